@@ -1,0 +1,38 @@
+#include "data/models/mother_object.h"
+
+#include "utils/helper.h"
+
+Json MotherObject::toJson() const
+{
+    Json json = Json::object();
+    json["id"] = id.value_or(0);
+    json["id_client"] = idClient;
+    json["is_deleted"] = isDeleted ? Json(*isDeleted) : Json(nullptr);
+    json["create_date"]
+        = Helper::getStringFromDatetimeWithtime(createDate.value_or(QDateTime::currentDateTime()))
+              .toStdString();
+    json["update_date"]
+        = Helper::getStringFromDatetimeWithtime(updateDate.value_or(QDateTime::currentDateTime()))
+              .toStdString();
+    json["userid_create"] = useridCreate ? Json(*useridCreate) : Json(nullptr);
+    return json;
+}
+
+QVariant MotherObject::member(const QString& name) const
+{
+    if (name == QLatin1String("id"))
+        return optionalVariant(id);
+    if (name == QLatin1String("idClient"))
+        return idClient;
+    if (name == QLatin1String("isDeleted"))
+        return optionalVariant(isDeleted);
+    if (name == QLatin1String("createDate"))
+        return optionalVariant(createDate);
+    if (name == QLatin1String("updateDate"))
+        return optionalVariant(updateDate);
+    if (name == QLatin1String("useridCreate"))
+        return optionalVariant(useridCreate);
+    if (name == QLatin1String("getFullname"))
+        return getFullname();
+    return {};
+}

@@ -1,0 +1,24 @@
+#include "data/models/response.h"
+
+#include "data/models/json_readers.h"
+
+Response::Response(bool success, std::optional<Json> data)
+    : success(success)
+    , data(std::move(data))
+{ }
+
+Response Response::fromJson(const Json& json)
+{
+    JsonRead::strictText(json, "type");
+    const Json* success = JsonRead::find(json, "success");
+    if (!success || !success->is_boolean())
+        throw JsonTypeError("\"success\" must be a boolean");
+    JsonRead::strictText(json, "message");
+    const Json* data = JsonRead::find(json, "data");
+    return Response(success->get<bool>(), data ? std::optional<Json>(*data) : std::nullopt);
+}
+
+Response Response::failure()
+{
+    return Response(false, std::nullopt);
+}

@@ -1,0 +1,170 @@
+#include "utils/app_logger.h"
+
+#include "data/services/user_folders.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTime>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+struct LoggerState
+{
+    LogLevel currentLevel = LogLevel::debug;
+    QString filePath;
+    bool initialised = false;
+    QStringList pending;
+    bool flushScheduled = false;
+};
+
+LoggerState& state()
+{
+    static LoggerState s;
+    return s;
+}
+
+void printToConsole(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+}
+
+void appendLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + '\n';
+    file.write(bytes);
+    file.flush();
+}
+} // namespace
+
+QString logLevelText(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::debug:
+        return QStringLiteral("LogLevel.debug");
+    case LogLevel::info:
+        return QStringLiteral("LogLevel.info");
+    case LogLevel::warning:
+        return QStringLiteral("LogLevel.warning");
+    case LogLevel::error:
+        return QStringLiteral("LogLevel.error");
+    }
+    return {};
+}
+
+void AppLogger::init()
+{
+    state().currentLevel = LogLevel::info;
+    _initializeLogFile();
+    // Lines still queued when the program ends are written, not lost.
+    static const bool hooked = [] {
+        qAddPostRoutine(&AppLogger::flush);
+        return true;
+    }();
+    Q_UNUSED(hooked);
+}
+
+void AppLogger::info(const QString& message)
+{
+    _log(LogLevel::info, message);
+}
+
+void AppLogger::warning(const QString& message)
+{
+    _log(LogLevel::warning, message);
+}
+
+void AppLogger::error(const QString& message)
+{
+    _log(LogLevel::error, message);
+}
+
+QString AppLogger::logFilePath()
+{
+    return state().initialised ? state().filePath : QString();
+}
+
+void AppLogger::resetForTests()
+{
+    flush();
+    state() = LoggerState {};
+}
+
+void AppLogger::_log(LogLevel level, const QString& message)
+{
+    if (level < state().currentLevel)
+        return;
+    const QString line = QStringLiteral("[") + logLevelText(level) + QStringLiteral("] ")
+        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral(" - ")
+        + message;
+    printToConsole(line);
+    _writeToLogFile(line);
+}
+
+// Queues the line; the append itself runs on the next turn of the event loop so the caller
+// never waits for the disk. Lines keep the order of the calls.
+void AppLogger::_writeToLogFile(const QString& line)
+{
+    LoggerState& s = state();
+    if (!s.initialised || s.filePath.isEmpty())
+        return;
+    s.pending.append(line);
+    if (s.flushScheduled)
+        return;
+    if (!QCoreApplication::instance()) {
+        flush();
+        return;
+    }
+    s.flushScheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), &AppLogger::flush);
+}
+
+void AppLogger::flush()
+{
+    LoggerState& s = state();
+    s.flushScheduled = false;
+    if (s.pending.isEmpty())
+        return;
+    const QStringList lines = std::exchange(s.pending, {});
+    if (s.initialised)
+        appendLines(s.filePath, lines);
+}
+
+void AppLogger::_initializeLogFile()
+{
+    LoggerState& s = state();
+    if (s.initialised)
+        return;
+    info(QStringLiteral("AppLogger: Initialisation du logging sur fichier..."));
+    const QString documents = UserFolders::current().documentsFolder();
+    QString failure;
+    if (documents.isEmpty()) {
+        failure = QStringLiteral("dossier Documents introuvable");
+    } else {
+        const QString folder = QDir(documents).filePath(QStringLiteral("AumiraOne/logs"));
+        if (!QDir(folder).exists()) {
+            info(QStringLiteral("AppLogger: Création du répertoire de logs : ") + folder);
+            if (!QDir().mkpath(folder))
+                failure = QStringLiteral("impossible de créer le dossier ") + folder;
+        }
+        if (failure.isEmpty()) {
+            const QString name = QStringLiteral("app_log_")
+                + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                + QStringLiteral(".txt");
+            s.filePath = QDir(folder).filePath(name);
+            s.initialised = true;
+            info(QStringLiteral("AppLogger initialisé avec succès. Fichier : ") + s.filePath);
+            return;
+        }
+    }
+    info(QStringLiteral("AppLogger ERREUR INITIALISATION: ") + failure);
+    printToConsole(QStringLiteral("Échec de l'initialisation du fichier de log : ") + failure);
+}

@@ -1,0 +1,46 @@
+#include "utils/helper.h"
+
+#include "data/models/read_errors.h"
+
+#include <cmath>
+
+namespace {
+double linearChannel(int channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const QColor& color)
+{
+    return 0.2126 * linearChannel(color.red()) + 0.7152 * linearChannel(color.green())
+        + 0.0722 * linearChannel(color.blue());
+}
+} // namespace
+
+QColor Helper::getVelkinColor(const QString& text)
+{
+    QString value = text;
+    value.replace(QLatin1Char('#'), QStringLiteral("0xFF"));
+    if (value.isEmpty())
+        value = QStringLiteral("0xFFFFF");
+    bool ok = false;
+    quint64 number = 0;
+    if (value.startsWith(QLatin1String("0x")))
+        number = value.mid(2).toULongLong(&ok, 16);
+    else
+        number = static_cast<quint64>(value.toLongLong(&ok, 10));
+    if (!ok)
+        throw FormatError("Invalid colour: " + text.toStdString());
+    return QColor::fromRgba(static_cast<QRgb>(number & 0xFFFFFFFFu));
+}
+
+QColor Helper::getContrastColor(const QString& backgroundText)
+{
+    return adaptiveTextColor(getVelkinColor(backgroundText));
+}
+
+QColor Helper::adaptiveTextColor(const QColor& background)
+{
+    return relativeLuminance(background) > 0.5 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}

@@ -1,0 +1,25 @@
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTest>
+
+std::vector<TestRegistry::Factory>& TestRegistry::factories()
+{
+    static std::vector<Factory> all;
+    return all;
+}
+
+// Runs every registered test class; the exit code counts the classes that failed.
+int main(int argc, char* argv[])
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    int failedClasses = 0;
+    for (const auto& factory : TestRegistry::factories()) {
+        const std::unique_ptr<QObject> test = factory();
+        if (QTest::qExec(test.get(), argc, argv) != 0)
+            ++failedClasses;
+    }
+    return failedClasses;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Collects the test classes of one test executable so that a single main runs them all.
+namespace TestRegistry {
+using Factory = std::function<std::unique_ptr<QObject>()>;
+
+std::vector<Factory>& factories();
+
+struct Registration
+{
+    explicit Registration(Factory factory) { factories().push_back(std::move(factory)); }
+};
+} // namespace TestRegistry
+
+#define AUMIRA_TEST(Class)                                                                         \
+    static const TestRegistry::Registration registration_##Class { [] {                            \
+        return std::unique_ptr<QObject>(new Class);                                                \
+    } };
