@@ -2,9 +2,13 @@
 
 #include "data/models/address.h"
 #include "data/models/communication.h"
+#include "data/models/company.h"
+#include "data/models/contact.h"
+#include "data/models/contact_company.h"
 #include "data/models/extra_info.h"
 #include "data/models/item_resource.h"
 #include "data/models/read_errors.h"
+#include "data/models/relation.h"
 #include "utils/helper.h"
 
 #include <QDateTime>
@@ -28,6 +32,10 @@ std::unique_ptr<MotherObject> read(const QString& kind, const Json& json)
         { QStringLiteral("Communication"), readerOf<Communication>() },
         { QStringLiteral("ExtraInfo"), readerOf<ExtraInfo>() },
         { QStringLiteral("ItemResource"), readerOf<ItemResource>() },
+        { QStringLiteral("Relation"), readerOf<Relation>() },
+        { QStringLiteral("ContactCompany"), readerOf<ContactCompany>() },
+        { QStringLiteral("Contact"), readerOf<Contact>() },
+        { QStringLiteral("Company"), readerOf<Company>() },
     };
     Q_ASSERT(readers.contains(kind));
     return readers.value(kind)(json);
