@@ -1,5 +1,6 @@
 #include "record_probe.h"
 
+#include "data/models/action_permission.h"
 #include "data/models/address.h"
 #include "data/models/communication.h"
 #include "data/models/company.h"
@@ -36,6 +37,7 @@ std::unique_ptr<MotherObject> read(const QString& kind, const Json& json)
         { QStringLiteral("ContactCompany"), readerOf<ContactCompany>() },
         { QStringLiteral("Contact"), readerOf<Contact>() },
         { QStringLiteral("Company"), readerOf<Company>() },
+        { QStringLiteral("ActionPermission"), readerOf<ActionPermission>() },
     };
     Q_ASSERT(readers.contains(kind));
     return readers.value(kind)(json);
