@@ -2,6 +2,8 @@
 
 #include "utils/helper.h"
 
+#include <cmath>
+
 namespace {
 std::string keyText(std::string_view key)
 {
@@ -137,6 +139,27 @@ QString strictText(const Json& object, std::string_view key)
     return toQString(value->get<std::string>());
 }
 
+std::optional<double> parseDecimal(const QString& text)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> lenientDecimal(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (!value)
+        return std::nullopt;
+    if (value->is_number())
+        return value->get<double>();
+    if (value->is_string())
+        return parseDecimal(toQString(value->get_ref<const std::string&>()));
+    return std::nullopt;
+}
+
 std::optional<bool> optionalBool(const Json& object, std::string_view key)
 {
     const Json* value = find(object, key);
@@ -161,6 +184,14 @@ std::optional<QDateTime> lenientDate(const Json& object, std::string_view key)
 {
     const Json* value = find(object, key);
     return value ? Helper::parseDate(*value) : std::nullopt;
+}
+
+std::optional<QDateTime> looseDate(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return Helper::parseIso8601(textForm(*value));
 }
 
 std::optional<QDateTime> strictDate(const Json& object, std::string_view key)
@@ -190,7 +221,14 @@ std::optional<QDateTime> serverDateTime(const Json& object, std::string_view key
 std::optional<QByteArray> binary(const Json& object, std::string_view key)
 {
     const Json* value = find(object, key);
-    return value ? Helper::handleBinary(*value) : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    if (value->is_binary()) {
+        const Json::binary_t& raw = value->get_binary();
+        return Helper::handleBinary(QByteArray(
+            reinterpret_cast<const char*>(raw.data()), static_cast<qsizetype>(raw.size())));
+    }
+    return Helper::handleBinary(*value);
 }
 
 } // namespace JsonRead

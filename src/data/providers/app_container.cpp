@@ -1,6 +1,7 @@
 #include "data/providers/app_container.h"
 
 #include "data/providers/auth_notifier.h"
+#include "data/providers/spinner_notifier.h"
 
 #include <QPointer>
 
@@ -52,4 +53,11 @@ StateNotifier<QString>* AppContainer::textLoadingProvider()
     if (!m_textLoading)
         m_textLoading = new StateNotifier<QString>(QStringLiteral("Chargement..."), this);
     return m_textLoading;
+}
+
+SpinnerNotifier* AppContainer::spinnerNotifierProvider()
+{
+    if (!m_spinner)
+        m_spinner = new SpinnerNotifier(this);
+    return m_spinner;
 }

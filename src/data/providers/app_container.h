@@ -9,6 +9,7 @@
 #include <optional>
 
 class AuthNotifier;
+class SpinnerNotifier;
 
 using TokenNotifier = ComputedNotifier<std::optional<QString>>;
 
@@ -28,12 +29,15 @@ public:
     // Set around the agenda's saves and deletes; watched by no view.
     StateNotifier<bool>* isLoadingProvider();
     StateNotifier<QString>* textLoadingProvider();
+    // The busy overlay shown over the whole window.
+    SpinnerNotifier* spinnerNotifierProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
     TokenNotifier* m_authToken = nullptr;
     StateNotifier<bool>* m_isLoading = nullptr;
     StateNotifier<QString>* m_textLoading = nullptr;
+    SpinnerNotifier* m_spinner = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.
