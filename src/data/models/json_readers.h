@@ -28,6 +28,12 @@ std::optional<int> optionalInt(const Json& object, std::string_view key);
 // Absent or null gives `fallback`; another type fails.
 int intOr(const Json& object, std::string_view key, int fallback);
 
+// Numbers cut toward zero: a JSON number (12, 12.9 -> 12). Absent or null gives nullopt; another
+// type, or a number beyond the range of an integer, fails.
+std::optional<int> truncatedInt(const Json& object, std::string_view key);
+// Required: absent or null fails too.
+int requiredTruncatedInt(const Json& object, std::string_view key);
+
 // Integers sent as any JSON value: the value's text form (12 -> "12", 12.0 -> "12.0",
 // "12" -> "12") read as a whole decimal number with an optional sign, white space around it
 // ignored, "0x" for hexadecimal. Absent, null or unreadable gives nullopt.
