@@ -230,6 +230,14 @@ std::optional<QDateTime> strictDate(const Json& object, std::string_view key)
     return date;
 }
 
+std::optional<QDateTime> strictDateOrEmpty(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (value && value->is_string() && value->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return strictDate(object, key);
+}
+
 std::optional<QDateTime> serverDate(const Json& object, std::string_view key)
 {
     return readWith(object, key, &Helper::getDatetimeFromStringWithoutTime);

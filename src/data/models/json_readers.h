@@ -70,6 +70,8 @@ std::optional<QDateTime> looseDate(const Json& object, std::string_view key);
 // Strict ISO-8601: absent or null gives nullopt; a text that does not parse, or another type,
 // fails.
 std::optional<QDateTime> strictDate(const Json& object, std::string_view key);
+// As strictDate, but the empty text also gives nullopt.
+std::optional<QDateTime> strictDateOrEmpty(const Json& object, std::string_view key);
 // "yyyy-MM-dd" (Helper::getDatetimeFromStringWithoutTime): absent or null gives nullopt;
 // another type or a text of another form fails.
 std::optional<QDateTime> serverDate(const Json& object, std::string_view key);
