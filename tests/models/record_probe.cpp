@@ -7,6 +7,7 @@
 #include "data/models/contact.h"
 #include "data/models/contact_company.h"
 #include "data/models/extra_info.h"
+#include "data/models/item.h"
 #include "data/models/item_resource.h"
 #include "data/models/read_errors.h"
 #include "data/models/relation.h"
@@ -38,6 +39,7 @@ std::unique_ptr<MotherObject> read(const QString& kind, const Json& json)
         { QStringLiteral("Contact"), readerOf<Contact>() },
         { QStringLiteral("Company"), readerOf<Company>() },
         { QStringLiteral("ActionPermission"), readerOf<ActionPermission>() },
+        { QStringLiteral("Item"), readerOf<Item>() },
     };
     Q_ASSERT(readers.contains(kind));
     return readers.value(kind)(json);
