@@ -1,0 +1,14 @@
+#include "data/models/bill_item.h"
+
+#include "data/models/item_resource.h"
+
+BillItem BillItem::fromItemResource(const ItemResource& line)
+{
+    BillItem item;
+    item.name = line.itemName.value_or(QString());
+    item.description = line.description.value_or(QString());
+    item.quantity = line.quantity.value_or(1);
+    item.unitPrice = line.price.value_or(0);
+    item.taxable = line.taxe == 1.0;
+    return item;
+}
