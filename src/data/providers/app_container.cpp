@@ -61,3 +61,10 @@ SpinnerNotifier* AppContainer::spinnerNotifierProvider()
         m_spinner = new SpinnerNotifier(this);
     return m_spinner;
 }
+
+StateNotifier<bool>* AppContainer::initialLoginSizeAppliedProvider()
+{
+    if (!m_initialLoginSizeApplied)
+        m_initialLoginSizeApplied = new StateNotifier<bool>(false, this);
+    return m_initialLoginSizeApplied;
+}

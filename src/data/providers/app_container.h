@@ -31,6 +31,8 @@ public:
     StateNotifier<QString>* textLoadingProvider();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
+    // Set once the login view's stored size has been applied in this run; never set back.
+    StateNotifier<bool>* initialLoginSizeAppliedProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
@@ -38,6 +40,7 @@ private:
     StateNotifier<bool>* m_isLoading = nullptr;
     StateNotifier<QString>* m_textLoading = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
+    StateNotifier<bool>* m_initialLoginSizeApplied = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.
