@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/app_theme.h"
 #include "data/models/json.h"
 
 #include <QByteArray>
@@ -8,6 +9,8 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <optional>
@@ -71,4 +74,13 @@ public:
     // Strict Base64 decoding (both alphabets, white space removed); none when the text is not
     // Base64.
     static std::optional<QByteArray> decodeBase64(const QByteArray& text);
+
+    // ---- Themes (helper_themes.cpp) ----
+    // The first theme, in declared order, whose name equals `name` exactly; dark when none does.
+    static AppTheme parseTheme(const QString& name);
+
+    // ---- Settings file (helper_settings.cpp) ----
+    // The full path of "properties.json" in the folder "AumiraOne" of the user's documents; the
+    // folder is created when missing. Throws AppException when the folder cannot be had.
+    static QCoro::Task<QString> propertyFile();
 };

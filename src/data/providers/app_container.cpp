@@ -1,6 +1,9 @@
 #include "data/providers/app_container.h"
 
 #include "data/providers/auth_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/services/detached_task.h"
+#include "data/services/settings_service.h"
 
 #include <QPointer>
 
@@ -52,4 +55,21 @@ StateNotifier<QString>* AppContainer::textLoadingProvider()
     if (!m_textLoading)
         m_textLoading = new StateNotifier<QString>(QStringLiteral("Chargement..."), this);
     return m_textLoading;
+}
+
+SettingsService* AppContainer::settingsServiceProvider()
+{
+    if (!m_settingsService)
+        m_settingsService = std::make_unique<SettingsService>();
+    return m_settingsService.get();
+}
+
+SettingsNotifier2* AppContainer::appSettingsProvider()
+{
+    if (!m_appSettings) {
+        m_appSettings = new SettingsNotifier2(*settingsServiceProvider(), this);
+        runDetached([](SettingsNotifier2* holder) -> QCoro::Task<> { co_await holder->build(); }(
+                                                      m_appSettings));
+    }
+    return m_appSettings;
 }

@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class AuthNotifier;
+class SettingsNotifier2;
+class SettingsService;
 
 using TokenNotifier = ComputedNotifier<std::optional<QString>>;
 
@@ -28,12 +31,18 @@ public:
     // Set around the agenda's saves and deletes; watched by no view.
     StateNotifier<bool>* isLoadingProvider();
     StateNotifier<QString>* textLoadingProvider();
+    // The settings file access used by the settings holder.
+    SettingsService* settingsServiceProvider();
+    // The settings holder; its first load starts when it is first read.
+    SettingsNotifier2* appSettingsProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
     TokenNotifier* m_authToken = nullptr;
     StateNotifier<bool>* m_isLoading = nullptr;
     StateNotifier<QString>* m_textLoading = nullptr;
+    std::unique_ptr<SettingsService> m_settingsService;
+    SettingsNotifier2* m_appSettings = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.
