@@ -1,7 +1,9 @@
 #include "data/providers/app_container.h"
 
+#include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/spinner_notifier.h"
 #include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
 
@@ -72,4 +74,27 @@ SettingsNotifier2* AppContainer::appSettingsProvider()
                                                       m_appSettings));
     }
     return m_appSettings;
+}
+
+SpinnerNotifier* AppContainer::spinnerNotifierProvider()
+{
+    if (!m_spinner)
+        m_spinner = new SpinnerNotifier(this);
+    return m_spinner;
+}
+
+UserNotifier* AppContainer::userProvider()
+{
+    if (!m_user)
+        m_user = new UserNotifier(std::nullopt, this);
+    return m_user;
+}
+
+CurrentUserNotifier* AppContainer::currentUserProvider()
+{
+    if (!m_currentUser) {
+        UserNotifier* user = userProvider();
+        m_currentUser = new CurrentUserNotifier([user] { return user->state(); }, { user }, this);
+    }
+    return m_currentUser;
 }

@@ -12,8 +12,12 @@
 class AuthNotifier;
 class SettingsNotifier2;
 class SettingsService;
+class SpinnerNotifier;
+class User;
 
 using TokenNotifier = ComputedNotifier<std::optional<QString>>;
+using UserNotifier = StateNotifier<std::optional<User>>;
+using CurrentUserNotifier = ComputedNotifier<std::optional<User>>;
 
 // Owns every state holder of one run of the user interface. Each holder is built on first use
 // and lives as long as the container; the accessors carry the holders' published names.
@@ -35,6 +39,14 @@ public:
     SettingsService* settingsServiceProvider();
     // The settings holder; its first load starts when it is first read.
     SettingsNotifier2* appSettingsProvider();
+    // The busy overlay shown over the whole window.
+    SpinnerNotifier* spinnerNotifierProvider();
+    // The user whose agenda is shown: the signed-in user at login, then the professional chosen
+    // in the agenda, or Helper::userTous() in the room view. None until the login. The menus test
+    // the rights of Helper::connectedUser(), never of this user.
+    UserNotifier* userProvider();
+    // Follows userProvider.
+    CurrentUserNotifier* currentUserProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
@@ -43,6 +55,9 @@ private:
     StateNotifier<QString>* m_textLoading = nullptr;
     std::unique_ptr<SettingsService> m_settingsService;
     SettingsNotifier2* m_appSettings = nullptr;
+    SpinnerNotifier* m_spinner = nullptr;
+    UserNotifier* m_user = nullptr;
+    CurrentUserNotifier* m_currentUser = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.

@@ -1,0 +1,154 @@
+#include "app/app_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QVBoxLayout>
+
+AppWindow::AppWindow(QObject* parent)
+    : WindowManager(parent)
+    , m_window(new QWidget)
+{
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->installEventFilter(this);
+    auto* layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+AppWindow::~AppWindow()
+{
+    delete m_window;
+}
+
+void AppWindow::setContent(QWidget* content)
+{
+    m_window->layout()->addWidget(content);
+}
+
+bool AppWindow::isFullScreen() const
+{
+    return m_window->isFullScreen();
+}
+
+void AppWindow::setFullScreen(bool fullScreen)
+{
+    m_window->setWindowState(fullScreen ? (m_window->windowState() | Qt::WindowFullScreen)
+                                        : (m_window->windowState() & ~Qt::WindowFullScreen));
+}
+
+bool AppWindow::isMaximized() const
+{
+    return m_window->isMaximized();
+}
+
+void AppWindow::unmaximize()
+{
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+}
+
+bool AppWindow::isMinimized() const
+{
+    return m_window->isMinimized();
+}
+
+void AppWindow::restore()
+{
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+}
+
+QSize AppWindow::size() const
+{
+    return m_window->size();
+}
+
+void AppWindow::setSize(const QSize& size, bool animate)
+{
+    if (m_resize)
+        m_resize->stop();
+    if (!animate || !m_window->isVisible()) {
+        m_window->resize(size);
+        return;
+    }
+    if (!m_resize) {
+        m_resize = new QPropertyAnimation(m_window, "size", this);
+        m_resize->setDuration(200);
+    }
+    m_resize->setStartValue(m_window->size());
+    m_resize->setEndValue(size);
+    m_resize->start();
+}
+
+QSize AppWindow::minimumSize() const
+{
+    return m_window->minimumSize();
+}
+
+void AppWindow::setMinimumSize(const QSize& size)
+{
+    m_window->setMinimumSize(size);
+}
+
+void AppWindow::center()
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect area = screen->availableGeometry();
+    if (area.isEmpty())
+        area = screen->geometry();
+    QRect frame = m_window->frameGeometry();
+    frame.moveCenter(area.center());
+    m_window->move(frame.topLeft());
+}
+
+QString AppWindow::title() const
+{
+    return m_window->windowTitle();
+}
+
+void AppWindow::setTitle(const QString& title)
+{
+    m_window->setWindowTitle(title);
+}
+
+void AppWindow::setPreventClose(bool prevent)
+{
+    m_preventClose = prevent;
+}
+
+void AppWindow::show()
+{
+    m_window->show();
+}
+
+void AppWindow::focus()
+{
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool AppWindow::isVisible() const
+{
+    return m_window->isVisible();
+}
+
+void AppWindow::destroy()
+{
+    m_destroying = true;
+    m_window->close();
+    QCoreApplication::quit();
+}
+
+bool AppWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && m_preventClose && !m_destroying) {
+        event->ignore();
+        emit closeRequested();
+        return true;
+    }
+    return WindowManager::eventFilter(watched, event);
+}

@@ -1,0 +1,17 @@
+#include "app/window_manager.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<WindowManager> installed;
+}
+
+WindowManager* WindowManager::instance()
+{
+    return installed.data();
+}
+
+void WindowManager::setInstance(WindowManager* manager)
+{
+    installed = manager;
+}

@@ -1,0 +1,133 @@
+#include "data/models/read_errors.h"
+#include "test_registry.h"
+#include "utils/helper.h"
+
+#include <QTest>
+
+class TestHelperColorsBinary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsColours_data();
+    void readsColours();
+    void refusesColourWithoutHash();
+    void contrast_data();
+    void contrast();
+    void handleBinary_data();
+    void handleBinary();
+    void handleBinaryAcceptsBytes();
+    void decodesNotes_data();
+    void decodesNotes();
+};
+
+void TestHelperColorsBinary::readsColours_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("argb");
+    QTest::newRow("opaque") << "#1E88E5" << 0xFF1E88E5u;
+    QTest::newRow("with alpha") << "#801E88E5" << 0x801E88E5u;
+    QTest::newRow("empty is transparent") << "" << 0x000FFFFFu;
+    QTest::newRow("short form") << "#FFF" << 0x000FFFFFu;
+    QTest::newRow("decimal") << "16711680" << 0x00FF0000u;
+}
+
+void TestHelperColorsBinary::readsColours()
+{
+    QFETCH(QString, text);
+    QFETCH(uint, argb);
+    QCOMPARE(Helper::getVelkinColor(text).rgba(), argb);
+}
+
+void TestHelperColorsBinary::refusesColourWithoutHash()
+{
+    QVERIFY_THROWS_EXCEPTION(FormatError, Helper::getVelkinColor(QStringLiteral("FF0000")));
+    QVERIFY_THROWS_EXCEPTION(FormatError, Helper::getVelkinColor(QStringLiteral("red")));
+}
+
+void TestHelperColorsBinary::contrast_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("white") << "#FFFFFF" << QColor(Qt::black);
+    QTest::newRow("black") << "#000000" << QColor(Qt::white);
+    QTest::newRow("mid grey") << "#808080" << QColor(Qt::white);
+    QTest::newRow("yellow") << "#FFFF00" << QColor(Qt::black);
+}
+
+void TestHelperColorsBinary::contrast()
+{
+    QFETCH(QString, background);
+    QFETCH(QColor, text);
+    QCOMPARE(Helper::getContrastColor(background), text);
+    QCOMPARE(Helper::getContrastColor(background).alpha(), 255);
+}
+
+namespace {
+const QByteArray pngBytes = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+}
+
+void TestHelperColorsBinary::handleBinary_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("none");
+    const QByteArray twice = pngBytes.toBase64().toBase64();
+    QTest::newRow("png wrapped twice") << QByteArray("\"" + twice + "\"") << pngBytes << false;
+    QTest::newRow("png wrapped four times")
+        << QByteArray("\"" + twice.toBase64().toBase64() + "\"") << pngBytes << false;
+    QTest::newRow("three bytes") << QByteArray("\"AQID\"") << QByteArray("\x01\x02\x03") << false;
+    QTest::newRow("line breaks") << QByteArray("\"SGVs\\nbG8=\"") << QByteArray("Hello") << false;
+    QTest::newRow("url-safe alphabet") << QByteArray("\"-_8=\"") << QByteArray("\xfb\xff") << false;
+    QTest::newRow("byte values") << QByteArray("[72, 105, 256, -1]") << QByteArray("Hi\x00\xff", 4)
+                                 << false;
+    QTest::newRow("empty text") << QByteArray("\"\"") << QByteArray() << true;
+    QTest::newRow("bad base64") << QByteArray("\"@@@@\"") << QByteArray() << true;
+    QTest::newRow("array with text") << QByteArray("[1, \"a\"]") << QByteArray() << true;
+    QTest::newRow("number") << QByteArray("5") << QByteArray() << true;
+    QTest::newRow("null") << QByteArray("null") << QByteArray() << true;
+}
+
+void TestHelperColorsBinary::handleBinary()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, none);
+    const std::optional<QByteArray> bytes = Helper::handleBinary(Json::parse(json.toStdString()));
+    QCOMPARE(bytes.has_value(), !none);
+    if (bytes)
+        QCOMPARE(*bytes, expected);
+}
+
+void TestHelperColorsBinary::handleBinaryAcceptsBytes()
+{
+    // Raw bytes that are neither an image nor Base64 come out unchanged.
+    const QByteArray raw("\x01\x02\xfe\xfd\x00", 5);
+    QCOMPARE(Helper::handleBinary(raw), raw);
+    QCOMPARE(Helper::handleBinary(pngBytes.toBase64()), pngBytes);
+}
+
+void TestHelperColorsBinary::decodesNotes_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    const QString note = QStringLiteral("<p>Déjà vu</p>");
+    const QString once = QString::fromLatin1(note.toUtf8().toBase64());
+    QTest::newRow("once") << once << note;
+    QTest::newRow("twice") << QString::fromLatin1(once.toLatin1().toBase64()) << note;
+    QTest::newRow("plain sentence") << "Le patient va mieux."
+                                    << "Le patient va mieux.";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestHelperColorsBinary::decodesNotes()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(Helper::decodeBase64Note(input), expected);
+    QCOMPARE(Helper::decodeBase64Note(std::nullopt), QString());
+}
+
+AUMIRA_TEST(TestHelperColorsBinary)
+#include "tst_helper_colors_binary.moc"
