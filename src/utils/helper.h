@@ -12,6 +12,8 @@
 #include <chrono>
 #include <optional>
 
+class User;
+
 // The program's common static routines, split by topic over helper_*.cpp files.
 class Helper
 {
@@ -71,4 +73,17 @@ public:
     // Strict Base64 decoding (both alphabets, white space removed); none when the text is not
     // Base64.
     static std::optional<QByteArray> decodeBase64(const QByteArray& text);
+
+    // ---- Signed-in user (helper_session.cpp) ----
+    // The user the client works for: server saves, the activity log and the screens read its id
+    // and login name. userTous() until the login window sets it; logging off keeps it.
+    static const User& connectedUser();
+    // Called by the login window only.
+    static void setConnectedUser(const User& user);
+    // The placeholder "Tous" standing for all professionals together: made on first use, with
+    // the tenant of that moment, and kept.
+    static const User& userTous();
+    // Whether the signed-in user holds `right`. The main window's menus ask this, never the
+    // agenda's user (userProvider), which follows the professional chosen in the agenda.
+    static bool connectedUserHasPermission(const QString& right);
 };

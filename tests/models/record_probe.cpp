@@ -1,11 +1,13 @@
 #include "record_probe.h"
 
+#include "data/models/action_permission.h"
 #include "data/models/address.h"
 #include "data/models/communication.h"
 #include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/models/contact_company.h"
 #include "data/models/extra_info.h"
+#include "data/models/item.h"
 #include "data/models/item_resource.h"
 #include "data/models/read_errors.h"
 #include "data/models/relation.h"
@@ -36,6 +38,8 @@ std::unique_ptr<MotherObject> read(const QString& kind, const Json& json)
         { QStringLiteral("ContactCompany"), readerOf<ContactCompany>() },
         { QStringLiteral("Contact"), readerOf<Contact>() },
         { QStringLiteral("Company"), readerOf<Company>() },
+        { QStringLiteral("ActionPermission"), readerOf<ActionPermission>() },
+        { QStringLiteral("Item"), readerOf<Item>() },
     };
     Q_ASSERT(readers.contains(kind));
     return readers.value(kind)(json);

@@ -3,6 +3,7 @@
 #include "utils/helper.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 std::string keyText(std::string_view key)
@@ -68,6 +69,27 @@ std::optional<int> optionalInt(const Json& object, std::string_view key)
 int intOr(const Json& object, std::string_view key, int fallback)
 {
     return optionalInt(object, key).value_or(fallback);
+}
+
+std::optional<int> truncatedInt(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (!value->is_number())
+        wrongType(key, *value, "a number");
+    const double number = std::trunc(value->get<double>());
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()))
+        throw JsonTypeError(keyText(key) + " is out of range");
+    return static_cast<int>(number);
+}
+
+int requiredTruncatedInt(const Json& object, std::string_view key)
+{
+    const std::optional<int> number = truncatedInt(object, key);
+    if (!number)
+        throw JsonTypeError(keyText(key) + " must be a number");
+    return *number;
 }
 
 QString textForm(const Json& value)
@@ -206,6 +228,14 @@ std::optional<QDateTime> strictDate(const Json& object, std::string_view key)
     if (!date)
         throw JsonTypeError(keyText(key) + ": invalid date format " + text.toStdString());
     return date;
+}
+
+std::optional<QDateTime> strictDateOrEmpty(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (value && value->is_string() && value->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return strictDate(object, key);
 }
 
 std::optional<QDateTime> serverDate(const Json& object, std::string_view key)

@@ -28,6 +28,12 @@ std::optional<int> optionalInt(const Json& object, std::string_view key);
 // Absent or null gives `fallback`; another type fails.
 int intOr(const Json& object, std::string_view key, int fallback);
 
+// Numbers cut toward zero: a JSON number (12, 12.9 -> 12). Absent or null gives nullopt; another
+// type, or a number beyond the range of an integer, fails.
+std::optional<int> truncatedInt(const Json& object, std::string_view key);
+// Required: absent or null fails too.
+int requiredTruncatedInt(const Json& object, std::string_view key);
+
 // Integers sent as any JSON value: the value's text form (12 -> "12", 12.0 -> "12.0",
 // "12" -> "12") read as a whole decimal number with an optional sign, white space around it
 // ignored, "0x" for hexadecimal. Absent, null or unreadable gives nullopt.
@@ -64,6 +70,8 @@ std::optional<QDateTime> looseDate(const Json& object, std::string_view key);
 // Strict ISO-8601: absent or null gives nullopt; a text that does not parse, or another type,
 // fails.
 std::optional<QDateTime> strictDate(const Json& object, std::string_view key);
+// As strictDate, but the empty text also gives nullopt.
+std::optional<QDateTime> strictDateOrEmpty(const Json& object, std::string_view key);
 // "yyyy-MM-dd" (Helper::getDatetimeFromStringWithoutTime): absent or null gives nullopt;
 // another type or a text of another form fails.
 std::optional<QDateTime> serverDate(const Json& object, std::string_view key);

@@ -1,5 +1,6 @@
 #include "data/providers/app_container.h"
 
+#include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/spinner_notifier.h"
 
@@ -60,4 +61,20 @@ SpinnerNotifier* AppContainer::spinnerNotifierProvider()
     if (!m_spinner)
         m_spinner = new SpinnerNotifier(this);
     return m_spinner;
+}
+
+UserNotifier* AppContainer::userProvider()
+{
+    if (!m_user)
+        m_user = new UserNotifier(std::nullopt, this);
+    return m_user;
+}
+
+CurrentUserNotifier* AppContainer::currentUserProvider()
+{
+    if (!m_currentUser) {
+        UserNotifier* user = userProvider();
+        m_currentUser = new CurrentUserNotifier([user] { return user->state(); }, { user }, this);
+    }
+    return m_currentUser;
 }

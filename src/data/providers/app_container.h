@@ -10,8 +10,11 @@
 
 class AuthNotifier;
 class SpinnerNotifier;
+class User;
 
 using TokenNotifier = ComputedNotifier<std::optional<QString>>;
+using UserNotifier = StateNotifier<std::optional<User>>;
+using CurrentUserNotifier = ComputedNotifier<std::optional<User>>;
 
 // Owns every state holder of one run of the user interface. Each holder is built on first use
 // and lives as long as the container; the accessors carry the holders' published names.
@@ -31,6 +34,12 @@ public:
     StateNotifier<QString>* textLoadingProvider();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
+    // The user whose agenda is shown: the signed-in user at login, then the professional chosen
+    // in the agenda, or Helper::userTous() in the room view. None until the login. The menus test
+    // the rights of Helper::connectedUser(), never of this user.
+    UserNotifier* userProvider();
+    // Follows userProvider.
+    CurrentUserNotifier* currentUserProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
@@ -38,6 +47,8 @@ private:
     StateNotifier<bool>* m_isLoading = nullptr;
     StateNotifier<QString>* m_textLoading = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
+    UserNotifier* m_user = nullptr;
+    CurrentUserNotifier* m_currentUser = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.
