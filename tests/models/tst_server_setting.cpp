@@ -164,4 +164,4 @@ private slots:
 AUMIRA_TEST(ServerSettingTest)
 AUMIRA_TEST(SoftwareVersionTest)
 
-#include "server_setting_test.moc"
+#include "tst_server_setting.moc"

@@ -269,4 +269,4 @@ AUMIRA_TEST(SettingsParserTest)
 AUMIRA_TEST(AppSettingsTest)
 AUMIRA_TEST(SettingsServiceTest)
 
-#include "settings_service_test.moc"
+#include "tst_settings_file.moc"

@@ -188,4 +188,4 @@ private slots:
 
 AUMIRA_TEST(SettingsNotifier2Test)
 
-#include "settings_notifier2_test.moc"
+#include "tst_settings_notifier.moc"
