@@ -98,4 +98,19 @@ public:
     // Whether the signed-in user holds `right`. The main window's menus ask this, never the
     // agenda's user (userProvider), which follows the professional chosen in the agenda.
     static bool connectedUserHasPermission(const QString& right);
+
+    // ---- Translations (helper_translations.cpp) ----
+    // Reads the language file ":/assets/lang_<code>.properties" into the cache, unless its texts
+    // are cached already or being read. Never fails: a file that cannot be read is logged and
+    // leaves an empty map, so the next lookup in that language tries again.
+    static QCoro::Task<> loadLanguageProperties(QString code);
+    // The text of `key` in the current language: the language file (its loading is started when
+    // it is not cached yet), else the built-in fallback table, else the key itself. Empty for an
+    // empty key.
+    static QString getTraduction(const QString& key);
+    // The current language code: the locale holder's language once the root container exists,
+    // else the default locale's language.
+    static QString language();
+    // Forgets every cached language, so that a test can start afresh.
+    static void resetLanguageCacheForTests();
 };

@@ -2,8 +2,11 @@
 
 #include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/locale_notifier.h"
+#include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
+#include "data/providers/theme_notifier.h"
 #include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
 
@@ -74,6 +77,27 @@ SettingsNotifier2* AppContainer::appSettingsProvider()
                                                       m_appSettings));
     }
     return m_appSettings;
+}
+
+ThemeNotifier* AppContainer::appThemeProvider()
+{
+    if (!m_appTheme)
+        m_appTheme = new ThemeNotifier(this);
+    return m_appTheme;
+}
+
+LocaleNotifier* AppContainer::currentLocaleProvider()
+{
+    if (!m_currentLocale)
+        m_currentLocale = new LocaleNotifier(this);
+    return m_currentLocale;
+}
+
+SessionNotifier* AppContainer::sessionProvider()
+{
+    if (!m_session)
+        m_session = new SessionNotifier(this);
+    return m_session;
 }
 
 SpinnerNotifier* AppContainer::spinnerNotifierProvider()

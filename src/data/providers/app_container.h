@@ -10,8 +10,11 @@
 #include <optional>
 
 class AuthNotifier;
+class LocaleNotifier;
+class SessionNotifier;
 class SettingsNotifier2;
 class SettingsService;
+class ThemeNotifier;
 class SpinnerNotifier;
 class User;
 
@@ -39,6 +42,12 @@ public:
     SettingsService* settingsServiceProvider();
     // The settings holder; its first load starts when it is first read.
     SettingsNotifier2* appSettingsProvider();
+    // The theme of the window.
+    ThemeNotifier* appThemeProvider();
+    // The language of the window.
+    LocaleNotifier* currentLocaleProvider();
+    // The inactivity session; no timer runs until the first pointer press or warning.
+    SessionNotifier* sessionProvider();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
     // The user whose agenda is shown: the signed-in user at login, then the professional chosen
@@ -55,6 +64,9 @@ private:
     StateNotifier<QString>* m_textLoading = nullptr;
     std::unique_ptr<SettingsService> m_settingsService;
     SettingsNotifier2* m_appSettings = nullptr;
+    ThemeNotifier* m_appTheme = nullptr;
+    LocaleNotifier* m_currentLocale = nullptr;
+    SessionNotifier* m_session = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
     UserNotifier* m_user = nullptr;
     CurrentUserNotifier* m_currentUser = nullptr;
