@@ -94,7 +94,7 @@ QFont VisualTheme::textStyle(TextStyle style) const
 
 void VisualTheme::apply(QApplication& app) const
 {
-    if (app.style()->name() != QLatin1String("fusion"))
+    if (app.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         app.setStyle(QStringLiteral("Fusion"));
     app.setPalette(palette);
     app.setFont(font);
