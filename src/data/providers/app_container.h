@@ -6,9 +6,15 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class AuthNotifier;
+class LocaleNotifier;
+class SessionNotifier;
+class SettingsNotifier2;
+class SettingsService;
+class ThemeNotifier;
 class SpinnerNotifier;
 class User;
 
@@ -32,6 +38,16 @@ public:
     // Set around the agenda's saves and deletes; watched by no view.
     StateNotifier<bool>* isLoadingProvider();
     StateNotifier<QString>* textLoadingProvider();
+    // The settings file access used by the settings holder.
+    SettingsService* settingsServiceProvider();
+    // The settings holder; its first load starts when it is first read.
+    SettingsNotifier2* appSettingsProvider();
+    // The theme of the window.
+    ThemeNotifier* appThemeProvider();
+    // The language of the window.
+    LocaleNotifier* currentLocaleProvider();
+    // The inactivity session; no timer runs until the first pointer press or warning.
+    SessionNotifier* sessionProvider();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
     // The user whose agenda is shown: the signed-in user at login, then the professional chosen
@@ -46,6 +62,11 @@ private:
     TokenNotifier* m_authToken = nullptr;
     StateNotifier<bool>* m_isLoading = nullptr;
     StateNotifier<QString>* m_textLoading = nullptr;
+    std::unique_ptr<SettingsService> m_settingsService;
+    SettingsNotifier2* m_appSettings = nullptr;
+    ThemeNotifier* m_appTheme = nullptr;
+    LocaleNotifier* m_currentLocale = nullptr;
+    SessionNotifier* m_session = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
     UserNotifier* m_user = nullptr;
     CurrentUserNotifier* m_currentUser = nullptr;
