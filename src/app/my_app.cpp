@@ -2,7 +2,7 @@
 
 #include "app/session_activity_filter.h"
 #include "app/window_size_controller.h"
-#include "config/themes/app_themes.h"
+#include "config/themes/visual_theme.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
@@ -65,7 +65,7 @@ void MyApp::build()
 
 void MyApp::applyTheme()
 {
-    AppThemes::apply(m_container->appThemeProvider()->state());
+    visualThemeFor(m_container->appThemeProvider()->state()).apply(*qApp);
 }
 
 void MyApp::applyLocale()

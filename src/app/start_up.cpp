@@ -2,7 +2,8 @@
 
 #include "app/app_window.h"
 #include "app/my_app.h"
-#include "data/models/app_theme.h"
+#include "data/models/app_settings.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/theme_notifier.h"
@@ -30,19 +31,18 @@ QCoro::Task<> StartUp::main()
     m_window = new AppWindow(this);
     WindowManager::setInstance(m_window);
 
-    AppTheme storedTheme = AppTheme::dark;
-    QString localeCode;
+    AppSettings stored;
     {
         // Read the settings once, only to learn the theme and the language before the first frame.
         AppContainer throwAway;
-        const SettingsState2 stored = co_await throwAway.appSettingsProvider()->build();
-        storedTheme = stored.appSettings.appTheme;
-        localeCode = stored.appSettings.get(QStringLiteral("localeCode"), QStringLiteral("fr"));
+        stored = (co_await throwAway.appSettingsProvider()->build()).appSettings;
     }
-    co_await Helper::loadLanguageProperties(localeCode);
+    co_await Helper::loadLanguageProperties(
+        stored.get(QStringLiteral("localeCode"), QStringLiteral("fr")));
 
     m_container = new AppContainer(this);
-    m_container->appThemeProvider()->setState(storedTheme);
+    m_container->appThemeProvider()->seedFrom(stored);
+    m_container->currentLocaleProvider()->seedFrom(stored);
     m_root = new MyApp(m_container);
     m_window->setContent(m_root);
     runDetached(_initSecondaryServices(), QStringLiteral("Démarrage"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/app_theme.h"
 #include "data/models/json.h"
 
 #include <QByteArray>
@@ -9,8 +10,12 @@
 #include <QMap>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
 #include <optional>
+
+class User;
 
 // The program's common static routines, split by topic over helper_*.cpp files.
 class Helper
@@ -71,4 +76,41 @@ public:
     // Strict Base64 decoding (both alphabets, white space removed); none when the text is not
     // Base64.
     static std::optional<QByteArray> decodeBase64(const QByteArray& text);
+
+    // ---- Themes (helper_themes.cpp) ----
+    // The first theme, in declared order, whose name equals `name` exactly; dark when none does.
+    static AppTheme parseTheme(const QString& name);
+
+    // ---- Settings file (helper_settings.cpp) ----
+    // The full path of "properties.json" in the folder "AumiraOne" of the user's documents; the
+    // folder is created when missing. Throws AppException when the folder cannot be had.
+    static QCoro::Task<QString> propertyFile();
+
+    // ---- Signed-in user (helper_session.cpp) ----
+    // The user the client works for: server saves, the activity log and the screens read its id
+    // and login name. userTous() until the login window sets it; logging off keeps it.
+    static const User& connectedUser();
+    // Called by the login window only.
+    static void setConnectedUser(const User& user);
+    // The placeholder "Tous" standing for all professionals together: made on first use, with
+    // the tenant of that moment, and kept.
+    static const User& userTous();
+    // Whether the signed-in user holds `right`. The main window's menus ask this, never the
+    // agenda's user (userProvider), which follows the professional chosen in the agenda.
+    static bool connectedUserHasPermission(const QString& right);
+
+    // ---- Translations (helper_translations.cpp) ----
+    // Reads the language file ":/assets/lang_<code>.properties" into the cache, unless its texts
+    // are cached already or being read. Never fails: a file that cannot be read is logged and
+    // leaves an empty map, so the next lookup in that language tries again.
+    static QCoro::Task<> loadLanguageProperties(QString code);
+    // The text of `key` in the current language: the language file (its loading is started when
+    // it is not cached yet), else the built-in fallback table, else the key itself. Empty for an
+    // empty key.
+    static QString getTraduction(const QString& key);
+    // The current language code: the locale holder's language once the root container exists,
+    // else the default locale's language.
+    static QString language();
+    // Forgets every cached language, so that a test can start afresh.
+    static void resetLanguageCacheForTests();
 };

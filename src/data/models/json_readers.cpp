@@ -2,6 +2,9 @@
 
 #include "utils/helper.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 std::string keyText(std::string_view key)
 {
@@ -66,6 +69,27 @@ std::optional<int> optionalInt(const Json& object, std::string_view key)
 int intOr(const Json& object, std::string_view key, int fallback)
 {
     return optionalInt(object, key).value_or(fallback);
+}
+
+std::optional<int> truncatedInt(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (!value->is_number())
+        wrongType(key, *value, "a number");
+    const double number = std::trunc(value->get<double>());
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()))
+        throw JsonTypeError(keyText(key) + " is out of range");
+    return static_cast<int>(number);
+}
+
+int requiredTruncatedInt(const Json& object, std::string_view key)
+{
+    const std::optional<int> number = truncatedInt(object, key);
+    if (!number)
+        throw JsonTypeError(keyText(key) + " must be a number");
+    return *number;
 }
 
 QString textForm(const Json& value)
@@ -137,6 +161,27 @@ QString strictText(const Json& object, std::string_view key)
     return toQString(value->get<std::string>());
 }
 
+std::optional<double> parseDecimal(const QString& text)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> lenientDecimal(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (!value)
+        return std::nullopt;
+    if (value->is_number())
+        return value->get<double>();
+    if (value->is_string())
+        return parseDecimal(toQString(value->get_ref<const std::string&>()));
+    return std::nullopt;
+}
+
 std::optional<bool> optionalBool(const Json& object, std::string_view key)
 {
     const Json* value = find(object, key);
@@ -163,6 +208,14 @@ std::optional<QDateTime> lenientDate(const Json& object, std::string_view key)
     return value ? Helper::parseDate(*value) : std::nullopt;
 }
 
+std::optional<QDateTime> looseDate(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return Helper::parseIso8601(textForm(*value));
+}
+
 std::optional<QDateTime> strictDate(const Json& object, std::string_view key)
 {
     const Json* value = find(object, key);
@@ -175,6 +228,14 @@ std::optional<QDateTime> strictDate(const Json& object, std::string_view key)
     if (!date)
         throw JsonTypeError(keyText(key) + ": invalid date format " + text.toStdString());
     return date;
+}
+
+std::optional<QDateTime> strictDateOrEmpty(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (value && value->is_string() && value->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return strictDate(object, key);
 }
 
 std::optional<QDateTime> serverDate(const Json& object, std::string_view key)
@@ -190,7 +251,14 @@ std::optional<QDateTime> serverDateTime(const Json& object, std::string_view key
 std::optional<QByteArray> binary(const Json& object, std::string_view key)
 {
     const Json* value = find(object, key);
-    return value ? Helper::handleBinary(*value) : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    if (value->is_binary()) {
+        const Json::binary_t& raw = value->get_binary();
+        return Helper::handleBinary(QByteArray(
+            reinterpret_cast<const char*>(raw.data()), static_cast<qsizetype>(raw.size())));
+    }
+    return Helper::handleBinary(*value);
 }
 
 } // namespace JsonRead

@@ -28,6 +28,12 @@ std::optional<int> optionalInt(const Json& object, std::string_view key);
 // Absent or null gives `fallback`; another type fails.
 int intOr(const Json& object, std::string_view key, int fallback);
 
+// Numbers cut toward zero: a JSON number (12, 12.9 -> 12). Absent or null gives nullopt; another
+// type, or a number beyond the range of an integer, fails.
+std::optional<int> truncatedInt(const Json& object, std::string_view key);
+// Required: absent or null fails too.
+int requiredTruncatedInt(const Json& object, std::string_view key);
+
 // Integers sent as any JSON value: the value's text form (12 -> "12", 12.0 -> "12.0",
 // "12" -> "12") read as a whole decimal number with an optional sign, white space around it
 // ignored, "0x" for hexadecimal. Absent, null or unreadable gives nullopt.
@@ -43,6 +49,13 @@ QString textOr(const Json& object, std::string_view key, const QString& fallback
 // Required text: absent, null or another type fails.
 QString strictText(const Json& object, std::string_view key);
 
+// Decimals that never fail: a JSON number as it is, a text spelling a decimal number (white space
+// around it allowed, a point before the fraction, an optional exponent). Absent, null, another
+// type, or a text that spells no finite number gives nullopt.
+std::optional<double> lenientDecimal(const Json& object, std::string_view key);
+// Reads a decimal number from a text as lenientDecimal does.
+std::optional<double> parseDecimal(const QString& text);
+
 // Booleans: absent or null gives nullopt; another type fails.
 std::optional<bool> optionalBool(const Json& object, std::string_view key);
 // Numbers with or without a fraction: absent or null gives nullopt; another type fails.
@@ -51,16 +64,22 @@ std::optional<double> optionalDouble(const Json& object, std::string_view key);
 // Dates, by the four readers records use.
 // Lenient: Helper::parseDate of the value; never fails.
 std::optional<QDateTime> lenientDate(const Json& object, std::string_view key);
+// Loose: any value but null is read as its text form (textForm) by Helper::parseIso8601, nothing
+// cut; never fails.
+std::optional<QDateTime> looseDate(const Json& object, std::string_view key);
 // Strict ISO-8601: absent or null gives nullopt; a text that does not parse, or another type,
 // fails.
 std::optional<QDateTime> strictDate(const Json& object, std::string_view key);
+// As strictDate, but the empty text also gives nullopt.
+std::optional<QDateTime> strictDateOrEmpty(const Json& object, std::string_view key);
 // "yyyy-MM-dd" (Helper::getDatetimeFromStringWithoutTime): absent or null gives nullopt;
 // another type or a text of another form fails.
 std::optional<QDateTime> serverDate(const Json& object, std::string_view key);
 // "yyyy-MM-dd HH:mm:ss" (Helper::getDatetimeFromStringWithTime), with the same failures.
 std::optional<QDateTime> serverDateTime(const Json& object, std::string_view key);
 
-// Binary content through Helper::handleBinary; never fails.
+// Binary content through Helper::handleBinary (raw JSON bytes are taken as they are); never
+// fails.
 std::optional<QByteArray> binary(const Json& object, std::string_view key);
 
 // A list of records: absent or null gives nullopt; anything but an array of objects fails;

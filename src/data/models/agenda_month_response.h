@@ -1,0 +1,18 @@
+#pragma once
+
+#include "data/models/day_template.h"
+#include "data/models/rdv_count.h"
+
+#include <QList>
+
+// The reply of the month agenda request: the month's days and the appointments counted by date.
+class AgendaMonthResponse
+{
+public:
+    QList<DayTemplate> lstDayTemplate;
+    QList<RdvCount> lstCountedRdvs;
+
+    // "lstDayTemplate" may be absent or null (empty); "lstCountedRdvs" must be an array. Every
+    // element must read, or the whole reply fails. Throws JsonTypeError.
+    static AgendaMonthResponse fromJson(const Json& json);
+};

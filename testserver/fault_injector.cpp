@@ -1,0 +1,56 @@
+#include "fault_injector.h"
+
+namespace testserver {
+
+void FaultInjector::scriptNext(const std::string& path, const ScriptedCall& call, int count)
+{
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < count; ++i)
+        m_scripts[path].push_back(call);
+}
+
+std::optional<ScriptedCall> FaultInjector::take(const std::string& path, SeenCall seen)
+{
+    std::lock_guard lock(m_mutex);
+    ++m_counts[path];
+    m_lastCalls[path] = std::move(seen);
+    auto found = m_scripts.find(path);
+    if (found == m_scripts.end() || found->second.empty())
+        return std::nullopt;
+    ScriptedCall next = found->second.front();
+    found->second.pop_front();
+    return next;
+}
+
+int FaultInjector::callCount(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_counts.find(path);
+    return found == m_counts.end() ? 0 : found->second;
+}
+
+std::optional<SeenCall> FaultInjector::lastCall(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_lastCalls.find(path);
+    if (found == m_lastCalls.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool FaultInjector::pause(std::chrono::milliseconds delay)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_wake.wait_for(lock, delay, [this] { return m_interrupted; });
+}
+
+void FaultInjector::interrupt()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+    }
+    m_wake.notify_all();
+}
+
+} // namespace testserver

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace testserver {
+
+// A reply given in place of the normal handling.
+struct ScriptedReply
+{
+    int status = 500;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+// What happens to one call: a pause before it is handled, and optionally a scripted reply.
+struct ScriptedCall
+{
+    std::chrono::milliseconds delay { 0 };
+    std::optional<ScriptedReply> reply;
+};
+
+// What a call carried, as tests inspect it.
+struct SeenCall
+{
+    std::string body;
+    std::optional<std::string> authorization;
+};
+
+// Lets tests make the next calls to a path slow or failing, and counts and keeps the calls per
+// path. Paths are those after the server's base path ("/objects"). Safe across worker threads.
+class FaultInjector
+{
+public:
+    // Queues `call` for the next `count` calls to `path`.
+    void scriptNext(const std::string& path, const ScriptedCall& call, int count = 1);
+    // Counts and keeps a call to `path`, and takes the step queued for it, if any.
+    std::optional<ScriptedCall> take(const std::string& path, SeenCall seen);
+    int callCount(const std::string& path) const;
+    std::optional<SeenCall> lastCall(const std::string& path) const;
+
+    // Waits `delay`, or less when the server stops. False when cut short.
+    bool pause(std::chrono::milliseconds delay);
+    // Wakes every pause, and makes later ones return at once.
+    void interrupt();
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_interrupted = false;
+    std::map<std::string, std::deque<ScriptedCall>> m_scripts;
+    std::map<std::string, int> m_counts;
+    std::map<std::string, SeenCall> m_lastCalls;
+};
+
+} // namespace testserver

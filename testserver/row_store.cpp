@@ -1,0 +1,293 @@
+#include "row_store.h"
+
+#include "known_tables.h"
+#include "request_error.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace testserver {
+namespace {
+
+// Raised for a database failure: a fault of the server, answered as 500.
+std::runtime_error databaseError(sqlite3* db, const std::string& what)
+{
+    return std::runtime_error(what + ": " + sqlite3_errmsg(db));
+}
+
+// A table name as an SQL identifier. Only known names get here, and none holds a quote.
+std::string quoted(const std::string& table)
+{
+    if (!isKnownTable(table))
+        throw RequestError(400, "Table inconnue : " + table);
+    return "\"" + table + "\"";
+}
+
+// One prepared statement, finalised when it goes out of scope.
+class Statement
+{
+public:
+    Statement(sqlite3* db, const std::string& sql)
+        : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_statement, nullptr) != SQLITE_OK)
+            throw databaseError(db, "prepare");
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(const SqlValue& value)
+    {
+        const int index = ++m_bound;
+        int status = SQLITE_OK;
+        if (std::holds_alternative<std::nullptr_t>(value))
+            status = sqlite3_bind_null(m_statement, index);
+        else if (const auto* number = std::get_if<std::int64_t>(&value))
+            status = sqlite3_bind_int64(m_statement, index, *number);
+        else if (const auto* real = std::get_if<double>(&value))
+            status = sqlite3_bind_double(m_statement, index, *real);
+        else {
+            const std::string& text = std::get<std::string>(value);
+            status = sqlite3_bind_text(
+                m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        if (status != SQLITE_OK)
+            throw databaseError(m_db, "bind");
+        return *this;
+    }
+
+    Statement& bindAll(const std::vector<SqlValue>& values)
+    {
+        for (const SqlValue& value : values)
+            bind(value);
+        return *this;
+    }
+
+    // True while there is a row to read.
+    bool step()
+    {
+        const int status = sqlite3_step(m_statement);
+        if (status == SQLITE_ROW)
+            return true;
+        if (status == SQLITE_DONE)
+            return false;
+        throw databaseError(m_db, "step");
+    }
+
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    std::string text(int column) const
+    {
+        const auto* bytes = sqlite3_column_text(m_statement, column);
+        return bytes ? std::string(reinterpret_cast<const char*>(bytes),
+                   static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
+                     : std::string();
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+    int m_bound = 0;
+};
+
+// Sets "id" in the row, first in key order when the row had none.
+Json withId(Json row, std::int64_t id)
+{
+    if (row.contains("id")) {
+        row["id"] = id;
+        return row;
+    }
+    Json out = Json::object();
+    out["id"] = id;
+    for (auto& [key, value] : row.items())
+        out[key] = std::move(value);
+    return out;
+}
+
+std::int64_t integerKey(const Json& row, const char* key, std::int64_t absent)
+{
+    const auto found = row.find(key);
+    if (found == row.end() || found->is_null())
+        return absent;
+    if (!found->is_number_integer())
+        throw RequestError(400, std::string("\"") + key + "\" doit être un entier");
+    return found->get<std::int64_t>();
+}
+
+std::optional<std::int64_t> ownerOf(sqlite3* db, const std::string& table, std::int64_t id)
+{
+    Statement select(db, "SELECT id_client FROM " + quoted(table) + " WHERE id = ?");
+    select.bind(id);
+    if (!select.step())
+        return std::nullopt;
+    return select.integer(0);
+}
+
+// Inserts a row under its own id when it has one above 0, else under a new one, and answers
+// it as stored, with that id.
+Json insertRow(sqlite3* db, const std::string& table, std::int64_t tenant, Json row)
+{
+    const std::int64_t id = integerKey(row, "id", 0);
+    Statement(db, "INSERT INTO " + quoted(table) + " (id, id_client, data) VALUES (?, ?, '{}')")
+        .bind(id > 0 ? SqlValue(id) : SqlValue(nullptr))
+        .bind(tenant)
+        .step();
+    const std::int64_t given = sqlite3_last_insert_rowid(db);
+    Json stored = withId(std::move(row), given);
+    Statement(db, "UPDATE " + quoted(table) + " SET data = ? WHERE id = ?")
+        .bind(stored.dump())
+        .bind(given)
+        .step();
+    return stored;
+}
+
+// Rolls back unless committed, so a refused row leaves nothing half-saved.
+class Transaction
+{
+public:
+    explicit Transaction(sqlite3* db)
+        : m_db(db)
+    {
+        Statement(db, "BEGIN").step();
+    }
+    ~Transaction()
+    {
+        if (!m_committed)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit()
+    {
+        Statement(m_db, "COMMIT").step();
+        m_committed = true;
+    }
+
+private:
+    sqlite3* m_db;
+    bool m_committed = false;
+};
+
+} // namespace
+
+RowStore::RowStore(const std::string& path)
+{
+    if (sqlite3_open_v2(path.c_str(), &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        throw std::runtime_error("cannot open " + path + ": " + message);
+    }
+    // LIKE compares as written; ILIKE is the case-insensitive one.
+    _execute("PRAGMA case_sensitive_like = ON");
+    for (const std::string& table : knownTables()) {
+        _execute("CREATE TABLE IF NOT EXISTS " + quoted(table)
+            + " (id INTEGER PRIMARY KEY AUTOINCREMENT, id_client INTEGER NOT NULL,"
+              " data TEXT NOT NULL)");
+    }
+}
+
+RowStore::~RowStore()
+{
+    sqlite3_close(m_db);
+}
+
+std::vector<Json> RowStore::list(const std::string& table, std::optional<std::int64_t> tenant,
+    const SqlCondition& condition, std::optional<std::int64_t> limit)
+{
+    std::string sql = "SELECT data FROM " + quoted(table) + " WHERE 1";
+    if (tenant)
+        sql += " AND id_client IN (?, 0)";
+    if (!condition.where.empty())
+        sql += " AND (" + condition.where + ")";
+    sql += " ORDER BY ";
+    if (!condition.orderBy.empty())
+        sql += condition.orderBy + ", ";
+    sql += "id LIMIT ?";
+
+    std::lock_guard lock(m_mutex);
+    Statement select(m_db, sql);
+    if (tenant)
+        select.bind(*tenant);
+    select.bindAll(condition.whereParameters).bindAll(condition.orderParameters);
+    select.bind(limit.value_or(-1));
+    std::vector<Json> rows;
+    while (select.step())
+        rows.push_back(Json::parse(select.text(0)));
+    return rows;
+}
+
+Json RowStore::save(const std::string& table, std::int64_t tenant, Json row)
+{
+    std::lock_guard lock(m_mutex);
+    Transaction transaction(m_db);
+    Json saved = _save(table, tenant, std::move(row));
+    transaction.commit();
+    return saved;
+}
+
+std::vector<Json> RowStore::saveAll(
+    const std::string& table, std::int64_t tenant, std::vector<Json> rows)
+{
+    std::lock_guard lock(m_mutex);
+    Transaction transaction(m_db);
+    std::vector<Json> saved;
+    for (Json& row : rows)
+        saved.push_back(_save(table, tenant, std::move(row)));
+    transaction.commit();
+    return saved;
+}
+
+void RowStore::remove(const std::string& table, std::int64_t tenant, std::int64_t id)
+{
+    std::lock_guard lock(m_mutex);
+    const std::optional<std::int64_t> owner = ownerOf(m_db, table, id);
+    if (!owner || (*owner != tenant && *owner != 0))
+        throw RequestError(404, "Objet introuvable");
+    if (*owner != tenant)
+        throw RequestError(403, "Suppression refusée : ligne partagée");
+    Statement(m_db, "DELETE FROM " + quoted(table) + " WHERE id = ?").bind(id).step();
+}
+
+Json RowStore::insert(const std::string& table, Json row)
+{
+    std::lock_guard lock(m_mutex);
+    const std::int64_t tenant = integerKey(row, "id_client", 0);
+    return insertRow(m_db, table, tenant, std::move(row));
+}
+
+Json RowStore::_save(const std::string& table, std::int64_t tenant, Json row)
+{
+    if (!row.is_object())
+        throw RequestError(400, "\"object\" doit être un objet JSON");
+    if (!row.contains("id_client") || row["id_client"].is_null())
+        row["id_client"] = tenant;
+    if (integerKey(row, "id_client", tenant) != tenant)
+        throw RequestError(403, "Enregistrement refusé : la ligne appartient à un autre client");
+    const std::int64_t id = integerKey(row, "id", 0);
+    const std::optional<std::int64_t> owner
+        = id > 0 ? ownerOf(m_db, table, id) : std::optional<std::int64_t>();
+    if (owner && *owner != tenant)
+        throw RequestError(403, "Enregistrement refusé : la ligne appartient à un autre client");
+
+    if (owner) {
+        Statement(m_db, "UPDATE " + quoted(table) + " SET data = ? WHERE id = ?")
+            .bind(row.dump())
+            .bind(id)
+            .step();
+        return row;
+    }
+    return insertRow(m_db, table, tenant, std::move(row));
+}
+
+void RowStore::_execute(const std::string& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        throw std::runtime_error(text);
+    }
+}
+
+} // namespace testserver

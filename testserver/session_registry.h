@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace testserver {
+
+// Who a bearer token speaks for.
+struct Session
+{
+    std::int64_t tenant = 0;
+    std::int64_t userId = 0;
+    std::chrono::steady_clock::time_point expires;
+};
+
+// The bearer tokens handed out by /login, each a random text valid for a fixed time. Safe to
+// use from the server's worker threads.
+class SessionRegistry
+{
+public:
+    explicit SessionRegistry(std::chrono::seconds lifetime);
+
+    // A new random token for the user of `tenant`.
+    std::string open(std::int64_t tenant, std::int64_t userId);
+    // The session of a token that is known and not expired.
+    std::optional<Session> find(const std::string& token);
+    // A new token for the session of `token`, which stops working; none when `token` is not
+    // valid.
+    std::optional<std::string> renew(const std::string& token);
+
+private:
+    std::string _issue(std::int64_t tenant, std::int64_t userId);
+
+    std::chrono::seconds m_lifetime;
+    std::mutex m_mutex;
+    std::map<std::string, Session> m_sessions;
+};
+
+} // namespace testserver
