@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 class User;
 
@@ -113,4 +115,15 @@ public:
     static QString language();
     // Forgets every cached language, so that a test can start afresh.
     static void resetLanguageCacheForTests();
+
+    // ---- Server (helper_server.cpp) ----
+    // The built-in server address, used until the settings name another.
+    static QString defaultBaseUrl();
+    // The base address of every server call, read anew by each call: the setting "api.baseUrl"
+    // of the root container's settings holder, or the built-in address while there is no root
+    // container or no loaded settings. Throws AppException with the holder's failure when it
+    // failed before holding any value.
+    static QString baseUrl();
+    // The fixed map from a record's class name to its server table, in its order.
+    static const QList<std::pair<QString, QString>>& classNameTable();
 };

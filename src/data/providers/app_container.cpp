@@ -1,12 +1,14 @@
 #include "data/providers/app_container.h"
 
 #include "data/models/user.h"
+#include "data/providers/api_client_notifier.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/theme_notifier.h"
+#include "data/services/api_service.h"
 #include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
 
@@ -128,4 +130,18 @@ CurrentUserNotifier* AppContainer::currentUserProvider()
         m_currentUser = new CurrentUserNotifier([user] { return user->state(); }, { user }, this);
     }
     return m_currentUser;
+}
+
+ApiService* AppContainer::apiServiceProvider()
+{
+    if (!m_apiService)
+        m_apiService = new ApiService(this, this);
+    return m_apiService;
+}
+
+ApiClientNotifier* AppContainer::apiClientProvider()
+{
+    if (!m_apiClient)
+        m_apiClient = new ApiClientNotifier(this, appSettingsProvider());
+    return m_apiClient;
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class ApiClientNotifier;
+class ApiService;
 class AuthNotifier;
 class LocaleNotifier;
 class SessionNotifier;
@@ -58,6 +60,10 @@ public:
     UserNotifier* userProvider();
     // Follows userProvider.
     CurrentUserNotifier* currentUserProvider();
+    // The server access of this container.
+    ApiService* apiServiceProvider();
+    // The login HTTP client, rebuilt when the setting "api.baseUrl" changes.
+    ApiClientNotifier* apiClientProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
@@ -73,6 +79,8 @@ private:
     StateNotifier<bool>* m_initialLoginSizeApplied = nullptr;
     UserNotifier* m_user = nullptr;
     CurrentUserNotifier* m_currentUser = nullptr;
+    ApiService* m_apiService = nullptr;
+    ApiClientNotifier* m_apiClient = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.
