@@ -42,7 +42,7 @@ MyApp::MyApp(AppContainer* container, QWidget* parent)
 
 QStringList MyApp::supportedLanguages()
 {
-    return {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr")};
+    return { QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr") };
 }
 
 QWidget* MyApp::currentPage() const
@@ -91,10 +91,10 @@ void MyApp::showPage(Page page, const QString& error)
         auto* layout = new QVBoxLayout(m_simplePage);
         if (page == Page::waiting)
             layout->addWidget(new BusyIndicator(m_simplePage, palette().color(QPalette::Highlight)),
-                              0, Qt::AlignCenter);
+                0, Qt::AlignCenter);
         else
-            layout->addWidget(new QLabel(QStringLiteral("Erreur : ") + error, m_simplePage), 0,
-                              Qt::AlignCenter);
+            layout->addWidget(
+                new QLabel(QStringLiteral("Erreur : ") + error, m_simplePage), 0, Qt::AlignCenter);
         m_stack->addWidget(m_simplePage);
         m_stack->setCurrentWidget(m_simplePage);
         return;
@@ -102,8 +102,7 @@ void MyApp::showPage(Page page, const QString& error)
     const bool home = page == Page::home;
     QWidget* view = home ? static_cast<QWidget*>(new HomePage(m_container))
                          : static_cast<QWidget*>(new LoginPage(m_container));
-    m_sizeController->setChild(
-        new FullScreenSpinner(view, m_container->spinnerNotifierProvider()));
+    m_sizeController->setChild(new FullScreenSpinner(view, m_container->spinnerNotifierProvider()));
     m_sizeController->setHome(home);
     m_stack->setCurrentWidget(m_sizeController);
 }

@@ -17,7 +17,8 @@ public:
 
     enum class Page { waiting, error, login, home };
     Page page() const { return m_page; }
-    // The view in front: the waiting or error page, or the busy overlay around the login or main view.
+    // The view in front: the waiting or error page, or the busy overlay around the login or main
+    // view.
     QWidget* currentPage() const;
 
     // The languages the program offers, in this order.

@@ -7,15 +7,12 @@
 SessionActivityFilter::SessionActivityFilter(SessionNotifier* session, QObject* parent)
     : QObject(parent)
     , m_session(session)
-{
-}
+{ }
 
-// Every press reaches the native window first and is then handed on to widgets; counting it at
-// the window counts it once.
+// A press is seen at the native window and again at each widget it is handed to; restarting the
+// timers more than once for one press is harmless.
 bool SessionActivityFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWindowType())
-        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

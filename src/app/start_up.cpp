@@ -3,8 +3,8 @@
 #include "app/app_window.h"
 #include "app/my_app.h"
 #include "data/models/app_settings.h"
-#include "data/providers/locale_notifier.h"
 #include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
@@ -20,8 +20,7 @@ const QString windowTitle = QStringLiteral("Aumira One+");
 
 StartUp::StartUp(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 StartUp::~StartUp() = default;
 

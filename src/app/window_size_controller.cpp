@@ -15,22 +15,22 @@ const QSize loginMinimum(400, 750);
 const QSize homeMinimum(800, 600);
 
 QSize storedSize(SettingsNotifier2* settings, const QString& widthKey, const QString& heightKey,
-                 const QSize& fallback)
+    const QSize& fallback)
 {
     return QSize(settings->getSetting<int>(widthKey, fallback.width()),
-                 settings->getSetting<int>(heightKey, fallback.height()));
+        settings->getSetting<int>(heightKey, fallback.height()));
 }
 
 QSize loginSize(SettingsNotifier2* settings)
 {
     return storedSize(settings, QStringLiteral("loginPrefWidth"), QStringLiteral("loginPrefHeight"),
-                      QSize(400, 750));
+        QSize(400, 750));
 }
 
 QSize mainSize(SettingsNotifier2* settings)
 {
     return storedSize(settings, QStringLiteral("mainPrefWidth"), QStringLiteral("mainPrefHeight"),
-                      QSize(1200, 900));
+        QSize(1200, 900));
 }
 } // namespace
 
@@ -43,7 +43,7 @@ WindowSizeController::WindowSizeController(AppContainer* container, QWidget* par
     layout->setContentsMargins(0, 0, 0, 0);
     TokenNotifier* token = container->authTokenProvider();
     connect(token, &NotifierBase::changed, this,
-            [this, token] { onTokenHeldChanged(token->state().has_value()); });
+        [this, token] { onTokenHeldChanged(token->state().has_value()); });
 }
 
 void WindowSizeController::setHome(bool isHome)
@@ -77,7 +77,7 @@ void WindowSizeController::scheduleInitialLoginSize()
         return;
     }
     connect(window, &WindowManager::shown, this, &WindowSizeController::applyInitialLoginSize,
-            Qt::SingleShotConnection);
+        Qt::SingleShotConnection);
 }
 
 void WindowSizeController::applyInitialLoginSize()
@@ -87,8 +87,8 @@ void WindowSizeController::applyInitialLoginSize()
     if (applied->state() || m_isHome || !window)
         return;
     const QSize size = loginSize(m_container->appSettingsProvider());
-    AppLogger::info(QStringLiteral("Initial Login window size applied: ") + decimalText(size.width())
-                    + QStringLiteral("x") + decimalText(size.height()));
+    AppLogger::info(QStringLiteral("Initial Login window size applied: ")
+        + decimalText(size.width()) + QStringLiteral("x") + decimalText(size.height()));
     window->setMinimumSize(loginMinimum);
     window->setSize(size, false);
     window->center();
@@ -110,8 +110,8 @@ void WindowSizeController::onTokenHeldChanged(bool held)
         window->setMinimumSize(held ? homeMinimum : loginMinimum);
         window->setSize(held ? main : login, true);
         AppLogger::info(QStringLiteral("Dimensions de login au démarrage: ")
-                        + QString::number(login.width()) + QStringLiteral(" - ")
-                        + QString::number(login.height()));
+            + QString::number(login.width()) + QStringLiteral(" - ")
+            + QString::number(login.height()));
         window->center();
     });
 }

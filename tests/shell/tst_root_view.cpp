@@ -42,8 +42,7 @@ QString textOf(const nlohmann::ordered_json& settings, const char* key)
                                                    : QString();
 }
 
-template<typename View>
-View* shownView(const MyApp& app)
+template<typename View> View* shownView(const MyApp& app)
 {
     auto* overlay = qobject_cast<FullScreenSpinner*>(app.currentPage());
     return overlay ? qobject_cast<View*>(overlay->view()) : nullptr;
@@ -156,15 +155,17 @@ void TestRootView::closingTheLoginViewSavesItsKeysAndEnds()
     QStringList keys;
     for (const auto& item : saved.items())
         keys << QString::fromStdString(item.key());
-    QCOMPARE(keys, QStringList({"searchViewOpen", "loginPrefWidth", "loginPrefHeight", "localeCode",
-                                "theme", "api.baseUrl", "login.codeClient", "login.email"}));
+    QCOMPARE(keys,
+        QStringList({ "searchViewOpen", "loginPrefWidth", "loginPrefHeight", "localeCode", "theme",
+            "api.baseUrl", "login.codeClient", "login.email" }));
     QCOMPARE(textOf(saved, "loginPrefWidth"), QStringLiteral("400.0"));
     QCOMPARE(textOf(saved, "loginPrefHeight"), QStringLiteral("750.0"));
     QCOMPARE(textOf(saved, "localeCode"), QStringLiteral("fr"));
     QCOMPARE(textOf(saved, "login.email"), QStringLiteral("anne@exemple.fr"));
     QCOMPARE(textOf(saved, "login.codeClient"), QStringLiteral("C042"));
     QVERIFY(saved["api.baseUrl"].get<std::string>().find("/api") != std::string::npos);
-    QCOMPARE(root.log->count(QStringLiteral("Dimensions de login à la fermeture: 400.0 - 750.0")), 1);
+    QCOMPARE(
+        root.log->count(QStringLiteral("Dimensions de login à la fermeture: 400.0 - 750.0")), 1);
 }
 
 void TestRootView::closingTheMainViewAsksFirst()
@@ -181,6 +182,7 @@ void TestRootView::closingTheMainViewAsksFirst()
         auto* dialog = QApplication::activeModalWidget();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Quitter l'application"));
         QTest::mouseClick(dialog->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     };
     root.window.requestClose();
     answerDialog("cancelButton");

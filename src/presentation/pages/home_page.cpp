@@ -24,7 +24,7 @@ HomePage::HomePage(AppContainer* container, QWidget* parent)
 
     if (WindowManager* window = WindowManager::instance()) {
         connect(window, &WindowManager::closeRequested, this,
-                [this] { runDetached(_handleAppClosing(), QStringLiteral("Fermeture")); });
+            [this] { runDetached(_handleAppClosing(), QStringLiteral("Fermeture")); });
     }
 }
 
@@ -41,8 +41,8 @@ QCoro::Task<> HomePage::_handleAppClosing()
     co_await m_container->appSettingsProvider()->saveSettingsOnLocalFile(changes);
     if (!self || !self->isVisible())
         co_return;
-    const bool confirmed = co_await DialogHelper::showConfirmationDialog(
-        self, QStringLiteral("Quitter l'application"),
+    const bool confirmed = co_await DialogHelper::showConfirmationDialog(self,
+        QStringLiteral("Quitter l'application"),
         QStringLiteral("Êtes-vous sûr de vouloir fermer l'Aumira ? Toutes les sessions actives "
                        "seront fermées."),
         QStringLiteral("Quitter"), QColor(0xF4, 0x43, 0x36));

@@ -25,7 +25,8 @@ LoginPage::LoginPage(AppContainer* container, QWidget* parent)
 {
     SettingsNotifier2* settings = container->appSettingsProvider();
     m_email->setText(settings->getSetting<QString>(QStringLiteral("login.email"), QString()));
-    m_codeClient->setText(settings->getSetting<QString>(QStringLiteral("login.codeClient"), QString()));
+    m_codeClient->setText(
+        settings->getSetting<QString>(QStringLiteral("login.codeClient"), QString()));
     m_password->setEchoMode(QLineEdit::Password);
 
     auto* title = new QLabel(QStringLiteral("Aumira One+"), this);
@@ -46,7 +47,7 @@ LoginPage::LoginPage(AppContainer* container, QWidget* parent)
 
     if (WindowManager* window = WindowManager::instance()) {
         connect(window, &WindowManager::closeRequested, this,
-                [this] { runDetached(_handleAppClosing(), QStringLiteral("Fermeture")); });
+            [this] { runDetached(_handleAppClosing(), QStringLiteral("Fermeture")); });
     }
 }
 
@@ -56,12 +57,13 @@ QCoro::Task<> LoginPage::_handleAppClosing()
     AppLogger::info(QStringLiteral("Sauvegarde et nettoyage des ressources..."));
     WindowManager* window = WindowManager::instance();
     const QSize size = window->size();
-    AppLogger::info(QStringLiteral("Dimensions de login à la fermeture: ") + decimalText(size.width())
-                    + QStringLiteral(" - ") + decimalText(size.height()));
+    AppLogger::info(QStringLiteral("Dimensions de login à la fermeture: ")
+        + decimalText(size.width()) + QStringLiteral(" - ") + decimalText(size.height()));
     OrderedTextMap changes;
     changes.insert(QStringLiteral("loginPrefWidth"), decimalText(size.width()));
     changes.insert(QStringLiteral("loginPrefHeight"), decimalText(size.height()));
-    changes.insert(QStringLiteral("localeCode"), m_container->currentLocaleProvider()->languageCode());
+    changes.insert(
+        QStringLiteral("localeCode"), m_container->currentLocaleProvider()->languageCode());
     changes.insert(QStringLiteral("theme"), appThemeName(m_container->appThemeProvider()->state()));
     changes.insert(QStringLiteral("api.baseUrl"), Helper::baseUrl());
     changes.insert(QStringLiteral("login.codeClient"), m_codeClient->text());

@@ -18,15 +18,15 @@ QLabel* iconDisc(const QString& icon, const QColor& fill, const QColor& ink, QWi
     auto* disc = new QLabel(icon, parent);
     disc->setFixedSize(64, 64);
     disc->setAlignment(Qt::AlignCenter);
-    disc->setStyleSheet(QStringLiteral("background:%1; color:%2; border-radius:32px; font-size:30px;")
-                            .arg(colorName(fill), colorName(ink)));
+    disc->setStyleSheet(
+        QStringLiteral("background:%1; color:%2; border-radius:32px; font-size:30px;")
+            .arg(colorName(fill), colorName(ink)));
     return disc;
 }
 } // namespace
 
 ConfirmationDialog::ConfirmationDialog(const QString& title, const QString& message,
-                                       const QString& confirmLabel, const QColor& confirmColor,
-                                       const QString& icon, QWidget* parent)
+    const QString& confirmLabel, const QColor& confirmColor, const QString& icon, QWidget* parent)
     : QDialog(parent)
     , m_title(title)
     , m_message(message)

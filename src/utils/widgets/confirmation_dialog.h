@@ -11,7 +11,7 @@ class ConfirmationDialog : public QDialog
     Q_OBJECT
 public:
     ConfirmationDialog(const QString& title, const QString& message, const QString& confirmLabel,
-                       const QColor& confirmColor, const QString& icon, QWidget* parent = nullptr);
+        const QColor& confirmColor, const QString& icon, QWidget* parent = nullptr);
 
     QString titleText() const { return m_title; }
     QString messageText() const { return m_message; }

@@ -14,7 +14,7 @@ public:
 
     // Asks over the window of `context`; true only when the user confirms and `context`
     // is still alive when the dialog closes.
-    static QCoro::Task<bool> showConfirmationDialog(QWidget* context, QString title, QString message,
-                                                    QString confirmLabel, QColor confirmColor,
-                                                    QString icon = QStringLiteral("?"));
+    static QCoro::Task<bool> showConfirmationDialog(QWidget* context, QString title,
+        QString message, QString confirmLabel, QColor confirmColor,
+        QString icon = QStringLiteral("?"));
 };
