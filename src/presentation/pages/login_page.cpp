@@ -7,6 +7,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/detached_task.h"
+#include "generated/s.h"
 #include "utils/app_logger.h"
 #include "utils/decimal_text.h"
 #include "utils/helper.h"
@@ -29,13 +30,14 @@ LoginPage::LoginPage(AppContainer* container, QWidget* parent)
         settings->getSetting<QString>(QStringLiteral("login.codeClient"), QString()));
     m_password->setEchoMode(QLineEdit::Password);
 
-    auto* title = new QLabel(QStringLiteral("Aumira One+"), this);
+    const S& texts = lookupS(container->currentLocaleProvider()->state());
+    auto* title = new QLabel(texts.appTitle(), this);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size:28px; font-weight:bold;"));
     auto* form = new QFormLayout;
-    form->addRow(Helper::getTraduction(QStringLiteral("email")), m_email);
-    form->addRow(Helper::getTraduction(QStringLiteral("password")), m_password);
-    form->addRow(Helper::getTraduction(QStringLiteral("codeClient")), m_codeClient);
+    form->addRow(texts.email(), m_email);
+    form->addRow(texts.password(), m_password);
+    form->addRow(texts.client_code(), m_codeClient);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
