@@ -9,16 +9,17 @@ void FaultInjector::scriptNext(const std::string& path, const ScriptedCall& call
         m_scripts[path].push_back(call);
 }
 
-std::optional<ScriptedCall> FaultInjector::take(const std::string& path)
+std::optional<ScriptedCall> FaultInjector::take(const std::string& path, SeenCall seen)
 {
     std::lock_guard lock(m_mutex);
     ++m_counts[path];
+    m_lastCalls[path] = std::move(seen);
     auto found = m_scripts.find(path);
     if (found == m_scripts.end() || found->second.empty())
         return std::nullopt;
-    ScriptedCall call = found->second.front();
+    ScriptedCall next = found->second.front();
     found->second.pop_front();
-    return call;
+    return next;
 }
 
 int FaultInjector::callCount(const std::string& path) const
@@ -26,6 +27,15 @@ int FaultInjector::callCount(const std::string& path) const
     std::lock_guard lock(m_mutex);
     const auto found = m_counts.find(path);
     return found == m_counts.end() ? 0 : found->second;
+}
+
+std::optional<SeenCall> FaultInjector::lastCall(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_lastCalls.find(path);
+    if (found == m_lastCalls.end())
+        return std::nullopt;
+    return found->second;
 }
 
 bool FaultInjector::pause(std::chrono::milliseconds delay)

@@ -25,16 +25,24 @@ struct ScriptedCall
     std::optional<ScriptedReply> reply;
 };
 
-// Lets tests make the next calls to a path slow or failing, and counts the calls per path.
-// Paths are those after the server's base path ("/objects"). Safe across worker threads.
+// What a call carried, as tests inspect it.
+struct SeenCall
+{
+    std::string body;
+    std::optional<std::string> authorization;
+};
+
+// Lets tests make the next calls to a path slow or failing, and counts and keeps the calls per
+// path. Paths are those after the server's base path ("/objects"). Safe across worker threads.
 class FaultInjector
 {
 public:
     // Queues `call` for the next `count` calls to `path`.
     void scriptNext(const std::string& path, const ScriptedCall& call, int count = 1);
-    // Counts a call to `path` and takes the step queued for it, if any.
-    std::optional<ScriptedCall> take(const std::string& path);
+    // Counts and keeps a call to `path`, and takes the step queued for it, if any.
+    std::optional<ScriptedCall> take(const std::string& path, SeenCall seen);
     int callCount(const std::string& path) const;
+    std::optional<SeenCall> lastCall(const std::string& path) const;
 
     // Waits `delay`, or less when the server stops. False when cut short.
     bool pause(std::chrono::milliseconds delay);
@@ -47,6 +55,7 @@ private:
     bool m_interrupted = false;
     std::map<std::string, std::deque<ScriptedCall>> m_scripts;
     std::map<std::string, int> m_counts;
+    std::map<std::string, SeenCall> m_lastCalls;
 };
 
 } // namespace testserver

@@ -1,11 +1,13 @@
 // aumira-testserver: serves the program's API on 127.0.0.1 for trying the client locally.
 //
-//   aumira-testserver [--port N] [--db FILE] [--key KEY]
+//   aumira-testserver [--port N] [--db FILE] [--key KEY] [--demo]
 //
 // --port   the port to listen on (8080; 0 picks a free one)
 // --db     the SQLite file to keep the rows in (a fresh in-memory database when absent)
 // --key    the 16-character password key; AUMIRA_PASSWORD_KEY when not given
+// --demo   seeds the demo tenant; its users sign in with the password in AUMIRA_DEMO_PASSWORD
 
+#include "demo_data.h"
 #include "test_server.h"
 
 #include <csignal>
@@ -21,6 +23,7 @@ struct Arguments
     int port = 8080;
     std::string database = ":memory:";
     std::string key;
+    bool demo = false;
 };
 
 std::optional<Arguments> parseArguments(int argc, char* argv[])
@@ -30,6 +33,10 @@ std::optional<Arguments> parseArguments(int argc, char* argv[])
         arguments.key = key;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--demo") {
+            arguments.demo = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return std::nullopt;
         const std::string value = argv[++i];
@@ -56,7 +63,7 @@ int main(int argc, char* argv[])
 {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
-        std::cerr << "usage: aumira-testserver [--port N] [--db FILE] [--key KEY]\n";
+        std::cerr << "usage: aumira-testserver [--port N] [--db FILE] [--key KEY] [--demo]\n";
         return 2;
     }
     if (arguments->key.empty()) {
@@ -76,6 +83,14 @@ int main(int argc, char* argv[])
         options.databasePath = arguments->database;
         options.passwordKey = arguments->key;
         testserver::TestServer server(options);
+        if (arguments->demo) {
+            const char* password = std::getenv("AUMIRA_DEMO_PASSWORD");
+            if (!password || !*password) {
+                std::cerr << "aumira-testserver: --demo needs AUMIRA_DEMO_PASSWORD\n";
+                return 2;
+            }
+            testserver::seedDemo(server, password);
+        }
         server.start(arguments->port);
         std::cout << "aumira-testserver: listening on " << server.baseUrl() << std::endl;
         int received = 0;

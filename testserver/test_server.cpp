@@ -150,6 +150,13 @@ int TestServer::start(int port)
     if (m_port <= 0)
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    // A stop() issued before the loop runs would be lost, so start() returns once it runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!m_http->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the server did not start");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return m_port;
 }
 
@@ -193,6 +200,11 @@ int TestServer::callCount(const std::string& path) const
     return m_faults.callCount(path);
 }
 
+std::optional<SeenCall> TestServer::lastCall(const std::string& path) const
+{
+    return m_faults.lastCall(path);
+}
+
 void TestServer::_routes()
 {
     using Request = httplib::Request;
@@ -233,7 +245,11 @@ bool TestServer::_applyScript(const httplib::Request& request, httplib::Response
     const std::string& base = m_options.basePath;
     if (request.path.compare(0, base.size(), base) != 0)
         return false;
-    const std::optional<ScriptedCall> call = m_faults.take(request.path.substr(base.size()));
+    SeenCall seen { request.body, std::nullopt };
+    if (request.has_header("Authorization"))
+        seen.authorization = request.get_header_value("Authorization");
+    const std::optional<ScriptedCall> call
+        = m_faults.take(request.path.substr(base.size()), std::move(seen));
     if (!call)
         return false;
     if (call->delay.count() > 0 && !m_faults.pause(call->delay)) {

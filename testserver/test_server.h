@@ -68,8 +68,9 @@ public:
     // Answers `status` with an error envelope.
     void failNext(const std::string& path, int status, int count = 1);
     void replyNext(const std::string& path, const ScriptedReply& reply, int count = 1);
-    // How many calls reached `path` since the start.
+    // How many calls reached `path` since the start, and what the last one carried.
     int callCount(const std::string& path) const;
+    std::optional<SeenCall> lastCall(const std::string& path) const;
 
 private:
     void _routes();

@@ -123,6 +123,7 @@ void AppWindow::setPreventClose(bool prevent)
 void AppWindow::show()
 {
     m_window->show();
+    emit shown();
 }
 
 void AppWindow::focus()

@@ -46,4 +46,6 @@ public:
 signals:
     // The user asked to close the window while closing is intercepted.
     void closeRequested();
+    // The window was shown.
+    void shown();
 };

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "data/models/app_theme.h"
 #include "data/models/json.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QMap>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
 #include <optional>
+#include <utility>
 
 class User;
 
@@ -74,6 +79,15 @@ public:
     // Base64.
     static std::optional<QByteArray> decodeBase64(const QByteArray& text);
 
+    // ---- Themes (helper_themes.cpp) ----
+    // The first theme, in declared order, whose name equals `name` exactly; dark when none does.
+    static AppTheme parseTheme(const QString& name);
+
+    // ---- Settings file (helper_settings.cpp) ----
+    // The full path of "properties.json" in the folder "AumiraOne" of the user's documents; the
+    // folder is created when missing. Throws AppException when the folder cannot be had.
+    static QCoro::Task<QString> propertyFile();
+
     // ---- Signed-in user (helper_session.cpp) ----
     // The user the client works for: server saves, the activity log and the screens read its id
     // and login name. userTous() until the login window sets it; logging off keeps it.
@@ -86,4 +100,30 @@ public:
     // Whether the signed-in user holds `right`. The main window's menus ask this, never the
     // agenda's user (userProvider), which follows the professional chosen in the agenda.
     static bool connectedUserHasPermission(const QString& right);
+
+    // ---- Translations (helper_translations.cpp) ----
+    // Reads the language file ":/assets/lang_<code>.properties" into the cache, unless its texts
+    // are cached already or being read. Never fails: a file that cannot be read is logged and
+    // leaves an empty map, so the next lookup in that language tries again.
+    static QCoro::Task<> loadLanguageProperties(QString code);
+    // The text of `key` in the current language: the language file (its loading is started when
+    // it is not cached yet), else the built-in fallback table, else the key itself. Empty for an
+    // empty key.
+    static QString getTraduction(const QString& key);
+    // The current language code: the locale holder's language once the root container exists,
+    // else the default locale's language.
+    static QString language();
+    // Forgets every cached language, so that a test can start afresh.
+    static void resetLanguageCacheForTests();
+
+    // ---- Server (helper_server.cpp) ----
+    // The built-in server address, used until the settings name another.
+    static QString defaultBaseUrl();
+    // The base address of every server call, read anew by each call: the setting "api.baseUrl"
+    // of the root container's settings holder, or the built-in address while there is no root
+    // container or no loaded settings. Throws AppException with the holder's failure when it
+    // failed before holding any value.
+    static QString baseUrl();
+    // The fixed map from a record's class name to its server table, in its order.
+    static const QList<std::pair<QString, QString>>& classNameTable();
 };

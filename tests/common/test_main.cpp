@@ -15,10 +15,13 @@ int main(int argc, char* argv[])
 {
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // A crash or a time-out must end the run at once: no debugger is attached for a stack dump.
+    QStringList arguments = app.arguments();
+    arguments.insert(1, QStringLiteral("-nocrashhandler"));
     int failedClasses = 0;
     for (const auto& factory : TestRegistry::factories()) {
         const std::unique_ptr<QObject> test = factory();
-        if (QTest::qExec(test.get(), argc, argv) != 0)
+        if (QTest::qExec(test.get(), arguments) != 0)
             ++failedClasses;
     }
     return failedClasses;

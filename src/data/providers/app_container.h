@@ -6,9 +6,17 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class ApiClientNotifier;
+class ApiService;
 class AuthNotifier;
+class LocaleNotifier;
+class SessionNotifier;
+class SettingsNotifier2;
+class SettingsService;
+class ThemeNotifier;
 class SpinnerNotifier;
 class User;
 
@@ -32,23 +40,47 @@ public:
     // Set around the agenda's saves and deletes; watched by no view.
     StateNotifier<bool>* isLoadingProvider();
     StateNotifier<QString>* textLoadingProvider();
+    // The settings file access used by the settings holder.
+    SettingsService* settingsServiceProvider();
+    // The settings holder; its first load starts when it is first read.
+    SettingsNotifier2* appSettingsProvider();
+    // The theme of the window.
+    ThemeNotifier* appThemeProvider();
+    // The language of the window.
+    LocaleNotifier* currentLocaleProvider();
+    // The inactivity session; no timer runs until the first pointer press or warning.
+    SessionNotifier* sessionProvider();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
+    // Set once the login view's stored size has been applied in this run; never set back.
+    StateNotifier<bool>* initialLoginSizeAppliedProvider();
     // The user whose agenda is shown: the signed-in user at login, then the professional chosen
     // in the agenda, or Helper::userTous() in the room view. None until the login. The menus test
     // the rights of Helper::connectedUser(), never of this user.
     UserNotifier* userProvider();
     // Follows userProvider.
     CurrentUserNotifier* currentUserProvider();
+    // The server access of this container.
+    ApiService* apiServiceProvider();
+    // The login HTTP client, rebuilt when the setting "api.baseUrl" changes.
+    ApiClientNotifier* apiClientProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
     TokenNotifier* m_authToken = nullptr;
     StateNotifier<bool>* m_isLoading = nullptr;
     StateNotifier<QString>* m_textLoading = nullptr;
+    std::unique_ptr<SettingsService> m_settingsService;
+    SettingsNotifier2* m_appSettings = nullptr;
+    ThemeNotifier* m_appTheme = nullptr;
+    LocaleNotifier* m_currentLocale = nullptr;
+    SessionNotifier* m_session = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
+    StateNotifier<bool>* m_initialLoginSizeApplied = nullptr;
     UserNotifier* m_user = nullptr;
     CurrentUserNotifier* m_currentUser = nullptr;
+    ApiService* m_apiService = nullptr;
+    ApiClientNotifier* m_apiClient = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.

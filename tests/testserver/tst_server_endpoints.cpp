@@ -25,7 +25,7 @@ struct Reply
 } // namespace
 
 // The server over HTTP: sign-in, tokens, tenant scoping, refusals and scripted faults.
-class TestServerTest : public QObject
+class TestServerEndpoints : public QObject
 {
     Q_OBJECT
 
@@ -437,5 +437,5 @@ private slots:
     }
 };
 
-AUMIRA_TEST(TestServerTest)
-#include "test_server_test.moc"
+AUMIRA_TEST(TestServerEndpoints)
+#include "tst_server_endpoints.moc"

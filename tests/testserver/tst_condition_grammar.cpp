@@ -28,7 +28,7 @@ const char* const fixtureRows[] = {
 
 // Condition texts run against a few rows: what each form of the grammar finds, and which texts
 // it refuses before anything reaches SQL.
-class ConditionGrammarTest : public QObject
+class TestConditionGrammar : public QObject
 {
     Q_OBJECT
 
@@ -129,5 +129,5 @@ private slots:
     }
 };
 
-AUMIRA_TEST(ConditionGrammarTest)
-#include "condition_grammar_test.moc"
+AUMIRA_TEST(TestConditionGrammar)
+#include "tst_condition_grammar.moc"

@@ -1,0 +1,108 @@
+#include "app/my_app.h"
+
+#include "app/session_activity_filter.h"
+#include "app/window_size_controller.h"
+#include "config/themes/visual_theme.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/locale_notifier.h"
+#include "data/providers/session_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/spinner_notifier.h"
+#include "data/providers/theme_notifier.h"
+#include "presentation/pages/home_page.h"
+#include "presentation/pages/login_page.h"
+#include "presentation/widgets/busy_indicator.h"
+#include "presentation/widgets/full_screen_spinner.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+MyApp::MyApp(AppContainer* container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_stack(new QStackedLayout(this))
+    , m_sizeController(new WindowSizeController(container, this))
+{
+    m_stack->addWidget(m_sizeController);
+    qApp->installEventFilter(new SessionActivityFilter(container->sessionProvider(), this));
+
+    SettingsNotifier2* settings = container->appSettingsProvider();
+    connect(settings, &NotifierBase::changed, this, &MyApp::build);
+    connect(container->authTokenProvider(), &NotifierBase::changed, this, &MyApp::build);
+    connect(container->appThemeProvider(), &NotifierBase::changed, this, &MyApp::applyTheme);
+    connect(container->currentLocaleProvider(), &NotifierBase::changed, this, &MyApp::applyLocale);
+    applyTheme();
+    applyLocale();
+    build();
+    settings->build(); // starts the load once; its result arrives through changed()
+}
+
+QStringList MyApp::supportedLanguages()
+{
+    return { QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr") };
+}
+
+QWidget* MyApp::currentPage() const
+{
+    return m_stack->currentWidget() == m_sizeController ? m_sizeController->child()
+                                                        : m_stack->currentWidget();
+}
+
+void MyApp::build()
+{
+    setAppContainerRef(m_container);
+    const auto& settings = m_container->appSettingsProvider()->state();
+    if (settings.isLoading())
+        showPage(Page::waiting);
+    else if (settings.hasError())
+        showPage(Page::error, settings.error());
+    else
+        showPage(m_container->authTokenProvider()->state() ? Page::home : Page::login);
+}
+
+void MyApp::applyTheme()
+{
+    visualThemeFor(m_container->appThemeProvider()->state()).apply(*qApp);
+}
+
+void MyApp::applyLocale()
+{
+    QLocale::setDefault(m_container->currentLocaleProvider()->state());
+}
+
+// Replaces the view in front only when the kind of page changes, so that a view keeps what the
+// user typed while settings are saved or the theme changes.
+void MyApp::showPage(Page page, const QString& error)
+{
+    if (m_built && page == m_page && page != Page::error)
+        return;
+    m_built = true;
+    m_page = page;
+    if (m_simplePage) {
+        m_stack->removeWidget(m_simplePage);
+        m_simplePage->deleteLater();
+        m_simplePage = nullptr;
+    }
+    if (page == Page::waiting || page == Page::error) {
+        m_simplePage = new QWidget(this);
+        auto* layout = new QVBoxLayout(m_simplePage);
+        if (page == Page::waiting)
+            layout->addWidget(new BusyIndicator(m_simplePage, palette().color(QPalette::Highlight)),
+                0, Qt::AlignCenter);
+        else
+            layout->addWidget(
+                new QLabel(QStringLiteral("Erreur : ") + error, m_simplePage), 0, Qt::AlignCenter);
+        m_stack->addWidget(m_simplePage);
+        m_stack->setCurrentWidget(m_simplePage);
+        return;
+    }
+    const bool home = page == Page::home;
+    QWidget* view = home ? static_cast<QWidget*>(new HomePage(m_container))
+                         : static_cast<QWidget*>(new LoginPage(m_container));
+    m_sizeController->setChild(new FullScreenSpinner(view, m_container->spinnerNotifierProvider()));
+    m_sizeController->setHome(home);
+    m_stack->setCurrentWidget(m_sizeController);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContainer;
+class QStackedLayout;
+class WindowSizeController;
+
+// The root view. It applies the theme and the language, shows a waiting page while the settings
+// load, then the login view while no session token is held and the main view once one is, each
+// inside the busy overlay, and restarts the inactivity timers on every pointer press.
+class MyApp : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MyApp(AppContainer* container, QWidget* parent = nullptr);
+
+    enum class Page { waiting, error, login, home };
+    Page page() const { return m_page; }
+    // The view in front: the waiting or error page, or the busy overlay around the login or main
+    // view.
+    QWidget* currentPage() const;
+
+    // The languages the program offers, in this order.
+    static QStringList supportedLanguages();
+
+private:
+    void build();
+    void applyTheme();
+    void applyLocale();
+    void showPage(Page page, const QString& error = QString());
+
+    AppContainer* m_container;
+    QStackedLayout* m_stack;
+    QWidget* m_simplePage = nullptr;
+    WindowSizeController* m_sizeController;
+    Page m_page = Page::waiting;
+    bool m_built = false;
+};

@@ -1,0 +1,76 @@
+#include "app/start_up.h"
+
+#include "app/app_window.h"
+#include "app/my_app.h"
+#include "data/models/app_settings.h"
+#include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/theme_notifier.h"
+#include "data/services/api_service.h"
+#include "data/services/detached_task.h"
+#include "data/services/user_folders.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+namespace {
+const QSize startSize(400, 700);
+const QString windowTitle = QStringLiteral("Aumira One+");
+} // namespace
+
+StartUp::StartUp(QObject* parent)
+    : QObject(parent)
+{ }
+
+StartUp::~StartUp() = default;
+
+QCoro::Task<> StartUp::main()
+{
+    AppLogger::init();
+    m_window = new AppWindow(this);
+    WindowManager::setInstance(m_window);
+
+    AppSettings stored;
+    {
+        // Read the settings once, only to learn the theme and the language before the first frame.
+        AppContainer throwAway;
+        stored = (co_await throwAway.appSettingsProvider()->build()).appSettings;
+    }
+    co_await Helper::loadLanguageProperties(
+        stored.get(QStringLiteral("localeCode"), QStringLiteral("fr")));
+
+    m_container = new AppContainer(this);
+    m_container->appThemeProvider()->seedFrom(stored);
+    m_container->currentLocaleProvider()->seedFrom(stored);
+    m_root = new MyApp(m_container);
+    m_window->setContent(m_root);
+    runDetached(_initSecondaryServices(), QStringLiteral("Démarrage"));
+}
+
+QCoro::Task<> StartUp::_initSecondaryServices()
+{
+    try {
+        co_await ApiService::initCache(UserFolders::current().applicationSupportFolder());
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Cache indisponible : ") + QString::fromUtf8(error.what()));
+    }
+    runDetached(prepareWindow(), QStringLiteral("Préparation de la fenêtre"));
+}
+
+QCoro::Task<> StartUp::prepareWindow()
+{
+    if (m_window->isFullScreen())
+        m_window->setFullScreen(false);
+    if (m_window->isMaximized())
+        m_window->unmaximize();
+    if (m_window->isMinimized())
+        m_window->restore();
+    m_window->setSize(startSize);
+    m_window->center();
+    m_window->setMinimumSize(startSize);
+    m_window->setTitle(windowTitle);
+    m_window->setPreventClose(true);
+    m_window->show();
+    m_window->focus();
+    co_return;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class AppContainer;
+class AppWindow;
+class MyApp;
+
+// The program's start-up: the log, the window, the stored theme and language, the root state
+// container with the root view, then the cache and the window's preparation.
+class StartUp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StartUp(QObject* parent = nullptr);
+    ~StartUp() override;
+
+    // Runs the start-up steps; the user interface is in place when it completes.
+    QCoro::Task<> main();
+
+    AppContainer* rootContainer() const { return m_container; }
+
+private:
+    QCoro::Task<> _initSecondaryServices();
+    QCoro::Task<> prepareWindow();
+
+    AppWindow* m_window = nullptr;
+    AppContainer* m_container = nullptr;
+    MyApp* m_root = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContainer;
+
+// Shows its child and gives the window the size of the view in front: the stored login size
+// (once per run, when the login view first shows), then the main size on sign-in and the
+// login size again on sign-out.
+class WindowSizeController : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WindowSizeController(AppContainer* container, QWidget* parent = nullptr);
+
+    // Whether a token is held: the main view is in front.
+    void setHome(bool isHome);
+    bool isHome() const { return m_isHome; }
+    // Replaces the shown view; the previous one is deleted.
+    void setChild(QWidget* child);
+    QWidget* child() const { return m_child; }
+
+private:
+    void applyInitialLoginSize();
+    void onTokenHeldChanged(bool held);
+    void scheduleInitialLoginSize();
+
+    AppContainer* m_container;
+    QWidget* m_child = nullptr;
+    bool m_isHome = false;
+    bool m_tokenHeld = false;
+};

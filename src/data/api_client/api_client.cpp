@@ -1,0 +1,73 @@
+#include "data/api_client/api_client.h"
+
+#include "data/providers/app_container.h"
+#include "utils/helper.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoro/QCoroNetworkReply>
+
+namespace {
+Json decodedBody(const QByteArray& body)
+{
+    const Json json = Json::parse(body.toStdString(), nullptr, false);
+    return json.is_discarded() ? Json(body.toStdString()) : json;
+}
+} // namespace
+
+ApiClient::ApiClient(QString baseUrl, RequestHook beforeRequest, QObject* parent)
+    : QObject(parent)
+    , m_baseUrl(std::move(baseUrl))
+    , m_beforeRequest(std::move(beforeRequest))
+{ }
+
+QCoro::Task<ApiClientReply> ApiClient::post(QString url, Json body)
+{
+    const QUrl address(url.contains(QStringLiteral("://")) ? url : m_baseUrl + url);
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (m_beforeRequest)
+        m_beforeRequest(request);
+
+    QPointer<QNetworkReply> reply = m_network.post(request, QByteArray::fromStdString(body.dump()));
+    // The connect time-out ends once the request is on its way.
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    bool timedOut = false;
+    connect(&connectTimer, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
+    connectTimer.start(m_connectTimeout);
+    co_await reply.get();
+    connectTimer.stop();
+    reply->deleteLater();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        throw ApiClientError(
+            timedOut ? QStringLiteral("Délai de connexion dépassé") : reply->errorString(),
+            std::nullopt);
+    }
+    ApiClientReply answer { status.toInt(), decodedBody(reply->readAll()) };
+    if (answer.statusCode < 200 || answer.statusCode > 299)
+        throw ApiClientError(
+            QStringLiteral("Statut HTTP ") + QString::number(answer.statusCode), answer);
+    co_return answer;
+}
+
+std::shared_ptr<ApiClient> createApiClient(AppContainer* container)
+{
+    QPointer<AppContainer> holder(container);
+    return std::make_shared<ApiClient>(Helper::baseUrl(), [holder](QNetworkRequest& request) {
+        if (!holder)
+            return;
+        const std::optional<QString> token = holder->authTokenProvider()->state();
+        if (token && !token->isEmpty())
+            request.setRawHeader(
+                QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
+    });
+}

@@ -1,0 +1,31 @@
+#include "data/models/app_settings.h"
+
+#include "data/models/json_readers.h"
+#include "utils/helper.h"
+
+AppSettings::AppSettings(AppTheme appTheme, OrderedTextMap rawSettings)
+    : appTheme(appTheme)
+    , rawSettings(std::move(rawSettings))
+{ }
+
+AppSettings AppSettings::fromJson(const Json& json)
+{
+    if (!json.is_object())
+        throw JsonTypeError("the settings must be a JSON object");
+    OrderedTextMap raw;
+    for (const auto& [key, value] : json.items())
+        raw.insert(toQString(key), JsonRead::textForm(value));
+    JsonRead::optionalText(json, "localeCode");
+    const QString theme = JsonRead::textOr(json, "theme", QStringLiteral("darkLounge"));
+    return AppSettings(Helper::parseTheme(theme), std::move(raw));
+}
+
+QString AppSettings::get(const QString& key, const QString& defaultValue) const
+{
+    return rawSettings.value(key).value_or(defaultValue);
+}
+
+QString AppSettings::toJsonText() const
+{
+    return toQString(rawSettings.toJson().dump());
+}

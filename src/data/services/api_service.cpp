@@ -1,0 +1,278 @@
+#include "data/services/api_service.h"
+
+#include "data/models/json_readers.h"
+#include "data/models/mother_object.h"
+#include "data/providers/app_container.h"
+#include "data/services/app_exception.h"
+#include "data/services/key_value_store.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<KeyValueStore>& openCache()
+{
+    static std::unique_ptr<KeyValueStore> store;
+    return store;
+}
+
+// The store's database connection must close while Qt's SQL layer is still there.
+void closeCache()
+{
+    openCache().reset();
+}
+
+KeyValueStore& requireCache()
+{
+    KeyValueStore* store = ApiService::cacheStore();
+    if (!store)
+        throw AppException(QStringLiteral("Le cache n'est pas ouvert"));
+    return *store;
+}
+
+QString cacheKeyPrefix(const QString& table)
+{
+    return QStringLiteral("obj_") + table + QLatin1Char(':');
+}
+
+// The local time without zone, with six digits of fraction (the last three always 0).
+QString cacheTimestamp(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("000");
+}
+
+// The row of a cache entry still young enough to use; none for an old or unreadable entry.
+std::optional<Json> freshRow(const std::optional<Json>& entry)
+{
+    if (!entry || !entry->is_object())
+        return std::nullopt;
+    const Json* stamp = JsonRead::find(*entry, "_timestamp");
+    const Json* data = JsonRead::find(*entry, "data");
+    if (!stamp || !stamp->is_string() || !data || !data->is_object())
+        return std::nullopt;
+    const std::optional<QDateTime> written
+        = Helper::parseIso8601(toQString(stamp->get<std::string>()));
+    if (!written)
+        return std::nullopt;
+    const qint64 age = written->msecsTo(QDateTime::currentDateTime());
+    if (age >= std::chrono::milliseconds(ApiService::cacheLifetime).count())
+        return std::nullopt;
+    return *data;
+}
+
+QByteArray jsonBody(const Json& body)
+{
+    return QByteArray::fromStdString(body.dump());
+}
+} // namespace
+
+ApiService::ApiService(AppContainer* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+{ }
+
+ApiService::~ApiService() = default;
+
+QCoro::Task<> ApiService::initCache(QString folder)
+{
+    std::unique_ptr<KeyValueStore>& store = openCache();
+    if (store && store->folder() == folder)
+        co_return;
+    static const bool closedAtExit = [] {
+        qAddPostRoutine(&closeCache);
+        return true;
+    }();
+    Q_UNUSED(closedAtExit);
+    store.reset();
+    store = KeyValueStore::open(folder, QStringLiteral("api_cache"));
+}
+
+KeyValueStore* ApiService::cacheStore()
+{
+    return openCache().get();
+}
+
+quint64 ApiService::conditionHash(const QString& condition)
+{
+    // 64-bit FNV-1a over the UTF-8 bytes.
+    quint64 hash = 14695981039346656037ULL;
+    for (const char byte : condition.toUtf8()) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+QString ApiService::token() const
+{
+    const QString held = _holderToken();
+    return held.isEmpty() ? m_token : held;
+}
+
+void ApiService::setToken(const QString& token)
+{
+    m_token = token;
+}
+
+HttpClient::Headers ApiService::_headers() const
+{
+    return { { QByteArrayLiteral("Authorization"),
+                 QByteArrayLiteral("Bearer ") + token().toUtf8() },
+        { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
+}
+
+QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int limit)
+{
+    Json body = Json::object();
+    body["table"] = toStdString(table);
+    body["condition"] = toStdString(condition);
+    body["limit"] = limit;
+    const HttpReply reply = co_await m_http.post(
+        Helper::baseUrl() + QStringLiteral("/objects"), _headers(), jsonBody(body));
+    const Response response = _processResponse(reply, QStringLiteral("GetList ") + table);
+    co_return response.data.value_or(Json());
+}
+
+QCoro::Task<std::optional<Json>> ApiService::_fetchObject(QString table, QString condition)
+{
+    const QString key = cacheKeyPrefix(table) + QString::number(conditionHash(condition));
+    if (const std::optional<Json> cached = freshRow(requireCache().get(key))) {
+        AppLogger::info(QStringLiteral("⚡ [Offline Cache] ") + key);
+        co_return cached;
+    }
+    Json body = Json::object();
+    body["table"] = toStdString(table);
+    body["condition"] = toStdString(condition);
+    const HttpReply reply = co_await m_http.post(
+        Helper::baseUrl() + QStringLiteral("/object"), _headers(), jsonBody(body));
+    const Response response
+        = _processResponse(reply, QStringLiteral("getObjectFromCondition ") + table);
+    if (!response.success || !response.data || response.data->is_null())
+        co_return std::nullopt;
+    if (!response.data->is_object())
+        throw JsonTypeError("\"data\" is not a JSON object");
+    Json entry = Json::object();
+    entry["_timestamp"] = toStdString(cacheTimestamp(QDateTime::currentDateTime()));
+    entry["data"] = *response.data;
+    requireCache().put(key, entry);
+    co_return response.data;
+}
+
+QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString table)
+{
+    Json body = Json::object();
+    body["table"] = toStdString(table);
+    body["object"] = std::move(object);
+    body["id_client"] = idClient;
+    const QByteArray payload = jsonBody(body);
+    AppLogger::info(QStringLiteral("Object to save ") + table);
+
+    Response response;
+    try {
+        const HttpReply reply = co_await m_http.post(
+            Helper::baseUrl() + QStringLiteral("/object/save"), _headers(), payload);
+        response = _processResponse(reply, QStringLiteral("Save ") + table);
+    } catch (const std::exception& error) {
+        const QString text = exceptionText(error);
+        AppLogger::error(text);
+        if (text.contains(QStringLiteral("401")))
+            throw;
+        co_return Response::failure();
+    }
+    if (response.success) {
+        // Done before answering, so that a read that follows never sees a dropped row.
+        if (KeyValueStore* cache = cacheStore()) {
+            for (const QString& key : cache->keys()) {
+                if (key.startsWith(cacheKeyPrefix(table)))
+                    cache->remove(key);
+            }
+        }
+        AppLogger::info(QStringLiteral("✅ Sauvegarde Map réussie pour ") + table);
+    }
+    co_return response;
+}
+
+QCoro::Task<Response> ApiService::saveObject(const MotherObject& record)
+{
+    return _saveRecord(record.className(), record.toJson(), record.idClient);
+}
+
+QCoro::Task<Response> ApiService::_saveRecord(QString className, Json object, int idClient)
+{
+    for (const auto& [name, table] : Helper::classNameTable()) {
+        if (name == className)
+            co_return co_await saveMap(std::move(object), idClient, table);
+    }
+    throw AppException(QStringLiteral("Table non trouvée pour ") + className);
+}
+
+QCoro::Task<> ApiService::persistTokens(QString token)
+{
+    m_storedAuthToken = std::move(token);
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> ApiService::getStoredAuthToken()
+{
+    co_return m_storedAuthToken;
+}
+
+void ApiService::clearStoredToken()
+{
+    m_storedAuthToken.reset();
+}
+
+QCoro::Task<RefreshResponse> ApiService::callRefreshApi()
+{
+    try {
+        const HttpClient::Headers headers { { QByteArrayLiteral("Authorization"),
+                                                QByteArrayLiteral("Bearer ")
+                                                    + _holderToken().toUtf8() },
+            { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
+        const HttpReply reply = co_await m_http.post(
+            Helper::baseUrl() + QStringLiteral("/auth/refresh"), headers, std::nullopt);
+        if (reply.status != 200)
+            co_return RefreshResponse {};
+        const Json body = Json::parse(reply.body.toStdString());
+        co_return RefreshResponse { true, JsonRead::optionalText(body, "access_token") };
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur réseau Refresh API: ") + exceptionText(error));
+    }
+    co_return RefreshResponse {};
+}
+
+void ApiService::setTransferTimeout(std::chrono::milliseconds timeout)
+{
+    m_http.setTransferTimeout(timeout);
+}
+
+Response ApiService::_processResponse(const HttpReply& reply, const QString& what)
+{
+    if (reply.status == 200) {
+        const Json body = Json::parse(reply.body.toStdString());
+        if (!body.is_object())
+            throw JsonTypeError("the reply is not a JSON object");
+        return Response::fromJson(body);
+    }
+    if (reply.status == 401)
+        throw AppException(QStringLiteral("Session expirée (401)"));
+    throw AppException(QStringLiteral("Erreur serveur (") + what + QStringLiteral("): ")
+        + QString::number(reply.status));
+}
+
+void ApiService::_logUnreadableRow(const std::exception& error)
+{
+    AppLogger::error(
+        QStringLiteral("⚠️ Impossible de parser un objet : ") + exceptionText(error));
+}
+
+QString ApiService::_holderToken() const
+{
+    if (!m_container)
+        return {};
+    return m_container->authTokenProvider()->state().value_or(QString());
+}

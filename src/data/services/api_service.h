@@ -1,0 +1,131 @@
+#pragma once
+
+#include "data/models/json.h"
+#include "data/models/read_errors.h"
+#include "data/models/response.h"
+#include "data/services/http_client.h"
+#include "data/services/refresh_response.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+class AppContainer;
+class KeyValueStore;
+class MotherObject;
+
+// The one road by which screens list, read and save rows of any server table. Lists and single
+// rows are read from the reply envelope; single rows go through the response cache "api_cache";
+// saves go under the table of Helper::classNameTable or the table the caller names.
+// Failures raised with a message are AppExceptions ("Exception: " + message).
+class ApiService : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds cacheLifetime { 7200 };
+
+    // `container` gives the token holder; it outlives the service.
+    explicit ApiService(AppContainer* container, QObject* parent = nullptr);
+    ~ApiService() override;
+
+    // Opens the response cache in `folder` for the rest of the run. Opening it again in the same
+    // folder keeps the open store.
+    static QCoro::Task<> initCache(QString folder);
+    // The open response cache, or null before initCache.
+    static KeyValueStore* cacheStore();
+    // The number in a cache key: a hash of the condition text alone, the same in every run.
+    static quint64 conditionHash(const QString& condition);
+
+    // The token holder's token when it holds one, else the token set here.
+    QString token() const;
+    void setToken(const QString& token);
+    // "Authorization": "Bearer " + token, then "Content-Type": "application/json".
+    HttpClient::Headers _headers() const;
+
+    // The rows of `table` under `condition`: POST /objects. A reply whose "data" is not a list
+    // gives no rows; an element that is not an object or that `fromJson` rejects is logged and
+    // left out, as is one for which `fromJson` gives none. Every other failure is thrown.
+    template<typename T, typename Reader>
+    QCoro::Task<QList<T>> getListObject(
+        QString table, QString condition, Reader fromJson, int limit = 50);
+
+    // One row through the cache: a cached row younger than cacheLifetime is answered without a
+    // request; otherwise POST /object, caching the row it answers. None when the reply is not
+    // successful or has no row. Failures are thrown.
+    template<typename T, typename Reader>
+    QCoro::Task<std::optional<T>> getObjectFromCondition(
+        QString table, QString condition, Reader fromJson);
+
+    // Saves one row given as JSON keys: POST /object/save. A success drops the cached rows of
+    // the table. Every failure is logged and answered as a failed Response, except one whose
+    // text contains "401", which is thrown; so is a map that cannot be written as JSON.
+    QCoro::Task<Response> saveMap(Json object, int idClient, QString table);
+    // Saves a record under the table of its class; a class outside Helper::classNameTable throws
+    // "Table non trouvée pour " + the class name before anything is sent. The record is read
+    // at once, so a temporary may be passed.
+    QCoro::Task<Response> saveObject(const MotherObject& record);
+
+    // The token kept for a later renewal. It is held in memory only, never written to disk.
+    QCoro::Task<> persistTokens(QString token);
+    QCoro::Task<std::optional<QString>> getStoredAuthToken();
+    // Forgets the kept token (at log-off).
+    void clearStoredToken();
+
+    // Asks for a new access token: POST /auth/refresh with the token holder's token. Never
+    // throws: every failure is logged and answered as not successful.
+    QCoro::Task<RefreshResponse> callRefreshApi();
+
+    // The transfer time-out of the data requests (60 seconds unless changed).
+    void setTransferTimeout(std::chrono::milliseconds timeout);
+
+private:
+    QCoro::Task<Json> _fetchList(QString table, QString condition, int limit);
+    QCoro::Task<std::optional<Json>> _fetchObject(QString table, QString condition);
+    QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient);
+    static Response _processResponse(const HttpReply& reply, const QString& what);
+    static void _logUnreadableRow(const std::exception& error);
+    QString _holderToken() const;
+
+    AppContainer* m_container;
+    HttpClient m_http;
+    QString m_token;
+    std::optional<QString> m_storedAuthToken;
+};
+
+template<typename T, typename Reader>
+QCoro::Task<QList<T>> ApiService::getListObject(
+    QString table, QString condition, Reader fromJson, int limit)
+{
+    const Json data = co_await _fetchList(table, condition, limit);
+    QList<T> records;
+    if (!data.is_array())
+        co_return records;
+    for (const Json& element : data) {
+        try {
+            if (!element.is_object())
+                throw JsonTypeError("the row is not a JSON object");
+            std::optional<T> record = fromJson(element);
+            if (record)
+                records.append(std::move(*record));
+        } catch (const std::exception& error) {
+            _logUnreadableRow(error);
+        }
+    }
+    co_return records;
+}
+
+template<typename T, typename Reader>
+QCoro::Task<std::optional<T>> ApiService::getObjectFromCondition(
+    QString table, QString condition, Reader fromJson)
+{
+    const std::optional<Json> row = co_await _fetchObject(table, condition);
+    if (!row)
+        co_return std::nullopt;
+    std::optional<T> record = fromJson(*row);
+    co_return record;
+}

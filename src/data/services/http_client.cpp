@@ -1,0 +1,60 @@
+#include "data/services/http_client.h"
+
+#include "data/services/app_exception.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <memory>
+
+HttpClient::HttpClient(QObject* parent)
+    : QObject(parent)
+{ }
+
+QCoro::Task<HttpReply> HttpClient::post(
+    QString url, Headers headers, std::optional<QByteArray> body)
+{
+    QNetworkRequest request { QUrl(url) };
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
+
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        m_network.post(request, body.value_or(QByteArray())),
+        [](QNetworkReply* r) { r->deleteLater(); });
+    co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        // Only the transfer time-out cancels a request of this client.
+        const QString reason = reply->error() == QNetworkReply::OperationCanceledError
+            ? QStringLiteral("délai d'attente dépassé")
+            : reply->errorString();
+        throw AppException(QStringLiteral("Erreur réseau : ") + reason);
+    }
+    co_return HttpReply { status.toInt(),
+        decodeBody(reply->readAll(), reply->rawHeader(QByteArrayLiteral("Content-Type"))) };
+}
+
+QString HttpClient::decodeBody(const QByteArray& body, const QByteArray& contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts[i].trimmed();
+        if (!parameter.toLower().startsWith("charset="))
+            continue;
+        QByteArray charset = parameter.mid(8).trimmed();
+        if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+            charset = charset.mid(1, charset.size() - 2);
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+        return QString::fromLatin1(body);
+    }
+    if (parts.value(0).trimmed().toLower() == "application/json")
+        return QString::fromUtf8(body);
+    return QString::fromLatin1(body);
+}

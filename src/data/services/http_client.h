@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+// A server reply as the data calls read it: the status and the body decoded to text.
+struct HttpReply
+{
+    int status = 0;
+    QString body;
+};
+
+// The HTTP client of the data calls. Every request carries a transfer time-out: a server that
+// stops answering fails the request like a network error. A request that gets no reply at all
+// throws AppException ("Erreur réseau : " + the reason); any reply, whatever its status, is
+// answered.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+    static constexpr std::chrono::milliseconds defaultTransferTimeout { 60000 };
+
+    explicit HttpClient(QObject* parent = nullptr);
+
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
+    // POSTs `body` (none: an empty body) with the headers in their order.
+    QCoro::Task<HttpReply> post(QString url, Headers headers, std::optional<QByteArray> body);
+
+    // A body decoded by the charset of its Content-Type: a named charset as that charset,
+    // "application/json" without one as UTF-8, anything else as Latin-1.
+    static QString decodeBody(const QByteArray& body, const QByteArray& contentType);
+
+private:
+    QNetworkAccessManager m_network;
+    std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
+};

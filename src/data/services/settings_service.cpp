@@ -1,0 +1,77 @@
+#include "data/services/settings_service.h"
+
+#include "data/services/app_exception.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppException(file.errorString());
+    return file.readAll();
+}
+
+AppSettings settingsFromText(const QByteArray& text)
+{
+    return AppSettings::fromJson(Json::parse(text.constData(), text.constData() + text.size()));
+}
+
+// Keeps the unreadable file beside itself, replacing an older copy.
+void keepCorruptCopy(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".corrupt");
+    QFile::remove(copy);
+    if (QFile::copy(path, copy))
+        AppLogger::warning(QStringLiteral("Unreadable settings file kept as ") + copy);
+    else
+        AppLogger::error(QStringLiteral("Could not keep the unreadable settings file as ") + copy);
+}
+} // namespace
+
+QCoro::Task<AppSettings> SettingsService::loadSettings()
+{
+    QString path;
+    bool fileHasContent = false;
+    try {
+        path = co_await _localFile();
+        if (QFile::exists(path)) {
+            const QByteArray text = readWhole(path);
+            fileHasContent = !text.isEmpty();
+            if (fileHasContent)
+                co_return settingsFromText(text);
+        }
+        AppLogger::warning(QStringLiteral("Settings file not found. Creating default settings."));
+        const AppSettings defaults;
+        co_await saveLocalSettings(defaults);
+        co_return defaults;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Error loading settings: ") + exceptionText(error)
+            + QStringLiteral(". Returning default settings."));
+    }
+    if (fileHasContent)
+        keepCorruptCopy(path);
+    co_return AppSettings();
+}
+
+QCoro::Task<> SettingsService::saveLocalSettings(AppSettings settings)
+{
+    const QString path = co_await _localFile();
+    QSaveFile file(path);
+    const QByteArray text = settings.toJsonText().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw AppException(QStringLiteral("écriture impossible de ") + path + QStringLiteral(" : ")
+            + file.errorString());
+    AppLogger::info(QStringLiteral("Settings saved successfully in file."));
+}
+
+QCoro::Task<QString> SettingsService::_localFile()
+{
+    const QString path = co_await Helper::propertyFile();
+    AppLogger::info(QStringLiteral("Settings file path: ") + path);
+    co_return path;
+}

@@ -1,0 +1,16 @@
+#include "app/start_up.h"
+#include "data/services/detached_task.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("AumiraOne"));
+    QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    StartUp startUp;
+    runDetached(startUp.main(), QStringLiteral("Démarrage"));
+    return app.exec();
+}

@@ -1,0 +1,10 @@
+#include "utils/helper.h"
+
+AppTheme Helper::parseTheme(const QString& name)
+{
+    for (const AppTheme theme : { AppTheme::light, AppTheme::dark, AppTheme::blueTech }) {
+        if (appThemeName(theme) == name)
+            return theme;
+    }
+    return AppTheme::dark;
+}

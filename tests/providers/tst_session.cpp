@@ -1,0 +1,92 @@
+#include "test_registry.h"
+
+#include "data/providers/session_notifier.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+// Durations are shortened; the margins around them leave room for a loaded machine.
+class SessionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nothingRunsBeforeTheFirstPress()
+    {
+        SessionNotifier session(nullptr, 50ms, 50ms);
+        QSignalSpy changed(&session, &NotifierBase::changed);
+        QTest::qWait(200);
+        QCOMPARE(session.state(), SessionState::SessionActive);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void warnsAfterInactivityThenExpires()
+    {
+        SessionNotifier session(nullptr, 100ms, 150ms);
+        QSignalSpy changed(&session, &NotifierBase::changed);
+        session.resetTimer();
+        QCOMPARE(changed.count(), 0);
+        QTRY_COMPARE(session.state(), SessionState::SessionWarning);
+        QElapsedTimer sinceWarning;
+        sinceWarning.start();
+        QTRY_COMPARE(session.state(), SessionState::SessionExpired);
+        QVERIFY(sinceWarning.elapsed() >= 140);
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void pressBeforeTheInactivityTimeKeepsActive()
+    {
+        SessionNotifier session(nullptr, 300ms, 50ms);
+        QSignalSpy changed(&session, &NotifierBase::changed);
+        session.resetTimer();
+        QTest::qWait(150);
+        session.resetTimer();
+        QTest::qWait(200);
+        QCOMPARE(session.state(), SessionState::SessionActive);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void pressDuringTheWarningCancelsTheExpiry()
+    {
+        SessionNotifier session(nullptr, 400ms, 100ms);
+        session.triggerWarning();
+        QCOMPARE(session.state(), SessionState::SessionWarning);
+        session.resetTimer();
+        QCOMPARE(session.state(), SessionState::SessionActive);
+        QTest::qWait(250);
+        QCOMPARE(session.state(), SessionState::SessionActive);
+    }
+
+    void secondWarningNotifiesOnceAndRestartsTheExpiry()
+    {
+        SessionNotifier session(nullptr, 10s, 250ms);
+        QSignalSpy changed(&session, &NotifierBase::changed);
+        session.triggerWarning();
+        QTest::qWait(150);
+        session.triggerWarning();
+        QCOMPARE(changed.count(), 1);
+        QTest::qWait(150);
+        // 300 ms after the first warning, 150 ms after the second.
+        QCOMPARE(session.state(), SessionState::SessionWarning);
+        QTRY_COMPARE(session.state(), SessionState::SessionExpired);
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void warningWithoutPressExpiresAndStaysExpired()
+    {
+        SessionNotifier session(nullptr, 50ms, 50ms);
+        session.triggerWarning();
+        QTRY_COMPARE(session.state(), SessionState::SessionExpired);
+        // No inactivity timer runs after a warning: no later warning.
+        QTest::qWait(200);
+        QCOMPARE(session.state(), SessionState::SessionExpired);
+    }
+};
+
+AUMIRA_TEST(SessionTest)
+
+#include "tst_session.moc"

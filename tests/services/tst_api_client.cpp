@@ -1,0 +1,128 @@
+#include "await_task.h"
+#include "server_fixture.h"
+#include "test_registry.h"
+
+#include "data/api_client/api_client.h"
+#include "data/providers/api_client_notifier.h"
+#include "data/providers/auth_notifier.h"
+
+#include <QTest>
+
+#include <memory>
+
+using testserver::Json;
+
+namespace {
+// The reply or the failure of one POST through the login client.
+struct Attempt
+{
+    std::optional<ApiClientReply> reply;
+    std::optional<ApiClientError> failure;
+};
+
+QCoro::Task<Attempt> attempt(std::shared_ptr<ApiClient> client, QString url, Json body)
+{
+    Attempt out;
+    try {
+        out.reply = co_await client->post(url, body);
+    } catch (const ApiClientError& error) {
+        out.failure = error;
+    }
+    co_return out;
+}
+
+Json credentials(const std::string& password)
+{
+    return { { "value", "ana@example.org" }, { "password", password }, { "client", "ACME" } };
+}
+} // namespace
+
+// The login client against the test server: the reply of a login, a refused login that carries
+// its reply, an unreachable server that carries none, and the bearer token hook.
+class TestApiClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerFixture> m_fixture;
+
+    std::shared_ptr<ApiClient> client()
+    {
+        return m_fixture->container().apiClientProvider()->state();
+    }
+
+    Attempt login(const std::string& password, const QString& url = QStringLiteral("/login"))
+    {
+        return awaitTask(attempt(client(), url, credentials(password)));
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ServerFixture>();
+        auto& server = m_fixture->server();
+        server.store().insert("person.user",
+            { { "id", 11 }, { "id_client", 7 }, { "key", "ana" }, { "value", "ana@example.org" },
+                { "client", "ACME" }, { "password", server.cipher().encipher("s3cret") } });
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void loginAnswersTheDecodedReply()
+    {
+        const QString url = QString::fromStdString(m_fixture->server().baseUrl()) + "/login";
+        const Attempt result = login("s3cret", url);
+        QVERIFY(result.reply);
+        QCOMPARE(result.reply->statusCode, 200);
+        QVERIFY(result.reply->data["data"]["token"].is_string());
+        QCOMPARE(result.reply->data["data"]["entity"]["user"]["key"].get<std::string>(),
+            std::string("ana"));
+    }
+
+    void refusedLoginCarriesTheReply()
+    {
+        const Attempt result = login("wrong");
+        QVERIFY(result.failure);
+        QVERIFY(result.failure->reply());
+        QCOMPARE(result.failure->reply()->statusCode, 401);
+        QCOMPARE(result.failure->reply()->data["success"].dump(), Json(false).dump());
+    }
+
+    void unreachableServerCarriesNoReply()
+    {
+        testserver::TestServerOptions options;
+        options.passwordKey = ServerFixture::passwordKey;
+        testserver::TestServer stopped(options);
+        stopped.start();
+        const QString url = QString::fromStdString(stopped.baseUrl()) + "/login";
+        stopped.stop();
+        const Attempt result = login("s3cret", url);
+        QVERIFY(result.failure);
+        QVERIFY(!result.failure->reply());
+    }
+
+    void hookSendsTheHeldToken()
+    {
+        login("s3cret");
+        QVERIFY(!m_fixture->server().lastCall("/login")->authorization);
+        m_fixture->container().authNotifierProvider()->setState(QStringLiteral("tok"));
+        login("s3cret");
+        QCOMPARE(*m_fixture->server().lastCall("/login")->authorization, std::string("Bearer tok"));
+    }
+
+    void providerRebuildsTheClientWhenTheAddressChanges()
+    {
+        ApiClientNotifier* provider = m_fixture->container().apiClientProvider();
+        const std::shared_ptr<ApiClient> first = provider->state();
+        QCOMPARE(first->baseUrl(), QString::fromStdString(m_fixture->server().baseUrl()));
+
+        m_fixture->setBaseUrl(first->baseUrl());
+        QCOMPARE(provider->state(), first);
+
+        m_fixture->setBaseUrl(QStringLiteral("http://127.0.0.1:9/api"));
+        QCOMPARE(provider->state()->baseUrl(), QStringLiteral("http://127.0.0.1:9/api"));
+    }
+};
+
+AUMIRA_TEST(TestApiClient)
+#include "tst_api_client.moc"

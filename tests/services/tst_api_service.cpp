@@ -1,0 +1,522 @@
+#include "label_record.h"
+#include "outcome.h"
+#include "server_fixture.h"
+#include "test_registry.h"
+
+#include "data/providers/auth_notifier.h"
+#include "data/services/api_service.h"
+#include "data/services/key_value_store.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+using testserver::Json;
+using testserver::ScriptedReply;
+
+namespace {
+const QString settingsCondition
+    = QStringLiteral("id_user = 5 AND resource='properties' AND is_deleted=0");
+
+std::string envelopeText(const Json& data, bool success = true)
+{
+    return Json {
+        { "type", "test" }, { "success", success }, { "message", "" }, { "data", data }
+    }.dump();
+}
+
+QStringList names(const QList<LabelRecord>& records)
+{
+    QStringList out;
+    for (const LabelRecord& record : records)
+        out.append(record.name);
+    return out;
+}
+
+QStringList errorLines(const QStringList& lines)
+{
+    return lines.filter(QStringLiteral("[LogLevel.error]"));
+}
+} // namespace
+
+// ApiService against the test server: every road of the list, single-row, save and renewal
+// calls, the response cache and the token kept in memory.
+class TestApiService : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerFixture> m_fixture;
+
+    ServerFixture& fixture() { return *m_fixture; }
+    ApiService& api() { return m_fixture->api(); }
+
+    void seed(const std::string& table, const Json& row)
+    {
+        fixture().server().store().insert(table, row);
+    }
+
+    Outcome<QList<LabelRecord>> list(const QString& table, const QString& condition, int limit = 50)
+    {
+        return awaitOutcome(
+            api().getListObject<LabelRecord>(table, condition, &LabelRecord::fromJson, limit));
+    }
+
+    Outcome<std::optional<LabelRecord>> readSettings()
+    {
+        return awaitOutcome(api().getObjectFromCondition<LabelRecord>(
+            QStringLiteral("public.settings"), settingsCondition, &LabelRecord::fromJson));
+    }
+
+    // Makes the cached settings row look `age` old.
+    void ageSettingsEntry(std::chrono::seconds age)
+    {
+        const QString key = QStringLiteral("obj_public.settings:")
+            + QString::number(ApiService::conditionHash(settingsCondition));
+        KeyValueStore* cache = ApiService::cacheStore();
+        Json entry = cache->get(key).value();
+        entry["_timestamp"] = QDateTime::currentDateTime()
+                                  .addSecs(-age.count())
+                                  .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000"))
+                                  .toStdString();
+        cache->put(key, entry);
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ServerFixture>();
+        for (auto [id, tenant, name] : { std::tuple { 1, 7, "Alpha" }, { 2, 7, "O'Brien" },
+                 { 3, 0, "Partagé" }, { 4, 8, "Autre client" } })
+            seed("public.type", { { "id", id }, { "id_client", tenant }, { "name", name } });
+        seed("public.settings",
+            { { "id", 9 }, { "id_client", 7 }, { "id_user", 5 }, { "resource", "properties" },
+                { "is_deleted", 0 }, { "name", "réglages" } });
+        fixture().signIn(7);
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void listReadsTheTenantsRows()
+    {
+        const auto result = list(QStringLiteral("public.type"), QString());
+        QVERIFY2(!result.error, qPrintable(result.error.value_or(QString())));
+        QCOMPARE(names(*result.value), (QStringList { "Alpha", "O'Brien", "Partagé" }));
+        const Json sent = Json::parse(fixture().server().lastCall("/objects")->body);
+        QCOMPARE(sent.dump(),
+            Json({ { "table", "public.type" }, { "condition", "" }, { "limit", 50 } }).dump());
+
+        QCOMPARE(list(QStringLiteral("public.type"), QStringLiteral("ORDER BY id DESC"), 1)
+                     .value->first()
+                     .name,
+            QStringLiteral("Partagé"));
+    }
+
+    void escapedConditionValues_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("quote in a value") << "O'Brien" << QStringList { "O'Brien" };
+        QTest::newRow("injection attempt") << "x' OR '1'='1" << QStringList {};
+    }
+
+    void escapedConditionValues()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        QString escaped = typed;
+        escaped.replace(QStringLiteral("'"), QStringLiteral("''"));
+        const auto result
+            = list(QStringLiteral("public.type"), QStringLiteral("name = '%1'").arg(escaped));
+        QVERIFY2(!result.error, qPrintable(result.error.value_or(QString())));
+        QCOMPARE(names(*result.value), found);
+    }
+
+    void listFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("401") << 401 << QByteArray("{}") << "Exception: Session expirée (401)";
+        QTest::newRow("500") << 500 << QByteArray("{}")
+                             << "Exception: Erreur serveur (GetList public.case): 500";
+        QTest::newRow("body not JSON") << 200 << QByteArray("<html>") << "parse_error";
+        QTest::newRow("body not an object") << 200 << QByteArray("[]") << "not a JSON object";
+        QTest::newRow("envelope without message")
+            << 200 << QByteArray(R"({"type": "x", "success": true, "data": []})")
+            << "\"message\" must be a text";
+        QTest::newRow("success as a text")
+            << 200 << QByteArray(R"({"type": "x", "success": "true", "message": ""})")
+            << "\"success\" must be a boolean";
+    }
+
+    void listFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        fixture().server().replyNext("/objects", ScriptedReply { status, body.toStdString() });
+        const auto result = list(QStringLiteral("public.case"), QString());
+        QVERIFY(!result.value);
+        QVERIFY2(result.error.value_or(QString()).contains(error),
+            qPrintable(result.error.value_or(QString())));
+    }
+
+    void conditionOutsideTheGrammarIsRefused()
+    {
+        const auto result = list(QStringLiteral("public.type"), QStringLiteral("name = 'a'; DROP"));
+        QCOMPARE(
+            result.error, QStringLiteral("Exception: Erreur serveur (GetList public.type): 400"));
+    }
+
+    void listWithoutAListGivesNoRows_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("object") << QByteArray(R"({"name": "x"})");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("text") << QByteArray(R"("rows")");
+    }
+
+    void listWithoutAListGivesNoRows()
+    {
+        QFETCH(QByteArray, data);
+        fixture().server().replyNext(
+            "/objects", ScriptedReply { 200, envelopeText(Json::parse(data.toStdString())) });
+        const auto result = list(QStringLiteral("public.type"), QString());
+        QVERIFY(!result.error);
+        QVERIFY(result.value->isEmpty());
+    }
+
+    void unreadableRowsAreLoggedAndLeftOut()
+    {
+        const Json rows = Json::parse(
+            R"([{"id": 1, "name": "lu"}, {"id": 2}, 5, {"id": 3, "name": "ignoré"}])");
+        fixture().server().replyNext("/objects", ScriptedReply { 200, envelopeText(rows, false) });
+        const auto result
+            = awaitOutcome(api().getListObject<LabelRecord>(QStringLiteral("public.type"),
+                QString(), [](const Json& row) -> std::optional<LabelRecord> {
+                    LabelRecord record = LabelRecord::fromJson(row);
+                    if (record.name == QStringLiteral("ignoré"))
+                        return std::nullopt;
+                    return record;
+                }));
+        QCOMPARE(names(*result.value), QStringList { "lu" });
+        const QStringList errors = errorLines(fixture().logLines());
+        QCOMPARE(errors.size(), 2);
+        for (const QString& line : errors)
+            QVERIFY(line.contains(QStringLiteral("⚠️ Impossible de parser un objet : ")));
+    }
+
+    void stalledCallTimesOutLikeANetworkError()
+    {
+        api().setTransferTimeout(std::chrono::milliseconds(200));
+        fixture().server().delayNext("/objects", std::chrono::seconds(5));
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = list(QStringLiteral("public.type"), QString());
+        QVERIFY(timer.elapsed() < 2000);
+        QCOMPARE(
+            result.error, QStringLiteral("Exception: Erreur réseau : délai d'attente dépassé"));
+    }
+
+    void headersCarryTheToken_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("no token") << ""
+                                  << "" << QByteArray("Bearer ");
+        QTest::newRow("set token") << ""
+                                   << "abc" << QByteArray("Bearer abc");
+        QTest::newRow("holder's token first") << "xyz"
+                                              << "abc" << QByteArray("Bearer xyz");
+    }
+
+    void headersCarryTheToken()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, set);
+        QFETCH(QByteArray, authorization);
+        fixture().container().authNotifierProvider()->setState(
+            held.isEmpty() ? std::nullopt : std::optional<QString>(held));
+        api().setToken(set);
+        const HttpClient::Headers expected { { "Authorization", authorization },
+            { "Content-Type", "application/json" } };
+        QCOMPARE(api()._headers(), expected);
+    }
+
+    void singleRowIsCachedUntilItExpires()
+    {
+        auto& server = fixture().server();
+        QCOMPARE(readSettings().value->value().name, QStringLiteral("réglages"));
+        QCOMPARE(server.callCount("/object"), 1);
+        QCOMPARE(Json::parse(server.lastCall("/object")->body).dump(),
+            Json({ { "table", "public.settings" },
+                     { "condition", settingsCondition.toStdString() } })
+                .dump());
+
+        ageSettingsEntry(std::chrono::minutes(10));
+        QCOMPARE(readSettings().value->value().name, QStringLiteral("réglages"));
+        QCOMPARE(server.callCount("/object"), 1);
+        const QString key = QStringLiteral("obj_public.settings:15606558405619631803");
+        QVERIFY(fixture().logLines().last().endsWith(QStringLiteral("⚡ [Offline Cache] ") + key));
+
+        ageSettingsEntry(std::chrono::hours(3));
+        QVERIFY(readSettings().value->has_value());
+        QCOMPARE(server.callCount("/object"), 2);
+        QVERIFY(readSettings().value->has_value());
+        QCOMPARE(server.callCount("/object"), 2);
+    }
+
+    void saveDropsTheCachedRowsOfItsTableOnly()
+    {
+        auto& server = fixture().server();
+        QVERIFY(readSettings().value->has_value());
+        const Json type { { "id", 0 }, { "id_client", 7 }, { "name", "Nouveau" } };
+        QVERIFY(awaitOutcome(api().saveMap(type, 7, QStringLiteral("public.type"))).value->success);
+        QVERIFY(readSettings().value->has_value());
+        QCOMPARE(server.callCount("/object"), 1);
+
+        const Json settings { { "id", 9 }, { "id_client", 7 }, { "id_user", 5 },
+            { "resource", "properties" }, { "is_deleted", 0 }, { "name", "modifiés" } };
+        QVERIFY(awaitOutcome(api().saveMap(settings, 7, QStringLiteral("public.settings")))
+                    .value->success);
+        QCOMPARE(readSettings().value->value().name, QStringLiteral("modifiés"));
+        QCOMPARE(server.callCount("/object"), 2);
+    }
+
+    void singleRowWithoutARowIsNotCached_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("no row") << QByteArray(
+            R"({"type": "x", "success": true, "message": "", "data": null})");
+        QTest::newRow("no data") << QByteArray(R"({"type": "x", "success": true, "message": ""})");
+        QTest::newRow("not successful") << QByteArray(
+            R"({"type": "x", "success": false, "message": "", "data": {"name": "x"}})");
+    }
+
+    void singleRowWithoutARowIsNotCached()
+    {
+        QFETCH(QByteArray, reply);
+        fixture().server().replyNext("/object", ScriptedReply { 200, reply.toStdString() });
+        const auto result = readSettings();
+        QVERIFY(!result.error);
+        QVERIFY(!result.value->has_value());
+        QVERIFY(ApiService::cacheStore()->keys().isEmpty());
+    }
+
+    void singleRowFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("401") << 401 << QByteArray("{}") << "Exception: Session expirée (401)";
+        QTest::newRow("500")
+            << 500 << QByteArray("{}")
+            << "Exception: Erreur serveur (getObjectFromCondition public.settings): 500";
+        QTest::newRow("row not an object")
+            << 200 << QByteArray(R"({"type": "x", "success": true, "message": "", "data": [1]})")
+            << "\"data\" is not a JSON object";
+        QTest::newRow("row the reader rejects")
+            << 200
+            << QByteArray(R"({"type": "x", "success": true, "message": "", "data": {"id": 1}})")
+            << "\"name\" must be a text";
+    }
+
+    void singleRowFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, error);
+        fixture().server().replyNext("/object", ScriptedReply { status, reply.toStdString() });
+        const auto result = readSettings();
+        QVERIFY2(result.error.value_or(QString()).contains(error),
+            qPrintable(result.error.value_or(QString())));
+    }
+
+    void saveMapAnswersTheSavedRow()
+    {
+        const Json row = Json::parse(R"({"id": 0, "id_client": 7, "name": "Été", "note": null})");
+        const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
+        QVERIFY(result.value->success);
+        const int id = (*result.value->data)["id"].get<int>();
+        QVERIFY(id > 4);
+        const std::string sent = fixture().server().lastCall("/object/save")->body;
+        QCOMPARE(sent,
+            Json({ { "table", "public.type" }, { "object", row }, { "id_client", 7 } }).dump());
+        QVERIFY(sent.find("Été") != std::string::npos);
+        const QStringList lines = fixture().logLines();
+        QVERIFY(lines.filter(QStringLiteral("Object to save public.type")).size() == 1);
+        QVERIFY(
+            lines.filter(QStringLiteral("✅ Sauvegarde Map réussie pour public.type")).size() == 1);
+    }
+
+    void saveMapFailuresAnswerNotSuccessful_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("tenant");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("500") << 500 << 7 << "Exception: Erreur serveur (Save public.settings): 500";
+        QTest::newRow("refused for another tenant")
+            << 0 << 8 << "Exception: Erreur serveur (Save public.settings): 403";
+        QTest::newRow("stalled") << -1 << 7 << "Exception: Erreur réseau : délai d'attente dépassé";
+    }
+
+    void saveMapFailuresAnswerNotSuccessful()
+    {
+        QFETCH(int, status);
+        QFETCH(int, tenant);
+        QFETCH(QString, logged);
+        if (status > 0)
+            fixture().server().failNext("/object/save", status);
+        if (status < 0) {
+            api().setTransferTimeout(std::chrono::milliseconds(200));
+            fixture().server().delayNext("/object/save", std::chrono::seconds(5));
+        }
+        QVERIFY(readSettings().value->has_value());
+        const Json row { { "id", 0 }, { "id_client", tenant }, { "name", "x" } };
+        const auto result
+            = awaitOutcome(api().saveMap(row, tenant, QStringLiteral("public.settings")));
+        QVERIFY(!result.error);
+        QVERIFY(!result.value->success);
+        QVERIFY(!result.value->data);
+        QVERIFY(errorLines(fixture().logLines()).last().endsWith(logged));
+        QVERIFY(readSettings().value->has_value());
+        QCOMPARE(fixture().server().callCount("/object"), 1);
+    }
+
+    void saveMapPassesAnExpiredSessionOn()
+    {
+        fixture().container().authNotifierProvider()->setState(QStringLiteral("expired"));
+        const Json row { { "id", 0 }, { "id_client", 7 }, { "name", "x" } };
+        const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
+        QCOMPARE(result.error, QStringLiteral("Exception: Session expirée (401)"));
+        QVERIFY(errorLines(fixture().logLines()).last().endsWith(*result.error));
+    }
+
+    void saveMapRefusesAMapThatIsNotJson()
+    {
+        const Json row { { "name", std::string("\xff\xfe") } };
+        const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
+        QVERIFY(result.error);
+        QCOMPARE(fixture().server().callCount("/object/save"), 0);
+    }
+
+    void saveObjectFindsTheTableOfItsClass()
+    {
+        LabelRecord label;
+        label.idClient = 7;
+        label.name = QStringLiteral("Par classe");
+        const auto saved = awaitOutcome(api().saveObject(label));
+        QVERIFY(saved.value->success);
+        QCOMPARE(Json::parse(fixture().server().lastCall("/object/save")->body)["table"].dump(),
+            Json("public.type").dump());
+
+        label.kind = QStringLiteral("Contact");
+        const auto refused = awaitOutcome(api().saveObject(label));
+        QCOMPARE(refused.error, QStringLiteral("Exception: Table non trouvée pour Contact"));
+        QCOMPARE(fixture().server().callCount("/object/save"), 1);
+    }
+
+    void refreshRenewsTheHoldersToken()
+    {
+        const QString old = fixture().signIn(7);
+        api().setToken(QStringLiteral("not sent"));
+        const auto result = awaitOutcome(api().callRefreshApi());
+        QVERIFY(result.value->success);
+        QVERIFY(result.value->accessToken && *result.value->accessToken != old);
+        QCOMPARE(*fixture().server().lastCall("/auth/refresh")->authorization,
+            "Bearer " + old.toStdString());
+        QVERIFY(fixture().server().lastCall("/auth/refresh")->body.empty());
+        QVERIFY(fixture().server().sessions().find(result.value->accessToken->toStdString()));
+    }
+
+    void refreshRoads_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no access_token") << 200 << QByteArray("{}") << true << "";
+        QTest::newRow("null access_token")
+            << 200 << QByteArray(R"({"access_token": null})") << true << "";
+        QTest::newRow("500") << 500 << QByteArray("{}") << false << "";
+        QTest::newRow("401") << 401 << QByteArray("{}") << false << "";
+        QTest::newRow("access_token not a text")
+            << 200 << QByteArray(R"({"access_token": 12})") << false
+            << "Erreur réseau Refresh API: \"access_token\"";
+        QTest::newRow("body not JSON")
+            << 200 << QByteArray("oops") << false << "Erreur réseau Refresh API: ";
+    }
+
+    void refreshRoads()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, success);
+        QFETCH(QString, logged);
+        fixture().server().replyNext(
+            "/auth/refresh", ScriptedReply { status, reply.toStdString() });
+        const auto result = awaitOutcome(api().callRefreshApi());
+        QVERIFY(!result.error);
+        QCOMPARE(result.value->success, success);
+        QVERIFY(!result.value->accessToken);
+        const QStringList errors = errorLines(fixture().logLines());
+        QCOMPARE(errors.size(), logged.isEmpty() ? 0 : 1);
+        if (!logged.isEmpty())
+            QVERIFY2(errors.first().contains(logged), qPrintable(errors.first()));
+    }
+
+    void refreshOfAStalledServerFails()
+    {
+        api().setTransferTimeout(std::chrono::milliseconds(200));
+        fixture().server().delayNext("/auth/refresh", std::chrono::seconds(5));
+        const auto result = awaitOutcome(api().callRefreshApi());
+        QVERIFY(!result.value->success);
+        QVERIFY(errorLines(fixture().logLines())
+                    .last()
+                    .endsWith("Erreur réseau Refresh API: Exception: Erreur réseau : délai "
+                              "d'attente dépassé"));
+    }
+
+    void storedTokenIsKeptInMemory()
+    {
+        QVERIFY(!awaitOutcome(api().getStoredAuthToken()).value->has_value());
+        QCoro::waitFor(api().persistTokens(QStringLiteral("t1")));
+        QCOMPARE(*awaitOutcome(api().getStoredAuthToken()).value, std::optional<QString>("t1"));
+        api().clearStoredToken();
+        QVERIFY(!awaitOutcome(api().getStoredAuthToken()).value->has_value());
+    }
+
+    void noFileHoldsTheTokenAfterLoginAndRefresh()
+    {
+        const QString token = fixture().signIn(7);
+        QCoro::waitFor(api().persistTokens(token));
+        QVERIFY(readSettings().value->has_value());
+        const auto renewed = awaitOutcome(api().callRefreshApi());
+        QVERIFY(renewed.value->accessToken);
+        fixture().container().authNotifierProvider()->setState(*renewed.value->accessToken);
+        QCoro::waitFor(api().persistTokens(*renewed.value->accessToken));
+        QVERIFY(readSettings().value->has_value());
+
+        int files = 0;
+        QDirIterator it(
+            fixture().appSupportFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(!bytes.contains(token.toUtf8()));
+            QVERIFY(!bytes.contains(renewed.value->accessToken->toUtf8()));
+            ++files;
+        }
+        QVERIFY(files > 0);
+    }
+};
+
+AUMIRA_TEST(TestApiService)
+#include "tst_api_service.moc"

@@ -1,0 +1,91 @@
+#include "await_task.h"
+#include "server_fixture.h"
+#include "test_registry.h"
+
+#include "data/api_client/api_client.h"
+#include "data/models/company.h"
+#include "data/models/contact.h"
+#include "data/models/item.h"
+#include "data/models/rdv.h"
+#include "data/models/user.h"
+#include "data/providers/api_client_notifier.h"
+#include "data/services/api_service.h"
+#include "demo_data.h"
+
+#include <QTest>
+
+namespace {
+const std::string demoPassword = "demo-password-1";
+
+QCoro::Task<ApiClientReply> signIn(std::shared_ptr<ApiClient> client, QString url, QString email)
+{
+    Json credentials = Json::object();
+    credentials["value"] = email.toStdString();
+    credentials["password"] = demoPassword;
+    credentials["client"] = "DEMO";
+    co_return co_await client->post(url, credentials);
+}
+
+template<typename T, typename Reader>
+int readableRows(ApiService& api, const char* table, Reader read)
+{
+    return int(awaitTask(api.getListObject<T>(QString::fromLatin1(table),
+                             QStringLiteral("is_deleted = 0"), read, 100))
+                   .size());
+}
+} // namespace
+
+// The demo tenant that the run command serves: its staff sign in, and every row it holds is one
+// the program can read.
+class TestDemoTenant : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void staffSignInWithTheirRoles_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("professional");
+        QTest::newRow("administrator") << "admin@demo.local" << true << false;
+        QTest::newRow("professional") << "claire@demo.local" << false << true;
+    }
+
+    void staffSignInWithTheirRoles()
+    {
+        QFETCH(QString, email);
+        ServerFixture fixture;
+        testserver::seedDemo(fixture.server(), demoPassword);
+        const QString url = QString::fromStdString(fixture.server().baseUrl()) + "/login";
+        const ApiClientReply reply
+            = awaitTask(signIn(fixture.container().apiClientProvider()->state(), url, email));
+        QCOMPARE(reply.statusCode, 200);
+        const Json& entity = reply.data["data"]["entity"];
+        User user = User::fromJson(entity["user"]);
+        QList<Role> roles;
+        for (const Json& role : entity["user"]["lstRoles"])
+            roles << Role::fromJson(role);
+        user.lstRoles = roles;
+        const Contact contact = Contact::fromJson(entity["contact"]);
+        QCOMPARE(user.email, email);
+        QCOMPARE(user.idClient, 1);
+        QVERIFY(!contact.firstname.value_or(QString()).isEmpty());
+        QTEST(user.isAdmin(), "admin");
+        QTEST(user.isProfessional(), "professional");
+    }
+
+    void everyDemoRowReads()
+    {
+        ServerFixture fixture;
+        testserver::seedDemo(fixture.server(), demoPassword);
+        fixture.signIn(1);
+        ApiService& api = fixture.api();
+        QCOMPARE(readableRows<Contact>(api, "person.contact", &Contact::fromJson), 8);
+        QCOMPARE(readableRows<Company>(api, "person.company", &Company::fromJson), 2);
+        QCOMPARE(readableRows<Item>(api, "product.item", &Item::fromJson), 2);
+        QCOMPARE(readableRows<Rdv>(api, "agenda.rdv", &Rdv::fromJson), 6);
+    }
+};
+
+AUMIRA_TEST(TestDemoTenant)
+#include "tst_demo_tenant.moc"

@@ -1,0 +1,199 @@
+#include "app/my_app.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/session_notifier.h"
+#include "fake_window_manager.h"
+#include "log_capture.h"
+#include "presentation/pages/home_page.h"
+#include "presentation/pages/login_page.h"
+#include "presentation/widgets/full_screen_spinner.h"
+#include "temp_folders.h"
+#include "test_registry.h"
+#include "utils/app_logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+void writeSettings(const TempUserFolders& folders, const QByteArray& json)
+{
+    QDir(folders.documentsFolder()).mkpath(QStringLiteral("AumiraOne"));
+    QFile file(folders.documentsFolder() + QStringLiteral("/AumiraOne/properties.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+}
+
+nlohmann::ordered_json readSettings(const TempUserFolders& folders)
+{
+    QFile file(folders.documentsFolder() + QStringLiteral("/AumiraOne/properties.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+}
+
+QString textOf(const nlohmann::ordered_json& settings, const char* key)
+{
+    const auto it = settings.find(key);
+    return it != settings.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                   : QString();
+}
+
+template<typename View> View* shownView(const MyApp& app)
+{
+    auto* overlay = qobject_cast<FullScreenSpinner*>(app.currentPage());
+    return overlay ? qobject_cast<View*>(overlay->view()) : nullptr;
+}
+
+// One root view over a fake window that the start-up has already prepared and shown.
+struct RootFixture
+{
+    TempUserFolders folders;
+    FakeWindowManager window;
+    std::unique_ptr<LogCapture> log;
+    std::unique_ptr<AppContainer> container;
+    std::unique_ptr<MyApp> app;
+
+    explicit RootFixture(const QByteArray& settings = QByteArray())
+    {
+        if (!settings.isEmpty())
+            writeSettings(folders, settings);
+        log = std::make_unique<LogCapture>();
+        WindowManager::setInstance(&window);
+        window.show();
+        container = std::make_unique<AppContainer>();
+        app = std::make_unique<MyApp>(container.get());
+    }
+    ~RootFixture()
+    {
+        app.reset();
+        container.reset();
+        WindowManager::setInstance(nullptr);
+    }
+};
+} // namespace
+
+class TestRootView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsLoginAtTheStoredSize();
+    void switchesSizesOnSignInAndOut();
+    void pointerPressResetsTheSessionAndKeysDoNot();
+    void closingTheLoginViewSavesItsKeysAndEnds();
+    void closingTheMainViewAsksFirst();
+};
+
+void TestRootView::showsLoginAtTheStoredSize()
+{
+    RootFixture root(R"({"loginPrefWidth":"520.0","loginPrefHeight":"800.0"})");
+    QTRY_VERIFY(shownView<LoginPage>(*root.app));
+    QTRY_COMPARE(root.window.currentSize, QSize(520, 800));
+    QCOMPARE(root.window.minSize, QSize(400, 750));
+    QVERIFY(!root.window.lastResizeAnimated);
+    QVERIFY(root.window.centerCount >= 1);
+    QCOMPARE(root.log->count(QStringLiteral("Initial Login window size applied: 520.0x800.0")), 1);
+    QCOMPARE(appContainerRef(), root.container.get());
+}
+
+void TestRootView::switchesSizesOnSignInAndOut()
+{
+    RootFixture root;
+    QTRY_COMPARE(root.window.currentSize, QSize(400, 750));
+
+    root.container->authNotifierProvider()->setState(QStringLiteral("token"));
+    QTRY_VERIFY(shownView<HomePage>(*root.app));
+    QTRY_COMPARE(root.window.currentSize, QSize(1200, 900));
+    QCOMPARE(root.window.minSize, QSize(800, 600));
+    QVERIFY(root.window.lastResizeAnimated);
+
+    root.container->authNotifierProvider()->setState(std::nullopt);
+    QTRY_VERIFY(shownView<LoginPage>(*root.app));
+    QTRY_COMPARE(root.window.currentSize, QSize(400, 750));
+    QCOMPARE(root.window.minSize, QSize(400, 750));
+    QCOMPARE(root.log->count(QStringLiteral("Initial Login window size applied")), 1);
+    QCOMPARE(root.log->count(QStringLiteral("Dimensions de login au démarrage: 400 - 750")), 2);
+}
+
+void TestRootView::pointerPressResetsTheSessionAndKeysDoNot()
+{
+    RootFixture root;
+    QTRY_VERIFY(shownView<LoginPage>(*root.app));
+    root.app->resize(400, 750);
+    root.app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root.app.get()));
+    SessionNotifier* session = root.container->sessionProvider();
+
+    session->triggerWarning();
+    QTest::keyClick(shownView<LoginPage>(*root.app)->emailField(), Qt::Key_A);
+    QCOMPARE(session->state(), SessionState::SessionWarning);
+
+    QTest::mouseClick(shownView<LoginPage>(*root.app)->emailField(), Qt::LeftButton);
+    QCOMPARE(session->state(), SessionState::SessionActive);
+
+    session->triggerWarning();
+    QTest::mouseClick(root.app.get(), Qt::RightButton);
+    QCOMPARE(session->state(), SessionState::SessionActive);
+}
+
+void TestRootView::closingTheLoginViewSavesItsKeysAndEnds()
+{
+    RootFixture root(R"({"searchViewOpen":"true"})");
+    QTRY_VERIFY(shownView<LoginPage>(*root.app));
+    LoginPage* login = shownView<LoginPage>(*root.app);
+    login->emailField()->setText(QStringLiteral("anne@exemple.fr"));
+    login->codeClientField()->setText(QStringLiteral("C042"));
+    QTRY_COMPARE(root.window.currentSize, QSize(400, 750));
+
+    root.window.requestClose();
+    QTRY_VERIFY(root.window.destroyed);
+    const auto saved = readSettings(root.folders);
+    QStringList keys;
+    for (const auto& item : saved.items())
+        keys << QString::fromStdString(item.key());
+    QCOMPARE(keys,
+        QStringList({ "searchViewOpen", "loginPrefWidth", "loginPrefHeight", "localeCode", "theme",
+            "api.baseUrl", "login.codeClient", "login.email" }));
+    QCOMPARE(textOf(saved, "loginPrefWidth"), QStringLiteral("400.0"));
+    QCOMPARE(textOf(saved, "loginPrefHeight"), QStringLiteral("750.0"));
+    QCOMPARE(textOf(saved, "localeCode"), QStringLiteral("fr"));
+    QCOMPARE(textOf(saved, "login.email"), QStringLiteral("anne@exemple.fr"));
+    QCOMPARE(textOf(saved, "login.codeClient"), QStringLiteral("C042"));
+    QVERIFY(saved["api.baseUrl"].get<std::string>().find("/api") != std::string::npos);
+    QCOMPARE(
+        root.log->count(QStringLiteral("Dimensions de login à la fermeture: 400.0 - 750.0")), 1);
+}
+
+void TestRootView::closingTheMainViewAsksFirst()
+{
+    RootFixture root;
+    root.container->authNotifierProvider()->setState(QStringLiteral("token"));
+    QTRY_VERIFY(shownView<HomePage>(*root.app));
+    root.app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root.app.get()));
+    QTRY_COMPARE(root.window.currentSize, QSize(1200, 900));
+
+    const auto answerDialog = [](const char* button) {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto* dialog = QApplication::activeModalWidget();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Quitter l'application"));
+        QTest::mouseClick(dialog->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    };
+    root.window.requestClose();
+    answerDialog("cancelButton");
+    QTest::qWait(20);
+    QVERIFY(!root.window.destroyed);
+    QCOMPARE(textOf(readSettings(root.folders), "mainPrefWidth"), QStringLiteral("1200.0"));
+
+    root.window.requestClose();
+    answerDialog("confirmButton");
+    QTRY_VERIFY(root.window.destroyed);
+}
+
+AUMIRA_TEST(TestRootView)
+#include "tst_root_view.moc"

@@ -1,0 +1,76 @@
+#include "app/start_up.h"
+#include "app/window_manager.h"
+#include "await_task.h"
+#include "data/models/app_theme.h"
+#include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
+#include "data/providers/theme_notifier.h"
+#include "data/services/api_service.h"
+#include "temp_folders.h"
+#include "test_registry.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+void writeSettings(const TempUserFolders& folders, const QByteArray& json)
+{
+    QDir(folders.documentsFolder()).mkpath(QStringLiteral("AumiraOne"));
+    QFile file(folders.documentsFolder() + QStringLiteral("/AumiraOne/properties.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+}
+} // namespace
+
+// The whole start-up on the offscreen platform, with the program's real window.
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { AppLogger::resetForTests(); }
+
+    void startsWithTheStoredThemeLanguageAndLoginSize()
+    {
+        TempUserFolders folders;
+        writeSettings(folders,
+            R"({"theme":"light","localeCode":"es","loginPrefWidth":"520.0",)"
+            R"("loginPrefHeight":"800.0"})");
+        StartUp startUp;
+        awaitTask(startUp.main());
+
+        WindowManager* window = WindowManager::instance();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->title(), QStringLiteral("Aumira One+"));
+        QVERIFY(window->isPreventClose());
+        // The root view's stored login size comes after the start-up size, so it stays.
+        QTRY_COMPARE(window->size(), QSize(520, 800));
+        QCOMPARE(window->minimumSize(), QSize(400, 750));
+
+        AppContainer* container = startUp.rootContainer();
+        QCOMPARE(container->appThemeProvider()->state(), AppTheme::light);
+        QCOMPARE(container->currentLocaleProvider()->languageCode(), QStringLiteral("es"));
+        QCOMPARE(Helper::language(), QStringLiteral("es"));
+        QVERIFY(ApiService::cacheStore());
+        QVERIFY(!AppLogger::logFilePath().isEmpty());
+    }
+
+    void startsDarkAndFrenchWithoutSettings()
+    {
+        TempUserFolders folders;
+        StartUp startUp;
+        awaitTask(startUp.main());
+        QTRY_VERIFY(WindowManager::instance()->isVisible());
+        QTRY_COMPARE(WindowManager::instance()->size(), QSize(400, 750));
+        QCOMPARE(startUp.rootContainer()->appThemeProvider()->state(), AppTheme::dark);
+        QCOMPARE(
+            startUp.rootContainer()->currentLocaleProvider()->languageCode(), QStringLiteral("fr"));
+    }
+};
+
+AUMIRA_TEST(TestStartUp)
+#include "tst_start_up.moc"

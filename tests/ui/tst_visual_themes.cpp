@@ -1,0 +1,82 @@
+#include "test_registry.h"
+
+#include "config/themes/app_fonts.h"
+#include "config/themes/visual_theme.h"
+
+#include <QApplication>
+#include <QTest>
+
+class VisualThemesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void themeChoice()
+    {
+        QCOMPARE(&visualThemeFor(AppTheme::light), &lightTheme());
+        QCOMPARE(&visualThemeFor(AppTheme::dark), &darkTheme());
+        QCOMPARE(&visualThemeFor(AppTheme::blueTech), &lightTheme());
+    }
+
+    void brightnessAndPrimaryColour()
+    {
+        const QPalette light = lightTheme().palette;
+        const QPalette dark = darkTheme().palette;
+        QVERIFY(light.color(QPalette::Window).lightness() > 200);
+        QVERIFY(light.color(QPalette::Text).lightness() < 80);
+        QVERIFY(dark.color(QPalette::Window).lightness() < 80);
+        QVERIFY(dark.color(QPalette::Text).lightness() > 200);
+        // Blue for the light theme, amber for the dark one.
+        QVERIFY(qAbs(lightTheme().primary.hue() - 207) < 10);
+        QVERIFY(qAbs(darkTheme().primary.hue() - 45) < 10);
+        QCOMPARE(dark.color(QPalette::Highlight), darkTheme().primary);
+    }
+
+    void textStyles_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<VisualTheme::TextStyle>("style");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("weight");
+        using S = VisualTheme::TextStyle;
+        QTest::newRow("light title") << true << S::title << 16 << 800;
+        QTest::newRow("light subtitle") << true << S::subtitle << 14 << 700;
+        QTest::newRow("light caption") << true << S::caption << 10 << 600;
+        QTest::newRow("dark title") << false << S::title << 16 << 400;
+        QTest::newRow("dark caption") << false << S::caption << 10 << 400;
+    }
+    void textStyles()
+    {
+        QFETCH(bool, light);
+        QFETCH(VisualTheme::TextStyle, style);
+        QFETCH(int, points);
+        QFETCH(int, weight);
+        const VisualTheme& theme = light ? lightTheme() : darkTheme();
+        const QFont font = theme.textStyle(style);
+        QCOMPARE(font.pointSize(), points);
+        QCOMPARE(static_cast<int>(font.weight()), weight);
+        QCOMPARE(font.families(), AppFonts::families());
+    }
+
+    void openSansComesFromTheResources()
+    {
+        QVERIFY(AppFonts::load().contains(QStringLiteral("Open Sans")));
+        QCOMPARE(AppFonts::families(), QStringList({ "Open Sans", "Arial", "sans-serif" }));
+    }
+
+    void applyGivesTheApplicationTheLook()
+    {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        QVERIFY(app);
+        darkTheme().apply(*app);
+        QCOMPARE(QApplication::palette().color(QPalette::Window),
+            darkTheme().palette.color(QPalette::Window));
+        QCOMPARE(app->styleSheet(), darkTheme().styleSheet);
+        QCOMPARE(QApplication::font().families().value(0), QStringLiteral("Open Sans"));
+        lightTheme().apply(*app);
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight), lightTheme().primary);
+    }
+};
+
+AUMIRA_TEST(VisualThemesTest)
+
+#include "tst_visual_themes.moc"
