@@ -27,18 +27,18 @@ QString decimalText(double value)
     const int pointAt = exponent + 1;
     const int count = static_cast<int>(digits.size());
 
-    std::string text;
+    std::string text = value < 0 ? "-" : "";
     if (exponent >= 21 || exponent < -6) {
-        text = digits.substr(0, 1);
+        text += digits.front();
         if (count > 1)
-            text += "." + digits.substr(1);
-        text += (exponent >= 0 ? "e+" : "e-") + std::to_string(std::abs(exponent));
+            text.append(".").append(digits, 1);
+        text.append(exponent >= 0 ? "e+" : "e-").append(std::to_string(std::abs(exponent)));
     } else if (pointAt >= count) {
-        text = digits + std::string(pointAt - count, '0') + ".0";
+        text.append(digits).append(pointAt - count, '0').append(".0");
     } else if (pointAt > 0) {
-        text = digits.substr(0, pointAt) + "." + digits.substr(pointAt);
+        text.append(digits, 0, pointAt).append(".").append(digits, pointAt);
     } else {
-        text = "0." + std::string(-pointAt, '0') + digits;
+        text.append("0.").append(-pointAt, '0').append(digits);
     }
-    return QString::fromStdString(value < 0 ? "-" + text : text);
+    return QString::fromStdString(text);
 }
