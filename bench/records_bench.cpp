@@ -2,20 +2,18 @@
 // bytes: 10,000 contacts (two addresses, two communications, three extra-information rows each)
 // and 10,000 products. Build in Release and run by hand.
 
+#include "bench_timing.h"
 #include "data/models/contact.h"
 #include "data/models/item.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 namespace {
 constexpr int rowCount = 10000;
-constexpr int runs = 5;
 
 std::string stamp(int row, int hour)
 {
@@ -192,31 +190,15 @@ std::string reply(const std::function<Json(int)>& row)
     return envelope.dump();
 }
 
-// The best of several runs, in seconds.
-double bestOf(const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
 template<typename Record> void measure(const char* label, const std::string& bytes)
 {
-    std::size_t sink = 0;
-    const double bare = bestOf([&] { sink += Json::parse(bytes)["data"].size(); });
-    const double read = bestOf([&] {
-        const Json json = Json::parse(bytes);
+    BenchTiming::compare(label, bytes, rowCount, [](const std::string& text) {
+        std::size_t sink = 0;
+        const Json json = Json::parse(text);
         for (const Json& row : json["data"])
             sink += Record::fromJson(row).getFullname().size();
+        return sink;
     });
-    std::printf("%-9s %6.1f MB  parse %7.2f us/row   parse+read %7.2f us/row   ratio %.2f  (%zu)\n",
-        label, bytes.size() / 1e6, bare * 1e6 / rowCount, read * 1e6 / rowCount, read / bare,
-        sink % 10);
 }
 } // namespace
 
