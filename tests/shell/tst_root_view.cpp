@@ -7,32 +7,21 @@
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
 #include "presentation/widgets/full_screen_spinner.h"
+#include "settings_files.h"
 #include "temp_folders.h"
 #include "test_registry.h"
 #include "utils/app_logger.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
 namespace {
-void writeSettings(const TempUserFolders& folders, const QByteArray& json)
-{
-    QDir(folders.documentsFolder()).mkpath(QStringLiteral("AumiraOne"));
-    QFile file(folders.documentsFolder() + QStringLiteral("/AumiraOne/properties.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(json);
-}
-
 nlohmann::ordered_json readSettings(const TempUserFolders& folders)
 {
-    QFile file(folders.documentsFolder() + QStringLiteral("/AumiraOne/properties.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    return nlohmann::ordered_json::parse(
+        readFile(settingsPath(folders)).toStdString(), nullptr, false);
 }
 
 QString textOf(const nlohmann::ordered_json& settings, const char* key)
@@ -60,7 +49,7 @@ struct RootFixture
     explicit RootFixture(const QByteArray& settings = QByteArray())
     {
         if (!settings.isEmpty())
-            writeSettings(folders, settings);
+            writeFile(settingsPath(folders), settings);
         log = std::make_unique<LogCapture>();
         WindowManager::setInstance(&window);
         window.show();
