@@ -14,6 +14,7 @@
 #include "presentation/pages/login_page.h"
 #include "presentation/widgets/busy_indicator.h"
 #include "presentation/widgets/full_screen_spinner.h"
+#include "presentation/widgets/message_area.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,6 +26,7 @@ MyApp::MyApp(AppContainer* container, QWidget* parent)
     , m_container(container)
     , m_stack(new QStackedLayout(this))
     , m_sizeController(new WindowSizeController(container, this))
+    , m_messages(new MessageArea(this))
 {
     m_stack->addWidget(m_sizeController);
     qApp->installEventFilter(new SessionActivityFilter(container->sessionProvider(), this));
@@ -97,6 +99,7 @@ void MyApp::showPage(Page page, const QString& error)
                 new QLabel(QStringLiteral("Erreur : ") + error, m_simplePage), 0, Qt::AlignCenter);
         m_stack->addWidget(m_simplePage);
         m_stack->setCurrentWidget(m_simplePage);
+        m_messages->raise();
         return;
     }
     const bool home = page == Page::home;
@@ -105,4 +108,5 @@ void MyApp::showPage(Page page, const QString& error)
     m_sizeController->setChild(new FullScreenSpinner(view, m_container->spinnerNotifierProvider()));
     m_sizeController->setHome(home);
     m_stack->setCurrentWidget(m_sizeController);
+    m_messages->raise();
 }

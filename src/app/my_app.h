@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppContainer;
+class MessageArea;
 class QStackedLayout;
 class WindowSizeController;
 
@@ -21,6 +22,9 @@ public:
     // view.
     QWidget* currentPage() const;
 
+    // The window's message area, registered as scaffoldMessengerKey.
+    MessageArea* messageArea() const { return m_messages; }
+
     // The languages the program offers, in this order.
     static QStringList supportedLanguages();
 
@@ -34,6 +38,7 @@ private:
     QStackedLayout* m_stack;
     QWidget* m_simplePage = nullptr;
     WindowSizeController* m_sizeController;
+    MessageArea* m_messages;
     Page m_page = Page::waiting;
     bool m_built = false;
 };

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "log_capture.h"
+#include "settings_files.h"
 #include "temp_folders.h"
 #include "test_registry.h"
 
@@ -15,24 +16,6 @@
 #include <QCoro/QCoroTimer>
 
 namespace {
-QString settingsPath(const TempUserFolders& folders)
-{
-    return QDir(folders.documentsFolder()).filePath(QStringLiteral("AumiraOne/properties.json"));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A file access whose load takes longer than the holder is willing to wait.
 class SlowSettingsService : public SettingsService

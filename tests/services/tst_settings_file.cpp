@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "log_capture.h"
+#include "settings_files.h"
 #include "temp_folders.h"
 #include "test_registry.h"
 
@@ -13,26 +14,7 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
-QString settingsPath(const TempUserFolders& folders)
-{
-    return QDir(folders.documentsFolder()).filePath(QStringLiteral("AumiraOne/properties.json"));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
+namespace { } // namespace
 
 class SettingsParserTest : public QObject
 {

@@ -7,32 +7,22 @@
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
 #include "presentation/widgets/full_screen_spinner.h"
+#include "presentation/widgets/message_area.h"
+#include "settings_files.h"
 #include "temp_folders.h"
 #include "test_registry.h"
 #include "utils/app_logger.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
 namespace {
-void writeSettings(const TempUserFolders& folders, const QByteArray& json)
-{
-    QDir(folders.documentsFolder()).mkpath(QStringLiteral("AumiraOne"));
-    QFile file(folders.documentsFolder() + QStringLiteral("/AumiraOne/properties.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(json);
-}
-
 nlohmann::ordered_json readSettings(const TempUserFolders& folders)
 {
-    QFile file(folders.documentsFolder() + QStringLiteral("/AumiraOne/properties.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    return nlohmann::ordered_json::parse(
+        readFile(settingsPath(folders)).toStdString(), nullptr, false);
 }
 
 QString textOf(const nlohmann::ordered_json& settings, const char* key)
@@ -60,7 +50,7 @@ struct RootFixture
     explicit RootFixture(const QByteArray& settings = QByteArray())
     {
         if (!settings.isEmpty())
-            writeSettings(folders, settings);
+            writeFile(settingsPath(folders), settings);
         log = std::make_unique<LogCapture>();
         WindowManager::setInstance(&window);
         window.show();
@@ -84,6 +74,7 @@ private slots:
     void showsLoginAtTheStoredSize();
     void switchesSizesOnSignInAndOut();
     void pointerPressResetsTheSessionAndKeysDoNot();
+    void messageAreaShowsToastsOverTheView();
     void closingTheLoginViewSavesItsKeysAndEnds();
     void closingTheMainViewAsksFirst();
 };
@@ -138,6 +129,29 @@ void TestRootView::pointerPressResetsTheSessionAndKeysDoNot()
     session->triggerWarning();
     QTest::mouseClick(root.app.get(), Qt::RightButton);
     QCOMPARE(session->state(), SessionState::SessionActive);
+}
+
+void TestRootView::messageAreaShowsToastsOverTheView()
+{
+    RootFixture root;
+    QTRY_VERIFY(shownView<LoginPage>(*root.app));
+    root.app->resize(400, 750);
+    root.app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root.app.get()));
+    ToastHost* host = scaffoldMessengerKey().currentState();
+    QCOMPARE(host, static_cast<ToastHost*>(root.app->messageArea()));
+
+    host->showToast(
+        QStringLiteral("Connexion réussie."), QColor(Qt::green), std::chrono::milliseconds(50));
+    QCOMPARE(root.app->messageArea()->currentMessage(), QStringLiteral("Connexion réussie."));
+    // The area covers the window but a click still reaches the view beneath it.
+    QLineEdit* email = shownView<LoginPage>(*root.app)->emailField();
+    QTest::mouseClick(email, Qt::LeftButton);
+    QTRY_VERIFY(email->hasFocus());
+    QTRY_COMPARE(root.app->messageArea()->currentMessage(), QString());
+
+    root.app.reset();
+    QCOMPARE(scaffoldMessengerKey().currentState(), nullptr);
 }
 
 void TestRootView::closingTheLoginViewSavesItsKeysAndEnds()

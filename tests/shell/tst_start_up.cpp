@@ -6,24 +6,13 @@
 #include "data/providers/locale_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
+#include "settings_files.h"
 #include "temp_folders.h"
 #include "test_registry.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
-
-namespace {
-void writeSettings(const TempUserFolders& folders, const QByteArray& json)
-{
-    QDir(folders.documentsFolder()).mkpath(QStringLiteral("AumiraOne"));
-    QFile file(folders.documentsFolder() + QStringLiteral("/AumiraOne/properties.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(json);
-}
-} // namespace
 
 // The whole start-up on the offscreen platform, with the program's real window.
 class TestStartUp : public QObject
@@ -36,9 +25,9 @@ private slots:
     void startsWithTheStoredThemeLanguageAndLoginSize()
     {
         TempUserFolders folders;
-        writeSettings(folders,
+        QVERIFY(writeFile(settingsPath(folders),
             R"({"theme":"light","localeCode":"es","loginPrefWidth":"520.0",)"
-            R"("loginPrefHeight":"800.0"})");
+            R"("loginPrefHeight":"800.0"})"));
         StartUp startUp;
         awaitTask(startUp.main());
 

@@ -1,0 +1,7 @@
+#include "data/services/toast_host.h"
+
+ScaffoldMessengerKey& scaffoldMessengerKey()
+{
+    static ScaffoldMessengerKey key;
+    return key;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <chrono>
+
+// The window's message area, where floating toasts appear. The root view registers one through
+// scaffoldMessengerKey; code that is not a view shows its messages there.
+class ToastHost
+{
+public:
+    virtual ~ToastHost() = default;
+    virtual void showToast(
+        const QString& message, const QColor& color, std::chrono::milliseconds duration)
+        = 0;
+};
+
+// The key of the window's message area: the host the root view registered, if any.
+class ScaffoldMessengerKey
+{
+public:
+    ToastHost* currentState() const { return m_host; }
+    void attach(ToastHost* host) { m_host = host; }
+    // Forgets `host` if it is the registered one.
+    void detach(ToastHost* host)
+    {
+        if (m_host == host)
+            m_host = nullptr;
+    }
+
+private:
+    ToastHost* m_host = nullptr;
+};
+
+// The one key of the program's window.
+ScaffoldMessengerKey& scaffoldMessengerKey();
