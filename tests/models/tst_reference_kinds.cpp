@@ -2,6 +2,8 @@
 #include "data/models/site.h"
 #include "data/models/status.h"
 #include "data/models/type.h"
+#include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
 #include "json_test_support.h"
 #include "test_registry.h"
 
@@ -25,6 +27,7 @@ private slots:
     void readsASiteWithItsRooms();
     void statusNameFollowsTheLanguage_data();
     void statusNameFollowsTheLanguage();
+    void statusNameUsesTheInterfaceLanguage();
 };
 
 namespace {
@@ -238,6 +241,21 @@ void TestReferenceKinds::statusNameFollowsTheLanguage()
     QFETCH(QString, language);
     QFETCH(QString, expected);
     QCOMPARE(Status::fromJson(parse(row)).getName(language), expected);
+}
+
+void TestReferenceKinds::statusNameUsesTheInterfaceLanguage()
+{
+    const Status status = Status::fromJson(
+        parse(R"({"name_fr": "Arrivé", "name_en": "Arrived", "name_es": "Llegado"})"));
+    AppContainer container;
+    setAppContainerRef(&container);
+    container.currentLocaleProvider()->setState(QLocale(QLocale::Spanish));
+    const QString spanish = status.getName();
+    container.currentLocaleProvider()->setState(QLocale(QLocale::English));
+    const QString english = status.getName();
+    setAppContainerRef(nullptr);
+    QCOMPARE(spanish, QString("Llegado"));
+    QCOMPARE(english, QString("Arrived"));
 }
 
 AUMIRA_TEST(TestReferenceKinds)

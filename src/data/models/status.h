@@ -13,6 +13,8 @@ public:
     // the French name and the name; for "es" likewise with the Spanish name; otherwise the French
     // name, else the name. An empty name counts as present. The empty text when none is.
     QString getName(const QString& language) const;
+    // The name in the language of the user interface (Helper::language()).
+    QString getName() const;
 
     QString className() const override { return QStringLiteral("Status"); }
 };
