@@ -51,12 +51,7 @@ Contact Contact::fromJson(const Json& json)
 Json Contact::toJson() const
 {
     Json json = Entity::toJson();
-    json["id"] = orNull(id);
-    json["id_client"] = idClient;
-    json["is_deleted"] = orNull(isDeleted);
-    json["userid_create"] = orNull(useridCreate);
-    json["create_date"] = JsonWrite::isoDateOrNull(createDate);
-    json["update_date"] = JsonWrite::isoDateOrNull(updateDate);
+    writeIsoBaseKeys(json);
     json["id_type"] = orNull(idType);
     json["function"] = orNull(function);
     json["status"] = orNull(status);

@@ -31,12 +31,7 @@ Json DayType::toJson() const
     using JsonWrite::orNull;
     using JsonWrite::text;
     Json json = Json::object();
-    json["id"] = orNull(id);
-    json["id_client"] = idClient;
-    json["is_deleted"] = orNull(isDeleted);
-    json["create_date"] = JsonWrite::isoDateOrNull(createDate);
-    json["update_date"] = JsonWrite::isoDateOrNull(updateDate);
-    json["userid_create"] = orNull(useridCreate);
+    writeIsoBaseKeys(json);
     json["id_scale_day"] = idScaleDay;
     json["id_contact"] = orNull(idContact);
     json["name"] = text(name);

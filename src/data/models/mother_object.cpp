@@ -1,5 +1,6 @@
 #include "data/models/mother_object.h"
 
+#include "data/models/json_readers.h"
 #include "utils/helper.h"
 
 Json MotherObject::toJson() const
@@ -16,6 +17,16 @@ Json MotherObject::toJson() const
               .toStdString();
     json["userid_create"] = useridCreate ? Json(*useridCreate) : Json(nullptr);
     return json;
+}
+
+void MotherObject::writeIsoBaseKeys(Json& json) const
+{
+    json["id"] = JsonWrite::orNull(id);
+    json["id_client"] = idClient;
+    json["is_deleted"] = JsonWrite::orNull(isDeleted);
+    json["create_date"] = JsonWrite::isoDateOrNull(createDate);
+    json["update_date"] = JsonWrite::isoDateOrNull(updateDate);
+    json["userid_create"] = JsonWrite::orNull(useridCreate);
 }
 
 QVariant MotherObject::member(const QString& name) const

@@ -34,6 +34,11 @@ public:
     virtual QVariant member(const QString& name) const;
 
 protected:
+    // Sets the six base keys in the form of the records that write ISO-8601 dates: "id" as held
+    // (null when absent), "id_client", "is_deleted", "create_date" and "update_date" as ISO-8601
+    // texts (null when absent), "userid_create". Keys already in `json` keep their place.
+    void writeIsoBaseKeys(Json& json) const;
+
     MotherObject() = default;
     MotherObject(const MotherObject&) = default;
     MotherObject& operator=(const MotherObject&) = default;

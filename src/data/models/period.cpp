@@ -36,12 +36,7 @@ Json Period::toJson() const
     using JsonWrite::orNull;
     using JsonWrite::text;
     Json json = Json::object();
-    json["id"] = orNull(id);
-    json["id_client"] = idClient;
-    json["is_deleted"] = orNull(isDeleted);
-    json["create_date"] = JsonWrite::isoDateOrNull(createDate);
-    json["update_date"] = JsonWrite::isoDateOrNull(updateDate);
-    json["userid_create"] = orNull(useridCreate);
+    writeIsoBaseKeys(json);
     json["id_type_periode"] = idTypePeriode;
     json["start_time"] = text(startTime);
     json["end_time"] = text(endTime);

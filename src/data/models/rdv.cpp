@@ -52,12 +52,7 @@ Json Rdv::toJson() const
     using JsonWrite::orNull;
     using JsonWrite::text;
     Json json = Json::object();
-    json["id"] = orNull(id);
-    json["id_client"] = idClient;
-    json["is_deleted"] = orNull(isDeleted);
-    json["create_date"] = JsonWrite::isoDateOrNull(createDate);
-    json["update_date"] = JsonWrite::isoDateOrNull(updateDate);
-    json["userid_create"] = orNull(useridCreate);
+    writeIsoBaseKeys(json);
     json["id_site"] = orNull(idSite);
     json["id_type"] = orNull(idType);
     json["status_rdv"] = text(statusRdv);

@@ -29,12 +29,7 @@ Json TypePeriod::toJson() const
     using JsonWrite::orNull;
     using JsonWrite::text;
     Json json = Json::object();
-    json["id"] = orNull(id);
-    json["id_client"] = idClient;
-    json["is_deleted"] = orNull(isDeleted);
-    json["create_date"] = JsonWrite::isoDateOrNull(createDate);
-    json["update_date"] = JsonWrite::isoDateOrNull(updateDate);
-    json["userid_create"] = orNull(useridCreate);
+    writeIsoBaseKeys(json);
     json["name"] = text(name);
     json["note"] = text(note);
     json["color"] = text(color);
