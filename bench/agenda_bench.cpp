@@ -38,6 +38,19 @@ std::string clock(int minutes)
     return text;
 }
 
+// The six base keys of a row of tenant 2, its dates written as ISO-8601 on day `n`.
+Json isoBaseKeys(int id, int n, int updateHour)
+{
+    Json json = Json::object();
+    json["id"] = id;
+    json["id_client"] = 2;
+    json["is_deleted"] = 0;
+    json["create_date"] = isoStamp(n, 9);
+    json["update_date"] = isoStamp(n, updateHour);
+    json["userid_create"] = 1;
+    return json;
+}
+
 Json participant(int row, int n)
 {
     Json json = Json::object();
@@ -66,13 +79,7 @@ Json participant(int row, int n)
 Json appointment(int row)
 {
     const int start = 8 * 60 + (row * 15) % (10 * 60);
-    Json json = Json::object();
-    json["id"] = row;
-    json["id_client"] = 2;
-    json["is_deleted"] = 0;
-    json["create_date"] = isoStamp(row, 9);
-    json["update_date"] = isoStamp(row, 17);
-    json["userid_create"] = 1;
+    Json json = isoBaseKeys(row, row, 17);
     json["id_site"] = 3;
     json["id_type"] = 1 + row % 4;
     json["status_rdv"] = "Confirmé";
@@ -109,13 +116,7 @@ Json appointment(int row)
 
 Json dayType(int n)
 {
-    Json json = Json::object();
-    json["id"] = n;
-    json["id_client"] = 2;
-    json["is_deleted"] = 0;
-    json["create_date"] = isoStamp(n, 9);
-    json["update_date"] = isoStamp(n, 10);
-    json["userid_create"] = 1;
+    Json json = isoBaseKeys(n, n, 10);
     json["id_scale_day"] = 1;
     json["id_contact"] = 0;
     json["name"] = "Journée " + std::to_string(n);
@@ -131,13 +132,7 @@ Json dayType(int n)
 
 Json periodType(int n)
 {
-    Json json = Json::object();
-    json["id"] = n;
-    json["id_client"] = 2;
-    json["is_deleted"] = 0;
-    json["create_date"] = isoStamp(n, 9);
-    json["update_date"] = isoStamp(n, 10);
-    json["userid_create"] = 1;
+    Json json = isoBaseKeys(n, n, 10);
     json["name"] = n == 1 ? "Libre" : "Pause";
     json["note"] = "";
     json["color"] = "#CCCCCC";
@@ -151,13 +146,7 @@ Json periodType(int n)
 
 Json period(int n)
 {
-    Json json = Json::object();
-    json["id"] = 500 + n;
-    json["id_client"] = 2;
-    json["is_deleted"] = 0;
-    json["create_date"] = isoStamp(n, 9);
-    json["update_date"] = isoStamp(n, 10);
-    json["userid_create"] = 1;
+    Json json = isoBaseKeys(500 + n, n, 10);
     json["id_type_periode"] = 2;
     json["start_time"] = "12:00";
     json["end_time"] = "13:00";

@@ -2,6 +2,7 @@
 
 #include "app/window_manager.h"
 #include "data/models/app_theme.h"
+#include "data/models/decimal_text.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/settings_notifier2.h"
@@ -9,7 +10,6 @@
 #include "data/services/detached_task.h"
 #include "generated/s.h"
 #include "utils/app_logger.h"
-#include "utils/decimal_text.h"
 #include "utils/helper.h"
 
 #include <QFormLayout>
