@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
 

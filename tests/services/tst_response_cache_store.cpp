@@ -8,6 +8,8 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 using Json = nlohmann::ordered_json;
 
 // The pieces under the server access: the key–value store on disk, the stable cache-key hash

@@ -1,5 +1,6 @@
 #include "data/api_client/api_client.h"
 
+#include "data/api_client/api_client_error.h"
 #include "data/providers/app_container.h"
 #include "utils/helper.h"
 
@@ -8,6 +9,8 @@
 #include <QTimer>
 
 #include <QCoro/QCoroNetworkReply>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 Json decodedBody(const QByteArray& body)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/api_client/api_client_error.h"
 #include "data/models/json.h"
 
 #include <QNetworkAccessManager>
@@ -15,6 +14,7 @@
 #include <memory>
 
 class AppContainer;
+struct ApiClientReply;
 
 // The HTTP client of the login request: a base address fixed when it is built, a connect
 // time-out, and a hook that may add headers before each request. Replies are decoded as JSON;

@@ -2,6 +2,8 @@
 
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 Status Status::fromJson(const Json& json)
 {
     Status status;

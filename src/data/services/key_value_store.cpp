@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 [[noreturn]] void fail(const QString& what, const QSqlError& error)
 {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 QByteArray readWhole(const QString& path)
 {
