@@ -23,7 +23,7 @@ struct TestServerOptions
     // A request whose body is larger is refused (413) before its body is read.
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
     // Connections served at once; a slow sender holds one of them until its read time-out.
-    std::size_t workerThreads = 64;
+    std::size_t workerThreads = 32;
     std::chrono::seconds readTimeout { 5 };
 };
 

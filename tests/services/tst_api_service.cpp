@@ -422,11 +422,12 @@ private slots:
         QFETCH(QString, logged);
         if (status > 0)
             fixture().server().failNext("/object/save", status);
+        QVERIFY(readSettings().value->has_value());
+        // Only the save is held back: the short time-out would fail a read on a loaded machine.
         if (status < 0) {
             api().setTransferTimeout(std::chrono::milliseconds(200));
             fixture().server().delayNext("/object/save", std::chrono::seconds(5));
         }
-        QVERIFY(readSettings().value->has_value());
         const Json row { { "id", 0 }, { "id_client", tenant }, { "name", "x" } };
         const auto result
             = awaitOutcome(api().saveMap(row, tenant, QStringLiteral("public.settings")));
