@@ -1,10 +1,12 @@
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 #include "data/models/read_errors.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
+
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -49,15 +51,16 @@ QDateTime carriedDateTime(const QDate& date, qint64 msSinceMidnight, Qt::TimeSpe
         date.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)), spec);
 }
 
-std::optional<qint64> wholeNumber(const QString& text)
+// A piece of a time text read as a whole number within the range of an integer.
+std::optional<int> intPiece(const QString& piece)
 {
     bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    const int value = piece.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 } // namespace
 
-QString Helper::getStringFromDatetime(const std::optional<QDateTime>& value)
+QString PureHelper::getStringFromDatetime(const std::optional<QDateTime>& value)
 {
     if (!value || !value->isValid())
         return {};
@@ -66,7 +69,7 @@ QString Helper::getStringFromDatetime(const std::optional<QDateTime>& value)
         + twoDigits(day.day());
 }
 
-QString Helper::getStringFromDatetimeWithtime(const std::optional<QDateTime>& value)
+QString PureHelper::getStringFromDatetimeWithtime(const std::optional<QDateTime>& value)
 {
     if (!value || !value->isValid())
         return {};
@@ -78,7 +81,7 @@ QString Helper::getStringFromDatetimeWithtime(const std::optional<QDateTime>& va
         + twoDigits(time.minute()) + QLatin1Char(':') + twoDigits(time.second());
 }
 
-QString Helper::toIso8601String(const QDateTime& value)
+QString PureHelper::toIso8601String(const QDateTime& value)
 {
     const bool utc = value.timeSpec() != Qt::LocalTime;
     const QDateTime shown = utc ? value.toUTC() : value;
@@ -93,31 +96,31 @@ QString Helper::toIso8601String(const QDateTime& value)
     return text;
 }
 
-QString Helper::now()
+QString PureHelper::now()
 {
     return getStringFromDatetime(QDateTime::currentDateTime());
 }
 
-QString Helper::nowWithTime()
+QString PureHelper::nowWithTime()
 {
     return getStringFromDatetimeWithtime(QDateTime::currentDateTime());
 }
 
-QDateTime Helper::updateDate()
+QDateTime PureHelper::updateDate()
 {
     const QDateTime current = QDateTime::currentDateTime();
     return QDateTime(current.date(),
         QTime(current.time().hour(), current.time().minute(), current.time().second()));
 }
 
-std::optional<QDateTime> Helper::parseDate(const Json& value)
+std::optional<QDateTime> PureHelper::parseDate(const Json& value)
 {
     if (!value.is_string())
         return std::nullopt;
     return parseDate(toQString(value.get<std::string>()));
 }
 
-std::optional<QDateTime> Helper::parseDate(const QString& text)
+std::optional<QDateTime> PureHelper::parseDate(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -125,7 +128,7 @@ std::optional<QDateTime> Helper::parseDate(const QString& text)
     return parseIso8601(dot < 0 ? text : text.left(dot));
 }
 
-std::optional<QDateTime> Helper::parseIso8601(const QString& text)
+std::optional<QDateTime> PureHelper::parseIso8601(const QString& text)
 {
     static const QRegularExpression iso(
         QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
@@ -154,7 +157,7 @@ std::optional<QDateTime> Helper::parseIso8601(const QString& text)
     return carriedDateTime(day, ms - offsetMinutes * 60 * 1000, Qt::UTC);
 }
 
-QDateTime Helper::getDatetimeFromStringWithoutTime(const QString& text)
+QDateTime PureHelper::getDatetimeFromStringWithoutTime(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^(\d+)-(\d+)-(\d+))"));
     const QRegularExpressionMatch m = pattern.match(text);
@@ -165,7 +168,7 @@ QDateTime Helper::getDatetimeFromStringWithoutTime(const QString& text)
     return QDateTime(day, QTime(0, 0));
 }
 
-QDateTime Helper::getDatetimeFromStringWithTime(const QString& text)
+QDateTime PureHelper::getDatetimeFromStringWithTime(const QString& text)
 {
     QString value = text;
     if (value.size() == 16)
@@ -184,7 +187,7 @@ QDateTime Helper::getDatetimeFromStringWithTime(const QString& text)
     return carriedDateTime(day, seconds * 1000, Qt::LocalTime);
 }
 
-QMap<QString, QString> Helper::calculateWeekRange(const QDate& date)
+QMap<QString, QString> PureHelper::calculateWeekRange(const QDate& date)
 {
     const int sundayIsZero = date.dayOfWeek() % 7;
     const QDate start = date.addDays(1 - sundayIsZero);
@@ -193,17 +196,21 @@ QMap<QString, QString> Helper::calculateWeekRange(const QDate& date)
         { QStringLiteral("endDate"), getStringFromDatetime(QDateTime(end, QTime(0, 0))) } };
 }
 
-int Helper::timeToMinutes(const QString& text)
+int PureHelper::timeToMinutes(const QString& text)
 {
     const QStringList pieces = text.split(QLatin1Char(':'));
     if (pieces.size() < 2)
         return 0;
-    const int hours = static_cast<int>(wholeNumber(pieces[0].trimmed()).value_or(0));
-    const int minutes = static_cast<int>(wholeNumber(pieces[1].trimmed()).value_or(0));
-    return hours * 60 + minutes;
+    const qint64 hours = intPiece(pieces[0]).value_or(0);
+    const qint64 minutes = intPiece(pieces[1]).value_or(0);
+    // Hours beyond the range of an integer of minutes make the text unreadable, not a wrap.
+    const qint64 total = hours * 60 + minutes;
+    if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(total);
 }
 
-QString Helper::minutesToTime(int minutes)
+QString PureHelper::minutesToTime(int minutes)
 {
     const int hours = minutes / 60;
     const int rest = ((minutes % 60) + 60) % 60;
@@ -211,12 +218,13 @@ QString Helper::minutesToTime(int minutes)
         + QString::number(rest).rightJustified(2, QLatin1Char('0'));
 }
 
-std::chrono::minutes Helper::parseTime(const QString& text)
+std::chrono::minutes PureHelper::parseTime(const QString& text)
 {
     const QStringList pieces = text.split(QLatin1Char(':'));
     QList<qint64> numbers;
     for (const QString& piece : pieces) {
-        const std::optional<qint64> number = wholeNumber(piece.trimmed());
+        // Pieces beyond the integer range are unreadable: hours of them would overflow.
+        const std::optional<int> number = intPiece(piece);
         if (!number)
             throw FormatError("Invalid time of day: " + text.toStdString());
         numbers.append(*number);
