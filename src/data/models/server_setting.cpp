@@ -44,10 +44,10 @@ ServerSetting::ServerSetting()
 }
 
 ServerSetting::ServerSetting(std::optional<int> rowId, int tenant, std::optional<int> user,
-    std::optional<QString> resourceKey, std::optional<QString> value)
+    std::optional<QString> resourceKey, std::optional<QString> settingText)
     : idUser(user)
     , resource(std::move(resourceKey))
-    , text(std::move(value))
+    , text(std::move(settingText))
 {
     id = rowId;
     idClient = tenant;
