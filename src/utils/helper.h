@@ -126,6 +126,13 @@ public:
     // start or end is not two whole numbers separated by ":".
     static TimeSettings calculateTimeSettings(const std::optional<QList<DayTemplate>>& templates);
 
+    // ---- Files (helper_files.cpp) ----
+    // The full path of `fileName` in the export folder: the setting "myDocumentsFolder" (created
+    // with its parents when missing), else the user's downloads folder, else the documents folder.
+    // A configured folder that cannot be had is logged and replaced by the fallbacks. The name is
+    // put in its safe form first (safeExportFileName), so the path always lies in that folder.
+    static QCoro::Task<QString> getExportPath(QString fileName);
+
     // ---- Server (helper_server.cpp) ----
     // The built-in server address, used until the settings name another.
     static QString defaultBaseUrl();
