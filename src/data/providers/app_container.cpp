@@ -7,6 +7,7 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
+#include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/detached_task.h"
@@ -144,4 +145,11 @@ ApiClientNotifier* AppContainer::apiClientProvider()
     if (!m_apiClient)
         m_apiClient = new ApiClientNotifier(this, appSettingsProvider());
     return m_apiClient;
+}
+
+TabNotifier* AppContainer::tabProvider()
+{
+    if (!m_tabs)
+        m_tabs = new TabNotifier(this);
+    return m_tabs;
 }

@@ -18,6 +18,7 @@ class SettingsNotifier2;
 class SettingsService;
 class ThemeNotifier;
 class SpinnerNotifier;
+class TabNotifier;
 class User;
 
 using TokenNotifier = ComputedNotifier<std::optional<QString>>;
@@ -64,6 +65,8 @@ public:
     ApiService* apiServiceProvider();
     // The login HTTP client, rebuilt when the setting "api.baseUrl" changes.
     ApiClientNotifier* apiClientProvider();
+    // The open tabs of the main window; kept across logoff and login.
+    TabNotifier* tabProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
@@ -81,6 +84,7 @@ private:
     CurrentUserNotifier* m_currentUser = nullptr;
     ApiService* m_apiService = nullptr;
     ApiClientNotifier* m_apiClient = nullptr;
+    TabNotifier* m_tabs = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.
