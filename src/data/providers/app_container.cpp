@@ -6,6 +6,7 @@
 #include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
@@ -145,3 +146,12 @@ ApiClientNotifier* AppContainer::apiClientProvider()
         m_apiClient = new ApiClientNotifier(this, appSettingsProvider());
     return m_apiClient;
 }
+
+SidebarProviders* AppContainer::sidebars()
+{
+    if (!m_sidebars)
+        m_sidebars = new SidebarProviders(appSettingsProvider(), this);
+    return m_sidebars;
+}
+
+void AppContainer::clearUserState() { }

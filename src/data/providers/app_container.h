@@ -16,6 +16,7 @@ class LocaleNotifier;
 class SessionNotifier;
 class SettingsNotifier2;
 class SettingsService;
+class SidebarProviders;
 class ThemeNotifier;
 class SpinnerNotifier;
 class User;
@@ -64,6 +65,12 @@ public:
     ApiService* apiServiceProvider();
     // The login HTTP client, rebuilt when the setting "api.baseUrl" changes.
     ApiClientNotifier* apiClientProvider();
+    // The holders of the main window's sidebars and of the agenda's resize deltas.
+    SidebarProviders* sidebars();
+
+    // Forgets the state of the previous user when another user or tenant signs in: the holders
+    // tied to a user are built afresh on their next use.
+    void clearUserState();
 
 private:
     AuthNotifier* m_auth = nullptr;
@@ -81,6 +88,7 @@ private:
     CurrentUserNotifier* m_currentUser = nullptr;
     ApiService* m_apiService = nullptr;
     ApiClientNotifier* m_apiClient = nullptr;
+    SidebarProviders* m_sidebars = nullptr;
 };
 
 // The root view's container, for code that is not a view. Null until the root view is built.
