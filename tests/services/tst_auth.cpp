@@ -4,9 +4,11 @@
 
 #include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/environment.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/window_manager.h"
 #include "utils/current_client_id.h"
@@ -28,9 +30,11 @@ public:
     explicit SizedWindow(QSize size)
         : m_size(size)
     {
-        setInstance(this);
+        PlatformSeams seams = Environment::current().seams();
+        seams.windowManager = this;
+        m_previous = Environment::current().installSeams(seams);
     }
-    ~SizedWindow() override { setInstance(nullptr); }
+    ~SizedWindow() override { Environment::current().installSeams(m_previous); }
 
     bool isFullScreen() const override { return false; }
     void setFullScreen(bool) override { }
@@ -54,6 +58,7 @@ public:
 
 private:
     QSize m_size;
+    PlatformSeams m_previous;
 };
 
 } // namespace
@@ -84,8 +89,9 @@ private:
         user.id = id;
         user.idClient = clientId;
         user.key = QStringLiteral("user%1").arg(id);
-        Helper::setConnectedUser(user);
-        setCurrentClientId(clientId);
+        SignedInSession* session = container().signedInSession();
+        session->setConnectedUser(user);
+        session->setClientId(clientId);
     }
 
 private slots:
@@ -100,8 +106,6 @@ private slots:
     {
         m_window.reset();
         m_fixture.reset();
-        Helper::setConnectedUser(Helper::userTous());
-        setCurrentClientId(0);
     }
 
     void loginPublishesTheTokenFirst()

@@ -5,8 +5,8 @@
 #include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 #include <QFile>
@@ -98,18 +98,14 @@ private slots:
         user.id = userId;
         user.idClient = tenant;
         user.key = QStringLiteral("marie");
-        Helper::setConnectedUser(user);
-        setCurrentClientId(tenant);
+        SignedInSession* session = fixture().container().signedInSession();
+        session->setConnectedUser(user);
+        session->setClientId(tenant);
         fixture().signIn(tenant);
         seedLocal();
     }
 
-    void cleanup()
-    {
-        m_fixture.reset();
-        Helper::setConnectedUser(Helper::userTous());
-        setCurrentClientId(0);
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void signInReplacesTheLocalSettings()
     {

@@ -7,13 +7,12 @@
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/window_manager.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
-#include "utils/helper.h"
 
 #include <QPointer>
 
@@ -86,8 +85,9 @@ QCoro::Task<bool> AuthNotifier::refreshToken()
 
 void AuthNotifier::_forgetPreviousUserIfReplaced()
 {
-    const std::pair<int, int> signingIn { Helper::connectedUser().id.value_or(0),
-        currentClientId() };
+    SignedInSession* session = m_container->signedInSession();
+    const std::pair<int, int> signingIn { session->connectedUser().id.value_or(0),
+        session->clientId() };
     if (m_lastSignIn && *m_lastSignIn != signingIn)
         m_container->clearUserState();
     m_lastSignIn = signingIn;

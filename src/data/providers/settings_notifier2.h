@@ -13,11 +13,13 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 #include <type_traits>
 
 class AppContainer;
 class ApiService;
 class SettingsService;
+class SignedInSession;
 
 // The settings holder through which every view and holder reads a setting. It loads the file
 // once (defaults when that fails or takes longer than the load limit) and never ends in the
@@ -28,7 +30,9 @@ class SettingsNotifier2 : public StateNotifier<AsyncValue<SettingsState2>>
 public:
     static constexpr std::chrono::milliseconds defaultLoadLimit { 3000 };
 
-    explicit SettingsNotifier2(SettingsService& service, QObject* parent = nullptr,
+    // The holder shares `service` with its owner, and a load or a save in flight keeps it alive
+    // even when the holder goes first.
+    explicit SettingsNotifier2(std::shared_ptr<SettingsService> service, QObject* parent = nullptr,
         std::chrono::milliseconds loadLimit = defaultLoadLimit);
 
     // Starts the first load (once) and completes with the loaded value.
@@ -43,7 +47,7 @@ public:
     // logged, and the new value stays published.
     QCoro::Task<> saveSettingsOnLocalFile(OrderedTextMap changes);
 
-    SettingsService& service() const { return m_service; }
+    SettingsService& service() const { return *m_service; }
 
     // ---- Synchronisation with the user's server row (settings_notifier2_sync.cpp) ----
     // The pause after every save that had changes, before saveSettingsLocalServer completes.
@@ -71,18 +75,22 @@ public:
 
 private:
     void _loadInitialSettings();
-    static QCoro::Task<> _runLoad(QPointer<SettingsNotifier2> self, SettingsService* service);
+    static QCoro::Task<> _runLoad(
+        QPointer<SettingsNotifier2> self, std::shared_ptr<SettingsService> service);
     // Publishes the first value, unless one is already published (the load limit passed).
     void _publishLoaded(const AppSettings& settings);
     // The state container that owns this holder, for its server access and signed-in user.
     AppContainer* _container() const;
+    AppContainer& _requireContainer() const;
     ApiService& _api() const;
+    // The signed-in user and tenant of the owning container.
+    SignedInSession& _session() const;
     // The row to keep for `text`: a copy of the held row, or a new row for the signed-in user.
     QCoro::Task<ServerSetting> _rowToKeep(std::optional<ServerSetting> held, QString text);
     // Gives the held row the id that the server gave it, when it still has none.
     void _adoptServerId(int id);
 
-    SettingsService& m_service;
+    std::shared_ptr<SettingsService> m_service;
     std::chrono::milliseconds m_loadLimit;
     QTimer m_loadTimer;
     bool m_loadStarted = false;

@@ -4,11 +4,11 @@
 
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/settings_service.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 #include <QStringList>
@@ -21,16 +21,6 @@ namespace {
 
 const QString settingsTable = QStringLiteral("public.settings");
 const QString propertiesResource = QStringLiteral("properties");
-
-const User& signedInUser()
-{
-    return Helper::connectedUser();
-}
-
-int signedInTenant()
-{
-    return currentClientId();
-}
 
 QString userRowCondition(int userId)
 {
@@ -72,7 +62,7 @@ QCoro::Task<> SettingsNotifier2::saveSettingsLocalServer(OrderedTextMap changes)
         co_return;
     }
     const AppSettings next = AppSettings::fromJson(merged.toJson());
-    SettingsService* keepService = &service();
+    const std::shared_ptr<SettingsService> keepService = m_service;
     QPointer<SettingsNotifier2> self(this);
     try {
         const ServerSetting row = co_await _rowToKeep(current.serverSetting, next.toJsonText());
@@ -100,15 +90,17 @@ QCoro::Task<> SettingsNotifier2::saveSettingsLocalServer(OrderedTextMap changes)
 QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting setting)
 {
     try {
-        const User& user = signedInUser();
+        SignedInSession& session = _session();
+        const User& user = session.connectedUser();
+        const int tenant = session.clientId();
         ServerSetting row;
         if (!setting.id || *setting.id <= 0) {
-            row = ServerSetting(0, signedInTenant(), user.id, propertiesResource, setting.text);
+            row = ServerSetting(0, tenant, user.id, propertiesResource, setting.text);
             row.createDate = Helper::updateDate();
             row.updateDate = row.createDate;
         } else {
             ServerSetting::Changes changes;
-            changes.idClient = signedInTenant();
+            changes.idClient = tenant;
             changes.idUser = user.id;
             changes.resource = propertiesResource;
             changes.resourceName = user.key;
@@ -145,7 +137,7 @@ QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)
     try {
         ApiService& api = _api();
         api.setToken(token);
-        const std::optional<int> userId = signedInUser().id;
+        const std::optional<int> userId = _session().connectedUser().id;
         const std::optional<ServerSetting> row = co_await api.getObjectFromCondition<ServerSetting>(
             settingsTable, userRowCondition(userId.value_or(0)), &ServerSetting::fromJson);
         if (!self || !row)
@@ -164,7 +156,7 @@ QCoro::Task<> SettingsNotifier2::saveSettingsToLocal(AppSettings settings)
     if (state().hasValue())
         held = state().value().serverSetting;
     setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, held }));
-    SettingsService* keepService = &service();
+    const std::shared_ptr<SettingsService> keepService = m_service;
     co_await keepService->saveLocalSettings(settings);
     AppLogger::info(QStringLiteral("New Settings saved"));
 }
@@ -190,12 +182,22 @@ AppContainer* SettingsNotifier2::_container() const
     return qobject_cast<AppContainer*>(parent());
 }
 
-ApiService& SettingsNotifier2::_api() const
+AppContainer& SettingsNotifier2::_requireContainer() const
 {
     AppContainer* container = _container();
     if (!container)
         throw AppException(QStringLiteral("réglages sans accès au serveur"));
-    return *container->apiServiceProvider();
+    return *container;
+}
+
+ApiService& SettingsNotifier2::_api() const
+{
+    return *_requireContainer().apiServiceProvider();
+}
+
+SignedInSession& SettingsNotifier2::_session() const
+{
+    return *_requireContainer().signedInSession();
 }
 
 QCoro::Task<ServerSetting> SettingsNotifier2::_rowToKeep(
@@ -206,8 +208,9 @@ QCoro::Task<ServerSetting> SettingsNotifier2::_rowToKeep(
         changes.text = text;
         co_return held->copyWith(Helper::updateDate(), changes);
     }
-    const User& user = signedInUser();
-    ServerSetting row(0, signedInTenant(), user.id, propertiesResource, text);
+    SignedInSession& session = _session();
+    const User& user = session.connectedUser();
+    ServerSetting row(0, session.clientId(), user.id, propertiesResource, text);
     row.name = QStringLiteral("Préférences de ") + user.key;
     row.resourceName = user.key;
     row.idResource = 0;
