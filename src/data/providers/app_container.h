@@ -19,6 +19,7 @@ class SessionNotifier;
 class SettingsNotifier2;
 class SettingsService;
 class SignedInSession;
+class SidebarProviders;
 class ThemeNotifier;
 class SpinnerNotifier;
 class TabNotifier;
@@ -78,6 +79,12 @@ public:
     AgendaProviders* agenda();
     AdminProviders* administration();
 
+    // The holders of the main window's sidebars and of the agenda's resize deltas.
+    SidebarProviders* sidebars();
+
+    // Forgets the state of the previous user when another user or tenant signs in: the holders
+    // tied to a user are built afresh on their next use.
+    void clearUserState();
     // The open tabs of the main window; kept across logoff and login.
     TabNotifier* tabProvider();
 
@@ -101,6 +108,7 @@ private:
     RecordProviders* m_records = nullptr;
     AgendaProviders* m_agenda = nullptr;
     AdminProviders* m_administration = nullptr;
+    SidebarProviders* m_sidebars = nullptr;
     TabNotifier* m_tabs = nullptr;
 };
 
