@@ -1,8 +1,10 @@
 #include "data/models/role.h"
+#include "data/providers/agenda_providers.h"
 #include "data/providers/agenda_selection_rules.h"
 #include "data/providers/calendar_navigator.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/view_mode.h"
+#include "test_environment.h"
 #include "test_registry.h"
 
 #include <QSignalSpy>
@@ -61,6 +63,7 @@ private slots:
     void viewModeRule_data();
     void viewModeRule();
     void viewModeStoresOnlyAChange();
+    void containerStartValues();
 };
 
 void TestAgendaSelection::monthSteps_data()
@@ -239,6 +242,29 @@ void TestAgendaSelection::viewModeStoresOnlyAChange()
     settingsHolder.setState(
         settings({ { QStringLiteral("agenda.mode"), QStringLiteral("ROOM") } }));
     QCOMPARE(mode.state(), QStringLiteral("room"));
+}
+
+void TestAgendaSelection::containerStartValues()
+{
+    TestEnvironment environment;
+    AppContainer& container = environment.container();
+    User signedIn = user(QStringLiteral("1:10:x"));
+    signedIn.key = QStringLiteral("mdupont");
+    container.userProvider()->setState(signedIn);
+    AgendaProviders* agenda = container.agenda();
+    const QDate today = QDate::currentDate();
+    QCOMPARE(agenda->selectedDateProvider()->state(), QDateTime(today, QTime(0, 0)));
+    QCOMPARE(agenda->calendarViewDateProvider()->state(),
+        QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)));
+    QCOMPARE(agenda->professionalNameProvider()->state(), QStringLiteral("mdupont"));
+    QCOMPARE(agenda->messageDuJourProvider()->state(), QStringLiteral("Aucun message"));
+    QCOMPARE(agenda->dayTemplateProvider()->state().color, QStringLiteral("#FFFFFF"));
+    QCOMPARE(agenda->dayTypeProvider()->state().name, QStringLiteral("Normale"));
+    QCOMPARE(agenda->dayTemplateProvider()->state().day, today.toString(Qt::ISODate));
+    QCOMPARE(agenda->viewModeProvider()->state(), QStringLiteral("week"));
+    agenda->calendarNavigatorProvider()->goToNextMonth();
+    QCOMPARE(agenda->calendarViewDateProvider()->state().date(),
+        QDate(today.year(), today.month(), 1).addMonths(1));
 }
 
 AUMIRA_TEST(TestAgendaSelection)
