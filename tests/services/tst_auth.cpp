@@ -3,8 +3,11 @@
 #include "test_registry.h"
 
 #include "data/models/user.h"
+#include "data/providers/admin_providers.h"
+#include "data/providers/agenda_providers.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/environment.h"
+#include "data/providers/record_providers.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
@@ -14,6 +17,8 @@
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -168,6 +173,39 @@ private slots:
         // The user and the tenant stay until the next sign-in.
         QCOMPARE(Helper::connectedUser().id, std::optional<int>(userId));
         QCOMPARE(currentClientId(), tenant);
+    }
+
+    void anotherUsersSignInClearsThePreviousUsersState()
+    {
+        awaitTask(auth().login(sessionToken()));
+        QPointer<RecordProviders> records(container().records());
+        QPointer<AgendaProviders> agenda(container().agenda());
+        QPointer<AdminProviders> administration(container().administration());
+
+        // The same user again, as after an expired session: everything is kept.
+        auth().logoff();
+        awaitTask(auth().login(sessionToken()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(container().records(), records.data());
+        QCOMPARE(container().agenda(), agenda.data());
+
+        // Another user of the same tenant: built afresh.
+        auth().logoff();
+        signInAs(userId + 1, tenant);
+        awaitTask(auth().login(sessionToken()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(records.isNull());
+        QVERIFY(agenda.isNull());
+        QVERIFY(administration.isNull());
+        QVERIFY(container().records());
+
+        // The same user id in another tenant is another user too.
+        records = container().records();
+        auth().logoff();
+        signInAs(userId + 1, tenant + 1);
+        awaitTask(auth().login(sessionToken()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(records.isNull());
     }
 
     void refreshToken_data()
