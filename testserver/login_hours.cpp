@@ -1,5 +1,7 @@
 #include "login_hours.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
