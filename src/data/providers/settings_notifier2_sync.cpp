@@ -17,6 +17,8 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const QString settingsTable = QStringLiteral("public.settings");
