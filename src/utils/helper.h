@@ -18,6 +18,7 @@
 #include <utility>
 
 class User;
+enum class ToasterColor;
 
 // The program's common static routines, split by topic over helper_*.cpp files.
 class Helper
@@ -115,6 +116,12 @@ public:
     static QString language();
     // Forgets every cached language, so that a test can start afresh.
     static void resetLanguageCacheForTests();
+
+    // ---- Feedback (helper_feedback.cpp) ----
+    // Shows a toast of `kind` in the window's message area for `durationSeconds` seconds. Dropped
+    // silently while no message area is registered (before the window is built, in a test without
+    // a recorder).
+    static void showToaster(ToasterColor kind, const QString& text, int durationSeconds = 4);
 
     // ---- Server (helper_server.cpp) ----
     // The built-in server address, used until the settings name another.

@@ -1,0 +1,30 @@
+#include "toast_recorder.h"
+
+#include <QStringList>
+
+ToastRecorder::ToastRecorder()
+    : m_previous(scaffoldMessengerKey().currentState())
+{
+    scaffoldMessengerKey().attach(this);
+}
+
+ToastRecorder::~ToastRecorder()
+{
+    if (scaffoldMessengerKey().currentState() == this)
+        scaffoldMessengerKey().attach(m_previous);
+}
+
+void ToastRecorder::showToast(
+    ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
+{
+    m_toasts.append({ kind, message, duration });
+}
+
+QStringList ToastRecorder::messages(ToasterColor kind) const
+{
+    QStringList result;
+    for (const Toast& toast : m_toasts)
+        if (toast.kind == kind)
+            result << toast.message;
+    return result;
+}
