@@ -1,6 +1,7 @@
 #include "utils/widgets/confirmation_dialog.h"
 
 #include "utils/helper.h"
+#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,13 +41,13 @@ ConfirmationDialog::ConfirmationDialog(const QString& title, const QString& mess
     layout->setSpacing(16);
     layout->addWidget(iconDisc(icon, confirmColor, ink, this), 0, Qt::AlignHCenter);
 
-    auto* titleLabel = new QLabel(title, this);
+    QLabel* titleLabel = plainTextLabel(title, this);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setWordWrap(true);
     titleLabel->setStyleSheet(QStringLiteral("font-size:20px; font-weight:bold;"));
     layout->addWidget(titleLabel);
 
-    auto* messageLabel = new QLabel(message, this);
+    QLabel* messageLabel = plainTextLabel(message, this);
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);
     messageLabel->setStyleSheet(QStringLiteral("color: grey;"));

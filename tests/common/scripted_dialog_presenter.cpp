@@ -1,0 +1,32 @@
+#include "scripted_dialog_presenter.h"
+
+ScriptedDialogPresenter::ScriptedDialogPresenter()
+    : m_previous(DialogPresenter::instance())
+{
+    DialogPresenter::setInstance(this);
+}
+
+ScriptedDialogPresenter::~ScriptedDialogPresenter()
+{
+    if (DialogPresenter::instance() == this)
+        DialogPresenter::setInstance(m_previous);
+}
+
+QCoro::Task<bool> ScriptedDialogPresenter::confirm(QObject*, ConfirmationRequest request)
+{
+    m_asked.append(std::move(request));
+    co_return m_confirmations.isEmpty() ? false : m_confirmations.dequeue();
+}
+
+QCoro::Task<std::optional<FormInfo>> ScriptedDialogPresenter::editFormInfo(
+    QObject*, FormInfo initial)
+{
+    m_formsShown.append(std::move(initial));
+    co_return m_formInfos.isEmpty() ? std::nullopt : m_formInfos.dequeue();
+}
+
+QCoro::Task<> ScriptedDialogPresenter::showMessage(QObject*, MessageRequest request)
+{
+    m_messages.append(std::move(request));
+    co_return;
+}
