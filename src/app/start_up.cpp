@@ -2,6 +2,9 @@
 
 #include "app/app_window.h"
 #include "app/my_app.h"
+#include "app/qt_file_opener.h"
+#include "app/qt_file_picker.h"
+#include "app/qt_process_launcher.h"
 #include "data/models/app_settings.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
@@ -12,6 +15,7 @@
 #include "data/services/user_folders.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
+#include "utils/widgets/qt_dialog_presenter.h"
 
 namespace {
 const QSize startSize(400, 700);
@@ -22,13 +26,24 @@ StartUp::StartUp(QObject* parent)
     : QObject(parent)
 { }
 
-StartUp::~StartUp() = default;
+StartUp::~StartUp()
+{
+    if (DialogPresenter::instance() == m_dialogs.get())
+        DialogPresenter::setInstance(nullptr);
+    if (FilePicker::instance() == m_filePicker.get())
+        FilePicker::setInstance(nullptr);
+    if (FileOpener::instance() == m_fileOpener.get())
+        FileOpener::setInstance(nullptr);
+    if (ProcessLauncher::instance() == m_processLauncher.get())
+        ProcessLauncher::setInstance(nullptr);
+}
 
 QCoro::Task<> StartUp::main()
 {
     AppLogger::init();
     m_window = new AppWindow(this);
     WindowManager::setInstance(m_window);
+    installPlatformSeams();
 
     AppSettings stored;
     {
@@ -45,6 +60,18 @@ QCoro::Task<> StartUp::main()
     m_root = new MyApp(m_container);
     m_window->setContent(m_root);
     runDetached(_initSecondaryServices(), QStringLiteral("Démarrage"));
+}
+
+void StartUp::installPlatformSeams()
+{
+    m_dialogs = std::make_unique<QtDialogPresenter>();
+    DialogPresenter::setInstance(m_dialogs.get());
+    m_filePicker = std::make_unique<QtFilePicker>();
+    FilePicker::setInstance(m_filePicker.get());
+    m_fileOpener = std::make_unique<QtFileOpener>();
+    FileOpener::setInstance(m_fileOpener.get());
+    m_processLauncher = std::make_unique<QtProcessLauncher>();
+    ProcessLauncher::setInstance(m_processLauncher.get());
 }
 
 QCoro::Task<> StartUp::_initSecondaryServices()

@@ -1,0 +1,17 @@
+#include "app/qt_process_launcher.h"
+
+#include <QProcess>
+
+#include <QCoro/QCoroProcess>
+
+#include <chrono>
+
+QCoro::Task<bool> QtProcessLauncher::run(QString program, QStringList arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (!co_await qCoro(process).start(program, arguments, QIODevice::ReadOnly))
+        co_return false;
+    co_await qCoro(process).waitForFinished(std::chrono::milliseconds(-1));
+    co_return true;
+}
