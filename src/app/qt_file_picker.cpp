@@ -1,25 +1,27 @@
 #include "app/qt_file_picker.h"
 
+#include "utils/widgets/dialog_outcome.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
-#include <QCoro/QCoroSignal>
-
 QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(Kind kind)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow());
+    // Over the active window, unless that is a dialog that has just closed.
+    QWidget* window = QApplication::activeWindow();
+    if (window && !window->isVisible())
+        window = nullptr;
+    QPointer<QFileDialog> dialog = new QFileDialog(window);
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (kind == Kind::image)
         dialog->setNameFilter(
             QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff)"));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await openAndAwaitResult(dialog);
     if (!dialog)
         co_return std::nullopt;
-    dialog->deleteLater();
     const QStringList chosen = dialog->selectedFiles();
     if (result != QDialog::Accepted || chosen.isEmpty())
         co_return std::nullopt;

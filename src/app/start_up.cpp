@@ -7,6 +7,7 @@
 #include "app/qt_process_launcher.h"
 #include "data/models/app_settings.h"
 #include "data/providers/app_container.h"
+#include "data/providers/environment.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/theme_notifier.h"
@@ -28,22 +29,49 @@ StartUp::StartUp(QObject* parent)
 
 StartUp::~StartUp()
 {
-    if (DialogPresenter::instance() == m_dialogs.get())
-        DialogPresenter::setInstance(nullptr);
-    if (FilePicker::instance() == m_filePicker.get())
-        FilePicker::setInstance(nullptr);
-    if (FileOpener::instance() == m_fileOpener.get())
-        FileOpener::setInstance(nullptr);
-    if (ProcessLauncher::instance() == m_processLauncher.get())
-        ProcessLauncher::setInstance(nullptr);
+    Environment& environment = Environment::current();
+    PlatformSeams seams = environment.seams();
+    const auto forget = [](auto*& installed, const auto* ours) {
+        if (installed == ours)
+            installed = nullptr;
+    };
+    forget(seams.windowManager, m_window);
+    forget(seams.dialogs, m_dialogs.get());
+    forget(seams.filePicker, m_filePicker.get());
+    forget(seams.fileOpener, m_fileOpener.get());
+    forget(seams.processLauncher, m_processLauncher.get());
+    environment.installSeams(seams);
+    if (m_container && environment.rootContainer() == m_container)
+        environment.setRootContainer(nullptr);
+}
+
+void StartUp::_installPlatformSeams()
+{
+    // The one place where the program's seams are installed. Seams already installed (a test's
+    // fakes) are kept; the window is always the program's own.
+    Environment& environment = Environment::current();
+    PlatformSeams seams = environment.seams();
+    seams.windowManager = m_window;
+    m_dialogs = std::make_unique<QtDialogPresenter>();
+    m_filePicker = std::make_unique<QtFilePicker>();
+    m_fileOpener = std::make_unique<QtFileOpener>();
+    m_processLauncher = std::make_unique<QtProcessLauncher>();
+    if (!seams.dialogs)
+        seams.dialogs = m_dialogs.get();
+    if (!seams.filePicker)
+        seams.filePicker = m_filePicker.get();
+    if (!seams.fileOpener)
+        seams.fileOpener = m_fileOpener.get();
+    if (!seams.processLauncher)
+        seams.processLauncher = m_processLauncher.get();
+    environment.installSeams(seams);
 }
 
 QCoro::Task<> StartUp::main()
 {
     AppLogger::init();
     m_window = new AppWindow(this);
-    WindowManager::setInstance(m_window);
-    installPlatformSeams();
+    _installPlatformSeams();
 
     AppSettings stored;
     {
@@ -60,18 +88,6 @@ QCoro::Task<> StartUp::main()
     m_root = new MyApp(m_container);
     m_window->setContent(m_root);
     runDetached(_initSecondaryServices(), QStringLiteral("Démarrage"));
-}
-
-void StartUp::installPlatformSeams()
-{
-    m_dialogs = std::make_unique<QtDialogPresenter>();
-    DialogPresenter::setInstance(m_dialogs.get());
-    m_filePicker = std::make_unique<QtFilePicker>();
-    FilePicker::setInstance(m_filePicker.get());
-    m_fileOpener = std::make_unique<QtFileOpener>();
-    FileOpener::setInstance(m_fileOpener.get());
-    m_processLauncher = std::make_unique<QtProcessLauncher>();
-    ProcessLauncher::setInstance(m_processLauncher.get());
 }
 
 QCoro::Task<> StartUp::_initSecondaryServices()

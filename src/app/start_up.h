@@ -29,8 +29,8 @@ public:
     AppContainer* rootContainer() const { return m_container; }
 
 private:
-    // The Qt implementations of the dialogs, file picker, file opener and process launcher.
-    void installPlatformSeams();
+    // The one place where the program's seams are installed.
+    void _installPlatformSeams();
     QCoro::Task<> _initSecondaryServices();
     QCoro::Task<> prepareWindow();
 

@@ -8,25 +8,18 @@
 #include <QQueue>
 #include <QStringList>
 
-// Stand-ins for the platform seams. Each is installed while it lives and gives the seam back to
-// what it replaced when it ends.
+// Stand-ins for the platform seams, installed by TestEnvironment.
 
 // Picks what the test queued (none when nothing is queued) and records the kinds asked for.
 class FakeFilePicker : public FilePicker
 {
 public:
-    FakeFilePicker();
-    ~FakeFilePicker() override;
-    FakeFilePicker(const FakeFilePicker&) = delete;
-    FakeFilePicker& operator=(const FakeFilePicker&) = delete;
-
     void queuePick(std::optional<PickedFile> pick) { m_picks.enqueue(std::move(pick)); }
     const QList<Kind>& requests() const { return m_requests; }
 
     QCoro::Task<std::optional<PickedFile>> pickFile(Kind kind) override;
 
 private:
-    FilePicker* m_previous;
     QQueue<std::optional<PickedFile>> m_picks;
     QList<Kind> m_requests;
 };
@@ -35,18 +28,10 @@ private:
 class FakeFileOpener : public FileOpener
 {
 public:
-    FakeFileOpener();
-    ~FakeFileOpener() override;
-    FakeFileOpener(const FakeFileOpener&) = delete;
-    FakeFileOpener& operator=(const FakeFileOpener&) = delete;
-
     bool accepts = true;
     QStringList opened;
 
     bool openFile(const QString& path) override;
-
-private:
-    FileOpener* m_previous;
 };
 
 // Records the programs it is asked to run, without running them; answers `starts`.
@@ -59,16 +44,8 @@ public:
         QStringList arguments;
     };
 
-    FakeProcessLauncher();
-    ~FakeProcessLauncher() override;
-    FakeProcessLauncher(const FakeProcessLauncher&) = delete;
-    FakeProcessLauncher& operator=(const FakeProcessLauncher&) = delete;
-
     bool starts = true;
     QList<Run> runs;
 
     QCoro::Task<bool> run(QString program, QStringList arguments) override;
-
-private:
-    ProcessLauncher* m_previous;
 };

@@ -1,17 +1,5 @@
 #include "scripted_dialog_presenter.h"
 
-ScriptedDialogPresenter::ScriptedDialogPresenter()
-    : m_previous(DialogPresenter::instance())
-{
-    DialogPresenter::setInstance(this);
-}
-
-ScriptedDialogPresenter::~ScriptedDialogPresenter()
-{
-    if (DialogPresenter::instance() == this)
-        DialogPresenter::setInstance(m_previous);
-}
-
 QCoro::Task<bool> ScriptedDialogPresenter::confirm(QObject*, ConfirmationRequest request)
 {
     m_asked.append(std::move(request));

@@ -6,16 +6,11 @@
 #include <QQueue>
 
 // Answers the program's dialogs as the test has queued, and records every question asked with
-// its texts and colours. Installed while it lives; the presenter it replaced comes back when it
-// ends. A question with no queued answer is answered as cancelled.
+// its texts and colours (TestEnvironment installs one). A question with no queued answer is
+// answered as cancelled.
 class ScriptedDialogPresenter : public DialogPresenter
 {
 public:
-    ScriptedDialogPresenter();
-    ~ScriptedDialogPresenter() override;
-    ScriptedDialogPresenter(const ScriptedDialogPresenter&) = delete;
-    ScriptedDialogPresenter& operator=(const ScriptedDialogPresenter&) = delete;
-
     // The answers to the next questions, in order.
     void queueConfirmation(bool confirmed) { m_confirmations.enqueue(confirmed); }
     void queueFormInfo(std::optional<FormInfo> answer) { m_formInfos.enqueue(std::move(answer)); }
@@ -32,7 +27,6 @@ public:
     QCoro::Task<> showMessage(QObject* context, MessageRequest request) override;
 
 private:
-    DialogPresenter* m_previous;
     QQueue<bool> m_confirmations;
     QQueue<std::optional<FormInfo>> m_formInfos;
     QList<ConfirmationRequest> m_asked;

@@ -2,18 +2,6 @@
 
 #include <QStringList>
 
-ToastRecorder::ToastRecorder()
-    : m_previous(scaffoldMessengerKey().currentState())
-{
-    scaffoldMessengerKey().attach(this);
-}
-
-ToastRecorder::~ToastRecorder()
-{
-    if (scaffoldMessengerKey().currentState() == this)
-        scaffoldMessengerKey().attach(m_previous);
-}
-
 void ToastRecorder::showToast(
     ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
 {

@@ -4,8 +4,8 @@
 
 #include <QList>
 
-// Stands in for the window's message area while it lives: every toast asked for is recorded,
-// none is shown. The host registered before it is registered again when it ends.
+// Stands in for the window's message area (TestEnvironment installs one): every toast asked for
+// is recorded, none is shown.
 class ToastRecorder : public ToastHost
 {
 public:
@@ -16,11 +16,6 @@ public:
         std::chrono::milliseconds duration;
     };
 
-    ToastRecorder();
-    ~ToastRecorder() override;
-    ToastRecorder(const ToastRecorder&) = delete;
-    ToastRecorder& operator=(const ToastRecorder&) = delete;
-
     void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
 
@@ -30,6 +25,5 @@ public:
     void clear() { m_toasts.clear(); }
 
 private:
-    ToastHost* m_previous;
     QList<Toast> m_toasts;
 };

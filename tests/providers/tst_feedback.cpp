@@ -1,8 +1,8 @@
 #include "await_task.h"
 #include "data/providers/busy_guard.h"
 #include "data/providers/spinner_notifier.h"
+#include "test_environment.h"
 #include "test_registry.h"
-#include "toast_recorder.h"
 #include "utils/helper.h"
 
 #include <QTest>
@@ -46,10 +46,11 @@ private slots:
 
 void TestFeedback::toastsAreAskedForByKind()
 {
-    ToastRecorder toasts;
+    TestEnvironment env;
     Helper::showToaster(ToasterColor::orange, QStringLiteral("Attention"));
     Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur"), 10);
     Helper::showToaster(ToasterColor::blue, QStringLiteral("Info"));
+    const ToastRecorder& toasts = env.toasts();
     QCOMPARE(toasts.toasts().size(), 3);
     QCOMPARE(toasts.toasts().at(0).kind, ToasterColor::orange);
     QCOMPARE(toasts.toasts().at(0).duration, std::chrono::milliseconds(4s));
@@ -60,19 +61,11 @@ void TestFeedback::toastsAreAskedForByKind()
 
 void TestFeedback::toastWithoutAHostIsDropped()
 {
-    {
-        ToastRecorder outer;
-        {
-            ToastRecorder inner;
-            Helper::showToaster(ToasterColor::green, QStringLiteral("inner"));
-            QCOMPARE(inner.toasts().size(), 1);
-        }
-        // The recorder gives the message area back to the host it replaced.
-        Helper::showToaster(ToasterColor::green, QStringLiteral("outer"));
-        QCOMPARE(outer.messages(ToasterColor::green), QStringList { QStringLiteral("outer") });
-    }
+    TestEnvironment env;
+    scaffoldMessengerKey().detach(&env.toasts());
     QCOMPARE(scaffoldMessengerKey().currentState(), nullptr);
     Helper::showToaster(ToasterColor::green, QStringLiteral("nobody listens"));
+    QVERIFY(env.toasts().toasts().isEmpty());
 }
 
 void TestFeedback::busyGuardLowersTheOverlayAfterAnException()

@@ -60,7 +60,7 @@ void TestPlatformSeams::pickerAnswersTheFileWithItsContent()
         auto* files = qobject_cast<QFileDialog*>(dialog);
         QVERIFY(files);
         files->selectFile(path);
-        QMetaObject::invokeMethod(files, "accept");
+        static_cast<QDialog*>(files)->done(QDialog::Accepted);
     });
     const std::optional<PickedFile> picked = awaitTask(picker.pickFile(FilePicker::Kind::image));
     QVERIFY(picked);

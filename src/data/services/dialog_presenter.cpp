@@ -1,15 +1,8 @@
 #include "data/services/dialog_presenter.h"
 
-namespace {
-DialogPresenter* installed = nullptr;
-} // namespace
+#include "data/providers/environment.h"
 
 DialogPresenter* DialogPresenter::instance()
 {
-    return installed;
-}
-
-void DialogPresenter::setInstance(DialogPresenter* presenter)
-{
-    installed = presenter;
+    return Environment::current().seams().dialogs;
 }

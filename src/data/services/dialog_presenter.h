@@ -9,6 +9,10 @@
 
 class QObject;
 
+// The icon of a prominent question: a question mark in a circle outline, or a dustbin with a
+// cross.
+enum class DialogIcon { help, deleteForever };
+
 // A question answered by yes or no, with the look of its confirm button.
 struct ConfirmationRequest
 {
@@ -20,8 +24,7 @@ struct ConfirmationRequest
     QString message;
     QString confirmLabel;
     QColor confirmColor;
-    // A glyph shown in the disc of a prominent question.
-    QString icon = QStringLiteral("?");
+    DialogIcon icon = DialogIcon::help;
     Style style = Style::prominent;
 };
 
@@ -61,8 +64,7 @@ public:
     // Completes when the user has closed the message.
     virtual QCoro::Task<> showMessage(QObject* context, MessageRequest request) = 0;
 
-    // The installed presenter; null until start-up (or a test) installs one.
+    // The one of the environment's seams (Environment::installSeams); null when none is
+    // installed.
     static DialogPresenter* instance();
-    // Installs `presenter` (not owned); nullptr uninstalls.
-    static void setInstance(DialogPresenter* presenter);
 };

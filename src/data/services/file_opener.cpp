@@ -1,15 +1,8 @@
 #include "data/services/file_opener.h"
 
-namespace {
-FileOpener* installed = nullptr;
-} // namespace
+#include "data/providers/environment.h"
 
 FileOpener* FileOpener::instance()
 {
-    return installed;
-}
-
-void FileOpener::setInstance(FileOpener* opener)
-{
-    installed = opener;
+    return Environment::current().seams().fileOpener;
 }

@@ -12,8 +12,7 @@ public:
     // Asks the system to open the file at the full `path`; false when the system did not open it.
     virtual bool openFile(const QString& path) = 0;
 
-    // The installed opener; null until start-up (or a test) installs one.
+    // The one of the environment's seams (Environment::installSeams); null when none is
+    // installed.
     static FileOpener* instance();
-    // Installs `opener` (not owned); nullptr uninstalls.
-    static void setInstance(FileOpener* opener);
 };

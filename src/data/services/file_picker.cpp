@@ -1,15 +1,8 @@
 #include "data/services/file_picker.h"
 
-namespace {
-FilePicker* installed = nullptr;
-} // namespace
+#include "data/providers/environment.h"
 
 FilePicker* FilePicker::instance()
 {
-    return installed;
-}
-
-void FilePicker::setInstance(FilePicker* picker)
-{
-    installed = picker;
+    return Environment::current().seams().filePicker;
 }

@@ -25,8 +25,7 @@ public:
     // Asks the user for one file of `kind`; none when the user cancels.
     virtual QCoro::Task<std::optional<PickedFile>> pickFile(Kind kind) = 0;
 
-    // The installed picker; null until start-up (or a test) installs one.
+    // The one of the environment's seams (Environment::installSeams); null when none is
+    // installed.
     static FilePicker* instance();
-    // Installs `picker` (not owned); nullptr uninstalls.
-    static void setInstance(FilePicker* picker);
 };

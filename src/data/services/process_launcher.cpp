@@ -1,15 +1,8 @@
 #include "data/services/process_launcher.h"
 
-namespace {
-ProcessLauncher* installed = nullptr;
-} // namespace
+#include "data/providers/environment.h"
 
 ProcessLauncher* ProcessLauncher::instance()
 {
-    return installed;
-}
-
-void ProcessLauncher::setInstance(ProcessLauncher* launcher)
-{
-    installed = launcher;
+    return Environment::current().seams().processLauncher;
 }

@@ -16,8 +16,7 @@ public:
     // when it could not be started.
     virtual QCoro::Task<bool> run(QString program, QStringList arguments) = 0;
 
-    // The installed launcher; null until start-up (or a test) installs one.
+    // The one of the environment's seams (Environment::installSeams); null when none is
+    // installed.
     static ProcessLauncher* instance();
-    // Installs `launcher` (not owned); nullptr uninstalls.
-    static void setInstance(ProcessLauncher* launcher);
 };

@@ -4,7 +4,7 @@
 #include "utils/app_logger.h"
 
 QCoro::Task<bool> DialogHelper::showConfirmationDialog(QWidget* context, QString title,
-    QString message, QString confirmLabel, QColor confirmColor, QString icon)
+    QString message, QString confirmLabel, QColor confirmColor, DialogIconDisc::Icon icon)
 {
     DialogPresenter* presenter = DialogPresenter::instance();
     if (!presenter) {
@@ -13,5 +13,5 @@ QCoro::Task<bool> DialogHelper::showConfirmationDialog(QWidget* context, QString
     }
     co_return co_await presenter->confirm(context,
         ConfirmationRequest { std::move(title), std::move(message), std::move(confirmLabel),
-            confirmColor, std::move(icon), ConfirmationRequest::Style::prominent });
+            confirmColor, icon, ConfirmationRequest::Style::prominent });
 }

@@ -1,10 +1,11 @@
 #include "utils/widgets/qt_dialog_presenter.h"
 
+#include "utils/widgets/alert_confirmation_dialog.h"
 #include "utils/widgets/confirmation_dialog.h"
+#include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/form_info_dialog.h"
 #include "utils/widgets/plain_text.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPointer>
@@ -18,39 +19,24 @@ QWidget* windowOf(QObject* context)
     return widget ? widget->window() : nullptr;
 }
 
-// Tells the end of one dialog: its result when it finishes, a rejection when it is destroyed
-// before (with the window it belongs to), so that the question always gets an answer.
-class DialogOutcome : public QObject
-{
-    Q_OBJECT
-public:
-    explicit DialogOutcome(QDialog* dialog)
-    {
-        connect(dialog, &QDialog::finished, this, &DialogOutcome::decided);
-        connect(dialog, &QObject::destroyed, this, [this] { emit decided(QDialog::Rejected); });
-    }
-
-signals:
-    void decided(int result);
-};
-
 // Opens `dialog` and waits until it closes. Answers whether it was accepted while `context` still
 // exists; the dialog is deleted afterwards, once its answer has been read.
-QCoro::Task<bool> runDialog(QPointer<QObject> context, QPointer<QDialog> dialog)
+QCoro::Task<bool> runDialog(QPointer<QObject> context, QDialog* dialog)
 {
-    DialogOutcome outcome(dialog);
-    dialog->open();
-    const int result = co_await qCoro(&outcome, &DialogOutcome::decided);
-    if (dialog)
-        dialog->deleteLater();
+    const int result = co_await openAndAwaitResult(dialog);
     co_return context&& result == QDialog::Accepted;
 }
 } // namespace
 
 QCoro::Task<bool> QtDialogPresenter::confirm(QObject* context, ConfirmationRequest request)
 {
-    auto* dialog = new ConfirmationDialog(request.title, request.message, request.confirmLabel,
-        request.confirmColor, request.icon, windowOf(context));
+    QDialog* dialog = nullptr;
+    if (request.style == ConfirmationRequest::Style::plain)
+        dialog = new AlertConfirmationDialog(request.title, request.message, request.confirmLabel,
+            request.confirmColor, windowOf(context));
+    else
+        dialog = new ConfirmationDialog(request.title, request.message, request.confirmLabel,
+            request.confirmColor, request.icon, windowOf(context));
     co_return co_await runDialog(context, dialog);
 }
 
@@ -77,5 +63,3 @@ QCoro::Task<> QtDialogPresenter::showMessage(QObject* context, MessageRequest re
     layout->addWidget(buttons);
     co_await runDialog(context, dialog);
 }
-
-#include "qt_dialog_presenter.moc"
