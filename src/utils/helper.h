@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/pure_helper.h"
+#include "utils/time_settings.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 
 class AppContainer;
 class QWidget;
+class DayTemplate;
 class User;
 enum class ToasterColor;
 
@@ -93,6 +95,14 @@ public:
     // silently while no message area is registered (before the window is built, in a test without
     // a recorder).
     static void showToaster(ToasterColor kind, const QString& text, int durationSeconds = 4);
+
+    // ---- Agenda (helper_agenda.cpp) ----
+    // The window and slot length of the agenda over the given day templates. Without a list:
+    // 22:00 to 06:00 in 15 minutes, an empty window. Otherwise the slot length of the first
+    // template asking for another than 15 minutes, and the window from the earliest start to the
+    // latest end of the templates, at least one hour long. Throws FormatError when a template's
+    // start or end is not two whole numbers separated by ":".
+    static TimeSettings calculateTimeSettings(const std::optional<QList<DayTemplate>>& templates);
 
     // ---- Files (helper_files.cpp) ----
     // The full path of `fileName` in the export folder: the setting "myDocumentsFolder" (created
