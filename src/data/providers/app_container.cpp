@@ -166,6 +166,7 @@ SidebarProviders* AppContainer::sidebars()
 
 void AppContainer::clearUserState()
 {
+    dropLater(m_tabs);
     dropLater(m_records);
     dropLater(m_agenda);
     dropLater(m_administration);

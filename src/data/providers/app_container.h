@@ -82,8 +82,8 @@ public:
     // The holders of the main window's sidebars and of the agenda's resize deltas.
     SidebarProviders* sidebars();
 
-    // Forgets the state of the previous user when another user or tenant signs in: the holders
-    // tied to a user are built afresh on their next use.
+    // Forgets the state of the previous user when another user or tenant signs in: the open
+    // tabs and the record, agenda and administration groups are built afresh on their next use.
     void clearUserState();
     // The open tabs of the main window; kept across logoff and login.
     TabNotifier* tabProvider();
