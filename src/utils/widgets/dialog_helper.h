@@ -19,4 +19,6 @@ public:
     static QCoro::Task<bool> showConfirmationDialog(QWidget* context, QString title,
         QString message, QString confirmLabel, QColor confirmColor,
         DialogIconDisc::Icon icon = DialogIconDisc::Icon::help);
+    // Asks whether to delete what `name` names, for good: "Supprimer " + name + " ?" in red.
+    static QCoro::Task<bool> showDeleteDialog(QWidget* context, QString name);
 };
