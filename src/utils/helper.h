@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/pure_helper.h"
+#include "utils/time_settings.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +18,7 @@ class Entity;
 class QObject;
 struct FormInfo;
 class QWidget;
+class DayTemplate;
 class User;
 enum class ToasterColor;
 
@@ -100,6 +102,14 @@ public:
     // a recorder).
     static void showToaster(ToasterColor kind, const QString& text, int durationSeconds = 4);
 
+    // ---- Agenda (helper_agenda.cpp) ----
+    // The window and slot length of the agenda over the given day templates. Without a list:
+    // 22:00 to 06:00 in 15 minutes, an empty window. Otherwise the slot length of the first
+    // template asking for another than 15 minutes, and the window from the earliest start to the
+    // latest end of the templates, at least one hour long. Throws FormatError when a template's
+    // start or end is not two whole numbers separated by ":".
+    static TimeSettings calculateTimeSettings(const std::optional<QList<DayTemplate>>& templates);
+
     // ---- Files (helper_files.cpp) ----
     // The full path of `fileName` in the export folder: the setting "myDocumentsFolder" (created
     // with its parents when missing), else the user's downloads folder, else the documents folder.
@@ -127,6 +137,11 @@ public:
     // first). The values as typed, nothing trimmed, or none when the user cancels.
     static QCoro::Task<std::optional<FormInfo>> showEditDialog(
         QObject* context, QString description, QString name, QString note);
+
+    // ---- Tabs (helper_tabs.cpp) ----
+    // Opens the tab of a contact, company or product in `container`'s tab strip, or activates it
+    // when it is open already. Its id is the record's class name, "_" and its id (Contact_12).
+    static void openTab(AppContainer& container, std::shared_ptr<const Entity> record);
 
     // ---- Server (helper_server.cpp) ----
     // The built-in server address, used until the settings name another.

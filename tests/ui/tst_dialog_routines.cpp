@@ -3,6 +3,7 @@
 #include "test_environment.h"
 #include "test_registry.h"
 
+#include "data/providers/tab_notifier.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_helper.h"
 #include "utils/widgets/qt_dialog_presenter.h"
@@ -179,6 +180,51 @@ private slots:
             click(dialog, "cancelButton");
         });
         QCOMPARE(edit(), std::nullopt);
+    }
+
+    void guardAsksOnlyForUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("generalDirty");
+        QTest::addColumn<bool>("formDirty");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("clean") << false << false << false << true;
+        QTest::newRow("general, closed") << true << false << true << true;
+        QTest::newRow("general, kept") << true << false << false << false;
+        QTest::newRow("form, kept") << false << true << false << false;
+    }
+
+    void guardAsksOnlyForUnsavedChanges()
+    {
+        QFETCH(bool, generalDirty);
+        QFETCH(bool, formDirty);
+        QFETCH(bool, answer);
+        QFETCH(bool, closes);
+        TabNotifier tabs;
+        AppTab tab;
+        tab.id = QStringLiteral("Contact_12");
+        tab.type = TabType::client;
+        tabs.addTab(tab);
+        if (generalDirty)
+            tabs.updateGeneralDirty(tab.id, true);
+        if (formDirty)
+            tabs.updateFormDirty(tab.id);
+        TestEnvironment environment;
+        ScriptedDialogPresenter& dialogs = environment.dialogs();
+        dialogs.queueConfirmation(answer);
+        QWidget view;
+
+        QCOMPARE(awaitTask(DialogHelper::discardChangesGuard(&view, tabs, tab.id)), closes);
+        const bool dirty = generalDirty || formDirty;
+        QCOMPARE(dialogs.confirmations().size(), dirty ? 1 : 0);
+        if (dirty) {
+            const ConfirmationRequest& asked = dialogs.confirmations().at(0);
+            QCOMPARE(asked.title, QStringLiteral("Modifications non enregistrées"));
+            QCOMPARE(asked.message,
+                QStringLiteral("Fermer cet onglet sans enregistrer les modifications ?"));
+            QCOMPARE(asked.confirmLabel, QStringLiteral("Fermer"));
+            QCOMPARE(asked.confirmColor, amber);
+        }
     }
 };
 

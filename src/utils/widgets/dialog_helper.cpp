@@ -1,5 +1,6 @@
 #include "utils/widgets/dialog_helper.h"
 
+#include "data/providers/tab_notifier.h"
 #include "data/services/dialog_presenter.h"
 #include "utils/app_logger.h"
 
@@ -28,5 +29,24 @@ QCoro::Task<bool> DialogHelper::showDeleteDialog(QWidget* context, QString name)
     const bool confirmed
         = co_await showConfirmationDialog(context, std::move(title), std::move(message),
             std::move(confirmLabel), redAccent, DialogIconDisc::Icon::deleteForever);
+    co_return confirmed;
+}
+
+QCoro::Task<bool> DialogHelper::discardChangesGuard(
+    QWidget* context, const TabNotifier& tabs, QString tabId)
+{
+    const TabState& state = tabs.state();
+    const int index = state.indexOf(tabId);
+    if (index < 0)
+        co_return true;
+    const AppTab& tab = state.openedTabs.at(index);
+    if (!tab.generalDirty && !tab.formDirty)
+        co_return true;
+    const QColor amber(0xFF, 0xC1, 0x07);
+    QString title = QStringLiteral("Modifications non enregistrées");
+    QString message = QStringLiteral("Fermer cet onglet sans enregistrer les modifications ?");
+    QString confirmLabel = QStringLiteral("Fermer");
+    const bool confirmed = co_await showConfirmationDialog(
+        context, std::move(title), std::move(message), std::move(confirmLabel), amber);
     co_return confirmed;
 }
