@@ -28,14 +28,21 @@ private slots:
     {
         SessionNotifier session(nullptr, 100ms, 150ms);
         QSignalSpy changed(&session, &NotifierBase::changed);
+        // Each change is timed when it happens, not when a polling check sees it.
+        QElapsedTimer clock;
+        QList<std::pair<SessionState, qint64>> seen;
+        connect(&session, &NotifierBase::changed, this, [&] {
+            seen.append({ session.state(), clock.elapsed() });
+        });
+        clock.start();
         session.resetTimer();
         QCOMPARE(changed.count(), 0);
-        QTRY_COMPARE(session.state(), SessionState::SessionWarning);
-        QElapsedTimer sinceWarning;
-        sinceWarning.start();
         QTRY_COMPARE(session.state(), SessionState::SessionExpired);
-        QVERIFY(sinceWarning.elapsed() >= 140);
         QCOMPARE(changed.count(), 2);
+        QCOMPARE(seen[0].first, SessionState::SessionWarning);
+        QCOMPARE(seen[1].first, SessionState::SessionExpired);
+        QVERIFY(seen[0].second >= 95);
+        QVERIFY(seen[1].second - seen[0].second >= 140);
     }
 
     void pressBeforeTheInactivityTimeKeepsActive()
