@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/pure_helper.h"
+#include "utils/time_settings.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <utility>
 
 class AppContainer;
+class DayTemplate;
+class QWidget;
 class User;
 
 // The program's common static routines, split by topic over helper_*.cpp files. The pure ones
@@ -40,6 +43,37 @@ public:
     // agenda's user (userProvider), which follows the professional chosen in the agenda.
     static bool connectedUserHasPermission(const QString& right);
 
+    // ---- Login-time rule (helper_login_rule.cpp) ----
+    // 1 to 7 for "monday" to "sunday" in any letter case, exactly (no trimming); 0 otherwise.
+    static int dayNameToTarselWeekday(const QString& name);
+    // Whether `user` may sign in now: always when its days or hours are absent; otherwise when
+    // today is one of its days and the time lies in its window, both bounds included. A window
+    // whose end is before its start ("22:00" to "06:00") crosses midnight. Unreadable hours
+    // refuse. Never fails.
+    static bool isLoginPermitted(const User& user);
+    static bool isLoginPermitted(const User& user, const QDateTime& now);
+
+    // ---- Password cipher (helper_password.cpp) ----
+    // The Base64 text of `password` enciphered with AES-128-CBC and PKCS#7 padding under the
+    // installation's password key (see PasswordKey), used as key and initialisation vector;
+    // the empty text for an empty password. Throws AppException when the key is missing or
+    // is not 16 ASCII characters.
+    static QString encryptPassword(const QString& password);
+
+    // ---- Busy overlay (helper_spinner.cpp) ----
+    // Shows (or hides) the full-window busy overlay of `container` with `message`, in black.
+    static void showSpinner(AppContainer* container, bool visible, const QString& message = {});
+
+    // ---- Loading views (utils/widgets/helper_loaders.cpp, user-interface library only) ----
+    // Switches the busy overlay as showSpinner does when `container` is given, and in every case
+    // answers a new inline progress view: a turning indicator over `message` in white.
+    static QWidget* showSpinnerForWidget(
+        AppContainer* container, bool visible, const QString& message = {});
+    // A new black panel with a blue turning indicator over `message` in white.
+    static QWidget* buildCircularLoader(const QString& message);
+    // A new white panel with "Chargement du formulaire..." over a running bar.
+    static QWidget* buildBarLoader();
+
     // ---- Translations (helper_translations.cpp) ----
     // Reads the language file ":/assets/lang_<code>.properties" into the cache, unless its texts
     // are cached already or being read. Never fails: a file that cannot be read is logged and
@@ -54,6 +88,14 @@ public:
     static QString language();
     // Forgets every cached language, so that a test can start afresh.
     static void resetLanguageCacheForTests();
+
+    // ---- Agenda (helper_agenda.cpp) ----
+    // The window and slot length of the agenda over the given day templates. Without a list:
+    // 22:00 to 06:00 in 15 minutes, an empty window. Otherwise the slot length of the first
+    // template asking for another than 15 minutes, and the window from the earliest start to the
+    // latest end of the templates, at least one hour long. Throws FormatError when a template's
+    // start or end is not two whole numbers separated by ":".
+    static TimeSettings calculateTimeSettings(const std::optional<QList<DayTemplate>>& templates);
 
     // ---- Files (helper_files.cpp) ----
     // The full path of `fileName` in the export folder: the setting "myDocumentsFolder" (created

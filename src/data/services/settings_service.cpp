@@ -1,5 +1,6 @@
 #include "data/services/settings_service.h"
 
+#include "data/models/json_text.h"
 #include "data/services/app_exception.h"
 #include "data/services/off_thread.h"
 #include "utils/app_logger.h"
@@ -22,7 +23,8 @@ std::optional<QByteArray> readIfPresent(const QString& path)
 
 AppSettings settingsFromText(const QByteArray& text)
 {
-    return AppSettings::fromJson(Json::parse(text.constData(), text.constData() + text.size()));
+    return AppSettings::fromJson(
+        JsonText::parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
 }
 
 // Keeps the unreadable file beside itself, replacing an older copy.
