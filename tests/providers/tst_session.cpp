@@ -28,21 +28,18 @@ private slots:
     {
         SessionNotifier session(nullptr, 100ms, 150ms);
         QSignalSpy changed(&session, &NotifierBase::changed);
-        // Each change is timed when it happens, not when a polling check sees it.
+        // Each transition is stamped when it happens, not when the polling below sees it.
         QElapsedTimer clock;
-        QList<std::pair<SessionState, qint64>> seen;
-        connect(&session, &NotifierBase::changed, this, [&] {
-            seen.append({ session.state(), clock.elapsed() });
-        });
+        QList<qint64> stamps;
+        connect(&session, &NotifierBase::changed, this, [&] { stamps.append(clock.elapsed()); });
         clock.start();
         session.resetTimer();
         QCOMPARE(changed.count(), 0);
+        QTRY_COMPARE(session.state(), SessionState::SessionWarning);
         QTRY_COMPARE(session.state(), SessionState::SessionExpired);
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(seen[0].first, SessionState::SessionWarning);
-        QCOMPARE(seen[1].first, SessionState::SessionExpired);
-        QVERIFY(seen[0].second >= 95);
-        QVERIFY(seen[1].second - seen[0].second >= 140);
+        QVERIFY(stamps.at(0) >= 95);
+        QVERIFY(stamps.at(1) - stamps.at(0) >= 140);
     }
 
     void pressBeforeTheInactivityTimeKeepsActive()
