@@ -158,7 +158,7 @@ private slots:
             { std::make_shared<Period>(Period::fromJson(periodRow(0, "2024-03-07"))),
                 std::make_shared<Period>(Period::fromJson(periodRow(0, "2024-03-08"))) }));
         QVERIFY2(many.value && many.value->success, qPrintable(many.error.value_or(QString())));
-        QCOMPARE(Json::parse(server().lastCall("/objects/save")->body)["id_client"], 7);
+        QVERIFY(Json::parse(server().lastCall("/objects/save")->body)["id_client"] == 7);
         QVERIFY(m_fixture->logLines().last().endsWith(
             QStringLiteral("✅ List d'Objects  mis à jour sur le serveur")));
 
@@ -202,8 +202,8 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("s3cret-code")));
         QVERIFY(log.contains(QStringLiteral("\"password\":\"***\"")));
         QVERIFY(log.contains(QStringLiteral("\"start_time\":\"11:00\"")));
-        QCOMPARE(Json::parse(server().lastCall("/object/save")->body)["object"]["password"],
-            "s3cret-code");
+        QVERIFY(Json::parse(server().lastCall("/object/save")->body)["object"]["password"]
+            == "s3cret-code");
     }
 };
 

@@ -35,7 +35,7 @@ template<typename T, typename Reader>
 int readableRows(ApiService& api, const char* table, Reader read)
 {
     return int(awaitTask(api.getListObject<T>(QString::fromLatin1(table),
-                             QStringLiteral("is_deleted = 0"), read, 100))
+                             QStringLiteral("is_deleted = 0"), read, 1000))
                    .size());
 }
 } // namespace

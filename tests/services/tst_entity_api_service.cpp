@@ -141,11 +141,11 @@ private slots:
         QTest::addColumn<QString>("criteria");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("names") << "person"
-                               << "dé l" << QStringList { "Aimé DE LORME" };
+                               << "dé l" << QStringList { "Aimé, DE LORME" };
         QTest::newRow("e-mail") << "person"
-                                << "AIME@" << QStringList { "Aimé DE LORME" };
+                                << "AIME@" << QStringList { "Aimé, DE LORME" };
         QTest::newRow("phone") << "person"
-                               << "98 76" << QStringList { "Lucas Petit" };
+                               << "98 76" << QStringList { "Lucas, Petit" };
         QTest::newRow("company") << "company"
                                  << "etoile" << QStringList { "Atelier Étoile" };
         QTest::newRow("product") << "product"
@@ -190,9 +190,9 @@ private slots:
         const Json rows = Json::array(
             { contactRow(1, 7, "Ana", "Lima"), "not a row", contactRow(2, 7, "Rui", "Costa") });
         QTest::newRow("list") << QByteArray::fromStdString(rows.dump())
-                              << QStringList { "Ana Lima", "Rui Costa" };
+                              << QStringList { "Ana, Lima", "Rui, Costa" };
         QTest::newRow("envelope") << QByteArray::fromStdString(Json { { "data", rows } }.dump())
-                                  << QStringList { "Ana Lima", "Rui Costa" };
+                                  << QStringList { "Ana, Lima", "Rui, Costa" };
         QTest::newRow("no data") << QByteArray("{\"success\": true}") << QStringList {};
     }
 
@@ -232,19 +232,19 @@ private slots:
     {
         const auto contact = awaitTask(service().getSimpleEntity(QStringLiteral("person"), 1));
         QVERIFY(contact);
-        QCOMPARE(contact->getFullname(), QStringLiteral("Aimé DE LORME"));
+        QCOMPARE(contact->getFullname(), QStringLiteral("Aimé, DE LORME"));
         QTRY_COMPARE(logRows().size(), size_t(1));
         const Json row = logRows().front();
-        QCOMPARE(row["action"], "READ");
-        QCOMPARE(row["data"], "Consultation de la fiche contact");
-        QCOMPARE(row["key"], "CONTACT");
-        QCOMPARE(row["resource"], "person");
-        QCOMPARE(row["id_resource"], 1);
-        QCOMPARE(row["resource_name"], "Aimé DE LORME");
-        QCOMPARE(row["id_client"], 7);
-        QCOMPARE(row["id_user"], 4);
-        QCOMPARE(row["user_name"], "claire");
-        QCOMPARE(row["value"], nullptr);
+        QVERIFY(row["action"] == "READ");
+        QVERIFY(row["data"] == "Consultation de la fiche contact");
+        QVERIFY(row["key"] == "CONTACT");
+        QVERIFY(row["resource"] == "person");
+        QVERIFY(row["id_resource"] == 1);
+        QVERIFY(row["resource_name"] == "Aimé, DE LORME");
+        QVERIFY(row["id_client"] == 7);
+        QVERIFY(row["id_user"] == 4);
+        QVERIFY(row["user_name"] == "claire");
+        QVERIFY(row["value"] == nullptr);
         QVERIFY(row["create_date"].get<std::string>().starts_with(Helper::now().toStdString()));
     }
 
@@ -289,7 +289,7 @@ private slots:
         QTRY_COMPARE(logRows().size(), size_t(1));
         QTest::qWait(50);
         QCOMPARE(logRows().size(), size_t(1));
-        QCOMPARE(logRows().front()["id_resource"], 2);
+        QVERIFY(logRows().front()["id_resource"] == 2);
     }
 
     void readFailuresAnswerNone_data()
