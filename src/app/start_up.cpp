@@ -4,6 +4,7 @@
 #include "app/my_app.h"
 #include "data/models/app_settings.h"
 #include "data/providers/app_container.h"
+#include "data/providers/environment.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/theme_notifier.h"
@@ -22,13 +23,33 @@ StartUp::StartUp(QObject* parent)
     : QObject(parent)
 { }
 
-StartUp::~StartUp() = default;
+StartUp::~StartUp()
+{
+    Environment& environment = Environment::current();
+    PlatformSeams seams = environment.seams();
+    if (seams.windowManager == m_window) {
+        seams.windowManager = nullptr;
+        environment.installSeams(seams);
+    }
+    if (m_container && environment.rootContainer() == m_container)
+        environment.setRootContainer(nullptr);
+}
+
+void StartUp::_installPlatformSeams()
+{
+    // The one place where the program's seams are installed. Seams already installed (a test's
+    // fakes) are kept; the window is always the program's own.
+    Environment& environment = Environment::current();
+    PlatformSeams seams = environment.seams();
+    seams.windowManager = m_window;
+    environment.installSeams(seams);
+}
 
 QCoro::Task<> StartUp::main()
 {
     AppLogger::init();
     m_window = new AppWindow(this);
-    WindowManager::setInstance(m_window);
+    _installPlatformSeams();
 
     AppSettings stored;
     {

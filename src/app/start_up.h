@@ -25,6 +25,7 @@ public:
     AppContainer* rootContainer() const { return m_container; }
 
 private:
+    void _installPlatformSeams();
     QCoro::Task<> _initSecondaryServices();
     QCoro::Task<> prepareWindow();
 

@@ -1,17 +1,8 @@
 #include "app/window_manager.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<WindowManager> installed;
-}
+#include "data/providers/environment.h"
 
 WindowManager* WindowManager::instance()
 {
-    return installed.data();
-}
-
-void WindowManager::setInstance(WindowManager* manager)
-{
-    installed = manager;
+    return Environment::current().seams().windowManager;
 }

@@ -39,9 +39,8 @@ public:
     // Closes the window for good, which ends the program.
     virtual void destroy() = 0;
 
-    // The installed window manager; null before start-up installs one.
+    // The window manager of the environment's seams; null before start-up installs one.
     static WindowManager* instance();
-    static void setInstance(WindowManager* manager);
 
 signals:
     // The user asked to close the window while closing is intercepted.

@@ -1,4 +1,4 @@
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 #include <QStringDecoder>
 
@@ -29,7 +29,7 @@ QByteArray unwrapNestedBase64(QByteArray bytes)
     for (int layer = 0; layer < 3; ++layer) {
         if (bytes.size() < 4 || startsAnImage(bytes))
             break;
-        const std::optional<QByteArray> decoded = Helper::decodeBase64(bytes);
+        const std::optional<QByteArray> decoded = PureHelper::decodeBase64(bytes);
         if (!decoded)
             break;
         bytes = *decoded;
@@ -52,7 +52,7 @@ std::optional<QString> strictUtf8(const QByteArray& bytes)
 }
 } // namespace
 
-std::optional<QByteArray> Helper::decodeBase64(const QByteArray& text)
+std::optional<QByteArray> PureHelper::decodeBase64(const QByteArray& text)
 {
     QByteArray normalised = withoutWhiteSpace(text);
     normalised.replace('-', '+').replace('_', '/');
@@ -65,12 +65,12 @@ std::optional<QByteArray> Helper::decodeBase64(const QByteArray& text)
     return *result;
 }
 
-std::optional<QByteArray> Helper::handleBinary(const QByteArray& bytes)
+std::optional<QByteArray> PureHelper::handleBinary(const QByteArray& bytes)
 {
     return unwrapNestedBase64(bytes);
 }
 
-std::optional<QByteArray> Helper::handleBinary(const Json& value)
+std::optional<QByteArray> PureHelper::handleBinary(const Json& value)
 {
     QByteArray bytes;
     if (value.is_string()) {
@@ -99,7 +99,7 @@ std::optional<QByteArray> Helper::handleBinary(const Json& value)
     return unwrapNestedBase64(bytes);
 }
 
-QString Helper::decodeBase64Note(const std::optional<QString>& text)
+QString PureHelper::decodeBase64Note(const std::optional<QString>& text)
 {
     if (!text || text->isEmpty())
         return {};

@@ -1,4 +1,4 @@
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 #include "data/models/read_errors.h"
 
@@ -18,7 +18,7 @@ double relativeLuminance(const QColor& color)
 }
 } // namespace
 
-QColor Helper::getVelkinColor(const QString& text)
+QColor PureHelper::getVelkinColor(const QString& text)
 {
     QString value = text;
     value.replace(QLatin1Char('#'), QStringLiteral("0xFF"));
@@ -35,12 +35,12 @@ QColor Helper::getVelkinColor(const QString& text)
     return QColor::fromRgba(static_cast<QRgb>(number & 0xFFFFFFFFu));
 }
 
-QColor Helper::getContrastColor(const QString& backgroundText)
+QColor PureHelper::getContrastColor(const QString& backgroundText)
 {
     return adaptiveTextColor(getVelkinColor(backgroundText));
 }
 
-QColor Helper::adaptiveTextColor(const QColor& background)
+QColor PureHelper::adaptiveTextColor(const QColor& background)
 {
     return relativeLuminance(background) > 0.5 ? QColor(0, 0, 0) : QColor(255, 255, 255);
 }

@@ -1,4 +1,4 @@
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 #include "data/models/read_errors.h"
 
@@ -55,7 +55,7 @@ std::optional<qint64> wholeNumber(const QString& text)
 }
 } // namespace
 
-QString Helper::getStringFromDatetime(const std::optional<QDateTime>& value)
+QString PureHelper::getStringFromDatetime(const std::optional<QDateTime>& value)
 {
     if (!value || !value->isValid())
         return {};
@@ -64,7 +64,7 @@ QString Helper::getStringFromDatetime(const std::optional<QDateTime>& value)
         + twoDigits(day.day());
 }
 
-QString Helper::getStringFromDatetimeWithtime(const std::optional<QDateTime>& value)
+QString PureHelper::getStringFromDatetimeWithtime(const std::optional<QDateTime>& value)
 {
     if (!value || !value->isValid())
         return {};
@@ -76,7 +76,7 @@ QString Helper::getStringFromDatetimeWithtime(const std::optional<QDateTime>& va
         + twoDigits(time.minute()) + QLatin1Char(':') + twoDigits(time.second());
 }
 
-QString Helper::toIso8601String(const QDateTime& value)
+QString PureHelper::toIso8601String(const QDateTime& value)
 {
     const bool utc = value.timeSpec() != Qt::LocalTime;
     const QDateTime shown = utc ? value.toUTC() : value;
@@ -91,31 +91,31 @@ QString Helper::toIso8601String(const QDateTime& value)
     return text;
 }
 
-QString Helper::now()
+QString PureHelper::now()
 {
     return getStringFromDatetime(QDateTime::currentDateTime());
 }
 
-QString Helper::nowWithTime()
+QString PureHelper::nowWithTime()
 {
     return getStringFromDatetimeWithtime(QDateTime::currentDateTime());
 }
 
-QDateTime Helper::updateDate()
+QDateTime PureHelper::updateDate()
 {
     const QDateTime current = QDateTime::currentDateTime();
     return QDateTime(current.date(),
         QTime(current.time().hour(), current.time().minute(), current.time().second()));
 }
 
-std::optional<QDateTime> Helper::parseDate(const Json& value)
+std::optional<QDateTime> PureHelper::parseDate(const Json& value)
 {
     if (!value.is_string())
         return std::nullopt;
     return parseDate(toQString(value.get<std::string>()));
 }
 
-std::optional<QDateTime> Helper::parseDate(const QString& text)
+std::optional<QDateTime> PureHelper::parseDate(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -123,7 +123,7 @@ std::optional<QDateTime> Helper::parseDate(const QString& text)
     return parseIso8601(dot < 0 ? text : text.left(dot));
 }
 
-std::optional<QDateTime> Helper::parseIso8601(const QString& text)
+std::optional<QDateTime> PureHelper::parseIso8601(const QString& text)
 {
     static const QRegularExpression iso(
         QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
@@ -152,7 +152,7 @@ std::optional<QDateTime> Helper::parseIso8601(const QString& text)
     return carriedDateTime(day, ms - offsetMinutes * 60 * 1000, Qt::UTC);
 }
 
-QDateTime Helper::getDatetimeFromStringWithoutTime(const QString& text)
+QDateTime PureHelper::getDatetimeFromStringWithoutTime(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^(\d+)-(\d+)-(\d+))"));
     const QRegularExpressionMatch m = pattern.match(text);
@@ -163,7 +163,7 @@ QDateTime Helper::getDatetimeFromStringWithoutTime(const QString& text)
     return QDateTime(day, QTime(0, 0));
 }
 
-QDateTime Helper::getDatetimeFromStringWithTime(const QString& text)
+QDateTime PureHelper::getDatetimeFromStringWithTime(const QString& text)
 {
     QString value = text;
     if (value.size() == 16)
@@ -182,7 +182,7 @@ QDateTime Helper::getDatetimeFromStringWithTime(const QString& text)
     return carriedDateTime(day, seconds * 1000, Qt::LocalTime);
 }
 
-QMap<QString, QString> Helper::calculateWeekRange(const QDate& date)
+QMap<QString, QString> PureHelper::calculateWeekRange(const QDate& date)
 {
     const int sundayIsZero = date.dayOfWeek() % 7;
     const QDate start = date.addDays(1 - sundayIsZero);
@@ -191,7 +191,7 @@ QMap<QString, QString> Helper::calculateWeekRange(const QDate& date)
         { QStringLiteral("endDate"), getStringFromDatetime(QDateTime(end, QTime(0, 0))) } };
 }
 
-int Helper::timeToMinutes(const QString& text)
+int PureHelper::timeToMinutes(const QString& text)
 {
     const QStringList pieces = text.split(QLatin1Char(':'));
     if (pieces.size() < 2)
@@ -201,7 +201,7 @@ int Helper::timeToMinutes(const QString& text)
     return hours * 60 + minutes;
 }
 
-QString Helper::minutesToTime(int minutes)
+QString PureHelper::minutesToTime(int minutes)
 {
     const int hours = minutes / 60;
     const int rest = ((minutes % 60) + 60) % 60;
@@ -209,7 +209,7 @@ QString Helper::minutesToTime(int minutes)
         + QString::number(rest).rightJustified(2, QLatin1Char('0'));
 }
 
-std::chrono::minutes Helper::parseTime(const QString& text)
+std::chrono::minutes PureHelper::parseTime(const QString& text)
 {
     const QStringList pieces = text.split(QLatin1Char(':'));
     QList<qint64> numbers;

@@ -1,44 +1,53 @@
 #include "utils/helper.h"
 
 #include "data/models/user.h"
-#include "utils/current_client_id.h"
+#include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
+
+#include <stdexcept>
 
 namespace {
-std::optional<User>& signedInUser()
+// The root container's session; none before the root view is built.
+SignedInSession* rootSession()
 {
-    static std::optional<User> user;
-    return user;
+    AppContainer* container = appContainerRef();
+    return container ? container->signedInSession() : nullptr;
+}
+
+SignedInSession& requireRootSession()
+{
+    SignedInSession* session = rootSession();
+    if (!session)
+        throw std::logic_error("no signed-in session outside a root container");
+    return *session;
+}
+
+// The placeholder answered while there is no root container: nobody is signed in, tenant 0.
+const User& detachedPlaceholder()
+{
+    static const User placeholder = [] {
+        SignedInSession session;
+        return session.userTous();
+    }();
+    return placeholder;
 }
 } // namespace
 
 const User& Helper::connectedUser()
 {
-    std::optional<User>& user = signedInUser();
-    if (!user)
-        user = userTous();
-    return *user;
+    SignedInSession* session = rootSession();
+    return session ? session->connectedUser() : detachedPlaceholder();
 }
 
 void Helper::setConnectedUser(const User& user)
 {
-    signedInUser() = user;
+    requireRootSession().setConnectedUser(user);
 }
 
 const User& Helper::userTous()
 {
-    static const User tous = [] {
-        User placeholder;
-        placeholder.createDate = updateDate();
-        placeholder.updateDate = placeholder.createDate;
-        placeholder.id = 0;
-        placeholder.idClient = currentClientId();
-        placeholder.isDeleted = 0;
-        placeholder.useridCreate = 0;
-        placeholder.key = QStringLiteral("Tous");
-        placeholder.idContact = 0;
-        return placeholder;
-    }();
-    return tous;
+    SignedInSession* session = rootSession();
+    return session ? session->userTous() : detachedPlaceholder();
 }
 
 bool Helper::connectedUserHasPermission(const QString& right)

@@ -1,6 +1,6 @@
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
-AppTheme Helper::parseTheme(const QString& name)
+AppTheme PureHelper::parseTheme(const QString& name)
 {
     for (const AppTheme theme : { AppTheme::light, AppTheme::dark, AppTheme::blueTech }) {
         if (appThemeName(theme) == name)

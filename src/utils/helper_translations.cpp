@@ -1,6 +1,7 @@
 #include "utils/helper.h"
 
 #include "data/providers/app_container.h"
+#include "data/providers/environment.h"
 #include "data/providers/locale_notifier.h"
 #include "data/services/detached_task.h"
 #include "utils/app_logger.h"
@@ -15,11 +16,6 @@
 #include <stdexcept>
 
 namespace {
-// Per language, the texts of its file; an empty map for a file that failed to load.
-QHash<QString, QHash<QString, QString>> _propertiesCache;
-// The languages whose file is being read.
-QSet<QString> _loadingLangs;
-
 QByteArray readLanguageAsset(const QString& code)
 {
     BundledAssets::ensureLoaded();
@@ -33,20 +29,21 @@ QByteArray readLanguageAsset(const QString& code)
 
 QCoro::Task<> Helper::loadLanguageProperties(QString code)
 {
-    if (!_propertiesCache.value(code).isEmpty() || _loadingLangs.contains(code))
+    LanguageTexts& cache = Environment::current().languageTexts();
+    if (!cache.byLanguage.value(code).isEmpty() || cache.loading.contains(code))
         co_return;
-    _loadingLangs.insert(code);
+    cache.loading.insert(code);
     try {
         const QHash<QString, QString> texts = LanguageProperties::parse(readLanguageAsset(code));
-        _propertiesCache.insert(code, texts);
+        cache.byLanguage.insert(code, texts);
         AppLogger::info(QStringLiteral("✅ Cache chargé pour la langue : ") + code
             + QStringLiteral(" (") + QString::number(texts.size()) + QStringLiteral(" clés)"));
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("❌ Erreur lors du chargement des assets pour ") + code
             + QStringLiteral(" : ") + QString::fromUtf8(error.what()));
-        _propertiesCache.insert(code, {});
+        cache.byLanguage.insert(code, {});
     }
-    _loadingLangs.remove(code);
+    cache.loading.remove(code);
 }
 
 QString Helper::getTraduction(const QString& key)
@@ -54,9 +51,10 @@ QString Helper::getTraduction(const QString& key)
     if (key.isEmpty())
         return QString();
     const QString lang = language();
-    if (_propertiesCache.value(lang).isEmpty())
+    const LanguageTexts& cache = Environment::current().languageTexts();
+    if (cache.byLanguage.value(lang).isEmpty())
         runDetached(loadLanguageProperties(lang), QStringLiteral("Chargement des textes"));
-    return LanguageProperties::lookup(_propertiesCache.value(lang), lang, key);
+    return LanguageProperties::lookup(cache.byLanguage.value(lang), lang, key);
 }
 
 QString Helper::language()
@@ -68,6 +66,5 @@ QString Helper::language()
 
 void Helper::resetLanguageCacheForTests()
 {
-    _propertiesCache.clear();
-    _loadingLangs.clear();
+    Environment::current().languageTexts() = LanguageTexts();
 }

@@ -1,17 +1,30 @@
 #include "temp_folders.h"
 
+#include "data/providers/environment.h"
+
 #include <QDir>
 
-TempUserFolders::TempUserFolders()
+TempUserFolders::TempUserFolders(Install install)
 {
     for (const char* sub : { "Documents", "AppSupport", "Downloads" })
         QDir(m_root.path()).mkpath(QString::fromLatin1(sub));
-    UserFolders::setCurrent(this);
+    if (install == Install::yes) {
+        PlatformSeams seams = Environment::current().seams();
+        m_previous = std::exchange(seams.userFolders, this);
+        Environment::current().installSeams(seams);
+        m_installed = true;
+    }
 }
 
 TempUserFolders::~TempUserFolders()
 {
-    UserFolders::setCurrent(nullptr);
+    if (!m_installed)
+        return;
+    PlatformSeams seams = Environment::current().seams();
+    if (seams.userFolders == this) {
+        seams.userFolders = m_previous;
+        Environment::current().installSeams(seams);
+    }
 }
 
 QString TempUserFolders::documentsFolder() const

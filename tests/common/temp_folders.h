@@ -4,11 +4,15 @@
 
 #include <QTemporaryDir>
 
-// Installs temporary user folders for the lifetime of the object, then restores the previous ones.
+// Temporary user folders, removed with the object. By default they are installed in the
+// Environment's seams for the lifetime of the object, then the previous ones are put back;
+// TestEnvironment installs its own with the other seams.
 class TempUserFolders : public UserFolders
 {
 public:
-    TempUserFolders();
+    enum class Install { yes, no };
+
+    explicit TempUserFolders(Install install = Install::yes);
     ~TempUserFolders() override;
 
     QString documentsFolder() const override;
@@ -19,4 +23,6 @@ public:
 
 private:
     QTemporaryDir m_root;
+    const UserFolders* m_previous = nullptr;
+    bool m_installed = false;
 };

@@ -1,8 +1,30 @@
 #include "test_registry.h"
 
+#include "data/providers/environment.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTest>
+
+namespace {
+// A test class leaves the environment as it found it: no root container, no installed seam. What
+// it left is reported, counted as a failure and cleared, so that the next class starts clean.
+bool leftEnvironmentClean(const QObject& test)
+{
+    Environment& environment = Environment::current();
+    QStringList left;
+    if (environment.rootContainer())
+        left << QStringLiteral("a root container");
+    if (!(environment.seams() == PlatformSeams()))
+        left << QStringLiteral("installed platform seams");
+    if (left.isEmpty())
+        return true;
+    qWarning("FAIL!  : %s left state behind: %s", test.metaObject()->className(),
+        qPrintable(left.join(QStringLiteral(", "))));
+    environment.reset();
+    return false;
+}
+} // namespace
 
 std::vector<TestRegistry::Factory>& TestRegistry::factories()
 {
@@ -21,7 +43,7 @@ int main(int argc, char* argv[])
     int failedClasses = 0;
     for (const auto& factory : TestRegistry::factories()) {
         const std::unique_ptr<QObject> test = factory();
-        if (QTest::qExec(test.get(), arguments) != 0)
+        if (QTest::qExec(test.get(), arguments) != 0 || !leftEnvironmentClean(*test))
             ++failedClasses;
     }
     return failedClasses;

@@ -1,7 +1,6 @@
 #include "data/models/form_model.h"
 #include "json_test_support.h"
 #include "test_registry.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 #include <QTest>
@@ -19,7 +18,7 @@ private slots:
     void readsPresentDatesLeniently();
     void writesTheBaseKeysThenItsOwn();
     void copyWithMakesANewRow();
-    void copyWithTakesTheSignedInTenantByDefault();
+    void copyWithTakesTheGivenTenantByDefault();
     void membersByName();
 };
 
@@ -111,7 +110,7 @@ void TestFormModel::copyWithMakesANewRow()
         "lang": "fr"})"));
     const QDateTime created(QDate(2024, 3, 5), QTime(9, 0));
 
-    const FormModel started = form.copyWith(created, "2024-03-05", "{}",
+    const FormModel started = form.copyWith(created, "2024-03-05", "{}", 0,
         FormModel::Changes { .idClient = 3, .idForm = 7, .useridCreate = 9 });
     QCOMPARE(started.id, 0);
     QCOMPARE(started.idClient, 3);
@@ -129,7 +128,7 @@ void TestFormModel::copyWithMakesANewRow()
              "isnot_modifiable", "ordre", "share", "alias", "lang", "resource" })
         QCOMPARE(text(started.toJson().at(key)), text(form.toJson().at(key)));
 
-    const FormModel saved = started.copyWith(created, "2024-03-06", R"({"q1": "oui"})",
+    const FormModel saved = started.copyWith(created, "2024-03-06", R"({"q1": "oui"})", 0,
         FormModel::Changes {
             .idResource = 12, .isDeleted = 0, .resource = "company", .resourceName = "ACME" });
     QCOMPARE(saved.idResource, 12);
@@ -140,13 +139,10 @@ void TestFormModel::copyWithMakesANewRow()
     QVERIFY(!saved.useridCreate);
 }
 
-void TestFormModel::copyWithTakesTheSignedInTenantByDefault()
+void TestFormModel::copyWithTakesTheGivenTenantByDefault()
 {
-    const int previous = currentClientId();
-    setCurrentClientId(42);
     const FormModel shared = FormModel::fromMap(parse(R"({"id": 7, "id_client": 0})"));
-    const FormModel copy = shared.copyWith(QDateTime::currentDateTime(), Helper::now(), "{}");
-    setCurrentClientId(previous);
+    const FormModel copy = shared.copyWith(QDateTime::currentDateTime(), Helper::now(), "{}", 42);
     QCOMPARE(copy.idClient, 42);
 }
 

@@ -6,6 +6,7 @@
 #include "data/providers/locale_notifier.h"
 #include "json_test_support.h"
 #include "test_registry.h"
+#include "utils/helper.h"
 
 #include <QTest>
 
@@ -250,9 +251,9 @@ void TestReferenceKinds::statusNameUsesTheInterfaceLanguage()
     AppContainer container;
     setAppContainerRef(&container);
     container.currentLocaleProvider()->setState(QLocale(QLocale::Spanish));
-    const QString spanish = status.getName();
+    const QString spanish = status.getName(Helper::language());
     container.currentLocaleProvider()->setState(QLocale(QLocale::English));
-    const QString english = status.getName();
+    const QString english = status.getName(Helper::language());
     setAppContainerRef(nullptr);
     QCOMPARE(spanish, QString("Llegado"));
     QCOMPARE(english, QString("Arrived"));

@@ -56,8 +56,7 @@ private slots:
         writeFile(settingsPath(folders),
             R"({"loginPrefWidth":1000,"loginPrefHeight":"800.0","mainPrefWidth":"big",)"
             R"("searchViewOpen":"True","agenda.periodHeight":"92.5","login.email":"a@b.c"})");
-        SettingsService service;
-        SettingsNotifier2 settings(service);
+        SettingsNotifier2 settings(std::make_shared<SettingsService>());
         const SettingsState2 loaded = awaitTask(settings.build());
         QCOMPARE(loaded.appSettings.rawSettings.size(), 6);
         QCOMPARE(settings.getSetting<int>(QStringLiteral("loginPrefWidth"), 400), 1000);
@@ -73,8 +72,7 @@ private slots:
     {
         TempUserFolders folders;
         writeFile(settingsPath(folders), R"({"loginPrefWidth":"520"})");
-        SettingsService service;
-        SettingsNotifier2 settings(service);
+        SettingsNotifier2 settings(std::make_shared<SettingsService>());
         QVERIFY(settings.state().isLoading());
         QCOMPARE(settings.getSetting<int>(QStringLiteral("loginPrefWidth"), 400), 400);
     }
@@ -85,8 +83,7 @@ private slots:
         const QString path = settingsPath(folders);
         writeFile(path, R"({"b":"1","theme":"dark","a":2})");
         LogCapture log;
-        SettingsService service;
-        SettingsNotifier2 settings(service);
+        SettingsNotifier2 settings(std::make_shared<SettingsService>());
         awaitTask(settings.build());
         QSignalSpy changed(&settings, &NotifierBase::changed);
 
@@ -104,8 +101,7 @@ private slots:
     void saveRewritesTheHeldServerRecordText()
     {
         TempUserFolders folders;
-        SettingsService service;
-        SettingsNotifier2 settings(service);
+        SettingsNotifier2 settings(std::make_shared<SettingsService>());
         awaitTask(settings.build());
         const ServerSetting row(12, 3, 5, QStringLiteral("properties"), QStringLiteral("{}"));
         settings.setState(AsyncValue<SettingsState2>::data({ AppSettings(), row }));
@@ -122,8 +118,7 @@ private slots:
     void failedWriteIsLoggedAndValueStays()
     {
         TempUserFolders folders;
-        SettingsService service;
-        SettingsNotifier2 settings(service);
+        SettingsNotifier2 settings(std::make_shared<SettingsService>());
         awaitTask(settings.build());
         QVERIFY(QFile::remove(settingsPath(folders)));
         QVERIFY(QDir().mkpath(settingsPath(folders)));
@@ -144,8 +139,7 @@ private slots:
         const QString path = settingsPath(folders);
         const QByteArray corrupt("{\"login.email\":\"a@b.c\",\"theme\":");
         writeFile(path, corrupt);
-        SettingsService service;
-        SettingsNotifier2 settings(service);
+        SettingsNotifier2 settings(std::make_shared<SettingsService>());
         QVERIFY(awaitTask(settings.build()).appSettings.rawSettings.isEmpty());
 
         awaitTask(settings.saveSettingsOnLocalFile(
@@ -158,8 +152,8 @@ private slots:
     void slowLoadGivesDefaultsAfterTheLimit()
     {
         TempUserFolders folders;
-        SlowSettingsService service;
-        SettingsNotifier2 settings(service, nullptr, std::chrono::milliseconds(50));
+        SettingsNotifier2 settings(
+            std::make_shared<SlowSettingsService>(), nullptr, std::chrono::milliseconds(50));
         const SettingsState2 loaded = awaitTask(settings.build());
         QVERIFY(loaded.appSettings.rawSettings.isEmpty());
         QCOMPARE(loaded.appSettings.appTheme, AppTheme::dark);

@@ -10,6 +10,7 @@
 #include "presentation/widgets/message_area.h"
 #include "settings_files.h"
 #include "temp_folders.h"
+#include "test_environment.h"
 #include "test_registry.h"
 #include "utils/app_logger.h"
 
@@ -41,10 +42,11 @@ template<typename View> View* shownView(const MyApp& app)
 // One root view over a fake window that the start-up has already prepared and shown.
 struct RootFixture
 {
-    TempUserFolders folders;
-    FakeWindowManager window;
+    TestEnvironment env;
+    TempUserFolders& folders = env.folders();
+    FakeWindowManager& window = env.window();
+    AppContainer* container = &env.container();
     std::unique_ptr<LogCapture> log;
-    std::unique_ptr<AppContainer> container;
     std::unique_ptr<MyApp> app;
 
     explicit RootFixture(const QByteArray& settings = QByteArray())
@@ -52,17 +54,10 @@ struct RootFixture
         if (!settings.isEmpty())
             writeFile(settingsPath(folders), settings);
         log = std::make_unique<LogCapture>();
-        WindowManager::setInstance(&window);
         window.show();
-        container = std::make_unique<AppContainer>();
-        app = std::make_unique<MyApp>(container.get());
+        app = std::make_unique<MyApp>(container);
     }
-    ~RootFixture()
-    {
-        app.reset();
-        container.reset();
-        WindowManager::setInstance(nullptr);
-    }
+    ~RootFixture() { app.reset(); }
 };
 } // namespace
 
@@ -88,7 +83,7 @@ void TestRootView::showsLoginAtTheStoredSize()
     QVERIFY(!root.window.lastResizeAnimated);
     QVERIFY(root.window.centerCount >= 1);
     QCOMPARE(root.log->count(QStringLiteral("Initial Login window size applied: 520.0x800.0")), 1);
-    QCOMPARE(appContainerRef(), root.container.get());
+    QCOMPARE(appContainerRef(), root.container);
 }
 
 void TestRootView::switchesSizesOnSignInAndOut()

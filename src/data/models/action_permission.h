@@ -12,7 +12,7 @@ public:
     std::optional<QString> description;
 
     // Types are strict (a wrong type throws JsonTypeError); null "id_client" and "is_deleted"
-    // give 0; dates are read by Helper::parseDate and never fail.
+    // give 0; dates are read by PureHelper::parseDate and never fail.
     static ActionPermission fromJson(const Json& json);
     // The base writer's keys, then "action" and "description".
     Json toJson() const override;

@@ -1,7 +1,7 @@
 #include "data/models/app_settings.h"
 
 #include "data/models/json_readers.h"
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 AppSettings::AppSettings(AppTheme appTheme, OrderedTextMap rawSettings)
     : appTheme(appTheme)
@@ -17,7 +17,7 @@ AppSettings AppSettings::fromJson(const Json& json)
         raw.insert(toQString(key), JsonRead::textForm(value));
     JsonRead::optionalText(json, "localeCode");
     const QString theme = JsonRead::textOr(json, "theme", QStringLiteral("darkLounge"));
-    return AppSettings(Helper::parseTheme(theme), std::move(raw));
+    return AppSettings(PureHelper::parseTheme(theme), std::move(raw));
 }
 
 QString AppSettings::get(const QString& key, const QString& defaultValue) const

@@ -17,7 +17,7 @@ public:
 
     // Every member becomes a text (400 -> "400", true -> "true", null -> "null", an object or
     // array -> its JSON text). "localeCode" and "theme" must be texts or null (JsonTypeError
-    // otherwise); the theme is Helper::parseTheme of "theme", of "darkLounge" when absent.
+    // otherwise); the theme is PureHelper::parseTheme of "theme", of "darkLounge" when absent.
     static AppSettings fromJson(const Json& json);
 
     // The raw text under `key`, or `defaultValue` when the key is absent.

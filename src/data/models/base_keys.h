@@ -8,7 +8,7 @@ class MotherObject;
 // extra information, relations, company links).
 namespace BaseKeys {
 // "id" and "userid_create": integer, absent or null gives none; "id_client" and "is_deleted":
-// integer, absent or null gives 0; "create_date" and "update_date" read by Helper::parseDate,
+// integer, absent or null gives 0; "create_date" and "update_date" read by PureHelper::parseDate,
 // never failing. A value of another type fails the read.
 void readTyped(const Json& json, MotherObject& record);
 } // namespace BaseKeys

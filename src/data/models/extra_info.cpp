@@ -3,7 +3,7 @@
 #include "data/models/base_keys.h"
 #include "data/models/copy_rules.h"
 #include "data/models/json_readers.h"
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 using namespace JsonRead;
 using JsonWrite::orNull;
@@ -33,7 +33,7 @@ Json ExtraInfo::toJson() const
     json["description"] = orNull(description);
     json["value"] = orNull(value);
     json["note"] = orNull(note);
-    json["date"] = date ? JsonWrite::text(Helper::getStringFromDatetime(date)) : Json(nullptr);
+    json["date"] = date ? JsonWrite::text(PureHelper::getStringFromDatetime(date)) : Json(nullptr);
     json["isnot_modifiable"] = orNull(isnotModifiable);
     json["ordre"] = orNull(ordre);
     json["share"] = orNull(share);

@@ -1,8 +1,7 @@
 #include "data/models/form_model.h"
 
 #include "data/models/json_readers.h"
-#include "utils/current_client_id.h"
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 using namespace JsonRead;
 
@@ -25,7 +24,7 @@ FormModel FormModel::fromMap(const Json& json)
     form.name = textOr(json, "name", {});
     form.description = textOr(json, "description", {});
     form.html = textOr(json, "html", QStringLiteral("<html>Empty form!!</html>"));
-    form.date = isMissing(json, "date") ? Helper::now() : strictText(json, "date");
+    form.date = isMissing(json, "date") ? PureHelper::now() : strictText(json, "date");
     form.idForm = intOr(json, "id_form", 0);
     form.idResource = intOr(json, "id_resource", 0);
     form.idCategory = intOr(json, "id_category", 0);
@@ -75,7 +74,7 @@ Json FormModel::toJson() const
 }
 
 FormModel FormModel::copyWith(const QDateTime& createDate, const QString& date, const QString& html,
-    const Changes& changes) const
+    int signedInTenant, const Changes& changes) const
 {
     FormModel copy = *this;
     copy.id = 0;
@@ -83,7 +82,7 @@ FormModel FormModel::copyWith(const QDateTime& createDate, const QString& date, 
     copy.createDate = createDate;
     copy.date = date;
     copy.html = html;
-    copy.idClient = changes.idClient.value_or(currentClientId());
+    copy.idClient = changes.idClient.value_or(signedInTenant);
     copy.idForm = changes.idForm.value_or(idForm);
     copy.idResource = changes.idResource.value_or(idResource);
     copy.resource = changes.resource.value_or(resource);
@@ -94,9 +93,9 @@ FormModel FormModel::copyWith(const QDateTime& createDate, const QString& date, 
 }
 
 FormModel FormModel::copyWith(
-    const QDateTime& createDate, const QString& date, const QString& html) const
+    const QDateTime& createDate, const QString& date, const QString& html, int signedInTenant) const
 {
-    return copyWith(createDate, date, html, Changes());
+    return copyWith(createDate, date, html, signedInTenant, Changes());
 }
 
 QVariant FormModel::member(const QString& memberName) const

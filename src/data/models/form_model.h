@@ -49,11 +49,13 @@ public:
     // The base keys with toMap() laid over them.
     Json toJson() const override;
     // A new form to be saved as a new row: id 0, updated now, the given creation date, date and
-    // html; the given tenant or else the signed-in one; the given template, owner and kind or
-    // else this form's; isDeleted and useridCreate only when given; every other member copied.
+    // html; the given tenant or else `signedInTenant` (the caller passes currentClientId()); the
+    // given template, owner and kind or else this form's; isDeleted and useridCreate only when
+    // given; every other member copied.
     FormModel copyWith(const QDateTime& createDate, const QString& date, const QString& html,
-        const Changes& changes) const;
-    FormModel copyWith(const QDateTime& createDate, const QString& date, const QString& html) const;
+        int signedInTenant, const Changes& changes) const;
+    FormModel copyWith(const QDateTime& createDate, const QString& date, const QString& html,
+        int signedInTenant) const;
 
     QString getFullname() const override { return name; }
     QString className() const override { return QStringLiteral("FormModel"); }

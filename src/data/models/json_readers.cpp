@@ -1,6 +1,6 @@
 #include "data/models/json_readers.h"
 
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 #include <cmath>
 #include <limits>
@@ -205,7 +205,7 @@ std::optional<double> optionalDouble(const Json& object, std::string_view key)
 std::optional<QDateTime> lenientDate(const Json& object, std::string_view key)
 {
     const Json* value = find(object, key);
-    return value ? Helper::parseDate(*value) : std::nullopt;
+    return value ? PureHelper::parseDate(*value) : std::nullopt;
 }
 
 std::optional<QDateTime> looseDate(const Json& object, std::string_view key)
@@ -213,7 +213,7 @@ std::optional<QDateTime> looseDate(const Json& object, std::string_view key)
     const Json* value = find(object, key);
     if (!value || value->is_null())
         return std::nullopt;
-    return Helper::parseIso8601(textForm(*value));
+    return PureHelper::parseIso8601(textForm(*value));
 }
 
 std::optional<QDateTime> strictDate(const Json& object, std::string_view key)
@@ -224,7 +224,7 @@ std::optional<QDateTime> strictDate(const Json& object, std::string_view key)
     if (!value->is_string())
         wrongType(key, *value, "a date text");
     const QString text = toQString(value->get<std::string>());
-    std::optional<QDateTime> date = Helper::parseIso8601(text);
+    std::optional<QDateTime> date = PureHelper::parseIso8601(text);
     if (!date)
         throw JsonTypeError(keyText(key) + ": invalid date format " + text.toStdString());
     return date;
@@ -240,12 +240,12 @@ std::optional<QDateTime> strictDateOrEmpty(const Json& object, std::string_view 
 
 std::optional<QDateTime> serverDate(const Json& object, std::string_view key)
 {
-    return readWith(object, key, &Helper::getDatetimeFromStringWithoutTime);
+    return readWith(object, key, &PureHelper::getDatetimeFromStringWithoutTime);
 }
 
 std::optional<QDateTime> serverDateTime(const Json& object, std::string_view key)
 {
-    return readWith(object, key, &Helper::getDatetimeFromStringWithTime);
+    return readWith(object, key, &PureHelper::getDatetimeFromStringWithTime);
 }
 
 std::optional<QByteArray> binary(const Json& object, std::string_view key)
@@ -255,10 +255,10 @@ std::optional<QByteArray> binary(const Json& object, std::string_view key)
         return std::nullopt;
     if (value->is_binary()) {
         const Json::binary_t& raw = value->get_binary();
-        return Helper::handleBinary(QByteArray(
+        return PureHelper::handleBinary(QByteArray(
             reinterpret_cast<const char*>(raw.data()), static_cast<qsizetype>(raw.size())));
     }
-    return Helper::handleBinary(*value);
+    return PureHelper::handleBinary(*value);
 }
 
 } // namespace JsonRead
@@ -277,7 +277,7 @@ Json text(const QString& value)
 
 Json isoDateOrNull(const std::optional<QDateTime>& value)
 {
-    return value ? Json(Helper::toIso8601String(*value).toStdString()) : Json(nullptr);
+    return value ? Json(PureHelper::toIso8601String(*value).toStdString()) : Json(nullptr);
 }
 
 Json base64OrNull(const std::optional<QByteArray>& value)

@@ -62,23 +62,23 @@ std::optional<bool> optionalBool(const Json& object, std::string_view key);
 std::optional<double> optionalDouble(const Json& object, std::string_view key);
 
 // Dates, by the four readers records use.
-// Lenient: Helper::parseDate of the value; never fails.
+// Lenient: PureHelper::parseDate of the value; never fails.
 std::optional<QDateTime> lenientDate(const Json& object, std::string_view key);
-// Loose: any value but null is read as its text form (textForm) by Helper::parseIso8601, nothing
-// cut; never fails.
+// Loose: any value but null is read as its text form (textForm) by PureHelper::parseIso8601,
+// nothing cut; never fails.
 std::optional<QDateTime> looseDate(const Json& object, std::string_view key);
 // Strict ISO-8601: absent or null gives nullopt; a text that does not parse, or another type,
 // fails.
 std::optional<QDateTime> strictDate(const Json& object, std::string_view key);
 // As strictDate, but the empty text also gives nullopt.
 std::optional<QDateTime> strictDateOrEmpty(const Json& object, std::string_view key);
-// "yyyy-MM-dd" (Helper::getDatetimeFromStringWithoutTime): absent or null gives nullopt;
+// "yyyy-MM-dd" (PureHelper::getDatetimeFromStringWithoutTime): absent or null gives nullopt;
 // another type or a text of another form fails.
 std::optional<QDateTime> serverDate(const Json& object, std::string_view key);
-// "yyyy-MM-dd HH:mm:ss" (Helper::getDatetimeFromStringWithTime), with the same failures.
+// "yyyy-MM-dd HH:mm:ss" (PureHelper::getDatetimeFromStringWithTime), with the same failures.
 std::optional<QDateTime> serverDateTime(const Json& object, std::string_view key);
 
-// Binary content through Helper::handleBinary (raw JSON bytes are taken as they are); never
+// Binary content through PureHelper::handleBinary (raw JSON bytes are taken as they are); never
 // fails.
 std::optional<QByteArray> binary(const Json& object, std::string_view key);
 

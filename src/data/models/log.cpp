@@ -1,7 +1,7 @@
 #include "data/models/log.h"
 
 #include "data/models/json_readers.h"
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 using namespace JsonRead;
 
@@ -40,8 +40,8 @@ Json Log::toJson() const
     json["value"] = orNull(value);
     json["data"] = orNull(data);
     json["ip"] = orNull(ip);
-    json["create_date"] = JsonWrite::text(Helper::getStringFromDatetimeWithtime(createDate));
-    json["update_date"] = JsonWrite::text(Helper::getStringFromDatetimeWithtime(updateDate));
+    json["create_date"] = JsonWrite::text(PureHelper::getStringFromDatetimeWithtime(createDate));
+    json["update_date"] = JsonWrite::text(PureHelper::getStringFromDatetimeWithtime(updateDate));
     json["userid_create"] = orNull(useridCreate);
     json["user_name"] = orNull(userName);
     json["id_resource"] = orNull(idResource);

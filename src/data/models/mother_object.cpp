@@ -1,7 +1,7 @@
 #include "data/models/mother_object.h"
 
 #include "data/models/json_readers.h"
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 Json MotherObject::toJson() const
 {
@@ -9,12 +9,12 @@ Json MotherObject::toJson() const
     json["id"] = id.value_or(0);
     json["id_client"] = idClient;
     json["is_deleted"] = isDeleted ? Json(*isDeleted) : Json(nullptr);
-    json["create_date"]
-        = Helper::getStringFromDatetimeWithtime(createDate.value_or(QDateTime::currentDateTime()))
-              .toStdString();
-    json["update_date"]
-        = Helper::getStringFromDatetimeWithtime(updateDate.value_or(QDateTime::currentDateTime()))
-              .toStdString();
+    json["create_date"] = PureHelper::getStringFromDatetimeWithtime(
+        createDate.value_or(QDateTime::currentDateTime()))
+                              .toStdString();
+    json["update_date"] = PureHelper::getStringFromDatetimeWithtime(
+        updateDate.value_or(QDateTime::currentDateTime()))
+                              .toStdString();
     json["userid_create"] = useridCreate ? Json(*useridCreate) : Json(nullptr);
     return json;
 }

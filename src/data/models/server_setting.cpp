@@ -1,7 +1,7 @@
 #include "data/models/server_setting.h"
 
 #include "data/models/json_readers.h"
-#include "utils/helper.h"
+#include "utils/pure_helper.h"
 
 namespace {
 // Bytes sent as a Base64 text (white space ignored) or as a list of integers, one byte each.
@@ -12,7 +12,7 @@ std::optional<QByteArray> readBytes(const Json& json)
         return std::nullopt;
     if (value->is_string()) {
         const std::optional<QByteArray> decoded
-            = Helper::decodeBase64(QByteArray::fromStdString(value->get<std::string>()));
+            = PureHelper::decodeBase64(QByteArray::fromStdString(value->get<std::string>()));
         if (!decoded)
             throw JsonTypeError("\"bytes\" is not a Base64 text");
         return decoded;
@@ -34,7 +34,7 @@ Json localIsoDateOrNull(const std::optional<QDateTime>& value)
 {
     if (!value)
         return nullptr;
-    return Helper::toIso8601String(value->toLocalTime()).toStdString();
+    return PureHelper::toIso8601String(value->toLocalTime()).toStdString();
 }
 } // namespace
 

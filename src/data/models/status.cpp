@@ -1,7 +1,5 @@
 #include "data/models/status.h"
 
-#include "utils/helper.h"
-
 Status Status::fromJson(const Json& json)
 {
     Status status;
@@ -16,9 +14,4 @@ QString Status::getName(const QString& language) const
     if (language == QLatin1String("es") && nameEs)
         return *nameEs;
     return nameFr.value_or(name.value_or(QString()));
-}
-
-QString Status::getName() const
-{
-    return getName(Helper::language());
 }

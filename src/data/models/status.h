@@ -12,9 +12,8 @@ public:
     // The name in the given interface language: for "en" the first present of the English name,
     // the French name and the name; for "es" likewise with the Spanish name; otherwise the French
     // name, else the name. An empty name counts as present. The empty text when none is.
+    // The screens pass the language of the user interface (Helper::language()).
     QString getName(const QString& language) const;
-    // The name in the language of the user interface (Helper::language()).
-    QString getName() const;
 
     QString className() const override { return QStringLiteral("Status"); }
 };

@@ -1,147 +1,144 @@
 #include "data/providers/app_container.h"
 
 #include "data/models/user.h"
+#include "data/providers/admin_providers.h"
+#include "data/providers/agenda_providers.h"
 #include "data/providers/api_client_notifier.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/environment.h"
 #include "data/providers/locale_notifier.h"
+#include "data/providers/record_providers.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<AppContainer> rootContainer;
-} // namespace
-
 AppContainer* appContainerRef()
 {
-    return rootContainer.data();
+    return Environment::current().rootContainer();
 }
 
 void setAppContainerRef(AppContainer* container)
 {
-    rootContainer = container;
+    Environment::current().setRootContainer(container);
 }
 
 AppContainer::AppContainer(QObject* parent)
-    : QObject(parent)
+    : ProviderGroup(parent)
 { }
 
 AppContainer::~AppContainer() = default;
 
 AuthNotifier* AppContainer::authNotifierProvider()
 {
-    if (!m_auth)
-        m_auth = new AuthNotifier(this);
-    return m_auth;
+    return lazy(m_auth, [&] { return new AuthNotifier(this); });
 }
 
 TokenNotifier* AppContainer::authTokenProvider()
 {
-    if (!m_authToken) {
+    return lazy(m_authToken, [&] {
         AuthNotifier* auth = authNotifierProvider();
-        m_authToken = new TokenNotifier([auth] { return auth->state(); }, { auth }, this);
-    }
-    return m_authToken;
+        return new TokenNotifier([auth] { return auth->state(); }, { auth }, this);
+    });
 }
 
 StateNotifier<bool>* AppContainer::isLoadingProvider()
 {
-    if (!m_isLoading)
-        m_isLoading = new StateNotifier<bool>(false, this);
-    return m_isLoading;
+    return lazy(m_isLoading, [&] { return new StateNotifier<bool>(false, this); });
 }
 
 StateNotifier<QString>* AppContainer::textLoadingProvider()
 {
-    if (!m_textLoading)
-        m_textLoading = new StateNotifier<QString>(QStringLiteral("Chargement..."), this);
-    return m_textLoading;
+    return lazy(m_textLoading,
+        [&] { return new StateNotifier<QString>(QStringLiteral("Chargement..."), this); });
 }
 
 SettingsService* AppContainer::settingsServiceProvider()
 {
-    if (!m_settingsService)
-        m_settingsService = std::make_unique<SettingsService>();
-    return m_settingsService.get();
+    return lazy(m_settingsService, [] { return std::make_shared<SettingsService>(); }).get();
 }
 
 SettingsNotifier2* AppContainer::appSettingsProvider()
 {
-    if (!m_appSettings) {
-        m_appSettings = new SettingsNotifier2(*settingsServiceProvider(), this);
-        runDetached([](SettingsNotifier2* holder) -> QCoro::Task<> { co_await holder->build(); }(
-                                                      m_appSettings));
-    }
-    return m_appSettings;
+    return lazy(m_appSettings, [&] {
+        auto* holder = new SettingsNotifier2(
+            lazy(m_settingsService, [] { return std::make_shared<SettingsService>(); }), this);
+        runDetached(
+            [](SettingsNotifier2* settings) -> QCoro::Task<> { co_await settings->build(); }(
+                                                holder),
+            QStringLiteral("Chargement des réglages"));
+        return holder;
+    });
 }
 
 ThemeNotifier* AppContainer::appThemeProvider()
 {
-    if (!m_appTheme)
-        m_appTheme = new ThemeNotifier(this);
-    return m_appTheme;
+    return lazy(m_appTheme, [&] { return new ThemeNotifier(this); });
 }
 
 LocaleNotifier* AppContainer::currentLocaleProvider()
 {
-    if (!m_currentLocale)
-        m_currentLocale = new LocaleNotifier(this);
-    return m_currentLocale;
+    return lazy(m_currentLocale, [&] { return new LocaleNotifier(this); });
 }
 
 SessionNotifier* AppContainer::sessionProvider()
 {
-    if (!m_session)
-        m_session = new SessionNotifier(this);
-    return m_session;
+    return lazy(m_session, [&] { return new SessionNotifier(this); });
 }
 
 SpinnerNotifier* AppContainer::spinnerNotifierProvider()
 {
-    if (!m_spinner)
-        m_spinner = new SpinnerNotifier(this);
-    return m_spinner;
+    return lazy(m_spinner, [&] { return new SpinnerNotifier(this); });
 }
 
 StateNotifier<bool>* AppContainer::initialLoginSizeAppliedProvider()
 {
-    if (!m_initialLoginSizeApplied)
-        m_initialLoginSizeApplied = new StateNotifier<bool>(false, this);
-    return m_initialLoginSizeApplied;
+    return lazy(m_initialLoginSizeApplied, [&] { return new StateNotifier<bool>(false, this); });
 }
 
 UserNotifier* AppContainer::userProvider()
 {
-    if (!m_user)
-        m_user = new UserNotifier(std::nullopt, this);
-    return m_user;
+    return lazy(m_user, [&] { return new UserNotifier(std::nullopt, this); });
 }
 
 CurrentUserNotifier* AppContainer::currentUserProvider()
 {
-    if (!m_currentUser) {
+    return lazy(m_currentUser, [&] {
         UserNotifier* user = userProvider();
-        m_currentUser = new CurrentUserNotifier([user] { return user->state(); }, { user }, this);
-    }
-    return m_currentUser;
+        return new CurrentUserNotifier([user] { return user->state(); }, { user }, this);
+    });
 }
 
 ApiService* AppContainer::apiServiceProvider()
 {
-    if (!m_apiService)
-        m_apiService = new ApiService(this, this);
-    return m_apiService;
+    return lazy(m_apiService, [&] { return new ApiService(this, this); });
 }
 
 ApiClientNotifier* AppContainer::apiClientProvider()
 {
-    if (!m_apiClient)
-        m_apiClient = new ApiClientNotifier(this, appSettingsProvider());
-    return m_apiClient;
+    return lazy(m_apiClient, [&] { return new ApiClientNotifier(this, appSettingsProvider()); });
+}
+
+SignedInSession* AppContainer::signedInSession()
+{
+    return lazy(m_signedIn, [&] { return new SignedInSession(this); });
+}
+
+RecordProviders* AppContainer::records()
+{
+    return lazy(m_records, [&] { return new RecordProviders(this); });
+}
+
+AgendaProviders* AppContainer::agenda()
+{
+    return lazy(m_agenda, [&] { return new AgendaProviders(this); });
+}
+
+AdminProviders* AppContainer::administration()
+{
+    return lazy(m_administration, [&] { return new AdminProviders(this); });
 }

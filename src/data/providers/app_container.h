@@ -1,21 +1,24 @@
 #pragma once
 
 #include "data/providers/computed_notifier.h"
+#include "data/providers/provider_group.h"
 #include "data/providers/state_notifier.h"
-
-#include <QObject>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
+class AdminProviders;
+class AgendaProviders;
 class ApiClientNotifier;
 class ApiService;
 class AuthNotifier;
 class LocaleNotifier;
+class RecordProviders;
 class SessionNotifier;
 class SettingsNotifier2;
 class SettingsService;
+class SignedInSession;
 class ThemeNotifier;
 class SpinnerNotifier;
 class User;
@@ -25,8 +28,10 @@ using UserNotifier = StateNotifier<std::optional<User>>;
 using CurrentUserNotifier = ComputedNotifier<std::optional<User>>;
 
 // Owns every state holder of one run of the user interface. Each holder is built on first use
-// and lives as long as the container; the accessors carry the holders' published names.
-class AppContainer : public QObject
+// (ProviderGroup::lazy) and lives as long as the container; the accessors carry the holders'
+// published names. The holders of the records, the agenda and the administration live in their
+// own groups, reached through records(), agenda() and administration().
+class AppContainer : public ProviderGroup
 {
     Q_OBJECT
 public:
@@ -64,13 +69,20 @@ public:
     ApiService* apiServiceProvider();
     // The login HTTP client, rebuilt when the setting "api.baseUrl" changes.
     ApiClientNotifier* apiClientProvider();
+    // The signed-in session: connected user, tenant, rights and the caches tied to the user.
+    SignedInSession* signedInSession();
+
+    // The groups of holders of the later areas.
+    RecordProviders* records();
+    AgendaProviders* agenda();
+    AdminProviders* administration();
 
 private:
     AuthNotifier* m_auth = nullptr;
     TokenNotifier* m_authToken = nullptr;
     StateNotifier<bool>* m_isLoading = nullptr;
     StateNotifier<QString>* m_textLoading = nullptr;
-    std::unique_ptr<SettingsService> m_settingsService;
+    std::shared_ptr<SettingsService> m_settingsService;
     SettingsNotifier2* m_appSettings = nullptr;
     ThemeNotifier* m_appTheme = nullptr;
     LocaleNotifier* m_currentLocale = nullptr;
@@ -81,9 +93,14 @@ private:
     CurrentUserNotifier* m_currentUser = nullptr;
     ApiService* m_apiService = nullptr;
     ApiClientNotifier* m_apiClient = nullptr;
+    SignedInSession* m_signedIn = nullptr;
+    RecordProviders* m_records = nullptr;
+    AgendaProviders* m_agenda = nullptr;
+    AdminProviders* m_administration = nullptr;
 };
 
-// The root view's container, for code that is not a view. Null until the root view is built.
+// The root view's container, for code that is not a view (Environment::rootContainer). Null until
+// the root view is built.
 AppContainer* appContainerRef();
 // Called by the root view on each build (and by tests); nullptr forgets the container.
 void setAppContainerRef(AppContainer* container);

@@ -8,9 +8,9 @@
 #include <QCoro/QCoroSignal>
 
 SettingsNotifier2::SettingsNotifier2(
-    SettingsService& service, QObject* parent, std::chrono::milliseconds loadLimit)
+    std::shared_ptr<SettingsService> service, QObject* parent, std::chrono::milliseconds loadLimit)
     : StateNotifier(AsyncValue<SettingsState2>::loading(), parent)
-    , m_service(service)
+    , m_service(std::move(service))
     , m_loadLimit(loadLimit)
 {
     m_loadTimer.setSingleShot(true);
@@ -41,7 +41,8 @@ QCoro::Task<> SettingsNotifier2::saveSettingsOnLocalFile(OrderedTextMap changes)
         next.serverSetting->text = next.appSettings.toJsonText();
     setState(AsyncValue<SettingsState2>::data(next));
     try {
-        co_await m_service.saveLocalSettings(next.appSettings);
+        const std::shared_ptr<SettingsService> service = m_service;
+        co_await service->saveLocalSettings(next.appSettings);
         AppLogger::info(QStringLiteral("✅ ") + QString::number(changes.size())
             + QStringLiteral(" réglage(s) mis à jour (Fichier Local)"));
     } catch (const std::exception& error) {
@@ -56,12 +57,12 @@ void SettingsNotifier2::_loadInitialSettings()
         return;
     m_loadStarted = true;
     m_loadTimer.start(m_loadLimit);
-    runDetached(_runLoad(QPointer<SettingsNotifier2>(this), &m_service),
+    runDetached(_runLoad(QPointer<SettingsNotifier2>(this), m_service),
         QStringLiteral("Chargement des réglages"));
 }
 
 QCoro::Task<> SettingsNotifier2::_runLoad(
-    QPointer<SettingsNotifier2> self, SettingsService* service)
+    QPointer<SettingsNotifier2> self, std::shared_ptr<SettingsService> service)
 {
     AppSettings settings;
     try {

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 #include <type_traits>
 
 class SettingsService;
@@ -26,7 +27,9 @@ class SettingsNotifier2 : public StateNotifier<AsyncValue<SettingsState2>>
 public:
     static constexpr std::chrono::milliseconds defaultLoadLimit { 3000 };
 
-    explicit SettingsNotifier2(SettingsService& service, QObject* parent = nullptr,
+    // The holder shares `service` with its owner, and a load or a save in flight keeps it alive
+    // even when the holder goes first.
+    explicit SettingsNotifier2(std::shared_ptr<SettingsService> service, QObject* parent = nullptr,
         std::chrono::milliseconds loadLimit = defaultLoadLimit);
 
     // Starts the first load (once) and completes with the loaded value.
@@ -41,15 +44,16 @@ public:
     // logged, and the new value stays published.
     QCoro::Task<> saveSettingsOnLocalFile(OrderedTextMap changes);
 
-    SettingsService& service() const { return m_service; }
+    SettingsService& service() const { return *m_service; }
 
 private:
     void _loadInitialSettings();
-    static QCoro::Task<> _runLoad(QPointer<SettingsNotifier2> self, SettingsService* service);
+    static QCoro::Task<> _runLoad(
+        QPointer<SettingsNotifier2> self, std::shared_ptr<SettingsService> service);
     // Publishes the first value, unless one is already published (the load limit passed).
     void _publishLoaded(const AppSettings& settings);
 
-    SettingsService& m_service;
+    std::shared_ptr<SettingsService> m_service;
     std::chrono::milliseconds m_loadLimit;
     QTimer m_loadTimer;
     bool m_loadStarted = false;

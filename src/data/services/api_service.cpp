@@ -3,29 +3,17 @@
 #include "data/models/json_readers.h"
 #include "data/models/mother_object.h"
 #include "data/providers/app_container.h"
+#include "data/providers/environment.h"
 #include "data/services/app_exception.h"
 #include "data/services/key_value_store.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 #include <memory>
 
 namespace {
-std::unique_ptr<KeyValueStore>& openCache()
-{
-    static std::unique_ptr<KeyValueStore> store;
-    return store;
-}
-
-// The store's database connection must close while Qt's SQL layer is still there.
-void closeCache()
-{
-    openCache().reset();
-}
-
 KeyValueStore& requireCache()
 {
     KeyValueStore* store = ApiService::cacheStore();
@@ -79,21 +67,16 @@ ApiService::~ApiService() = default;
 
 QCoro::Task<> ApiService::initCache(QString folder)
 {
-    std::unique_ptr<KeyValueStore>& store = openCache();
-    if (store && store->folder() == folder)
+    Environment& environment = Environment::current();
+    if (KeyValueStore* store = environment.responseCache(); store && store->folder() == folder)
         co_return;
-    static const bool closedAtExit = [] {
-        qAddPostRoutine(&closeCache);
-        return true;
-    }();
-    Q_UNUSED(closedAtExit);
-    store.reset();
-    store = KeyValueStore::open(folder, QStringLiteral("api_cache"));
+    environment.closeResponseCache();
+    environment.setResponseCache(KeyValueStore::open(folder, QStringLiteral("api_cache")));
 }
 
 KeyValueStore* ApiService::cacheStore()
 {
-    return openCache().get();
+    return Environment::current().responseCache();
 }
 
 quint64 ApiService::conditionHash(const QString& condition)

@@ -34,8 +34,8 @@ public:
     explicit ApiService(AppContainer* container, QObject* parent = nullptr);
     ~ApiService() override;
 
-    // Opens the response cache in `folder` for the rest of the run. Opening it again in the same
-    // folder keeps the open store.
+    // Opens the response cache in `folder` for the rest of the run (held by the Environment).
+    // Opening it again in the same folder keeps the open store.
     static QCoro::Task<> initCache(QString folder);
     // The open response cache, or null before initCache.
     static KeyValueStore* cacheStore();

@@ -1,5 +1,23 @@
 #include "data/services/toast_host.h"
 
+#include "data/providers/environment.h"
+
+ToastHost* ScaffoldMessengerKey::currentState() const
+{
+    return Environment::current().seams().toastHost;
+}
+
+void ScaffoldMessengerKey::attach(ToastHost* host)
+{
+    Environment::current().setToastHost(host);
+}
+
+void ScaffoldMessengerKey::detach(ToastHost* host)
+{
+    if (currentState() == host)
+        Environment::current().setToastHost(nullptr);
+}
+
 ScaffoldMessengerKey& scaffoldMessengerKey()
 {
     static ScaffoldMessengerKey key;

@@ -16,21 +16,14 @@ public:
         = 0;
 };
 
-// The key of the window's message area: the host the root view registered, if any.
+// The key of the window's message area: the toast host of the environment's seams, if any.
 class ScaffoldMessengerKey
 {
 public:
-    ToastHost* currentState() const { return m_host; }
-    void attach(ToastHost* host) { m_host = host; }
+    ToastHost* currentState() const;
+    void attach(ToastHost* host);
     // Forgets `host` if it is the registered one.
-    void detach(ToastHost* host)
-    {
-        if (m_host == host)
-            m_host = nullptr;
-    }
-
-private:
-    ToastHost* m_host = nullptr;
+    void detach(ToastHost* host);
 };
 
 // The one key of the program's window.

@@ -1,20 +1,14 @@
 #include "data/services/user_folders.h"
 
-#include <QStandardPaths>
+#include "data/providers/environment.h"
 
-namespace {
-const UserFolders* installedFolders = nullptr;
-} // namespace
+#include <QStandardPaths>
 
 const UserFolders& UserFolders::current()
 {
     static const StandardUserFolders standard;
-    return installedFolders ? *installedFolders : standard;
-}
-
-void UserFolders::setCurrent(const UserFolders* folders)
-{
-    installedFolders = folders;
+    const UserFolders* installed = Environment::current().seams().userFolders;
+    return installed ? *installed : standard;
 }
 
 QString StandardUserFolders::documentsFolder() const

@@ -14,10 +14,8 @@ public:
     virtual QString applicationSupportFolder() const = 0;
     virtual QString downloadsFolder() const = 0;
 
-    // The folders in use; the platform's own until a test installs another.
+    // The folders in use: those installed in the environment's seams, else the platform's own.
     static const UserFolders& current();
-    // Installs `folders` (not owned) in place of the current ones; nullptr restores the platform's.
-    static void setCurrent(const UserFolders* folders);
 };
 
 // The platform's folders, from QStandardPaths.

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 QCoro::Task<bool> DialogHelper::showConfirmationDialog(QWidget* context, QString title,
-    QString message, QString confirmLabel, QColor confirmColor, QString icon)
+    QString message, QString confirmLabel, QColor confirmColor, DialogIconDisc::Icon icon)
 {
     QPointer<QWidget> caller(context);
     QWidget* window = context ? context->window() : nullptr;

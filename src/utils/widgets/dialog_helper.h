@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/widgets/dialog_icon_disc.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -16,5 +18,5 @@ public:
     // is still alive when the dialog closes.
     static QCoro::Task<bool> showConfirmationDialog(QWidget* context, QString title,
         QString message, QString confirmLabel, QColor confirmColor,
-        QString icon = QStringLiteral("?"));
+        DialogIconDisc::Icon icon = DialogIconDisc::Icon::help);
 };

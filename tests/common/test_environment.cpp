@@ -1,0 +1,55 @@
+#include "test_environment.h"
+
+#include "data/providers/signed_in_session.h"
+#include "utils/helper.h"
+
+#include <QTest>
+
+TestEnvironment::TestEnvironment()
+    : m_previousSeams(Environment::current().seams())
+    , m_previousRoot(Environment::current().rootContainer())
+    , m_container(std::make_unique<AppContainer>())
+{
+    Environment& environment = Environment::current();
+    m_seams.userFolders = &m_folders;
+    m_seams.windowManager = &m_window;
+    environment.installSeams(m_seams);
+    environment.languageTexts() = LanguageTexts();
+    environment.closeResponseCache();
+    environment.setRootContainer(m_container.get());
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    const QStringList left = leftovers();
+    Environment& environment = Environment::current();
+    environment.setRootContainer(m_previousRoot);
+    environment.installSeams(m_previousSeams);
+    environment.languageTexts() = LanguageTexts();
+    environment.closeResponseCache();
+    m_container.reset();
+    if (!left.isEmpty()) {
+        const QByteArray message = "The test left state behind: " + left.join(u", ").toUtf8();
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+    }
+}
+
+void TestEnvironment::signOut()
+{
+    m_container->signedInSession()->clear();
+}
+
+QStringList TestEnvironment::leftovers() const
+{
+    QStringList left;
+    const Environment& environment = Environment::current();
+    if (environment.rootContainer() != m_container.get())
+        left << QStringLiteral("another root container");
+    if (m_container->signedInSession()->isSignedIn())
+        left << QStringLiteral("a signed-in user or tenant");
+    PlatformSeams installed = environment.seams();
+    installed.toastHost = m_seams.toastHost; // the message area of a view registers itself
+    if (!(installed == m_seams))
+        left << QStringLiteral("other platform seams");
+    return left;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/providers/app_container.h"
+#include "data/providers/environment.h"
+#include "fake_window_manager.h"
+#include "temp_folders.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// One test's world, for the length of a scope: temporary user folders, a fake window, and a fresh
+// root container, installed in the Environment as the program's start-up would. When it ends it
+// puts back the seams and the root container it found, forgets the run's caches (language texts,
+// response cache), and fails the running test when the test left state behind: a signed-in user
+// or tenant, a root container or seams other than its own. A test that signs in signs out
+// (signOut()) before it ends.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
+
+    AppContainer& container() { return *m_container; }
+    TempUserFolders& folders() { return m_folders; }
+    FakeWindowManager& window() { return m_window; }
+
+    // Forgets the signed-in user and tenant of the root container's session.
+    void signOut();
+
+    // What the test has left behind so far, in words; empty when nothing.
+    QStringList leftovers() const;
+
+private:
+    PlatformSeams m_previousSeams;
+    AppContainer* m_previousRoot;
+    TempUserFolders m_folders { TempUserFolders::Install::no };
+    FakeWindowManager m_window;
+    PlatformSeams m_seams;
+    std::unique_ptr<AppContainer> m_container;
+};
