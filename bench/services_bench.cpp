@@ -11,7 +11,7 @@
 #include "data/services/agenda_api_service.h"
 #include "data/services/reference_data_repository.h"
 #include "test_server.h"
-#include "utils/current_client_id.h"
+#include "data/providers/signed_in_session.h"
 #include "utils/helper.h"
 
 #include <QCoreApplication>
@@ -214,7 +214,7 @@ int main(int argc, char* argv[])
     container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
     container.authNotifierProvider()->setState(QString::fromLatin1(token));
     container.userProvider()->setState(User {});
-    setCurrentClientId(tenant);
+    container.signedInSession()->setClientId(tenant);
 
     ReferenceDataRepository repository;
     ReferenceDataNotifier referenceHolder(&container, &repository);

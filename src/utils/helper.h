@@ -9,6 +9,7 @@
 
 #include <utility>
 
+class AppContainer;
 class User;
 
 // The program's common static routines, split by topic over helper_*.cpp files. The pure ones
@@ -69,6 +70,8 @@ public:
     // container or no loaded settings. Throws AppException with the holder's failure when it
     // failed before holding any value.
     static QString baseUrl();
+    // The same, read from `container`'s settings holder (the built-in address without one).
+    static QString baseUrl(AppContainer* container);
     // The fixed map from a record's class name to its server table, in its order.
     static const QList<std::pair<QString, QString>>& classNameTable();
 };

@@ -5,7 +5,7 @@
 #include "data/models/period.h"
 #include "data/models/rdv.h"
 #include "data/services/agenda_api_service.h"
-#include "utils/current_client_id.h"
+#include "data/providers/signed_in_session.h"
 
 #include <QTest>
 
@@ -58,7 +58,7 @@ private slots:
         m_fixture = std::make_unique<ServerFixture>();
         m_service = std::make_unique<AgendaApiService>(&m_fixture->container());
         m_fixture->signIn(7);
-        setCurrentClientId(7);
+        m_fixture->container().signedInSession()->setClientId(7);
         testserver::RowStore& store = server().store();
         store.insert("agenda.rdv", rdvRow(1, 7, 2, "2024-03-04", "10:00"));
         store.insert("agenda.rdv", rdvRow(2, 7, 2, "2024-03-04", "09:00"));
@@ -76,7 +76,6 @@ private slots:
     {
         m_service.reset();
         m_fixture.reset();
-        setCurrentClientId(0);
     }
 
     void dayRange()
@@ -119,7 +118,7 @@ private slots:
         QFETCH(int, tenant);
         QFETCH(int, status);
         QFETCH(QString, error);
-        setCurrentClientId(tenant);
+        m_fixture->container().signedInSession()->setClientId(tenant);
         const std::string path = "/agenda/client/" + std::to_string(tenant)
             + "/prof/2/day1/2024-03-04/day2/2024-03-08/rdvs";
         if (status)

@@ -14,7 +14,7 @@
 #include "data/services/api_service.h"
 #include "data/services/reference_data_repository.h"
 #include "demo_data.h"
-#include "utils/current_client_id.h"
+#include "data/providers/signed_in_session.h"
 #include "utils/helper.h"
 
 #include <QTest>
@@ -102,7 +102,7 @@ private slots:
         testserver::seedDemo(fixture.server(), demoPassword);
         fixture.signIn(1);
         fixture.container().userProvider()->setState(User {});
-        setCurrentClientId(1);
+        fixture.container().signedInSession()->setClientId(1);
         ReferenceDataRepository repository;
         ReferenceDataNotifier holder(&fixture.container(), &repository);
         awaitTask(holder.refresh());
@@ -123,7 +123,7 @@ private slots:
             = Helper::calculateWeekRange(QDate::currentDate().addDays(7));
         const AgendaRdvsResponse reply = awaitTask(agenda.fetchDayOrWeekRdvs(
             week.value(QStringLiteral("startDate")), week.value(QStringLiteral("endDate")), 2));
-        setCurrentClientId(0);
+        fixture.container().signedInSession()->setClientId(0);
         QCOMPARE(reply.lstRdv.size(), 20);
         QCOMPARE(reply.defaultDay.name, QStringLiteral("Journée"));
     }

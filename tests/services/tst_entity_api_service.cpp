@@ -8,7 +8,7 @@
 #include "data/models/user.h"
 #include "data/services/api_service.h"
 #include "data/services/entity_api_service.h"
-#include "utils/current_client_id.h"
+#include "data/providers/signed_in_session.h"
 #include "utils/helper.h"
 
 #include <QTest>
@@ -81,8 +81,8 @@ private slots:
         m_fixture = std::make_unique<ServerFixture>();
         m_service = std::make_unique<EntityApiService>(&m_fixture->container());
         m_fixture->signIn(7);
-        setCurrentClientId(7);
-        Helper::setConnectedUser(signedInUser());
+        m_fixture->container().signedInSession()->setClientId(7);
+        m_fixture->container().signedInSession()->setConnectedUser(signedInUser());
         testserver::RowStore& store = server().store();
         store.insert("person.contact",
             contactRow(1, 7, "Aimé", "DE LORME", { { "email", "aime@exemple.fr" } }));
@@ -101,8 +101,6 @@ private slots:
     {
         m_service.reset();
         m_fixture.reset();
-        setCurrentClientId(0);
-        Helper::setConnectedUser(Helper::userTous());
     }
 
     void encodesCriteriaAsUriComponent_data()

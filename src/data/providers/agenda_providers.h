@@ -2,6 +2,7 @@
 
 #include "data/providers/provider_group.h"
 
+class AgendaApiService;
 class AppContainer;
 
 // The holders of the agenda: the holders of the shown period, the chosen professional and room, the
@@ -17,6 +18,10 @@ public:
     // The container that owns this group, for holders built from the container's own.
     AppContainer* container() const { return m_container; }
 
+    // The agenda's reads and writes of appointments, days and periods.
+    AgendaApiService* agendaApiService();
+
 private:
     AppContainer* m_container;
+    AgendaApiService* m_agendaApiService = nullptr;
 };

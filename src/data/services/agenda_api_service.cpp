@@ -2,11 +2,11 @@
 
 #include "data/models/mother_object.h"
 #include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/app_exception.h"
 #include "data/services/logged_body.h"
 #include "data/services/service_request.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 namespace {
@@ -66,6 +66,11 @@ QString AgendaApiService::authorization() const
     return QStringLiteral("Bearer ") + *token;
 }
 
+int AgendaApiService::_clientId() const
+{
+    return m_container ? m_container->signedInSession()->clientId() : 0;
+}
+
 HttpClient::Headers AgendaApiService::_headers() const
 {
     return ServiceRequest::headers(authorization());
@@ -74,8 +79,8 @@ HttpClient::Headers AgendaApiService::_headers() const
 QCoro::Task<AgendaRdvsResponse> AgendaApiService::fetchDayOrWeekRdvs(
     QString firstDay, QString lastDay, int professionalId)
 {
-    const QString url = Helper::baseUrl() + QStringLiteral("/agenda/client/")
-        + QString::number(currentClientId()) + QStringLiteral("/prof/")
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/agenda/client/")
+        + QString::number(_clientId()) + QStringLiteral("/prof/")
         + QString::number(professionalId) + QStringLiteral("/day1/") + firstDay
         + QStringLiteral("/day2/") + lastDay + QStringLiteral("/rdvs");
     AppLogger::info(url);
@@ -99,8 +104,8 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::fetchMonthAgenda(int professi
         + QStringLiteral("%1-%2")
               .arg(date.month(), 2, 10, QLatin1Char('0'))
               .arg(date.day(), 2, 10, QLatin1Char('0'));
-    const QString url = Helper::baseUrl() + QStringLiteral("/agenda/client/")
-        + QString::number(currentClientId()) + QStringLiteral("/prof/")
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/agenda/client/")
+        + QString::number(_clientId()) + QStringLiteral("/prof/")
         + QString::number(professionalId) + QStringLiteral("/day1/") + day
         + QStringLiteral("/month");
     AppLogger::info(url);
@@ -162,7 +167,7 @@ QCoro::Task<Response> AgendaApiService::_saveMany(
     Json body = Json::object();
     body["table"] = toStdString(tableOf(*className));
     body["object"] = std::move(objects);
-    body["id_client"] = currentClientId();
+    body["id_client"] = _clientId();
     co_return co_await logged(_post(QStringLiteral("/objects/save"), std::move(body),
                                   QStringLiteral("✅ List d'Objects  mis à jour sur le serveur")),
         QStringLiteral("Error saving object: "));
@@ -173,7 +178,7 @@ QCoro::Task<Response> AgendaApiService::_post(QString path, Json body, QString s
     AppLogger::info(QStringLiteral("Objet à sauvegarder:"));
     AppLogger::info(loggedBody(body));
     const HttpReply reply = co_await m_http.post(
-        Helper::baseUrl() + path, _headers(), QByteArray::fromStdString(body.dump()));
+        Helper::baseUrl(m_container) + path, _headers(), QByteArray::fromStdString(body.dump()));
     Response response = envelopeOf(reply, QStringLiteral("Failed to save object: HTTP status "));
     AppLogger::info(success);
     co_return response;
@@ -192,7 +197,7 @@ QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id
     const QString table = tableOf(className);
     co_return co_await logged(
         _delete(
-            Helper::baseUrl() + QStringLiteral("/object/") + table + QStringLiteral("/id/") + id,
+            Helper::baseUrl(m_container) + QStringLiteral("/object/") + table + QStringLiteral("/id/") + id,
             QStringLiteral("✅ Object ") + id + QStringLiteral(" supprimé sur le serveur")),
         QStringLiteral("Error deleting object: "));
 }

@@ -19,8 +19,8 @@ class AppContainer;
 class MotherObject;
 
 // The agenda's reads and writes: a professional's appointments for a range of days or a month,
-// and the saves and deletes of agenda rows. Every request goes to the base address with the
-// token and tenant held when it is sent. Every failure (401, any status but 200, network, reading)
+// and the saves and deletes of agenda rows. Every request goes to the base address, with the token
+// and the tenant, that the container holds when it is sent. Every failure (401, any status but 200, network, reading)
 // is logged and thrown as an AppException.
 class AgendaApiService : public QObject
 {
@@ -56,6 +56,8 @@ private:
     QCoro::Task<Response> _post(QString path, Json body, QString success);
     QCoro::Task<Response> _delete(QString url, QString success);
     HttpClient::Headers _headers() const;
+    // The tenant of the container's signed-in session.
+    int _clientId() const;
 
     AppContainer* m_container;
     HttpClient m_http;

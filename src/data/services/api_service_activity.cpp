@@ -5,10 +5,11 @@
 #include "data/models/log.h"
 #include "data/models/read_errors.h"
 #include "data/models/user.h"
+#include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/app_exception.h"
 #include "data/services/service_request.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
@@ -17,7 +18,7 @@ QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
         const HttpClient::Headers headers { { QByteArrayLiteral("Content-Type"),
             QByteArrayLiteral("application/json") } };
         const HttpReply reply
-            = co_await m_http.get(Helper::baseUrl() + QStringLiteral("/version"), headers);
+            = co_await m_http.get(Helper::baseUrl(m_container) + QStringLiteral("/version"), headers);
         AppLogger::info(QString::number(reply.status));
         if (reply.status != 200)
             co_return std::nullopt;
@@ -39,10 +40,11 @@ QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
 QCoro::Task<> ApiService::logActivity(QString action, QString description, int recordId,
     QString label, QString resource, QString recordName)
 {
-    const User& user = Helper::connectedUser();
+    SignedInSession* session = m_container ? m_container->signedInSession() : nullptr;
+    const User user = session ? session->connectedUser() : Helper::connectedUser();
     Log row;
     row.id = 0;
-    row.idClient = currentClientId();
+    row.idClient = session ? session->clientId() : 0;
     row.idUser = user.id;
     row.action = action;
     row.resource = resource;

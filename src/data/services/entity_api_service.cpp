@@ -108,7 +108,7 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::searchEntity(
 QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
     QString criteria, QString kind)
 {
-    const QString url = Helper::baseUrl() + QStringLiteral("/entity/") + kind
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/entity/") + kind
         + QStringLiteral("/criteria/") + encodeUriComponent(criteria);
     const HttpReply reply = co_await m_http.get(url, _headers());
     QList<std::shared_ptr<Entity>> records;
@@ -153,7 +153,7 @@ QCoro::Task<std::shared_ptr<Entity>> EntityApiService::getSimpleEntity(QString k
 
 QCoro::Task<std::shared_ptr<Entity>> EntityApiService::_readEntity(QString kind, int id)
 {
-    const QString url = Helper::baseUrl() + QStringLiteral("/entity/") + kind + QLatin1Char('/')
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/entity/") + kind + QLatin1Char('/')
         + QString::number(id);
     const QPointer<EntityApiService> self(this);
     const HttpReply reply = co_await m_http.get(url, _headers());
@@ -217,7 +217,7 @@ QCoro::Task<Case> EntityApiService::_readCase(Case record)
 {
     const QString id = QString::number(*record.id);
     const HttpReply reply = co_await m_http.get(
-        Helper::baseUrl() + QStringLiteral("/entity/case/detail/") + id, _headers());
+        Helper::baseUrl(m_container) + QStringLiteral("/entity/case/detail/") + id, _headers());
     if (reply.status == 401) {
         AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."));
         co_return record;
