@@ -10,10 +10,6 @@
 namespace testserver {
 namespace {
 
-// Deep enough for any condition a screen builds, shallow enough that a hostile text cannot
-// exhaust the stack.
-constexpr int maxNesting = 64;
-
 enum class Kind { Name, QuotedName, Text, Number, Symbol, End };
 
 struct Token
@@ -49,6 +45,17 @@ std::string upper(std::string_view word)
     std::transform(text.begin(), text.end(), text.begin(),
         [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
     return text;
+}
+
+// A byte of the text for an error message: itself when ASCII, else its code, so that the message
+// stays valid UTF-8 whatever the text holds.
+std::string shownByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f)
+        return std::string(1, c);
+    static constexpr char hex[] = "0123456789ABCDEF";
+    return std::string("\\x") + hex[byte >> 4] + hex[byte & 0x0f];
 }
 
 [[noreturn]] void fail(const std::string& detail, std::size_t position)
@@ -104,7 +111,7 @@ private:
             ++m_at;
             return { Kind::Symbol, std::string(1, c), start + 1 };
         }
-        fail(std::string("caractère inattendu '") + c + "'", start + 1);
+        fail("caractère inattendu '" + shownByte(c) + "'", start + 1);
     }
 
     template<typename Predicate> std::string readWhile(Predicate accept)
@@ -185,14 +192,17 @@ public:
 private:
     using Parameters = std::vector<SqlValue>;
 
+    void enter()
+    {
+        if (++m_depth > ConditionParser::maxNesting)
+            fail("condition trop imbriquée", peek().position);
+    }
+
     std::string expression(Parameters& parameters)
     {
-        if (++m_depth > maxNesting)
-            fail("condition trop imbriquée", peek().position);
         std::string sql = conjunction(parameters);
         while (acceptKeyword("or"))
             sql += " OR " + conjunction(parameters);
-        --m_depth;
         return sql;
     }
 
@@ -207,15 +217,16 @@ private:
     std::string negation(Parameters& parameters)
     {
         if (acceptKeyword("not")) {
-            if (++m_depth > maxNesting)
-                fail("condition trop imbriquée", peek().position);
+            enter();
             std::string inner = negation(parameters);
             --m_depth;
             return "NOT (" + inner + ")";
         }
         if (acceptSymbol("(")) {
+            enter();
             std::string inner = expression(parameters);
             expectSymbol(")");
+            --m_depth;
             return "(" + inner + ")";
         }
         return predicate(parameters);
@@ -223,6 +234,8 @@ private:
 
     std::string predicate(Parameters& parameters)
     {
+        if (++m_terms > ConditionParser::maxTerms)
+            fail("trop de comparaisons", peek().position);
         const std::string left = operand(parameters);
         for (std::string_view op : { "=", "<>", "!=", "<", "<=", ">", ">=" }) {
             if (acceptSymbol(op)) {
@@ -311,6 +324,8 @@ private:
                 name = lowered(token.text);
             else
                 fail("nom attendu après ORDER BY", token.position);
+            if (++m_orderKeys > ConditionParser::maxOrderKeys)
+                fail("trop de clés après ORDER BY", token.position);
             ++m_at;
             if (!sql.empty())
                 sql += ", ";
@@ -393,13 +408,18 @@ private:
     std::string_view m_dataColumn;
     std::size_t m_at = 0;
     int m_depth = 0;
+    int m_terms = 0;
+    int m_orderKeys = 0;
 };
 
 } // namespace
 
 SqlCondition ConditionParser::parse(std::string_view text, std::string_view dataColumn)
 {
-    return Parser(Lexer(text).tokens(), dataColumn).run();
+    SqlCondition condition = Parser(Lexer(text).tokens(), dataColumn).run();
+    if (condition.whereParameters.size() + condition.orderParameters.size() > maxValues)
+        throw RequestError(400, "Condition invalide : trop de valeurs");
+    return condition;
 }
 
 } // namespace testserver

@@ -38,9 +38,20 @@ struct SqlCondition
 // Keywords are case-insensitive. A key is a name of ASCII letters, digits and underscores,
 // folded to lower case as SQL does with unquoted names, or such a name in double quotes, kept
 // as written. In a text, '' stands for one quote. LIKE is case-sensitive, ILIKE is not.
+//
+// The limits keep every accepted text within what SQLite runs (its parser stack, expression depth,
+// ORDER BY terms and bound variables), so a text is either refused here or answered.
 class ConditionParser
 {
 public:
+    // NOT and parentheses, counted together.
+    static constexpr int maxNesting = 16;
+    // Comparisons in the whole condition, joined by AND and OR.
+    static constexpr int maxTerms = 500;
+    static constexpr int maxOrderKeys = 100;
+    // Keys and values bound to the statement.
+    static constexpr std::size_t maxValues = 30000;
+
     // Throws RequestError (400) for a text outside the grammar, naming where it went wrong.
     static SqlCondition parse(std::string_view text, std::string_view dataColumn);
 };

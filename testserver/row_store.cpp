@@ -115,6 +115,28 @@ std::int64_t integerKey(const Json& row, const char* key, std::int64_t absent)
     return found->get<std::int64_t>();
 }
 
+Json readRow(const std::string& text)
+{
+    std::optional<Json> row = readJson(text);
+    if (!row)
+        throw std::runtime_error("unreadable stored row");
+    return std::move(*row);
+}
+
+// The stored row's secrets that `row` leaves out, put back into it.
+void keepSecrets(sqlite3* db, const std::string& table, std::int64_t id, Json& row)
+{
+    Statement select(db, "SELECT data FROM " + quoted(table) + " WHERE id = ?");
+    select.bind(id);
+    if (!select.step())
+        return;
+    const Json stored = readRow(select.text(0));
+    for (const char* key : secretKeys) {
+        if (!row.contains(key) && stored.contains(key))
+            row[key] = stored[key];
+    }
+}
+
 std::optional<std::int64_t> ownerOf(sqlite3* db, const std::string& table, std::int64_t id)
 {
     Statement select(db, "SELECT id_client FROM " + quoted(table) + " WHERE id = ?");
@@ -124,13 +146,14 @@ std::optional<std::int64_t> ownerOf(sqlite3* db, const std::string& table, std::
     return select.integer(0);
 }
 
-// Inserts a row under its own id when it has one above 0, else under a new one, and answers
-// it as stored, with that id.
-Json insertRow(sqlite3* db, const std::string& table, std::int64_t tenant, Json row)
+// Inserts a row under `id`, replacing the row stored under it, or under a new id when none is
+// given, and answers it as stored, with that id.
+Json insertRow(sqlite3* db, const std::string& table, std::int64_t tenant, Json row,
+    std::optional<std::int64_t> id)
 {
-    const std::int64_t id = integerKey(row, "id", 0);
-    Statement(db, "INSERT INTO " + quoted(table) + " (id, id_client, data) VALUES (?, ?, '{}')")
-        .bind(id > 0 ? SqlValue(id) : SqlValue(nullptr))
+    Statement(db,
+        "INSERT OR REPLACE INTO " + quoted(table) + " (id, id_client, data) VALUES (?, ?, '{}')")
+        .bind(id ? SqlValue(*id) : SqlValue(nullptr))
         .bind(tenant)
         .step();
     const std::int64_t given = sqlite3_last_insert_rowid(db);
@@ -168,6 +191,15 @@ private:
 };
 
 } // namespace
+
+Json withoutSecrets(Json row)
+{
+    if (row.is_object()) {
+        for (const char* key : secretKeys)
+            row.erase(key);
+    }
+    return row;
+}
 
 RowStore::RowStore(const std::string& path)
 {
@@ -213,7 +245,7 @@ std::vector<Json> RowStore::list(const std::string& table, std::optional<std::in
     select.bind(limit.value_or(-1));
     std::vector<Json> rows;
     while (select.step())
-        rows.push_back(Json::parse(select.text(0)));
+        rows.push_back(readRow(select.text(0)));
     return rows;
 }
 
@@ -253,7 +285,9 @@ Json RowStore::insert(const std::string& table, Json row)
 {
     std::lock_guard lock(m_mutex);
     const std::int64_t tenant = integerKey(row, "id_client", 0);
-    return insertRow(m_db, table, tenant, std::move(row));
+    const std::int64_t id = integerKey(row, "id", 0);
+    return insertRow(m_db, table, tenant, std::move(row),
+        id > 0 ? std::optional<std::int64_t>(id) : std::nullopt);
 }
 
 Json RowStore::_save(const std::string& table, std::int64_t tenant, Json row)
@@ -264,20 +298,21 @@ Json RowStore::_save(const std::string& table, std::int64_t tenant, Json row)
         row["id_client"] = tenant;
     if (integerKey(row, "id_client", tenant) != tenant)
         throw RequestError(403, "Enregistrement refusé : la ligne appartient à un autre client");
+    // Ids are the store's: a new row gets one, and only the tenant's own rows are replaced.
     const std::int64_t id = integerKey(row, "id", 0);
-    const std::optional<std::int64_t> owner
-        = id > 0 ? ownerOf(m_db, table, id) : std::optional<std::int64_t>();
-    if (owner && *owner != tenant)
-        throw RequestError(403, "Enregistrement refusé : la ligne appartient à un autre client");
-
-    if (owner) {
-        Statement(m_db, "UPDATE " + quoted(table) + " SET data = ? WHERE id = ?")
-            .bind(row.dump())
-            .bind(id)
-            .step();
-        return row;
-    }
-    return insertRow(m_db, table, tenant, std::move(row));
+    if (id == 0)
+        return insertRow(m_db, table, tenant, std::move(row), std::nullopt);
+    const std::optional<std::int64_t> owner = ownerOf(m_db, table, id);
+    if (owner && *owner == 0 && tenant != 0)
+        throw RequestError(403, "Enregistrement refusé : ligne partagée");
+    if (!owner || *owner != tenant)
+        throw RequestError(404, "Objet introuvable");
+    keepSecrets(m_db, table, id, row);
+    Statement(m_db, "UPDATE " + quoted(table) + " SET data = ? WHERE id = ?")
+        .bind(row.dump())
+        .bind(id)
+        .step();
+    return row;
 }
 
 void RowStore::_execute(const std::string& sql)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "condition_parser.h"
+#include "json_reading.h"
 
-#include <nlohmann/json.hpp>
-
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -14,7 +14,10 @@ struct sqlite3;
 
 namespace testserver {
 
-using Json = nlohmann::ordered_json;
+// Keys that the store keeps but the server never answers.
+inline constexpr std::array<const char*, 2> secretKeys { "password", "remember_token" };
+// `row` without its secretKeys.
+Json withoutSecrets(Json row);
 
 // The server's rows in SQLite: one table per known "schema.table", each row kept whole as the
 // JSON text the client sent (every key, in its order) beside its id and its tenant. Rows of a
@@ -35,10 +38,12 @@ public:
     std::vector<Json> list(const std::string& table, std::optional<std::int64_t> tenant,
         const SqlCondition& condition, std::optional<std::int64_t> limit);
 
-    // Saves one row for `tenant` and answers it as stored. A row without an id (or id 0) is
-    // inserted and given one; a row whose id is free is inserted under it; otherwise the stored
-    // row is replaced. An absent "id_client" becomes `tenant`. Refused (403) when the row
-    // names another tenant or replaces a row that is not the tenant's own.
+    // Saves one row for `tenant` and answers it as stored. A row without an id (or id 0 or null)
+    // is inserted under an id that the store gives; a row with the id of one of the tenant's own
+    // rows replaces it, keeping the stored secrets (secretKeys) that the row leaves out. An absent
+    // "id_client" becomes `tenant`. Refused with 403 when the row names another tenant or would
+    // replace a shared row (tenant 0), and with 404 for any other id, whether or not another
+    // tenant has a row under it: the answer tells nothing of other tenants' rows.
     Json save(const std::string& table, std::int64_t tenant, Json row);
     // Saves every row, or none when one is refused.
     std::vector<Json> saveAll(
@@ -47,7 +52,8 @@ public:
     // Deletes a row of `tenant`: 404 when the tenant cannot see it, 403 for a shared row.
     void remove(const std::string& table, std::int64_t tenant, std::int64_t id);
 
-    // Stores a row as it is, for any tenant (seeding). Answers it with its id.
+    // Stores a row as it is, for any tenant (seeding): under its own id when it has one, replacing
+    // the row stored under it, else under a new id. Answers it with its id.
     Json insert(const std::string& table, Json row);
 
 private:

@@ -58,11 +58,24 @@ std::optional<std::string> SessionRegistry::renew(const std::string& token)
     return _issue(session.tenant, session.userId);
 }
 
+std::size_t SessionRegistry::size() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessions.size();
+}
+
 std::string SessionRegistry::_issue(std::int64_t tenant, std::int64_t userId)
 {
+    _purgeExpired();
     std::string token = randomToken();
     m_sessions[token] = Session { tenant, userId, std::chrono::steady_clock::now() + m_lifetime };
     return token;
+}
+
+void SessionRegistry::_purgeExpired()
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_sessions, [now](const auto& entry) { return entry.second.expires <= now; });
 }
 
 } // namespace testserver

@@ -31,12 +31,15 @@ public:
     // A new token for the session of `token`, which stops working; none when `token` is not
     // valid.
     std::optional<std::string> renew(const std::string& token);
+    // How many sessions are kept: expired ones are dropped whenever a token is issued.
+    std::size_t size() const;
 
 private:
     std::string _issue(std::int64_t tenant, std::int64_t userId);
+    void _purgeExpired();
 
     std::chrono::seconds m_lifetime;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::map<std::string, Session> m_sessions;
 };
 

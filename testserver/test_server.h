@@ -1,39 +1,21 @@
 #pragma once
 
-#include "fault_injector.h"
-#include "password_cipher.h"
-#include "row_store.h"
-#include "session_registry.h"
+#include "server_context.h"
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 namespace httplib {
 class Server;
-struct Request;
-struct Response;
 } // namespace httplib
 
 namespace testserver {
 
-struct TestServerOptions
-{
-    // ":memory:" gives a fresh, empty database.
-    std::string databasePath = ":memory:";
-    // The key of the password cipher: 16 ASCII characters.
-    std::string passwordKey;
-    // Every endpoint lives under it, as the client's base address ends with it.
-    std::string basePath = "/api";
-    std::chrono::seconds tokenLifetime = std::chrono::hours(8);
-};
-
-// A loopback HTTP server that speaks the program's API over an SQLite database:
-// POST /login, /auth/refresh, /objects, /object, /object/save and /objects/save,
-// DELETE /object/{table}/id/{id}, GET /version. Every reply is the envelope {"type", "success",
+// A loopback HTTP server that speaks the program's API over an SQLite database. Its endpoints
+// live in one route file per area (routes/); every reply is the envelope {"type", "success",
 // "message", "data"}; every call but /login and /version needs a valid bearer token (401
 // otherwise) and sees only its tenant's rows and the shared ones (tenant 0).
 // Tests start one per case; the delay and failure calls prove the client's error roads.
@@ -57,9 +39,10 @@ public:
     std::string baseUrl() const;
 
     // Seeding and inspection.
-    RowStore& store() { return m_store; }
-    SessionRegistry& sessions() { return m_sessions; }
-    const PasswordCipher& cipher() const { return m_cipher; }
+    RowStore& store() { return m_context.store; }
+    SessionRegistry& sessions() { return m_context.sessions; }
+    const PasswordCipher& cipher() const { return m_context.cipher; }
+    ServerContext& context() { return m_context; }
     // The row that GET /version answers in "data".
     void setLatestVersion(Json version);
 
@@ -73,29 +56,7 @@ public:
     std::optional<SeenCall> lastCall(const std::string& path) const;
 
 private:
-    void _routes();
-    bool _applyScript(const httplib::Request& request, httplib::Response& response);
-    // The caller's session; a RequestError (401) without a valid bearer token.
-    Session _authorize(const httplib::Request& request);
-
-    void _login(const httplib::Request& request, httplib::Response& response);
-    void _refresh(const httplib::Request& request, httplib::Response& response);
-    void _list(const httplib::Request& request, httplib::Response& response);
-    void _find(const httplib::Request& request, httplib::Response& response);
-    void _save(const httplib::Request& request, httplib::Response& response);
-    void _saveMany(const httplib::Request& request, httplib::Response& response);
-    void _delete(const httplib::Request& request, httplib::Response& response);
-    void _version(const httplib::Request& request, httplib::Response& response);
-
-    Json _loginEntity(const Json& user);
-
-    TestServerOptions m_options;
-    PasswordCipher m_cipher;
-    RowStore m_store;
-    SessionRegistry m_sessions;
-    FaultInjector m_faults;
-    std::mutex m_versionMutex;
-    Json m_version;
+    ServerContext m_context;
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     int m_port = 0;

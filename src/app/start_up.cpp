@@ -51,16 +51,13 @@ QCoro::Task<> StartUp::main()
     m_window = new AppWindow(this);
     _installPlatformSeams();
 
-    AppSettings stored;
-    {
-        // Read the settings once, only to learn the theme and the language before the first frame.
-        AppContainer throwAway;
-        stored = (co_await throwAway.appSettingsProvider()->build()).appSettings;
-    }
+    // The settings are read once, by the container's own holder, which keeps them for the run; the
+    // theme and the language are learnt from them before the first frame.
+    m_container = new AppContainer(this);
+    const AppSettings stored = (co_await m_container->appSettingsProvider()->build()).appSettings;
     co_await Helper::loadLanguageProperties(
         stored.get(QStringLiteral("localeCode"), QStringLiteral("fr")));
 
-    m_container = new AppContainer(this);
     m_container->appThemeProvider()->seedFrom(stored);
     m_container->currentLocaleProvider()->seedFrom(stored);
     m_root = new MyApp(m_container);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace {
 constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
 
@@ -47,11 +49,12 @@ QDateTime carriedDateTime(const QDate& date, qint64 msSinceMidnight, Qt::TimeSpe
         date.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)), spec);
 }
 
-std::optional<qint64> wholeNumber(const QString& text)
+// A piece of a time text read as a whole number within the range of an integer.
+std::optional<int> intPiece(const QString& piece)
 {
     bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    const int value = piece.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 } // namespace
 
@@ -196,9 +199,13 @@ int PureHelper::timeToMinutes(const QString& text)
     const QStringList pieces = text.split(QLatin1Char(':'));
     if (pieces.size() < 2)
         return 0;
-    const int hours = static_cast<int>(wholeNumber(pieces[0].trimmed()).value_or(0));
-    const int minutes = static_cast<int>(wholeNumber(pieces[1].trimmed()).value_or(0));
-    return hours * 60 + minutes;
+    const qint64 hours = intPiece(pieces[0]).value_or(0);
+    const qint64 minutes = intPiece(pieces[1]).value_or(0);
+    // Hours beyond the range of an integer of minutes make the text unreadable, not a wrap.
+    const qint64 total = hours * 60 + minutes;
+    if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(total);
 }
 
 QString PureHelper::minutesToTime(int minutes)
@@ -214,7 +221,8 @@ std::chrono::minutes PureHelper::parseTime(const QString& text)
     const QStringList pieces = text.split(QLatin1Char(':'));
     QList<qint64> numbers;
     for (const QString& piece : pieces) {
-        const std::optional<qint64> number = wholeNumber(piece.trimmed());
+        // Pieces beyond the integer range are unreadable: hours of them would overflow.
+        const std::optional<int> number = intPiece(piece);
         if (!number)
             throw FormatError("Invalid time of day: " + text.toStdString());
         numbers.append(*number);

@@ -3,9 +3,12 @@
 #include "server_fixture.h"
 #include "test_registry.h"
 
+#include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/key_value_store.h"
+#include "utils/current_client_id.h"
+#include "utils/helper.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -72,11 +75,17 @@ private:
             QStringLiteral("public.settings"), settingsCondition, &LabelRecord::fromJson));
     }
 
+    // The cache key of the settings row for the signed-in user of this server.
+    static QString settingsKey()
+    {
+        return ApiService::cacheKey(QStringLiteral("public.settings"), settingsCondition,
+            Helper::baseUrl(), currentClientId(), Helper::connectedUser().id.value_or(0));
+    }
+
     // Makes the cached settings row look `age` old.
     void ageSettingsEntry(std::chrono::seconds age)
     {
-        const QString key = QStringLiteral("obj_public.settings:")
-            + QString::number(ApiService::conditionHash(settingsCondition));
+        const QString key = settingsKey();
         KeyValueStore* cache = ApiService::cacheStore();
         Json entry = cache->get(key).value();
         entry["_timestamp"] = QDateTime::currentDateTime()
@@ -146,6 +155,11 @@ private slots:
                              << "Exception: Erreur serveur (GetList public.case): 500";
         QTest::newRow("body not JSON") << 200 << QByteArray("<html>") << "parse_error";
         QTest::newRow("body not an object") << 200 << QByteArray("[]") << "not a JSON object";
+        QTest::newRow("row nested 15,000 levels")
+            << 200
+            << R"({"type": "x", "success": true, "message": "", "data": [{"a": )"
+                + QByteArray(15000, '[') + QByteArray(15000, ']') + "}]}"
+            << "parse_error";
         QTest::newRow("envelope without message")
             << 200 << QByteArray(R"({"type": "x", "success": true, "data": []})")
             << "\"message\" must be a text";
@@ -262,7 +276,7 @@ private slots:
         ageSettingsEntry(std::chrono::minutes(10));
         QCOMPARE(readSettings().value->value().name, QStringLiteral("réglages"));
         QCOMPARE(server.callCount("/object"), 1);
-        const QString key = QStringLiteral("obj_public.settings:15606558405619631803");
+        const QString key = settingsKey();
         QVERIFY(fixture().logLines().last().endsWith(QStringLiteral("⚡ [Offline Cache] ") + key));
 
         ageSettingsEntry(std::chrono::hours(3));
@@ -270,6 +284,41 @@ private slots:
         QCOMPARE(server.callCount("/object"), 2);
         QVERIFY(readSettings().value->has_value());
         QCOMPARE(server.callCount("/object"), 2);
+    }
+
+    void cachedRowsLeaveOutSecrets()
+    {
+        const Json row { { "id", 9 }, { "id_client", 7 }, { "name", "réglages" },
+            { "password", "sealed" }, { "remember_token", "kept" } };
+        fixture().server().replyNext("/object", ScriptedReply { 200, envelopeText(row) });
+        QVERIFY(readSettings().value->has_value());
+        const Json cached = ApiService::cacheStore()->get(settingsKey()).value()["data"];
+        QCOMPARE(cached.dump(),
+            Json({ { "id", 9 }, { "id_client", 7 }, { "name", "réglages" } }).dump());
+    }
+
+    void cacheKeyNamesServerTenantAndUser()
+    {
+        const auto key = [](const char* base, int tenant, int user) {
+            return ApiService::cacheKey(QStringLiteral("public.settings"), settingsCondition,
+                QString::fromLatin1(base), tenant, user);
+        };
+        const QString mine = key("http://a/api", 7, 5);
+        QCOMPARE(key("http://a/api", 7, 5), mine);
+        QVERIFY(mine.startsWith(QStringLiteral("obj_public.settings:")));
+        for (const QString& other :
+            { key("http://b/api", 7, 5), key("http://a/api", 8, 5), key("http://a/api", 7, 6) })
+            QVERIFY(other != mine);
+
+        // Another signed-in user is not answered the first one's cached row.
+        QVERIFY(readSettings().value->has_value());
+        QCOMPARE(fixture().server().callCount("/object"), 1);
+        User other;
+        other.id = 42;
+        Helper::setConnectedUser(other);
+        QVERIFY(readSettings().value->has_value());
+        Helper::setConnectedUser(Helper::userTous());
+        QCOMPARE(fixture().server().callCount("/object"), 2);
     }
 
     void saveDropsTheCachedRowsOfItsTableOnly()
@@ -373,11 +422,12 @@ private slots:
         QFETCH(QString, logged);
         if (status > 0)
             fixture().server().failNext("/object/save", status);
+        QVERIFY(readSettings().value->has_value());
+        // Only the save is held back: the short time-out would fail a read on a loaded machine.
         if (status < 0) {
             api().setTransferTimeout(std::chrono::milliseconds(200));
             fixture().server().delayNext("/object/save", std::chrono::seconds(5));
         }
-        QVERIFY(readSettings().value->has_value());
         const Json row { { "id", 0 }, { "id_client", tenant }, { "name", "x" } };
         const auto result
             = awaitOutcome(api().saveMap(row, tenant, QStringLiteral("public.settings")));

@@ -6,6 +6,7 @@
 #include "data/services/key_value_store.h"
 
 #include <QCoro/QCoroTask>
+#include <QFileInfo>
 #include <QTest>
 
 using Json = nlohmann::ordered_json;
@@ -17,6 +18,23 @@ class TestResponseCacheStore : public QObject
     Q_OBJECT
 
 private slots:
+    void storeFileIsReadableByItsOwnerOnly()
+    {
+        TempUserFolders folders;
+        const QString folder = folders.applicationSupportFolder() + "/cache";
+        const QString path = folder + QStringLiteral("/api_cache.sqlite");
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        KeyValueStore::open(folder, QStringLiteral("api_cache"))->put(QStringLiteral("k"), Json(1));
+        QCOMPARE(QFileInfo(path).permissions() & others, QFileDevice::Permissions());
+        // A store left readable by an older run is narrowed when opened.
+        QVERIFY(
+            QFile::setPermissions(path, QFileInfo(path).permissions() | QFileDevice::ReadOther));
+        KeyValueStore::open(folder, QStringLiteral("api_cache"));
+        QCOMPARE(QFileInfo(path).permissions() & others, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
+    }
+
     void storeKeepsTextsAndMapsAcrossOpenings()
     {
         TempUserFolders folders;

@@ -205,6 +205,9 @@ private slots:
         QTest::newRow("not an object") << QByteArray(R"(["theme"])");
         QTest::newRow("theme as number") << QByteArray(R"({"theme":3,"login.email":"a@b.c"})");
         QTest::newRow("localeCode as boolean") << QByteArray(R"({"localeCode":false})");
+        // Reading it whole would overflow the stack when the value is written back as text.
+        QTest::newRow("a value nested 50,000 levels")
+            << "{\"a\":" + QByteArray(50000, '[') + QByteArray(50000, ']') + "}";
     }
     void corruptFileGivesDefaultsAndIsKept()
     {

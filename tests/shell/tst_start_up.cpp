@@ -6,6 +6,7 @@
 #include "data/providers/locale_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
+#include "log_capture.h"
 #include "settings_files.h"
 #include "temp_folders.h"
 #include "test_registry.h"
@@ -28,6 +29,7 @@ private slots:
         QVERIFY(writeFile(settingsPath(folders),
             R"({"theme":"light","localeCode":"es","loginPrefWidth":"520.0",)"
             R"("loginPrefHeight":"800.0"})"));
+        LogCapture log;
         StartUp startUp;
         awaitTask(startUp.main());
 
@@ -46,6 +48,8 @@ private slots:
         QCOMPARE(Helper::language(), QStringLiteral("es"));
         QVERIFY(ApiService::cacheStore());
         QVERIFY(!AppLogger::logFilePath().isEmpty());
+        // The file is read once: a large damaged file costs its reading once, not twice.
+        QCOMPARE(log.count(QStringLiteral("Settings file path: ")), 1);
     }
 
     void startsDarkAndFrenchWithoutSettings()

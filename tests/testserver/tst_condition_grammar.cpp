@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("number glued to a name") << "age = 1abc";
         QTest::newRow("quote inside a quoted name") << "\"ci\"\"ty\" = 'Paris'";
         QTest::newRow("too deep") << QString(200, '(') + "age = 1" + QString(200, ')');
+        QTest::newRow("letter outside ASCII") << "é = 1";
     }
 
     void refusesTextsOutsideTheGrammar()
@@ -129,5 +130,78 @@ private slots:
     }
 };
 
+// Conditions at each limit of the grammar, and one step past it. Every accepted text must also
+// run in SQLite, whose own limits (parser stack, expression depth, ORDER BY terms, bound
+// variables) sit above the grammar's: a text is either refused with 400 or answered.
+class TestConditionLimits : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString repeated(const QString& piece, int count, const QString& separator = {})
+    {
+        QStringList pieces;
+        for (int i = 0; i < count; ++i)
+            pieces.append(piece);
+        return pieces.join(separator);
+    }
+
+    // The nesting that costs SQLite's parser the most per level: pending OR and AND terms
+    // before each parenthesis.
+    static QString nestedGroups(int levels, const QString& opening, const QString& inner)
+    {
+        return repeated("age = 1 OR age = 2 AND " + opening, levels) + inner + QString(levels, ')');
+    }
+
+private slots:
+    void limitsSitBelowSqlite_data()
+    {
+        const int depth = ConditionParser::maxNesting;
+        const int terms = ConditionParser::maxTerms;
+        const int keys = ConditionParser::maxOrderKeys;
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("NOT chain at the limit") << repeated("NOT ", depth) + "age = 1" << true;
+        QTest::newRow("NOT chain one past") << repeated("NOT ", depth + 1) + "age = 1" << false;
+        QTest::newRow("NOT chain SQLite refused") << repeated("NOT ", 43) + "age = 1" << false;
+        QTest::newRow("groups at the limit") << nestedGroups(depth, "(", "age = 3") << true;
+        QTest::newRow("groups one past") << nestedGroups(depth + 1, "(", "age = 3") << false;
+        QTest::newRow("negated groups at the limit")
+            << nestedGroups(depth / 2, "NOT (", "age = 3") << true;
+        QTest::newRow("negated groups one past")
+            << nestedGroups(depth / 2, "NOT (", "NOT age = 3") << false;
+        QTest::newRow("AND terms at the limit") << repeated("age = 1", terms, " AND ") << true;
+        QTest::newRow("AND terms one past") << repeated("age = 1", terms + 1, " AND ") << false;
+        QTest::newRow("OR terms at the limit") << repeated("age = 1", terms, " OR ") << true;
+        QTest::newRow("998 OR terms") << repeated("age = 1", 998, " OR ") << false;
+        QTest::newRow("ORDER BY keys at the limit")
+            << "ORDER BY " + repeated("age DESC", keys, ", ") << true;
+        QTest::newRow("ORDER BY keys one past")
+            << "ORDER BY " + repeated("age", keys + 1, ", ") << false;
+        QTest::newRow("2001 ORDER BY keys") << "ORDER BY " + repeated("age", 2001, ", ") << false;
+        QTest::newRow("values at the limit")
+            << "age IN (" + repeated("1", int(ConditionParser::maxValues) - 1, ",") + ")" << true;
+        QTest::newRow("values one past")
+            << "age IN (" + repeated("1", int(ConditionParser::maxValues), ",") + ")" << false;
+    }
+
+    void limitsSitBelowSqlite()
+    {
+        QFETCH(QString, condition);
+        QFETCH(bool, accepted);
+        RowStore store(":memory:");
+        store.insert("public.type", Json::parse(fixtureRows[0]));
+        try {
+            const auto parsed = ConditionParser::parse(condition.toStdString(), "data");
+            QVERIFY2(accepted, "the condition was accepted");
+            store.list("public.type", 1, parsed, std::nullopt);
+        } catch (const RequestError& error) {
+            QVERIFY2(!accepted, error.what());
+            QCOMPARE(error.status(), 400);
+        }
+    }
+};
+
 AUMIRA_TEST(TestConditionGrammar)
+AUMIRA_TEST(TestConditionLimits)
 #include "tst_condition_grammar.moc"

@@ -294,31 +294,38 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
         QTest::newRow("body for another tenant")
             << "/object/save" << QByteArray(R"({"table": "public.type",
-            "object": {"id": 0, "id_client": 8, "name": "x"}, "id_client": 8})");
+            "object": {"id": 0, "id_client": 8, "name": "x"}, "id_client": 8})")
+            << 403;
         QTest::newRow("row of another tenant")
             << "/object/save" << QByteArray(R"({"table": "public.type",
-            "object": {"id": 0, "id_client": 8, "name": "x"}, "id_client": 7})");
+            "object": {"id": 0, "id_client": 8, "name": "x"}, "id_client": 7})")
+            << 403;
+        // As for a free id: the answer does not tell that the row exists.
         QTest::newRow("replacing another tenant's row")
             << "/object/save" << QByteArray(R"({"table": "public.type",
-            "object": {"id": 2, "name": "x"}, "id_client": 7})");
+            "object": {"id": 2, "name": "x"}, "id_client": 7})")
+            << 404;
         QTest::newRow("replacing a shared row")
             << "/object/save" << QByteArray(R"({"table": "public.type",
-            "object": {"id": 3, "id_client": 7, "name": "x"}, "id_client": 7})");
-        QTest::newRow("one bad row of many")
-            << "/objects/save" << QByteArray(R"({"table": "public.type",
+            "object": {"id": 3, "id_client": 7, "name": "x"}, "id_client": 7})")
+            << 403;
+        QTest::newRow("one bad row of many") << "/objects/save"
+                                             << QByteArray(R"({"table": "public.type",
             "object": [{"id": 1, "id_client": 7, "name": "x"}, {"id": 2, "name": "x"}],
-            "id_client": 7})");
+            "id_client": 7})") << 404;
     }
 
     void saveRefusesOtherTenants()
     {
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
+        QFETCH(int, status);
         const std::string token = login("ana@example.org", "s3cret");
         const Reply reply = post(path.toStdString(), Json::parse(body.toStdString()), token);
-        QCOMPARE(reply.status, 403);
+        QCOMPARE(reply.status, status);
         QVERIFY(isEnvelope(reply.body));
         for (const Json& row :
             m_server->store().list("public.type", std::nullopt, {}, std::nullopt))

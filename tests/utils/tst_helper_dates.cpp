@@ -174,6 +174,11 @@ void TestHelperDates::timesOfDay_data()
     QTest::newRow("abc") << "abc" << 0;
     QTest::newRow("xx:30") << "xx:30" << 30;
     QTest::newRow("seconds ignored") << "10:15:59" << 615;
+    // Minutes beyond the integer range make the text unreadable rather than wrap around.
+    QTest::newRow("hours beyond the range") << "99999999:0" << 0;
+    QTest::newRow("last readable hour") << "35791394:7" << 2147483647;
+    QTest::newRow("one minute past the range") << "35791394:8" << 0;
+    QTest::newRow("hours past 64 bits") << "153722867280912931:0" << 0;
 }
 
 void TestHelperDates::timesOfDay()
@@ -200,6 +205,8 @@ void TestHelperDates::parseTime_data()
     QTest::newRow("one piece") << "09" << -1;
     QTest::newRow("letters") << "09:xx" << -1;
     QTest::newRow("bad third piece") << "09:07:zz" << -1;
+    QTest::newRow("hours beyond the integer range") << "153722867280912931:0" << -1;
+    QTest::newRow("minutes beyond the integer range") << "0:9223372036854775807" << -1;
 }
 
 void TestHelperDates::parseTime()

@@ -1,5 +1,6 @@
 #include "data/api_client/api_client.h"
 
+#include "data/models/json_text.h"
 #include "data/providers/app_container.h"
 #include "utils/helper.h"
 
@@ -12,8 +13,9 @@
 namespace {
 Json decodedBody(const QByteArray& body)
 {
-    const Json json = Json::parse(body.toStdString(), nullptr, false);
-    return json.is_discarded() ? Json(body.toStdString()) : json;
+    std::optional<Json> json = JsonText::tryParse(
+        std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    return json ? std::move(*json) : Json(body.toStdString());
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "data/models/role.h"
 
 #include "data/models/json_readers.h"
+#include "data/models/json_text.h"
 #include "data/models/mother_object.h"
 
 using namespace JsonRead;
@@ -31,9 +32,10 @@ QStringList readRights(const Json& json)
         return *rights;
     }
     if (value->is_string() && !value->get_ref<const std::string&>().empty()) {
-        const Json decoded = Json::parse(value->get_ref<const std::string&>(), nullptr, false);
-        if (decoded.is_array())
-            return textsOf(decoded).value_or(QStringList());
+        const std::optional<Json> decoded
+            = JsonText::tryParse(value->get_ref<const std::string&>());
+        if (decoded && decoded->is_array())
+            return textsOf(*decoded).value_or(QStringList());
     }
     return {};
 }

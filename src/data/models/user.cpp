@@ -1,6 +1,7 @@
 #include "data/models/user.h"
 
 #include "data/models/json_readers.h"
+#include "data/models/json_text.h"
 
 #include <algorithm>
 
@@ -26,9 +27,10 @@ QList<int> readRoleIds(const Json& json)
     if (value->is_array())
         return idsOf(*value);
     if (value->is_string() && !value->get_ref<const std::string&>().empty()) {
-        const Json decoded = Json::parse(value->get_ref<const std::string&>(), nullptr, false);
-        if (decoded.is_array())
-            return idsOf(decoded);
+        const std::optional<Json> decoded
+            = JsonText::tryParse(value->get_ref<const std::string&>());
+        if (decoded && decoded->is_array())
+            return idsOf(*decoded);
     }
     return {};
 }

@@ -1,12 +1,15 @@
 #include "data/services/api_service.h"
 
 #include "data/models/json_readers.h"
+#include "data/models/json_text.h"
 #include "data/models/mother_object.h"
+#include "data/models/user.h"
 #include "data/providers/app_container.h"
 #include "data/providers/environment.h"
 #include "data/services/app_exception.h"
 #include "data/services/key_value_store.h"
 #include "utils/app_logger.h"
+#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 #include <QDateTime>
@@ -52,6 +55,19 @@ std::optional<Json> freshRow(const std::optional<Json>& entry)
     return *data;
 }
 
+std::string bodyText(const HttpReply& reply)
+{
+    return reply.body.toStdString();
+}
+
+// A row as the cache may keep it: without the secrets the server may have sent with it.
+Json withoutSecrets(Json row)
+{
+    for (const char* key : { "password", "remember_token" })
+        row.erase(key);
+    return row;
+}
+
 QByteArray jsonBody(const Json& body)
 {
     return QByteArray::fromStdString(body.dump());
@@ -77,6 +93,15 @@ QCoro::Task<> ApiService::initCache(QString folder)
 KeyValueStore* ApiService::cacheStore()
 {
     return Environment::current().responseCache();
+}
+
+QString ApiService::cacheKey(
+    const QString& table, const QString& condition, const QString& baseUrl, int tenant, int userId)
+{
+    // Each part on a line of its own: no two different scopes give the same hashed text.
+    const QString scoped = baseUrl + QLatin1Char('\n') + QString::number(tenant) + QLatin1Char('\n')
+        + QString::number(userId) + QLatin1Char('\n') + condition;
+    return cacheKeyPrefix(table) + QString::number(conditionHash(scoped));
 }
 
 quint64 ApiService::conditionHash(const QString& condition)
@@ -122,7 +147,8 @@ QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int l
 
 QCoro::Task<std::optional<Json>> ApiService::_fetchObject(QString table, QString condition)
 {
-    const QString key = cacheKeyPrefix(table) + QString::number(conditionHash(condition));
+    const QString key = cacheKey(table, condition, Helper::baseUrl(), currentClientId(),
+        Helper::connectedUser().id.value_or(0));
     if (const std::optional<Json> cached = freshRow(requireCache().get(key))) {
         AppLogger::info(QStringLiteral("⚡ [Offline Cache] ") + key);
         co_return cached;
@@ -140,7 +166,7 @@ QCoro::Task<std::optional<Json>> ApiService::_fetchObject(QString table, QString
         throw JsonTypeError("\"data\" is not a JSON object");
     Json entry = Json::object();
     entry["_timestamp"] = toStdString(cacheTimestamp(QDateTime::currentDateTime()));
-    entry["data"] = *response.data;
+    entry["data"] = withoutSecrets(*response.data);
     requireCache().put(key, entry);
     co_return response.data;
 }
@@ -220,7 +246,7 @@ QCoro::Task<RefreshResponse> ApiService::callRefreshApi()
             Helper::baseUrl() + QStringLiteral("/auth/refresh"), headers, std::nullopt);
         if (reply.status != 200)
             co_return RefreshResponse {};
-        const Json body = Json::parse(reply.body.toStdString());
+        const Json body = JsonText::parse(bodyText(reply));
         co_return RefreshResponse { true, JsonRead::optionalText(body, "access_token") };
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur réseau Refresh API: ") + exceptionText(error));
@@ -236,7 +262,7 @@ void ApiService::setTransferTimeout(std::chrono::milliseconds timeout)
 Response ApiService::_processResponse(const HttpReply& reply, const QString& what)
 {
     if (reply.status == 200) {
-        const Json body = Json::parse(reply.body.toStdString());
+        const Json body = JsonText::parse(bodyText(reply));
         if (!body.is_object())
             throw JsonTypeError("the reply is not a JSON object");
         return Response::fromJson(body);

@@ -39,7 +39,12 @@ public:
     static QCoro::Task<> initCache(QString folder);
     // The open response cache, or null before initCache.
     static KeyValueStore* cacheStore();
-    // The number in a cache key: a hash of the condition text alone, the same in every run.
+    // The key of a cached row: "obj_" + table + ":" + the hash of the server address, the tenant,
+    // the user and the condition, so that one server's, tenant's or user's rows are never
+    // answered to another.
+    static QString cacheKey(const QString& table, const QString& condition, const QString& baseUrl,
+        int tenant, int userId);
+    // The number in a cache key: a hash of a text, the same in every run.
     static quint64 conditionHash(const QString& condition);
 
     // The token holder's token when it holds one, else the token set here.
@@ -56,7 +61,8 @@ public:
         QString table, QString condition, Reader fromJson, int limit = 50);
 
     // One row through the cache: a cached row younger than cacheLifetime is answered without a
-    // request; otherwise POST /object, caching the row it answers. None when the reply is not
+    // request; otherwise POST /object, caching the row it answers without its "password" and
+    // "remember_token". None when the reply is not
     // successful or has no row. Failures are thrown.
     template<typename T, typename Reader>
     QCoro::Task<std::optional<T>> getObjectFromCondition(

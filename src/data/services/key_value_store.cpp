@@ -1,8 +1,10 @@
 #include "data/services/key_value_store.h"
 
+#include "data/models/json_text.h"
 #include "data/services/app_exception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +24,20 @@ QSqlQuery prepared(const QString& connection, const QString& sql)
     return query;
 }
 
+// The store's file is created, or narrowed, to be readable and writable by its owner only;
+// SQLite gives its journal the same permissions.
+void restrictToOwner(const QString& path)
+{
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            throw AppException(QStringLiteral("Impossible de créer ") + path);
+    }
+    if (!QFile::setPermissions(path, ownerOnly))
+        throw AppException(QStringLiteral("Impossible de protéger ") + path);
+}
+
 void run(QSqlQuery& query)
 {
     if (!query.exec())
@@ -33,11 +49,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& folder, const 
 {
     if (!QDir().mkpath(folder))
         throw AppException(QStringLiteral("Impossible de créer le dossier ") + folder);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+    restrictToOwner(path);
     const QString connection = QStringLiteral("kv_") + name + QLatin1Char('_')
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(QDir(folder).filePath(name + QStringLiteral(".sqlite")));
+        db.setDatabaseName(path);
         if (!db.open()) {
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
@@ -73,8 +91,8 @@ std::optional<Json> KeyValueStore::get(const QString& key) const
     run(query);
     if (!query.next())
         return std::nullopt;
-    const Json value = Json::parse(query.value(0).toString().toStdString(), nullptr, false);
-    if (value.is_discarded())
+    const std::optional<Json> value = JsonText::tryParse(query.value(0).toString().toStdString());
+    if (!value)
         throw AppException(QStringLiteral("Valeur illisible dans le stockage pour ") + key);
     return value;
 }

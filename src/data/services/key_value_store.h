@@ -9,8 +9,8 @@
 #include <optional>
 
 // A named key–value store on disk: the SQLite file "<name>.sqlite" in a folder, each value kept
-// as its JSON text (texts and maps of JSON values alike). Calls are synchronous; a store that
-// cannot be opened, read or written throws AppException.
+// as its JSON text (texts and maps of JSON values alike), readable by its owner only. Calls are
+// synchronous; a store that cannot be opened, read or written throws AppException.
 class KeyValueStore
 {
 public:

@@ -1,5 +1,6 @@
 #include "data/services/settings_service.h"
 
+#include "data/models/json_text.h"
 #include "data/services/app_exception.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
@@ -18,7 +19,8 @@ QByteArray readWhole(const QString& path)
 
 AppSettings settingsFromText(const QByteArray& text)
 {
-    return AppSettings::fromJson(Json::parse(text.constData(), text.constData() + text.size()));
+    return AppSettings::fromJson(
+        JsonText::parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
 }
 
 // Keeps the unreadable file beside itself, replacing an older copy.

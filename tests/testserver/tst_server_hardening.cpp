@@ -1,0 +1,378 @@
+#include "test_registry.h"
+
+#include "demo_data.h"
+#include "json_reading.h"
+#include "test_server.h"
+
+#include <httplib.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <limits>
+#include <memory>
+
+using testserver::Json;
+using testserver::TestServer;
+
+namespace {
+constexpr const char* passwordKey = "abcdefghijklmnop";
+
+struct Reply
+{
+    int status = 0;
+    std::string body;
+    Json json;
+};
+
+// A raw connection to the server, for requests that a well-behaved client would not send.
+class RawConnection
+{
+public:
+    explicit RawConnection(int port)
+        : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval timeout { 5, 0 };
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        m_connected
+            = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(m_socket); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return m_connected; }
+    bool send(const std::string& text)
+    {
+        return ::send(m_socket, text.data(), text.size(), MSG_NOSIGNAL)
+            == static_cast<ssize_t>(text.size());
+    }
+    // The first bytes that the server sends, waiting at most 5 s for them.
+    std::string receive()
+    {
+        char buffer[4096];
+        const ssize_t got = ::recv(m_socket, buffer, sizeof buffer, 0);
+        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+    }
+
+private:
+    int m_socket;
+    bool m_connected = false;
+};
+
+std::string nested(int depth, const std::string& inner = "1")
+{
+    return std::string(static_cast<std::size_t>(depth), '[') + inner
+        + std::string(static_cast<std::size_t>(depth), ']');
+}
+} // namespace
+
+// The server under hostile requests: deep bodies, chosen ids, hostile conditions and paths,
+// secrets, rights, oversized bodies, slow senders, stale sessions and a second demo seeding.
+class TestServerHardening : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<httplib::Client> m_http;
+
+    Reply call(const std::string& method, const std::string& path, const std::string& body,
+        const std::string& token)
+    {
+        httplib::Headers headers;
+        if (!token.empty())
+            headers.emplace("Authorization", "Bearer " + token);
+        const std::string url = "/api" + path;
+        httplib::Result result = method == "DELETE"
+            ? m_http->Delete(url, headers)
+            : m_http->Post(url, headers, body, "application/json");
+        if (!result)
+            return {};
+        return { result->status, result->body, Json::parse(result->body, nullptr, false) };
+    }
+
+    Reply post(const std::string& path, const Json& body, const std::string& token)
+    {
+        return call("POST", path, body.dump(), token);
+    }
+
+    std::string login(const std::string& email)
+    {
+        const Reply reply = post(
+            "/login", { { "value", email }, { "password", "s3cret" }, { "client", "ACME" } }, {});
+        return reply.status == 200 ? reply.json["data"]["token"].get<std::string>() : std::string();
+    }
+
+    Json user(int id, const char* email, Json roles)
+    {
+        return { { "id", id }, { "id_client", 7 }, { "key", email }, { "value", email },
+            { "client", "ACME" }, { "password", m_server->cipher().encipher("s3cret") },
+            { "remember_token", "kept-secret" }, { "roles", std::move(roles) } };
+    }
+
+    // A refusal: a 4xx whose body is an error envelope in valid UTF-8.
+    static bool isRefusal(const Reply& reply)
+    {
+        const Json body = Json::parse(reply.body, nullptr, false); // validates UTF-8
+        return reply.status >= 400 && reply.status < 500 && body.is_object()
+            && body.value("success", true) == false && body["message"].is_string();
+    }
+
+private slots:
+    void init()
+    {
+        testserver::TestServerOptions options;
+        options.passwordKey = passwordKey;
+        options.maxBodyBytes = 1024 * 1024;
+        m_server = std::make_unique<TestServer>(options);
+        m_http = std::make_unique<httplib::Client>("127.0.0.1", m_server->start());
+        auto& store = m_server->store();
+        store.insert("security.role",
+            { { "id", 1 }, { "id_client", 0 }, { "name", "Admin" }, { "rights", Json::array() } });
+        store.insert("security.role",
+            { { "id", 2 }, { "id_client", 7 }, { "name", "Gestion" },
+                { "rights", { "menu.users.management" } } });
+        store.insert("security.role",
+            { { "id", 3 }, { "id_client", 7 }, { "name", "Professionnel" },
+                { "rights", { "menu.agenda" } } });
+        store.insert("person.user", user(11, "admin@example.org", { 1 }));
+        store.insert("person.user", user(12, "manager@example.org", "[2]"));
+        store.insert("person.user", user(13, "pro@example.org", { 3 }));
+        store.insert("public.type", { { "id", 1 }, { "id_client", 7 }, { "name", "a" } });
+        store.insert("public.type", { { "id", 2 }, { "id_client", 8 }, { "name", "b" } });
+    }
+
+    void cleanup()
+    {
+        m_http.reset();
+        m_server.reset();
+    }
+
+    void jsonDepthIsBoundedAtReading()
+    {
+        const int limit = testserver::maxJsonDepth;
+        QVERIFY(testserver::readJson(nested(limit)));
+        QVERIFY(!testserver::readJson(nested(limit + 1)));
+        // Brackets inside texts are not nesting.
+        QVERIFY(testserver::readJson("[\"" + std::string(1000, '[') + "\\\"{\"]"));
+        QVERIFY(!testserver::readJson(nested(100000)));
+    }
+
+    void deepSavesAreRefusedAndTheServerStaysUp_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("status");
+        // The body and its "object" take two levels.
+        QTest::newRow("at the limit") << testserver::maxJsonDepth - 2 << 200;
+        QTest::newRow("one past") << testserver::maxJsonDepth - 1 << 400;
+        QTest::newRow("52,000 levels") << 52000 << 400;
+    }
+
+    void deepSavesAreRefusedAndTheServerStaysUp()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, status);
+        const std::string token = login("admin@example.org");
+        const std::string body
+            = R"({"table": "public.type", "id_client": 7, "object": {"v": )" + nested(depth) + "}}";
+        const Reply reply = call("POST", "/object/save", body, token);
+        QCOMPARE(reply.status, status);
+        if (status != 200)
+            QVERIFY(isRefusal(reply));
+        // Conditioned reads of the table still answer.
+        QCOMPARE(post("/objects", { { "table", "public.type" }, { "condition", "id > 0" } }, token)
+                     .status,
+            200);
+    }
+
+    void savedIdsAreTheServers()
+    {
+        const std::string token = login("admin@example.org");
+        const auto save = [&](Json id) {
+            return post("/object/save",
+                { { "table", "public.type" }, { "id_client", 7 },
+                    { "object", { { "id", std::move(id) }, { "name", "n" } } } },
+                token);
+        };
+        // A chosen id, free or another tenant's, gets one answer: nothing tells them apart.
+        const Reply huge = save(std::numeric_limits<std::int64_t>::max());
+        const Reply foreign = save(2);
+        const Reply free = save(99);
+        for (const Reply* refused : { &huge, &foreign, &free }) {
+            QCOMPARE(refused->status, 404);
+            QVERIFY(isRefusal(*refused));
+            QCOMPARE(refused->json["message"].dump(), huge.json["message"].dump());
+        }
+        // Inserts keep working, under ids the server gives.
+        const Reply inserted = save(0);
+        QCOMPARE(inserted.status, 200);
+        QCOMPARE(inserted.json["data"]["id"].get<int>(), 3);
+        QCOMPARE(save(nullptr).json["data"]["id"].get<int>(), 4);
+    }
+
+    void hostileRequestsAnswer4xxInValidUtf8_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("condition");
+        QTest::newRow("byte outside ASCII in a name")
+            << "POST"
+            << "/objects" << QByteArray("nom\xC3\xA9 = 1");
+        QTest::newRow("NOT chain SQLite cannot run")
+            << "POST"
+            << "/objects" << (QByteArray("NOT ").repeated(50) + "id = 1");
+        QTest::newRow("998 OR terms")
+            << "POST"
+            << "/objects" << (QByteArray("id = 1 OR ").repeated(997) + "id = 1");
+        QTest::newRow("2,001 ORDER BY keys")
+            << "POST"
+            << "/object" << ("ORDER BY " + QByteArray("id, ").repeated(2000) + "id");
+        QTest::newRow("half a character in the path") << "DELETE"
+                                                      << "/object/%C3/id/1" << QByteArray();
+    }
+
+    void hostileRequestsAnswer4xxInValidUtf8()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, condition);
+        const std::string token = login("admin@example.org");
+        const Json body { { "table", "public.type" }, { "condition", condition.toStdString() } };
+        const Reply reply = call(method.toStdString(), path.toStdString(), body.dump(), token);
+        QCOMPARE(reply.status, 400);
+        QVERIFY2(isRefusal(reply), reply.body.c_str());
+    }
+
+    void secretsAreNeverAnswered()
+    {
+        const std::string token = login("admin@example.org");
+        QVERIFY(!token.empty());
+        const Reply signIn = post("/login",
+            { { "value", "admin@example.org" }, { "password", "s3cret" }, { "client", "ACME" } },
+            {});
+        const Reply list = post("/objects", { { "table", "person.user" } }, token);
+        const Reply one
+            = post("/object", { { "table", "person.user" }, { "condition", "id = 12" } }, token);
+        // A user edited without a new password keeps the stored one.
+        const Reply saved = post("/object/save",
+            { { "table", "person.user" }, { "id_client", 7 },
+                { "object",
+                    { { "id", 13 }, { "key", "pro" }, { "value", "pro@example.org" },
+                        { "client", "ACME" }, { "roles", { 3 } } } } },
+            token);
+        QCOMPARE(saved.status, 200);
+        for (const Reply* reply : { &signIn, &list, &one, &saved }) {
+            QCOMPARE(reply->status, 200);
+            QVERIFY2(reply->body.find("password") == std::string::npos, reply->body.c_str());
+            QVERIFY2(reply->body.find("remember_token") == std::string::npos, reply->body.c_str());
+        }
+        QCOMPARE(list.json["data"].size(), std::size_t(3));
+        QVERIFY(!login("pro@example.org").empty());
+    }
+
+    void writesToUsersAndRolesNeedTheRight_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<int>("status");
+        QTest::newRow("administrator") << "admin@example.org" << 200;
+        QTest::newRow("user manager") << "manager@example.org" << 200;
+        QTest::newRow("professional") << "pro@example.org" << 403;
+    }
+
+    void writesToUsersAndRolesNeedTheRight()
+    {
+        QFETCH(QString, email);
+        QFETCH(int, status);
+        const std::string token = login(email.toStdString());
+        QVERIFY(!token.empty());
+        const Json ownRow { { "id", 13 }, { "key", "pro" }, { "roles", { 1 } } };
+        const Json role { { "id", 0 }, { "name", "Nouveau" }, { "rights", Json::array() } };
+        const Reply userSave = post("/object/save",
+            { { "table", "person.user" }, { "id_client", 7 }, { "object", ownRow } }, token);
+        const Reply roleSave = post("/objects/save",
+            { { "table", "security.role" }, { "id_client", 7 }, { "object", { role } } }, token);
+        const Reply roleDelete = call("DELETE", "/object/security.role/id/3", {}, token);
+        for (const Reply* reply : { &userSave, &roleSave, &roleDelete }) {
+            QCOMPARE(reply->status, status);
+            if (status == 403)
+                QVERIFY(isRefusal(*reply));
+        }
+        // Reading stays open to every signed-in user.
+        QCOMPARE(post("/objects", { { "table", "security.role" } }, token).status, 200);
+    }
+
+    void oversizedBodyIsRefusedBeforeItIsRead()
+    {
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.connected());
+        // The announced 500 MB never come: the answer may not wait for them.
+        QVERIFY(connection.send("POST /api/object/save HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/json\r\n"
+                                "Content-Length: 500000000\r\n\r\n{\"table\":"));
+        QElapsedTimer timer;
+        timer.start();
+        const std::string reply = connection.receive();
+        QVERIFY2(reply.rfind("HTTP/1.1 413", 0) == 0, reply.c_str());
+        QVERIFY(timer.elapsed() < 4000);
+
+        RawConnection chunked(m_server->port());
+        QVERIFY(chunked.send("POST /api/object/save HTTP/1.1\r\nHost: x\r\n"
+                             "Transfer-Encoding: chunked\r\n\r\nfffffff\r\n"));
+        const std::string refused = chunked.receive();
+        QVERIFY2(refused.rfind("HTTP/1.1 411", 0) == 0, refused.c_str());
+    }
+
+    void slowSendersDoNotStallTheServer()
+    {
+        std::vector<std::unique_ptr<RawConnection>> trickling;
+        for (int i = 0; i < 16; ++i) {
+            trickling.push_back(std::make_unique<RawConnection>(m_server->port()));
+            QVERIFY(trickling.back()->send("POST /api/objects HTTP/1.1\r\nHo"));
+        }
+        QElapsedTimer timer;
+        timer.start();
+        httplib::Client client("127.0.0.1", m_server->port());
+        client.set_read_timeout(std::chrono::seconds(3));
+        const httplib::Result result = client.Get("/api/version");
+        QVERIFY(result);
+        QCOMPARE(result->status, 200);
+        QVERIFY(timer.elapsed() < 2000);
+    }
+
+    void expiredSessionsArePurged()
+    {
+        testserver::SessionRegistry sessions(std::chrono::seconds(0));
+        for (int i = 0; i < 5; ++i)
+            sessions.open(7, 11);
+        QCOMPARE(sessions.size(), std::size_t(1));
+    }
+
+    void demoSeedsTwiceOnOneDatabase()
+    {
+        QTemporaryDir folder;
+        testserver::TestServerOptions options;
+        options.passwordKey = passwordKey;
+        options.databasePath = folder.filePath("demo.sqlite").toStdString();
+        for (int run = 0; run < 2; ++run) {
+            TestServer server(options);
+            testserver::seedDemo(server, "demo-pass");
+            QCOMPARE(server.store().list("person.user", std::nullopt, {}, std::nullopt).size(),
+                std::size_t(3));
+        }
+    }
+};
+
+AUMIRA_TEST(TestServerHardening)
+#include "tst_server_hardening.moc"

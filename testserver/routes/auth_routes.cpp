@@ -1,0 +1,77 @@
+#include "request_error.h"
+#include "route_registry.h"
+#include "route_support.h"
+#include "routes.h"
+#include "server_context.h"
+
+#include <httplib.h>
+
+namespace testserver {
+namespace {
+
+// The signed-in user without its secrets, with its roles, and the person behind it.
+Json loginEntity(ServerContext& context, const Json& user)
+{
+    const std::int64_t tenant = integerOr(user, "id_client", 0);
+    Json shown = withoutSecrets(user);
+    Json roles = Json::array();
+    if (const auto ids = user.find("roles"); ids != user.end() && ids->is_array()) {
+        for (const Json& id : *ids) {
+            if (!id.is_number_integer())
+                continue;
+            for (Json& role : context.store.list(
+                     "security.role", tenant, keyEquals("id", id.get<std::int64_t>()), 1))
+                roles.push_back(std::move(role));
+        }
+    }
+    shown["lstRoles"] = std::move(roles);
+    Json contact = nullptr;
+    if (const std::int64_t idContact = integerOr(user, "id_contact", 0); idContact > 0) {
+        const auto found
+            = context.store.list("person.contact", tenant, keyEquals("id", idContact), 1);
+        if (!found.empty())
+            contact = found.front();
+    }
+    return Json { { "user", std::move(shown) }, { "contact", std::move(contact) } };
+}
+
+void login(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Json body = bodyObject(request);
+    const std::string email = requiredText(body, "value");
+    const std::string password = requiredText(body, "password");
+    const std::string client = requiredText(body, "client");
+    const std::string sealed = context.cipher.encipher(password);
+    for (const Json& user : context.store.list("person.user", std::nullopt, {}, std::nullopt)) {
+        if (password.empty() || !textEquals(user, "value", email)
+            || !textEquals(user, "client", client) || !textEquals(user, "password", sealed)
+            || integerOr(user, "is_deleted", 0) == 1)
+            continue;
+        const std::string token
+            = context.sessions.open(integerOr(user, "id_client", 0), integerOr(user, "id", 0));
+        Json data { { "token", token }, { "entity", loginEntity(context, user) } };
+        send(response, 200, envelope("login", true, "Connexion réussie", std::move(data)));
+        return;
+    }
+    sendError(response, 401, "Identifiants invalides");
+}
+
+void refresh(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<std::string> renewed = context.sessions.renew(bearerToken(request));
+    if (!renewed)
+        throw RequestError(401, "Jeton absent ou invalide");
+    Json body = envelope("refresh", true, "Jeton renouvelé", nullptr);
+    body["access_token"] = *renewed;
+    send(response, 200, body);
+}
+
+} // namespace
+
+void registerAuthRoutes(RouteRegistry& routes)
+{
+    routes.post("/login", login);
+    routes.post("/auth/refresh", refresh);
+}
+
+} // namespace testserver

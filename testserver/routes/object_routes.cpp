@@ -1,0 +1,113 @@
+#include "condition_parser.h"
+#include "known_tables.h"
+#include "request_error.h"
+#include "route_registry.h"
+#include "route_support.h"
+#include "routes.h"
+#include "server_context.h"
+
+#include <httplib.h>
+
+namespace testserver {
+namespace {
+
+// A save names the tenant it is made for: only the caller's own.
+void checkTenant(const Json& body, const Session& session)
+{
+    const auto tenant = body.find("id_client");
+    if (tenant == body.end() || !tenant->is_number_integer())
+        throw RequestError(400, "\"id_client\" doit être un entier");
+    if (tenant->get<std::int64_t>() != session.tenant)
+        throw RequestError(403, "Enregistrement refusé pour un autre client");
+}
+
+// Users and roles are written only by those who manage users.
+void checkWriteRight(ServerContext& context, const Session& session, const std::string& table)
+{
+    if (table == "person.user" || table == "security.role")
+        requireRight(context, session, "menu.users.management");
+}
+
+void listRows(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Session session = authorize(context, request);
+    const Json body = bodyObject(request);
+    const std::string table = knownTable(body);
+    const SqlCondition condition = ConditionParser::parse(conditionText(body), "data");
+    Json rows = Json::array();
+    for (Json& row : context.store.list(table, session.tenant, condition, limitOf(body)))
+        rows.push_back(withoutSecrets(std::move(row)));
+    send(response, 200, envelope("objects", true, "Liste des objets", std::move(rows)));
+}
+
+void findRow(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Session session = authorize(context, request);
+    const Json body = bodyObject(request);
+    const std::string table = knownTable(body);
+    const SqlCondition condition = ConditionParser::parse(conditionText(body), "data");
+    const std::vector<Json> rows = context.store.list(table, session.tenant, condition, 1);
+    if (rows.empty())
+        send(response, 200, envelope("object", true, "Aucun objet", nullptr));
+    else
+        send(response, 200, envelope("object", true, "Objet trouvé", withoutSecrets(rows.front())));
+}
+
+void saveRow(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Session session = authorize(context, request);
+    const Json body = bodyObject(request);
+    const std::string table = knownTable(body);
+    checkTenant(body, session);
+    checkWriteRight(context, session, table);
+    const auto row = body.find("object");
+    Json saved = context.store.save(table, session.tenant, row == body.end() ? Json() : *row);
+    send(response, 200,
+        envelope("save", true, "Objet enregistré", withoutSecrets(std::move(saved))));
+}
+
+void saveRows(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Session session = authorize(context, request);
+    const Json body = bodyObject(request);
+    const std::string table = knownTable(body);
+    checkTenant(body, session);
+    checkWriteRight(context, session, table);
+    const auto rows = body.find("object");
+    if (rows == body.end() || !rows->is_array())
+        throw RequestError(400, "\"object\" doit être une liste");
+    Json saved = Json::array();
+    for (Json& row : context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
+        saved.push_back(withoutSecrets(std::move(row)));
+    send(response, 200, envelope("saveList", true, "Objets enregistrés", std::move(saved)));
+}
+
+void deleteRow(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Session session = authorize(context, request);
+    const std::string table = request.matches[1];
+    if (!isKnownTable(table))
+        throw RequestError(400, "Table inconnue : " + table);
+    std::int64_t id = 0;
+    try {
+        id = std::stoll(request.matches[2]);
+    } catch (const std::exception&) {
+        throw RequestError(400, "Identifiant invalide");
+    }
+    checkWriteRight(context, session, table);
+    context.store.remove(table, session.tenant, id);
+    send(response, 200, envelope("delete", true, "Objet supprimé", nullptr));
+}
+
+} // namespace
+
+void registerObjectRoutes(RouteRegistry& routes)
+{
+    routes.post("/objects", listRows);
+    routes.post("/object", findRow);
+    routes.post("/object/save", saveRow);
+    routes.post("/objects/save", saveRows);
+    routes.remove(R"(/object/([^/]+)/id/(-?\d+))", deleteRow);
+}
+
+} // namespace testserver

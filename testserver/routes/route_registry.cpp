@@ -1,0 +1,122 @@
+#include "route_registry.h"
+
+#include "request_error.h"
+#include "route_support.h"
+#include "server_context.h"
+
+#include <httplib.h>
+
+#include <charconv>
+
+namespace testserver {
+namespace {
+
+// True when a Content-Length value is a number of at most `limit` bytes.
+bool withinLength(const std::string& length, std::size_t limit)
+{
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), value);
+    return error == std::errc() && end == length.data() + length.size() && value <= limit;
+}
+
+// True when a scripted reply was given in place of the handler.
+bool applyScript(
+    ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const std::string& base = context.options.basePath;
+    if (request.path.compare(0, base.size(), base) != 0)
+        return false;
+    SeenCall seen { request.body, std::nullopt };
+    if (request.has_header("Authorization"))
+        seen.authorization = request.get_header_value("Authorization");
+    const std::optional<ScriptedCall> call
+        = context.faults.take(request.path.substr(base.size()), std::move(seen));
+    if (!call)
+        return false;
+    if (call->delay.count() > 0 && !context.faults.pause(call->delay)) {
+        sendError(response, 503, "Serveur arrêté");
+        return true;
+    }
+    if (!call->reply)
+        return false;
+    response.status = call->reply->status;
+    response.set_content(call->reply->body, call->reply->contentType);
+    return true;
+}
+
+} // namespace
+
+RouteRegistry::RouteRegistry(httplib::Server& http, ServerContext& context)
+    : m_http(http)
+    , m_context(context)
+{
+    using Request = httplib::Request;
+    using Reply = httplib::Response;
+    // Unknown paths still answer an envelope.
+    m_http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const Request&, Reply& response) {
+            if (!response.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            sendError(response, response.status, "Chemin inconnu");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    m_http.set_exception_handler([](const Request&, Reply& response, std::exception_ptr) {
+        sendError(response, 500, "Erreur interne");
+    });
+    // Runs once the headers are read, before the body: a body too large, or of a length not
+    // given up front, is refused without being read, and the connection is closed.
+    const std::size_t maxBody = m_context.options.maxBodyBytes;
+    m_http.set_payload_max_length(maxBody);
+    m_http.set_pre_routing_handler([maxBody](const Request& request, Reply& response) {
+        if (request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) {
+            response.set_header("Connection", "close");
+            sendError(response, 411, "Longueur du corps requise");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        const std::string length = request.get_header_value("Content-Length");
+        if (!length.empty() && !withinLength(length, maxBody)) {
+            response.set_header("Connection", "close");
+            sendError(response, 413, "Corps de la requête trop volumineux");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+}
+
+void RouteRegistry::get(const std::string& path, Handler handler)
+{
+    m_http.Get(m_context.options.basePath + path, _wrapped(std::move(handler)));
+}
+
+void RouteRegistry::post(const std::string& path, Handler handler)
+{
+    m_http.Post(m_context.options.basePath + path, _wrapped(std::move(handler)));
+}
+
+void RouteRegistry::put(const std::string& path, Handler handler)
+{
+    m_http.Put(m_context.options.basePath + path, _wrapped(std::move(handler)));
+}
+
+void RouteRegistry::remove(const std::string& path, Handler handler)
+{
+    m_http.Delete(m_context.options.basePath + path, _wrapped(std::move(handler)));
+}
+
+RouteRegistry::HttpHandler RouteRegistry::_wrapped(Handler handler)
+{
+    // The registry is gone once the routes are set: the handler holds the context itself.
+    return [&context = m_context, handler = std::move(handler)](
+               const httplib::Request& request, httplib::Response& response) {
+        try {
+            if (!applyScript(context, request, response))
+                handler(context, request, response);
+        } catch (const RequestError& error) {
+            sendError(response, error.status(), error.what());
+        } catch (const std::exception& error) {
+            sendError(response, 500, std::string("Erreur interne : ") + error.what());
+        }
+    };
+}
+
+} // namespace testserver

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "fault_injector.h"
+#include "password_cipher.h"
+#include "row_store.h"
+#include "session_registry.h"
+
+#include <chrono>
+#include <mutex>
+#include <string>
+
+namespace testserver {
+
+struct TestServerOptions
+{
+    // ":memory:" gives a fresh, empty database.
+    std::string databasePath = ":memory:";
+    // The key of the password cipher: 16 ASCII characters.
+    std::string passwordKey;
+    // Every endpoint lives under it, as the client's base address ends with it.
+    std::string basePath = "/api";
+    std::chrono::seconds tokenLifetime = std::chrono::hours(8);
+    // A request whose body is larger is refused (413) before its body is read.
+    std::size_t maxBodyBytes = 8 * 1024 * 1024;
+    // Connections served at once; a slow sender holds one of them until its read time-out.
+    std::size_t workerThreads = 32;
+    std::chrono::seconds readTimeout { 5 };
+};
+
+// A value that tests replace while worker threads read it.
+template<typename T> class GuardedValue
+{
+public:
+    explicit GuardedValue(T value)
+        : m_value(std::move(value))
+    { }
+    T get() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_value;
+    }
+    void set(T value)
+    {
+        std::lock_guard lock(m_mutex);
+        m_value = std::move(value);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    T m_value;
+};
+
+// Everything the route handlers share: the options, the rows, the sessions, the scripted faults
+// and the replies that tests set. Owned by the TestServer; every member is safe to use from the
+// server's worker threads.
+struct ServerContext
+{
+    explicit ServerContext(const TestServerOptions& serverOptions);
+
+    TestServerOptions options;
+    PasswordCipher cipher;
+    RowStore store;
+    SessionRegistry sessions;
+    FaultInjector faults;
+    // The row that GET /version answers in "data".
+    GuardedValue<Json> latestVersion;
+};
+
+} // namespace testserver
