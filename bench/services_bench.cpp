@@ -8,10 +8,10 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/agenda_api_service.h"
 #include "data/services/reference_data_repository.h"
 #include "test_server.h"
-#include "data/providers/signed_in_session.h"
 #include "utils/helper.h"
 
 #include <QCoreApplication>

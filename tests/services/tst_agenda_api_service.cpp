@@ -4,8 +4,8 @@
 
 #include "data/models/period.h"
 #include "data/models/rdv.h"
-#include "data/services/agenda_api_service.h"
 #include "data/providers/signed_in_session.h"
+#include "data/services/agenda_api_service.h"
 
 #include <QTest>
 

@@ -10,11 +10,11 @@
 #include "data/models/user.h"
 #include "data/providers/api_client_notifier.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/agenda_api_service.h"
 #include "data/services/api_service.h"
 #include "data/services/reference_data_repository.h"
 #include "demo_data.h"
-#include "data/providers/signed_in_session.h"
 #include "utils/helper.h"
 
 #include <QTest>

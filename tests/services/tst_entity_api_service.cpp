@@ -6,9 +6,9 @@
 #include "data/models/contact.h"
 #include "data/models/item.h"
 #include "data/models/user.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/entity_api_service.h"
-#include "data/providers/signed_in_session.h"
 #include "utils/helper.h"
 
 #include <QTest>

@@ -72,7 +72,7 @@ Json liveRows(ServerContext& context, const Session& session, const char* table)
     Json rows = Json::array();
     for (Json& row : context.store.list(table, session.tenant, {}, std::nullopt)) {
         if (integerOr(row, "is_deleted", 0) != 1)
-            rows.push_back(std::move(row));
+            rows.push_back(withoutSecrets(std::move(row)));
     }
     return rows;
 }
@@ -118,7 +118,7 @@ Json daysWithPeriods(ServerContext& context, const AgendaScope& scope, const std
     for (Json& period : context.store.list("agenda.periode", scope.session.tenant,
              inRange("date", first, last, "id_user", scope.professional, "start_time"),
              std::nullopt))
-        periodsByDay[dayOf(period, "date")].push_back(std::move(period));
+        periodsByDay[dayOf(period, "date")].push_back(withoutSecrets(std::move(period)));
 
     Json days = Json::array();
     for (Json& day : context.store.list("agenda.day_template", scope.session.tenant,
@@ -133,7 +133,7 @@ Json daysWithPeriods(ServerContext& context, const AgendaScope& scope, const std
         day["lstRdv"] = Json::array();
         day["lstPeriod"] = periodsByDay.count(date) ? std::move(periodsByDay[date]) : Json::array();
         periodsByDay.erase(date);
-        days.push_back(std::move(day));
+        days.push_back(withoutSecrets(std::move(day)));
     }
     for (auto& [date, periods] : periodsByDay) {
         days.push_back(Json { { "id", 0 }, { "id_client", scope.session.tenant },
@@ -167,7 +167,7 @@ void rangeReply(
     for (Json& rdv : context.store.list("agenda.rdv", scope.session.tenant,
              inRange("date_rdv", first, last, "id_prof", scope.professional, "start_time"),
              std::nullopt))
-        reply["lstRdv"].push_back(std::move(rdv));
+        reply["lstRdv"].push_back(withoutSecrets(std::move(rdv)));
     reply["lstDayType"] = dayTypes;
     reply["lstPeriodType"] = periodTypes;
     send(response, 200, reply);
@@ -184,7 +184,7 @@ void monthReply(
     Json days = Json::array();
     for (Json& day : context.store.list("agenda.day_template", scope.session.tenant,
              inRange("day", first, last, "id_contact", scope.professional, "id"), std::nullopt))
-        days.push_back(std::move(day));
+        days.push_back(withoutSecrets(std::move(day)));
     std::map<std::string, std::int64_t> counts;
     for (const Json& rdv : context.store.list("agenda.rdv", scope.session.tenant,
              inRange("date_rdv", first, last, "id_prof", scope.professional, "start_time"),

@@ -77,7 +77,7 @@ void search(ServerContext& context, const httplib::Request& request, httplib::Re
         if (rows.size() == searchLimit)
             break;
         if (!isDeleted(row) && matches(row, kind, folded))
-            rows.push_back(std::move(row));
+            rows.push_back(withoutSecrets(std::move(row)));
     }
     send(response, 200, envelope("search", true, "Résultats de la recherche", std::move(rows)));
 }
@@ -90,7 +90,7 @@ Json rowsWhere(ServerContext& context, const Session& session, const char* table
     for (Json& row :
         context.store.list(table, session.tenant, keyEquals(key, std::move(value)), std::nullopt)) {
         if (!isDeleted(row))
-            rows.push_back(std::move(row));
+            rows.push_back(withoutSecrets(std::move(row)));
     }
     return rows;
 }
@@ -113,7 +113,7 @@ std::optional<Json> rowById(
     std::vector<Json> rows = context.store.list(table, session.tenant, keyEquals("id", id), 1);
     if (rows.empty())
         return std::nullopt;
-    return std::move(rows.front());
+    return withoutSecrets(std::move(rows.front()));
 }
 
 void readEntity(

@@ -1,5 +1,5 @@
 // /initialObjects/: the tenant's reference bundle for a window of dates (the reminders are those
-// of the window), in the envelope.
+// of the window), in the envelope. No row answers its secret keys.
 #include "request_error.h"
 #include "route_registry.h"
 #include "route_support.h"
@@ -33,7 +33,7 @@ Json rowsOf(ServerContext& context, const Session& session, const char* table, K
     Json rows = Json::array();
     for (Json& row : context.store.list(table, session.tenant, {}, std::nullopt)) {
         if (isLive(row) && keep(row))
-            rows.push_back(std::move(row));
+            rows.push_back(withoutSecrets(std::move(row)));
     }
     return rows;
 }
@@ -64,15 +64,6 @@ Json sitesWithRooms(const Json& sites, const Json& rooms)
     return withRooms;
 }
 
-Json usersWithoutSecrets(Json users)
-{
-    for (Json& user : users) {
-        user.erase("password");
-        user.erase("remember_token");
-    }
-    return users;
-}
-
 void referenceBundle(
     ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
@@ -91,7 +82,7 @@ void referenceBundle(
         const std::string day = textOf(row, "reminderdate").substr(0, 10);
         return day >= first && day <= last;
     });
-    data["lstUsers"] = usersWithoutSecrets(rowsOf(context, session, "person.user"));
+    data["lstUsers"] = rowsOf(context, session, "person.user");
     data["lstPublicProducts"] = rowsOf(context, session, "product.item",
         [](const Json& row) { return integerOr(row, "is_public", 0) == 1; });
     // Templates are the forms filled for no template.

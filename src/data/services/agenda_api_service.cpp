@@ -80,9 +80,9 @@ QCoro::Task<AgendaRdvsResponse> AgendaApiService::fetchDayOrWeekRdvs(
     QString firstDay, QString lastDay, int professionalId)
 {
     const QString url = Helper::baseUrl(m_container) + QStringLiteral("/agenda/client/")
-        + QString::number(_clientId()) + QStringLiteral("/prof/")
-        + QString::number(professionalId) + QStringLiteral("/day1/") + firstDay
-        + QStringLiteral("/day2/") + lastDay + QStringLiteral("/rdvs");
+        + QString::number(_clientId()) + QStringLiteral("/prof/") + QString::number(professionalId)
+        + QStringLiteral("/day1/") + firstDay + QStringLiteral("/day2/") + lastDay
+        + QStringLiteral("/rdvs");
     AppLogger::info(url);
     co_return co_await logged(_fetchRdvs(url), QStringLiteral("Error fetching daily Rdvs: "));
 }
@@ -105,9 +105,8 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::fetchMonthAgenda(int professi
               .arg(date.month(), 2, 10, QLatin1Char('0'))
               .arg(date.day(), 2, 10, QLatin1Char('0'));
     const QString url = Helper::baseUrl(m_container) + QStringLiteral("/agenda/client/")
-        + QString::number(_clientId()) + QStringLiteral("/prof/")
-        + QString::number(professionalId) + QStringLiteral("/day1/") + day
-        + QStringLiteral("/month");
+        + QString::number(_clientId()) + QStringLiteral("/prof/") + QString::number(professionalId)
+        + QStringLiteral("/day1/") + day + QStringLiteral("/month");
     AppLogger::info(url);
     co_return co_await logged(_fetchMonth(url), QStringLiteral("Error fetching agenda: "));
 }
@@ -196,8 +195,8 @@ QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id
     AppLogger::info(className);
     const QString table = tableOf(className);
     co_return co_await logged(
-        _delete(
-            Helper::baseUrl(m_container) + QStringLiteral("/object/") + table + QStringLiteral("/id/") + id,
+        _delete(Helper::baseUrl(m_container) + QStringLiteral("/object/") + table
+                + QStringLiteral("/id/") + id,
             QStringLiteral("✅ Object ") + id + QStringLiteral(" supprimé sur le serveur")),
         QStringLiteral("Error deleting object: "));
 }

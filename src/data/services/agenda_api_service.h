@@ -20,8 +20,8 @@ class MotherObject;
 
 // The agenda's reads and writes: a professional's appointments for a range of days or a month,
 // and the saves and deletes of agenda rows. Every request goes to the base address, with the token
-// and the tenant, that the container holds when it is sent. Every failure (401, any status but 200, network, reading)
-// is logged and thrown as an AppException.
+// and the tenant, that the container holds when it is sent. Every failure (401, any status but 200,
+// network, reading) is logged and thrown as an AppException.
 class AgendaApiService : public QObject
 {
     Q_OBJECT

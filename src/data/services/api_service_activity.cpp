@@ -17,8 +17,8 @@ QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
     try {
         const HttpClient::Headers headers { { QByteArrayLiteral("Content-Type"),
             QByteArrayLiteral("application/json") } };
-        const HttpReply reply
-            = co_await m_http.get(Helper::baseUrl(m_container) + QStringLiteral("/version"), headers);
+        const HttpReply reply = co_await m_http.get(
+            Helper::baseUrl(m_container) + QStringLiteral("/version"), headers);
         AppLogger::info(QString::number(reply.status));
         if (reply.status != 200)
             co_return std::nullopt;

@@ -153,8 +153,8 @@ QCoro::Task<std::shared_ptr<Entity>> EntityApiService::getSimpleEntity(QString k
 
 QCoro::Task<std::shared_ptr<Entity>> EntityApiService::_readEntity(QString kind, int id)
 {
-    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/entity/") + kind + QLatin1Char('/')
-        + QString::number(id);
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/entity/") + kind
+        + QLatin1Char('/') + QString::number(id);
     const QPointer<EntityApiService> self(this);
     const HttpReply reply = co_await m_http.get(url, _headers());
     if (reply.status == 401) {

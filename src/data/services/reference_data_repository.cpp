@@ -20,8 +20,8 @@ QCoro::Task<ReferenceData> ReferenceDataRepository::fetchAllReferenceData(
         throw AppException(QStringLiteral("Token ou ClientId manquant pour l'appel API."));
     const QString authorization = token->isEmpty() ? QString() : QStringLiteral("Bearer ") + *token;
     try {
-        const QString url = Helper::baseUrl(container) + QStringLiteral("/initialObjects/date1/") + firstDay
-            + QStringLiteral("/date2/") + lastDay;
+        const QString url = Helper::baseUrl(container) + QStringLiteral("/initialObjects/date1/")
+            + firstDay + QStringLiteral("/date2/") + lastDay;
         co_return co_await _fetch(url, authorization);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Error fetching Initial Objects: ") + exceptionText(error));
