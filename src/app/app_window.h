@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window_manager.h"
+#include "data/services/window_manager.h"
 
 #include <QWidget>
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 class AppContainer;
+class QWidget;
 class User;
 
 // The program's common static routines, split by topic over helper_*.cpp files. The pure ones
@@ -39,6 +40,37 @@ public:
     // Whether the signed-in user holds `right`. The main window's menus ask this, never the
     // agenda's user (userProvider), which follows the professional chosen in the agenda.
     static bool connectedUserHasPermission(const QString& right);
+
+    // ---- Login-time rule (helper_login_rule.cpp) ----
+    // 1 to 7 for "monday" to "sunday" in any letter case, exactly (no trimming); 0 otherwise.
+    static int dayNameToTarselWeekday(const QString& name);
+    // Whether `user` may sign in now: always when its days or hours are absent; otherwise when
+    // today is one of its days and the time lies in its window, both bounds included. A window
+    // whose end is before its start ("22:00" to "06:00") crosses midnight. Unreadable hours
+    // refuse. Never fails.
+    static bool isLoginPermitted(const User& user);
+    static bool isLoginPermitted(const User& user, const QDateTime& now);
+
+    // ---- Password cipher (helper_password.cpp) ----
+    // The Base64 text of `password` enciphered with AES-128-CBC and PKCS#7 padding under the
+    // installation's password key (see PasswordKey), used as key and initialisation vector;
+    // the empty text for an empty password. Throws AppException when the key is missing or
+    // is not 16 ASCII characters.
+    static QString encryptPassword(const QString& password);
+
+    // ---- Busy overlay (helper_spinner.cpp) ----
+    // Shows (or hides) the full-window busy overlay of `container` with `message`, in black.
+    static void showSpinner(AppContainer* container, bool visible, const QString& message = {});
+
+    // ---- Loading views (utils/widgets/helper_loaders.cpp, user-interface library only) ----
+    // Switches the busy overlay as showSpinner does when `container` is given, and in every case
+    // answers a new inline progress view: a turning indicator over `message` in white.
+    static QWidget* showSpinnerForWidget(
+        AppContainer* container, bool visible, const QString& message = {});
+    // A new black panel with a blue turning indicator over `message` in white.
+    static QWidget* buildCircularLoader(const QString& message);
+    // A new white panel with "Chargement du formulaire..." over a running bar.
+    static QWidget* buildBarLoader();
 
     // ---- Translations (helper_translations.cpp) ----
     // Reads the language file ":/assets/lang_<code>.properties" into the cache, unless its texts

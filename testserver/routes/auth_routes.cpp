@@ -1,3 +1,4 @@
+#include "login_hours.h"
 #include "request_error.h"
 #include "route_registry.h"
 #include "route_support.h"
@@ -47,6 +48,11 @@ void login(ServerContext& context, const httplib::Request& request, httplib::Res
             || !textEquals(user, "client", client) || !textEquals(user, "password", sealed)
             || integerOr(user, "is_deleted", 0) == 1)
             continue;
+        // The account's permitted days and hours hold here too: a refused user gets no token.
+        if (!loginPermittedAt(user, std::chrono::system_clock::now())) {
+            sendError(response, 403, "Non autorisé à cette heure ou ce jour");
+            return;
+        }
         const std::string token
             = context.sessions.open(integerOr(user, "id_client", 0), integerOr(user, "id", 0));
         Json data { { "token", token }, { "entity", loginEntity(context, user) } };

@@ -10,12 +10,25 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
+
+#include <utility>
+
+namespace {
+// Forgets `group` so that its next use builds it afresh; it goes once the current event is over,
+// so that a handler still running in it is not cut short.
+template<typename Group> void dropLater(Group*& group)
+{
+    if (group)
+        std::exchange(group, nullptr)->deleteLater();
+}
+} // namespace
 
 AppContainer* appContainerRef()
 {
@@ -141,4 +154,18 @@ AgendaProviders* AppContainer::agenda()
 AdminProviders* AppContainer::administration()
 {
     return lazy(m_administration, [&] { return new AdminProviders(this); });
+}
+
+SidebarProviders* AppContainer::sidebars()
+{
+    if (!m_sidebars)
+        m_sidebars = new SidebarProviders(appSettingsProvider(), this);
+    return m_sidebars;
+}
+
+void AppContainer::clearUserState()
+{
+    dropLater(m_records);
+    dropLater(m_agenda);
+    dropLater(m_administration);
 }

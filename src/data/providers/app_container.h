@@ -19,6 +19,7 @@ class SessionNotifier;
 class SettingsNotifier2;
 class SettingsService;
 class SignedInSession;
+class SidebarProviders;
 class ThemeNotifier;
 class SpinnerNotifier;
 class User;
@@ -77,6 +78,13 @@ public:
     AgendaProviders* agenda();
     AdminProviders* administration();
 
+    // The holders of the main window's sidebars and of the agenda's resize deltas.
+    SidebarProviders* sidebars();
+
+    // Forgets the state of the previous user when another user or tenant signs in: the holders
+    // tied to a user are built afresh on their next use.
+    void clearUserState();
+
 private:
     AuthNotifier* m_auth = nullptr;
     TokenNotifier* m_authToken = nullptr;
@@ -97,6 +105,7 @@ private:
     RecordProviders* m_records = nullptr;
     AgendaProviders* m_agenda = nullptr;
     AdminProviders* m_administration = nullptr;
+    SidebarProviders* m_sidebars = nullptr;
 };
 
 // The root view's container, for code that is not a view (Environment::rootContainer). Null until

@@ -1,8 +1,94 @@
 #include "data/providers/auth_notifier.h"
 
+#include "data/models/decimal_text.h"
+#include "data/models/ordered_text_map.h"
+#include "data/models/user.h"
 #include "data/providers/app_container.h"
+#include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/detached_task.h"
+#include "data/services/window_manager.h"
+#include "utils/app_logger.h"
+
+#include <QPointer>
+
+namespace {
+constexpr double signedOutRightSidebarWidth = 300.0;
+} // namespace
 
 AuthNotifier::AuthNotifier(AppContainer* container)
     : StateNotifier(std::nullopt, container)
     , m_container(container)
 { }
+
+QCoro::Task<> AuthNotifier::login(QString token)
+{
+    _forgetPreviousUserIfReplaced();
+    setState(token);
+    QPointer<AuthNotifier> self(this);
+    QPointer<ApiService> api(m_container->apiServiceProvider());
+    co_await api->persistTokens(token);
+    if (!self)
+        co_return;
+    SettingsNotifier2* settings = m_container->appSettingsProvider();
+    WindowManager* window = WindowManager::instance();
+    if (!settings->state().hasValue() || !window)
+        co_return;
+    const QSize size = window->size();
+    OrderedTextMap changes;
+    changes.insert(QStringLiteral("loginPrefWidth"), decimalText(size.width()));
+    changes.insert(QStringLiteral("loginPrefHeight"), decimalText(size.height()));
+    runDetached(settings->saveSettingsLocalServer(changes),
+        QStringLiteral("Sauvegarde de la taille de la fenêtre de connexion"));
+}
+
+void AuthNotifier::logoff()
+{
+    SidebarProviders* sidebars = m_container->sidebars();
+    sidebars->rightSidebarCollapsedProvider()->setCollapsed();
+    sidebars->rightSidebarWidthProvider()->setState(signedOutRightSidebarWidth);
+    m_container->apiServiceProvider()->clearStoredToken();
+    setState(std::nullopt);
+}
+
+QCoro::Task<bool> AuthNotifier::refreshToken()
+{
+    QPointer<AuthNotifier> self(this);
+    try {
+        QPointer<ApiService> api(m_container->apiServiceProvider());
+        const std::optional<QString> stored = co_await api->getStoredAuthToken();
+        if (!self || !api)
+            co_return false;
+        if (!stored) {
+            logoff();
+            co_return false;
+        }
+        const RefreshResponse reply = co_await api->callRefreshApi();
+        if (!self || !api)
+            co_return false;
+        if (!reply.success || !reply.accessToken) {
+            logoff();
+            co_return false;
+        }
+        setState(*reply.accessToken);
+        co_await api->persistTokens(*reply.accessToken);
+        co_return true;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur lors du refresh token: ") + exceptionText(error));
+        co_return false;
+    }
+}
+
+void AuthNotifier::_forgetPreviousUserIfReplaced()
+{
+    SignedInSession* session = m_container->signedInSession();
+    const std::pair<int, int> signingIn { session->connectedUser().id.value_or(0),
+        session->clientId() };
+    if (m_lastSignIn && *m_lastSignIn != signingIn)
+        m_container->clearUserState();
+    m_lastSignIn = signingIn;
+}

@@ -4,11 +4,16 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
+#include <utility>
 
 class AppContainer;
 
-// Holds the session token; none means signed out. The program always starts signed out.
+// Holds the session token; none means signed out. The program always starts signed out. The
+// login window publishes the token last, once the user, the tenant and the settings are in
+// place; logging off drops it.
 class AuthNotifier : public StateNotifier<std::optional<QString>>
 {
     Q_OBJECT
@@ -17,6 +22,24 @@ public:
 
     AppContainer* container() const { return m_container; }
 
+    // Publishes `token` (the root view switches to the main window at once), keeps it for
+    // renewals, then saves the window size as the login window's size when the settings are
+    // loaded, without waiting for that save. When a user or tenant other than the one of the
+    // previous sign-in signs in, that user's state is cleared first. A failure to keep the token
+    // is thrown after the token is published.
+    QCoro::Task<> login(QString token);
+    // Opens a collapsed right sidebar, sets its width to 300, forgets the kept token and drops
+    // the token. The signed-in user and tenant stay until the next sign-in.
+    void logoff();
+    // Asks the server for a new token with the current one and publishes it. A missing kept
+    // token or a refused renewal logs off and answers false; any other failure is logged and
+    // answers false without logging off. Never throws.
+    QCoro::Task<bool> refreshToken();
+
 private:
+    void _forgetPreviousUserIfReplaced();
+
     AppContainer* m_container;
+    // The user id and tenant of the last sign-in that published a token.
+    std::optional<std::pair<int, int>> m_lastSignIn;
 };

@@ -16,7 +16,10 @@
 #include <memory>
 #include <type_traits>
 
+class AppContainer;
+class ApiService;
 class SettingsService;
+class SignedInSession;
 
 // The settings holder through which every view and holder reads a setting. It loads the file
 // once (defaults when that fails or takes longer than the load limit) and never ends in the
@@ -46,12 +49,46 @@ public:
 
     SettingsService& service() const { return *m_service; }
 
+    // ---- Synchronisation with the user's server row (settings_notifier2_sync.cpp) ----
+    // The pause after every save that had changes, before saveSettingsLocalServer completes.
+    static constexpr std::chrono::milliseconds settleDelay { 500 };
+
+    // The one road for a change made while a user is signed in: keeps the entries of `changes`
+    // that change something, publishes the merged settings with the server row to keep, rewrites
+    // the file, saves the row to the server, then pauses for settleDelay. Nothing happens when
+    // nothing changes or the settings are still loading. Never fails: a failure is logged, and
+    // the new value and file stay.
+    QCoro::Task<> saveSettingsLocalServer(OrderedTextMap changes);
+    // Saves the user's preferences row built from `setting` to "public.settings" (a new row when
+    // its id is absent or not above 0) and answers the row as sent, with the id that the server
+    // gave a new row. Throws when the save fails or the server answers that it did not succeed.
+    QCoro::Task<ServerSetting> saveSettingsToServer(ServerSetting setting);
+    // At sign-in, before the token is published: hands `token` to the server access, reads the
+    // signed-in user's row and, when there is one, lets it replace the local settings (the file
+    // is rewritten). Never fails: a failure is logged and leaves what was published so far.
+    QCoro::Task<> refreshSettingsFromServer(QString token);
+    // Publishes `settings` with the held server row and rewrites the file; a failed write throws.
+    QCoro::Task<> saveSettingsToLocal(AppSettings settings);
+    // The settings that a server row's text describes: the defaults when the text is absent,
+    // empty or unreadable (logged).
+    static AppSettings mapServerSettingsToLocal(const ServerSetting& setting);
+
 private:
     void _loadInitialSettings();
     static QCoro::Task<> _runLoad(
         QPointer<SettingsNotifier2> self, std::shared_ptr<SettingsService> service);
     // Publishes the first value, unless one is already published (the load limit passed).
     void _publishLoaded(const AppSettings& settings);
+    // The state container that owns this holder, for its server access and signed-in user.
+    AppContainer* _container() const;
+    AppContainer& _requireContainer() const;
+    ApiService& _api() const;
+    // The signed-in user and tenant of the owning container.
+    SignedInSession& _session() const;
+    // The row to keep for `text`: a copy of the held row, or a new row for the signed-in user.
+    QCoro::Task<ServerSetting> _rowToKeep(std::optional<ServerSetting> held, QString text);
+    // Gives the held row the id that the server gave it, when it still has none.
+    void _adoptServerId(int id);
 
     std::shared_ptr<SettingsService> m_service;
     std::chrono::milliseconds m_loadLimit;

@@ -1,10 +1,10 @@
 #include "presentation/pages/home_page.h"
 
-#include "app/window_manager.h"
 #include "data/models/decimal_text.h"
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/detached_task.h"
+#include "data/services/window_manager.h"
 #include "utils/app_logger.h"
 #include "utils/widgets/dialog_helper.h"
 

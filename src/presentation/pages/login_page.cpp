@@ -1,6 +1,5 @@
 #include "presentation/pages/login_page.h"
 
-#include "app/window_manager.h"
 #include "data/models/app_theme.h"
 #include "data/models/decimal_text.h"
 #include "data/providers/app_container.h"
@@ -8,6 +7,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/detached_task.h"
+#include "data/services/window_manager.h"
 #include "generated/s.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"

@@ -1,4 +1,4 @@
-#include "app/window_manager.h"
+#include "data/services/window_manager.h"
 
 #include "data/providers/environment.h"
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/providers/sidebar_rules.h"
+#include "data/providers/state_notifier.h"
+
+#include <QPointer>
+
+class SettingsNotifier2;
+
+// Whether the right sidebar is collapsed. Derived from the setting "searchViewOpen": collapsed
+// while the settings load, and whenever the setting is absent or not true. A screen may set the
+// flag directly; that lasts until the setting itself changes or the holder is reset. Changes of
+// other settings leave it alone.
+class RightSidebarCollapsed : public StateNotifier<bool>
+{
+    Q_OBJECT
+public:
+    explicit RightSidebarCollapsed(SettingsNotifier2* settings, QObject* parent = nullptr);
+
+    // Opens a collapsed sidebar and saves "searchViewOpen" as "true" (without waiting for the
+    // save); nothing when it is open already.
+    void setCollapsed();
+    // Derives the flag from the settings again, as a new holder would (when a view that watches
+    // it is shown again).
+    void reset();
+
+private:
+    void _settingsChanged();
+
+    QPointer<SettingsNotifier2> m_settings;
+    SidebarRules::CollapseSource m_source;
+};

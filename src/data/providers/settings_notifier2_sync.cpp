@@ -1,0 +1,239 @@
+// The settings holder's side of the user's preferences row on the server ("public.settings",
+// resource "properties"): replaced from the server at sign-in, saved after every change.
+#include "data/providers/settings_notifier2.h"
+
+#include "data/models/user.h"
+#include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/settings_service.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QStringList>
+
+#include <limits>
+
+#include <QCoro/QCoroTimer>
+
+namespace {
+
+const QString settingsTable = QStringLiteral("public.settings");
+const QString propertiesResource = QStringLiteral("properties");
+
+QString userRowCondition(int userId)
+{
+    return QStringLiteral("id_user = ") + QString::number(userId)
+        + QStringLiteral(" AND resource='properties' AND is_deleted=0");
+}
+
+std::optional<int> idInReply(const Response& reply)
+{
+    if (!reply.data || !reply.data->is_object())
+        return std::nullopt;
+    const auto id = reply.data->find("id");
+    if (id == reply.data->end() || !id->is_number_integer())
+        return std::nullopt;
+    const auto value = id->get<std::int64_t>();
+    if (value <= 0 || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+QCoro::Task<> SettingsNotifier2::saveSettingsLocalServer(OrderedTextMap changes)
+{
+    if (!state().hasValue())
+        co_return;
+    const SettingsState2 current = state().value();
+    OrderedTextMap merged = current.appSettings.rawSettings;
+    QStringList keptKeys;
+    for (const auto& [key, value] : changes) {
+        if (merged.value(key) == std::optional<QString>(value))
+            continue;
+        merged.insert(key, value);
+        keptKeys.append(key);
+    }
+    if (keptKeys.isEmpty()) {
+        AppLogger::info(
+            QStringLiteral("ℹ️ Aucune modification détectée, sauvegarde annulée."));
+        co_return;
+    }
+    const AppSettings next = AppSettings::fromJson(merged.toJson());
+    const std::shared_ptr<SettingsService> keepService = m_service;
+    QPointer<SettingsNotifier2> self(this);
+    try {
+        const ServerSetting row = co_await _rowToKeep(current.serverSetting, next.toJsonText());
+        if (!self)
+            co_return;
+        setState(AsyncValue<SettingsState2>::data(SettingsState2 { next, row }));
+        co_await keepService->saveLocalSettings(next);
+        if (!self)
+            co_return;
+        const ServerSetting saved = co_await saveSettingsToServer(row);
+        if (!self)
+            co_return;
+        if (saved.id && (!row.id || *row.id <= 0))
+            _adoptServerId(*saved.id);
+        AppLogger::info(
+            QStringLiteral("✅ Mise à jour réussie pour : ") + keptKeys.join(QStringLiteral(", ")));
+        AppLogger::info(QStringLiteral("✅ Tout est synchronisé"));
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("❌ Erreur lors de la synchronisation des réglages : ")
+            + exceptionText(error));
+    }
+    co_await QCoro::sleepFor(settleDelay);
+}
+
+QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting setting)
+{
+    try {
+        SignedInSession& session = _session();
+        const User& user = session.connectedUser();
+        const int tenant = session.clientId();
+        ServerSetting row;
+        if (!setting.id || *setting.id <= 0) {
+            row = ServerSetting(0, tenant, user.id, propertiesResource, setting.text);
+            row.createDate = Helper::updateDate();
+            row.updateDate = row.createDate;
+        } else {
+            ServerSetting::Changes changes;
+            changes.idClient = tenant;
+            changes.idUser = user.id;
+            changes.resource = propertiesResource;
+            changes.resourceName = user.key;
+            row = setting.copyWith(Helper::updateDate(), changes);
+        }
+        QPointer<ApiService> api(&_api());
+        const Response reply = co_await api->saveObject(row);
+        if (!reply.success)
+            throw AppException(QStringLiteral("le serveur n'a pas enregistré les préférences"));
+        AppLogger::info(QStringLiteral("✅ Configuration sauvegardée sur le serveur."));
+        if (*row.id > 0)
+            co_return row;
+        // A new row: take the id that the server gave it, from the reply or by reading it again,
+        // so that the next save updates this row instead of adding another.
+        row.id = idInReply(reply);
+        if (!row.id && row.idUser && api) {
+            const std::optional<ServerSetting> stored
+                = co_await api->getObjectFromCondition<ServerSetting>(
+                    settingsTable, userRowCondition(*row.idUser), &ServerSetting::fromJson);
+            if (stored && stored->id && *stored->id > 0)
+                row.id = stored->id;
+        }
+        co_return row;
+    } catch (const std::exception& error) {
+        AppLogger::error(
+            QStringLiteral("❌ Erreur lors de la sauvegarde serveur : ") + exceptionText(error));
+        throw;
+    }
+}
+
+QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)
+{
+    QPointer<SettingsNotifier2> self(this);
+    try {
+        ApiService& api = _api();
+        api.setToken(token);
+        const std::optional<int> userId = _session().connectedUser().id;
+        const std::optional<ServerSetting> row = co_await api.getObjectFromCondition<ServerSetting>(
+            settingsTable, userRowCondition(userId.value_or(0)), &ServerSetting::fromJson);
+        if (!self || !row)
+            co_return;
+        const AppSettings settings = mapServerSettingsToLocal(*row);
+        setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, row }));
+        co_await saveSettingsToLocal(settings);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur synchro : ") + exceptionText(error));
+    }
+}
+
+QCoro::Task<> SettingsNotifier2::saveSettingsToLocal(AppSettings settings)
+{
+    std::optional<ServerSetting> held;
+    if (state().hasValue())
+        held = state().value().serverSetting;
+    setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, held }));
+    const std::shared_ptr<SettingsService> keepService = m_service;
+    co_await keepService->saveLocalSettings(settings);
+    AppLogger::info(QStringLiteral("New Settings saved"));
+}
+
+AppSettings SettingsNotifier2::mapServerSettingsToLocal(const ServerSetting& setting)
+{
+    if (!setting.text || setting.text->isEmpty())
+        return AppSettings();
+    try {
+        const Json decoded = Json::parse(setting.text->toStdString());
+        if (!decoded.is_object())
+            throw AppException(QStringLiteral("le texte n'est pas un objet JSON"));
+        return AppSettings::fromJson(decoded);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur lors du décodage du JSON settings : ")
+            + QString::fromUtf8(error.what()));
+        return AppSettings();
+    }
+}
+
+AppContainer* SettingsNotifier2::_container() const
+{
+    return qobject_cast<AppContainer*>(parent());
+}
+
+AppContainer& SettingsNotifier2::_requireContainer() const
+{
+    AppContainer* container = _container();
+    if (!container)
+        throw AppException(QStringLiteral("réglages sans accès au serveur"));
+    return *container;
+}
+
+ApiService& SettingsNotifier2::_api() const
+{
+    return *_requireContainer().apiServiceProvider();
+}
+
+SignedInSession& SettingsNotifier2::_session() const
+{
+    return *_requireContainer().signedInSession();
+}
+
+QCoro::Task<ServerSetting> SettingsNotifier2::_rowToKeep(
+    std::optional<ServerSetting> held, QString text)
+{
+    if (held) {
+        ServerSetting::Changes changes;
+        changes.text = text;
+        co_return held->copyWith(Helper::updateDate(), changes);
+    }
+    SignedInSession& session = _session();
+    const User& user = session.connectedUser();
+    ServerSetting row(0, session.clientId(), user.id, propertiesResource, text);
+    row.name = QStringLiteral("Préférences de ") + user.key;
+    row.resourceName = user.key;
+    row.idResource = 0;
+    row.key = QString();
+    row.value = QString();
+    row.note = QStringLiteral("Contient les préférences (propriétés) de l'utilisateur");
+    row.ordre = 0;
+    row.isnotModifiable = 0;
+    row.isDeleted = 0;
+    row.createDate = Helper::updateDate();
+    row.updateDate = row.createDate;
+    row.useridCreate = user.id;
+    row.path = co_await Helper::propertyFile();
+    co_return row;
+}
+
+void SettingsNotifier2::_adoptServerId(int id)
+{
+    if (!state().hasValue())
+        return;
+    SettingsState2 next = state().value();
+    if (!next.serverSetting || (next.serverSetting->id && *next.serverSetting->id > 0))
+        return;
+    next.serverSetting->id = id;
+    setState(AsyncValue<SettingsState2>::data(std::move(next)));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/providers/async_value.h"
+#include "data/providers/settings_state2.h"
+
+#include <QString>
+
+#include <optional>
+
+// The rules of the sidebars' state, as plain functions from the old value and the input to the
+// new value.
+namespace SidebarRules {
+
+constexpr double rightSidebarMinWidth = 200.0;
+constexpr double rightSidebarMaxWidth = 800.0;
+
+// The right sidebar's width after the pointer moved by `dx`: the sidebar sits on the right, so
+// a movement to the left widens it. Kept within the two bounds.
+double resizedWidth(double width, double dx);
+
+// What the right sidebar's collapsed flag is derived from: none while the settings load or
+// failed to load; once loaded, the text of "searchViewOpen" (none when the key is absent).
+using CollapseSource = std::optional<std::optional<QString>>;
+CollapseSource collapseSource(const AsyncValue<SettingsState2>& settings);
+// Collapsed unless the settings are loaded and "searchViewOpen" reads as true ("true" in any
+// letter case).
+bool collapsedFor(const CollapseSource& source);
+
+} // namespace SidebarRules
