@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/pure_helper.h"
+#include "utils/time_settings.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 
 class AppContainer;
 class QWidget;
+class DayTemplate;
 class User;
 
 // The program's common static routines, split by topic over helper_*.cpp files. The pure ones
@@ -86,6 +88,14 @@ public:
     static QString language();
     // Forgets every cached language, so that a test can start afresh.
     static void resetLanguageCacheForTests();
+
+    // ---- Agenda (helper_agenda.cpp) ----
+    // The window and slot length of the agenda over the given day templates. Without a list:
+    // 22:00 to 06:00 in 15 minutes, an empty window. Otherwise the slot length of the first
+    // template asking for another than 15 minutes, and the window from the earliest start to the
+    // latest end of the templates, at least one hour long. Throws FormatError when a template's
+    // start or end is not two whole numbers separated by ":".
+    static TimeSettings calculateTimeSettings(const std::optional<QList<DayTemplate>>& templates);
 
     // ---- Files (helper_files.cpp) ----
     // The full path of `fileName` in the export folder: the setting "myDocumentsFolder" (created

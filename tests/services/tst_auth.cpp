@@ -12,6 +12,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/window_manager.h"
 #include "utils/current_client_id.h"
@@ -181,6 +182,7 @@ private slots:
         QPointer<RecordProviders> records(container().records());
         QPointer<AgendaProviders> agenda(container().agenda());
         QPointer<AdminProviders> administration(container().administration());
+        QPointer<TabNotifier> tabs(container().tabProvider());
 
         // The same user again, as after an expired session: everything is kept.
         auth().logoff();
@@ -188,6 +190,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(container().records(), records.data());
         QCOMPARE(container().agenda(), agenda.data());
+        QCOMPARE(container().tabProvider(), tabs.data());
 
         // Another user of the same tenant: built afresh.
         auth().logoff();
@@ -197,7 +200,9 @@ private slots:
         QVERIFY(records.isNull());
         QVERIFY(agenda.isNull());
         QVERIFY(administration.isNull());
+        QVERIFY(tabs.isNull());
         QVERIFY(container().records());
+        QVERIFY(container().tabProvider());
 
         // The same user id in another tenant is another user too.
         records = container().records();

@@ -1,12 +1,112 @@
 #include "data/providers/agenda_providers.h"
 
+#include "data/models/user.h"
+#include "data/providers/agenda_state_rules.h"
 #include "data/providers/app_container.h"
+#include "data/providers/calendar_navigator.h"
+#include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/view_mode.h"
 #include "data/services/agenda_api_service.h"
+#include "data/services/detached_task.h"
 
 AgendaProviders::AgendaProviders(AppContainer* container)
     : ProviderGroup(container)
     , m_container(container)
 { }
+
+StateNotifier<QDateTime>* AgendaProviders::selectedDateProvider()
+{
+    return lazy(m_selectedDate, [&] {
+        return new StateNotifier<QDateTime>(QDateTime(QDate::currentDate(), QTime(0, 0)), this);
+    });
+}
+
+StateNotifier<QDateTime>* AgendaProviders::focusedDateProvider()
+{
+    return lazy(m_focusedDate,
+        [&] { return new StateNotifier<QDateTime>(QDateTime::currentDateTime(), this); });
+}
+
+StateNotifier<QDateTime>* AgendaProviders::calendarViewDateProvider()
+{
+    return lazy(m_calendarViewDate, [&] {
+        const QDate today = QDate::currentDate();
+        return new StateNotifier<QDateTime>(
+            QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)), this);
+    });
+}
+
+CalendarNavigator* AgendaProviders::calendarNavigatorProvider()
+{
+    return lazy(m_calendarNavigator,
+        [&] { return new CalendarNavigator(calendarViewDateProvider(), this); });
+}
+
+StateNotifier<QString>* AgendaProviders::professionalNameProvider()
+{
+    return lazy(m_professionalName, [&] {
+        const std::optional<User>& user = m_container->userProvider()->state();
+        return new StateNotifier<QString>(user ? user->key : QString(), this);
+    });
+}
+
+SelectedProfessionalIdNotifier* AgendaProviders::selectedProfessionalIdProvider()
+{
+    return lazy(m_selectedProfessionalId, [&] {
+        return new SelectedProfessionalIdNotifier(
+            nullptr, [] { return std::optional<QList<User>>(); }, m_container->userProvider(),
+            m_container->appSettingsProvider(),
+            [this](const OrderedTextMap& changes) { _writeSettings(changes); }, this);
+    });
+}
+
+ViewMode* AgendaProviders::viewModeProvider()
+{
+    return lazy(m_viewMode, [&] {
+        return new ViewMode(
+            m_container->appSettingsProvider(),
+            [this](const OrderedTextMap& changes) { _writeSettings(changes); }, this);
+    });
+}
+
+const DayType& AgendaProviders::defaultDay()
+{
+    if (!m_defaultDay)
+        m_defaultDay = AgendaStateRules::defaultDay(QDateTime::currentDateTime());
+    return *m_defaultDay;
+}
+
+const DayTemplate& AgendaProviders::defaultDayTemplate()
+{
+    if (!m_defaultDayTemplate)
+        m_defaultDayTemplate
+            = AgendaStateRules::defaultDayTemplate(QDateTime::currentDateTime(), defaultDay());
+    return *m_defaultDayTemplate;
+}
+
+StateNotifier<DayTemplate>* AgendaProviders::dayTemplateProvider()
+{
+    return lazy(
+        m_dayTemplate, [&] { return new StateNotifier<DayTemplate>(defaultDayTemplate(), this); });
+}
+
+StateNotifier<DayType>* AgendaProviders::dayTypeProvider()
+{
+    return lazy(m_dayType, [&] { return new StateNotifier<DayType>(defaultDay(), this); });
+}
+
+StateNotifier<QString>* AgendaProviders::messageDuJourProvider()
+{
+    return lazy(m_messageDuJour,
+        [&] { return new StateNotifier<QString>(QStringLiteral("Aucun message"), this); });
+}
+
+void AgendaProviders::_writeSettings(const OrderedTextMap& changes)
+{
+    runDetached(m_container->appSettingsProvider()->saveSettingsLocalServer(changes),
+        QStringLiteral("Réglages de l'agenda"));
+}
 
 AgendaApiService* AgendaProviders::agendaApiService()
 {

@@ -1,9 +1,21 @@
 #pragma once
 
+#include "data/models/day_template.h"
+#include "data/models/day_type.h"
+#include "data/models/ordered_text_map.h"
 #include "data/providers/provider_group.h"
+#include "data/providers/state_notifier.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
 
 class AgendaApiService;
 class AppContainer;
+class CalendarNavigator;
+class SelectedProfessionalIdNotifier;
+class ViewMode;
 
 // The holders of the agenda: the holders of the shown period, the chosen professional and room, the
 // appointments of the window and the agenda's services. Owned by the state container and reached
@@ -21,7 +33,46 @@ public:
     // The agenda's reads and writes of appointments, days and periods.
     AgendaApiService* agendaApiService();
 
+    // ---- What the agenda looks at ----
+    // The selected day; starts today at 00:00.
+    StateNotifier<QDateTime>* selectedDateProvider();
+    // The focused day of the calendar; starts at the moment of first use.
+    StateNotifier<QDateTime>* focusedDateProvider();
+    // The first day of the month shown by the month calendar; starts this month.
+    StateNotifier<QDateTime>* calendarViewDateProvider();
+    CalendarNavigator* calendarNavigatorProvider();
+    // The display name of the shown professional; starts as the login of the held user.
+    StateNotifier<QString>* professionalNameProvider();
+    // The contact id of the professional whose agenda is shown.
+    SelectedProfessionalIdNotifier* selectedProfessionalIdProvider();
+    // "day", "week" or "room".
+    ViewMode* viewModeProvider();
+
+    // ---- The day shown ----
+    // The fallback day type and day template, made once on first use.
+    const DayType& defaultDay();
+    const DayTemplate& defaultDayTemplate();
+    StateNotifier<DayTemplate>* dayTemplateProvider();
+    StateNotifier<DayType>* dayTypeProvider();
+    // The message of the day; starts as "Aucun message".
+    StateNotifier<QString>* messageDuJourProvider();
+
 private:
+    // Writes settings through the settings synchronisation, without waiting.
+    void _writeSettings(const OrderedTextMap& changes);
+
     AppContainer* m_container;
     AgendaApiService* m_agendaApiService = nullptr;
+    StateNotifier<QDateTime>* m_selectedDate = nullptr;
+    StateNotifier<QDateTime>* m_focusedDate = nullptr;
+    StateNotifier<QDateTime>* m_calendarViewDate = nullptr;
+    CalendarNavigator* m_calendarNavigator = nullptr;
+    StateNotifier<QString>* m_professionalName = nullptr;
+    SelectedProfessionalIdNotifier* m_selectedProfessionalId = nullptr;
+    ViewMode* m_viewMode = nullptr;
+    std::optional<DayType> m_defaultDay;
+    std::optional<DayTemplate> m_defaultDayTemplate;
+    StateNotifier<DayTemplate>* m_dayTemplate = nullptr;
+    StateNotifier<DayType>* m_dayType = nullptr;
+    StateNotifier<QString>* m_messageDuJour = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
+#include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/detached_task.h"
@@ -165,7 +166,13 @@ SidebarProviders* AppContainer::sidebars()
 
 void AppContainer::clearUserState()
 {
+    dropLater(m_tabs);
     dropLater(m_records);
     dropLater(m_agenda);
     dropLater(m_administration);
+}
+
+TabNotifier* AppContainer::tabProvider()
+{
+    return lazy(m_tabs, [&] { return new TabNotifier(this); });
 }

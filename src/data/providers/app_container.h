@@ -22,6 +22,7 @@ class SignedInSession;
 class SidebarProviders;
 class ThemeNotifier;
 class SpinnerNotifier;
+class TabNotifier;
 class User;
 
 using TokenNotifier = ComputedNotifier<std::optional<QString>>;
@@ -81,9 +82,11 @@ public:
     // The holders of the main window's sidebars and of the agenda's resize deltas.
     SidebarProviders* sidebars();
 
-    // Forgets the state of the previous user when another user or tenant signs in: the holders
-    // tied to a user are built afresh on their next use.
+    // Forgets the state of the previous user when another user or tenant signs in: the open
+    // tabs and the record, agenda and administration groups are built afresh on their next use.
     void clearUserState();
+    // The open tabs of the main window; kept across logoff and login.
+    TabNotifier* tabProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
@@ -106,6 +109,7 @@ private:
     AgendaProviders* m_agenda = nullptr;
     AdminProviders* m_administration = nullptr;
     SidebarProviders* m_sidebars = nullptr;
+    TabNotifier* m_tabs = nullptr;
 };
 
 // The root view's container, for code that is not a view (Environment::rootContainer). Null until

@@ -1,0 +1,103 @@
+#include "data/providers/agenda_state_rules.h"
+
+#include "utils/helper.h"
+
+DayType AgendaStateRules::defaultDay(const QDateTime& now)
+{
+    const QDateTime stamp = now.addMSecs(-now.time().msec());
+    DayType day;
+    day.id = 0;
+    day.idClient = 1;
+    day.isDeleted = 0;
+    day.createDate = stamp;
+    day.updateDate = stamp;
+    day.useridCreate = 0;
+    day.idScaleDay = 1;
+    day.name = QStringLiteral("Normale");
+    day.color = QStringLiteral("#999999");
+    day.key = QStringLiteral("08:00");
+    day.value = QStringLiteral("18:00");
+    day.isDefault = 1;
+    return day;
+}
+
+DayTemplate AgendaStateRules::defaultDayTemplate(const QDateTime& now, const DayType& dayType)
+{
+    DayTemplate day;
+    day.id = 0;
+    day.idClient = 0;
+    day.idContact = 0;
+    day.idDay = 0;
+    day.useridCreate = 0;
+    day.isDeleted = 0;
+    day.createDate = now;
+    day.updateDate = now;
+    day.day = Helper::getStringFromDatetime(now);
+    day.author = QStringLiteral("Unknown");
+    day.dayMessage = QStringLiteral("No message");
+    day.color = QStringLiteral("#FFFFFF");
+    day.key = QStringLiteral("08:00");
+    day.value = QStringLiteral("18:00");
+    day.dayType = dayType;
+    return day;
+}
+
+std::pair<QString, QString> AgendaStateRules::loadRange(
+    const QDateTime& selectedDate, const QString& viewMode)
+{
+    if (viewMode == QLatin1String("week")) {
+        const QMap<QString, QString> week = Helper::calculateWeekRange(selectedDate.date());
+        return { week.value(QStringLiteral("startDate")), week.value(QStringLiteral("endDate")) };
+    }
+    const QString day = Helper::getStringFromDatetime(selectedDate);
+    return { day, day };
+}
+
+std::optional<DayTemplate> AgendaStateRules::templateOfDay(
+    const AgendaRdvsResponse& reply, const QString& day1)
+{
+    for (const DayTemplate& day : reply.lstDayTemplate) {
+        if (day.day == day1)
+            return day;
+    }
+    return std::nullopt;
+}
+
+QString AgendaStateRules::messageOfDay(const std::optional<DayTemplate>& dayTemplate)
+{
+    return dayTemplate ? dayTemplate->dayMessage : QStringLiteral("No Message");
+}
+
+bool AgendaStateRules::isSessionExpired(const QString& failureText)
+{
+    return failureText.contains(QLatin1String("401"));
+}
+
+AgendaStateRules::MoveCheck AgendaStateRules::checkMove(const AgendaRdvsResponse& reply,
+    const QString& date, const QString& endTime, const QString& startTime, int id)
+{
+    const int start = Helper::timeToMinutes(startTime);
+    const int end = Helper::timeToMinutes(endTime);
+    if (start >= end) {
+        return { MoveCheck::Outcome::badTimes,
+            QStringLiteral("Problème avec l'horaire Début: ") + startTime
+                + QStringLiteral(" à Fin: ") + endTime + QStringLiteral("! Recommencer"),
+            std::nullopt };
+    }
+    const Rdv* found = nullptr;
+    for (const Rdv& rdv : reply.lstRdv) {
+        if (rdv.id == id) {
+            found = &rdv;
+            break;
+        }
+    }
+    if (!found)
+        return { MoveCheck::Outcome::notFound, QString(), std::nullopt };
+    if (found->dateRdv == date && found->startTime.left(5) == startTime.left(5)
+        && found->endTime.left(5) == endTime.left(5)) {
+        return { MoveCheck::Outcome::unmoved, QStringLiteral("Le rendez-vous n'a pas été déplacé!"),
+            std::nullopt };
+    }
+    return { MoveCheck::Outcome::move, QString(),
+        found->copyWith(date, endTime, startTime, end - start) };
+}

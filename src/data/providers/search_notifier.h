@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/providers/search_state.h"
+#include "data/providers/state_notifier.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+// The state of the right sidebar's search (published as sidebarSearchProvider): the queries and
+// results of each kind and the history of the records opened from it. It lives for the whole run;
+// logging off keeps it.
+class SearchNotifier : public StateNotifier<SearchState>
+{
+    Q_OBJECT
+public:
+    // The entity search: the records of a kind ("person", "company", "product") matching a text.
+    using Search = std::function<QCoro::Task<QList<std::shared_ptr<Entity>>>(QString, QString)>;
+
+    explicit SearchNotifier(Search search, QObject* parent = nullptr);
+
+    // Searches the records of `type` matching `query` and stores them with the query. An empty
+    // query changes nothing; a query under 3 characters finds nothing without asking the server.
+    // A failure is logged and leaves the results as they were.
+    QCoro::Task<> performSearch(QString query, SearchType type);
+    // The query of that kind becomes `query`; the results stay.
+    void updateQuery(const QString& query, SearchType type);
+    // Puts the record at the front of the history.
+    void addToHistory(std::shared_ptr<const Entity> record);
+
+private:
+    Search m_search;
+};

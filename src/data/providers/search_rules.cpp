@@ -1,0 +1,50 @@
+#include "data/providers/search_rules.h"
+
+namespace {
+bool sameRecord(const Entity& a, const Entity& b)
+{
+    return a.className() == b.className() && a.id == b.id;
+}
+} // namespace
+
+SearchState SearchRules::initial()
+{
+    SearchState state;
+    for (SearchType type : allSearchTypes()) {
+        state.results.insert(type, {});
+        state.queries.insert(type, QString());
+    }
+    return state;
+}
+
+SearchState SearchRules::withQuery(const SearchState& state, SearchType type, const QString& query)
+{
+    QMap<SearchType, QString> queries = state.queries;
+    queries.insert(type, query);
+    return state.copyWith({}, {}, queries);
+}
+
+SearchState SearchRules::withResults(
+    const SearchState& state, SearchType type, const QString& query, const SearchRecords& found)
+{
+    QMap<SearchType, QString> queries = state.queries;
+    queries.insert(type, query);
+    QMap<SearchType, SearchRecords> results = state.results;
+    results.insert(type, found);
+    return state.copyWith({}, false, queries, results);
+}
+
+SearchRecords SearchRules::addToHistory(
+    const SearchRecords& history, std::shared_ptr<const Entity> record)
+{
+    if (!record)
+        return history;
+    SearchRecords updated { record };
+    for (const auto& entry : history) {
+        if (updated.size() >= historyLimit)
+            break;
+        if (entry && !sameRecord(*entry, *record))
+            updated.append(entry);
+    }
+    return updated;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/providers/state_notifier.h"
+#include "data/providers/tab_state.h"
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+
+// The open tabs of the main window (published as tabProvider). Every operation replaces the whole
+// state; none fails: a position outside the list or an id that no open tab has changes nothing.
+class TabNotifier : public StateNotifier<TabState>
+{
+    Q_OBJECT
+public:
+    // How long a just-saved mark shows.
+    static constexpr std::chrono::milliseconds justSavedDuration { 2000 };
+    // Waits for the given time; tests replace it to run the clock by hand.
+    using Delay = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
+
+    explicit TabNotifier(QObject* parent = nullptr, Delay delay = {});
+
+    void addTab(const AppTab& tab);
+    void setActiveTab(int index);
+    void removeTab(int index);
+    void updateSubTabIndex(const QString& tabId, int index);
+    void updateGeneralDirty(const QString& tabId, bool dirty);
+    // Marks the form part dirty; only a form save clears it.
+    void updateFormDirty(const QString& tabId);
+    // Writes false to hasUnsavedChanges; the state is replaced all the same.
+    void setUnsavedChanges(const QString& tabId);
+    // Clears the saved part's dirty mark and shows its just-saved mark, which is cleared
+    // justSavedDuration later; completes once cleared. The sub-tab shown is never changed.
+    QCoro::Task<> triggerSaveSuccess(QString tabId, bool isGeneral);
+    // The tab shows `entity` from sub-tab 0 with every mark cleared; id, title and kind are kept.
+    void updateTab(const QString& tabId, std::shared_ptr<const Entity> entity);
+
+private:
+    void _updateStatus(const QString& tabId, const AppTabChanges& changes);
+
+    Delay m_delay;
+};
