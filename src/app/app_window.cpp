@@ -100,7 +100,16 @@ void AppWindow::center()
     QRect area = screen->availableGeometry();
     if (area.isEmpty())
         area = screen->geometry();
-    QRect frame = m_window->frameGeometry();
+    // During an animated resize the window is centred on the size it is heading for, not on
+    // the size it still has.
+    QSize size = m_window->size();
+    if (m_resize && m_resize->state() == QAbstractAnimation::Running)
+        size = m_resize->endValue().toSize().expandedTo(m_window->minimumSize());
+    const QRect geometry = m_window->geometry();
+    const QRect frameNow = m_window->frameGeometry();
+    const QMargins frameMargins(geometry.left() - frameNow.left(), geometry.top() - frameNow.top(),
+        frameNow.right() - geometry.right(), frameNow.bottom() - geometry.bottom());
+    QRect frame(QPoint(), size.grownBy(frameMargins));
     frame.moveCenter(area.center());
     m_window->move(frame.topLeft());
 }

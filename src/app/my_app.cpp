@@ -67,7 +67,9 @@ void MyApp::build()
 
 void MyApp::applyTheme()
 {
-    visualThemeFor(m_container->appThemeProvider()->state()).apply(*qApp);
+    const VisualTheme& theme = visualThemeFor(m_container->appThemeProvider()->state());
+    theme.apply(*qApp);
+    m_messages->setTheme(theme);
 }
 
 void MyApp::applyLocale()

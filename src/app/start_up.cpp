@@ -2,6 +2,9 @@
 
 #include "app/app_window.h"
 #include "app/my_app.h"
+#include "app/qt_file_opener.h"
+#include "app/qt_file_picker.h"
+#include "app/qt_process_launcher.h"
 #include "data/models/app_settings.h"
 #include "data/providers/app_container.h"
 #include "data/providers/environment.h"
@@ -13,6 +16,7 @@
 #include "data/services/user_folders.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
+#include "utils/widgets/qt_dialog_presenter.h"
 
 namespace {
 const QSize startSize(400, 700);
@@ -27,10 +31,16 @@ StartUp::~StartUp()
 {
     Environment& environment = Environment::current();
     PlatformSeams seams = environment.seams();
-    if (seams.windowManager == m_window) {
-        seams.windowManager = nullptr;
-        environment.installSeams(seams);
-    }
+    const auto forget = [](auto*& installed, const auto* ours) {
+        if (installed == ours)
+            installed = nullptr;
+    };
+    forget(seams.windowManager, m_window);
+    forget(seams.dialogs, m_dialogs.get());
+    forget(seams.filePicker, m_filePicker.get());
+    forget(seams.fileOpener, m_fileOpener.get());
+    forget(seams.processLauncher, m_processLauncher.get());
+    environment.installSeams(seams);
     if (m_container && environment.rootContainer() == m_container)
         environment.setRootContainer(nullptr);
 }
@@ -42,6 +52,18 @@ void StartUp::_installPlatformSeams()
     Environment& environment = Environment::current();
     PlatformSeams seams = environment.seams();
     seams.windowManager = m_window;
+    m_dialogs = std::make_unique<QtDialogPresenter>();
+    m_filePicker = std::make_unique<QtFilePicker>();
+    m_fileOpener = std::make_unique<QtFileOpener>();
+    m_processLauncher = std::make_unique<QtProcessLauncher>();
+    if (!seams.dialogs)
+        seams.dialogs = m_dialogs.get();
+    if (!seams.filePicker)
+        seams.filePicker = m_filePicker.get();
+    if (!seams.fileOpener)
+        seams.fileOpener = m_fileOpener.get();
+    if (!seams.processLauncher)
+        seams.processLauncher = m_processLauncher.get();
     environment.installSeams(seams);
 }
 

@@ -9,6 +9,10 @@
 class AppContainer;
 class AppWindow;
 class MyApp;
+class QtDialogPresenter;
+class QtFileOpener;
+class QtFilePicker;
+class QtProcessLauncher;
 
 // The program's start-up: the log, the window, the stored theme and language, the root state
 // container with the root view, then the cache and the window's preparation.
@@ -25,6 +29,7 @@ public:
     AppContainer* rootContainer() const { return m_container; }
 
 private:
+    // The one place where the program's seams are installed.
     void _installPlatformSeams();
     QCoro::Task<> _initSecondaryServices();
     QCoro::Task<> prepareWindow();
@@ -32,4 +37,9 @@ private:
     AppWindow* m_window = nullptr;
     AppContainer* m_container = nullptr;
     MyApp* m_root = nullptr;
+    // The platform seams, installed while the program runs.
+    std::unique_ptr<QtDialogPresenter> m_dialogs;
+    std::unique_ptr<QtFilePicker> m_filePicker;
+    std::unique_ptr<QtFileOpener> m_fileOpener;
+    std::unique_ptr<QtProcessLauncher> m_processLauncher;
 };

@@ -14,6 +14,7 @@ class AppContainer;
 class QWidget;
 class DayTemplate;
 class User;
+enum class ToasterColor;
 
 // The program's common static routines, split by topic over helper_*.cpp files. The pure ones
 // (dates, colours, binary contents, themes) come from PureHelper; those declared here read the
@@ -88,6 +89,12 @@ public:
     static QString language();
     // Forgets every cached language, so that a test can start afresh.
     static void resetLanguageCacheForTests();
+
+    // ---- Feedback (helper_feedback.cpp) ----
+    // Shows a toast of `kind` in the window's message area for `durationSeconds` seconds. Dropped
+    // silently while no message area is registered (before the window is built, in a test without
+    // a recorder).
+    static void showToaster(ToasterColor kind, const QString& text, int durationSeconds = 4);
 
     // ---- Agenda (helper_agenda.cpp) ----
     // The window and slot length of the agenda over the given day templates. Without a list:

@@ -13,6 +13,11 @@ TestEnvironment::TestEnvironment()
     Environment& environment = Environment::current();
     m_seams.userFolders = &m_folders;
     m_seams.windowManager = &m_window;
+    m_seams.toastHost = &m_toasts;
+    m_seams.dialogs = &m_dialogs;
+    m_seams.filePicker = &m_filePicker;
+    m_seams.fileOpener = &m_fileOpener;
+    m_seams.processLauncher = &m_processLauncher;
     environment.installSeams(m_seams);
     environment.languageTexts() = LanguageTexts();
     environment.closeResponseCache();

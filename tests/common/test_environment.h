@@ -3,18 +3,22 @@
 #include "data/providers/app_container.h"
 #include "data/providers/environment.h"
 #include "fake_window_manager.h"
+#include "platform_fakes.h"
+#include "scripted_dialog_presenter.h"
 #include "temp_folders.h"
+#include "toast_recorder.h"
 
 #include <QStringList>
 
 #include <memory>
 
-// One test's world, for the length of a scope: temporary user folders, a fake window, and a fresh
-// root container, installed in the Environment as the program's start-up would. When it ends it
-// puts back the seams and the root container it found, forgets the run's caches (language texts,
-// response cache), and fails the running test when the test left state behind: a signed-in user
-// or tenant, a root container or seams other than its own. A test that signs in signs out
-// (signOut()) before it ends.
+// One test's world, for the length of a scope: temporary user folders, a fake window, a toast
+// recorder, a scripted dialog presenter, fakes of the file picker, the file opener and the process
+// launcher, and a fresh root container, installed in the Environment as the program's start-up
+// would. When it ends it puts back the seams and the root container it found, forgets the run's
+// caches (language texts, response cache), and fails the running test when the test left state
+// behind: a signed-in user or tenant, a root container or seams other than its own. A test that
+// signs in signs out (signOut()) before it ends.
 class TestEnvironment
 {
 public:
@@ -26,6 +30,11 @@ public:
     AppContainer& container() { return *m_container; }
     TempUserFolders& folders() { return m_folders; }
     FakeWindowManager& window() { return m_window; }
+    ToastRecorder& toasts() { return m_toasts; }
+    ScriptedDialogPresenter& dialogs() { return m_dialogs; }
+    FakeFilePicker& filePicker() { return m_filePicker; }
+    FakeFileOpener& fileOpener() { return m_fileOpener; }
+    FakeProcessLauncher& processLauncher() { return m_processLauncher; }
 
     // Forgets the signed-in user and tenant of the root container's session.
     void signOut();
@@ -38,6 +47,11 @@ private:
     AppContainer* m_previousRoot;
     TempUserFolders m_folders { TempUserFolders::Install::no };
     FakeWindowManager m_window;
+    ToastRecorder m_toasts;
+    ScriptedDialogPresenter m_dialogs;
+    FakeFilePicker m_filePicker;
+    FakeFileOpener m_fileOpener;
+    FakeProcessLauncher m_processLauncher;
     PlatformSeams m_seams;
     std::unique_ptr<AppContainer> m_container;
 };

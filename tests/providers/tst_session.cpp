@@ -28,14 +28,18 @@ private slots:
     {
         SessionNotifier session(nullptr, 100ms, 150ms);
         QSignalSpy changed(&session, &NotifierBase::changed);
+        // Each transition is stamped when it happens, not when the polling below sees it.
+        QElapsedTimer clock;
+        QList<qint64> stamps;
+        connect(&session, &NotifierBase::changed, this, [&] { stamps.append(clock.elapsed()); });
+        clock.start();
         session.resetTimer();
         QCOMPARE(changed.count(), 0);
         QTRY_COMPARE(session.state(), SessionState::SessionWarning);
-        QElapsedTimer sinceWarning;
-        sinceWarning.start();
         QTRY_COMPARE(session.state(), SessionState::SessionExpired);
-        QVERIFY(sinceWarning.elapsed() >= 140);
         QCOMPARE(changed.count(), 2);
+        QVERIFY(stamps.at(0) >= 95);
+        QVERIFY(stamps.at(1) - stamps.at(0) >= 140);
     }
 
     void pressBeforeTheInactivityTimeKeepsActive()

@@ -136,9 +136,12 @@ void TestRootView::messageAreaShowsToastsOverTheView()
     ToastHost* host = scaffoldMessengerKey().currentState();
     QCOMPARE(host, static_cast<ToastHost*>(root.app->messageArea()));
 
-    host->showToast(
-        QStringLiteral("Connexion réussie."), QColor(Qt::green), std::chrono::milliseconds(50));
-    QCOMPARE(root.app->messageArea()->currentMessage(), QStringLiteral("Connexion réussie."));
+    host->showToast(ToasterColor::orange, QStringLiteral("<b>Connexion</b> réussie."),
+        std::chrono::milliseconds(50));
+    // Shown as typed, in the amber of the theme.
+    QCOMPARE(
+        root.app->messageArea()->currentMessage(), QStringLiteral("<b>Connexion</b> réussie."));
+    QCOMPARE(root.app->messageArea()->currentColor(), QColor(0xFF, 0xC1, 0x07));
     // The area covers the window but a click still reaches the view beneath it.
     QLineEdit* email = shownView<LoginPage>(*root.app)->emailField();
     QTest::mouseClick(email, Qt::LeftButton);
@@ -186,22 +189,21 @@ void TestRootView::closingTheMainViewAsksFirst()
     QVERIFY(QTest::qWaitForWindowExposed(root.app.get()));
     QTRY_COMPARE(root.window.currentSize, QSize(1200, 900));
 
-    const auto answerDialog = [](const char* button) {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        auto* dialog = QApplication::activeModalWidget();
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Quitter l'application"));
-        QTest::mouseClick(dialog->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-    };
+    ScriptedDialogPresenter& dialogs = root.env.dialogs();
+    dialogs.queueConfirmation(false);
     root.window.requestClose();
-    answerDialog("cancelButton");
+    QTRY_COMPARE(dialogs.confirmations().size(), 1);
+    QCOMPARE(dialogs.confirmations().at(0).title, QStringLiteral("Quitter l'application"));
+    QCOMPARE(dialogs.confirmations().at(0).confirmLabel, QStringLiteral("Quitter"));
+    QCOMPARE(dialogs.confirmations().at(0).confirmColor, QColor(0xF4, 0x43, 0x36));
     QTest::qWait(20);
     QVERIFY(!root.window.destroyed);
     QCOMPARE(textOf(readSettings(root.folders), "mainPrefWidth"), QStringLiteral("1200.0"));
 
+    dialogs.queueConfirmation(true);
     root.window.requestClose();
-    answerDialog("confirmButton");
     QTRY_VERIFY(root.window.destroyed);
+    QCOMPARE(dialogs.confirmations().size(), 2);
 }
 
 AUMIRA_TEST(TestRootView)

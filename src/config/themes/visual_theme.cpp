@@ -92,6 +92,21 @@ QFont VisualTheme::textStyle(TextStyle style) const
     return font;
 }
 
+QColor VisualTheme::toasterColor(ToasterColor kind) const
+{
+    switch (kind) {
+    case ToasterColor::green:
+        return success;
+    case ToasterColor::red:
+        return error;
+    case ToasterColor::orange:
+        return warning;
+    case ToasterColor::blue:
+        return info;
+    }
+    return info;
+}
+
 void VisualTheme::apply(QApplication& app) const
 {
     if (app.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)

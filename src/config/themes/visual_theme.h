@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/app_theme.h"
+#include "data/services/toast_host.h"
 
 #include <QColor>
 #include <QFont>
@@ -26,8 +27,16 @@ public:
     QFont subtitle;
     QFont caption;
     QString styleSheet;
+    // The backgrounds of the four kinds of toast, the same in every look: green 600, red 600,
+    // amber and blue 600 of the Material palette.
+    QColor success { 0x43, 0xA0, 0x47 };
+    QColor error { 0xE5, 0x39, 0x35 };
+    QColor warning { 0xFF, 0xC1, 0x07 };
+    QColor info { 0x1E, 0x88, 0xE5 };
 
     QFont textStyle(TextStyle style) const;
+    // The background of a toast of `kind`.
+    QColor toasterColor(ToasterColor kind) const;
     // Gives the application this look (Fusion style, palette, font and style sheet).
     void apply(QApplication& app) const;
 };

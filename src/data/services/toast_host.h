@@ -1,18 +1,22 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 #include <chrono>
 
+// The kind of a toast, which decides its colour: green for a success, red for an error, orange
+// (shown amber) for a warning, blue for an information.
+enum class ToasterColor { green, red, orange, blue };
+
 // The window's message area, where floating toasts appear. The root view registers one through
-// scaffoldMessengerKey; code that is not a view shows its messages there.
+// scaffoldMessengerKey; code that is not a view shows its messages there. A host chooses the
+// colour of each kind from the window's theme.
 class ToastHost
 {
 public:
     virtual ~ToastHost() = default;
     virtual void showToast(
-        const QString& message, const QColor& color, std::chrono::milliseconds duration)
+        ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
         = 0;
 };
 

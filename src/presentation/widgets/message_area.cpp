@@ -1,19 +1,18 @@
 #include "presentation/widgets/message_area.h"
 
-#include "utils/helper.h"
+#include "config/themes/visual_theme.h"
+#include "presentation/widgets/toast_bar.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QTimer>
 
 MessageArea::MessageArea(QWidget* parent)
     : QWidget(parent)
-    , m_toast(new QLabel(this))
+    , m_theme(&lightTheme())
+    , m_toast(new ToastBar(this))
     , m_timer(new QTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_toast->setWordWrap(true);
-    m_toast->setAlignment(Qt::AlignCenter);
     m_toast->hide();
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, m_toast, &QWidget::hide);
@@ -26,13 +25,15 @@ MessageArea::~MessageArea()
     scaffoldMessengerKey().detach(this);
 }
 
-void MessageArea::showToast(
-    const QString& message, const QColor& color, std::chrono::milliseconds duration)
+void MessageArea::setTheme(const VisualTheme& theme)
 {
-    const QColor ink = Helper::adaptiveTextColor(color);
-    m_toast->setStyleSheet(
-        QStringLiteral("background:%1; color:%2; border-radius:8px; padding:12px;")
-            .arg(color.name(), ink.name()));
+    m_theme = &theme;
+}
+
+void MessageArea::showToast(
+    ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
+{
+    m_toast->setBackground(m_theme->toasterColor(kind));
     m_toast->setText(message);
     m_toast->show();
     place();
@@ -43,6 +44,11 @@ void MessageArea::showToast(
 QString MessageArea::currentMessage() const
 {
     return m_toast->isVisible() ? m_toast->text() : QString();
+}
+
+QColor MessageArea::currentColor() const
+{
+    return m_toast->background();
 }
 
 bool MessageArea::eventFilter(QObject* watched, QEvent* event)

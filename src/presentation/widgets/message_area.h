@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
-class QLabel;
+class QTimer;
+class ToastBar;
+class VisualTheme;
 
 // The window's message area: shows one floating toast at a time at the bottom of the window it
-// covers, in the given colour, for the given time. It lets every pointer event through.
+// covers, in the theme's colour of its kind, for the given time. It lets every pointer event
+// through.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
@@ -15,11 +18,16 @@ public:
     explicit MessageArea(QWidget* parent);
     ~MessageArea() override;
 
+    // The look whose colours the next toasts take; the light one until the root view sets it.
+    void setTheme(const VisualTheme& theme);
+
     void showToast(
-        const QString& message, const QColor& color, std::chrono::milliseconds duration) override;
+        ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
 
     // The message on show, or empty.
     QString currentMessage() const;
+    // The background of the toast on show.
+    QColor currentColor() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,6 +35,7 @@ protected:
 private:
     void place();
 
-    QLabel* m_toast;
+    const VisualTheme* m_theme;
+    ToastBar* m_toast;
     QTimer* m_timer;
 };

@@ -1,21 +1,17 @@
 #include "utils/widgets/dialog_helper.h"
 
-#include "utils/widgets/confirmation_dialog.h"
-
-#include <QCoro/QCoroSignal>
-#include <QPointer>
+#include "data/services/dialog_presenter.h"
+#include "utils/app_logger.h"
 
 QCoro::Task<bool> DialogHelper::showConfirmationDialog(QWidget* context, QString title,
     QString message, QString confirmLabel, QColor confirmColor, DialogIconDisc::Icon icon)
 {
-    QPointer<QWidget> caller(context);
-    QWidget* window = context ? context->window() : nullptr;
-    // Deleted only once the answer has been read: the awaited signal is delivered after it is sent.
-    QPointer<ConfirmationDialog> dialog
-        = new ConfirmationDialog(title, message, confirmLabel, confirmColor, icon, window);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    co_return caller&& result == QDialog::Accepted;
+    DialogPresenter* presenter = DialogPresenter::instance();
+    if (!presenter) {
+        AppLogger::warning(QStringLiteral("Aucun présentateur de dialogues : ") + title);
+        co_return false;
+    }
+    co_return co_await presenter->confirm(context,
+        ConfirmationRequest { std::move(title), std::move(message), std::move(confirmLabel),
+            confirmColor, icon, ConfirmationRequest::Style::prominent });
 }

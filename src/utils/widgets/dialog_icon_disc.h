@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/services/dialog_presenter.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ class DialogIconDisc : public QWidget
     Q_OBJECT
 public:
     // help: a question mark in a circle outline; deleteForever: a dustbin with a cross.
-    enum class Icon { help, deleteForever };
+    using Icon = DialogIcon;
 
     DialogIconDisc(Icon icon, const QColor& fill, QWidget* parent = nullptr);
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "data/services/file_opener.h"
+
+// Opens files through QDesktopServices.
+class QtFileOpener : public FileOpener
+{
+public:
+    bool openFile(const QString& path) override;
+};

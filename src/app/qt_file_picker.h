@@ -1,0 +1,10 @@
+#pragma once
+
+#include "data/services/file_picker.h"
+
+// The file picker of Qt (QFileDialog), window-modal over the active window.
+class QtFilePicker : public FilePicker
+{
+public:
+    QCoro::Task<std::optional<PickedFile>> pickFile(Kind kind) override;
+};

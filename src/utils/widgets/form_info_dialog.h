@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/services/dialog_presenter.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// Edits the name, description, note and active flag of a form or document. "Sauvegarder" or
+// Ctrl+S accepts; "Annuler" rejects. The texts are answered as typed.
+class FormInfoDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FormInfoDialog(const FormInfo& initial, QWidget* parent = nullptr);
+
+    FormInfo value() const;
+
+private:
+    QLineEdit* m_name;
+    QLineEdit* m_description;
+    QPlainTextEdit* m_note;
+    QCheckBox* m_active;
+};
