@@ -11,8 +11,8 @@
 #include <utility>
 
 class AppContainer;
-class QWidget;
 class DayTemplate;
+class QWidget;
 class User;
 enum class ToasterColor;
 
@@ -119,7 +119,8 @@ public:
     // container or no loaded settings. Throws AppException with the holder's failure when it
     // failed before holding any value.
     static QString baseUrl();
-    // The same, read from `container`'s settings holder (the built-in address without one).
+    // The same, read from `container`'s settings holder (the built-in address for none): the
+    // services and the login client read their own container's at each request.
     static QString baseUrl(AppContainer* container);
     // The fixed map from a record's class name to its server table, in its order.
     static const QList<std::pair<QString, QString>>& classNameTable();

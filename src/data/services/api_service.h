@@ -104,6 +104,8 @@ private:
     QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient);
     static Response _processResponse(const HttpReply& reply, const QString& what);
     static void _logUnreadableRow(const std::exception& error);
+    // The base address and the token of this service's own container, read at each request.
+    QString _baseUrl() const;
     QString _holderToken() const;
 
     AppContainer* m_container;

@@ -35,6 +35,8 @@ public:
     static constexpr std::chrono::milliseconds defaultTransferTimeout { 60000 };
 
     explicit HttpClient(QObject* parent = nullptr);
+    // Aborts the requests in flight: their callers resume with the network error.
+    ~HttpClient() override;
 
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
