@@ -3,6 +3,7 @@
 #include "data/models/json.h"
 #include "data/models/read_errors.h"
 #include "data/models/response.h"
+#include "data/models/software_version.h"
 #include "data/services/http_client.h"
 #include "data/services/refresh_response.h"
 
@@ -75,6 +76,14 @@ public:
     // "Table non trouvée pour " + the class name before anything is sent. The record is read
     // at once, so a temporary may be passed.
     QCoro::Task<Response> saveObject(const MotherObject& record);
+
+    // The latest published version of the client: GET /version, without a token. None when the
+    // reply is not a success with a version; never throws (api_service_activity.cpp).
+    QCoro::Task<std::optional<SoftwareVersion>> fetchLatestVersion();
+    // Writes one row of the activity log ("public.log") for the signed-in user and tenant through
+    // saveObject, and waits for it: only a failure whose text holds "401" is thrown.
+    QCoro::Task<> logActivity(QString action, QString description, int recordId, QString label,
+        QString resource, QString recordName);
 
     // The token kept for a later renewal. It is held in memory only, never written to disk.
     QCoro::Task<> persistTokens(QString token);

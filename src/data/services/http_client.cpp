@@ -32,14 +32,32 @@ HttpClient::~HttpClient()
 QCoro::Task<HttpReply> HttpClient::post(
     QString url, Headers headers, std::optional<QByteArray> body)
 {
+    return _finish(m_network.post(_request(url, headers), body.value_or(QByteArray())));
+}
+
+QCoro::Task<HttpReply> HttpClient::get(QString url, Headers headers)
+{
+    return _finish(m_network.get(_request(url, headers)));
+}
+
+QCoro::Task<HttpReply> HttpClient::deleteResource(QString url, Headers headers)
+{
+    return _finish(m_network.deleteResource(_request(url, headers)));
+}
+
+QNetworkRequest HttpClient::_request(const QString& url, const Headers& headers) const
+{
     QNetworkRequest request { QUrl(url) };
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
+    return request;
+}
 
+QCoro::Task<HttpReply> HttpClient::_finish(QNetworkReply* sent)
+{
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        m_network.post(request, body.value_or(QByteArray())),
-        [](QNetworkReply* r) { r->deleteLater(); });
+        sent, [](QNetworkReply* r) { r->deleteLater(); });
     co_await reply.get();
     // The client may be gone (its destruction aborts the reply): only locals from here on.
 
