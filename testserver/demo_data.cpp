@@ -3,6 +3,7 @@
 #include "test_server.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -87,6 +88,14 @@ void seedPeople(TestServer& server, const std::string& password)
             { { "name", "Atelier Horizon" }, { "shortname", "Horizon" }, { "city", "Nantes" } }));
 }
 
+Json named(int id, const char* alias, const char* resource, const char* fr, const char* en,
+    const char* es, const char* color)
+{
+    return row(id,
+        { { "alias", alias }, { "resource", resource }, { "name_fr", fr }, { "name_en", en },
+            { "name_es", es }, { "color", color }, { "isnot_modifiable", 0 } });
+}
+
 void seedCatalogue(TestServer& server)
 {
     RowStore& store = server.store();
@@ -94,58 +103,140 @@ void seedCatalogue(TestServer& server)
         row(1, { { "name", "Consultation" }, { "price", 60.0 }, { "is_public", 1 } }));
     store.insert(
         "product.item", row(2, { { "name", "Suivi" }, { "price", 45.0 }, { "is_public", 1 } }));
-    store.insert("public.type",
-        row(1, { { "name", "Personnel" }, { "color", "#1E88E5" }, { "resource", "person" } }));
-    store.insert("public.type",
-        row(2, { { "name", "Client" }, { "color", "#43A047" }, { "resource", "person" } }));
-    store.insert("public.status", row(1, { { "name", "Confirmé" }, { "color", "#43A047" } }));
-    store.insert("public.status", row(2, { { "name", "À confirmer" }, { "color", "#FB8C00" } }));
+    store.insert("person.company",
+        row(3,
+            { { "name", "Cabinet Aumira Démo" }, { "shortname", "Aumira" }, { "city", "Lyon" },
+                { "phone", "04 78 00 00 00" }, { "email", "contact@demo.local" },
+                { "is_owner", 1 } }));
+
     store.insert(
-        "public.category", row(1, { { "name", "Première visite" }, { "color", "#8E24AA" } }));
+        "public.type", named(1, "staff", "person", "Personnel", "Staff", "Personal", "#1E88E5"));
     store.insert(
-        "location.site", row(1, { { "name", "Cabinet principal" }, { "color", "#3949AB" } }));
-    store.insert("location.local",
-        row(1, { { "name", "Salle 1" }, { "color", "#00897B" }, { "id_site", 1 } }));
+        "public.type", named(2, "client", "person", "Client", "Client", "Cliente", "#43A047"));
+    store.insert(
+        "public.type", named(3, "call", "reminder", "Appel", "Call", "Llamada", "#FB8C00"));
+    store.insert("public.type",
+        named(4, "room", "local", "Salle de soin", "Treatment room", "Sala", "#00897B"));
+    store.insert(
+        "public.type", named(5, "site", "site", "Cabinet", "Practice", "Consultorio", "#3949AB"));
+    store.insert("public.status",
+        named(1, "confirmed", "rdv", "Confirmé", "Confirmed", "Confirmado", "#43A047"));
+    store.insert("public.status",
+        named(2, "pending", "rdv", "À confirmer", "To confirm", "Por confirmar", "#FB8C00"));
+    store.insert("public.status",
+        named(3, "cancelled", "rdv", "Annulé", "Cancelled", "Cancelado", "#E53935"));
+    store.insert(
+        "public.status", named(4, "active", "person", "Actif", "Active", "Activo", "#43A047"));
+    store.insert("public.category",
+        row(1,
+            { { "name", "Bilans" }, { "alias", "assessment" }, { "resource", "form" },
+                { "description", "Formulaires de bilan" }, { "id_parent", 0 },
+                { "color", "#8E24AA" } }));
+
+    store.insert("location.site",
+        row(1,
+            { { "name", "Cabinet principal" }, { "shortname", "Principal" }, { "color", "#3949AB" },
+                { "id_type", 5 }, { "phone", "04 78 00 00 00" }, { "email", "accueil@demo.local" },
+                { "street", "12 rue de la République" }, { "postal_code", "69002" },
+                { "city", "Lyon" }, { "country", "France" }, { "is_rdv", 1 },
+                { "is_default", 1 } }));
+    const char* rooms[][2]
+        = { { "Salle 1", "#00897B" }, { "Salle 2", "#6D4C41" }, { "Salle de groupe", "#5E35B1" } };
+    int id = 1;
+    for (const auto& room : rooms) {
+        store.insert("location.local",
+            row(id++,
+                { { "name", room[0] }, { "color", room[1] }, { "id_site", 1 }, { "id_type", 4 },
+                    { "max_quantity", 6 }, { "is_rdv", 1 } }));
+    }
+
+    store.insert("public.form",
+        row(1,
+            { { "name", "Bilan initial" }, { "description", "Premier rendez-vous" },
+                { "html",
+                    "<html><body><form><label>Motif <input name=\"motif\"/></label>"
+                    "<label>Notes <textarea "
+                    "name=\"notes\"></textarea></label></form></body></html>" },
+                { "id_form", 0 }, { "id_resource", 0 }, { "id_category", 1 }, { "lang", "fr" } }));
+
+    store.insert("agenda.day",
+        row(1,
+            { { "id_scale_day", 1 }, { "id_contact", 0 }, { "name", "Journée" },
+                { "color", "#FFFFFF" }, { "key", "08:00" }, { "value", "18:00" }, { "note", "" },
+                { "flag", 0 }, { "period_time", 15 }, { "is_default", 1 } }));
+    store.insert("agenda.type_periode",
+        row(1,
+            { { "name", "Pause" }, { "note", "" }, { "color", "#CCCCCC" }, { "disable_rdv", 1 },
+                { "key", "" }, { "value", "" }, { "is_default", 1 }, { "is_public", 0 } }));
 }
 
-int minutesOf(const char* time)
+void seedReminders(TestServer& server)
 {
-    return std::stoi(std::string(time, 2)) * 60 + std::stoi(std::string(time + 3, 2));
+    const char* subjects[]
+        = { "Rappeler Sophie Bernard", "Envoyer le devis", "Relancer la facture" };
+    int id = 1;
+    for (const char* subject : subjects) {
+        server.store().insert("public.reminder",
+            row(id,
+                { { "id_type", 3 }, { "id_site", 1 }, { "subject", subject },
+                    { "resource_concerned_type", "person" }, { "id_resource_concerned", 9 + id },
+                    { "displayalert", 1 }, { "sendemail", 0 }, { "acknowledgereminder", 0 },
+                    { "remindeveryday", 0 }, { "reminderdate", dayText(id - 1) },
+                    { "remindertime", "09:30" }, { "note", "" } }));
+        ++id;
+    }
 }
 
+std::string clockText(int minutes)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+// Appointments on the weekdays from a week before today to two weeks after, for both
+// professionals, in the rooms of the main site.
 void seedAppointments(TestServer& server)
 {
-    struct Slot
+    struct Person
     {
-        int day;
-        const char* start;
-        const char* end;
-        int professional;
-        const char* professionalName;
-        int client;
-        const char* clientName;
+        int id;
+        const char* name;
     };
-    const Slot slots[] = { { 0, "09:00", "09:45", 2, "Claire Dubois", 10, "Sophie Bernard" },
-        { 0, "10:00", "10:30", 2, "Claire Dubois", 11, "Lucas Petit" },
-        { 0, "14:00", "15:00", 3, "Marc Lefèvre", 12, "Emma Robert" },
-        { 1, "09:30", "10:15", 2, "Claire Dubois", 13, "Hugo Richard" },
-        { 1, "11:00", "11:45", 3, "Marc Lefèvre", 14, "Léa Durand" },
-        { -1, "16:00", "16:30", 2, "Claire Dubois", 10, "Sophie Bernard" } };
+    const Person professionals[] = { { 2, "Claire Dubois" }, { 3, "Marc Lefèvre" } };
+    const Person clients[] = { { 10, "Sophie Bernard" }, { 11, "Lucas Petit" },
+        { 12, "Emma Robert" }, { 13, "Hugo Richard" }, { 14, "Léa Durand" } };
+    const char* statuses[] = { "Confirmé", "Confirmé", "À confirmer" };
+    const char* rooms[] = { "Salle 1", "Salle 2" };
     int id = 1;
-    for (const Slot& slot : slots) {
-        const int rdvId = id++;
-        Json participant = row(rdvId,
-            { { "id_rdv", rdvId }, { "id_contact", slot.client }, { "id_status", 1 },
-                { "contact_name", slot.clientName } });
-        server.store().insert("agenda.rdv",
-            row(rdvId,
-                { { "date_rdv", dayText(slot.day) }, { "start_time", slot.start },
-                    { "end_time", slot.end },
-                    { "time", minutesOf(slot.end) - minutesOf(slot.start) },
-                    { "status_rdv", "Confirmé" }, { "id_prof", slot.professional },
-                    { "prof_name", slot.professionalName }, { "id_customer", slot.client },
-                    { "customer_name", slot.clientName }, { "id_site", 1 },
-                    { "lstRdvContacts", Json::array({ participant }) } }));
+    for (int day = -7; day <= 14; ++day) {
+        const std::time_t when = std::time(nullptr) + static_cast<std::time_t>(day) * 86400;
+        std::tm local {};
+        localtime_r(&when, &local);
+        if (local.tm_wday == 0 || local.tm_wday == 6)
+            continue;
+        for (int p = 0; p < 2; ++p) {
+            for (int slot = 0; slot < 4; ++slot) {
+                const int start = 9 * 60 + slot * 90 + (slot >= 2 ? 60 : 0) + p * 30;
+                const int rdvId = id++;
+                const Person& client = clients[(rdvId + p) % 5];
+                Json participant = row(rdvId,
+                    { { "id_rdv", rdvId }, { "id_contact", client.id }, { "id_status", 1 },
+                        { "type_contact", "client" }, { "contact_name", client.name } });
+                server.store().insert("agenda.rdv",
+                    row(rdvId,
+                        { { "date_rdv", dayText(day) }, { "start_time", clockText(start) },
+                            { "end_time", clockText(start + 45) }, { "time", 45 },
+                            { "status_rdv", statuses[rdvId % 3] }, { "type_rdv", "Suivi" },
+                            { "reason", "Consultation de suivi" },
+                            { "id_prof", professionals[p].id },
+                            { "prof_name", professionals[p].name }, { "id_customer", client.id },
+                            { "customer_name", client.name }, { "id_site", 1 },
+                            { "site", "Cabinet principal" }, { "local", rooms[p] },
+                            { "id_item", 2 }, { "item_name", "Suivi" },
+                            { "lstRdvContacts", Json::array({ participant }) } }));
+            }
+        }
     }
 }
 } // namespace
@@ -154,6 +245,7 @@ void seedDemo(TestServer& server, const std::string& password)
 {
     seedPeople(server, password);
     seedCatalogue(server);
+    seedReminders(server);
     seedAppointments(server);
 }
 

@@ -38,8 +38,7 @@ MyApp::MyApp(AppContainer* container, QWidget* parent)
     connect(container->currentLocaleProvider(), &NotifierBase::changed, this, &MyApp::applyLocale);
     applyTheme();
     applyLocale();
-    build();
-    settings->build(); // starts the load once; its result arrives through changed()
+    build(); // the settings' first load started with their holder; its end comes as changed()
 }
 
 QStringList MyApp::supportedLanguages()

@@ -8,11 +8,17 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+#include <optional>
+
 #include <utility>
 
 class AppContainer;
-class QWidget;
+class Entity;
+class QObject;
+struct FormInfo;
 class DayTemplate;
+class QWidget;
 class User;
 enum class ToasterColor;
 
@@ -110,6 +116,32 @@ public:
     // A configured folder that cannot be had is logged and replaced by the fallbacks. The name is
     // put in its safe form first (safeExportFileName), so the path always lies in that folder.
     static QCoro::Task<QString> getExportPath(QString fileName);
+    // Opens the file at the full `path` with the system's handler (FileOpener). Throws
+    // AppException "Impossible d'ouvrir le fichier : " + path when the system does not open it.
+    static QCoro::Task<> openFile(QString path);
+    // Lets the user pick one image (FilePicker) and answers its bytes, shrunk by
+    // ImageOptimizer when it is large; none when nothing was picked or the file had no content.
+    // Never fails on a picked file: trouble while shrinking is logged and the picked bytes
+    // answered.
+    static QCoro::Task<std::optional<QByteArray>> pickImage();
+
+    // ---- Questions (helper_dialogs.cpp) ----
+    // The theme's primary colour, as the window's palette holds it.
+    static QColor primaryColor();
+    // The plain alert question through the installed dialog presenter; true only when the user
+    // confirms. Answers false at once, asking nothing, when `context` is gone (null).
+    static QCoro::Task<bool> showConfirmationDialog(QObject* context, QString message,
+        QString title, QString confirmLabel = QStringLiteral("Confirmer"),
+        std::optional<QColor> confirmColor = std::nullopt);
+    // Edits the name, description and note of a form or document, and its active flag (on at
+    // first). The values as typed, nothing trimmed, or none when the user cancels.
+    static QCoro::Task<std::optional<FormInfo>> showEditDialog(
+        QObject* context, QString description, QString name, QString note);
+
+    // ---- Tabs (helper_tabs.cpp) ----
+    // Opens the tab of a contact, company or product in `container`'s tab strip, or activates it
+    // when it is open already. Its id is the record's class name, "_" and its id (Contact_12).
+    static void openTab(AppContainer& container, std::shared_ptr<const Entity> record);
 
     // ---- Server (helper_server.cpp) ----
     // The built-in server address, used until the settings name another.
@@ -119,6 +151,9 @@ public:
     // container or no loaded settings. Throws AppException with the holder's failure when it
     // failed before holding any value.
     static QString baseUrl();
+    // The same, read from `container`'s settings holder (the built-in address for none): the
+    // services and the login client read their own container's at each request.
+    static QString baseUrl(AppContainer* container);
     // The fixed map from a record's class name to its server table, in its order.
     static const QList<std::pair<QString, QString>>& classNameTable();
 };

@@ -2,9 +2,13 @@
 
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/services/app_exception.h"
+#include "data/services/file_opener.h"
+#include "data/services/file_picker.h"
 #include "data/services/user_folders.h"
 #include "utils/app_logger.h"
 #include "utils/export_file_name.h"
+#include "utils/image_optimizer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +36,12 @@ QString unusableReason(const QString& folder)
         return QStringLiteral("impossible de créer le dossier");
     return {};
 }
+
+// A size in kilobytes with one decimal, for the log.
+QString kiloBytes(qsizetype bytes)
+{
+    return QString::number(static_cast<double>(bytes) / 1024.0, 'f', 1);
+}
 } // namespace
 
 QCoro::Task<QString> Helper::getExportPath(QString fileName)
@@ -51,4 +61,35 @@ QCoro::Task<QString> Helper::getExportPath(QString fileName)
     if (folder.isEmpty())
         folder = UserFolders::current().documentsFolder();
     co_return QDir(folder).filePath(safeExportFileName(fileName));
+}
+
+QCoro::Task<> Helper::openFile(QString path)
+{
+    FileOpener* opener = FileOpener::instance();
+    if (!opener || !opener->openFile(path))
+        throw AppException(QStringLiteral("Impossible d'ouvrir le fichier : ") + path);
+    co_return;
+}
+
+QCoro::Task<std::optional<QByteArray>> Helper::pickImage()
+{
+    FilePicker* picker = FilePicker::instance();
+    if (!picker)
+        co_return std::nullopt;
+    const std::optional<PickedFile> picked = co_await picker->pickFile(FilePicker::Kind::image);
+    if (!picked || picked->content.isEmpty())
+        co_return std::nullopt;
+    const QByteArray& content = picked->content;
+    try {
+        const std::optional<QByteArray> jpeg = ImageOptimizer::optimize(content);
+        if (!jpeg)
+            co_return content;
+        AppLogger::info(QStringLiteral("📸 Optimisation Image : ") + kiloBytes(content.size())
+            + QStringLiteral(" KB -> ") + kiloBytes(jpeg->size()) + QStringLiteral(" KB"));
+        co_return *jpeg;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("❌ Erreur lors de l'optimisation de l'image : ")
+            + QString::fromUtf8(error.what()));
+        co_return content;
+    }
 }

@@ -5,10 +5,9 @@
 #include "data/services/app_exception.h"
 
 namespace {
-// The setting "api.baseUrl" of the root container's settings, none while there are none.
-std::optional<QString> configuredBaseUrl()
+// The setting "api.baseUrl" of the container's settings, none while there are none.
+std::optional<QString> configuredBaseUrl(AppContainer* container)
 {
-    AppContainer* container = appContainerRef();
     if (!container)
         return std::nullopt;
     const AsyncValue<SettingsState2>& settings = container->appSettingsProvider()->state();
@@ -28,7 +27,12 @@ QString Helper::defaultBaseUrl()
 
 QString Helper::baseUrl()
 {
-    return configuredBaseUrl().value_or(defaultBaseUrl());
+    return baseUrl(appContainerRef());
+}
+
+QString Helper::baseUrl(AppContainer* container)
+{
+    return configuredBaseUrl(container).value_or(defaultBaseUrl());
 }
 
 const QList<std::pair<QString, QString>>& Helper::classNameTable()

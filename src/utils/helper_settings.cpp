@@ -1,6 +1,7 @@
 #include "utils/helper.h"
 
 #include "data/services/app_exception.h"
+#include "data/services/off_thread.h"
 #include "data/services/user_folders.h"
 
 #include <QDir>
@@ -11,7 +12,11 @@ QCoro::Task<QString> Helper::propertyFile()
     if (documents.isEmpty())
         throw AppException(QStringLiteral("dossier Documents introuvable"));
     const QString folder = QDir(documents).filePath(QStringLiteral("AumiraOne"));
-    if (!QDir().mkpath(folder))
+    // Off the UI thread: the documents folder may sit on a disk that stalls.
+    // Made outside the co_await: GCC 12 destroys a temporary argument of an awaited call twice.
+    QCoro::Task<bool> making = runOffThread([folder] { return QDir().mkpath(folder); });
+    const bool made = co_await std::move(making);
+    if (!made)
         throw AppException(QStringLiteral("impossible de créer le dossier ") + folder);
     co_return QDir(folder).filePath(QStringLiteral("properties.json"));
 }

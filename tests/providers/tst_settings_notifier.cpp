@@ -6,6 +6,7 @@
 
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <QCoro/QCoroTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,6 +150,57 @@ private slots:
 
         QCOMPARE(readFile(path), QByteArray(R"({"localeCode":"es"})"));
         QCOMPARE(readFile(path + QStringLiteral(".corrupt")), corrupt);
+    }
+
+    void stalledSettingsFileGivesDefaultsAfterTheLimit()
+    {
+        // A named pipe stands for a file on a stalled disk: reading it blocks until a writer
+        // comes. The UI thread must stay free for the load limit to fire.
+        TempUserFolders folders;
+        const QString path = settingsPath(folders);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        auto settings = std::make_unique<SettingsNotifier2>(
+            std::make_shared<SettingsService>(), nullptr, std::chrono::milliseconds(100));
+        std::optional<SettingsState2> loaded;
+        runDetached(
+            [](SettingsNotifier2* holder, std::optional<SettingsState2>* out) -> QCoro::Task<> {
+                *out = co_await holder->build();
+            }(settings.get(), &loaded));
+
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), 2000);
+        QCOMPARE(loaded->appSettings.appTheme, AppTheme::dark);
+        QVERIFY(loaded->appSettings.rawSettings.isEmpty());
+
+        // The disk comes back; the late read is ignored and the holder can go.
+        QFile pipe(path);
+        QVERIFY(pipe.open(QIODevice::WriteOnly));
+        pipe.write(R"({"theme":"light"})");
+        pipe.close();
+        QTest::qWait(200);
+        QCOMPARE(settings->state().value().appSettings.appTheme, AppTheme::dark);
+    }
+
+    void buildEndsWhenTheHolderIsDestroyedWhileLoading()
+    {
+        TempUserFolders folders;
+        LogCapture log;
+        auto settings
+            = std::make_unique<SettingsNotifier2>(std::make_shared<SlowSettingsService>());
+        bool ended = false;
+        runDetached(
+            [](SettingsNotifier2* holder, bool* done) -> QCoro::Task<> {
+                try {
+                    co_await holder->build();
+                } catch (...) {
+                    *done = true;
+                    throw;
+                }
+            }(settings.get(), &ended),
+            QStringLiteral("Réglages"));
+        settings.reset();
+        QTRY_VERIFY(ended);
+        QCOMPARE(log.count(QStringLiteral("settings holder destroyed while loading")), 1);
     }
 
     void slowLoadGivesDefaultsAfterTheLimit()

@@ -4,6 +4,12 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/services/api_service.h"
 
+#include "await_task.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
 #include <QCoro/QCoroTask>
 
 namespace {
@@ -20,6 +26,12 @@ ServerFixture::ServerFixture()
 {
     m_server.start();
     setAppContainerRef(&m_container);
+    // The file's load ends before the case sets its own settings (the file is written last; on a
+    // busy machine the holder's load limit may end the wait first).
+    awaitTask(m_container.appSettingsProvider()->build());
+    const QString settingsFile
+        = QDir(m_folders.documentsFolder()).filePath(QStringLiteral("AumiraOne/properties.json"));
+    QTest::qWaitFor([&] { return QFile::exists(settingsFile); }, 10000);
     setBaseUrl(QString::fromStdString(m_server.baseUrl()));
     QCoro::waitFor(ApiService::initCache(appSupportFolder()));
 }

@@ -6,6 +6,9 @@
 #include "data/api_client/api_client_error.h"
 #include "data/providers/api_client_notifier.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/services/detached_task.h"
+#include "utils/helper.h"
 
 #include <QTest>
 
@@ -124,6 +127,52 @@ private slots:
 
         m_fixture->setBaseUrl(QStringLiteral("http://127.0.0.1:9/api"));
         QCOMPARE(provider->state()->baseUrl(), QStringLiteral("http://127.0.0.1:9/api"));
+    }
+
+    void clientReplacedDuringALoginResumesItsCallerWithAnError()
+    {
+        ApiClientNotifier* provider = m_fixture->container().apiClientProvider();
+        m_fixture->server().delayNext("/login", std::chrono::seconds(5));
+        // A caller that reads the client through the holder's reference, which does not keep it
+        // alive: the replacement destroys the client in the middle of the request.
+        std::optional<Attempt> result;
+        runDetached([](ApiClientNotifier* holder, std::optional<Attempt>* out) -> QCoro::Task<> {
+            Attempt attempted;
+            try {
+                QCoro::Task<ApiClientReply> posting
+                    = holder->state()->post(QStringLiteral("/login"), credentials("s3cret"));
+                attempted.reply = co_await std::move(posting);
+            } catch (const ApiClientError& error) {
+                attempted.failure = error;
+            }
+            *out = attempted;
+        }(provider, &result));
+        QTRY_COMPARE(m_fixture->server().callCount("/login"), 1);
+
+        m_fixture->setBaseUrl(QStringLiteral("http://127.0.0.1:9/api"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 2000);
+        QVERIFY(result->failure);
+        QVERIFY(!result->failure->reply());
+    }
+
+    void requestsFollowTheContainersAddressAndToken()
+    {
+        // The client reads both from its own container at each request, not from the root one.
+        AppContainer other;
+        const std::shared_ptr<ApiClient> client = createApiClient(&other);
+        QCOMPARE(client->baseUrl(), Helper::defaultBaseUrl());
+        SettingsState2 settings;
+        settings.appSettings = AppSettings(AppTheme::dark,
+            OrderedTextMap {
+                { "api.baseUrl", QString::fromStdString(m_fixture->server().baseUrl()) } });
+        other.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+        other.authNotifierProvider()->setState(QStringLiteral("other-token"));
+
+        awaitTask(attempt(client, QStringLiteral("/login"), credentials("s3cret")));
+
+        QCOMPARE(*m_fixture->server().lastCall("/login")->authorization,
+            std::string("Bearer other-token"));
     }
 };
 

@@ -12,9 +12,12 @@
 #include "utils/helper.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -405,6 +408,32 @@ private slots:
         QVERIFY(lines.filter(QStringLiteral("Object to save public.type")).size() == 1);
         QVERIFY(
             lines.filter(QStringLiteral("✅ Sauvegarde Map réussie pour public.type")).size() == 1);
+    }
+
+    void saveAnswersSuccessWhenTheCacheCannotBeDropped()
+    {
+        // The cache's table vanishes behind its back: dropping the table's entries fails.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(
+                QStringLiteral("QSQLITE"), QStringLiteral("cacheBreaker"));
+            other.setDatabaseName(
+                QDir(fixture().appSupportFolder()).filePath(QStringLiteral("api_cache.sqlite")));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(QStringLiteral("DROP TABLE entries"), other).isActive());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("cacheBreaker"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, ApiService::cacheStore()->keys());
+
+        const Json row = Json::parse(R"({"id": 0, "id_client": 7, "name": "Été"})");
+        const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
+
+        QVERIFY(!result.error);
+        QVERIFY(result.value->success);
+        const QStringList lines = fixture().logLines();
+        QCOMPARE(lines.filter(QStringLiteral("Cache non vidé pour public.type")).size(), 1);
+        QCOMPARE(
+            lines.filter(QStringLiteral("✅ Sauvegarde Map réussie pour public.type")).size(), 1);
     }
 
     void saveMapFailuresAnswerNotSuccessful_data()

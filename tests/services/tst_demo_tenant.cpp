@@ -10,8 +10,13 @@
 #include "data/models/rdv.h"
 #include "data/models/user.h"
 #include "data/providers/api_client_notifier.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/agenda_api_service.h"
 #include "data/services/api_service.h"
+#include "data/services/reference_data_repository.h"
 #include "demo_data.h"
+#include "utils/helper.h"
 
 #include <QTest>
 
@@ -33,7 +38,7 @@ template<typename T, typename Reader>
 int readableRows(ApiService& api, const char* table, Reader read)
 {
     return int(awaitTask(api.getListObject<T>(QString::fromLatin1(table),
-                             QStringLiteral("is_deleted = 0"), read, 100))
+                             QStringLiteral("is_deleted = 0"), read, 1000))
                    .size());
 }
 } // namespace
@@ -84,9 +89,46 @@ private slots:
         fixture.signIn(1);
         ApiService& api = fixture.api();
         QCOMPARE(readableRows<Contact>(api, "person.contact", &Contact::fromJson), 8);
-        QCOMPARE(readableRows<Company>(api, "person.company", &Company::fromJson), 2);
+        QCOMPARE(readableRows<Company>(api, "person.company", &Company::fromJson), 3);
         QCOMPARE(readableRows<Item>(api, "product.item", &Item::fromJson), 2);
-        QCOMPARE(readableRows<Rdv>(api, "agenda.rdv", &Rdv::fromJson), 6);
+        const int appointments
+            = int(fixture.server().store().list("agenda.rdv", 1, {}, std::nullopt).size());
+        QVERIFY(appointments > 0);
+        QCOMPARE(readableRows<Rdv>(api, "agenda.rdv", &Rdv::fromJson), appointments);
+    }
+
+    // The reference bundle and this week's agenda of a professional read whole, as the main
+    // window reads them after sign-in.
+    void referenceDataAndAgendaRead()
+    {
+        ServerFixture fixture;
+        testserver::seedDemo(fixture.server(), demoPassword);
+        fixture.signIn(1);
+        fixture.container().userProvider()->setState(User {});
+        fixture.container().signedInSession()->setClientId(1);
+        ReferenceDataRepository repository;
+        ReferenceDataNotifier holder(&fixture.container(), &repository);
+        awaitTask(holder.refresh());
+        const std::optional<ReferenceData> bundle = holder.getReferenceData();
+        QVERIFY2(bundle, qPrintable(holder.state().error.value_or(QString())));
+        QCOMPARE(bundle->lstSites.size(), 1);
+        QCOMPARE(bundle->lstSites.front().lstLocals.size(), 3);
+        QCOMPARE(bundle->lstStatus.size(), 4);
+        QCOMPARE(bundle->lstUsers.size(), 3);
+        QCOMPARE(bundle->lstForms.size(), 1);
+        QCOMPARE(bundle->lstReminders.size(), 3);
+        QCOMPARE(bundle->company->name, QStringLiteral("Cabinet Aumira Démo"));
+        QCOMPARE(
+            holder.getStatusByName(QStringLiteral("Confirmé"))->color, QStringLiteral("#43A047"));
+
+        AgendaApiService agenda(&fixture.container());
+        const QMap<QString, QString> week
+            = Helper::calculateWeekRange(QDate::currentDate().addDays(7));
+        const AgendaRdvsResponse reply = awaitTask(agenda.fetchDayOrWeekRdvs(
+            week.value(QStringLiteral("startDate")), week.value(QStringLiteral("endDate")), 2));
+        fixture.container().signedInSession()->setClientId(0);
+        QCOMPARE(reply.lstRdv.size(), 20);
+        QCOMPARE(reply.defaultDay.name, QStringLiteral("Journée"));
     }
 };
 

@@ -7,6 +7,9 @@ void registerAllRoutes(RouteRegistry& routes)
     registerAuthRoutes(routes);
     registerObjectRoutes(routes);
     registerVersionRoutes(routes);
+    registerEntityRoutes(routes);
+    registerAgendaRoutes(routes);
+    registerReferenceRoutes(routes);
 }
 
 } // namespace testserver

@@ -9,6 +9,9 @@ class RouteRegistry;
 void registerAuthRoutes(RouteRegistry& routes); // /login, /auth/refresh
 void registerObjectRoutes(RouteRegistry& routes); // /objects, /object, saves, delete
 void registerVersionRoutes(RouteRegistry& routes); // /version
+void registerEntityRoutes(RouteRegistry& routes); // /entity/
+void registerAgendaRoutes(RouteRegistry& routes); // /agenda/client/
+void registerReferenceRoutes(RouteRegistry& routes); // /initialObjects/
 
 // Every area's routes, and the envelope answered for unknown paths and stray failures.
 void registerAllRoutes(RouteRegistry& routes);

@@ -6,6 +6,7 @@
 #include "utils/helper.h"
 
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
@@ -22,19 +23,35 @@ Json decodedBody(const QByteArray& body)
 }
 } // namespace
 
-ApiClient::ApiClient(QString baseUrl, RequestHook beforeRequest, QObject* parent)
+ApiClient::ApiClient(AppContainer* container, QObject* parent)
     : QObject(parent)
-    , m_baseUrl(std::move(baseUrl))
-    , m_beforeRequest(std::move(beforeRequest))
+    , m_container(container)
 { }
+
+ApiClient::~ApiClient()
+{
+    // An aborted reply finishes at once, so an awaiting request resumes with an error instead of
+    // waiting for ever on a reply destroyed with the network manager.
+    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
+        reply->abort();
+}
+
+QString ApiClient::baseUrl() const
+{
+    return Helper::baseUrl(m_container.data());
+}
 
 QCoro::Task<ApiClientReply> ApiClient::post(QString url, Json body)
 {
-    const QUrl address(url.contains(QStringLiteral("://")) ? url : m_baseUrl + url);
+    const QUrl address(url.contains(QStringLiteral("://")) ? url : baseUrl() + url);
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (m_beforeRequest)
-        m_beforeRequest(request);
+    if (m_container) {
+        const std::optional<QString> token = m_container->authTokenProvider()->state();
+        if (token && !token->isEmpty())
+            request.setRawHeader(
+                QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
+    }
 
     QPointer<QNetworkReply> reply = m_network.post(request, QByteArray::fromStdString(body.dump()));
     // The connect time-out ends once the request is on its way.
@@ -48,6 +65,7 @@ QCoro::Task<ApiClientReply> ApiClient::post(QString url, Json body)
     connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     connectTimer.start(m_connectTimeout);
     co_await reply.get();
+    // The client may be gone (its destruction aborts the reply): only locals from here on.
     connectTimer.stop();
     reply->deleteLater();
 
@@ -66,13 +84,5 @@ QCoro::Task<ApiClientReply> ApiClient::post(QString url, Json body)
 
 std::shared_ptr<ApiClient> createApiClient(AppContainer* container)
 {
-    QPointer<AppContainer> holder(container);
-    return std::make_shared<ApiClient>(Helper::baseUrl(), [holder](QNetworkRequest& request) {
-        if (!holder)
-            return;
-        const std::optional<QString> token = holder->authTokenProvider()->state();
-        if (token && !token->isEmpty())
-            request.setRawHeader(
-                QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
-    });
+    return std::make_shared<ApiClient>(container);
 }

@@ -7,6 +7,7 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/view_mode.h"
+#include "data/services/agenda_api_service.h"
 #include "data/services/detached_task.h"
 
 AgendaProviders::AgendaProviders(AppContainer* container)
@@ -105,4 +106,9 @@ void AgendaProviders::_writeSettings(const OrderedTextMap& changes)
 {
     runDetached(m_container->appSettingsProvider()->saveSettingsLocalServer(changes),
         QStringLiteral("Réglages de l'agenda"));
+}
+
+AgendaApiService* AgendaProviders::agendaApiService()
+{
+    return lazy(m_agendaApiService, [this] { return new AgendaApiService(m_container, this); });
 }

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class AgendaApiService;
 class AppContainer;
 class CalendarNavigator;
 class SelectedProfessionalIdNotifier;
@@ -28,6 +29,9 @@ public:
 
     // The container that owns this group, for holders built from the container's own.
     AppContainer* container() const { return m_container; }
+
+    // The agenda's reads and writes of appointments, days and periods.
+    AgendaApiService* agendaApiService();
 
     // ---- What the agenda looks at ----
     // The selected day; starts today at 00:00.
@@ -58,6 +62,7 @@ private:
     void _writeSettings(const OrderedTextMap& changes);
 
     AppContainer* m_container;
+    AgendaApiService* m_agendaApiService = nullptr;
     StateNotifier<QDateTime>* m_selectedDate = nullptr;
     StateNotifier<QDateTime>* m_focusedDate = nullptr;
     StateNotifier<QDateTime>* m_calendarViewDate = nullptr;

@@ -8,6 +8,7 @@
 ApiClientNotifier::ApiClientNotifier(AppContainer* container, NotifierBase* settings)
     : StateNotifier(createApiClient(container), container)
     , m_container(container)
+    , m_address(state()->baseUrl())
 {
     if (settings)
         connect(settings, &NotifierBase::changed, this, &ApiClientNotifier::_followBaseUrl);
@@ -16,8 +17,11 @@ ApiClientNotifier::ApiClientNotifier(AppContainer* container, NotifierBase* sett
 void ApiClientNotifier::_followBaseUrl()
 {
     try {
-        if (Helper::baseUrl() != state()->baseUrl())
-            setState(createApiClient(m_container));
+        const QString address = Helper::baseUrl(m_container);
+        if (address == m_address)
+            return;
+        m_address = address;
+        setState(createApiClient(m_container));
     } catch (const std::exception& error) {
         AppLogger::error(exceptionText(error));
     }

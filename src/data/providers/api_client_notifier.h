@@ -3,12 +3,15 @@
 #include "data/api_client/api_client.h"
 #include "data/providers/state_notifier.h"
 
+#include <QString>
+
 #include <memory>
 
 class AppContainer;
 
-// The login client, published as apiClientProvider. It is built on the base address of the
-// moment and built anew whenever the settings holder changes that address.
+// The login client, published as apiClientProvider. It is built anew whenever the settings holder
+// changes the base address; the replaced client is destroyed once no caller holds it, which
+// aborts what it still has in flight.
 class ApiClientNotifier : public StateNotifier<std::shared_ptr<ApiClient>>
 {
     Q_OBJECT
@@ -20,4 +23,6 @@ private:
     void _followBaseUrl();
 
     AppContainer* m_container;
+    // The base address when the current client was built.
+    QString m_address;
 };

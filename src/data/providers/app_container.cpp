@@ -16,7 +16,6 @@
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
-#include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
 
 #include <utility>
@@ -81,10 +80,7 @@ SettingsNotifier2* AppContainer::appSettingsProvider()
     return lazy(m_appSettings, [&] {
         auto* holder = new SettingsNotifier2(
             lazy(m_settingsService, [] { return std::make_shared<SettingsService>(); }), this);
-        runDetached(
-            [](SettingsNotifier2* settings) -> QCoro::Task<> { co_await settings->build(); }(
-                                                holder),
-            QStringLiteral("Chargement des réglages"));
+        holder->startLoading();
         return holder;
     });
 }

@@ -1,11 +1,10 @@
 #include "data/providers/settings_notifier2.h"
 
+#include "data/providers/next_change.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
 #include "utils/app_logger.h"
-
-#include <QCoro/QCoroSignal>
 
 SettingsNotifier2::SettingsNotifier2(
     std::shared_ptr<SettingsService> service, QObject* parent, std::chrono::milliseconds loadLimit)
@@ -22,7 +21,7 @@ QCoro::Task<SettingsState2> SettingsNotifier2::build()
     QPointer<SettingsNotifier2> self(this);
     _loadInitialSettings();
     while (self && self->state().isLoading())
-        co_await qCoro(self.data(), &NotifierBase::changed);
+        co_await nextChange(self.data());
     if (!self)
         throw AppException(QStringLiteral("settings holder destroyed while loading"));
     co_return self->state().value();

@@ -35,8 +35,11 @@ public:
     explicit SettingsNotifier2(std::shared_ptr<SettingsService> service, QObject* parent = nullptr,
         std::chrono::milliseconds loadLimit = defaultLoadLimit);
 
-    // Starts the first load (once) and completes with the loaded value.
+    // Starts the first load (once) and completes with the loaded value; throws AppException when
+    // the holder is destroyed first.
     QCoro::Task<SettingsState2> build();
+    // Starts the first load (once) without waiting for it; its end comes as changed().
+    void startLoading() { _loadInitialSettings(); }
 
     // Typed read of one setting: bool, double and int through SettingsParser, any other type
     // (texts) as the raw text. The default while loading, or when the key is absent.

@@ -164,8 +164,8 @@ QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int l
     body["table"] = toStdString(table);
     body["condition"] = toStdString(condition);
     body["limit"] = limit;
-    const HttpReply reply = co_await m_http.post(
-        Helper::baseUrl() + QStringLiteral("/objects"), _headers(), jsonBody(body));
+    const HttpReply reply
+        = co_await m_http.post(_baseUrl() + QStringLiteral("/objects"), _headers(), jsonBody(body));
     const Response response = _processResponse(reply, QStringLiteral("GetList ") + table);
     co_return response.data.value_or(Json());
 }
@@ -181,8 +181,8 @@ QCoro::Task<std::optional<Json>> ApiService::_fetchObject(QString table, QString
     Json body = Json::object();
     body["table"] = toStdString(table);
     body["condition"] = toStdString(condition);
-    const HttpReply reply = co_await m_http.post(
-        Helper::baseUrl() + QStringLiteral("/object"), _headers(), jsonBody(body));
+    const HttpReply reply
+        = co_await m_http.post(_baseUrl() + QStringLiteral("/object"), _headers(), jsonBody(body));
     const Response response
         = _processResponse(reply, QStringLiteral("getObjectFromCondition ") + table);
     if (!response.success || !response.data || response.data->is_null())
@@ -208,7 +208,7 @@ QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString tab
     Response response;
     try {
         const HttpReply reply = co_await m_http.post(
-            Helper::baseUrl() + QStringLiteral("/object/save"), _headers(), payload);
+            _baseUrl() + QStringLiteral("/object/save"), _headers(), payload);
         response = _processResponse(reply, QStringLiteral("Save ") + table);
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
@@ -218,12 +218,18 @@ QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString tab
         co_return Response::failure();
     }
     if (response.success) {
-        // Done before answering, so that a read that follows never sees a dropped row.
-        if (KeyValueStore* cache = cacheStore()) {
-            for (const QString& key : cache->keys()) {
-                if (key.startsWith(cacheKeyPrefix(table)))
-                    cache->remove(key);
+        // Done before answering, so that a read that follows never sees a dropped row. The row is
+        // saved all the same when the cache fails: that is logged, and the save answers success.
+        try {
+            if (KeyValueStore* cache = cacheStore()) {
+                for (const QString& key : cache->keys()) {
+                    if (key.startsWith(cacheKeyPrefix(table)))
+                        cache->remove(key);
+                }
             }
+        } catch (const std::exception& error) {
+            AppLogger::error(QStringLiteral("Cache non vidé pour ") + table + QStringLiteral(" : ")
+                + exceptionText(error));
         }
         AppLogger::info(QStringLiteral("✅ Sauvegarde Map réussie pour ") + table);
     }
@@ -268,7 +274,7 @@ QCoro::Task<RefreshResponse> ApiService::callRefreshApi()
                                                     + _holderToken().toUtf8() },
             { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
         const HttpReply reply = co_await m_http.post(
-            Helper::baseUrl() + QStringLiteral("/auth/refresh"), headers, std::nullopt);
+            _baseUrl() + QStringLiteral("/auth/refresh"), headers, std::nullopt);
         if (reply.status != 200)
             co_return RefreshResponse {};
         const Json body = JsonText::parse(bodyText(reply));
@@ -302,6 +308,11 @@ void ApiService::_logUnreadableRow(const std::exception& error)
 {
     AppLogger::error(
         QStringLiteral("⚠️ Impossible de parser un objet : ") + exceptionText(error));
+}
+
+QString ApiService::_baseUrl() const
+{
+    return Helper::baseUrl(m_container);
 }
 
 QString ApiService::_holderToken() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "data/models/software_version.h"
 #include "data/services/http_client.h"
 #include "data/services/refresh_response.h"
 
@@ -76,6 +77,14 @@ public:
     // at once, so a temporary may be passed.
     QCoro::Task<Response> saveObject(const MotherObject& record);
 
+    // The latest published version of the client: GET /version, without a token. None when the
+    // reply is not a success with a version; never throws (api_service_activity.cpp).
+    QCoro::Task<std::optional<SoftwareVersion>> fetchLatestVersion();
+    // Writes one row of the activity log ("public.log") for the signed-in user and tenant through
+    // saveObject, and waits for it: only a failure whose text holds "401" is thrown.
+    QCoro::Task<> logActivity(QString action, QString description, int recordId, QString label,
+        QString resource, QString recordName);
+
     // The token kept for a later renewal. It is held in memory only, never written to disk.
     QCoro::Task<> persistTokens(QString token);
     QCoro::Task<std::optional<QString>> getStoredAuthToken();
@@ -102,6 +111,8 @@ private:
     QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient);
     static Response _processResponse(const HttpReply& reply, const QString& what);
     static void _logUnreadableRow(const std::exception& error);
+    // The base address and the token of this service's own container, read at each request.
+    QString _baseUrl() const;
     QString _holderToken() const;
 
     AppContainer* m_container;

@@ -10,29 +10,64 @@
 
 #include <memory>
 
+namespace {
+// Marks a reply aborted because its client is being destroyed.
+constexpr const char* abortedByOwner = "abortedByOwner";
+} // namespace
+
 HttpClient::HttpClient(QObject* parent)
     : QObject(parent)
 { }
 
+HttpClient::~HttpClient()
+{
+    // A reply destroyed with the network manager would never finish, and its caller would wait
+    // for ever; an aborted one finishes at once.
+    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>()) {
+        reply->setProperty(abortedByOwner, true);
+        reply->abort();
+    }
+}
+
 QCoro::Task<HttpReply> HttpClient::post(
     QString url, Headers headers, std::optional<QByteArray> body)
+{
+    return _finish(m_network.post(_request(url, headers), body.value_or(QByteArray())));
+}
+
+QCoro::Task<HttpReply> HttpClient::get(QString url, Headers headers)
+{
+    return _finish(m_network.get(_request(url, headers)));
+}
+
+QCoro::Task<HttpReply> HttpClient::deleteResource(QString url, Headers headers)
+{
+    return _finish(m_network.deleteResource(_request(url, headers)));
+}
+
+QNetworkRequest HttpClient::_request(const QString& url, const Headers& headers) const
 {
     QNetworkRequest request { QUrl(url) };
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
+    return request;
+}
 
+QCoro::Task<HttpReply> HttpClient::_finish(QNetworkReply* sent)
+{
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        m_network.post(request, body.value_or(QByteArray())),
-        [](QNetworkReply* r) { r->deleteLater(); });
+        sent, [](QNetworkReply* r) { r->deleteLater(); });
     co_await reply.get();
+    // The client may be gone (its destruction aborts the reply): only locals from here on.
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        // Only the transfer time-out cancels a request of this client.
-        const QString reason = reply->error() == QNetworkReply::OperationCanceledError
-            ? QStringLiteral("délai d'attente dépassé")
-            : reply->errorString();
+        // Apart from the client's destruction, only the transfer time-out cancels a request.
+        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
+            && !reply->property(abortedByOwner).toBool();
+        const QString reason
+            = timedOut ? QStringLiteral("délai d'attente dépassé") : reply->errorString();
         throw AppException(QStringLiteral("Erreur réseau : ") + reason);
     }
     co_return HttpReply { status.toInt(),

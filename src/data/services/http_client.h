@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QString>
+
+class QNetworkReply;
 
 #include <QCoro/QCoroTask>
 
@@ -32,17 +35,27 @@ public:
     static constexpr std::chrono::milliseconds defaultTransferTimeout { 60000 };
 
     explicit HttpClient(QObject* parent = nullptr);
+    // Aborts the requests in flight: their callers resume with the network error.
+    ~HttpClient() override;
 
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
     // POSTs `body` (none: an empty body) with the headers in their order.
     QCoro::Task<HttpReply> post(QString url, Headers headers, std::optional<QByteArray> body);
+    // GETs `url` with the headers in their order.
+    QCoro::Task<HttpReply> get(QString url, Headers headers);
+    // Sends DELETE for `url`, without a body.
+    QCoro::Task<HttpReply> deleteResource(QString url, Headers headers);
 
     // A body decoded by the charset of its Content-Type: a named charset as that charset,
     // "application/json" without one as UTF-8, anything else as Latin-1.
     static QString decodeBody(const QByteArray& body, const QByteArray& contentType);
 
 private:
+    QNetworkRequest _request(const QString& url, const Headers& headers) const;
+    // Waits for `sent` and reads its reply; takes ownership of it.
+    static QCoro::Task<HttpReply> _finish(QNetworkReply* sent);
+
     QNetworkAccessManager m_network;
     std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
 };

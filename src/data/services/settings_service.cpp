@@ -2,6 +2,7 @@
 
 #include "data/models/json_text.h"
 #include "data/services/app_exception.h"
+#include "data/services/off_thread.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
@@ -11,8 +12,11 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-QByteArray readWhole(const QString& path)
+// The file's bytes; none when there is no file. Runs off the UI thread.
+std::optional<QByteArray> readIfPresent(const QString& path)
 {
+    if (!QFile::exists(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppException(file.errorString());
@@ -43,11 +47,16 @@ QCoro::Task<AppSettings> SettingsService::loadSettings()
     bool fileHasContent = false;
     try {
         path = co_await _localFile();
-        if (QFile::exists(path)) {
-            const QByteArray text = readWhole(path);
-            fileHasContent = !text.isEmpty();
+        // Off the UI thread: a stalled documents folder must leave the holder's load limit free
+        // to give the defaults.
+        // Made outside the co_await: GCC 12 destroys a temporary argument of an awaited call twice.
+        QCoro::Task<std::optional<QByteArray>> reading
+            = runOffThread([path] { return readIfPresent(path); });
+        const std::optional<QByteArray> text = co_await std::move(reading);
+        if (text) {
+            fileHasContent = !text->isEmpty();
             if (fileHasContent)
-                co_return settingsFromText(text);
+                co_return settingsFromText(*text);
         }
         AppLogger::warning(QStringLiteral("Settings file not found. Creating default settings."));
         const AppSettings defaults;

@@ -8,6 +8,8 @@
 
 #include <QCoro/QCoroTask>
 
+class TabNotifier;
+
 // The shared questions that screens ask before an action.
 class DialogHelper
 {
@@ -19,4 +21,11 @@ public:
     static QCoro::Task<bool> showConfirmationDialog(QWidget* context, QString title,
         QString message, QString confirmLabel, QColor confirmColor,
         DialogIconDisc::Icon icon = DialogIconDisc::Icon::help);
+    // Asks whether to delete what `name` names, for good: "Supprimer " + name + " ?" in red.
+    static QCoro::Task<bool> showDeleteDialog(QWidget* context, QString name);
+    // Consulted by the tab strip before it closes the tab `tabId`: true at once for a tab without
+    // unsaved changes (or one that is not open); for a tab whose general or form part has unsaved
+    // changes, asks "Modifications non enregistrées" and answers the user's choice.
+    static QCoro::Task<bool> discardChangesGuard(
+        QWidget* context, const TabNotifier& tabs, QString tabId);
 };

@@ -17,6 +17,7 @@ FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
     , m_active(new QCheckBox(this))
 {
     setWindowTitle(QStringLiteral("Informations du formulaire"));
+    m_active->setObjectName(QStringLiteral("activeSwitch"));
     m_active->setChecked(initial.isActive);
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 12);
 

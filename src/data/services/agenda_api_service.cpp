@@ -1,0 +1,211 @@
+#include "data/services/agenda_api_service.h"
+
+#include "data/models/mother_object.h"
+#include "data/models/response.h"
+#include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/app_exception.h"
+#include "data/services/logged_body.h"
+#include "data/services/service_request.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+namespace {
+const QString authenticationError
+    = QStringLiteral("Authentication error (401): Invalid or missing token.");
+
+// The server table of a record's class; throws before anything is sent when it has none.
+QString tableOf(const QString& className)
+{
+    for (const auto& [name, table] : Helper::classNameTable()) {
+        if (name == className)
+            return table;
+    }
+    throw AppException(QStringLiteral("Failed to get table of Object:") + className);
+}
+
+QString idText(const MotherObject& record)
+{
+    return QString::number(record.id.value_or(0));
+}
+
+// Reads a 200 reply as an envelope, logging it; 401 and other statuses throw.
+Response envelopeOf(const HttpReply& reply, const QString& failure)
+{
+    if (reply.status == 401)
+        throw AppException(authenticationError);
+    if (reply.status != 200)
+        throw AppException(failure + QString::number(reply.status));
+    const Json body = ServiceRequest::decodeObject(reply);
+    AppLogger::info(loggedBody(body));
+    return Response::fromJson(body);
+}
+
+// Runs `work`, logging any failure with `context` in front before passing it on.
+template<typename T> QCoro::Task<T> logged(QCoro::Task<T> work, QString context)
+{
+    try {
+        co_return co_await std::move(work);
+    } catch (const std::exception& error) {
+        AppLogger::error(context + exceptionText(error));
+        throw;
+    }
+}
+} // namespace
+
+AgendaApiService::AgendaApiService(AppContainer* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+{ }
+
+QString AgendaApiService::authorization() const
+{
+    const std::optional<QString> token
+        = m_container ? m_container->authTokenProvider()->state() : std::nullopt;
+    if (!token || token->isEmpty())
+        return QString();
+    return QStringLiteral("Bearer ") + *token;
+}
+
+int AgendaApiService::_clientId() const
+{
+    return m_container ? m_container->signedInSession()->clientId() : 0;
+}
+
+HttpClient::Headers AgendaApiService::_headers() const
+{
+    return ServiceRequest::headers(authorization());
+}
+
+QCoro::Task<AgendaRdvsResponse> AgendaApiService::fetchDayOrWeekRdvs(
+    QString firstDay, QString lastDay, int professionalId)
+{
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/agenda/client/")
+        + QString::number(_clientId()) + QStringLiteral("/prof/") + QString::number(professionalId)
+        + QStringLiteral("/day1/") + firstDay + QStringLiteral("/day2/") + lastDay
+        + QStringLiteral("/rdvs");
+    AppLogger::info(url);
+    co_return co_await logged(_fetchRdvs(url), QStringLiteral("Error fetching daily Rdvs: "));
+}
+
+QCoro::Task<AgendaRdvsResponse> AgendaApiService::_fetchRdvs(QString url)
+{
+    const HttpReply reply = co_await m_http.get(url, _headers());
+    if (reply.status == 401)
+        throw AppException(authenticationError);
+    if (reply.status != 200)
+        throw AppException(QStringLiteral("Failed to load agenda Rdvs: HTTP status ")
+            + QString::number(reply.status));
+    co_return AgendaRdvsResponse::fromJson(ServiceRequest::decodeObject(reply));
+}
+
+QCoro::Task<AgendaMonthResponse> AgendaApiService::fetchMonthAgenda(int professionalId, QDate date)
+{
+    const QString day = QString::number(date.year()) + QLatin1Char('-')
+        + QStringLiteral("%1-%2")
+              .arg(date.month(), 2, 10, QLatin1Char('0'))
+              .arg(date.day(), 2, 10, QLatin1Char('0'));
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/agenda/client/")
+        + QString::number(_clientId()) + QStringLiteral("/prof/") + QString::number(professionalId)
+        + QStringLiteral("/day1/") + day + QStringLiteral("/month");
+    AppLogger::info(url);
+    co_return co_await logged(_fetchMonth(url), QStringLiteral("Error fetching agenda: "));
+}
+
+QCoro::Task<AgendaMonthResponse> AgendaApiService::_fetchMonth(QString url)
+{
+    const HttpReply reply = co_await m_http.get(url, _headers());
+    if (reply.status != 200)
+        throw AppException(
+            QStringLiteral("Failed to load agenda: HTTP status ") + QString::number(reply.status));
+    co_return AgendaMonthResponse::fromJson(ServiceRequest::decodeObject(reply));
+}
+
+QCoro::Task<Response> AgendaApiService::saveObject(const MotherObject& record)
+{
+    return _saveOne(record.className(), idText(record), record.toJson(), record.idClient);
+}
+
+QCoro::Task<Response> AgendaApiService::_saveOne(
+    QString className, QString id, Json object, int idClient)
+{
+    AppLogger::info(
+        QStringLiteral("Tentative de sauvegarde de l'object ") + id + QStringLiteral("..."));
+    AppLogger::info(className);
+    Json body = Json::object();
+    body["table"] = toStdString(tableOf(className));
+    body["object"] = std::move(object);
+    body["id_client"] = idClient;
+    co_return co_await logged(
+        _post(QStringLiteral("/object/save"), std::move(body),
+            QStringLiteral("✅ Object ") + id + QStringLiteral(" mis à jour sur le serveur")),
+        QStringLiteral("Error saving object: "));
+}
+
+QCoro::Task<Response> AgendaApiService::saveObjects(
+    const QList<std::shared_ptr<MotherObject>>& records)
+{
+    std::optional<QString> className;
+    Json objects = Json::array();
+    for (const std::shared_ptr<MotherObject>& record : records) {
+        if (!record)
+            continue;
+        if (!className)
+            className = record->className();
+        objects.push_back(record->toJson());
+    }
+    return _saveMany(records.size(), className, std::move(objects));
+}
+
+QCoro::Task<Response> AgendaApiService::_saveMany(
+    qsizetype count, std::optional<QString> className, Json objects)
+{
+    AppLogger::info(QStringLiteral("Tentative de sauvegarde des objects, nbr: ")
+        + QString::number(count) + QStringLiteral("..."));
+    if (!className)
+        throw AppException(QStringLiteral("Aucun objet à sauvegarder"));
+    Json body = Json::object();
+    body["table"] = toStdString(tableOf(*className));
+    body["object"] = std::move(objects);
+    body["id_client"] = _clientId();
+    co_return co_await logged(_post(QStringLiteral("/objects/save"), std::move(body),
+                                  QStringLiteral("✅ List d'Objects  mis à jour sur le serveur")),
+        QStringLiteral("Error saving object: "));
+}
+
+QCoro::Task<Response> AgendaApiService::_post(QString path, Json body, QString success)
+{
+    AppLogger::info(QStringLiteral("Objet à sauvegarder:"));
+    AppLogger::info(loggedBody(body));
+    const HttpReply reply = co_await m_http.post(
+        Helper::baseUrl(m_container) + path, _headers(), QByteArray::fromStdString(body.dump()));
+    Response response = envelopeOf(reply, QStringLiteral("Failed to save object: HTTP status "));
+    AppLogger::info(success);
+    co_return response;
+}
+
+QCoro::Task<Response> AgendaApiService::deleteObject(const MotherObject& record)
+{
+    return _deleteOne(record.className(), idText(record));
+}
+
+QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id)
+{
+    AppLogger::info(
+        QStringLiteral("Tentative de suppression de l'objet ") + id + QStringLiteral("..."));
+    AppLogger::info(className);
+    const QString table = tableOf(className);
+    co_return co_await logged(
+        _delete(Helper::baseUrl(m_container) + QStringLiteral("/object/") + table
+                + QStringLiteral("/id/") + id,
+            QStringLiteral("✅ Object ") + id + QStringLiteral(" supprimé sur le serveur")),
+        QStringLiteral("Error deleting object: "));
+}
+
+QCoro::Task<Response> AgendaApiService::_delete(QString url, QString success)
+{
+    const HttpReply reply = co_await m_http.deleteResource(url, _headers());
+    Response response = envelopeOf(reply, QStringLiteral("Failed to delete object: HTTP status "));
+    AppLogger::info(success);
+    co_return response;
+}

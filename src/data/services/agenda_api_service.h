@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/models/agenda_month_response.h"
+#include "data/models/agenda_rdvs_response.h"
+#include "data/models/response.h"
+#include "data/services/http_client.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class AppContainer;
+class MotherObject;
+
+// The agenda's reads and writes: a professional's appointments for a range of days or a month,
+// and the saves and deletes of agenda rows. Every request goes to the base address, with the token
+// and the tenant, that the container holds when it is sent. Every failure (401, any status but 200,
+// network, reading) is logged and thrown as an AppException.
+class AgendaApiService : public QObject
+{
+    Q_OBJECT
+public:
+    // `container` gives the token; it outlives the service.
+    explicit AgendaApiService(AppContainer* container, QObject* parent = nullptr);
+
+    // GET /agenda/client/{tenant}/prof/{id}/day1/{first}/day2/{last}/rdvs; the day texts are
+    // sent as given.
+    QCoro::Task<AgendaRdvsResponse> fetchDayOrWeekRdvs(
+        QString firstDay, QString lastDay, int professionalId);
+    // GET /agenda/client/{tenant}/prof/{id}/day1/{date}/month: the month that holds `date`.
+    QCoro::Task<AgendaMonthResponse> fetchMonthAgenda(int professionalId, QDate date);
+    // POST /object/save of one record under the table of its class. The record is read at once,
+    // so a temporary may be passed.
+    QCoro::Task<Response> saveObject(const MotherObject& record);
+    // POST /objects/save of a non-empty list of records of one class, for the current tenant.
+    QCoro::Task<Response> saveObjects(const QList<std::shared_ptr<MotherObject>>& records);
+    // DELETE /object/{table}/id/{id}: removes the row outright (agenda periods).
+    QCoro::Task<Response> deleteObject(const MotherObject& record);
+
+    // "Bearer " + the token holder's token, or the empty text without a token.
+    QString authorization() const;
+
+private:
+    QCoro::Task<AgendaRdvsResponse> _fetchRdvs(QString url);
+    QCoro::Task<AgendaMonthResponse> _fetchMonth(QString url);
+    QCoro::Task<Response> _saveOne(QString className, QString id, Json object, int idClient);
+    QCoro::Task<Response> _saveMany(
+        qsizetype count, std::optional<QString> className, Json objects);
+    QCoro::Task<Response> _deleteOne(QString className, QString id);
+    QCoro::Task<Response> _post(QString path, Json body, QString success);
+    QCoro::Task<Response> _delete(QString url, QString success);
+    HttpClient::Headers _headers() const;
+    // The tenant of the container's signed-in session.
+    int _clientId() const;
+
+    AppContainer* m_container;
+    HttpClient m_http;
+};

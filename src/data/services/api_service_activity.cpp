@@ -1,0 +1,60 @@
+// ApiService: the version check and the activity log.
+#include "data/services/api_service.h"
+
+#include "data/models/json_readers.h"
+#include "data/models/log.h"
+#include "data/models/read_errors.h"
+#include "data/models/response.h"
+#include "data/models/user.h"
+#include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/app_exception.h"
+#include "data/services/service_request.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
+{
+    try {
+        const HttpClient::Headers headers { { QByteArrayLiteral("Content-Type"),
+            QByteArrayLiteral("application/json") } };
+        const HttpReply reply = co_await m_http.get(
+            Helper::baseUrl(m_container) + QStringLiteral("/version"), headers);
+        AppLogger::info(QString::number(reply.status));
+        if (reply.status != 200)
+            co_return std::nullopt;
+        const Json body = ServiceRequest::decodeObject(reply);
+        const Json* success = JsonRead::find(body, "success");
+        const Json* data = JsonRead::find(body, "data");
+        if (!success || *success != true || !data || data->is_null())
+            co_return std::nullopt;
+        if (!data->is_object())
+            throw JsonTypeError("\"data\" is not a JSON object");
+        co_return SoftwareVersion::fromJson(*data);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur lors de la récupération de la version: ")
+            + exceptionText(error));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> ApiService::logActivity(QString action, QString description, int recordId,
+    QString label, QString resource, QString recordName)
+{
+    SignedInSession* session = m_container ? m_container->signedInSession() : nullptr;
+    const User user = session ? session->connectedUser() : Helper::connectedUser();
+    Log row;
+    row.id = 0;
+    row.idClient = session ? session->clientId() : 0;
+    row.idUser = user.id;
+    row.action = action;
+    row.resource = resource;
+    row.key = label;
+    row.data = description;
+    row.createDate = QDateTime::currentDateTime();
+    row.userName = user.key;
+    row.idResource = recordId;
+    row.resourceName = recordName;
+    row.isDeleted = 0;
+    co_await saveObject(row);
+}

@@ -1,0 +1,237 @@
+#include "data/services/entity_api_service.h"
+
+#include "data/models/company.h"
+#include "data/models/contact.h"
+#include "data/models/item.h"
+#include "data/models/json_readers.h"
+#include "data/models/read_errors.h"
+#include "data/providers/app_container.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/detached_task.h"
+#include "data/services/service_request.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QPointer>
+
+namespace {
+constexpr qsizetype minimumCriteriaLength = 3;
+
+bool isUnreserved(char byte)
+{
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')
+        || (byte >= '0' && byte <= '9'))
+        return true;
+    return QByteArrayView("-_.!~*'()").contains(byte);
+}
+
+// The rows of a search reply: {"data": [...]} or the list itself; none otherwise.
+const Json* searchRows(const Json& body)
+{
+    if (body.is_array())
+        return &body;
+    if (body.is_object()) {
+        const Json* data = JsonRead::find(body, "data");
+        if (data && data->is_array())
+            return data;
+    }
+    return nullptr;
+}
+
+template<typename T>
+void appendRead(QList<std::shared_ptr<Entity>>& records, const Json& row, const QString& failure)
+{
+    try {
+        if (!row.is_object())
+            throw JsonTypeError("the row is not a JSON object");
+        records.append(std::make_shared<T>(T::fromJson(row)));
+    } catch (const std::exception& error) {
+        AppLogger::error(failure + exceptionText(error));
+    }
+}
+
+// Writes the read of a record to the activity log, without waiting for it.
+void logRead(AppContainer* container, const QString& description, int id, const QString& label,
+    const QString& resource, const QString& name)
+{
+    QPointer<ApiService> api = container ? container->apiServiceProvider() : nullptr;
+    if (!api)
+        return;
+    runDetached(api->logActivity(QStringLiteral("READ"), description, id, label, resource, name),
+        QStringLiteral("Journal d'activité"));
+}
+} // namespace
+
+EntityApiService::EntityApiService(AppContainer* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+{ }
+
+QString EntityApiService::encodeUriComponent(const QString& text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QString encoded;
+    for (const char byte : text.toUtf8()) {
+        if (isUnreserved(byte)) {
+            encoded.append(QLatin1Char(byte));
+            continue;
+        }
+        const auto value = static_cast<unsigned char>(byte);
+        encoded.append(QLatin1Char('%'));
+        encoded.append(QLatin1Char(hex[value >> 4]));
+        encoded.append(QLatin1Char(hex[value & 0x0F]));
+    }
+    return encoded;
+}
+
+HttpClient::Headers EntityApiService::_headers() const
+{
+    return ServiceRequest::headers(ServiceRequest::bearer(m_container));
+}
+
+QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::searchEntity(
+    QString criteria, QString kind)
+{
+    if (criteria.size() < minimumCriteriaLength)
+        co_return QList<std::shared_ptr<Entity>>();
+    try {
+        co_return co_await _search(criteria, kind);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur lors de la recherche d'entité (") + kind
+            + QStringLiteral(") avec critère \"") + criteria + QStringLiteral("\": ")
+            + exceptionText(error));
+        throw;
+    }
+}
+
+QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
+    QString criteria, QString kind)
+{
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/entity/") + kind
+        + QStringLiteral("/criteria/") + encodeUriComponent(criteria);
+    const HttpReply reply = co_await m_http.get(url, _headers());
+    QList<std::shared_ptr<Entity>> records;
+    if (reply.status == 401) {
+        AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors de la recherche."));
+        throw AppException(QStringLiteral("Erreur d'authentification (401)"));
+    }
+    if (reply.status != 200) {
+        AppLogger::error(QStringLiteral("Échec de la recherche (") + kind
+            + QStringLiteral("): HTTP ") + QString::number(reply.status));
+        co_return records;
+    }
+    const Json body = ServiceRequest::decode(reply);
+    const Json* rows = searchRows(body);
+    if (!rows)
+        co_return records;
+    for (const Json& row : *rows) {
+        if (kind == QLatin1String("person"))
+            appendRead<Contact>(
+                records, row, QStringLiteral("⚠️ Impossible de parser un Contact : "));
+        else if (kind == QLatin1String("product"))
+            appendRead<Item>(
+                records, row, QStringLiteral("⚠️ Impossible de parser un Item : "));
+        else if (kind == QLatin1String("company"))
+            appendRead<Company>(
+                records, row, QStringLiteral("⚠️ Impossible de parser une Company : "));
+    }
+    co_return records;
+}
+
+QCoro::Task<std::shared_ptr<Entity>> EntityApiService::getSimpleEntity(QString kind, int id)
+{
+    if (id < 1)
+        co_return std::shared_ptr<Entity>();
+    try {
+        co_return co_await _readEntity(kind, id);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur lors du get entity: ") + exceptionText(error));
+    }
+    co_return std::shared_ptr<Entity>();
+}
+
+QCoro::Task<std::shared_ptr<Entity>> EntityApiService::_readEntity(QString kind, int id)
+{
+    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/entity/") + kind
+        + QLatin1Char('/') + QString::number(id);
+    const QPointer<EntityApiService> self(this);
+    const HttpReply reply = co_await m_http.get(url, _headers());
+    if (reply.status == 401) {
+        AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors du get entity."));
+        co_return std::shared_ptr<Entity>();
+    }
+    if (reply.status != 200) {
+        AppLogger::error(QStringLiteral("Échec du get entity (") + kind + QStringLiteral(", ")
+            + QString::number(id) + QStringLiteral("): HTTP ") + QString::number(reply.status));
+        co_return std::shared_ptr<Entity>();
+    }
+    const Json body = ServiceRequest::decodeObject(reply);
+    const Json* data = JsonRead::find(body, "data");
+    if (!data || data->is_null())
+        co_return std::shared_ptr<Entity>();
+    if (!data->is_object())
+        throw JsonTypeError("\"data\" is not a JSON object");
+    if (!self)
+        co_return std::shared_ptr<Entity>();
+    co_return self->_readAndLog(kind, id, *data);
+}
+
+std::shared_ptr<Entity> EntityApiService::_readAndLog(const QString& kind, int id, const Json& data)
+{
+    if (kind == QLatin1String("person")) {
+        auto contact = std::make_shared<Contact>(Contact::fromJson(data));
+        logRead(m_container, QStringLiteral("Consultation de la fiche contact"), id,
+            QStringLiteral("CONTACT"), kind, contact->getFullname());
+        return contact;
+    }
+    if (kind == QLatin1String("company")) {
+        auto company = std::make_shared<Company>(Company::fromJson(data));
+        logRead(m_container, QStringLiteral("Consultation de la fiche entreprise"), id,
+            QStringLiteral("COMPANY"), kind, company->name.value_or(QString()));
+        return company;
+    }
+    if (kind == QLatin1String("product")) {
+        auto item = std::make_shared<Item>(Item::fromJson(data));
+        logRead(m_container, QStringLiteral("Consultation de la fiche produit"), id,
+            QStringLiteral("PRODUCT"), kind, item->name.value_or(QString()));
+        return item;
+    }
+    AppLogger::error(QStringLiteral("Resource inconnue pour getSimpleEntity: ") + kind);
+    return nullptr;
+}
+
+QCoro::Task<Case> EntityApiService::getCaseDetail(Case record)
+{
+    if (!record.id || *record.id < 1)
+        co_return record;
+    try {
+        co_return co_await _readCase(record);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur lors du get caseDetail: ") + exceptionText(error));
+    }
+    co_return record;
+}
+
+QCoro::Task<Case> EntityApiService::_readCase(Case record)
+{
+    const QString id = QString::number(*record.id);
+    const HttpReply reply = co_await m_http.get(
+        Helper::baseUrl(m_container) + QStringLiteral("/entity/case/detail/") + id, _headers());
+    if (reply.status == 401) {
+        AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."));
+        co_return record;
+    }
+    if (reply.status != 200) {
+        AppLogger::error(QStringLiteral("Échec du get caseDetail (") + id
+            + QStringLiteral("): HTTP ") + QString::number(reply.status));
+        co_return record;
+    }
+    const Json body = ServiceRequest::decodeObject(reply);
+    const Json* data = JsonRead::find(body, "data");
+    if (!data || data->is_null())
+        co_return record;
+    if (!data->is_object())
+        throw JsonTypeError("\"data\" is not a JSON object");
+    co_return Case::fromJson(*data);
+}

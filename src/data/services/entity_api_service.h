@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/models/case.h"
+#include "data/services/http_client.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class AppContainer;
+class Entity;
+
+// The dedicated reads of contacts, companies and products ("person", "company", "product"):
+// the search by a text, one record by id, and a case with its detail. Every request goes to the
+// base address and carries the token of the container's token holder, both read when it is sent.
+class EntityApiService : public QObject
+{
+    Q_OBJECT
+public:
+    // `container` gives the token; it outlives the service.
+    explicit EntityApiService(AppContainer* container, QObject* parent = nullptr);
+
+    // The records of `kind` whose names, phone or e-mail hold `criteria`, read as Contact,
+    // Company or Item. A criteria text under 3 characters answers an empty list without a
+    // request; a kind other than the three answers an empty list after the search. A status
+    // other than 200 and 401 answers an empty list; 401, network and reading failures are
+    // logged and thrown.
+    QCoro::Task<QList<std::shared_ptr<Entity>>> searchEntity(QString criteria, QString kind);
+    // One contact, company or product, or null; its read is written to the activity log
+    // without waiting. Never throws.
+    QCoro::Task<std::shared_ptr<Entity>> getSimpleEntity(QString kind, int id);
+    // The case as the server details it, or `record` itself when it cannot. Never throws.
+    QCoro::Task<Case> getCaseDetail(Case record);
+
+    // `text` percent-encoded as a URI component: every UTF-8 byte of a character other than an
+    // ASCII letter or digit and - _ . ! ~ * ' ( ) becomes %XX (upper-case hexadecimal).
+    static QString encodeUriComponent(const QString& text);
+
+private:
+    QCoro::Task<QList<std::shared_ptr<Entity>>> _search(QString criteria, QString kind);
+    QCoro::Task<std::shared_ptr<Entity>> _readEntity(QString kind, int id);
+    QCoro::Task<Case> _readCase(Case record);
+    std::shared_ptr<Entity> _readAndLog(const QString& kind, int id, const Json& data);
+    HttpClient::Headers _headers() const;
+
+    AppContainer* m_container;
+    HttpClient m_http;
+};

@@ -1,0 +1,38 @@
+#include "data/services/service_request.h"
+
+#include "data/models/read_errors.h"
+#include "data/providers/app_container.h"
+
+namespace ServiceRequest {
+
+HttpClient::Headers headers(const QString& authorization)
+{
+    return { { QByteArrayLiteral("Authorization"), authorization.toUtf8() },
+        { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
+}
+
+QString bearer(AppContainer* container)
+{
+    const std::optional<QString> token
+        = container ? container->authTokenProvider()->state() : std::nullopt;
+    return QStringLiteral("Bearer ") + token.value_or(QString());
+}
+
+Json decode(const HttpReply& reply)
+{
+    try {
+        return Json::parse(reply.body.toStdString());
+    } catch (const Json::parse_error& error) {
+        throw JsonTypeError(std::string("the reply is not JSON: ") + error.what());
+    }
+}
+
+Json decodeObject(const HttpReply& reply)
+{
+    Json body = decode(reply);
+    if (!body.is_object())
+        throw JsonTypeError("the reply is not a JSON object");
+    return body;
+}
+
+} // namespace ServiceRequest

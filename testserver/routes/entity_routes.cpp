@@ -1,0 +1,169 @@
+// /entity/: the search of contacts, companies and products, the read of one of them with its
+// child lists, and the read of a case with its entries and documents.
+#include "request_error.h"
+#include "route_registry.h"
+#include "route_support.h"
+#include "routes.h"
+#include "server_context.h"
+#include "text_fold.h"
+
+#include <httplib.h>
+
+#include <array>
+#include <string_view>
+
+namespace testserver {
+namespace {
+
+constexpr std::size_t searchLimit = 200;
+
+struct EntityKind
+{
+    std::string_view name;
+    const char* table;
+    // The keys a search looks in: the names, the phone and the e-mail.
+    std::array<const char*, 5> searched;
+};
+
+constexpr std::array<EntityKind, 3> entityKinds { {
+    { "person", "person.contact", { "firstname", "lastname", "phone", "mobile", "email" } },
+    { "company", "person.company", { "name", "shortname", "phone", "mobile", "email" } },
+    { "product", "product.item", { "name", "ref", nullptr, nullptr, nullptr } },
+} };
+
+const EntityKind& kindOf(const std::string& name)
+{
+    for (const EntityKind& kind : entityKinds) {
+        if (kind.name == name)
+            return kind;
+    }
+    throw RequestError(400, "Type d'entité inconnu : " + name);
+}
+
+std::int64_t idOf(const std::string& text)
+{
+    try {
+        return std::stoll(text);
+    } catch (const std::exception&) {
+        throw RequestError(400, "Identifiant invalide");
+    }
+}
+
+bool isDeleted(const Json& row)
+{
+    return integerOr(row, "is_deleted", 0) == 1;
+}
+
+bool matches(const Json& row, const EntityKind& kind, const std::string& folded)
+{
+    for (const char* key : kind.searched) {
+        if (!key)
+            continue;
+        const auto value = row.find(key);
+        if (value != row.end() && value->is_string()
+            && foldText(value->get<std::string>()).find(folded) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void search(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Session session = authorize(context, request);
+    const EntityKind& kind = kindOf(request.matches[1]);
+    const std::string folded = foldText(request.matches[2]);
+    Json rows = Json::array();
+    for (Json& row : context.store.list(kind.table, session.tenant, {}, std::nullopt)) {
+        if (rows.size() == searchLimit)
+            break;
+        if (!isDeleted(row) && matches(row, kind, folded))
+            rows.push_back(withoutSecrets(std::move(row)));
+    }
+    send(response, 200, envelope("search", true, "Résultats de la recherche", std::move(rows)));
+}
+
+// The rows of `table` of the tenant whose `key` equals `value`.
+Json rowsWhere(ServerContext& context, const Session& session, const char* table,
+    const std::string& key, SqlValue value)
+{
+    Json rows = Json::array();
+    for (Json& row :
+        context.store.list(table, session.tenant, keyEquals(key, std::move(value)), std::nullopt)) {
+        if (!isDeleted(row))
+            rows.push_back(withoutSecrets(std::move(row)));
+    }
+    return rows;
+}
+
+// The child rows that name the record as their owner ("resource" and "id_resource").
+Json ownedRows(ServerContext& context, const Session& session, const char* table,
+    const std::string& resource, std::int64_t id)
+{
+    Json rows = Json::array();
+    for (Json& row : rowsWhere(context, session, table, "id_resource", id)) {
+        if (textEquals(row, "resource", resource))
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<Json> rowById(
+    ServerContext& context, const Session& session, const char* table, std::int64_t id)
+{
+    std::vector<Json> rows = context.store.list(table, session.tenant, keyEquals("id", id), 1);
+    if (rows.empty())
+        return std::nullopt;
+    return withoutSecrets(std::move(rows.front()));
+}
+
+void readEntity(
+    ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Session session = authorize(context, request);
+    const EntityKind& kind = kindOf(request.matches[1]);
+    const std::int64_t id = idOf(request.matches[2]);
+    std::optional<Json> row = rowById(context, session, kind.table, id);
+    if (!row) {
+        send(response, 200, envelope("entity", true, "Aucun objet", nullptr));
+        return;
+    }
+    const std::string resource(kind.name);
+    (*row)["lstAddress"] = ownedRows(context, session, "location.address", resource, id);
+    (*row)["lstCommunication"] = ownedRows(context, session, "person.communication", resource, id);
+    (*row)["lstExtraInfo"] = ownedRows(context, session, "public.extra_info", resource, id);
+    (*row)["lstItemResource"] = ownedRows(context, session, "product.item_resource", resource, id);
+    if (kind.name == "person") {
+        Json relations = rowsWhere(context, session, "person.relation", "id_contact_a", id);
+        for (Json& other : rowsWhere(context, session, "person.relation", "id_contact_b", id))
+            relations.push_back(std::move(other));
+        (*row)["lstRelation"] = std::move(relations);
+        (*row)["lstContactCompany"]
+            = rowsWhere(context, session, "person.contact_company", "id_contact", id);
+    }
+    send(response, 200, envelope("entity", true, "Objet trouvé", std::move(*row)));
+}
+
+void readCase(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+{
+    const Session session = authorize(context, request);
+    const std::int64_t id = idOf(request.matches[1]);
+    std::optional<Json> row = rowById(context, session, "public.case", id);
+    if (!row) {
+        send(response, 200, envelope("case", true, "Aucun objet", nullptr));
+        return;
+    }
+    (*row)["lstCaseHistory"] = rowsWhere(context, session, "public.case_history", "id_case", id);
+    (*row)["lstDocuments"] = ownedRows(context, session, "public.document", "case", id);
+    send(response, 200, envelope("case", true, "Dossier trouvé", std::move(*row)));
+}
+
+} // namespace
+
+void registerEntityRoutes(RouteRegistry& routes)
+{
+    routes.get(R"(/entity/([a-z]+)/criteria/(.+))", search);
+    routes.get(R"(/entity/case/detail/(-?\d+))", readCase);
+    routes.get(R"(/entity/([a-z]+)/(-?\d+))", readEntity);
+}
+
+} // namespace testserver
