@@ -1,5 +1,7 @@
 #include "presentation/widgets/tab_view_factory.h"
 
+#include "data/providers/app_container.h"
+#include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/busy_indicator.h"
 #include "presentation/widgets/screen_placeholder.h"
 
@@ -19,8 +21,11 @@ QWidget* progressView(QWidget* parent)
 TabViewFactory TabViewFactory::standard()
 {
     TabViewFactory factory;
-    // Each screen registers its builder here as it joins the program, e.g.
-    // factory.setBuilder(TabType::client, [](AppContainer* c, const AppTab& t, QWidget* p) {...});
+    // Each screen registers its builder here as it joins the program.
+    factory.setBuilder(
+        TabType::agenda, [](AppContainer* container, const AppTab&, QWidget* parent) {
+            return new AgendaArea(container->agenda(), parent);
+        });
     return factory;
 }
 
