@@ -24,6 +24,7 @@ class ThemeNotifier;
 class SpinnerNotifier;
 class TabNotifier;
 class User;
+class VersionProviders;
 
 using TokenNotifier = ComputedNotifier<std::optional<QString>>;
 using UserNotifier = StateNotifier<std::optional<User>>;
@@ -81,6 +82,8 @@ public:
 
     // The holders of the main window's sidebars and of the agenda's resize deltas.
     SidebarProviders* sidebars();
+    // The installed and the published version of the client, kept for the whole run.
+    VersionProviders* versions();
 
     // Forgets the state of the previous user when another user or tenant signs in: the open
     // tabs and the record, agenda and administration groups are built afresh on their next use.
@@ -109,6 +112,7 @@ private:
     AgendaProviders* m_agenda = nullptr;
     AdminProviders* m_administration = nullptr;
     SidebarProviders* m_sidebars = nullptr;
+    VersionProviders* m_versions = nullptr;
     TabNotifier* m_tabs = nullptr;
 };
 
