@@ -139,7 +139,7 @@ private slots:
         setSettings(QStringLiteral("week"), QStringLiteral("2"));
         agenda()->selectedDateProvider()->setState(QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
         RdvNotifier* holder = loadedHolder();
-        QVERIFY2(holder->state().hasValue(), qPrintable(holder->state().error()));
+        QVERIFY(holder->state().hasValue());
         QCOMPARE(server().callCount(mondayToFriday), 1);
         QCOMPARE(ids(holder->state().value()), (QList<int> { 1, 2 }));
         QCOMPARE(agenda()->dayTemplateProvider()->state().color, QStringLiteral("#ABCDEF"));
