@@ -2,7 +2,7 @@
 
 #include "data/models/app_theme.h"
 #include "data/providers/theme_notifier.h"
-#include "presentation/widgets/painted_icons.h"
+#include "presentation/widgets/app_icon.h"
 #include "utils/app_logger.h"
 
 namespace {
@@ -37,6 +37,6 @@ void ThemeSwitcher::applyState()
     if (!m_theme)
         return;
     m_showsLight = m_theme->state() == AppTheme::light;
-    setIcon(paintedIcon(m_showsLight ? PaintedIcon::lightMode : PaintedIcon::darkMode,
+    setIcon(AppIcon::icon(m_showsLight ? AppIcon::Glyph::lightMode : AppIcon::Glyph::darkMode,
         palette().color(QPalette::WindowText), switcherIconSize));
 }

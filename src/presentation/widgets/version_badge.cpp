@@ -1,7 +1,7 @@
 #include "presentation/widgets/version_badge.h"
 
+#include "presentation/widgets/app_icon.h"
 #include "presentation/widgets/busy_indicator.h"
-#include "presentation/widgets/painted_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -30,10 +30,10 @@ protected:
     }
 };
 
-QLabel* iconLabel(PaintedIcon icon, const QColor& colour, int size, QWidget* parent)
+QLabel* iconLabel(AppIcon::Glyph glyph, const QColor& colour, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(paintedIcon(icon, colour, size));
+    label->setPixmap(AppIcon::pixmap(glyph, size, colour, label->devicePixelRatioF()));
     return label;
 }
 
@@ -148,7 +148,7 @@ QWidget* VersionBadge::buildChip(const QString& version)
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);
-    row->addWidget(iconLabel(PaintedIcon::notification, updateOrange, 16, chip));
+    row->addWidget(iconLabel(AppIcon::Glyph::notifications, updateOrange, 16, chip));
     row->addWidget(textLabel(
         QStringLiteral("Action requise : installer la v") + version, updateOrange, true, chip));
     chip->installEventFilter(this);
@@ -164,7 +164,7 @@ QWidget* VersionBadge::buildUpToDate()
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addWidget(iconLabel(PaintedIcon::checkCircle, upToDateGreen, 16, line));
+    row->addWidget(iconLabel(AppIcon::Glyph::checkCircle, upToDateGreen, 16, line));
     row->addWidget(textLabel(QStringLiteral("À jour"), upToDateGreen, false, line));
     return line;
 }
