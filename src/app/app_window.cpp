@@ -153,6 +153,16 @@ void AppWindow::destroy()
     QCoreApplication::quit();
 }
 
+void AppWindow::close()
+{
+    if (!m_preventClose) {
+        destroy();
+        return;
+    }
+    // Through the window's own close event, as the title bar's button does.
+    m_window->close();
+}
+
 bool AppWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Close && m_preventClose && !m_destroying) {

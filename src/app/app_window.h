@@ -37,6 +37,7 @@ public:
     void focus() override;
     bool isVisible() const override;
     void destroy() override;
+    void close() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "data/models/contact.h"
 #include "data/models/item.h"
 #include "data/models/user.h"
+#include "data/providers/search_notifier.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/entity_api_service.h"
@@ -172,6 +173,18 @@ private slots:
         QVERIFY(std::dynamic_pointer_cast<Company>(companies.value->front()));
         const auto products = search(QStringLiteral("suivi"), QStringLiteral("product"));
         QVERIFY(std::dynamic_pointer_cast<Item>(products.value->front()));
+    }
+
+    // The sidebar's search of the container asks the server with the word of its kind.
+    void sidebarSearchUsesTheEntitySearch()
+    {
+        SearchNotifier* search = m_fixture->container().sidebarSearchProvider();
+        awaitTask(search->performSearch(QStringLiteral("Atelier"), SearchType::company));
+        const SearchRecords found = search->state().results.value(SearchType::company);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(std::dynamic_pointer_cast<const Company>(found.front()));
+        QCOMPARE(search->state().queries.value(SearchType::company), QStringLiteral("Atelier"));
+        QVERIFY(!search->state().isLoading);
     }
 
     void searchAnswersAtMostTwoHundredRows()

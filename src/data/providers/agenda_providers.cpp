@@ -3,12 +3,19 @@
 #include "data/models/user.h"
 #include "data/providers/agenda_state_rules.h"
 #include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
 #include "data/providers/calendar_navigator.h"
+#include "data/providers/month_agenda_notifier.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/view_mode.h"
 #include "data/services/agenda_api_service.h"
 #include "data/services/detached_task.h"
+
+#include <QPointer>
 
 AgendaProviders::AgendaProviders(AppContainer* container)
     : ProviderGroup(container)
@@ -54,9 +61,15 @@ StateNotifier<QString>* AgendaProviders::professionalNameProvider()
 SelectedProfessionalIdNotifier* AgendaProviders::selectedProfessionalIdProvider()
 {
     return lazy(m_selectedProfessionalId, [&] {
+        QPointer<ReferenceDataNotifier> referenceData
+            = m_container->records()->referenceDataNotifierProvider();
+        auto users = [referenceData]() -> std::optional<QList<User>> {
+            if (!referenceData || !referenceData->state().bundle)
+                return std::nullopt;
+            return referenceData->state().bundle->lstUsers;
+        };
         return new SelectedProfessionalIdNotifier(
-            nullptr, [] { return std::optional<QList<User>>(); }, m_container->userProvider(),
-            m_container->appSettingsProvider(),
+            referenceData, users, m_container->userProvider(), m_container->appSettingsProvider(),
             [this](const OrderedTextMap& changes) { _writeSettings(changes); }, this);
     });
 }
@@ -111,4 +124,31 @@ void AgendaProviders::_writeSettings(const OrderedTextMap& changes)
 AgendaApiService* AgendaProviders::agendaApiService()
 {
     return lazy(m_agendaApiService, [this] { return new AgendaApiService(m_container, this); });
+}
+
+RdvNotifier* AgendaProviders::rdvNotifierProvider()
+{
+    return lazy(m_rdvNotifier, [this] {
+        auto* holder = new RdvNotifier(this, this);
+        connect(m_container->authTokenProvider(), &NotifierBase::changed, holder, [this, holder] {
+            if (m_container->authTokenProvider()->state())
+                return;
+            if (m_rdvNotifier == holder)
+                m_rdvNotifier = nullptr;
+            holder->deleteLater();
+        });
+        return holder;
+    });
+}
+
+MonthAgendaNotifier* AgendaProviders::monthAgendaProvider()
+{
+    return lazy(m_monthAgenda, [this] {
+        auto* holder
+            = new MonthAgendaNotifier(agendaApiService(), selectedProfessionalIdProvider(), this);
+        for (NotifierBase* source : std::initializer_list<NotifierBase*> {
+                 m_container->authTokenProvider(), m_container->userProvider() })
+            connect(source, &NotifierBase::changed, holder, &MonthAgendaNotifier::reset);
+        return holder;
+    });
 }

@@ -14,6 +14,8 @@
 class AgendaApiService;
 class AppContainer;
 class CalendarNavigator;
+class MonthAgendaNotifier;
+class RdvNotifier;
 class SelectedProfessionalIdNotifier;
 class ViewMode;
 
@@ -57,6 +59,13 @@ public:
     // The message of the day; starts as "Aucun message".
     StateNotifier<QString>* messageDuJourProvider();
 
+    // ---- The appointments ----
+    // The appointments of the selected day or week with their operations; made and loaded on
+    // first use, dropped at logoff (deleted later), made and loaded again on the next use.
+    RdvNotifier* rdvNotifierProvider();
+    // The month calendar's reply; reset when the token or the held user changes.
+    MonthAgendaNotifier* monthAgendaProvider();
+
 private:
     // Writes settings through the settings synchronisation, without waiting.
     void _writeSettings(const OrderedTextMap& changes);
@@ -75,4 +84,6 @@ private:
     StateNotifier<DayTemplate>* m_dayTemplate = nullptr;
     StateNotifier<DayType>* m_dayType = nullptr;
     StateNotifier<QString>* m_messageDuJour = nullptr;
+    RdvNotifier* m_rdvNotifier = nullptr;
+    MonthAgendaNotifier* m_monthAgenda = nullptr;
 };

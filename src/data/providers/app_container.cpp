@@ -8,6 +8,7 @@
 #include "data/providers/environment.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
+#include "data/providers/search_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
@@ -16,6 +17,7 @@
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
+#include "data/services/entity_api_service.h"
 #include "data/services/settings_service.h"
 
 #include <utility>
@@ -163,6 +165,7 @@ SidebarProviders* AppContainer::sidebars()
 void AppContainer::clearUserState()
 {
     dropLater(m_tabs);
+    dropLater(m_sidebarSearch);
     dropLater(m_records);
     dropLater(m_agenda);
     dropLater(m_administration);
@@ -171,4 +174,16 @@ void AppContainer::clearUserState()
 TabNotifier* AppContainer::tabProvider()
 {
     return lazy(m_tabs, [&] { return new TabNotifier(this); });
+}
+
+SearchNotifier* AppContainer::sidebarSearchProvider()
+{
+    return lazy(m_sidebarSearch, [&] {
+        return new SearchNotifier(
+            [this](QString criteria, QString kind) {
+                return records()->entityApiServiceProvider()->searchEntity(
+                    std::move(criteria), std::move(kind));
+            },
+            this);
+    });
 }

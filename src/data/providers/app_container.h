@@ -15,6 +15,7 @@ class ApiService;
 class AuthNotifier;
 class LocaleNotifier;
 class RecordProviders;
+class SearchNotifier;
 class SessionNotifier;
 class SettingsNotifier2;
 class SettingsService;
@@ -83,10 +84,14 @@ public:
     SidebarProviders* sidebars();
 
     // Forgets the state of the previous user when another user or tenant signs in: the open
-    // tabs and the record, agenda and administration groups are built afresh on their next use.
+    // tabs, the sidebar search and the record, agenda and administration groups are built afresh
+    // on their next use.
     void clearUserState();
     // The open tabs of the main window; kept across logoff and login.
     TabNotifier* tabProvider();
+    // The right sidebar's search, through EntityApiService::searchEntity; kept across logoff and
+    // login.
+    SearchNotifier* sidebarSearchProvider();
 
 private:
     AuthNotifier* m_auth = nullptr;
@@ -110,6 +115,7 @@ private:
     AdminProviders* m_administration = nullptr;
     SidebarProviders* m_sidebars = nullptr;
     TabNotifier* m_tabs = nullptr;
+    SearchNotifier* m_sidebarSearch = nullptr;
 };
 
 // The root view's container, for code that is not a view (Environment::rootContainer). Null until

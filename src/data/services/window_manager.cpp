@@ -6,3 +6,11 @@ WindowManager* WindowManager::instance()
 {
     return Environment::current().seams().windowManager;
 }
+
+void WindowManager::close()
+{
+    if (isPreventClose())
+        emit closeRequested();
+    else
+        destroy();
+}

@@ -38,6 +38,9 @@ public:
     virtual bool isVisible() const = 0;
     // Closes the window for good, which ends the program.
     virtual void destroy() = 0;
+    // The program's own close request, handled as the user's: closeRequested() while closing is
+    // intercepted, otherwise the window closes for good.
+    virtual void close();
 
     // The window manager of the environment's seams; null before start-up installs one.
     static WindowManager* instance();

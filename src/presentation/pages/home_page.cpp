@@ -1,51 +1,297 @@
 #include "presentation/pages/home_page.h"
 
 #include "data/models/decimal_text.h"
+#include "data/models/ordered_text_map.h"
+#include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/locale_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/tab_notifier.h"
+#include "data/providers/theme_notifier.h"
+#include "data/providers/view_mode.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
+#include "data/services/wait_at_most.h"
 #include "data/services/window_manager.h"
+#include "presentation/widgets/home_app_bar.h"
+#include "presentation/widgets/home_drawer.h"
+#include "presentation/widgets/left_sidebar_wrapper.h"
+#include "presentation/widgets/main_content_area.h"
+#include "presentation/widgets/right_sidebar_wrapper.h"
+#include "presentation/widgets/screen_placeholder.h"
+#include "presentation/widgets/session_timer_dialog.h"
 #include "utils/app_logger.h"
+#include "utils/helper.h"
 #include "utils/widgets/dialog_helper.h"
+#include "utils/widgets/plain_text.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
+#include <QMessageBox>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
-HomePage::HomePage(AppContainer* container, QWidget* parent)
+#include <memory>
+
+namespace {
+const QColor quitRed(0xF4, 0x43, 0x36);
+
+QString sizeText(int pixels)
+{
+    return decimalText(pixels);
+}
+} // namespace
+
+HomePage::HomePage(AppContainer* container, QWidget* parent, TabViewFactory tabViews)
     : QWidget(parent)
     , m_container(container)
+    , m_tabViews(std::move(tabViews))
+    , m_stack(new QStackedLayout(this))
+    , m_sessionTick(SessionTimerDialog::oneSecond)
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Aumira One+"), this);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("font-size:28px; font-weight:bold;"));
-    layout->addWidget(label);
-
-    if (WindowManager* window = WindowManager::instance()) {
-        connect(window, &WindowManager::closeRequested, this,
-            [this] { runDetached(_handleAppClosing(), QStringLiteral("Fermeture")); });
-    }
+    ReferenceDataNotifier* referenceData = container->records()->referenceDataNotifierProvider();
+    connect(referenceData, &NotifierBase::changed, this, &HomePage::_referenceDataChanged);
+    connect(container->sessionProvider(), &NotifierBase::changed, this, &HomePage::_sessionChanged);
+    if (WindowManager* window = WindowManager::instance())
+        connect(window, &WindowManager::closeRequested, this, &HomePage::onWindowClose);
+    _referenceDataChanged();
 }
 
-QCoro::Task<> HomePage::_handleAppClosing()
+QString HomePage::errorText() const
+{
+    const auto* label = m_error ? m_error->findChild<QLabel*>() : nullptr;
+    return m_content == Content::failed && label ? label->text() : QString();
+}
+
+HomeDrawer* HomePage::drawer() const
+{
+    return m_drawer && m_drawer->isOpen() ? m_drawer.data() : nullptr;
+}
+
+// ---- Reference data ----
+
+void HomePage::_referenceDataChanged()
+{
+    const ReferenceDataState& state
+        = m_container->records()->referenceDataNotifierProvider()->state();
+    if (state.bundle) {
+        if (!m_main)
+            _buildMainLayout();
+        m_content = Content::ready;
+        m_stack->setCurrentWidget(m_main);
+        return;
+    }
+    if (state.hasFailed()) {
+        delete m_error;
+        m_error = new QWidget(this);
+        auto* layout = new QVBoxLayout(m_error);
+        QLabel* label = plainTextLabel(
+            QStringLiteral("Erreur lors du chargement initial: ") + *state.error, m_error);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label, 0, Qt::AlignCenter);
+        m_stack->addWidget(m_error);
+        m_content = Content::failed;
+        m_stack->setCurrentWidget(m_error);
+        return;
+    }
+    if (!m_loader) {
+        m_loader
+            = Helper::buildCircularLoader(QStringLiteral("Chargement des données initiales..."));
+        m_stack->addWidget(m_loader);
+    }
+    m_content = Content::loading;
+    m_stack->setCurrentWidget(m_loader);
+}
+
+void HomePage::_buildMainLayout()
+{
+    m_main = new QWidget(this);
+    auto* column = new QVBoxLayout(m_main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = new HomeAppBar(m_container, m_main);
+    column->addWidget(m_appBar);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_leftSidebar = new LeftSidebarWrapper(m_container,
+        new ScreenPlaceholder(
+            QStringLiteral("Calendrier Mensuel"), QStringLiteral("LeftSidebarContent")),
+        m_main);
+    m_contentArea = new MainContentArea(m_container, m_tabViews, m_main);
+    m_rightSidebar = new RightSidebarWrapper(m_container,
+        new ScreenPlaceholder(QStringLiteral("Recherche"), QStringLiteral("ResizableRightSidebar")),
+        m_main);
+    row->addWidget(m_leftSidebar);
+    row->addWidget(m_contentArea, 1);
+    row->addWidget(m_rightSidebar);
+    column->addLayout(row, 1);
+    m_stack->addWidget(m_main);
+    connect(m_appBar, &HomeAppBar::drawerRequested, this, &HomePage::openDrawer);
+}
+
+// ---- Drawer ----
+
+void HomePage::openDrawer()
+{
+    if (HomeDrawer* drawer = _buildDrawer())
+        drawer->open();
+}
+
+HomeDrawer* HomePage::_buildDrawer()
+{
+    delete m_drawer;
+    if (!Helper::connectedUserHasPermission(QStringLiteral("menu.general")))
+        return nullptr;
+    m_drawer = new HomeDrawer(HomeDrawer::entriesFor([](const QString& right) {
+        return Helper::connectedUserHasPermission(right);
+    }),
+        this);
+    connect(m_drawer, &HomeDrawer::tabChosen, this,
+        [this](const AppTab& tab) { m_container->tabProvider()->addTab(tab); });
+    connect(m_drawer, &HomeDrawer::aboutChosen, this, &HomePage::_showAbout);
+    connect(m_drawer, &HomeDrawer::logoutChosen, this,
+        [this] { runDetached(logout(), QStringLiteral("Déconnexion")); });
+    connect(m_drawer, &HomeDrawer::quitChosen, this, [] {
+        if (WindowManager* window = WindowManager::instance())
+            window->close();
+    });
+    return m_drawer;
+}
+
+void HomePage::_showAbout()
+{
+    // The installed version; "..." until it is known.
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = QStringLiteral("...");
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setWindowTitle(QStringLiteral("À propos de Aumira One"));
+    box->setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QStringLiteral("Aumira One\nVersion ") + version + QStringLiteral("\n© ")
+        + QString::number(QDate::currentDate().year()) + QStringLiteral(" Aumira"));
+    box->setInformativeText(
+        QStringLiteral("Solution de gestion intégrée conçue pour optimiser vos opérations "
+                       "quotidiennes.\n\nConçu et développé par Aumira.\nSupport technique : "
+                       "support@aumira.example"));
+    box->setStandardButtons(QMessageBox::Close);
+    box->open();
+}
+
+// ---- Logout ----
+
+QCoro::Task<> HomePage::logout()
+{
+    AppContainer* container = m_container;
+    OrderedTextMap changes;
+    if (WindowManager* window = WindowManager::instance()) {
+        const QSize size = window->size();
+        changes.insert(QStringLiteral("mainPrefWidth"), sizeText(size.width()));
+        changes.insert(QStringLiteral("mainPrefHeight"), sizeText(size.height()));
+    }
+    changes.insert(
+        QStringLiteral("localeCode"), container->currentLocaleProvider()->languageCode());
+    changes.insert(QStringLiteral("theme"), appThemeName(container->appThemeProvider()->state()));
+    changes.insert(QStringLiteral("professionalId"),
+        QString::number(container->agenda()->selectedProfessionalIdProvider()->state()));
+    changes.insert(QStringLiteral("searchViewOpen"),
+        container->sidebars()->rightSidebarCollapsedProvider()->state() ? QStringLiteral("false")
+                                                                        : QStringLiteral("true"));
+    changes.insert(QStringLiteral("agenda.mode"), container->agenda()->viewModeProvider()->state());
+    co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);
+    // The container outlives the page: the logoff happens even when the page went meanwhile.
+    container->authNotifierProvider()->logoff();
+}
+
+// ---- Session ----
+
+void HomePage::_sessionChanged()
+{
+    if (m_container->sessionProvider()->state() == SessionState::SessionWarning)
+        _openSessionDialog();
+}
+
+void HomePage::_openSessionDialog()
+{
+    auto dialog = std::make_shared<QPointer<SessionTimerDialog>>();
+    AppContainer* container = m_container;
+    const auto extend = [this, dialog, container] {
+        runFor(
+            this, container->authNotifierProvider()->refreshToken(),
+            [dialog, container](bool renewed) {
+                if (!renewed)
+                    return;
+                container->sessionProvider()->resetTimer();
+                if (*dialog)
+                    (*dialog)->accept();
+            },
+            QStringLiteral("Prolongation de la session"));
+    };
+    const auto expire = [dialog, container] {
+        container->authNotifierProvider()->logoff();
+        if (*dialog)
+            (*dialog)->accept();
+    };
+    *dialog = new SessionTimerDialog(extend, expire, this, m_sessionTick);
+    (*dialog)->setAttribute(Qt::WA_DeleteOnClose);
+    m_sessionDialog = *dialog;
+    (*dialog)->open();
+}
+
+// ---- Closing ----
+
+void HomePage::onWindowClose()
+{
+    runFor(
+        this, handleAppClosing(),
+        [](bool mayClose) {
+            if (!mayClose)
+                return;
+            if (WindowManager* window = WindowManager::instance())
+                window->destroy();
+        },
+        QStringLiteral("Fermeture"));
+}
+
+QCoro::Task<bool> HomePage::handleAppClosing()
 {
     QPointer<HomePage> self(this);
+    AppContainer* container = m_container;
+    const std::chrono::milliseconds limit = m_closingSaveLimit;
     AppLogger::info(QStringLiteral("_handleAppClosing"));
     AppLogger::info(QStringLiteral("Sauvegarde et nettoyage des ressources..."));
     WindowManager* window = WindowManager::instance();
-    const QSize size = window->size();
-    OrderedTextMap changes;
-    changes.insert(QStringLiteral("mainPrefWidth"), decimalText(size.width()));
-    changes.insert(QStringLiteral("mainPrefHeight"), decimalText(size.height()));
-    co_await m_container->appSettingsProvider()->saveSettingsOnLocalFile(changes);
+    if (window) {
+        const QSize size = window->size();
+        OrderedTextMap changes;
+        changes.insert(QStringLiteral("mainPrefWidth"), sizeText(size.width()));
+        changes.insert(QStringLiteral("mainPrefHeight"), sizeText(size.height()));
+        AppLogger::info(QStringLiteral("{mainPrefWidth: %1, mainPrefHeight: %2}")
+                            .arg(sizeText(size.width()), sizeText(size.height())));
+        // A server that does not answer must not keep the program from closing.
+        const bool saved = co_await waitAtMost(
+            container->appSettingsProvider()->saveSettingsLocalServer(changes), limit);
+        if (!saved)
+            AppLogger::warning(QStringLiteral("Sauvegarde de la taille de la fenêtre inachevée"));
+    }
     if (!self || !self->isVisible())
-        co_return;
+        co_return false;
     const bool confirmed = co_await DialogHelper::showConfirmationDialog(self,
         QStringLiteral("Quitter l'application"),
         QStringLiteral("Êtes-vous sûr de vouloir fermer l'Aumira ? Toutes les sessions actives "
                        "seront fermées."),
-        QStringLiteral("Quitter"), QColor(0xF4, 0x43, 0x36));
-    if (confirmed)
-        window->destroy();
+        QStringLiteral("Quitter"), quitRed);
+    co_return confirmed;
 }

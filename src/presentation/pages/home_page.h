@@ -1,21 +1,91 @@
 #pragma once
 
+#include "presentation/widgets/home_drawer.h"
+#include "presentation/widgets/session_timer_dialog.h"
+#include "presentation/widgets/tab_view_factory.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
-class AppContainer;
+#include <chrono>
 
-// The main view shown while a session token is held. When the user closes the window it
-// stores the window size, then asks for confirmation before ending the program.
+class AppContainer;
+class HomeAppBar;
+class LeftSidebarWrapper;
+class MainContentArea;
+class QStackedLayout;
+class RightSidebarWrapper;
+
+// The main window's view, shown while a session token is held. It waits for the reference data,
+// then lays out the app bar with the tab strip, the left sidebar, the content area with one view
+// per open tab and the right sidebar. Its drawer opens the modules that the signed-in user's
+// rights allow, logs out and quits; it opens the session dialog when the inactivity warning
+// comes, and it asks before the window closes.
 class HomePage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HomePage(AppContainer* container, QWidget* parent = nullptr);
+    // How long the closing waits for the window size to be saved before it asks anyway.
+    static constexpr std::chrono::milliseconds closingSaveLimit { 5000 };
+
+    explicit HomePage(AppContainer* container, QWidget* parent = nullptr,
+        TabViewFactory tabViews = TabViewFactory::standard());
+
+    // What the page shows: the loader until the first reference data, the error when their first
+    // load failed, the main layout once they are there.
+    enum class Content { loading, failed, ready };
+    Content content() const { return m_content; }
+    // The text of the error page, empty unless it is shown.
+    QString errorText() const;
+
+    // The parts of the main layout; null until it is laid out.
+    HomeAppBar* appBar() const { return m_appBar; }
+    MainContentArea* contentArea() const { return m_contentArea; }
+    LeftSidebarWrapper* leftSidebar() const { return m_leftSidebar; }
+    RightSidebarWrapper* rightSidebar() const { return m_rightSidebar; }
+    // The drawer while it is open, else null.
+    HomeDrawer* drawer() const;
+    // The session dialog while it is shown, else null.
+    SessionTimerDialog* sessionDialog() const { return m_sessionDialog; }
+
+    // Opens the drawer; nothing happens when the signed-in user does not hold "menu.general".
+    void openDrawer();
+    // Saves the window size, language, theme, the agenda's professional and mode and whether
+    // the search is open, then logs off (in that order: the save needs the token).
+    QCoro::Task<> logout();
+    // The closing of the window: saves the window size (waiting at most closingSaveLimit), then
+    // asks "Quitter l'application". True when the window may close.
+    QCoro::Task<bool> handleAppClosing();
+    // Runs the closing and destroys the window when the user confirms.
+    void onWindowClose();
+
+    // Tests shorten the clocks.
+    void setClosingSaveLimit(std::chrono::milliseconds limit) { m_closingSaveLimit = limit; }
+    void setSessionDialogTick(std::chrono::milliseconds tick) { m_sessionTick = tick; }
 
 private:
-    QCoro::Task<> _handleAppClosing();
+    void _referenceDataChanged();
+    void _sessionChanged();
+    void _buildMainLayout();
+    HomeDrawer* _buildDrawer();
+    void _openSessionDialog();
+    void _showAbout();
 
     AppContainer* m_container;
+    TabViewFactory m_tabViews;
+    QStackedLayout* m_stack;
+    QWidget* m_loader = nullptr;
+    QWidget* m_error = nullptr;
+    QWidget* m_main = nullptr;
+    Content m_content = Content::loading;
+    HomeAppBar* m_appBar = nullptr;
+    MainContentArea* m_contentArea = nullptr;
+    LeftSidebarWrapper* m_leftSidebar = nullptr;
+    RightSidebarWrapper* m_rightSidebar = nullptr;
+    QPointer<HomeDrawer> m_drawer;
+    QPointer<SessionTimerDialog> m_sessionDialog;
+    std::chrono::milliseconds m_closingSaveLimit = closingSaveLimit;
+    std::chrono::milliseconds m_sessionTick;
 };

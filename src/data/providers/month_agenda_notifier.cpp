@@ -1,0 +1,44 @@
+#include "data/providers/month_agenda_notifier.h"
+
+#include "data/services/agenda_api_service.h"
+#include "data/services/app_exception.h"
+
+#include <QPointer>
+
+namespace {
+using Value = AsyncValue<AgendaMonthResponse>;
+} // namespace
+
+MonthAgendaNotifier::MonthAgendaNotifier(
+    AgendaApiService* service, StateNotifier<int>* professional, QObject* parent)
+    : StateNotifier(Value::loading(), parent)
+    , m_service(service)
+    , m_professional(professional)
+{ }
+
+QCoro::Task<> MonthAgendaNotifier::fetchMonthData(QDate date)
+{
+    if (!m_professionalWatch)
+        m_professionalWatch
+            = connect(m_professional, &NotifierBase::changed, this, &MonthAgendaNotifier::reset);
+    const quint64 generation = ++m_generation;
+    setState(Value::loading());
+    QPointer<MonthAgendaNotifier> self(this);
+    std::optional<Value> result;
+    try {
+        result = Value::data(co_await m_service->fetchMonthAgenda(m_professional->state(), date));
+    } catch (const std::exception& error) {
+        result = Value::error(exceptionText(error));
+    }
+    if (self && generation == m_generation)
+        setState(std::move(*result));
+}
+
+void MonthAgendaNotifier::reset()
+{
+    disconnect(m_professionalWatch);
+    m_professionalWatch = {};
+    ++m_generation;
+    setState(Value::loading());
+    emit replaced();
+}

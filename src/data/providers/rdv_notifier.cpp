@@ -1,0 +1,269 @@
+#include "data/providers/rdv_notifier.h"
+
+#include "data/models/mother_object.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/agenda_state_rules.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/view_mode.h"
+#include "data/services/agenda_api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/detached_task.h"
+#include "data/services/toast_host.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroSignal>
+
+#include <stdexcept>
+
+namespace {
+using Value = AsyncValue<AgendaRdvsResponse>;
+
+// Passes on an error value with the very text it holds.
+[[noreturn]] void throwText(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+} // namespace
+
+RdvNotifier::RdvNotifier(AgendaProviders* agenda, QObject* parent)
+    : StateNotifier(Value::loading(), parent)
+    , m_agenda(agenda)
+    , m_container(agenda->container())
+{
+    for (NotifierBase* source :
+        std::initializer_list<NotifierBase*> { agenda->selectedDateProvider(),
+            agenda->viewModeProvider(), agenda->selectedProfessionalIdProvider() })
+        connect(source, &NotifierBase::changed, this, &RdvNotifier::invalidate);
+    invalidate();
+}
+
+void RdvNotifier::invalidate()
+{
+    runDetached(reload(), QStringLiteral("Agenda: "));
+}
+
+QCoro::Task<> RdvNotifier::reload()
+{
+    return _load();
+}
+
+QCoro::Task<> RdvNotifier::_load()
+{
+    const quint64 generation = ++m_generation;
+    if (!state().isLoading())
+        setState(Value::loading());
+
+    const auto [day1, day2] = AgendaStateRules::loadRange(
+        m_agenda->selectedDateProvider()->state(), m_agenda->viewModeProvider()->state());
+    const int professional = m_agenda->selectedProfessionalIdProvider()->state();
+    QPointer<RdvNotifier> self(this);
+    QString failure;
+    std::optional<AgendaRdvsResponse> reply;
+    try {
+        reply = co_await m_agenda->agendaApiService()->fetchDayOrWeekRdvs(day1, day2, professional);
+    } catch (const std::exception& error) {
+        failure = exceptionText(error);
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    if (reply) {
+        _updateAuxiliaryProviders(*reply, day1);
+        m_lastReply = *reply;
+        setState(Value::data(std::move(*reply)));
+        co_return;
+    }
+    AppLogger::error(QStringLiteral("Unable to fetchDayOrWeekRdvs!"));
+    if (AgendaStateRules::isSessionExpired(failure)) {
+        Helper::showSpinner(m_container, false);
+        _logoff(failure, true);
+    }
+    setState(Value::error(failure));
+}
+
+void RdvNotifier::_updateAuxiliaryProviders(const AgendaRdvsResponse& reply, const QString& day1)
+{
+    const std::optional<DayTemplate> shown = AgendaStateRules::templateOfDay(reply, day1);
+    m_agenda->messageDuJourProvider()->setState(AgendaStateRules::messageOfDay(shown));
+    m_agenda->dayTemplateProvider()->setState(shown.value_or(m_agenda->defaultDayTemplate()));
+    m_agenda->dayTypeProvider()->setState(m_agenda->defaultDay());
+}
+
+QCoro::Task<std::optional<RdvNotifier::Failure>> RdvNotifier::_outcome(
+    QCoro::Task<Response> request)
+{
+    try {
+        const Response reply = co_await std::move(request);
+        if (reply.success)
+            co_return std::nullopt;
+        co_return Failure { AppException(QStringLiteral("Le serveur a refusé l'opération.")).text(),
+            false };
+    } catch (const std::exception& error) {
+        const QString text = exceptionText(error);
+        co_return Failure { text, AgendaStateRules::isSessionExpired(text) };
+    }
+}
+
+QCoro::Task<> RdvNotifier::saveObject(const MotherObject& record)
+{
+    QPointer<RdvNotifier> self(this);
+    QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObject(record);
+    const std::optional<Failure> failure = co_await _outcome(std::move(request));
+    if (!self)
+        co_return;
+    if (!failure) {
+        invalidate();
+        _clearLoadingFlag();
+        Helper::showToaster(ToasterColor::green, QStringLiteral("object mis à jour avec succès."));
+        co_return;
+    }
+    _clearLoadingFlag();
+    co_await _failed(*failure,
+        { QStringLiteral("Erreur de sauvegarde de l'object: "),
+            QStringLiteral(" \nUnable to save object, disconnecting..."),
+            QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") });
+}
+
+QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
+{
+    if (periods.isEmpty())
+        co_return;
+    Helper::showSpinner(m_container, true, QStringLiteral("Sauvegarde groupée en cours..."));
+    QList<std::shared_ptr<MotherObject>> records;
+    for (const Period& period : periods)
+        records.append(std::make_shared<Period>(period));
+    QPointer<RdvNotifier> self(this);
+    QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObjects(records);
+    const std::optional<Failure> failure = co_await _outcome(std::move(request));
+    if (!self)
+        co_return;
+    if (!failure) {
+        invalidate();
+        _clearLoadingFlag();
+        Helper::showToaster(ToasterColor::green,
+            QString::number(periods.size()) + QStringLiteral(" éléments enregistrés avec succès."));
+        co_return;
+    }
+    AppLogger::error(QStringLiteral("Erreur de sauvegarde batch: ") + failure->text);
+    _clearLoadingFlag();
+    if (failure->sessionExpired)
+        _logoff(failure->text, false);
+    else
+        Helper::showToaster(
+            ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde groupée."));
+}
+
+QCoro::Task<> RdvNotifier::deleteObject(Period period)
+{
+    QPointer<RdvNotifier> self(this);
+    QCoro::Task<Response> request = m_agenda->agendaApiService()->deleteObject(period);
+    const std::optional<Failure> failure = co_await _outcome(std::move(request));
+    if (!self)
+        co_return;
+    _clearLoadingFlag();
+    if (!failure) {
+        invalidate();
+        Helper::showToaster(ToasterColor::green, QStringLiteral("Object supprimé avec succès."));
+        co_return;
+    }
+    co_await _failed(*failure,
+        { QStringLiteral("Erreur de suppression de l'object: "),
+            QStringLiteral(" \nUnable to delete object, disconnecting..."),
+            QStringLiteral("Erreur: L'object n'a pas pu être supprimé!") });
+}
+
+QCoro::Task<AgendaRdvsResponse> RdvNotifier::updateRdvPosition(
+    QString date, QString endTime, QString startTime, int rdvId)
+{
+    QPointer<RdvNotifier> self(this);
+    const AgendaRdvsResponse current = co_await _currentReply();
+    if (!self)
+        co_return current;
+    using Outcome = AgendaStateRules::MoveCheck::Outcome;
+    const AgendaStateRules::MoveCheck check
+        = AgendaStateRules::checkMove(current, date, endTime, startTime, rdvId);
+    switch (check.outcome) {
+    case Outcome::badTimes:
+        Helper::showToaster(ToasterColor::orange, check.message);
+        co_return current;
+    case Outcome::notFound:
+        co_return current;
+    case Outcome::unmoved:
+        Helper::showSpinner(m_container, false);
+        Helper::showToaster(ToasterColor::orange, check.message);
+        co_return current;
+    case Outcome::move:
+        break;
+    }
+
+    Helper::showSpinner(m_container, true, QStringLiteral("Sauvegarde du RDV en cours..."));
+    const AgendaRdvsResponse snapshot = current.copyWith();
+    QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObject(*check.moved);
+    const std::optional<Failure> failure = co_await _outcome(std::move(request));
+    if (!self)
+        co_return snapshot;
+    if (!failure) {
+        invalidate();
+        Helper::showSpinner(m_container, false);
+        Helper::showToaster(
+            ToasterColor::green, QStringLiteral("Rendez-vous mis à jour avec succès."));
+    } else {
+        Helper::showSpinner(m_container, false);
+        co_await _failed(*failure,
+            { QStringLiteral("Erreur de sauvegarde RDV: "),
+                QStringLiteral(" \nUnable to updateRdvPosition, disconnecting..."),
+                QStringLiteral("Erreur: Le RDV n'a pas pu être sauvegardé. La position a été "
+                               "réinitialisée.") });
+        if (!self)
+            co_return snapshot;
+    }
+    m_lastReply = snapshot;
+    setState(Value::data(snapshot));
+    co_return snapshot;
+}
+
+QCoro::Task<AgendaRdvsResponse> RdvNotifier::_currentReply()
+{
+    QPointer<RdvNotifier> self(this);
+    while (self && state().isLoading())
+        co_await qCoro(this, &NotifierBase::changed);
+    if (!self)
+        throw AppException(QStringLiteral("L'agenda a été fermé."));
+    if (state().hasError())
+        throwText(state().error());
+    co_return state().value();
+}
+
+QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
+{
+    AppLogger::error(road.logPrefix + failure.text);
+    if (failure.sessionExpired) {
+        AppLogger::error(failure.text + road.disconnecting);
+        _logoff(failure.text, true);
+        co_return;
+    }
+    QPointer<RdvNotifier> self(this);
+    co_await reload();
+    if (!self)
+        co_return;
+    // A reload that failed ends the operation with its error; the agenda shows it.
+    if (state().hasError())
+        throwText(state().error());
+    Helper::showToaster(ToasterColor::red, road.toast);
+}
+
+void RdvNotifier::_logoff(const QString& failure, bool withToast)
+{
+    if (withToast)
+        Helper::showToaster(ToasterColor::red, failure);
+    m_container->authNotifierProvider()->logoff();
+}
+
+void RdvNotifier::_clearLoadingFlag()
+{
+    m_container->isLoadingProvider()->setState(false);
+}

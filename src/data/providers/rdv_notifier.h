@@ -1,0 +1,109 @@
+#pragma once
+
+#include "data/models/agenda_rdvs_response.h"
+#include "data/models/period.h"
+#include "data/models/response.h"
+#include "data/providers/async_value.h"
+#include "data/providers/state_notifier.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class AgendaProviders;
+class AppContainer;
+class MotherObject;
+
+// The appointments reply of the selected professional (rdvNotifierProvider): the selected day, or
+// Monday to Friday of its week in the mode "week". Loading, data or error.
+//
+// Loads when it is made, and again when the selected date, the view mode or the selected
+// professional changes, and after every save, batch save, delete and move that succeeded (started,
+// not awaited). Only the latest load publishes; while a reload runs the previous reply stays
+// readable through lastReply(). A successful load first refreshes the day holders of the group
+// (day template, day type, message of the day) for the first day of the range; a failed load
+// leaves them, is logged and becomes the error value.
+//
+// The operations report to the user by toast, not to the caller. They throw only an error value
+// of this holder: updateRdvPosition when the current load failed, and a failure road whose
+// awaited reload failed (that reload's error, with no red toast). A reply envelope that says
+// `success` false is a failure like any other. A failure whose text holds "401" logs the user off
+// instead of reloading. The saves and the delete clear the shared loading flag
+// (isLoadingProvider), which the screens raise before them.
+//
+// Made by AgendaProviders::rdvNotifierProvider() and dropped at logoff (the views that watch it go
+// with the main window); a view keeps it through a QPointer.
+class RdvNotifier : public StateNotifier<AsyncValue<AgendaRdvsResponse>>
+{
+    Q_OBJECT
+public:
+    // `agenda` gives the selection and day holders and the agenda service, its container the
+    // busy overlay, the loading flag and the logoff; both outlive the holder.
+    explicit RdvNotifier(AgendaProviders* agenda, QObject* parent = nullptr);
+
+    // The last reply loaded, kept while a reload runs and after a failed one; none before the
+    // first reply.
+    const std::optional<AgendaRdvsResponse>& lastReply() const { return m_lastReply; }
+
+    // Loads again and completes once this load is published (or overtaken by a newer one).
+    QCoro::Task<> reload();
+    // Loads again without waiting (a screen that invalidates the holder).
+    void invalidate();
+
+    // Saves one agenda record (an appointment or a day template), read at once, so a temporary
+    // may be passed. Success: reload, green "object mis à jour avec succès.". Failure: reload
+    // awaited, then red "Erreur: L'object n'a pas pu être sauvegardé!".
+    QCoro::Task<> saveObject(const MotherObject& record);
+    // Saves periods in one request; an empty list does nothing. Raises the busy overlay with
+    // "Sauvegarde groupée en cours...", which the caller lowers. Success: reload, green "<n>
+    // éléments enregistrés avec succès.". Failure: red "Erreur lors de la sauvegarde groupée.",
+    // no reload; a 401 logs off without a toast.
+    QCoro::Task<> saveObjects(QList<Period> periods);
+    // Deletes one period. Success: reload, green "Object supprimé avec succès.". Failure: reload
+    // awaited, then red "Erreur: L'object n'a pas pu être supprimé!".
+    QCoro::Task<> deleteObject(Period period);
+    // Moves or resizes appointment `rdvId` of the current reply to `date` ("yyyy-MM-dd") from
+    // `startTime` to `endTime` ("HH:mm:ss" or "HH:mm"; note the end comes first). Waits for the
+    // running load first and throws its error as an AppException when it failed. An end not after
+    // the start or a drop at the same day and hours gives an amber toast and sends nothing; an
+    // unknown id does nothing. Otherwise saves the moved appointment under the busy overlay
+    // "Sauvegarde du RDV en cours...", and publishes and answers the reply as it was before the
+    // save: the reload (started on success, awaited before the red toast on failure) shows where
+    // the appointment really is.
+    QCoro::Task<AgendaRdvsResponse> updateRdvPosition(
+        QString date, QString endTime, QString startTime, int rdvId);
+
+private:
+    // What a failed request said, and whether it ended the session.
+    struct Failure
+    {
+        QString text;
+        bool sessionExpired = false;
+    };
+    // The texts of one operation's failure road.
+    struct FailureRoad
+    {
+        QString logPrefix;
+        QString disconnecting;
+        QString toast;
+    };
+
+    QCoro::Task<> _load();
+    void _updateAuxiliaryProviders(const AgendaRdvsResponse& reply, const QString& day1);
+    // Awaits a save or delete; none when the server says it succeeded.
+    static QCoro::Task<std::optional<Failure>> _outcome(QCoro::Task<Response> request);
+    // After a failed save, delete or move: logs, then logs off (401) or reloads and waits before
+    // the red toast.
+    QCoro::Task<> _failed(Failure failure, FailureRoad road);
+    void _logoff(const QString& failure, bool withToast);
+    void _clearLoadingFlag();
+    QCoro::Task<AgendaRdvsResponse> _currentReply();
+
+    AgendaProviders* m_agenda;
+    AppContainer* m_container;
+    std::optional<AgendaRdvsResponse> m_lastReply;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,214 @@
+#include "presentation/widgets/app_icon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+using Glyph = AppIcon::Glyph;
+
+void strokeOnly(QPainter& p, const QColor& color, qreal width = 2.0)
+{
+    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+}
+
+void fillOnly(QPainter& p, const QColor& color)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+}
+
+void drawGear(QPainter& p, const QColor& color)
+{
+    QPainterPath gear;
+    constexpr int teeth = 8;
+    for (int i = 0; i < teeth * 2; ++i) {
+        const double angle = i * M_PI / teeth;
+        const double radius = (i % 2 == 0) ? 10.0 : 7.5;
+        const QPointF point(
+            12 + radius * std::cos(angle - M_PI / 16), 12 + radius * std::sin(angle - M_PI / 16));
+        const QPointF next(
+            12 + radius * std::cos(angle + M_PI / 16), 12 + radius * std::sin(angle + M_PI / 16));
+        if (i == 0)
+            gear.moveTo(point);
+        else
+            gear.lineTo(point);
+        gear.lineTo(next);
+    }
+    gear.closeSubpath();
+    gear.addEllipse(QPointF(12, 12), 3.2, 3.2);
+    gear.setFillRule(Qt::OddEvenFill);
+    fillOnly(p, color);
+    p.drawPath(gear);
+}
+
+void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
+{
+    switch (glyph) {
+    case Glyph::menu:
+        fillOnly(p, c);
+        for (const int y : { 6, 11, 16 })
+            p.drawRect(QRectF(3, y, 18, 2));
+        break;
+    case Glyph::dashboard:
+        fillOnly(p, c);
+        p.drawRect(QRectF(3, 3, 8, 10));
+        p.drawRect(QRectF(13, 3, 8, 6));
+        p.drawRect(QRectF(13, 11, 8, 10));
+        p.drawRect(QRectF(3, 15, 8, 6));
+        break;
+    case Glyph::calendarMonth:
+        strokeOnly(p, c);
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+        p.drawLine(QPointF(8, 2.5), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 2.5), QPointF(16, 6.5));
+        fillOnly(p, c);
+        p.drawRect(QRectF(3.5, 8.5, 17, 2));
+        for (const double y : { 13.0, 17.0 })
+            for (const double x : { 6.5, 10.5, 14.5 })
+                p.drawRect(QRectF(x, y, 2.5, 2));
+        break;
+    case Glyph::settings:
+        drawGear(p, c);
+        break;
+    case Glyph::adminPanel: {
+        QPainterPath shield;
+        shield.moveTo(12, 2.5);
+        shield.lineTo(20, 5.5);
+        shield.cubicTo(20, 13, 17, 18.5, 12, 21.5);
+        shield.cubicTo(7, 18.5, 4, 13, 4, 5.5);
+        shield.closeSubpath();
+        strokeOnly(p, c);
+        p.drawPath(shield);
+        p.drawLine(QPointF(8.5, 12), QPointF(11, 14.5));
+        p.drawLine(QPointF(11, 14.5), QPointF(15.5, 9.5));
+        break;
+    }
+    case Glyph::person:
+        strokeOnly(p, c);
+        p.drawEllipse(QPointF(12, 8), 3.8, 3.8);
+        p.drawRoundedRect(QRectF(4.5, 15, 15, 5.5), 2.5, 2.5);
+        break;
+    case Glyph::inventory:
+        strokeOnly(p, c);
+        p.drawRect(QRectF(3, 4, 18, 5));
+        p.drawRect(QRectF(4.5, 9, 15, 11.5));
+        p.drawLine(QPointF(9.5, 13), QPointF(14.5, 13));
+        break;
+    case Glyph::business:
+        strokeOnly(p, c);
+        p.drawRect(QRectF(3, 4, 10, 17));
+        p.drawRect(QRectF(13, 9, 8, 12));
+        fillOnly(p, c);
+        for (const double y : { 7.0, 11.0, 15.0 })
+            for (const double x : { 5.5, 9.0 })
+                p.drawRect(QRectF(x, y, 2, 2));
+        p.drawRect(QRectF(15.5, 12, 2, 2));
+        p.drawRect(QRectF(15.5, 16, 2, 2));
+        break;
+    case Glyph::close:
+        strokeOnly(p, c, 2.4);
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case Glyph::arrowBack:
+        strokeOnly(p, c, 2.4);
+        p.drawLine(QPointF(20, 12), QPointF(5, 12));
+        p.drawLine(QPointF(11, 5.5), QPointF(4.5, 12));
+        p.drawLine(QPointF(4.5, 12), QPointF(11, 18.5));
+        break;
+    case Glyph::notifications: {
+        QPainterPath bell;
+        bell.moveTo(5, 17.5);
+        bell.lineTo(7, 15);
+        bell.lineTo(7, 10.5);
+        bell.cubicTo(7, 7, 9.2, 4.8, 12, 4.8);
+        bell.cubicTo(14.8, 4.8, 17, 7, 17, 10.5);
+        bell.lineTo(17, 15);
+        bell.lineTo(19, 17.5);
+        bell.closeSubpath();
+        fillOnly(p, c);
+        p.drawPath(bell);
+        p.drawEllipse(QPointF(12, 20), 2, 2);
+        p.drawRect(QRectF(11, 2.5, 2, 3));
+        break;
+    }
+    case Glyph::translate:
+        strokeOnly(p, c, 1.8);
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawEllipse(QPointF(12, 12), 4, 9);
+        p.drawLine(QPointF(3, 12), QPointF(21, 12));
+        p.drawLine(QPointF(4.5, 7.5), QPointF(19.5, 7.5));
+        p.drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
+        break;
+    case Glyph::power:
+        strokeOnly(p, c, 2.4);
+        p.drawArc(QRectF(4.5, 5, 15, 15), 125 * 16, -250 * 16);
+        p.drawLine(QPointF(12, 3), QPointF(12, 12));
+        break;
+    case Glyph::info:
+        strokeOnly(p, c);
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        fillOnly(p, c);
+        p.drawRect(QRectF(11, 10.5, 2, 6.5));
+        p.drawEllipse(QPointF(12, 7.8), 1.2, 1.2);
+        break;
+    case Glyph::logout:
+        strokeOnly(p, c);
+        p.drawLine(QPointF(11, 4), QPointF(5, 4));
+        p.drawLine(QPointF(5, 4), QPointF(5, 20));
+        p.drawLine(QPointF(5, 20), QPointF(11, 20));
+        p.drawLine(QPointF(10, 12), QPointF(20, 12));
+        p.drawLine(QPointF(16, 8), QPointF(20, 12));
+        p.drawLine(QPointF(20, 12), QPointF(16, 16));
+        break;
+    case Glyph::warning: {
+        QPainterPath triangle;
+        triangle.moveTo(12, 2.5);
+        triangle.lineTo(22.5, 21);
+        triangle.lineTo(1.5, 21);
+        triangle.closeSubpath();
+        triangle.addRect(QRectF(11, 9, 2, 6.5));
+        triangle.addRect(QRectF(11, 17, 2, 2));
+        triangle.setFillRule(Qt::OddEvenFill);
+        fillOnly(p, c);
+        p.drawPath(triangle);
+        break;
+    }
+    case Glyph::checkCircle: {
+        QPainterPath disc;
+        disc.addEllipse(QPointF(12, 12), 10, 10);
+        fillOnly(p, c);
+        p.drawPath(disc);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        strokeOnly(p, Qt::black, 2.4);
+        p.drawLine(QPointF(7, 12.5), QPointF(10.5, 16));
+        p.drawLine(QPointF(10.5, 16), QPointF(17, 8.5));
+        break;
+    }
+    }
+}
+} // namespace
+
+QPixmap AppIcon::pixmap(Glyph glyph, int size, const QColor& color, qreal devicePixelRatio)
+{
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    drawGlyph(painter, glyph, color);
+    return pixmap;
+}
+
+QIcon AppIcon::icon(Glyph glyph, const QColor& color, int size)
+{
+    QIcon icon;
+    icon.addPixmap(pixmap(glyph, size, color, 1.0));
+    icon.addPixmap(pixmap(glyph, size, color, 2.0));
+    return icon;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+// The program's small line icons, drawn in one colour on a 24-unit grid so that they need no
+// image files and take any colour and size.
+class AppIcon
+{
+public:
+    enum class Glyph {
+        menu,
+        dashboard,
+        calendarMonth,
+        settings,
+        adminPanel,
+        person,
+        inventory,
+        business,
+        close,
+        arrowBack,
+        notifications,
+        translate,
+        power,
+        info,
+        logout,
+        warning,
+        checkCircle,
+    };
+
+    AppIcon() = delete;
+
+    // The glyph `size` pixels square in `color`, sharp at `devicePixelRatio`.
+    static QPixmap pixmap(Glyph glyph, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+    static QIcon icon(Glyph glyph, const QColor& color, int size = 24);
+};

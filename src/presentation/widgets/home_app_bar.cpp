@@ -1,0 +1,363 @@
+#include "presentation/widgets/home_app_bar.h"
+
+#include "config/themes/visual_theme.h"
+#include "data/models/ordered_text_map.h"
+#include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/tab_notifier.h"
+#include "data/providers/theme_notifier.h"
+#include "data/services/detached_task.h"
+#include "data/services/window_manager.h"
+#include "presentation/widgets/app_icon.h"
+#include "presentation/widgets/tab_strip_item.h"
+#include "utils/helper.h"
+#include "utils/widgets/dialog_helper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QWidgetAction>
+
+namespace {
+const QColor deepPurple(0x67, 0x3A, 0xB7);
+const QColor purple(0x9C, 0x27, 0xB0);
+const QColor red(0xF4, 0x43, 0x36);
+const QColor green(0x4C, 0xAF, 0x50);
+// The bar of the dark look: Material's grey 900.
+const QColor darkBar(0x21, 0x21, 0x21);
+// The language menu's own background, so that its white texts read in both looks.
+const QColor menuBackground(0x30, 0x30, 0x30);
+// The letter of the avatar.
+const QString avatarLetter = QStringLiteral("A");
+
+struct Language
+{
+    const char* code;
+    const char* text;
+};
+const Language languages[]
+    = { { "fr", "🇫🇷 Français" }, { "en", "🇺🇸 English" }, { "es", "🇪🇸 Español" } };
+
+QToolButton* iconButton(
+    AppIcon::Glyph glyph, const QColor& color, int size, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(AppIcon::icon(glyph, color, size));
+    button->setIconSize(QSize(size, size));
+    button->setToolTip(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void setInk(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+QLabel* avatar(QWidget* parent)
+{
+    constexpr int diameter = 32;
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap face(static_cast<int>(diameter * ratio), static_cast<int>(diameter * ratio));
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(deepPurple);
+    painter.drawEllipse(QRectF(0, 0, diameter, diameter));
+    QFont font = parent->font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, diameter, diameter), Qt::AlignCenter, avatarLetter);
+    painter.end();
+    auto* label = new QLabel(parent);
+    label->setPixmap(face);
+    label->setFixedSize(diameter, diameter);
+    return label;
+}
+} // namespace
+
+HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_tabs(container->tabProvider())
+    , m_collapsed(container->sidebars()->rightSidebarCollapsedProvider())
+    , m_menuButton(iconButton(AppIcon::Glyph::menu, Qt::white, 24, QString(), this))
+    , m_strip(new QScrollArea(this))
+    , m_stripRow(new QWidget)
+    , m_stripLayout(new QHBoxLayout(m_stripRow))
+    , m_expandButton(
+          iconButton(AppIcon::Glyph::arrowBack, purple, 18, QStringLiteral("Déployer"), this))
+    , m_languageButton(new QToolButton(this))
+    , m_quitButton(
+          iconButton(AppIcon::Glyph::power, red, 24, QStringLiteral("Quitter le logiciel"), this))
+{
+    setFixedHeight(preferredHeight);
+    setAutoFillBackground(true);
+
+    auto* title = new QLabel(QStringLiteral("Aumira One+"), this);
+    QFont titleFont = font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    setInk(title, Qt::white);
+
+    m_stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_stripLayout->setSpacing(2);
+    m_stripLayout->addStretch();
+    m_stripRow->setAutoFillBackground(false);
+    m_strip->setWidget(m_stripRow);
+    m_strip->setWidgetResizable(false);
+    m_strip->setFrameShape(QFrame::NoFrame);
+    m_strip->setFixedHeight(40);
+    m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_strip->viewport()->setAutoFillBackground(false);
+    m_strip->viewport()->installEventFilter(this);
+
+    auto* bell = iconButton(AppIcon::Glyph::notifications, Qt::white, 22, QString(), this);
+
+    m_languageButton->setAutoRaise(true);
+    m_languageButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_languageButton->setIcon(AppIcon::icon(AppIcon::Glyph::translate, Qt::white, 20));
+    m_languageButton->setIconSize(QSize(20, 20));
+    m_languageButton->setToolTip(QStringLiteral("Changer la langue"));
+    m_languageButton->setCursor(Qt::PointingHandCursor);
+    m_languageButton->setFocusPolicy(Qt::NoFocus);
+    setInk(m_languageButton, Qt::white);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 12, 0);
+    row->setSpacing(8);
+    row->addWidget(m_menuButton);
+    row->addWidget(title);
+    row->addSpacing(12);
+    row->addWidget(m_strip, 1, Qt::AlignBottom);
+    row->addWidget(m_expandButton);
+    row->addWidget(bell);
+    row->addWidget(m_languageButton);
+    row->addWidget(m_quitButton);
+    row->addWidget(avatar(this));
+
+    connect(m_menuButton, &QToolButton::clicked, this, &HomeAppBar::drawerRequested);
+    connect(m_expandButton, &QToolButton::clicked, this, [this] { m_collapsed->setState(false); });
+    connect(m_languageButton, &QToolButton::clicked, this, &HomeAppBar::_showLanguageMenu);
+    connect(m_quitButton, &QToolButton::clicked, this, [] {
+        if (WindowManager* window = WindowManager::instance())
+            window->close();
+    });
+    connect(m_tabs, &NotifierBase::changed, this, &HomeAppBar::_rebuildTabs);
+    connect(m_collapsed, &NotifierBase::changed, this, &HomeAppBar::_updateExpandButton);
+    connect(container->currentLocaleProvider(), &NotifierBase::changed, this,
+        &HomeAppBar::_updateLanguageFace);
+    connect(container->appThemeProvider(), &NotifierBase::changed, this, &HomeAppBar::_applyTheme);
+
+    _applyTheme();
+    _rebuildTabs();
+    _updateExpandButton();
+    _updateLanguageFace();
+}
+
+QList<TabStripItem*> HomeAppBar::tabItems() const
+{
+    QList<TabStripItem*> items;
+    for (int i = 0; i < m_stripLayout->count(); ++i) {
+        if (auto* item = qobject_cast<TabStripItem*>(m_stripLayout->itemAt(i)->widget()))
+            items << item;
+    }
+    return items;
+}
+
+void HomeAppBar::_applyTheme()
+{
+    const AppTheme theme = m_container->appThemeProvider()->state();
+    QPalette palette = this->palette();
+    palette.setColor(
+        QPalette::Window, theme == AppTheme::dark ? darkBar : visualThemeFor(theme).primary);
+    setPalette(palette);
+}
+
+void HomeAppBar::_rebuildTabs()
+{
+    if (!m_tabs)
+        return;
+    for (TabStripItem* item : tabItems()) {
+        m_stripLayout->removeWidget(item);
+        item->hide();
+        item->deleteLater();
+    }
+    const TabState& state = m_tabs->state();
+    TabStripItem* active = nullptr;
+    for (int i = 0; i < state.openedTabs.size(); ++i) {
+        TabStripItem* item = _buildTabItem(state.openedTabs.at(i), i == state.activeIndex, i);
+        m_stripLayout->insertWidget(i, item);
+        if (i == state.activeIndex)
+            active = item;
+    }
+    _fitStripRow();
+    if (active) {
+        m_strip->ensureWidgetVisible(active, 24, 0);
+        // Again once the bar has its final width, when it is being laid out for the first time.
+        QPointer<TabStripItem> shown(active);
+        QTimer::singleShot(0, this, [this, shown] {
+            _fitStripRow();
+            if (shown)
+                m_strip->ensureWidgetVisible(shown, 24, 0);
+        });
+    }
+}
+
+void HomeAppBar::_fitStripRow()
+{
+    m_stripLayout->activate();
+    const QSize viewport = m_strip->viewport()->size();
+    m_stripRow->resize(qMax(m_stripRow->sizeHint().width(), viewport.width()), viewport.height());
+    m_stripLayout->activate();
+}
+
+TabStripItem* HomeAppBar::_buildTabItem(const AppTab& tab, bool active, int index)
+{
+    auto* item = new TabStripItem(tab, active, m_stripRow);
+    connect(item, &TabStripItem::activateRequested, this, [this, index] {
+        if (m_tabs)
+            m_tabs->setActiveTab(index);
+    });
+    connect(item, &TabStripItem::closeRequested, this, [this, index] { _closeTab(index); });
+    return item;
+}
+
+void HomeAppBar::_closeTab(int index)
+{
+    if (!m_tabs || index < 0 || index >= m_tabs->state().openedTabs.size())
+        return;
+    runDetached(_guardedClose(m_tabs->state().openedTabs.at(index).id),
+        QStringLiteral("Fermeture d'un onglet"));
+}
+
+QCoro::Task<> HomeAppBar::_guardedClose(QString tabId)
+{
+    QPointer<TabNotifier> tabs(m_tabs);
+    if (!tabs)
+        co_return;
+    const bool discard = co_await DialogHelper::discardChangesGuard(this, *tabs, tabId);
+    // The tabs may have moved while the question was open: close the tab by its id.
+    if (!discard || !tabs)
+        co_return;
+    const int index = tabs->state().indexOf(tabId);
+    if (index >= 0)
+        tabs->removeTab(index);
+}
+
+void HomeAppBar::_updateExpandButton()
+{
+    m_expandButton->setVisible(m_collapsed->state());
+}
+
+void HomeAppBar::_updateLanguageFace()
+{
+    const QString code = m_container->currentLocaleProvider()->languageCode();
+    m_languageButton->setText(code.toUpper());
+}
+
+QMenu* HomeAppBar::languageMenu()
+{
+    if (m_languageMenu)
+        m_languageMenu->deleteLater();
+    m_languageMenu = new QMenu(this);
+    QPalette palette = m_languageMenu->palette();
+    palette.setColor(QPalette::Window, menuBackground);
+    palette.setColor(QPalette::Base, menuBackground);
+    m_languageMenu->setPalette(palette);
+    const QString current = m_container->currentLocaleProvider()->languageCode();
+    for (const Language& language : languages) {
+        m_languageMenu->addAction(_buildLangItem(QString::fromUtf8(language.code),
+            QString::fromUtf8(language.text), current, m_languageMenu));
+    }
+    return m_languageMenu;
+}
+
+QWidgetAction* HomeAppBar::_buildLangItem(
+    const QString& code, const QString& text, const QString& currentCode, QMenu* menu)
+{
+    const bool current = code == currentCode;
+    auto* action = new QWidgetAction(menu);
+    action->setData(code);
+    auto* item = new QWidget(menu);
+    item->setObjectName(QStringLiteral("lang_") + code);
+    item->setFixedHeight(48);
+    item->setMinimumWidth(180);
+    auto* layout = new QHBoxLayout(item);
+    layout->setContentsMargins(16, 0, 16, 0);
+    auto* label = new QLabel(text, item);
+    QFont font = label->font();
+    font.setWeight(current ? QFont::Bold : QFont::Light);
+    label->setFont(font);
+    QColor ink(Qt::white);
+    if (!current)
+        ink.setAlphaF(0.7f);
+    setInk(label, ink);
+    layout->addWidget(label, 1);
+    if (current) {
+        auto* check = new QLabel(item);
+        check->setObjectName(QStringLiteral("currentLanguageCheck"));
+        check->setPixmap(
+            AppIcon::pixmap(AppIcon::Glyph::checkCircle, 18, green, item->devicePixelRatioF()));
+        layout->addWidget(check);
+    }
+    action->setDefaultWidget(item);
+    connect(action, &QAction::triggered, this, [this, code] {
+        runDetached(chooseLanguage(code), QStringLiteral("Changement de langue"));
+    });
+    return action;
+}
+
+void HomeAppBar::_showLanguageMenu()
+{
+    QMenu* menu = languageMenu();
+    menu->popup(m_languageButton->mapToGlobal(QPoint(0, 45)));
+}
+
+QCoro::Task<> HomeAppBar::chooseLanguage(QString code)
+{
+    AppContainer* container = m_container;
+    co_await Helper::loadLanguageProperties(code);
+    // The container outlives the bar; nothing of the bar is touched from here on.
+    container->currentLocaleProvider()->setState(LocaleNotifier::localeOf(code));
+    OrderedTextMap changes;
+    changes.insert(QStringLiteral("localeCode"), code);
+    co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);
+}
+
+bool HomeAppBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_strip->viewport() && event->type() == QEvent::Resize)
+        _fitStripRow();
+    // The strip scrolls sideways under the wheel.
+    if (watched == m_strip->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar* bar = m_strip->horizontalScrollBar();
+        bar->setValue(bar->value() - step / 2);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

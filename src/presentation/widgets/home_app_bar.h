@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/providers/app_tab.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class AppContainer;
+class QHBoxLayout;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+class QWidgetAction;
+class RightSidebarCollapsed;
+class TabNotifier;
+class TabStripItem;
+
+// The bar at the top of the main window, left to right: the drawer's menu button, the title,
+// the strip of open tabs (which scrolls sideways when it does not fit), the button that brings
+// back a collapsed right sidebar, a bell, the language menu, the quit button and the avatar.
+// It keeps nothing of its own: it shows the tabs, the language and the sidebar's collapsed flag
+// of its container and is redrawn when they change.
+class HomeAppBar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int preferredHeight = 60;
+
+    explicit HomeAppBar(AppContainer* container, QWidget* parent = nullptr);
+
+    // The items of the strip, in the tabs' order.
+    QList<TabStripItem*> tabItems() const;
+    QScrollArea* tabStrip() const { return m_strip; }
+    QToolButton* menuButton() const { return m_menuButton; }
+    QToolButton* expandButton() const { return m_expandButton; }
+    QToolButton* languageButton() const { return m_languageButton; }
+    QToolButton* quitButton() const { return m_quitButton; }
+    // The language menu as it would open now.
+    QMenu* languageMenu();
+
+    // Loads the texts of `code`, makes it the window's language and stores it as "localeCode".
+    QCoro::Task<> chooseLanguage(QString code);
+
+    // The item of the strip for the tab at `index`.
+    TabStripItem* _buildTabItem(const AppTab& tab, bool active, int index);
+    // One item of the language menu.
+    QWidgetAction* _buildLangItem(
+        const QString& code, const QString& text, const QString& currentCode, QMenu* menu);
+
+signals:
+    // The menu button was pressed: the main window opens its drawer, when the user has one.
+    void drawerRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _applyTheme();
+    void _rebuildTabs();
+    // Gives the strip's row its natural width, at least the visible width.
+    void _fitStripRow();
+    void _updateExpandButton();
+    void _updateLanguageFace();
+    void _showLanguageMenu();
+    void _closeTab(int index);
+    QCoro::Task<> _guardedClose(QString tabId);
+
+    AppContainer* m_container;
+    QPointer<TabNotifier> m_tabs;
+    RightSidebarCollapsed* m_collapsed;
+    QToolButton* m_menuButton;
+    QScrollArea* m_strip;
+    QWidget* m_stripRow;
+    QHBoxLayout* m_stripLayout;
+    QToolButton* m_expandButton;
+    QToolButton* m_languageButton;
+    QToolButton* m_quitButton;
+    QMenu* m_languageMenu = nullptr;
+};

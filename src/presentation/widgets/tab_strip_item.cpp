@@ -1,0 +1,123 @@
+#include "presentation/widgets/tab_strip_item.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int iconSize = 14;
+constexpr int gap = 6;
+constexpr int padding = 12;
+// The space above the item's veil, so that the rounded top stands clear of the bar's edge.
+constexpr int topInset = 4;
+const QColor deepPurple(0x67, 0x3A, 0xB7);
+
+QColor whiteAt(double opacity)
+{
+    QColor color(Qt::white);
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+} // namespace
+
+TabStripItem::TabStripItem(const AppTab& tab, bool active, QWidget* parent)
+    : QWidget(parent)
+    , m_tabId(tab.id)
+    , m_title(tab.title)
+    , m_glyph(glyphFor(tab.type))
+    , m_active(active)
+    , m_closable(tab.id != QLatin1String("agenda"))
+{
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(m_title);
+    setFixedHeight(40);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+AppIcon::Glyph TabStripItem::glyphFor(TabType type)
+{
+    switch (type) {
+    case TabType::home:
+        return AppIcon::Glyph::dashboard;
+    case TabType::agenda:
+        return AppIcon::Glyph::calendarMonth;
+    case TabType::configuration:
+        return AppIcon::Glyph::settings;
+    case TabType::administration:
+        return AppIcon::Glyph::adminPanel;
+    case TabType::client:
+        return AppIcon::Glyph::person;
+    case TabType::product:
+        return AppIcon::Glyph::inventory;
+    case TabType::company:
+        return AppIcon::Glyph::business;
+    }
+    return AppIcon::Glyph::dashboard;
+}
+
+QFont TabStripItem::titleFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setBold(m_active);
+    return font;
+}
+
+QSize TabStripItem::sizeHint() const
+{
+    const int textWidth = QFontMetrics(titleFont()).horizontalAdvance(m_title);
+    int width = padding + iconSize + gap + textWidth + padding;
+    if (m_closable)
+        width += gap + iconSize;
+    return { width, 40 };
+}
+
+QRect TabStripItem::closeMarkRect() const
+{
+    if (!m_closable)
+        return {};
+    return { width() - padding - iconSize, topInset + (height() - topInset - iconSize) / 2,
+        iconSize, iconSize };
+}
+
+void TabStripItem::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0, topInset, 0, 0);
+    if (m_active) {
+        QPainterPath veil;
+        veil.addRoundedRect(area.adjusted(0, 0, 0, 6), 8, 8);
+        painter.setClipRect(area);
+        painter.fillPath(veil, whiteAt(0.15));
+        painter.setClipping(false);
+        painter.fillRect(QRectF(area.left(), area.bottom() - 2, area.width(), 2), deepPurple);
+    }
+    const QColor ink = m_active ? QColor(Qt::white) : whiteAt(0.6);
+    const qreal ratio = devicePixelRatioF();
+    const int middle = topInset + (height() - topInset) / 2;
+    painter.drawPixmap(
+        padding, middle - iconSize / 2, AppIcon::pixmap(m_glyph, iconSize, ink, ratio));
+    painter.setFont(titleFont());
+    painter.setPen(ink);
+    const int textLeft = padding + iconSize + gap;
+    const int textRight = m_closable ? closeMarkRect().left() - gap : width() - padding;
+    painter.drawText(QRect(textLeft, static_cast<int>(area.top()), textRight - textLeft,
+                         static_cast<int>(area.height())),
+        Qt::AlignVCenter | Qt::AlignLeft, m_title);
+    if (m_closable) {
+        const QRect mark = closeMarkRect();
+        painter.drawPixmap(mark.topLeft(),
+            AppIcon::pixmap(AppIcon::Glyph::close, iconSize, whiteAt(m_active ? 0.7 : 0.3), ratio));
+    }
+}
+
+void TabStripItem::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    if (m_closable && closeMarkRect().adjusted(-4, -4, 4, 4).contains(event->position().toPoint()))
+        emit closeRequested();
+    else
+        emit activateRequested();
+}

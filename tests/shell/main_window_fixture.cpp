@@ -1,0 +1,99 @@
+#include "main_window_fixture.h"
+
+#include "await_task.h"
+#include "data/models/user.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/api_service.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+testserver::TestServerOptions serverOptions()
+{
+    testserver::TestServerOptions options;
+    options.passwordKey = "abcdefghijklmnop";
+    return options;
+}
+
+User signedInUser(const QStringList& rights)
+{
+    User user;
+    user.id = MainWindowFixture::userId;
+    user.idClient = MainWindowFixture::tenant;
+    user.key = QStringLiteral("marie");
+    Role role;
+    role.id = 3;
+    role.name = rights.contains(QStringLiteral("Admin")) ? QStringLiteral("Admin")
+                                                         : QStringLiteral("Secrétariat");
+    role.rights = rights;
+    user.lstRoles = QList<Role> { role };
+    return user;
+}
+} // namespace
+
+const QStringList MainWindowFixture::allRights { "menu.general", "menu.agenda",
+    "menu.configuration", "menu.administration", "menu.users.management",
+    "menu.agenda.management" };
+
+MainWindowFixture::MainWindowFixture(const QStringList& rights, TabViewFactory tabViews,
+    const std::function<void(testserver::TestServer&)>& beforePage)
+    : m_server(serverOptions())
+{
+    m_server.start();
+    AppContainer& app = container();
+    awaitTask(app.appSettingsProvider()->build());
+    SettingsState2 settings;
+    settings.appSettings = AppSettings(AppTheme::light,
+        OrderedTextMap { { "api.baseUrl", QString::fromStdString(m_server.baseUrl()) } });
+    app.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+    awaitTask(ApiService::initCache(m_env.folders().applicationSupportFolder()));
+
+    const User user = signedInUser(rights);
+    SignedInSession* session = app.signedInSession();
+    session->setConnectedUser(user);
+    session->setClientId(tenant);
+    app.userProvider()->setState(user);
+    const QString token = QString::fromStdString(m_server.sessions().open(tenant, userId));
+    app.authNotifierProvider()->setState(token);
+    awaitTask(app.apiServiceProvider()->persistTokens(token));
+
+    if (beforePage)
+        beforePage(m_server);
+    m_env.window().currentSize = QSize(1200, 900);
+    m_page = std::make_unique<HomePage>(&app, nullptr, std::move(tabViews));
+    m_page->resize(1200, 900);
+    m_page->show();
+    if (!QTest::qWaitForWindowExposed(m_page.get()))
+        qWarning("The main window was not exposed");
+    if (!QTest::qWaitFor([this] { return m_page->content() != HomePage::Content::loading; }, 10000))
+        qWarning("The reference data did not load");
+    if (m_page->content() == HomePage::Content::failed)
+        qWarning("%s", qPrintable(m_page->errorText()));
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    m_page.reset();
+    m_env.signOut();
+}
+
+QString MainWindowFixture::savedSetting(const char* key)
+{
+    for (const auto& row : m_server.store().list("public.settings", tenant, {}, std::nullopt)) {
+        if (row.value("id_user", 0) != userId)
+            continue;
+        const auto text = row.find("text");
+        if (text == row.end())
+            continue;
+        const nlohmann::ordered_json object = text->is_string()
+            ? nlohmann::ordered_json::parse(text->get<std::string>(), nullptr, false)
+            : *text;
+        if (object.is_object() && object.contains(key) && object[key].is_string())
+            return QString::fromStdString(object[key].get<std::string>());
+    }
+    return QString();
+}

@@ -1,0 +1,349 @@
+#include "await_task.h"
+#include "main_window_fixture.h"
+#include "test_registry.h"
+
+#include "data/models/contact.h"
+#include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/tab_notifier.h"
+#include "presentation/widgets/home_app_bar.h"
+#include "presentation/widgets/home_drawer.h"
+#include "presentation/widgets/main_content_area.h"
+#include "presentation/widgets/right_sidebar_wrapper.h"
+#include "presentation/widgets/screen_placeholder.h"
+#include "presentation/widgets/tab_strip_item.h"
+#include "utils/helper.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+AppTab recordTab(const QString& id, TabType type = TabType::client)
+{
+    AppTab tab;
+    tab.id = id;
+    tab.title = QStringLiteral("Fiche ") + id;
+    tab.type = type;
+    return tab;
+}
+
+// Record views that are line edits, counted as they are built.
+TabViewFactory editorViews(int* built)
+{
+    TabViewFactory factory;
+    factory.setBuilder(TabType::client, [built](AppContainer*, const AppTab& tab, QWidget* parent) {
+        ++*built;
+        auto* editor = new QLineEdit(parent);
+        editor->setPlaceholderText(tab.id);
+        return editor;
+    });
+    return factory;
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TabNotifier& tabsOf(MainWindowFixture& fixture)
+{
+    return *fixture.container().tabProvider();
+}
+} // namespace
+
+// The main window: the drawer by rights, the tab area's one view per tab, the tab strip and the
+// app bar's controls.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawerFollowsTheSignedInUsersRights_data();
+    void drawerFollowsTheSignedInUsersRights();
+    void drawerEntryOpensItsTabOnce();
+    void recordTabOpenedTwiceIsActivatedNotDoubled();
+    void viewsSurviveSwitchingAndGoWithTheirTab();
+    void tabKindsGetTheirScreens();
+    void closeMarksAndTheUnsavedChangesGuard();
+    void tenTabsScrollAndTheBarKeepsItsPlace();
+    void languageMenuSwitchesAndStoresOnlyChanges();
+    void expandButtonShowsWhileCollapsedAndWritesNothing();
+    void failedReferenceDataShowTheErrorOnly();
+};
+
+void TestMainWindow::drawerFollowsTheSignedInUsersRights_data()
+{
+    QTest::addColumn<QStringList>("rights");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList foot { "À propos", "Déconnexion", "Quitter le logiciel" };
+    QTest::newRow("no right: no drawer") << QStringList() << QStringList();
+    QTest::newRow("modules without menu.general: no drawer")
+        << QStringList { "menu.agenda", "menu.configuration" } << QStringList();
+    QTest::newRow("menu.general only")
+        << QStringList { "menu.general" } << (QStringList { "Menu" } + foot);
+    QTest::newRow("every right") << MainWindowFixture::allRights
+                                 << (QStringList { "Menu", "Agenda", "Configuration",
+                                         "Administration", "Gestion Utilisateurs",
+                                         "Gestion Agenda" }
+                                        + foot);
+    QTest::newRow("administrator")
+        << QStringList { "Admin" }
+        << (QStringList { "Menu", "Agenda", "Configuration", "Administration",
+                "Gestion Utilisateurs", "Gestion Agenda" }
+               + foot);
+}
+
+void TestMainWindow::drawerFollowsTheSignedInUsersRights()
+{
+    QFETCH(QStringList, rights);
+    QFETCH(QStringList, entries);
+    MainWindowFixture fixture(rights);
+    QCOMPARE(fixture.page().content(), HomePage::Content::ready);
+
+    QTest::mouseClick(fixture.page().appBar()->menuButton(), Qt::LeftButton);
+    HomeDrawer* drawer = fixture.page().drawer();
+    if (entries.isEmpty()) {
+        QVERIFY(!drawer);
+        return;
+    }
+    QVERIFY(drawer);
+    QVERIFY(drawer->isVisible());
+    QCOMPARE(drawer->entryTexts(), entries);
+
+    // A press beside the panel closes it.
+    QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(HomeDrawer::panelWidth + 100, 300));
+    QVERIFY(!fixture.page().drawer());
+}
+
+void TestMainWindow::drawerEntryOpensItsTabOnce()
+{
+    MainWindowFixture fixture;
+    for (int round = 0; round < 2; ++round) {
+        fixture.page().openDrawer();
+        QVERIFY(fixture.page().drawer());
+        QTest::mouseClick(
+            fixture.page().drawer()->entryButton(QStringLiteral("Configuration")), Qt::LeftButton);
+        QVERIFY(!fixture.page().drawer());
+        tabsOf(fixture).setActiveTab(0);
+    }
+    fixture.page().openDrawer();
+    QTest::mouseClick(
+        fixture.page().drawer()->entryButton(QStringLiteral("Configuration")), Qt::LeftButton);
+    const TabState& state = tabsOf(fixture).state();
+    QCOMPARE(state.openedTabs.size(), 2);
+    QCOMPARE(state.openedTabs.at(1).id, QStringLiteral("settings"));
+    QCOMPARE(state.openedTabs.at(1).title, QStringLiteral("Paramètres"));
+    QCOMPARE(state.openedTabs.at(1).type, TabType::configuration);
+    QCOMPARE(state.activeIndex, 1);
+    QCOMPARE(fixture.page().contentArea()->viewCount(), 2);
+}
+
+void TestMainWindow::recordTabOpenedTwiceIsActivatedNotDoubled()
+{
+    int built = 0;
+    MainWindowFixture fixture(MainWindowFixture::allRights, editorViews(&built));
+    auto contact = std::make_shared<Contact>();
+    contact->id = 12;
+    contact->lastname = QStringLiteral("Martin");
+    Helper::openTab(fixture.container(), contact);
+    QWidget* first = fixture.page().contentArea()->currentView();
+    tabsOf(fixture).setActiveTab(0);
+
+    Helper::openTab(fixture.container(), std::make_shared<Contact>(*contact));
+    QCOMPARE(tabsOf(fixture).state().openedTabs.size(), 2);
+    QCOMPARE(tabsOf(fixture).state().activeIndex, 1);
+    QCOMPARE(built, 1);
+    QCOMPARE(fixture.page().contentArea()->currentView(), first);
+    QCOMPARE(fixture.page().appBar()->tabItems().size(), 2);
+}
+
+void TestMainWindow::viewsSurviveSwitchingAndGoWithTheirTab()
+{
+    int built = 0;
+    MainWindowFixture fixture(MainWindowFixture::allRights, editorViews(&built));
+    MainContentArea* area = fixture.page().contentArea();
+    tabsOf(fixture).addTab(recordTab(QStringLiteral("con_1")));
+    tabsOf(fixture).addTab(recordTab(QStringLiteral("con_2")));
+    auto* first = qobject_cast<QLineEdit*>(area->viewOf(QStringLiteral("con_1")));
+    QVERIFY(first);
+    QCOMPARE(area->currentView(), area->viewOf(QStringLiteral("con_2")));
+
+    tabsOf(fixture).setActiveTab(1);
+    QTest::keyClicks(first, QStringLiteral("telephone 0478"));
+    // Switching through the strip, marking a tab dirty and replacing its record rebuild nothing.
+    QTest::mouseClick(
+        fixture.page().appBar()->tabItems().at(2), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(tabsOf(fixture).state().activeIndex, 2);
+    tabsOf(fixture).updateGeneralDirty(QStringLiteral("con_1"), true);
+    tabsOf(fixture).updateTab(QStringLiteral("con_1"), std::make_shared<Contact>());
+    QTest::mouseClick(
+        fixture.page().appBar()->tabItems().at(1), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(area->currentView(), first);
+    QCOMPARE(first->text(), QStringLiteral("telephone 0478"));
+    QVERIFY(first->isVisible());
+    QCOMPARE(built, 2);
+
+    // Closing a tab destroys its view and shows the one that takes its place.
+    QPointer<QWidget> closed(first);
+    tabsOf(fixture).removeTab(1);
+    flushDeletes();
+    QVERIFY(!closed);
+    QCOMPARE(area->viewCount(), 2);
+    QCOMPARE(area->currentView(), area->viewOf(QStringLiteral("con_2")));
+}
+
+void TestMainWindow::tabKindsGetTheirScreens()
+{
+    MainWindowFixture fixture;
+    TabNotifier& tabs = tabsOf(fixture);
+    tabs.addTab(recordTab(QStringLiteral("admin_users"), TabType::administration));
+    tabs.addTab(recordTab(QStringLiteral("admin_agenda"), TabType::administration));
+    tabs.addTab(recordTab(QStringLiteral("admin_data"), TabType::administration));
+    tabs.addTab(recordTab(QStringLiteral("prod_4"), TabType::product));
+    MainContentArea* area = fixture.page().contentArea();
+    const auto viewName = [area](const char* id) {
+        auto* placeholder = qobject_cast<ScreenPlaceholder*>(area->viewOf(QString::fromUtf8(id)));
+        return placeholder ? placeholder->viewName() : QString();
+    };
+    QCOMPARE(viewName("agenda"), QStringLiteral("AgendaView"));
+    QCOMPARE(area->viewOf(QStringLiteral("agenda"))->objectName(), QStringLiteral("agenda_view"));
+    QCOMPARE(viewName("admin_users"), QStringLiteral("AdminUsersView"));
+    QCOMPARE(viewName("admin_agenda"), QStringLiteral("AdminAgendaView"));
+    QCOMPARE(viewName("admin_data"), QStringLiteral("AdminDataView"));
+    QCOMPARE(viewName("prod_4"), QStringLiteral("ProductDetailView"));
+    QCOMPARE(area->viewOf(QStringLiteral("prod_4"))->objectName(), QStringLiteral("prod_4"));
+}
+
+void TestMainWindow::closeMarksAndTheUnsavedChangesGuard()
+{
+    MainWindowFixture fixture;
+    TabNotifier& tabs = tabsOf(fixture);
+    tabs.addTab(recordTab(QStringLiteral("settings"), TabType::configuration));
+    tabs.addTab(recordTab(QStringLiteral("con_1")));
+    tabs.addTab(recordTab(QStringLiteral("con_2")));
+    QList<TabStripItem*> items = fixture.page().appBar()->tabItems();
+    QCOMPARE(items.size(), 4);
+    QVERIFY(!items.at(0)->hasCloseMark());
+    for (int i = 1; i < items.size(); ++i)
+        QVERIFY(items.at(i)->hasCloseMark());
+    QVERIFY(items.at(3)->isActive());
+
+    // Unsaved edits: the close mark asks first, and "no" keeps the tab.
+    tabs.updateGeneralDirty(QStringLiteral("con_1"), true);
+    ScriptedDialogPresenter& dialogs = fixture.env().dialogs();
+    dialogs.queueConfirmation(false);
+    TabStripItem* dirty = fixture.page().appBar()->tabItems().at(2);
+    QTest::mouseClick(dirty, Qt::LeftButton, {}, dirty->closeMarkRect().center());
+    QTRY_COMPARE(dialogs.confirmations().size(), 1);
+    QCOMPARE(dialogs.confirmations().at(0).title, QStringLiteral("Modifications non enregistrées"));
+    QTest::qWait(10);
+    QCOMPARE(tabs.state().openedTabs.size(), 4);
+
+    dialogs.queueConfirmation(true);
+    dirty = fixture.page().appBar()->tabItems().at(2);
+    QTest::mouseClick(dirty, Qt::LeftButton, {}, dirty->closeMarkRect().center());
+    QTRY_COMPARE(tabs.state().openedTabs.size(), 3);
+    QCOMPARE(tabs.state().indexOf(QStringLiteral("con_1")), -1);
+
+    // A clean tab closes without a question; closing the active last tab activates the one before.
+    TabStripItem* last = fixture.page().appBar()->tabItems().at(2);
+    QTest::mouseClick(last, Qt::LeftButton, {}, last->closeMarkRect().center());
+    QTRY_COMPARE(tabs.state().openedTabs.size(), 2);
+    QCOMPARE(tabs.state().activeIndex, 1);
+    QCOMPARE(dialogs.confirmations().size(), 2);
+}
+
+void TestMainWindow::tenTabsScrollAndTheBarKeepsItsPlace()
+{
+    MainWindowFixture fixture;
+    HomeAppBar* bar = fixture.page().appBar();
+    const QRect quitBefore = bar->quitButton()->geometry();
+    for (int i = 1; i <= 10; ++i)
+        tabsOf(fixture).addTab(recordTab(QStringLiteral("con_%1").arg(i)));
+    QCOMPARE(bar->tabItems().size(), 11);
+    QScrollBar* scroll = bar->tabStrip()->horizontalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    QCOMPARE(bar->quitButton()->geometry(), quitBefore);
+    QCOMPARE(bar->height(), HomeAppBar::preferredHeight);
+    // The active (last) tab is scrolled into sight.
+    QTRY_COMPARE(scroll->value(), scroll->maximum());
+
+    // The wheel scrolls the strip back to its start.
+    QWheelEvent wheel(QPointF(50, 20), bar->tabStrip()->viewport()->mapToGlobal(QPointF(50, 20)),
+        QPoint(), QPoint(0, 120 * 40), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(bar->tabStrip()->viewport(), &wheel);
+    QCOMPARE(scroll->value(), 0);
+}
+
+void TestMainWindow::languageMenuSwitchesAndStoresOnlyChanges()
+{
+    MainWindowFixture fixture;
+    HomeAppBar* bar = fixture.page().appBar();
+    QCOMPARE(bar->languageButton()->text(), QStringLiteral("FR"));
+    QMenu* menu = bar->languageMenu();
+    QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 3);
+    const auto itemWidget
+        = [](QAction* action) { return static_cast<QWidgetAction*>(action)->defaultWidget(); };
+    QVERIFY(itemWidget(actions.at(0))->findChild<QLabel*>(QStringLiteral("currentLanguageCheck")));
+    QVERIFY(!itemWidget(actions.at(1))->findChild<QLabel*>(QStringLiteral("currentLanguageCheck")));
+    QCOMPARE(itemWidget(actions.at(1))->findChild<QLabel*>()->text(), QStringLiteral("🇺🇸 English"));
+
+    const int savesBefore = fixture.server().callCount("/object/save");
+    actions.at(1)->trigger();
+    QTRY_COMPARE(fixture.savedSetting("localeCode"), QStringLiteral("en"));
+    QCOMPARE(fixture.container().currentLocaleProvider()->languageCode(), QStringLiteral("en"));
+    QCOMPARE(bar->languageButton()->text(), QStringLiteral("EN"));
+    const int savesAfter = fixture.server().callCount("/object/save");
+    QCOMPARE(savesAfter, savesBefore + 1);
+
+    // The current language again: nothing is written.
+    awaitTask(bar->chooseLanguage(QStringLiteral("en")));
+    QTest::qWait(50);
+    QCOMPARE(fixture.server().callCount("/object/save"), savesAfter);
+}
+
+void TestMainWindow::expandButtonShowsWhileCollapsedAndWritesNothing()
+{
+    MainWindowFixture fixture;
+    RightSidebarCollapsed* collapsed
+        = fixture.container().sidebars()->rightSidebarCollapsedProvider();
+    QVERIFY(collapsed->state()); // "searchViewOpen" is not set
+    HomeAppBar* bar = fixture.page().appBar();
+    QVERIFY(bar->expandButton()->isVisible());
+    QCOMPARE(bar->expandButton()->toolTip(), QStringLiteral("Déployer"));
+    QCOMPARE(fixture.page().rightSidebar()->width(), RightSidebarWrapper::collapsedWidth);
+
+    const int saves = fixture.server().callCount("/object/save");
+    QTest::mouseClick(bar->expandButton(), Qt::LeftButton);
+    QVERIFY(!collapsed->state());
+    QVERIFY(!bar->expandButton()->isVisible());
+    QTRY_COMPARE(fixture.page().rightSidebar()->width(), 350);
+    QTest::qWait(20);
+    QCOMPARE(fixture.server().callCount("/object/save"), saves);
+}
+
+void TestMainWindow::failedReferenceDataShowTheErrorOnly()
+{
+    const auto [first, last] = referenceWindow(QDateTime::currentDateTime(), QString(), QString());
+    const std::string path = ("/initialObjects/date1/" + first + "/date2/" + last).toStdString();
+    MainWindowFixture fixture(MainWindowFixture::allRights, TabViewFactory::standard(),
+        [&path](testserver::TestServer& server) { server.failNext(path, 500); });
+    QCOMPARE(fixture.page().content(), HomePage::Content::failed);
+    QVERIFY(fixture.page().errorText().startsWith(
+        QStringLiteral("Erreur lors du chargement initial: ")));
+    QVERIFY(!fixture.page().appBar());
+}
+
+AUMIRA_TEST(TestMainWindow)
+#include "tst_main_window.moc"
