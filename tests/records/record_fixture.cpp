@@ -72,7 +72,8 @@ RecordFixture::~RecordFixture()
 ReferenceDataNotifier& RecordFixture::loadReferenceData()
 {
     ReferenceDataNotifier* holder = container().records()->referenceDataNotifierProvider();
-    QTest::qWaitFor([holder] { return !holder->state().isLoading; }, 10000);
+    if (!QTest::qWaitFor([holder] { return !holder->state().isLoading; }, 10000))
+        qWarning("The reference data did not load in time");
     return *holder;
 }
 

@@ -39,6 +39,14 @@ struct ScriptedSave
     }
 };
 
+SubRecordRowData rowData(const QString& title, const QString& subtitle, bool inactive)
+{
+    SubRecordRowData row;
+    row.title = title;
+    row.subtitle = subtitle;
+    row.inactive = inactive;
+    return row;
+}
 } // namespace
 
 // The editable card's states and transitions, the section list card's rows, and the section
@@ -177,7 +185,7 @@ private slots:
         if (!absent) {
             data.emplace();
             for (bool flag : inactive)
-                data->append({ .inactive = flag, .title = QStringLiteral("Rue") });
+                data->append(rowData(QStringLiteral("Rue"), QString(), flag));
         }
         card.setRows(data,
             [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; });
@@ -190,9 +198,10 @@ private slots:
     {
         int edits = 0;
         int toggles = 0;
-        SubRecordRow active({ .title = QStringLiteral("<b>Rue</b>"),
-            .onEdit = [&edits] { ++edits; },
-            .onToggle = [&toggles] { ++toggles; } });
+        SubRecordRowData activeData = rowData(QStringLiteral("<b>Rue</b>"), QString(), false);
+        activeData.onEdit = [&edits] { ++edits; };
+        activeData.onToggle = [&toggles] { ++toggles; };
+        SubRecordRow active(activeData);
         QCOMPARE(active.titleLabel()->textFormat(), Qt::PlainText);
         QVERIFY(active.subtitleLabel()->isHidden());
         QVERIFY(!active.titleLabel()->font().strikeOut());
@@ -201,9 +210,7 @@ private slots:
         QCOMPARE(edits, 1);
         QCOMPARE(toggles, 1);
 
-        SubRecordRow inactive({ .inactive = true,
-            .title = QStringLiteral("Rue"),
-            .subtitle = QStringLiteral("H2X 1Y4") });
+        SubRecordRow inactive(rowData(QStringLiteral("Rue"), QStringLiteral("H2X 1Y4"), true));
         QVERIFY(inactive.titleLabel()->font().strikeOut());
         QVERIFY(!inactive.subtitleLabel()->isHidden());
         QCOMPARE(inactive.toggleButton()->toolTip(), QStringLiteral("Réactiver"));

@@ -1,5 +1,6 @@
 #include "presentation/widgets/tab_view_factory.h"
 
+#include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/busy_indicator.h"
 #include "presentation/widgets/screen_placeholder.h"
 
@@ -19,8 +20,15 @@ QWidget* progressView(QWidget* parent)
 TabViewFactory TabViewFactory::standard()
 {
     TabViewFactory factory;
-    // Each screen registers its builder here as it joins the program, e.g.
-    // factory.setBuilder(TabType::client, [](AppContainer* c, const AppTab& t, QWidget* p) {...});
+    // Each screen registers its builder here as it joins the program.
+    for (const TabType type : { TabType::client, TabType::company, TabType::product })
+        factory.setBuilder(type, [](AppContainer* container, const AppTab& tab, QWidget* parent) {
+            if (QWidget* view = RecordDetailView::create(container, tab, parent))
+                return view;
+            // A record tab without its record.
+            return static_cast<QWidget*>(
+                new ScreenPlaceholder(tab.title, viewNameFor(tab), parent));
+        });
     return factory;
 }
 

@@ -60,10 +60,10 @@ void SectionListCard::setRows(
         delete row;
     int shown = 0;
     if (rows) {
-        for (const SubRecordRowData& data : *rows) {
-            if (rule && !rule(data))
+        for (const SubRecordRowData& row : *rows) {
+            if (rule && !rule(row))
                 continue;
-            m_rowsLayout->addWidget(new SubRecordRow(data, m_rowsHolder));
+            m_rowsLayout->addWidget(new SubRecordRow(row, m_rowsHolder));
             ++shown;
         }
     }
