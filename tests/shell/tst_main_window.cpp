@@ -3,12 +3,18 @@
 #include "test_registry.h"
 
 #include "data/models/contact.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/agenda_state_rules.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
+#include "data/providers/rdv_notifier.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
+#include "data/providers/view_mode.h"
+#include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
 #include "presentation/widgets/main_content_area.h"
@@ -215,8 +221,27 @@ void TestMainWindow::tabKindsGetTheirScreens()
         auto* placeholder = qobject_cast<ScreenPlaceholder*>(area->viewOf(QString::fromUtf8(id)));
         return placeholder ? placeholder->viewName() : QString();
     };
-    QCOMPARE(viewName("agenda"), QStringLiteral("AgendaView"));
-    QCOMPARE(area->viewOf(QStringLiteral("agenda"))->objectName(), QStringLiteral("agenda_view"));
+    auto* agenda = qobject_cast<AgendaArea*>(area->viewOf(QStringLiteral("agenda")));
+    QVERIFY(agenda);
+    QCOMPARE(agenda->objectName(), QStringLiteral("agenda_view"));
+    // The agenda follows the view mode; a failed load shows its error in the agenda tab only.
+    QTRY_COMPARE(agenda->shows(), AgendaArea::Shows::weekView);
+    fixture.container().agenda()->viewModeProvider()->setMode(QStringLiteral("day"));
+    QTRY_COMPARE(agenda->shows(), AgendaArea::Shows::dayView);
+    AgendaProviders* holders = fixture.container().agenda();
+    const auto [day1, day2] = AgendaStateRules::loadRange(
+        holders->selectedDateProvider()->state(), holders->viewModeProvider()->state());
+    fixture.server().failNext(QStringLiteral("/agenda/client/%1/prof/%2/day1/%3/day2/%4/rdvs")
+                                  .arg(MainWindowFixture::tenant)
+                                  .arg(holders->selectedProfessionalIdProvider()->state())
+                                  .arg(day1, day2)
+                                  .toStdString(),
+        500);
+    holders->rdvNotifierProvider()->invalidate();
+    QTRY_COMPARE(agenda->shows(), AgendaArea::Shows::error);
+    QVERIFY(agenda->currentContent()->findChild<QLabel*>()->text().startsWith(
+        QStringLiteral("Erreur de chargement de l'agenda: ")));
+    QCOMPARE(fixture.page().content(), HomePage::Content::ready);
     QCOMPARE(viewName("admin_users"), QStringLiteral("AdminUsersView"));
     QCOMPARE(viewName("admin_agenda"), QStringLiteral("AdminAgendaView"));
     QCOMPARE(viewName("admin_data"), QStringLiteral("AdminDataView"));

@@ -1,6 +1,8 @@
 #include "presentation/widgets/tab_view_factory.h"
 
+#include "data/providers/app_container.h"
 #include "presentation/pages/record/record_detail_view.h"
+#include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/busy_indicator.h"
 #include "presentation/widgets/screen_placeholder.h"
 
@@ -21,6 +23,10 @@ TabViewFactory TabViewFactory::standard()
 {
     TabViewFactory factory;
     // Each screen registers its builder here as it joins the program.
+    factory.setBuilder(
+        TabType::agenda, [](AppContainer* container, const AppTab&, QWidget* parent) {
+            return new AgendaArea(container->agenda(), parent);
+        });
     for (const TabType type : { TabType::client, TabType::company, TabType::product })
         factory.setBuilder(type, [](AppContainer* container, const AppTab& tab, QWidget* parent) {
             if (QWidget* view = RecordDetailView::create(container, tab, parent))

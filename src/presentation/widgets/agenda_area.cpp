@@ -1,0 +1,76 @@
+#include "presentation/widgets/agenda_area.h"
+
+#include "data/providers/agenda_providers.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/view_mode.h"
+#include "presentation/widgets/screen_placeholder.h"
+#include "utils/helper.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+AgendaArea::AgendaArea(AgendaProviders* agenda, QWidget* parent)
+    : QWidget(parent)
+    , m_agenda(agenda)
+    , m_rdvs(agenda->rdvNotifierProvider())
+    , m_mode(agenda->viewModeProvider())
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_rdvs, &NotifierBase::changed, this, &AgendaArea::_rebuild);
+    connect(m_mode, &NotifierBase::changed, this, &AgendaArea::_rebuild);
+    _rebuild();
+}
+
+void AgendaArea::_rebuild()
+{
+    if (!m_rdvs || !m_mode)
+        return;
+    const auto& state = m_rdvs->state();
+    if (state.hasError()) {
+        auto* page = new QWidget(this);
+        auto* layout = new QVBoxLayout(page);
+        QLabel* label = plainTextLabel(
+            QStringLiteral("Erreur de chargement de l'agenda: ") + state.error(), page);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label, 0, Qt::AlignCenter);
+        _show(page, Shows::error);
+        return;
+    }
+    if (!state.hasValue()) {
+        if (m_shows != Shows::loading || !m_content)
+            _show(Helper::buildCircularLoader(QStringLiteral("Chargement de l'agenda...")),
+                Shows::loading);
+        return;
+    }
+    if (m_mode->state() == QLatin1String("day"))
+        _show(_buildDayView(state.value()), Shows::dayView);
+    else
+        _show(_buildWeekView(state.value()), Shows::weekView);
+}
+
+void AgendaArea::_show(QWidget* content, Shows shows)
+{
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = content;
+    m_shows = shows;
+    content->setParent(this);
+    m_layout->addWidget(content);
+    content->show();
+}
+
+QWidget* AgendaArea::_buildDayView(const AgendaRdvsResponse&)
+{
+    return new ScreenPlaceholder(QStringLiteral("Agenda"), QStringLiteral("AgendaDayView"));
+}
+
+QWidget* AgendaArea::_buildWeekView(const AgendaRdvsResponse&)
+{
+    return new ScreenPlaceholder(QStringLiteral("Agenda"), QStringLiteral("AgendaWeekView"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AgendaProviders;
+class AgendaRdvsResponse;
+class QVBoxLayout;
+class RdvNotifier;
+class ViewMode;
+
+// The view of the permanent "agenda" tab. It follows the selected professional's appointments:
+// the black loader while they load, the error text when they failed, and with a reply the day
+// view (mode "day") or the week and room view (any other mode).
+class AgendaArea : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Shows { loading, error, dayView, weekView };
+
+    explicit AgendaArea(AgendaProviders* agenda, QWidget* parent = nullptr);
+
+    Shows shows() const { return m_shows; }
+    QWidget* currentContent() const { return m_content; }
+
+private:
+    void _rebuild();
+    void _show(QWidget* content, Shows shows);
+    // The day view with the current day template, the reply's default period type and no room.
+    QWidget* _buildDayView(const AgendaRdvsResponse& reply);
+    // The week and room view with the reply.
+    QWidget* _buildWeekView(const AgendaRdvsResponse& reply);
+
+    AgendaProviders* m_agenda;
+    QPointer<RdvNotifier> m_rdvs;
+    QPointer<ViewMode> m_mode;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+    Shows m_shows = Shows::loading;
+};
