@@ -4,6 +4,7 @@
 #include "data/services/run_for.h"
 #include "utils/helper.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -122,6 +123,13 @@ void LanguageSelector::choose(const QString& code)
             emit languageChanged(code);
         },
         QStringLiteral("Choix de la langue"));
+}
+
+void LanguageSelector::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyState();
 }
 
 void LanguageSelector::applyState()
