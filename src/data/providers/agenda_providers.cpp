@@ -152,3 +152,19 @@ MonthAgendaNotifier* AgendaProviders::monthAgendaProvider()
         return holder;
     });
 }
+
+StateNotifier<bool>* AgendaProviders::showDeletedRdvProvider()
+{
+    return lazy(m_showDeletedRdv, [&] { return new StateNotifier<bool>(false, this); });
+}
+
+StateNotifier<bool>* AgendaProviders::canDragProvider()
+{
+    return lazy(m_canDrag, [&] { return new StateNotifier<bool>(false, this); });
+}
+
+StateNotifier<std::optional<QString>>* AgendaProviders::currentDragStartTimeProvider()
+{
+    return lazy(m_currentDragStartTime,
+        [&] { return new StateNotifier<std::optional<QString>>(std::nullopt, this); });
+}

@@ -66,6 +66,14 @@ public:
     // The month calendar's reply; reset when the token or the held user changes.
     MonthAgendaNotifier* monthAgendaProvider();
 
+    // ---- The views' shared flags, kept for the whole run ----
+    // Whether the grids show deleted appointments; false at first, toggled by the month calendar.
+    StateNotifier<bool>* showDeletedRdvProvider();
+    // Whether an appointment is being dragged.
+    StateNotifier<bool>* canDragProvider();
+    // The start ("HH:mm") under the appointment being dragged; none outside a drag.
+    StateNotifier<std::optional<QString>>* currentDragStartTimeProvider();
+
 private:
     // Writes settings through the settings synchronisation, without waiting.
     void _writeSettings(const OrderedTextMap& changes);
@@ -86,4 +94,7 @@ private:
     StateNotifier<QString>* m_messageDuJour = nullptr;
     RdvNotifier* m_rdvNotifier = nullptr;
     MonthAgendaNotifier* m_monthAgenda = nullptr;
+    StateNotifier<bool>* m_showDeletedRdv = nullptr;
+    StateNotifier<bool>* m_canDrag = nullptr;
+    StateNotifier<std::optional<QString>>* m_currentDragStartTime = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/view_mode.h"
+#include "presentation/widgets/agenda/agenda_column_view.h"
 #include "presentation/widgets/screen_placeholder.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
@@ -65,9 +66,17 @@ void AgendaArea::_show(QWidget* content, Shows shows)
     content->show();
 }
 
-QWidget* AgendaArea::_buildDayView(const AgendaRdvsResponse&)
+QWidget* AgendaArea::_buildDayView(const AgendaRdvsResponse& reply)
 {
-    return new ScreenPlaceholder(QStringLiteral("Agenda"), QStringLiteral("AgendaDayView"));
+    // One column of the selected professional's day, until the day view with its columns comes.
+    DayTemplate day = m_agenda->dayTemplateProvider()->state();
+    if (day.lstRdv.isEmpty()) {
+        for (const Rdv& rdv : reply.lstRdv) {
+            if (rdv.dateRdv.left(10) == day.day)
+                day.lstRdv.append(rdv);
+        }
+    }
+    return new AgendaColumnView(reply, day, m_agenda->container());
 }
 
 QWidget* AgendaArea::_buildWeekView(const AgendaRdvsResponse&)

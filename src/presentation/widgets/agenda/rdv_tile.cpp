@@ -1,0 +1,596 @@
+#include "presentation/widgets/agenda/rdv_tile.h"
+
+#include "data/models/reference_data.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/resize_delta_manager.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/view_mode.h"
+#include "data/services/detached_task.h"
+#include "data/services/entity_api_service.h"
+#include "data/services/toast_host.h"
+#include "presentation/widgets/agenda/agenda_colours.h"
+#include "presentation/widgets/agenda/agenda_drag_rules.h"
+#include "presentation/widgets/agenda/drag_cursor_box.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+#include <exception>
+
+const QString RdvTile::mimeType = QStringLiteral("application/x-aumira-rdv-id");
+
+namespace {
+
+constexpr int smallSize = 12;
+constexpr int mediumSize = 14;
+
+QFont sized(QFont font, int pixels, bool bold, bool italic = false)
+{
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QString fivePadded(const QString& time)
+{
+    return time.leftJustified(5, QLatin1Char(' '), true);
+}
+
+} // namespace
+
+RdvTile::RdvTile(RdvTileInputs inputs, const AgendaWindow& window, AppContainer* container,
+    AgendaColours* colours, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+    , m_window(window)
+    , m_container(container)
+    , m_colours(colours)
+    , m_dragRunner([](QDrag& drag) { return drag.exec(Qt::MoveAction); })
+{
+    setMouseTracking(true);
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(AgendaDragRules::longPressMilliseconds);
+    connect(&m_longPress, &QTimer::timeout, this, [this] { startDrag(m_pressPos); });
+    connect(m_container->agenda()->canDragProvider(), &NotifierBase::changed, this, [this] {
+        setCursor(m_container->agenda()->canDragProvider()->state() ? Qt::SizeAllCursor
+                                                                    : Qt::ArrowCursor);
+    });
+}
+
+RdvTile::~RdvTile()
+{
+    delete m_cursorBox;
+}
+
+double RdvTile::drawnHeight() const
+{
+    return std::max(m_inputs.height + m_resizeDelta, 15.0);
+}
+
+int RdvTile::footHeight(const Rdv& rdv)
+{
+    return rdv.time <= 15 ? 16 : 21;
+}
+
+QString RdvTile::timesText(const Rdv& rdv)
+{
+    return fivePadded(rdv.startTime) + QLatin1Char('-') + fivePadded(rdv.endTime);
+}
+
+QString RdvTile::shownName(const Rdv& rdv, bool isOverlapping, bool dayView)
+{
+    if (isOverlapping && !dayView && rdv.customerName.size() >= 16)
+        return rdv.customerName.left(13) + QStringLiteral("..");
+    return rdv.customerName;
+}
+
+QString RdvTile::infoTooltip(const Rdv& rdv)
+{
+    if (!rdv.lstRdvContacts || rdv.lstRdvContacts->isEmpty())
+        return rdv.profName;
+    auto names = [&](const QString& kind) {
+        QStringList list;
+        for (const RdvContact& contact : *rdv.lstRdvContacts) {
+            if (contact.typeContact == kind && contact.isDeleted == 0)
+                list << contact.contactName.value_or(QString());
+        }
+        return QLatin1Char('[') + list.join(QStringLiteral(", ")) + QLatin1Char(']');
+    };
+    auto part = [](const QString& label, const std::optional<QString>& value) {
+        return value && !value->isEmpty() ? QStringLiteral("\n") + label + *value : QString();
+    };
+    return rdv.dateRdv + QLatin1Char(' ') + rdv.startTime + QStringLiteral("\nProf(s): ")
+        + names(QStringLiteral("professionnal")) + QStringLiteral("\nClient(s): ")
+        + names(QStringLiteral("client")) + QLatin1Char(' ')
+        + part(QStringLiteral("Status: "), rdv.statusRdv) + QLatin1Char(' ')
+        + part(QStringLiteral("Type: "), rdv.typeRdv) + part(QStringLiteral("Raison: "), rdv.reason)
+        + part(QStringLiteral("Note: "), rdv.note);
+}
+
+QStringList RdvTile::menuEntries(bool showPeriodBelowRdv)
+{
+    return { showPeriodBelowRdv ? QStringLiteral("Cacher les périodes en arrière-plan")
+                                : QStringLiteral("Afficher les périodes en arrière-plan"),
+        QStringLiteral("Modifier le Rdv"), QStringLiteral("Modifier le Status"),
+        QStringLiteral("Modifier de Type"), QStringLiteral("Supprimer le Rdv") };
+}
+
+QRectF RdvTile::resizeZone() const
+{
+    const double foot = footHeight(m_inputs.rdv);
+    const double h = drawnHeight();
+    return { width() / 2.0 - 12, h - foot, 24, foot };
+}
+
+bool RdvTile::_showPeriodBelowRdv() const
+{
+    return m_container->appSettingsProvider()->getSetting<bool>(
+        QStringLiteral("agenda.showPeriodBelowRdv"), true);
+}
+
+bool RdvTile::_dayView() const
+{
+    return m_container->agenda()->viewModeProvider()->state() == QLatin1String("day");
+}
+
+// ---- Painting ----
+
+void RdvTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const Rdv& rdv = m_inputs.rdv;
+    const bool deleted = rdv.isDeleted == 1;
+    const QColor colour = m_colours->read(
+        rdv.color && !rdv.color->isEmpty() ? *rdv.color : QStringLiteral("#FFFFFF"));
+    const QRectF whole(0, 0, width(), drawnHeight());
+    painter.fillRect(whole, colour);
+    painter.setPen(QPen(deleted ? Qt::red : Qt::black, deleted ? 2 : 1));
+    painter.drawRect(whole.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    const double foot = footHeight(rdv);
+    const QRectF body(2, 1, whole.width() - 4, std::max(whole.height() - 16, 0.0) - 1);
+    if (m_dragging) {
+        QColor grey(Qt::gray);
+        grey.setAlphaF(0.1F);
+        painter.fillRect(QRectF(0, 0, whole.width(), std::max(whole.height() - 16, 0.0)), grey);
+    } else {
+        painter.save();
+        painter.setClipRect(body);
+        _paintHeader(painter, body);
+        _paintCentre(painter, body);
+        painter.restore();
+    }
+    _paintFoot(painter, QRectF(0, whole.height() - foot, whole.width(), foot));
+    if (m_isSaving) {
+        painter.fillRect(whole, QColor(0, 0, 0, 110));
+        painter.setPen(QPen(Qt::white, 2));
+        const QPointF centre = whole.center();
+        painter.drawArc(QRectF(centre.x() - 7, centre.y() - 7, 14, 14), 0, 270 * 16);
+    }
+}
+
+void RdvTile::_paintHeader(QPainter& painter, const QRectF& area)
+{
+    const Rdv& rdv = m_inputs.rdv;
+    const bool small = m_inputs.isOverlapping || rdv.time <= 15;
+    const int lineHeight = small ? 16 : 18;
+    QRectF row(area.left(), area.top(), area.width(), lineHeight);
+
+    ReferenceDataNotifier* reference = m_container->records()->referenceDataNotifierProvider();
+    const Status status = reference->getStatusByName(rdv.statusRdv)
+                              .value_or(ReferenceDataNotifier::getDefaultStatus());
+    const QFont statusFont = sized(font(), m_inputs.isOverlapping ? 10 : 13, true);
+    const QString statusText = rdv.statusRdv.isEmpty() ? QStringLiteral("S/O") : rdv.statusRdv;
+    const double statusWidth
+        = std::min(QFontMetricsF(statusFont).horizontalAdvance(statusText) + 6, row.width() / 2);
+    const QRectF statusRect(row.right() - statusWidth, row.top() + 1, statusWidth, lineHeight - 2);
+    painter.fillRect(statusRect, m_colours->read(status.color.value_or(QStringLiteral("#FFFFFF"))));
+    painter.setPen(Qt::black);
+    painter.setFont(statusFont);
+    painter.drawText(statusRect, Qt::AlignCenter,
+        QFontMetricsF(statusFont).elidedText(statusText, Qt::ElideRight, statusWidth - 2));
+
+    double left = row.left();
+    if (rdv.isDeleted == 1) {
+        painter.setPen(QPen(Qt::red, 2));
+        const QRectF mark(left, row.center().y() - 5, 10, 10);
+        painter.drawLine(mark.topLeft(), mark.bottomRight());
+        painter.drawLine(mark.topRight(), mark.bottomLeft());
+        left += 16;
+    }
+    const QFont timeFont = sized(font(), small ? smallSize : 13, true);
+    painter.setFont(timeFont);
+    painter.setPen(Qt::black);
+    const double timeWidth = statusRect.left() - left - 2;
+    painter.drawText(QRectF(left, row.top(), timeWidth, lineHeight),
+        Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(timeFont).elidedText(timesText(rdv), Qt::ElideRight, timeWidth));
+}
+
+QRectF RdvTile::_nameRect() const
+{
+    const bool small = m_inputs.isOverlapping || m_inputs.rdv.time <= 15;
+    const double top = 1 + (small ? 16 : 18);
+    return { 2, top, width() - 24.0, 18 };
+}
+
+QRectF RdvTile::_infoIconRect() const
+{
+    const QRectF name = _nameRect();
+    return { name.right() + 4, name.top() + 1, 16, 16 };
+}
+
+void RdvTile::_paintCentre(QPainter& painter, const QRectF& area)
+{
+    const Rdv& rdv = m_inputs.rdv;
+    const bool crowded = m_inputs.isOverlapping && !_dayView();
+    const int size = rdv.time <= 15 || crowded ? smallSize : mediumSize;
+    const QRectF nameRect = _nameRect();
+    QFont nameFont = sized(font(), size, true);
+    nameFont.setUnderline(m_isHovered);
+    painter.setFont(nameFont);
+    painter.setPen(Qt::black);
+    painter.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(nameFont).elidedText(
+            shownName(rdv, m_inputs.isOverlapping, _dayView()), Qt::ElideRight, nameRect.width()));
+    const QRectF icon = _infoIconRect();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 0, 222), 1.5));
+    painter.drawEllipse(icon.adjusted(1.5, 1.5, -1.5, -1.5));
+    painter.setFont(sized(font(), 11, true));
+    painter.drawText(icon, Qt::AlignCenter, QStringLiteral("i"));
+    if (rdv.time <= 15)
+        return;
+    double top = nameRect.bottom();
+    if (rdv.reason && !rdv.reason->isEmpty()) {
+        const QFont reasonFont = sized(font(), crowded ? smallSize : mediumSize, false);
+        painter.setFont(reasonFont);
+        painter.setPen(Qt::black);
+        const QRectF line(area.left(), top, area.width(), 17);
+        painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetricsF(reasonFont).elidedText(*rdv.reason, Qt::ElideRight, line.width()));
+        top = line.bottom();
+    }
+    if (rdv.note && !rdv.note->isEmpty()) {
+        const QFont noteFont = sized(font(), crowded ? 10 : smallSize, false, true);
+        painter.setFont(noteFont);
+        painter.setPen(QColor(0, 0, 0, 138));
+        const QRectF line(area.left(), top, area.width(), 16);
+        painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetricsF(noteFont).elidedText(*rdv.note, Qt::ElideRight, line.width()));
+    }
+}
+
+void RdvTile::_paintFoot(QPainter& painter, const QRectF& area)
+{
+    const Rdv& rdv = m_inputs.rdv;
+    ReferenceDataNotifier* reference = m_container->records()->referenceDataNotifierProvider();
+    QColor siteColour = Qt::white;
+    if (const std::optional<Site> site = reference->getSiteById(rdv.idSite.value_or(0));
+        site && site->color)
+        siteColour = m_colours->read(*site->color);
+    QColor roomColour = Qt::white;
+    if (const std::optional<Local> room = reference->getLocalByName(rdv.local.value_or(QString()));
+        room && room->color)
+        roomColour = m_colours->read(*room->color);
+    const bool small = rdv.time <= 15 || m_inputs.isOverlapping;
+    const QRectF leftHalf(area.left(), area.top(), area.width() / 2, area.height());
+    const QRectF rightHalf(area.center().x(), area.top(), area.width() / 2, area.height());
+    painter.fillRect(leftHalf, siteColour);
+    painter.fillRect(rightHalf, roomColour);
+    const QFont siteFont = sized(font(), small ? smallSize : mediumSize, true);
+    const QFont roomFont = sized(font(), small ? smallSize : mediumSize, !small);
+    painter.setFont(siteFont);
+    painter.setPen(Helper::adaptiveTextColor(siteColour));
+    const QRectF siteText = leftHalf.adjusted(3, 0, -14, 0);
+    painter.drawText(siteText, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(siteFont).elidedText(
+            rdv.site.value_or(QString()), Qt::ElideRight, siteText.width()));
+    painter.setFont(roomFont);
+    painter.setPen(Helper::adaptiveTextColor(roomColour));
+    const QRectF roomText = rightHalf.adjusted(14, 0, -3, 0);
+    painter.drawText(roomText, Qt::AlignVCenter | Qt::AlignRight,
+        QFontMetricsF(roomFont).elidedText(
+            rdv.local.value_or(QString()), Qt::ElideRight, roomText.width()));
+    const QRectF zone = resizeZone();
+    painter.fillRect(QRectF(zone.center().x() - 8, zone.center().y() - 1.5, 16, 3), Qt::black);
+}
+
+// ---- Pointer ----
+
+bool RdvTile::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (_infoIconRect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), infoTooltip(m_inputs.rdv), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    if (event->type() == QEvent::Leave && m_isHovered) {
+        m_isHovered = false;
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void RdvTile::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressPos = event->position().toPoint();
+    if (resizeZone().contains(event->position())) {
+        m_lastResizeY = event->globalPosition().y();
+        startResize();
+        return;
+    }
+    if (event->position().y() < drawnHeight() - 16)
+        m_longPress.start();
+}
+
+void RdvTile::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_resizing) {
+        const double y = event->globalPosition().y();
+        moveResize(y - m_lastResizeY);
+        m_lastResizeY = y;
+        return;
+    }
+    const bool overName = _nameRect().contains(event->position());
+    if (overName != m_isHovered) {
+        m_isHovered = overName;
+        update();
+    }
+    if (m_longPress.isActive() && (event->position().toPoint() - m_pressPos).manhattanLength() > 8)
+        m_longPress.stop();
+    setCursor(resizeZone().contains(event->position())          ? Qt::SizeVerCursor
+            : m_container->agenda()->canDragProvider()->state() ? Qt::SizeAllCursor
+                                                                : Qt::ArrowCursor);
+}
+
+void RdvTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_resizing) {
+        finishResize();
+        return;
+    }
+    const bool wasPress = m_longPress.isActive();
+    m_longPress.stop();
+    if (wasPress && event->button() == Qt::LeftButton && _nameRect().contains(event->position()))
+        _openCustomer();
+}
+
+// ---- Drag ----
+
+void RdvTile::beginDrag()
+{
+    AppLogger::info(QStringLiteral("Drag started"));
+    m_dragging = true;
+    m_container->agenda()->canDragProvider()->setState(true);
+    update();
+}
+
+void RdvTile::endDrag()
+{
+    m_dragging = false;
+    AgendaProviders* agenda = m_container->agenda();
+    agenda->currentDragStartTimeProvider()->setState(std::nullopt);
+    agenda->canDragProvider()->setState(false);
+    delete m_cursorBox;
+    update();
+}
+
+void RdvTile::startDrag(QPoint grabOffset)
+{
+    if (!m_inputs.rdv.id)
+        return;
+    beginDrag();
+    if (QWidget* top = window(); top && top != this) {
+        m_cursorBox = new DragCursorBox(m_container->agenda()->currentDragStartTimeProvider(),
+            m_inputs.rdv.startTime.left(5), m_inputs.rdv.customerName,
+            QSize(width(), static_cast<int>(m_inputs.height)), grabOffset, top);
+    }
+    auto* payload = new QMimeData;
+    payload->setData(mimeType, QByteArray::number(*m_inputs.rdv.id));
+    QPointer<RdvTile> self(this);
+    AgendaProviders* agenda = m_container->agenda();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(payload);
+    QPixmap none(1, 1);
+    none.fill(Qt::transparent);
+    drag->setPixmap(none);
+    QPointer<QDrag> running(drag);
+    // Copied: the grid may be rebuilt, and this tile deleted, while the drag runs.
+    const DragRunner runner = m_dragRunner;
+    runner(*drag);
+    if (running)
+        running->deleteLater();
+    if (self) {
+        endDrag();
+    } else {
+        // The grid was rebuilt during the drag: the holders still end cleared.
+        agenda->currentDragStartTimeProvider()->setState(std::nullopt);
+        agenda->canDragProvider()->setState(false);
+    }
+}
+
+// ---- Resize ----
+
+void RdvTile::startResize()
+{
+    AppLogger::info(QStringLiteral("start to expand.."));
+    m_resizing = true;
+    m_resizeDelta = 0;
+    if (m_inputs.rdv.id)
+        m_container->sidebars()->resizeDeltaManagerProvider()->updateDelta(*m_inputs.rdv.id, 0);
+}
+
+void RdvTile::moveResize(double dy)
+{
+    AppLogger::info(QStringLiteral("expanding.. ") + QString::number(m_resizeDelta)
+        + QStringLiteral(" -> ")
+        + QString::number(std::round(m_resizeDelta / m_window.slotHeight)));
+    m_resizeDelta += dy;
+    if (m_inputs.height + m_resizeDelta < 15)
+        m_resizeDelta = 15 - m_inputs.height;
+    if (m_inputs.rdv.id)
+        m_container->sidebars()->resizeDeltaManagerProvider()->updateDelta(
+            *m_inputs.rdv.id, m_resizeDelta);
+    update();
+}
+
+void RdvTile::finishResize()
+{
+    m_resizing = false;
+    const Rdv& rdv = m_inputs.rdv;
+    const int id = rdv.id.value_or(0);
+    const double delta = m_resizeDelta;
+    m_resizeDelta = 0;
+    const std::optional<int> newEnd = AgendaDragRules::calculateNewMinutes(
+        Helper::timeToMinutes(rdv.endTime), delta, m_window.pixelsPerMinute());
+    m_container->sidebars()->resizeDeltaManagerProvider()->clearDelta(id);
+    if (!newEnd) {
+        const int asked = Helper::timeToMinutes(rdv.endTime)
+            + static_cast<int>(std::round(delta / m_window.pixelsPerMinute()));
+        Helper::showToaster(ToasterColor::orange,
+            AgendaDragRules::badTimesMessage(rdv.startTime, Helper::minutesToTime(asked)));
+        update();
+        return;
+    }
+    const QString endText = Helper::minutesToTime(*newEnd);
+    AppLogger::info(QStringLiteral("newEndTime ") + endText);
+    update();
+    if (QPointer<RdvNotifier> rdvs = m_container->agenda()->rdvNotifierProvider()) {
+        runDetached(
+            [](QPointer<RdvNotifier> holder, QString date, QString end, QString start,
+                int rdvId) -> QCoro::Task<> {
+                if (holder)
+                    co_await holder->updateRdvPosition(date, end, start, rdvId);
+            }(rdvs, rdv.dateRdv, endText, rdv.startTime, id),
+            QStringLiteral("Redimensionnement du Rdv"));
+    }
+}
+
+// ---- Menu ----
+
+QMenu* RdvTile::_buildMenu()
+{
+    auto* menu = new QMenu(this);
+    const bool showBelow = _showPeriodBelowRdv();
+    const QStringList entries = menuEntries(showBelow);
+    menu->addAction(entries[0], this, [this, showBelow] {
+        OrderedTextMap changes;
+        changes.insert(QStringLiteral("agenda.showPeriodBelowRdv"),
+            showBelow ? QStringLiteral("false") : QStringLiteral("true"));
+        runDetached(m_container->appSettingsProvider()->saveSettingsLocalServer(changes),
+            QStringLiteral("Périodes en arrière-plan"));
+    });
+    menu->addAction(entries[1], this,
+        [this] { emit editRequested(m_inputs.rdv, m_inputs.roomName, m_inputs.profId); });
+    std::optional<ReferenceData> reference;
+    try {
+        reference = m_container->records()->referenceDataNotifierProvider()->getReferenceData();
+    } catch (const std::exception&) {
+        // The reference data failed to load: the lists stay as without it.
+    }
+    QMenu* statuses = menu->addMenu(entries[2]);
+    QMenu* types = menu->addMenu(entries[3]);
+    if (reference) {
+        for (const Status& status : reference->lstStatus) {
+            if (status.resource != QLatin1String("rdv") || status.isDeleted != 0)
+                continue;
+            statuses->addAction(status.name.value_or(QString()), this, [this, status] {
+                AppLogger::info(QStringLiteral("Status:") + QString::number(status.id.value_or(0))
+                    + QStringLiteral("  ") + status.name.value_or(QString()));
+                Rdv changed = m_inputs.rdv;
+                changed.statusRdv = status.name.value_or(QString());
+                _saveFromMenu(changed);
+            });
+        }
+        for (const Type& type : reference->lstTypes) {
+            if (type.resource != QLatin1String("rdv") || type.isDeleted.value_or(0) != 0)
+                continue;
+            types->addAction(type.name.value_or(QString()), this, [this, type] {
+                Rdv changed = m_inputs.rdv;
+                changed.typeRdv = type.name.value_or(QString());
+                changed.idType = type.id;
+                changed.color = type.color;
+                _saveFromMenu(changed);
+            });
+        }
+    }
+    QAction* remove = menu->addAction(entries[4], this, [this] {
+        AppLogger::info(QStringLiteral("Supprimer_rdv"));
+        Rdv changed = m_inputs.rdv;
+        changed.isDeleted = 1;
+        _saveFromMenu(changed);
+    });
+    Q_UNUSED(remove);
+    return menu;
+}
+
+void RdvTile::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = _buildMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void RdvTile::_saveFromMenu(Rdv changed)
+{
+    m_isSaving = true;
+    update();
+    QPointer<RdvTile> self(this);
+    QPointer<RdvNotifier> rdvs = m_container->agenda()->rdvNotifierProvider();
+    runDetached(
+        [](QPointer<RdvTile> tile, QPointer<RdvNotifier> holder, Rdv record) -> QCoro::Task<> {
+            if (holder)
+                co_await holder->saveObject(record);
+            if (tile) {
+                tile->m_isSaving = false;
+                tile->update();
+            }
+        }(self, rdvs, std::move(changed)),
+        QStringLiteral("Sauvegarde du Rdv"));
+}
+
+void RdvTile::_openCustomer()
+{
+    AppContainer* container = m_container;
+    const std::optional<int> customer = m_inputs.rdv.idCustomer;
+    runDetached(
+        [](AppContainer* owner, std::optional<int> id) -> QCoro::Task<> {
+            Helper::showSpinner(owner, true, QStringLiteral("Ouverture du dossier client..."));
+            try {
+                if (!id)
+                    throw std::runtime_error("no customer");
+                std::shared_ptr<Entity> contact
+                    = co_await owner->records()->entityApiServiceProvider()->getSimpleEntity(
+                        QStringLiteral("person"), *id);
+                if (contact)
+                    Helper::openTab(*owner, contact);
+            } catch (const std::exception& error) {
+                AppLogger::error(QStringLiteral("Ouverture du client impossible: ")
+                    + QString::fromUtf8(error.what()));
+            }
+            Helper::showSpinner(owner, false);
+        }(container, customer),
+        QStringLiteral("Ouverture du client"));
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "data/models/rdv.h"
+#include "presentation/widgets/agenda/agenda_window.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AgendaColours;
+class AppContainer;
+class DragCursorBox;
+class QDrag;
+class QMenu;
+
+// What the grid gives a tile.
+struct RdvTileInputs
+{
+    Rdv rdv;
+    double width = 0;
+    // Without the running resize.
+    double height = 0;
+    // The appointment shares its time with others: the tile uses smaller texts.
+    bool isOverlapping = false;
+    QString roomName;
+    std::optional<int> profId;
+};
+
+// One appointment inside a time grid, which places it. It shows the times, the status, the
+// customer, the reason and note, the site and the room. A press of 2 seconds on its body starts a
+// drag carrying the appointment's id; the bar at its foot resizes its end; its menu edits it.
+class RdvTile : public QWidget
+{
+    Q_OBJECT
+public:
+    // The drag's data: the appointment id as text.
+    static const QString mimeType;
+
+    // `colours` belongs to the grid and outlives the tile.
+    RdvTile(RdvTileInputs inputs, const AgendaWindow& window, AppContainer* container,
+        AgendaColours* colours, QWidget* parent = nullptr);
+    ~RdvTile() override;
+
+    const Rdv& rdv() const { return m_inputs.rdv; }
+    bool isOverlapping() const { return m_inputs.isOverlapping; }
+    double resizeDelta() const { return m_resizeDelta; }
+    bool isSaving() const { return m_isSaving; }
+    // The drawn height: the given one plus the running resize, never below 15 pixels.
+    double drawnHeight() const;
+
+    // The foot's height: 16 pixels for an appointment of 15 minutes or less, else 21.
+    static int footHeight(const Rdv& rdv);
+    // "09:00-09:45": both times padded and cut to 5 characters.
+    static QString timesText(const Rdv& rdv);
+    // The customer's name as shown: in a crowded tile outside the day view a name of 16
+    // characters or more is cut to 13 and "..".
+    static QString shownName(const Rdv& rdv, bool isOverlapping, bool dayView);
+    // The information tooltip: the participants and details, or the professional's name.
+    static QString infoTooltip(const Rdv& rdv);
+    // The menu entries, in order ("Modifier le Status" and "Modifier de Type" hold submenus).
+    static QStringList menuEntries(bool showPeriodBelowRdv);
+
+    // The 24-pixel zone at the middle of the foot that resizes the end.
+    QRectF resizeZone() const;
+
+    // ---- The steps of a drag (driven by the mouse; public for the grid's tests) ----
+    // Sets the drag flag.
+    void beginDrag();
+    // Clears both drag holders, whether a grid took the appointment or not.
+    void endDrag();
+    // Starts a drag at once, as the long press does, and runs it through the drag runner.
+    void startDrag(QPoint grabOffset);
+    // Runs a prepared drag; QDrag::exec unless replaced (tests).
+    using DragRunner = std::function<Qt::DropAction(QDrag&)>;
+    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
+
+    // ---- The steps of a resize ----
+    void startResize();
+    void moveResize(double dy);
+    // Clears the delta and saves the new end (or refuses it).
+    void finishResize();
+
+signals:
+    // "Modifier le Rdv": the appointment dialog on this appointment.
+    void editRequested(const Rdv& rdv, const QString& roomName, std::optional<int> profId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void _paintHeader(QPainter& painter, const QRectF& area);
+    void _paintCentre(QPainter& painter, const QRectF& area);
+    void _paintFoot(QPainter& painter, const QRectF& area);
+    QRectF _nameRect() const;
+    QRectF _infoIconRect() const;
+    QMenu* _buildMenu();
+    // Saves the appointment changed from the menu, with the saving mark on meanwhile.
+    void _saveFromMenu(Rdv changed);
+    void _openCustomer();
+    bool _showPeriodBelowRdv() const;
+    bool _dayView() const;
+
+    RdvTileInputs m_inputs;
+    AgendaWindow m_window;
+    AppContainer* m_container;
+    AgendaColours* m_colours;
+    double m_resizeDelta = 0;
+    bool m_isHovered = false;
+    bool m_isSaving = false;
+    bool m_dragging = false;
+    bool m_resizing = false;
+    double m_lastResizeY = 0;
+    QPoint m_pressPos;
+    QTimer m_longPress;
+    DragRunner m_dragRunner;
+    QPointer<DragCursorBox> m_cursorBox;
+};

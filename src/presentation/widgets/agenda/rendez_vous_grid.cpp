@@ -1,0 +1,616 @@
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
+
+#include "data/models/user.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/resize_delta_manager.h"
+#include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/view_mode.h"
+#include "data/services/detached_task.h"
+#include "data/services/toast_host.h"
+#include "presentation/widgets/agenda/agenda_drag_rules.h"
+#include "presentation/widgets/agenda/period_settings_dialog.h"
+#include "presentation/widgets/agenda/rdv_tile.h"
+#include "utils/app_logger.h"
+#include "utils/current_client_id.h"
+#include "utils/helper.h"
+
+#include <QDragEnterEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QToolTip>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace {
+
+// The saved periods drawn over the appointments; lets every pointer event pass.
+class PeriodOverlayLayer : public QWidget
+{
+public:
+    using Painter = std::function<void(QPainter&)>;
+    PeriodOverlayLayer(Painter painter, QWidget* parent)
+        : QWidget(parent)
+        , m_painter(std::move(painter))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_painter(painter);
+    }
+
+private:
+    Painter m_painter;
+};
+
+QString hhmm(const QString& time)
+{
+    return time.left(5);
+}
+
+QDateTime dayAt(const QString& date, const QString& time)
+{
+    return QDateTime(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")),
+        QTime::fromString(hhmm(time), QStringLiteral("HH:mm")));
+}
+
+std::optional<PeriodRequest> askPeriodDialog(
+    const RendezVousGrid::PeriodDialogInputs& inputs, AppContainer* container, QWidget* parent)
+{
+    PeriodSettingsDialog dialog(
+        inputs.step, inputs.periodName, inputs.period, inputs.startTime, container, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.result();
+}
+
+} // namespace
+
+RendezVousGrid::RendezVousGrid(
+    RendezVousGridInputs inputs, AppContainer* container, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+    , m_container(container)
+{
+    setAcceptDrops(true);
+    setCursor(Qt::ArrowCursor);
+    m_periodDialog = [this](const PeriodDialogInputs& dialog) {
+        return askPeriodDialog(dialog, m_container, this);
+    };
+    const double perSlot = m_inputs.window.slotHeight / m_inputs.window.granularity;
+    for (const Period& slot : m_inputs.periods) {
+        m_slotTops.append(m_totalHeight);
+        m_totalHeight += slot.duration * perSlot;
+    }
+    setFixedSize(sizeHint());
+
+    AgendaProviders* agenda = m_container->agenda();
+    auto relayout = [this] { _layout(); };
+    connect(agenda->viewModeProvider(), &NotifierBase::changed, this, relayout);
+    connect(m_container->appSettingsProvider(), &NotifierBase::changed, this, relayout);
+    connect(agenda->showDeletedRdvProvider(), &NotifierBase::changed, this, relayout);
+    if (!m_inputs.profId)
+        connect(agenda->selectedProfessionalIdProvider(), &NotifierBase::changed, this, relayout);
+    connect(m_container->sidebars()->resizeDeltaManagerProvider(), &NotifierBase::changed, this,
+        &RendezVousGrid::_applyResizeDeltas);
+    _layout();
+}
+
+QSize RendezVousGrid::sizeHint() const
+{
+    return { static_cast<int>(std::round(m_inputs.width)),
+        std::max(static_cast<int>(std::ceil(m_totalHeight)), m_totalHeight > 0 ? 0 : 60) };
+}
+
+RdvLayout::Mode RendezVousGrid::_mode() const
+{
+    const QString mode = m_container->agenda()->viewModeProvider()->state();
+    if (mode == QLatin1String("week"))
+        return RdvLayout::Mode::week;
+    if (mode == QLatin1String("room"))
+        return RdvLayout::Mode::room;
+    return RdvLayout::Mode::day;
+}
+
+int RendezVousGrid::_professional() const
+{
+    if (m_inputs.profId)
+        return *m_inputs.profId;
+    return m_container->agenda()->selectedProfessionalIdProvider()->state();
+}
+
+std::optional<qsizetype> RendezVousGrid::slotAt(QPointF pos) const
+{
+    if (pos.x() < 0 || pos.x() >= width())
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_slotTops.size(); ++i) {
+        if (slotRect(i).contains(pos))
+            return i;
+    }
+    return std::nullopt;
+}
+
+QRectF RendezVousGrid::slotRect(qsizetype slot) const
+{
+    const double height = m_inputs.periods[slot].duration * m_inputs.window.pixelsPerMinute();
+    return { 0, m_slotTops[slot], m_inputs.width, height };
+}
+
+// ---- Layout ----
+
+void RendezVousGrid::_layout()
+{
+    qDeleteAll(m_tiles);
+    m_tiles.clear();
+    delete m_overlays;
+    m_overlays = nullptr;
+    m_shown.clear();
+    m_columns.clear();
+    if (m_totalHeight <= 0) {
+        update();
+        return;
+    }
+    const RdvLayout::Mode mode = _mode();
+    m_shown = RdvLayout::shownRdvs(m_inputs.dayTemplate.lstRdv, mode, _professional(),
+        m_container->agenda()->showDeletedRdvProvider()->state());
+    m_columns = RdvLayout::columns(m_shown, mode);
+    _placeTiles();
+    const bool showBelow = m_container->appSettingsProvider()->getSetting<bool>(
+        QStringLiteral("agenda.showPeriodBelowRdv"), false);
+    AppLogger::info(QStringLiteral("showPeriodBelow is ") + (showBelow ? "true" : "false"));
+    if (showBelow)
+        m_overlays = _overlayLayer();
+    update();
+}
+
+void RendezVousGrid::_placeTiles()
+{
+    const bool room = _mode() == RdvLayout::Mode::room;
+    const QMap<int, double>& deltas
+        = m_container->sidebars()->resizeDeltaManagerProvider()->state();
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        const Rdv& rdv = m_shown[i];
+        if (room && rdv.local.value_or(QString()) != m_inputs.roomName)
+            continue;
+        const RdvGeometry place
+            = RdvLayout::geometry(rdv, m_columns[i], m_inputs.width, m_inputs.window);
+        RdvTileInputs tileInputs { rdv, place.width, place.height, m_columns[i].count > 1,
+            m_inputs.roomName, m_inputs.profId };
+        auto* tile = new RdvTile(tileInputs, m_inputs.window, m_container, &m_colours, this);
+        const double height = std::max(place.height + deltas.value(rdv.id.value_or(0), 0.0), 15.0);
+        tile->setGeometry(QRectF(place.left, place.top, place.width, height).toRect());
+        connect(tile, &RdvTile::editRequested, this,
+            [this](const Rdv& edited, const QString& roomName, std::optional<int> profId) {
+                emit openAppointmentRequested(
+                    dayAt(edited.dateRdv, edited.startTime), edited, roomName, profId);
+            });
+        tile->show();
+        m_tiles.append(tile);
+    }
+}
+
+void RendezVousGrid::_applyResizeDeltas()
+{
+    const QMap<int, double>& deltas
+        = m_container->sidebars()->resizeDeltaManagerProvider()->state();
+    for (RdvTile* tile : std::as_const(m_tiles)) {
+        const double delta = deltas.value(tile->rdv().id.value_or(0), 0.0);
+        const double height = m_inputs.window.heightOf(std::max(tile->rdv().time, 0));
+        tile->resize(tile->width(), static_cast<int>(std::round(std::max(height + delta, 15.0))));
+    }
+}
+
+QWidget* RendezVousGrid::_overlayLayer()
+{
+    const bool room = _mode() == RdvLayout::Mode::room;
+    QList<Period> covering;
+    for (const Period& slot : m_inputs.periods) {
+        if (slot.id.value_or(0) <= 0)
+            continue;
+        const int start = Helper::timeToMinutes(slot.startTime);
+        const bool overlapsRdv = std::any_of(m_shown.begin(), m_shown.end(), [&](const Rdv& rdv) {
+            if (room && rdv.local.value_or(QString()) != m_inputs.roomName)
+                return false;
+            const int rdvStart = RdvLayout::startOf(rdv);
+            return start < rdvStart + RdvLayout::layoutLength(rdv)
+                && rdvStart < start + slot.duration;
+        });
+        if (overlapsRdv)
+            covering.append(slot);
+    }
+    auto* layer = new PeriodOverlayLayer(
+        [this, covering](QPainter& painter) {
+            QFont bold = font();
+            bold.setBold(true);
+            painter.setFont(bold);
+            for (const Period& slot : covering) {
+                const QColor colour = m_colours.read(slot.color);
+                const QRectF area(0, m_inputs.window.yOf(Helper::timeToMinutes(slot.startTime)),
+                    m_inputs.width, m_inputs.window.heightOf(slot.duration));
+                QColor fill = colour;
+                fill.setAlphaF(0.4F);
+                painter.fillRect(area, fill);
+                painter.setPen(QPen(colour, 1));
+                painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+                painter.setPen(Qt::white);
+                painter.drawText(area.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                    QStringLiteral("\n\n") + slot.name + QStringLiteral("\n")
+                        + slot.note.value_or(QString()));
+            }
+        },
+        this);
+    layer->setGeometry(rect());
+    layer->raise();
+    layer->show();
+    return layer;
+}
+
+// ---- Painting ----
+
+void RendezVousGrid::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (m_totalHeight <= 0) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(
+            rect(), Qt::AlignCenter, QStringLiteral("Journée de travail non définie."));
+        return;
+    }
+    for (qsizetype i = 0; i < m_inputs.periods.size(); ++i) {
+        const QRectF area = slotRect(i);
+        if (area.intersects(event->rect()))
+            _paintSlot(painter, m_inputs.periods[i], area);
+    }
+}
+
+void RendezVousGrid::_paintSlot(QPainter& painter, const Period& slot, const QRectF& area)
+{
+    QColor fill = m_colours.read(slot.color);
+    const QColor text = Helper::adaptiveTextColor(fill);
+    const qsizetype index = &slot - m_inputs.periods.constData();
+    if (m_acceptingSlot == index)
+        fill.setAlphaF(0.4F);
+    painter.fillRect(area, fill);
+    QColor divider = palette().color(QPalette::Mid);
+    divider.setAlphaF(0.6F);
+    painter.setPen(QPen(divider, 1));
+    painter.drawLine(area.bottomLeft() - QPointF(0, 0.5), area.bottomRight() - QPointF(0, 0.5));
+    if (slot.id.value_or(0) == 0)
+        return;
+    const bool closed = slot.value == QLatin1String("1");
+    QFont labelFont = font();
+    painter.setPen(text);
+    const QString icon = closed ? QStringLiteral("⚠") : QStringLiteral("ⓘ");
+    const QFontMetricsF metrics(labelFont);
+    const double textWidth = area.width() - 20 - 3 - 8;
+    const QString name = metrics.elidedText(slot.name, Qt::ElideRight, textWidth);
+    const bool withNote = !closed && slot.note && !slot.note->isEmpty();
+    const double lineHeight = 20;
+    const double top = area.center().y() - (withNote ? lineHeight : lineHeight / 2);
+    const double rowWidth = 20 + 3 + metrics.horizontalAdvance(name);
+    const double left = area.center().x() - rowWidth / 2;
+    QFont iconFont = labelFont;
+    iconFont.setPixelSize(16);
+    painter.setFont(iconFont);
+    painter.drawText(QRectF(left, top, 20, lineHeight), Qt::AlignCenter, icon);
+    painter.setFont(labelFont);
+    painter.drawText(
+        QRectF(left + 23, top, rowWidth - 23, lineHeight), Qt::AlignVCenter | Qt::AlignLeft, name);
+    if (withNote) {
+        QFont noteFont = labelFont;
+        noteFont.setPixelSize(12);
+        painter.setFont(noteFont);
+        painter.drawText(QRectF(area.left() + 4, top + lineHeight, area.width() - 8, lineHeight),
+            Qt::AlignCenter,
+            QFontMetricsF(noteFont).elidedText(*slot.note, Qt::ElideRight, area.width() - 8));
+    }
+}
+
+// ---- Pointer on the slots ----
+
+void RendezVousGrid::mousePressEvent(QMouseEvent* event)
+{
+    const std::optional<qsizetype> slot = slotAt(event->position());
+    if (!slot)
+        return;
+    const Period period = m_inputs.periods[*slot];
+    if (event->button() == Qt::LeftButton) {
+        _tapSlot(period);
+    } else if (event->button() == Qt::RightButton) {
+        const QList<MenuEntry> entries = periodMenu(period);
+        if (entries.isEmpty())
+            return;
+        QMenu menu(this);
+        for (const MenuEntry& entry : entries) {
+            if (entry.label.isEmpty()) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* action = menu.addAction(entry.label);
+            action->setData(entry.value);
+            action->setEnabled(entry.enabled);
+            if (entry.heading) {
+                QFont bold = action->font();
+                bold.setBold(true);
+                action->setFont(bold);
+            }
+        }
+        QPointer<RendezVousGrid> self(this);
+        QAction* chosen = menu.exec(event->globalPosition().toPoint());
+        if (self && chosen)
+            handlePeriodChoice(period, chosen->data().toString());
+    }
+}
+
+void RendezVousGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const std::optional<qsizetype> slot = slotAt(event->position());
+    if (!slot || event->button() != Qt::LeftButton)
+        return;
+    const Period period = m_inputs.periods[*slot];
+    _tapSlot(period);
+    AppLogger::info(period.date + QLatin1Char(' ') + period.startTime);
+    emit openAppointmentRequested(
+        dayAt(period.date, period.startTime), std::nullopt, m_inputs.roomName, m_inputs.profId);
+}
+
+void RendezVousGrid::_tapSlot(const Period& slot)
+{
+    const DayTemplate& day = m_inputs.dayTemplate;
+    AppLogger::info(QStringLiteral("click on period ") + slot.startTime + QLatin1Char(' ')
+        + QString::number(slot.duration) + QStringLiteral("min ") + slot.name + QLatin1Char(' ')
+        + day.day + QLatin1Char(' ') + slot.value.value_or(QString()));
+    AgendaProviders* agenda = m_container->agenda();
+    const QDate date = QDate::fromString(day.day, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        agenda->focusedDateProvider()->setState(QDateTime(date, QTime(0, 0)));
+    agenda->dayTemplateProvider()->setState(day);
+    if (day.dayType)
+        agenda->dayTypeProvider()->setState(*day.dayType);
+}
+
+// ---- Period menu ----
+
+QList<RendezVousGrid::MenuEntry> RendezVousGrid::periodMenu(const Period& slot) const
+{
+    const bool saved = slot.id.value_or(0) > 0;
+    const bool open = slot.value == QLatin1String("0");
+    if (!saved && slot.value == QLatin1String("1"))
+        return {};
+    QList<MenuEntry> entries;
+    if (open)
+        entries.append(
+            MenuEntry { QStringLiteral("Créer un Rendez-vous"), QStringLiteral("create_rdv") });
+    if (saved)
+        entries.append(
+            MenuEntry { QStringLiteral("Modifier la période"), QStringLiteral("modify_period") });
+    entries.append(MenuEntry {});
+    entries.append(MenuEntry { QStringLiteral("Périodes"), QString(), false, true });
+    RdvNotifier* rdvs = m_container->agenda()->rdvNotifierProvider();
+    if (rdvs->state().hasValue()) {
+        for (const TypePeriod& type : rdvs->state().value().lstPeriodType)
+            entries.append(MenuEntry { type.name, type.name });
+    }
+    if (saved)
+        entries.append(
+            MenuEntry { QStringLiteral("Supprimer la période"), QStringLiteral("delete_period") });
+    return entries;
+}
+
+void RendezVousGrid::handlePeriodChoice(const Period& slot, const QString& choice)
+{
+    if (choice.isEmpty())
+        return;
+    if (choice == QLatin1String("create_rdv")) {
+        emit openAppointmentRequested(
+            dayAt(slot.date, slot.startTime), std::nullopt, m_inputs.roomName, m_inputs.profId);
+    } else if (choice == QLatin1String("modify_period")) {
+        _planPeriod(slot, slot.name);
+    } else if (choice == QLatin1String("delete_period")) {
+        AppLogger::info(QStringLiteral("Supprimer la période ") + slot.name + QStringLiteral(" à ")
+            + slot.startTime + QStringLiteral(" id: ") + QString::number(slot.id.value_or(0)));
+        _deletePeriod(slot);
+    } else {
+        _planPeriod(slot, choice);
+    }
+}
+
+void RendezVousGrid::_planPeriod(const Period& slot, const QString& periodName)
+{
+    RdvNotifier* rdvs = m_container->agenda()->rdvNotifierProvider();
+    const QList<TypePeriod> types
+        = rdvs->state().hasValue() ? rdvs->state().value().lstPeriodType : QList<TypePeriod>();
+    const std::optional<PeriodRequest> asked = m_periodDialog(PeriodDialogInputs {
+        m_inputs.window.granularity, periodName, slot, dayAt(slot.date, slot.startTime), types });
+    if (!asked)
+        return;
+    PeriodRequest request = *asked;
+    if (request.periodName.isEmpty())
+        request.periodName = periodName;
+    AppLogger::info(QStringLiteral("Sauvegarde de la période: Début ")
+        + request.startTime.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+        + QStringLiteral(", Durée ") + QString::number(request.durationMinutes)
+        + QStringLiteral(" min, Note: ") + request.note + QStringLiteral(", Prof: ")
+        + request.profName + QStringLiteral(" (") + QString::number(request.idProf)
+        + QStringLiteral(")"));
+    Helper::showSpinner(m_container, true, QStringLiteral("Planification des périodes..."));
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const SaveStamp stamp { currentClientId(), Helper::connectedUser().id.value_or(0), now };
+    const std::optional<QList<Period>> planned
+        = PeriodPlanning::plan(slot, request, types, m_inputs.dayTemplate, stamp);
+    if (!planned) {
+        Helper::showSpinner(m_container, false);
+        Helper::showToaster(ToasterColor::red,
+            QStringLiteral("Aucun type de période « ") + request.periodName
+                + QStringLiteral(" » ni type par défaut: la période n'a pas été enregistrée."));
+        return;
+    }
+    for (const Period& period : *planned)
+        AppLogger::info(QString::fromStdString(period.toJson().dump()));
+    QPointer<RdvNotifier> holder(rdvs);
+    runDetached(
+        [](QPointer<RdvNotifier> notifier, QList<Period> periods,
+            AppContainer* container) -> QCoro::Task<> {
+            if (notifier)
+                co_await notifier->saveObjects(periods);
+            Helper::showSpinner(container, false);
+        }(holder, *planned, m_container),
+        QStringLiteral("Planification des périodes"));
+}
+
+void RendezVousGrid::_deletePeriod(const Period& slot)
+{
+    AppLogger::warning(QStringLiteral("Delete la période.."));
+    QPointer<RdvNotifier> holder(m_container->agenda()->rdvNotifierProvider());
+    runDetached(
+        [](QPointer<RdvNotifier> notifier, Period period) -> QCoro::Task<> {
+            if (notifier)
+                co_await notifier->deleteObject(period);
+        }(holder, slot),
+        QStringLiteral("Suppression de la période"));
+}
+
+// ---- Drag and drop ----
+
+QList<Rdv> RendezVousGrid::_stateRdvs() const
+{
+    RdvNotifier* rdvs = m_container->agenda()->rdvNotifierProvider();
+    return rdvs->state().hasValue() ? rdvs->state().value().lstRdv : QList<Rdv>();
+}
+
+bool RendezVousGrid::dragEntered(int id, QPointF pos)
+{
+    m_dragged = AgendaDragRules::findDragged(id, _stateRdvs(), m_inputs.dayTemplate.lstRdv);
+    if (!m_dragged) {
+        m_road = DropRoad::none;
+        return false;
+    }
+    dragMovedTo(pos);
+    return true;
+}
+
+void RendezVousGrid::dragMovedTo(QPointF pos)
+{
+    if (!m_dragged)
+        return;
+    const std::optional<qsizetype> before = m_acceptingSlot;
+    m_acceptingSlot.reset();
+    const bool overTile = std::any_of(m_tiles.begin(), m_tiles.end(),
+        [&](RdvTile* tile) { return tile->geometry().contains(pos.toPoint()); });
+    QString start;
+    const std::optional<qsizetype> slot = overTile ? std::nullopt : slotAt(pos);
+    if (slot
+        && AgendaDragRules::slotAccepts(
+            hhmm(m_inputs.periods[*slot].startTime), *m_dragged, m_shown)) {
+        m_road = DropRoad::slot;
+        m_acceptingSlot = slot;
+        start = hhmm(m_inputs.periods[*slot].startTime);
+    } else {
+        m_road = DropRoad::grid;
+        start = Helper::minutesToTime(m_inputs.window.startAtY(pos.y(), m_totalHeight));
+    }
+    StateNotifier<std::optional<QString>>* held
+        = m_container->agenda()->currentDragStartTimeProvider();
+    if (held->state() != start)
+        held->setState(start);
+    if (before != m_acceptingSlot)
+        update();
+}
+
+void RendezVousGrid::dragLeft()
+{
+    m_dragged.reset();
+    m_road = DropRoad::none;
+    if (m_acceptingSlot) {
+        m_acceptingSlot.reset();
+        update();
+    }
+}
+
+void RendezVousGrid::dropped()
+{
+    AgendaProviders* agenda = m_container->agenda();
+    const std::optional<Rdv> dragged = m_dragged;
+    const DropRoad road = m_road;
+    const std::optional<qsizetype> slot = m_acceptingSlot;
+    dragLeft();
+    if (dragged && road == DropRoad::slot && slot) {
+        _move(*dragged, Helper::timeToMinutes(m_inputs.periods[*slot].startTime));
+    } else if (dragged && road == DropRoad::grid) {
+        AppLogger::info(QStringLiteral("Update position there"));
+        AppLogger::info(QStringLiteral("Date: ")
+            + agenda->focusedDateProvider()->state().toString(QStringLiteral("yyyy-MM-dd")));
+        const std::optional<QString> start = agenda->currentDragStartTimeProvider()->state();
+        if (agenda->canDragProvider()->state() && start)
+            _move(*dragged, Helper::timeToMinutes(*start));
+    }
+    agenda->currentDragStartTimeProvider()->setState(std::nullopt);
+    agenda->canDragProvider()->setState(false);
+}
+
+void RendezVousGrid::_move(const Rdv& rdv, int start)
+{
+    const std::optional<AgendaDragRules::Move> move = AgendaDragRules::moveTo(rdv, start);
+    if (!move) {
+        Helper::showToaster(ToasterColor::orange,
+            AgendaDragRules::badTimesMessage(
+                Helper::minutesToTime(start), Helper::minutesToTime(start + rdv.time)));
+        return;
+    }
+    QPointer<RdvNotifier> holder(m_container->agenda()->rdvNotifierProvider());
+    runDetached(
+        [](QPointer<RdvNotifier> notifier, QString date, QString end, QString begin,
+            int id) -> QCoro::Task<> {
+            if (notifier)
+                co_await notifier->updateRdvPosition(date, end, begin, id);
+        }(holder, m_inputs.dayTemplate.day, move->endTime, move->startTime, rdv.id.value_or(0)),
+        QStringLiteral("Déplacement du Rdv"));
+}
+
+void RendezVousGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    bool ok = false;
+    const int id = event->mimeData()->data(RdvTile::mimeType).toInt(&ok);
+    if (ok && dragEntered(id, event->position()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void RendezVousGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_dragged) {
+        event->ignore();
+        return;
+    }
+    dragMovedTo(event->position());
+    event->acceptProposedAction();
+}
+
+void RendezVousGrid::dragLeaveEvent(QDragLeaveEvent*)
+{
+    dragLeft();
+}
+
+void RendezVousGrid::dropEvent(QDropEvent* event)
+{
+    if (!m_dragged) {
+        event->ignore();
+        return;
+    }
+    dragMovedTo(event->position());
+    dropped();
+    event->acceptProposedAction();
+}

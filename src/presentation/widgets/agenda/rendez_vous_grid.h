@@ -1,0 +1,141 @@
+#pragma once
+
+#include "data/models/day_template.h"
+#include "data/models/period.h"
+#include "data/models/type_period.h"
+#include "presentation/widgets/agenda/agenda_colours.h"
+#include "presentation/widgets/agenda/agenda_window.h"
+#include "presentation/widgets/agenda/period_planning.h"
+#include "presentation/widgets/agenda/rdv_layout.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppContainer;
+class RdvTile;
+
+// What one grid shows: a day of one professional, or one room.
+struct RendezVousGridInputs
+{
+    DayTemplate dayTemplate;
+    // The column's slots in time order (AgendaLogic::generateTimePeriods).
+    QList<Period> periods;
+    // The room of a room column; empty otherwise.
+    QString roomName;
+    double width = 200;
+    // The column's professional; none in the week and room views (the selected one is used).
+    std::optional<int> profId;
+    AgendaWindow window;
+};
+
+// The time grid of one agenda column: its slots from top to bottom, the day's appointments laid
+// over them as tiles (side by side where they overlap), and, when the setting asks for it, the
+// saved periods drawn over the appointments they cover. Slots and the whole grid take dragged
+// appointments; a slot's menu plans, re-types and deletes periods. The grid keeps nothing
+// between builds: a change of what it watches lays it out again.
+class RendezVousGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    // Where a dragged appointment goes if dropped now.
+    enum class DropRoad { none, slot, grid };
+
+    // One entry of the period menu: a divider has an empty label; a heading is disabled.
+    struct MenuEntry
+    {
+        QString label;
+        QString value;
+        bool enabled = true;
+        bool heading = false;
+    };
+
+    // Asks the period dialog; none when it is cancelled.
+    struct PeriodDialogInputs
+    {
+        int step = 15;
+        QString periodName;
+        Period period;
+        QDateTime startTime;
+        QList<TypePeriod> types;
+    };
+    using PeriodDialogRunner
+        = std::function<std::optional<PeriodRequest>(const PeriodDialogInputs&)>;
+
+    RendezVousGrid(RendezVousGridInputs inputs, AppContainer* container, QWidget* parent = nullptr);
+
+    const RendezVousGridInputs& inputs() const { return m_inputs; }
+    // The grid's height: the slots' lengths at the window's scale.
+    double totalHeight() const { return m_totalHeight; }
+    const QList<Rdv>& shownRdvs() const { return m_shown; }
+    const QList<RdvColumn>& rdvColumns() const { return m_columns; }
+    QList<RdvTile*> tiles() const { return m_tiles; }
+    // The slot under `pos`, by position in the slot list; none outside the slots.
+    std::optional<qsizetype> slotAt(QPointF pos) const;
+    QRectF slotRect(qsizetype slot) const;
+
+    // The period menu of `slot`; empty when the slot opens none.
+    QList<MenuEntry> periodMenu(const Period& slot) const;
+    // Handles the answer of the period menu of `slot`.
+    void handlePeriodChoice(const Period& slot, const QString& choice);
+    void setPeriodDialogRunner(PeriodDialogRunner runner) { m_periodDialog = std::move(runner); }
+
+    // ---- Dragging over the grid (driven by the drag events; public for tests) ----
+    // A drag of appointment `id` enters: false when the appointment cannot be found.
+    bool dragEntered(int id, QPointF pos);
+    void dragMovedTo(QPointF pos);
+    void dragLeft();
+    // Drops where the last move said; the holders end cleared.
+    void dropped();
+    DropRoad dropRoad() const { return m_road; }
+    std::optional<qsizetype> acceptingSlot() const { return m_acceptingSlot; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // Open the appointment dialog: a new appointment at `start` when `rdv` is none.
+    void openAppointmentRequested(const QDateTime& start, const std::optional<Rdv>& rdv,
+        const QString& roomName, std::optional<int> profId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    RdvLayout::Mode _mode() const;
+    int _professional() const;
+    void _layout();
+    void _placeTiles();
+    void _applyResizeDeltas();
+    void _paintSlot(QPainter& painter, const Period& slot, const QRectF& area);
+    void _tapSlot(const Period& slot);
+    void _planPeriod(const Period& slot, const QString& periodName);
+    void _deletePeriod(const Period& slot);
+    void _move(const Rdv& rdv, int start);
+    QList<Rdv> _stateRdvs() const;
+    QWidget* _overlayLayer();
+
+    RendezVousGridInputs m_inputs;
+    AppContainer* m_container;
+    AgendaColours m_colours;
+    QList<double> m_slotTops;
+    double m_totalHeight = 0;
+    QList<Rdv> m_shown;
+    QList<RdvColumn> m_columns;
+    QList<RdvTile*> m_tiles;
+    QWidget* m_overlays = nullptr;
+    PeriodDialogRunner m_periodDialog;
+    // The drag over this grid.
+    std::optional<Rdv> m_dragged;
+    DropRoad m_road = DropRoad::none;
+    std::optional<qsizetype> m_acceptingSlot;
+};

@@ -1,0 +1,444 @@
+#include "server_fixture.h"
+#include "test_registry.h"
+#include "toast_recorder.h"
+
+#include "data/providers/agenda_providers.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/resize_delta_manager.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/signed_in_session.h"
+#include "data/providers/spinner_notifier.h"
+#include "presentation/widgets/agenda/period_settings_dialog.h"
+#include "presentation/widgets/agenda/rdv_tile.h"
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
+#include "utils/agenda_logic.h"
+#include "utils/helper.h"
+
+#include <QComboBox>
+#include <QDrag>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using testserver::Json;
+
+namespace {
+
+Json rdvRow(int id, const char* start, const char* end, int minutes)
+{
+    return Json { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 },
+        { "date_rdv", "2024-03-04" }, { "start_time", start }, { "end_time", end },
+        { "time", minutes }, { "id_prof", 2 }, { "customer_name", "Client " + std::to_string(id) },
+        { "status_rdv", "Confirmé" } };
+}
+
+Json typeRow(int id, const char* name, int disable, const char* colour, int isDefault)
+{
+    return Json { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", name },
+        { "note", "" }, { "color", colour }, { "disable_rdv", disable }, { "key", "" },
+        { "value", "" }, { "is_default", isDefault }, { "is_public", 0 } };
+}
+
+QString text(const Json& row, const char* key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_string()
+        ? QString::fromStdString(found->get<std::string>())
+        : QString();
+}
+
+} // namespace
+
+// One time grid on the test server's day: where dragged appointments go and what is saved, the
+// end of a drag, resizing, and the period menu's plan, re-type and delete with the period dialog.
+class TestAgendaGrid : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerFixture> m_fixture;
+    ToastRecorder m_toasts;
+    std::unique_ptr<RendezVousGrid> m_grid;
+
+    testserver::TestServer& server() { return m_fixture->server(); }
+    AppContainer& container() { return m_fixture->container(); }
+    AgendaProviders* agenda() { return container().agenda(); }
+
+    Json row(const char* table, int id)
+    {
+        for (const Json& stored : server().store().list(table, 7, {}, std::nullopt)) {
+            if (stored.value("id", 0) == id)
+                return stored;
+        }
+        return nullptr;
+    }
+
+    std::vector<Json> periods()
+    {
+        return server().store().list("agenda.periode", 7, {}, std::nullopt);
+    }
+
+    // The grid of 2024-03-04 for professional 2, 300 pixels wide, as loaded now.
+    RendezVousGrid* grid()
+    {
+        RdvNotifier* holder = agenda()->rdvNotifierProvider();
+        [&] { QTRY_VERIFY(holder->state().hasValue()); }();
+        const AgendaRdvsResponse reply = holder->state().value();
+        DayTemplate day = reply.lstDayTemplate.first();
+        day.lstRdv = reply.lstRdv;
+        const TimeSettings settings = Helper::calculateTimeSettings(reply.lstDayTemplate);
+        const AgendaWindow window = AgendaWindow::fromSettings(settings, 85.0);
+        const QList<Period> cells = AgendaLogic::generateTimePeriods(
+            day, day.lstPeriod, reply.defaultTypePeriod, settings);
+        m_grid = std::make_unique<RendezVousGrid>(
+            RendezVousGridInputs { day, cells, QString(), 300, 2, window }, &container());
+        return m_grid.get();
+    }
+
+    Period slotAt(const QString& start)
+    {
+        for (const Period& slot : m_grid->inputs().periods) {
+            if (slot.startTime.left(5) == start)
+                return slot;
+        }
+        return {};
+    }
+
+    // A point 10 pixels under the top of the slot starting at `start`.
+    QPointF inSlot(const QString& start)
+    {
+        for (qsizetype i = 0; i < m_grid->inputs().periods.size(); ++i) {
+            if (m_grid->inputs().periods[i].startTime.left(5) == start)
+                return m_grid->slotRect(i).topLeft() + QPointF(150, 10);
+        }
+        return {};
+    }
+
+    RdvTile* tileOf(int id)
+    {
+        for (RdvTile* tile : m_grid->tiles()) {
+            if (tile->rdv().id == id)
+                return tile;
+        }
+        return nullptr;
+    }
+
+    void answerDialog(PeriodRequest request)
+    {
+        m_grid->setPeriodDialogRunner(
+            [request](const RendezVousGrid::PeriodDialogInputs&) { return request; });
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ServerFixture>();
+        scaffoldMessengerKey().attach(&m_toasts);
+        m_toasts.clear();
+        m_fixture->signIn(7);
+        container().signedInSession()->setClientId(7);
+        SettingsState2 settings;
+        settings.appSettings = AppSettings(AppTheme::dark,
+            OrderedTextMap { { "api.baseUrl", QString::fromStdString(server().baseUrl()) },
+                { "agenda.mode", "day" }, { "professionalId", "2" } });
+        container().appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+        agenda()->selectedDateProvider()->setState(QDateTime(QDate(2024, 3, 4), QTime(0, 0)));
+        testserver::RowStore& store = server().store();
+        store.insert("agenda.rdv", rdvRow(1, "10:00:00", "10:30:00", 30));
+        store.insert("agenda.rdv", rdvRow(3, "11:00:00", "11:30:00", 30));
+        store.insert("agenda.type_periode", typeRow(1, "Pause", 1, "#FF0000", 0));
+        store.insert("agenda.type_periode", typeRow(2, "Réunion", 0, "#00FF00", 1));
+        store.insert("agenda.type_periode", typeRow(3, "Pause", 0, "#0000FF", 0));
+        store.insert("agenda.periode",
+            Json { { "id", 5 }, { "id_client", 7 }, { "is_deleted", 0 }, { "id_type_periode", 1 },
+                { "start_time", "12:00" }, { "end_time", "13:00" }, { "duration", 60 },
+                { "note", nullptr }, { "color", "#FF0000" }, { "key", "Pause" }, { "value", "1" },
+                { "id_day", 0 }, { "date", "2024-03-04" }, { "id_template", 1 }, { "id_list", 0 },
+                { "id_user", 2 }, { "prof_name", "Claire" }, { "is_public", 0 },
+                { "create_date", "2024-01-02T03:04:05" }, { "update_date", "2024-01-03T03:04:05" },
+                { "userid_create", 99 } });
+        store.insert("agenda.day_template",
+            { { "id", 1 }, { "id_client", 7 }, { "id_contact", 2 }, { "is_deleted", 0 },
+                { "id_day", 0 }, { "day", "2024-03-04" }, { "author", "Claire" },
+                { "day_message", "" }, { "color", "#FFFFFF" }, { "key", "08:00" },
+                { "value", "18:00" } });
+    }
+
+    void cleanup()
+    {
+        m_grid.reset();
+        scaffoldMessengerKey().detach(&m_toasts);
+        m_fixture.reset();
+    }
+
+    void layout()
+    {
+        RendezVousGrid* shown = grid();
+        // 08:00 to 18:00 in 15-minute slots of 85 pixels.
+        QCOMPARE(shown->totalHeight(), 40 * 85.0);
+        QCOMPARE(shown->tiles().size(), 2);
+        QCOMPARE(tileOf(1)->geometry(), QRect(1, 680, 299, 170));
+        QVERIFY(!tileOf(1)->isOverlapping());
+    }
+
+    void emptyDay()
+    {
+        RendezVousGrid empty(
+            { DayTemplate(), {}, QString(), 300, 2, AgendaWindow() }, &container());
+        QCOMPARE(empty.totalHeight(), 0.0);
+        QVERIFY(empty.tiles().isEmpty());
+    }
+
+    // Where a drop goes: a slot that takes the appointment, or the whole grid at the pointer's
+    // time, and what is saved.
+    void drop_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<bool>("canDrag");
+        QTest::addColumn<int>("road");
+        QTest::addColumn<QString>("savedStart"); // empty: nothing saved
+
+        const int slot = int(RendezVousGrid::DropRoad::slot);
+        const int whole = int(RendezVousGrid::DropRoad::grid);
+        const int none = int(RendezVousGrid::DropRoad::none);
+        QTest::newRow("free slot") << 1 << "09:00" << true << slot << "09:00";
+        QTest::newRow("a refusing slot passes to the grid")
+            << 1 << "10:45" << true << whole << "10:45";
+        QTest::newRow("over a tile goes to the grid, overlap or not")
+            << 1 << "11:00" << true << whole << "11:00";
+        QTest::newRow("the grid without the drag flag moves nothing")
+            << 1 << "11:00" << false << whole << "";
+        QTest::newRow("an appointment found nowhere") << 99 << "09:00" << true << none << "";
+    }
+
+    void drop()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, over);
+        QFETCH(bool, canDrag);
+        QFETCH(int, road);
+        QFETCH(QString, savedStart);
+        grid();
+        agenda()->canDragProvider()->setState(canDrag);
+        const bool entered = m_grid->dragEntered(id, inSlot(over));
+        QCOMPARE(entered, id != 99);
+        QCOMPARE(int(m_grid->dropRoad()), road);
+        if (entered)
+            QCOMPARE(agenda()->currentDragStartTimeProvider()->state().value_or(QString()), over);
+        m_grid->dropped();
+        QVERIFY(!agenda()->canDragProvider()->state());
+        QVERIFY(!agenda()->currentDragStartTimeProvider()->state());
+        if (savedStart.isEmpty()) {
+            QTest::qWait(100);
+            QCOMPARE(server().callCount("/object/save"), 0);
+            QCOMPARE(text(row("agenda.rdv", 1), "start_time"), QStringLiteral("10:00:00"));
+            return;
+        }
+        QTRY_COMPARE(server().callCount("/object/save"), 1);
+        const Json saved = row("agenda.rdv", id);
+        QCOMPARE(text(saved, "start_time"), savedStart + ":00");
+        const int end = Helper::timeToMinutes(savedStart) + 30;
+        QCOMPARE(text(saved, "end_time"), Helper::minutesToTime(end) + ":00");
+        QCOMPARE(text(saved, "date_rdv"), QStringLiteral("2024-03-04"));
+    }
+
+    // A drag that no grid takes still ends with both holders cleared.
+    void abandonedDrag()
+    {
+        grid();
+        RdvTile* tile = tileOf(1);
+        bool flaggedDuringDrag = false;
+        tile->setDragRunner([&](QDrag& drag) {
+            flaggedDuringDrag = agenda()->canDragProvider()->state()
+                && drag.mimeData()->data(RdvTile::mimeType) == "1";
+            agenda()->currentDragStartTimeProvider()->setState(QStringLiteral("09:15"));
+            return Qt::IgnoreAction;
+        });
+        tile->startDrag(QPoint(5, 5));
+        QVERIFY(flaggedDuringDrag);
+        QVERIFY(!agenda()->canDragProvider()->state());
+        QVERIFY(!agenda()->currentDragStartTimeProvider()->state());
+    }
+
+    void resize()
+    {
+        grid();
+        RdvTile* tile = tileOf(1);
+        tile->startResize();
+        tile->moveResize(-1000);
+        QCOMPARE(tile->drawnHeight(), 15.0);
+        QCOMPARE(tile->height(), 15);
+        tile->moveResize(240);
+        QCOMPARE(container().sidebars()->resizeDeltaManagerProvider()->state().value(1), 85.0);
+        QCOMPARE(tile->height(), 170 + 85);
+        tile->finishResize();
+        QVERIFY(container().sidebars()->resizeDeltaManagerProvider()->state().isEmpty());
+        QTRY_COMPARE(text(row("agenda.rdv", 1), "end_time"), QStringLiteral("10:45"));
+        QCOMPARE(row("agenda.rdv", 1).value("time", 0), 45);
+    }
+
+    void resizePastMidnightIsRefused()
+    {
+        grid();
+        RdvTile* tile = tileOf(3);
+        tile->startResize();
+        tile->moveResize(85.0 / 15 * 13 * 60);
+        tile->finishResize();
+        QCOMPARE(m_toasts.messages(ToasterColor::orange).size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(server().callCount("/object/save"), 0);
+    }
+
+    void periodMenu_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList types { "", "Périodes", "Pause", "Réunion", "Pause" };
+        QTest::newRow("generated working slot")
+            << "09:00" << QStringList { "Créer un Rendez-vous" } + types;
+        QTest::newRow("saved period closed to booking") << "12:00"
+                                                        << QStringList { "Modifier la période" }
+                + types + QStringList { "Supprimer la période" };
+        QTest::newRow("generated slot outside the hours") << "closed" << QStringList {};
+    }
+
+    void periodMenu()
+    {
+        QFETCH(QString, slot);
+        grid();
+        Period period = slotAt(slot);
+        if (slot == QLatin1String("closed")) {
+            period.id = 0;
+            period.value = QStringLiteral("1");
+        }
+        QStringList labels;
+        for (const RendezVousGrid::MenuEntry& entry : m_grid->periodMenu(period))
+            labels << entry.label;
+        QTEST(labels, "labels");
+    }
+
+    void planOnAGeneratedSlot()
+    {
+        grid();
+        answerDialog({ QDateTime(QDate(2024, 3, 4), QTime(14, 0)), 45, QStringLiteral("Note"), 2,
+            QStringLiteral("Claire"), QStringLiteral("Réunion"), 3 });
+        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Réunion"));
+        QTRY_COMPARE(periods().size(), size_t(4));
+        QCOMPARE(server().callCount("/objects/save"), 1);
+        QStringList dates;
+        for (const Json& period : periods()) {
+            if (period.value("id", 0) == 5)
+                continue;
+            dates << text(period, "date");
+            QCOMPARE(text(period, "start_time"), QStringLiteral("14:00"));
+            QCOMPARE(text(period, "end_time"), QStringLiteral("14:45"));
+            QCOMPARE(period.value("duration", 0), 45);
+            QCOMPARE(text(period, "key"), QStringLiteral("Réunion"));
+            QCOMPARE(period.value("id_type_periode", 0), 2);
+            QCOMPARE(text(period, "value"), QStringLiteral("0"));
+            QCOMPARE(text(period, "color"), QStringLiteral("#00FF00"));
+            QCOMPARE(period.value("id_user", 0), 2);
+            QCOMPARE(period.value("id_template", 0), 1);
+        }
+        QCOMPARE(dates, (QStringList { "2024-03-04", "2024-03-05", "2024-03-06" }));
+        QTRY_VERIFY(!container().spinnerNotifierProvider()->state().visible);
+    }
+
+    // Re-typing a saved period updates its row and keeps its creation; the following days are
+    // new rows.
+    void retypeASavedPeriod()
+    {
+        grid();
+        answerDialog({ QDateTime(QDate(2024, 3, 4), QTime(12, 0)), 60, QString(), 2,
+            QStringLiteral("Claire"), QStringLiteral("Inconnu"), 2 });
+        m_grid->handlePeriodChoice(slotAt(QStringLiteral("12:00")), QStringLiteral("Inconnu"));
+        QTRY_COMPARE(periods().size(), size_t(2));
+        const Json updated = row("agenda.periode", 5);
+        // No type of that name: the default type, the name kept.
+        QCOMPARE(text(updated, "key"), QStringLiteral("Inconnu"));
+        QCOMPARE(updated.value("id_type_periode", 0), 2);
+        QCOMPARE(text(updated, "date"), QStringLiteral("2024-03-04"));
+        QCOMPARE(updated.value("userid_create", 0), 99);
+        QVERIFY(text(updated, "create_date").startsWith("2024-01-02T03:04:05"));
+        for (const Json& period : periods()) {
+            if (period.value("id", 0) != 5)
+                QCOMPARE(text(period, "date"), QStringLiteral("2024-03-05"));
+        }
+    }
+
+    void noTypeAndNoDefault()
+    {
+        server().store().insert("agenda.type_periode", typeRow(2, "Réunion", 0, "#00FF00", 0));
+        grid();
+        answerDialog({ QDateTime(QDate(2024, 3, 4), QTime(14, 0)), 15, QString(), 0,
+            QStringLiteral("Tous"), QStringLiteral("Inconnu"), 1 });
+        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Inconnu"));
+        QCOMPARE(m_toasts.messages(ToasterColor::red).size(), 1);
+        QVERIFY(!container().spinnerNotifierProvider()->state().visible);
+        QTest::qWait(100);
+        QCOMPARE(server().callCount("/objects/save"), 0);
+    }
+
+    void cancelledDialogSavesNothing()
+    {
+        grid();
+        m_grid->setPeriodDialogRunner([](const RendezVousGrid::PeriodDialogInputs&) {
+            return std::optional<PeriodRequest>();
+        });
+        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
+        QTest::qWait(100);
+        QCOMPARE(server().callCount("/objects/save"), 0);
+        QVERIFY(!container().spinnerNotifierProvider()->state().visible);
+    }
+
+    void deleteASavedPeriod()
+    {
+        grid();
+        m_grid->handlePeriodChoice(
+            slotAt(QStringLiteral("12:00")), QStringLiteral("delete_period"));
+        QTRY_VERIFY(periods().empty());
+    }
+
+    void periodDialog()
+    {
+        grid();
+        Period slot = slotAt(QStringLiteral("14:00"));
+        slot.duration = 15;
+        PeriodSettingsDialog dialog(15, QStringLiteral("Pause"), slot,
+            QDateTime(QDate(2024, 3, 4), QTime(14, 0)), &container());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Ajouter une nouvelle période"));
+        QCOMPARE(dialog.periodNames(), (QStringList { "Pause", "Réunion" }));
+        QCOMPARE(dialog.professionalNames(), (QStringList { "Tous" }));
+        dialog.durationMinus()->click();
+        QCOMPARE(dialog.durationMinutes(), 15);
+        dialog.durationPlus()->click();
+        QCOMPARE(dialog.durationMinutes(), 30);
+        dialog.durationMinus()->click();
+        QCOMPARE(dialog.durationMinutes(), 15);
+        QVERIFY(!dialog.repeatMinus()->isEnabled());
+        dialog.repeatPlus()->click();
+        QVERIFY(dialog.repeatMinus()->isEnabled());
+        QCOMPARE(dialog.repeatCount(), 2);
+        dialog.typeBox()->setCurrentText(QStringLiteral("Réunion"));
+        dialog.noteField()->setPlainText(QStringLiteral("  Pause déjeuner \n"));
+        const PeriodRequest result = dialog.result();
+        QCOMPARE(result.durationMinutes, 15);
+        QCOMPARE(result.repeatCount, 2);
+        QCOMPARE(result.periodName, QStringLiteral("Réunion"));
+        QCOMPARE(result.note, QStringLiteral("Pause déjeuner"));
+        QCOMPARE(result.idProf, 0);
+        QCOMPARE(result.profName, QStringLiteral("Tous"));
+
+        PeriodSettingsDialog saved(15, QStringLiteral("Pause"), slotAt(QStringLiteral("12:00")),
+            QDateTime(QDate(2024, 3, 4), QTime(12, 0)), &container());
+        QCOMPARE(saved.windowTitle(), QStringLiteral("Modifier la période"));
+    }
+};
+
+AUMIRA_TEST(TestAgendaGrid)
+#include "tst_agenda_grid.moc"
