@@ -8,6 +8,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
+    QApplication::setApplicationVersion(QStringLiteral(AUMIRA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
     StartUp startUp;

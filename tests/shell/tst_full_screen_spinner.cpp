@@ -3,6 +3,7 @@
 #include "test_registry.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 class TestFullScreenSpinner : public QObject
@@ -12,6 +13,7 @@ class TestFullScreenSpinner : public QObject
 private slots:
     void showsTheViewAloneUntilBusy();
     void overlayFollowsTheState();
+    void overlaySwallowsClicks();
 };
 
 void TestFullScreenSpinner::showsTheViewAloneUntilBusy()
@@ -47,6 +49,29 @@ void TestFullScreenSpinner::overlayFollowsTheState()
 
     spinner.showSpinner(QString(), false);
     QVERIFY(!wrapper.isOverlayShown());
+}
+
+void TestFullScreenSpinner::overlaySwallowsClicks()
+{
+    SpinnerNotifier spinner;
+    int clicks = 0;
+    auto* button = new QPushButton(QStringLiteral("Se Connecter"));
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    FullScreenSpinner wrapper(button, &spinner);
+    wrapper.resize(300, 200);
+    wrapper.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wrapper));
+    const QPoint onButton = button->geometry().center();
+
+    // Clicks go to the window, which hands them to whatever lies on top at that point.
+    spinner.showSpinner(QString(), true);
+    QTest::mouseClick(wrapper.windowHandle(), Qt::LeftButton, {}, onButton);
+    QCOMPARE(clicks, 0);
+    QVERIFY(wrapper.overlayMessage().isEmpty());
+
+    spinner.showSpinner(QString(), false);
+    QTest::mouseClick(wrapper.windowHandle(), Qt::LeftButton, {}, onButton);
+    QCOMPARE(clicks, 1);
 }
 
 AUMIRA_TEST(TestFullScreenSpinner)

@@ -38,7 +38,8 @@ QString ApiClient::baseUrl() const
     return Helper::baseUrl(m_container.data());
 }
 
-QCoro::Task<ApiClientReply> ApiClient::post(QString url, Json body)
+QCoro::Task<ApiClientReply> ApiClient::post(
+    QString url, Json body, std::optional<std::chrono::milliseconds> timeout)
 {
     const QUrl address(url.contains(QStringLiteral("://")) ? url : baseUrl() + url);
     QNetworkRequest request(address);
@@ -61,16 +62,29 @@ QCoro::Task<ApiClientReply> ApiClient::post(QString url, Json body)
     });
     connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     connectTimer.start(m_connectTimeout);
+    QTimer answerTimer;
+    answerTimer.setSingleShot(true);
+    bool unanswered = false;
+    connect(&answerTimer, &QTimer::timeout, reply, [&unanswered, reply] {
+        unanswered = true;
+        reply->abort();
+    });
+    if (timeout)
+        answerTimer.start(*timeout);
     co_await reply.get();
     // The client may be gone (its destruction aborts the reply): only locals from here on.
     connectTimer.stop();
+    answerTimer.stop();
     reply->deleteLater();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        throw ApiClientError(
-            timedOut ? QStringLiteral("Délai de connexion dépassé") : reply->errorString(),
-            std::nullopt);
+        QString detail = reply->errorString();
+        if (timedOut)
+            detail = QStringLiteral("Délai de connexion dépassé");
+        else if (unanswered)
+            detail = QStringLiteral("Délai de réponse dépassé");
+        throw ApiClientError(detail, std::nullopt);
     }
     ApiClientReply answer { status.toInt(), decodedBody(reply->readAll()) };
     if (answer.statusCode < 200 || answer.statusCode > 299)

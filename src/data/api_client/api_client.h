@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class AppContainer;
 
@@ -34,8 +35,10 @@ public:
     QString baseUrl() const;
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
 
-    // POSTs `body` as JSON to `url`: a full address, or a path appended to the base address.
-    QCoro::Task<ApiClientReply> post(QString url, Json body);
+    // POSTs `body` as JSON to `url`: a full address, or a path appended to the base address. With
+    // `timeout`, a request that has not been answered in that time is aborted (no reply).
+    QCoro::Task<ApiClientReply> post(
+        QString url, Json body, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
 private:
     QPointer<AppContainer> m_container;

@@ -16,6 +16,7 @@
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
+#include "data/providers/version_providers.h"
 #include "data/services/api_service.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/settings_service.h"
@@ -169,6 +170,11 @@ void AppContainer::clearUserState()
     dropLater(m_records);
     dropLater(m_agenda);
     dropLater(m_administration);
+}
+
+VersionProviders* AppContainer::versions()
+{
+    return lazy(m_versions, [&] { return new VersionProviders(this); });
 }
 
 TabNotifier* AppContainer::tabProvider()

@@ -25,6 +25,7 @@ class ThemeNotifier;
 class SpinnerNotifier;
 class TabNotifier;
 class User;
+class VersionProviders;
 
 using TokenNotifier = ComputedNotifier<std::optional<QString>>;
 using UserNotifier = StateNotifier<std::optional<User>>;
@@ -82,6 +83,8 @@ public:
 
     // The holders of the main window's sidebars and of the agenda's resize deltas.
     SidebarProviders* sidebars();
+    // The installed and the published version of the client, kept for the whole run.
+    VersionProviders* versions();
 
     // Forgets the state of the previous user when another user or tenant signs in: the open
     // tabs, the sidebar search and the record, agenda and administration groups are built afresh
@@ -114,6 +117,7 @@ private:
     AgendaProviders* m_agenda = nullptr;
     AdminProviders* m_administration = nullptr;
     SidebarProviders* m_sidebars = nullptr;
+    VersionProviders* m_versions = nullptr;
     TabNotifier* m_tabs = nullptr;
     SearchNotifier* m_sidebarSearch = nullptr;
 };

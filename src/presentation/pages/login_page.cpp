@@ -1,75 +1,487 @@
 #include "presentation/pages/login_page.h"
 
+#include "data/api_client/api_client.h"
+#include "data/api_client/login_reply.h"
 #include "data/models/app_theme.h"
 #include "data/models/decimal_text.h"
+#include "data/models/ordered_text_map.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/api_client_notifier.h"
 #include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/busy_guard.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+#include "data/providers/spinner_notifier.h"
 #include "data/providers/theme_notifier.h"
+#include "data/providers/version_providers.h"
+#include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
+#include "data/services/dialog_presenter.h"
+#include "data/services/installer_address.h"
+#include "data/services/run_for.h"
+#include "data/services/toast_host.h"
+#include "data/services/update_launcher.h"
+#include "data/services/user_folders.h"
 #include "data/services/window_manager.h"
 #include "generated/s.h"
+#include "presentation/widgets/busy_indicator.h"
+#include "presentation/widgets/language_selector.h"
+#include "presentation/widgets/theme_switcher.h"
+#include "presentation/widgets/version_badge.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
-#include <QFormLayout>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
+namespace {
+using namespace std::chrono_literals;
+
+constexpr auto loginTimeout = 30s;
+constexpr auto failurePause = 300ms;
+constexpr int columnWidth = 320;
+const QString installerFileName = QStringLiteral("AumiraOne_Setup.exe");
+const QColor updateOrange(0xFF, 0x98, 0x00);
+
+QLabel* fieldLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setProperty("textStyle", QStringLiteral("caption"));
+    return label;
+}
+
+QString sizeText(const QSize& size, const QString& separator)
+{
+    return decimalText(size.width()) + separator + decimalText(size.height());
+}
+
+// The window's size: the window manager's, or the view's own window without one.
+QSize windowSize(const QWidget* view)
+{
+    if (const WindowManager* window = WindowManager::instance())
+        return window->size();
+    return view->window()->size();
+}
+
+// The toast text and log lines of a sign-in that failed with `error`.
+QString failureText(const std::exception& error, const QString& baseUrl)
+{
+    const QString unexpected = QStringLiteral("Une erreur inattendue est survenue.");
+    const auto* clientError = dynamic_cast<const ApiClientError*>(&error);
+    if (!clientError) {
+        AppLogger::error(unexpected + QStringLiteral(" \n") + exceptionText(error));
+        return unexpected;
+    }
+    QString text;
+    if (const std::optional<ApiClientReply>& reply = clientError->reply()) {
+        if (reply->statusCode == 401) {
+            AppLogger::warning(
+                QStringLiteral("Erreur 401: Identifiants invalides ou session expirée."));
+            text = QStringLiteral("Erreur d'identification. Veuillez vérifier vos informations.");
+        } else {
+            text = QStringLiteral("Erreur serveur (") + QString::number(reply->statusCode)
+                + QStringLiteral("). Veuillez réessayer.");
+        }
+    } else {
+        text = QStringLiteral("Erreur de réseau ou serveur inaccessible: (") + baseUrl
+            + QStringLiteral(" - ") + exceptionText(error) + QStringLiteral(").");
+        AppLogger::error(QStringLiteral("Erreur réseau: ") + text);
+    }
+    AppLogger::error(text + QStringLiteral(" \n") + exceptionText(error));
+    return text;
+}
+} // namespace
 
 LoginPage::LoginPage(AppContainer* container, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
-    , m_email(new QLineEdit(this))
-    , m_password(new QLineEdit(this))
-    , m_codeClient(new QLineEdit(this))
+    , m_pages(new QStackedLayout(this))
+    , m_waiting(new QWidget(this))
+    , m_configError(new QLabel(this))
+    , m_form(buildForm())
 {
+    auto* waitingLayout = new QVBoxLayout(m_waiting);
+    waitingLayout->addWidget(
+        new BusyIndicator(m_waiting, palette().color(QPalette::Highlight)), 0, Qt::AlignCenter);
+    m_configError->setAlignment(Qt::AlignCenter);
+    m_configError->setTextFormat(Qt::PlainText);
+    m_configError->setWordWrap(true);
+    m_pages->addWidget(m_waiting);
+    m_pages->addWidget(m_configError);
+    m_pages->addWidget(m_form);
+
     SettingsNotifier2* settings = container->appSettingsProvider();
-    m_email->setText(settings->getSetting<QString>(QStringLiteral("login.email"), QString()));
-    m_codeClient->setText(
-        settings->getSetting<QString>(QStringLiteral("login.codeClient"), QString()));
-    m_password->setEchoMode(QLineEdit::Password);
-
-    const S& texts = lookupS(container->currentLocaleProvider()->state());
-    auto* title = new QLabel(texts.appTitle(), this);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size:28px; font-weight:bold;"));
-    auto* form = new QFormLayout;
-    form->addRow(texts.email(), m_email);
-    form->addRow(texts.password(), m_password);
-    form->addRow(texts.client_code(), m_codeClient);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(32, 32, 32, 32);
-    layout->addStretch();
-    layout->addWidget(title);
-    layout->addSpacing(24);
-    layout->addLayout(form);
-    layout->addStretch();
-
+    connect(settings, &NotifierBase::changed, this, &LoginPage::refresh);
+    connect(
+        container->currentLocaleProvider(), &NotifierBase::changed, this, &LoginPage::retranslate);
+    connect(container->spinnerNotifierProvider(), &NotifierBase::changed, this,
+        &LoginPage::updateLoginButton);
+    VersionProviders* versions = container->versions();
+    connect(versions->localVersionProvider(), &NotifierBase::changed, this,
+        &LoginPage::updateVersionLine);
     if (WindowManager* window = WindowManager::instance()) {
         connect(window, &WindowManager::closeRequested, this,
-            [this] { runDetached(_handleAppClosing(), QStringLiteral("Fermeture")); });
+            [this] { runDetached(onWindowClose(), QStringLiteral("Fermeture")); });
+    }
+    retranslate();
+    updateVersionLine();
+    refresh();
+}
+
+QWidget* LoginPage::buildForm()
+{
+    auto* form = new QWidget(this);
+    m_title = new QLabel(form);
+    m_title->setProperty("textStyle", QStringLiteral("title"));
+    m_title->setContentsMargins(16, 12, 16, 12);
+    auto* rule = new QFrame(form);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    auto* column = new QWidget;
+    column->setMaximumWidth(columnWidth);
+    auto* logo = new QLabel(column);
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo.png"))
+                        .scaledToHeight(100, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
+    m_versionLine = new QLabel(column);
+    m_versionLine->setProperty("textStyle", QStringLiteral("caption"));
+    m_versionLine->setTextFormat(Qt::PlainText);
+    m_versionLine->setAlignment(Qt::AlignCenter);
+    m_versionLine->setForegroundRole(QPalette::PlaceholderText);
+    VersionProviders* versions = m_container->versions();
+    m_badge = new VersionBadge(
+        versions->localVersionProvider(), versions->latestVersionProvider(), column);
+    connect(m_badge, &VersionBadge::updateRequested, this, [this](const SoftwareVersion& latest) {
+        runDetached(triggerUpdate(latest), QStringLiteral("Mise à jour"));
+    });
+
+    m_emailLabel = fieldLabel(column);
+    m_email = new QLineEdit(column);
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_passwordLabel = fieldLabel(column);
+    m_password = new QLineEdit(column);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_codeClientLabel = fieldLabel(column);
+    m_codeClient = new QLineEdit(column);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginPage::submitLogin);
+    connect(m_codeClient, &QLineEdit::returnPressed, this, &LoginPage::submitLogin);
+
+    m_loginButton = new QPushButton(column);
+    m_loginButton->setDefault(false);
+    m_loginButton->setAutoDefault(false);
+    m_loginButton->setMinimumHeight(40);
+    connect(m_loginButton, &QPushButton::clicked, this, &LoginPage::submitLogin);
+    m_forgotten = new QPushButton(column);
+    m_forgotten->setFlat(true);
+    m_forgotten->setCursor(Qt::PointingHandCursor);
+    m_forgotten->setForegroundRole(QPalette::Link);
+    connect(m_forgotten, &QPushButton::clicked, this, &LoginPage::showPasswordForgotten);
+
+    m_languages = new LanguageSelector(m_container->currentLocaleProvider(), column);
+    m_themeSwitch = new ThemeSwitcher(m_container->appThemeProvider(), column);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(m_languages);
+    choices->addStretch();
+    choices->addWidget(m_themeSwitch);
+
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 24, 0, 24);
+    columnLayout->setSpacing(6);
+    columnLayout->addWidget(logo);
+    columnLayout->addSpacing(8);
+    columnLayout->addWidget(m_versionLine);
+    columnLayout->addWidget(m_badge, 0, Qt::AlignHCenter);
+    columnLayout->addSpacing(16);
+    for (auto [label, field] : { std::pair<QLabel*, QLineEdit*> { m_emailLabel, m_email },
+             { m_passwordLabel, m_password }, { m_codeClientLabel, m_codeClient } }) {
+        columnLayout->addWidget(label);
+        columnLayout->addWidget(field);
+        columnLayout->addSpacing(8);
+    }
+    columnLayout->addSpacing(8);
+    columnLayout->addWidget(m_loginButton);
+    columnLayout->addWidget(m_forgotten, 0, Qt::AlignHCenter);
+    columnLayout->addSpacing(16);
+    columnLayout->addLayout(choices);
+
+    auto* centred = new QWidget;
+    auto* centring = new QHBoxLayout(centred);
+    centring->addStretch();
+    centring->addWidget(column, 1);
+    centring->addStretch();
+    auto* scroll = new QScrollArea(form);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(centred);
+
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_title);
+    layout->addWidget(rule);
+    layout->addWidget(scroll, 1);
+    return form;
+}
+
+// Shows what the settings allow: a progress indicator while they load, their failure, or the
+// form, filled from them the first time.
+void LoginPage::refresh()
+{
+    const auto& settings = m_container->appSettingsProvider()->state();
+    if (settings.isLoading()) {
+        m_pages->setCurrentWidget(m_waiting);
+    } else if (settings.hasError()) {
+        m_configError->setText(QStringLiteral("Erreur de config: ") + settings.error());
+        m_pages->setCurrentWidget(m_configError);
+    } else {
+        fillFieldsOnce();
+        m_pages->setCurrentWidget(m_form);
     }
 }
 
-QCoro::Task<> LoginPage::_handleAppClosing()
+void LoginPage::fillFieldsOnce()
+{
+    if (m_fieldsFilled)
+        return;
+    SettingsNotifier2* settings = m_container->appSettingsProvider();
+    m_email->setText(settings->getSetting<QString>(QStringLiteral("login.email"), QString()));
+    m_codeClient->setText(
+        settings->getSetting<QString>(QStringLiteral("login.codeClient"), QString()));
+    m_password->clear();
+    m_fieldsFilled = true;
+}
+
+void LoginPage::retranslate()
+{
+    const S& texts = lookupS(m_container->currentLocaleProvider()->state());
+    m_title->setText(texts.appTitle());
+    m_emailLabel->setText(texts.email());
+    m_passwordLabel->setText(texts.password());
+    m_codeClientLabel->setText(texts.client_code());
+    m_loginButton->setText(texts.loginButton());
+    m_forgotten->setText(texts.passwordForgotten());
+}
+
+void LoginPage::updateVersionLine()
+{
+    const AsyncValue<QString>& installed = m_container->versions()->localVersionProvider()->state();
+    const QString shown = installed.hasValue() ? installed.value()
+        : installed.hasError()                 ? QStringLiteral("inconnue")
+                                               : QStringLiteral("...");
+    m_versionLine->setText(QStringLiteral("Version: ") + shown);
+}
+
+void LoginPage::updateLoginButton()
+{
+    m_loginButton->setEnabled(
+        !m_signingIn && !m_container->spinnerNotifierProvider()->state().visible);
+}
+
+void LoginPage::submitLogin()
+{
+    if (m_signingIn || m_container->spinnerNotifierProvider()->state().visible)
+        return;
+    runDetached(_performLogin(m_email->text(), m_password->text(), m_codeClient->text()),
+        QStringLiteral("Connexion"));
+}
+
+void LoginPage::showPasswordForgotten()
+{
+    DialogPresenter* dialogs = DialogPresenter::instance();
+    if (!dialogs)
+        return;
+    MessageRequest request {
+        lookupS(m_container->currentLocaleProvider()->state()).passwordForgotten(),
+        QStringLiteral("Formulaire de récupération à implémenter.")
+    };
+    runDetached(dialogs->showMessage(this, std::move(request)), QStringLiteral("Mot de passe"));
+}
+
+// The sign-in. After each co_await the view may be gone (the window closed, or the token handed
+// over): from there on only locals are touched until `self` says it is still here.
+QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString codeClient)
+{
+    QPointer<LoginPage> self(this);
+    QPointer<AppContainer> container(m_container);
+    m_signingIn = true;
+    updateLoginButton();
+    auto finished = qScopeGuard([self] {
+        if (!self)
+            return;
+        self->m_signingIn = false;
+        self->updateLoginButton();
+    });
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Connexion en cours..."));
+    // The address in use for this sign-in; the settings fetched from the server do not move it.
+    const QString baseUrl = Helper::baseUrl(container);
+    AppLogger::info(
+        QStringLiteral("Tentative de connexion à l'API: ") + baseUrl + QStringLiteral("/login"));
+
+    std::optional<QString> failure;
+    std::optional<LoginReply> reply;
+    try {
+        const std::shared_ptr<ApiClient> client = container->apiClientProvider()->state();
+        const Json body { { "value", email.toStdString() }, { "password", password.toStdString() },
+            { "client", codeClient.toStdString() } };
+        const ApiClientReply answer = co_await client->post(
+            baseUrl + QStringLiteral("/login"), body, std::chrono::milliseconds(loginTimeout));
+        reply = LoginReply::read(answer);
+        if (!reply) {
+            AppLogger::error(QStringLiteral("Réponse de connexion inattendue (statut ")
+                + QString::number(answer.statusCode) + QStringLiteral(")."));
+            failure = QStringLiteral("Une erreur inattendue est survenue.");
+        }
+    } catch (const std::exception& error) {
+        failure = failureText(error, baseUrl);
+    }
+    if (failure) {
+        busy.lower();
+        co_await QCoro::sleepFor(failurePause);
+        Helper::showToaster(ToasterColor::red, *failure);
+        co_return;
+    }
+    if (!self || !container)
+        co_return;
+
+    AppLogger::info(QStringLiteral("I get a valid token!"));
+    if (!reply->user) {
+        Helper::showToaster(
+            ToasterColor::red, QStringLiteral("Erreur: Profil utilisateur invalide ou incomplet."));
+        co_return;
+    }
+    const User user = *reply->user;
+    if (!Helper::isLoginPermitted(user)) {
+        AppLogger::error(QStringLiteral(
+            "Erreur de connexion : Connexion non autorisée à cette heure ou ce jour."));
+        busy.lower();
+        Helper::showToaster(ToasterColor::orange,
+            QStringLiteral("Non autorisé à cette heure ou ce jour!. \n"
+                           "Veuillez contacter votre administrateur."),
+            10);
+        co_return;
+    }
+
+    Helper::showToaster(ToasterColor::green, QStringLiteral("Connexion réussie."), 5);
+    container->userProvider()->setState(user);
+    container->agenda()->professionalNameProvider()->setState(user.key);
+    const Contact person = user.contact.value_or(Contact());
+    AppLogger::info(QStringLiteral("Utilisateur connecté : ") + person.firstname.value_or(QString())
+        + QStringLiteral(" ") + person.lastname.value_or(QString()));
+    container->signedInSession()->setClientId(user.idClient);
+    container->signedInSession()->setConnectedUser(user);
+    AppLogger::info(QStringLiteral(
+        "Connexion réussie. Chargement des préférences utilisateur depuis le serveur."));
+    busy.setMessage(QStringLiteral("Sauvegarde des préférences en cours..."));
+    const QSize size = windowSize(this);
+    AppLogger::info(QStringLiteral("Taille de la fenêtre de login: ") + sizeText(size, "x"));
+
+    const QString language = container->currentLocaleProvider()->languageCode();
+    co_await Helper::loadLanguageProperties(language);
+    busy.lower();
+    if (!self || !container)
+        co_return;
+    SettingsNotifier2* settings = container->appSettingsProvider();
+    co_await settings->refreshSettingsFromServer(reply->token);
+    if (!self || !container)
+        co_return;
+    OrderedTextMap changes;
+    changes.insert(QStringLiteral("login.email"), m_email->text());
+    changes.insert(QStringLiteral("login.codeClient"), m_codeClient->text());
+    changes.insert(QStringLiteral("localeCode"), language);
+    changes.insert(QStringLiteral("api.baseUrl"), baseUrl);
+    changes.insert(QStringLiteral("loginPrefWidth"), decimalText(size.width()));
+    changes.insert(QStringLiteral("loginPrefHeight"), decimalText(size.height()));
+    co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);
+    if (!self || !container)
+        co_return;
+    AppLogger::info(QStringLiteral("Dimensions de login sauvegardées: ") + sizeText(size, "x"));
+    // Publishing the token replaces this view with the main window.
+    runDetached(container->authNotifierProvider()->login(reply->token),
+        QStringLiteral("Ouverture de la session"));
+}
+
+QCoro::Task<> LoginPage::triggerUpdate(SoftwareVersion latest)
+{
+    QPointer<LoginPage> self(this);
+    const QString version = latest.version.value_or(QString());
+    const bool confirmed = co_await Helper::showConfirmationDialog(this,
+        QStringLiteral("Une nouvelle version (") + version
+            + QStringLiteral(") est prête. \n\nL'application va se fermer pour lancer le "
+                             "téléchargement de l'installateur."),
+        QStringLiteral("Mise à jour disponible"), QStringLiteral("Mettre à jour"), updateOrange);
+    if (!confirmed || !self)
+        co_return;
+
+    const QString downloads = UserFolders::current().downloadsFolder();
+    if (!downloads.isEmpty()) {
+        const QString oldInstaller = QDir(downloads).filePath(installerFileName);
+        QFile file(oldInstaller);
+        if (file.exists()) {
+            AppLogger::info(
+                QStringLiteral("Suppression de l'ancien fichier d'installation : ") + oldInstaller);
+            if (file.remove()) {
+                Helper::showToaster(ToasterColor::green,
+                    QStringLiteral("Ancienne version de l'installeur supprimée."));
+            } else {
+                AppLogger::error(QStringLiteral("Erreur lors de la suppression de l'ancien fichier "
+                                                "d'installation : ")
+                    + file.errorString());
+                Helper::showToaster(ToasterColor::red,
+                    QStringLiteral("Échec lors de la tentative de suppression de l'ancien "
+                                   "installeur."));
+            }
+        }
+    }
+
+    const QString address = InstallerAddress::choose(latest.value,
+        m_container->appSettingsProvider()->getSetting<QString>(
+            InstallerAddress::defaultSettingKey(), InstallerAddress::builtInDefault()));
+    const bool launched = co_await UpdateLauncher::launch(address);
+    if (!launched) {
+        AppLogger::warning(QStringLiteral("Impossible de lancer la mise à jour : ") + address);
+        co_return;
+    }
+    if (WindowManager* window = WindowManager::instance())
+        window->destroy();
+}
+
+QCoro::Task<> LoginPage::handleAppClosing()
 {
     AppLogger::info(QStringLiteral("_handleAppClosing"));
     AppLogger::info(QStringLiteral("Sauvegarde et nettoyage des ressources..."));
-    WindowManager* window = WindowManager::instance();
-    const QSize size = window->size();
-    AppLogger::info(QStringLiteral("Dimensions de login à la fermeture: ")
-        + decimalText(size.width()) + QStringLiteral(" - ") + decimalText(size.height()));
+    const QSize size = windowSize(this);
+    AppLogger::info(QStringLiteral("Dimensions de login à la fermeture: ") + sizeText(size, " - "));
     OrderedTextMap changes;
     changes.insert(QStringLiteral("loginPrefWidth"), decimalText(size.width()));
     changes.insert(QStringLiteral("loginPrefHeight"), decimalText(size.height()));
     changes.insert(
         QStringLiteral("localeCode"), m_container->currentLocaleProvider()->languageCode());
     changes.insert(QStringLiteral("theme"), appThemeName(m_container->appThemeProvider()->state()));
-    changes.insert(QStringLiteral("api.baseUrl"), Helper::baseUrl());
+    changes.insert(QStringLiteral("api.baseUrl"), Helper::baseUrl(m_container));
     changes.insert(QStringLiteral("login.codeClient"), m_codeClient->text());
     changes.insert(QStringLiteral("login.email"), m_email->text());
     co_await m_container->appSettingsProvider()->saveSettingsOnLocalFile(changes);
-    window->destroy();
+}
+
+QCoro::Task<> LoginPage::onWindowClose()
+{
+    co_await handleAppClosing();
+    if (WindowManager* window = WindowManager::instance())
+        window->destroy();
 }

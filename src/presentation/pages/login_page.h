@@ -1,30 +1,93 @@
 #pragma once
 
+#include "data/models/software_version.h"
+
+#include <QString>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
 class AppContainer;
+class LanguageSelector;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QStackedLayout;
+class ThemeSwitcher;
+class VersionBadge;
 
-// The sign-in view shown while no session token is held. When the user closes the window it
-// stores the window size, language, theme, server address and login fields in the settings
-// file, then ends the program.
+// The sign-in view, shown while no session token is held. The user types an e-mail, a password
+// and a client code; a good reply from "/login" sets the signed-in user and tenant, lets the
+// user's server settings replace the local ones, saves the login fields, the language, the server
+// address and the window size, and hands the token over (the root view then shows the main
+// window). One sign-in runs at a time: the button stays disabled from the request until the
+// settings are saved.
+//
+// It also shows the installed version with the published one's verdict (VersionBadge), offers the
+// update, holds the language flags and the theme switch, and, when the user closes the window
+// while it is shown, writes its seven keys to the settings file and ends the program.
 class LoginPage : public QWidget
 {
     Q_OBJECT
 public:
     explicit LoginPage(AppContainer* container, QWidget* parent = nullptr);
 
+    // Starts the sign-in with the three field texts as typed, unless the busy overlay is up or a
+    // sign-in is still running.
+    void submitLogin();
+    // True from the start of a sign-in until its last step (the token handed over, or the
+    // failure shown).
+    bool isSigningIn() const { return m_signingIn; }
+
+    // Asks, removes an old installer from the downloads folder, hands the installer's address to
+    // the system (UpdateLauncher) and ends the program; a refusal or a launch that fails leaves the
+    // window open.
+    QCoro::Task<> triggerUpdate(SoftwareVersion latest);
+    // The closing save: the window size, language, theme, server address and login fields to the
+    // settings file only.
+    QCoro::Task<> handleAppClosing();
+    // The window's close request while this view is shown: the closing save, then the window goes.
+    QCoro::Task<> onWindowClose();
+
     QLineEdit* emailField() const { return m_email; }
     QLineEdit* passwordField() const { return m_password; }
     QLineEdit* codeClientField() const { return m_codeClient; }
+    QPushButton* loginButton() const { return m_loginButton; }
+    QPushButton* passwordForgottenLink() const { return m_forgotten; }
+    QLabel* versionLine() const { return m_versionLine; }
+    VersionBadge* versionBadge() const { return m_badge; }
+    LanguageSelector* languageSelector() const { return m_languages; }
+    ThemeSwitcher* themeSwitcher() const { return m_themeSwitch; }
 
 private:
-    QCoro::Task<> _handleAppClosing();
+    QWidget* buildForm();
+    void refresh();
+    void fillFieldsOnce();
+    void retranslate();
+    void updateVersionLine();
+    void updateLoginButton();
+    void showPasswordForgotten();
+
+    QCoro::Task<> _performLogin(QString email, QString password, QString codeClient);
 
     AppContainer* m_container;
+    QStackedLayout* m_pages;
+    QWidget* m_waiting;
+    QLabel* m_configError;
+    QWidget* m_form;
+    QLabel* m_title;
+    QLabel* m_versionLine;
+    VersionBadge* m_badge;
+    QLabel* m_emailLabel;
     QLineEdit* m_email;
+    QLabel* m_passwordLabel;
     QLineEdit* m_password;
+    QLabel* m_codeClientLabel;
     QLineEdit* m_codeClient;
+    QPushButton* m_loginButton;
+    QPushButton* m_forgotten;
+    LanguageSelector* m_languages;
+    ThemeSwitcher* m_themeSwitch;
+    bool m_fieldsFilled = false;
+    bool m_signingIn = false;
 };

@@ -188,6 +188,25 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
         p.drawLine(QPointF(10.5, 16), QPointF(17, 8.5));
         break;
     }
+    case Glyph::lightMode:
+        fillOnly(p, c);
+        p.drawEllipse(QPointF(12, 12), 4.5, 4.5);
+        strokeOnly(p, c);
+        for (int ray = 0; ray < 8; ++ray) {
+            const double angle = ray * M_PI / 4;
+            const QPointF direction(std::cos(angle), std::sin(angle));
+            p.drawLine(QPointF(12, 12) + direction * 7.5, QPointF(12, 12) + direction * 10);
+        }
+        break;
+    case Glyph::darkMode: {
+        QPainterPath disc;
+        disc.addEllipse(QPointF(12, 12), 8.5, 8.5);
+        QPainterPath bite;
+        bite.addEllipse(QPointF(16.5, 8), 7, 7);
+        fillOnly(p, c);
+        p.drawPath(disc.subtracted(bite));
+        break;
+    }
     }
 }
 } // namespace

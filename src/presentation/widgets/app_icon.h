@@ -27,6 +27,9 @@ public:
         logout,
         warning,
         checkCircle,
+        // A sun and a crescent moon: the light and the dark look.
+        lightMode,
+        darkMode,
     };
 
     AppIcon() = delete;
