@@ -13,6 +13,7 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
+#include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
 #include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/home_app_bar.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -77,6 +79,7 @@ private slots:
     void drawerFollowsTheSignedInUsersRights_data();
     void drawerFollowsTheSignedInUsersRights();
     void drawerEntryOpensItsTabOnce();
+    void aboutBoxNamesTheProgramAndItsVersion();
     void recordTabOpenedTwiceIsActivatedNotDoubled();
     void viewsSurviveSwitchingAndGoWithTheirTab();
     void tabKindsGetTheirScreens();
@@ -152,6 +155,26 @@ void TestMainWindow::drawerEntryOpensItsTabOnce()
     QCOMPARE(state.openedTabs.at(1).type, TabType::configuration);
     QCOMPARE(state.activeIndex, 1);
     QCOMPARE(fixture.page().contentArea()->viewCount(), 2);
+}
+
+void TestMainWindow::aboutBoxNamesTheProgramAndItsVersion()
+{
+    MainWindowFixture fixture;
+    QTRY_VERIFY(!fixture.container().versions()->localVersionProvider()->state().isLoading());
+    const AsyncValue<QString>& installed
+        = fixture.container().versions()->localVersionProvider()->state();
+    fixture.page().openDrawer();
+    QTest::mouseClick(
+        fixture.page().drawer()->entryButton(QStringLiteral("À propos")), Qt::LeftButton);
+    auto* box = fixture.page().findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QVERIFY(box->text().startsWith(QStringLiteral("Aumira One\nVersion ")
+        + (installed.hasValue() ? installed.value() : QStringLiteral("..."))));
+    QVERIFY(box->informativeText().startsWith(
+        QStringLiteral("Solution de gestion intégrée conçue pour optimiser vos opérations "
+                       "quotidiennes.")));
+    box->close();
 }
 
 void TestMainWindow::recordTabOpenedTwiceIsActivatedNotDoubled()
