@@ -18,6 +18,7 @@
 #include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
+#include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/main_content_area.h"
 #include "presentation/widgets/right_sidebar_wrapper.h"
 #include "presentation/widgets/screen_placeholder.h"
@@ -345,7 +346,12 @@ void TestMainWindow::languageMenuSwitchesAndStoresOnlyChanges()
         = [](QAction* action) { return static_cast<QWidgetAction*>(action)->defaultWidget(); };
     QVERIFY(itemWidget(actions.at(0))->findChild<QLabel*>(QStringLiteral("currentLanguageCheck")));
     QVERIFY(!itemWidget(actions.at(1))->findChild<QLabel*>(QStringLiteral("currentLanguageCheck")));
-    QCOMPARE(itemWidget(actions.at(1))->findChild<QLabel*>()->text(), QStringLiteral("🇺🇸 English"));
+    // The item's text, its flag drawn beside the name when no font draws the emoji flags.
+    QLabel* english = itemWidget(actions.at(1))->findChild<QLabel*>(QStringLiteral("languageName"));
+    QCOMPARE(english->accessibleName(), QStringLiteral("🇺🇸 English"));
+    QCOMPARE(english->text(),
+        LanguageSelector::hasEmojiFont() ? QStringLiteral("🇺🇸 English")
+                                         : QStringLiteral("English"));
 
     const int savesBefore = fixture.server().callCount("/object/save");
     actions.at(1)->trigger();
