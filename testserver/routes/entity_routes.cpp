@@ -87,11 +87,11 @@ Json rowsWhere(ServerContext& context, const Session& session, const char* table
     const std::string& key, SqlValue value)
 {
     Json rows = Json::array();
+    // Deactivated children are answered too: the record views hide them unless the user asks
+    // to see them, and restore them from there.
     for (Json& row :
-        context.store.list(table, session.tenant, keyEquals(key, std::move(value)), std::nullopt)) {
-        if (!isDeleted(row))
-            rows.push_back(withoutSecrets(std::move(row)));
-    }
+        context.store.list(table, session.tenant, keyEquals(key, std::move(value)), std::nullopt))
+        rows.push_back(withoutSecrets(std::move(row)));
     return rows;
 }
 

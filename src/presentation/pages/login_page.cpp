@@ -146,9 +146,12 @@ LoginPage::LoginPage(AppContainer* container, QWidget* parent)
 QWidget* LoginPage::buildForm()
 {
     auto* form = new QWidget(this);
-    m_title = new QLabel(form);
+    auto* titleBar = new QWidget(form);
+    m_title = new QLabel(titleBar);
     m_title->setProperty("textStyle", QStringLiteral("title"));
-    m_title->setContentsMargins(16, 12, 16, 12);
+    auto* titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setContentsMargins(16, 12, 16, 12);
+    titleLayout->addWidget(m_title);
     auto* rule = new QFrame(form);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
@@ -190,7 +193,6 @@ QWidget* LoginPage::buildForm()
     m_forgotten = new QPushButton(column);
     m_forgotten->setFlat(true);
     m_forgotten->setCursor(Qt::PointingHandCursor);
-    m_forgotten->setForegroundRole(QPalette::Link);
     connect(m_forgotten, &QPushButton::clicked, this, &LoginPage::showPasswordForgotten);
 
     m_languages = new LanguageSelector(m_container->currentLocaleProvider(), column);
@@ -203,6 +205,7 @@ QWidget* LoginPage::buildForm()
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 24, 0, 24);
     columnLayout->setSpacing(6);
+    columnLayout->addStretch();
     columnLayout->addWidget(logo);
     columnLayout->addSpacing(8);
     columnLayout->addWidget(m_versionLine);
@@ -219,6 +222,7 @@ QWidget* LoginPage::buildForm()
     columnLayout->addWidget(m_forgotten, 0, Qt::AlignHCenter);
     columnLayout->addSpacing(16);
     columnLayout->addLayout(choices);
+    columnLayout->addStretch();
 
     auto* centred = new QWidget;
     auto* centring = new QHBoxLayout(centred);
@@ -233,7 +237,7 @@ QWidget* LoginPage::buildForm()
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_title);
+    layout->addWidget(titleBar);
     layout->addWidget(rule);
     layout->addWidget(scroll, 1);
     return form;

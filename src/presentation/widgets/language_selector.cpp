@@ -5,6 +5,7 @@
 #include "presentation/widgets/flag_painter.h"
 #include "utils/helper.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -94,6 +95,13 @@ void LanguageSelector::choose(const QString& code)
             emit languageChanged(code);
         },
         QStringLiteral("Choix de la langue"));
+}
+
+void LanguageSelector::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyState();
 }
 
 void LanguageSelector::applyState()

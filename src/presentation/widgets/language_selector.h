@@ -35,6 +35,10 @@ signals:
     // The chosen language's texts are loaded and it is the window's language.
     void languageChanged(const QString& code);
 
+protected:
+    // A new look redraws the underline in its text colour.
+    void changeEvent(QEvent* event) override;
+
 private:
     void choose(const QString& code);
     void applyState();

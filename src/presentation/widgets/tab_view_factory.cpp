@@ -1,6 +1,7 @@
 #include "presentation/widgets/tab_view_factory.h"
 
 #include "data/providers/app_container.h"
+#include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/busy_indicator.h"
 #include "presentation/widgets/screen_placeholder.h"
@@ -25,6 +26,14 @@ TabViewFactory TabViewFactory::standard()
     factory.setBuilder(
         TabType::agenda, [](AppContainer* container, const AppTab&, QWidget* parent) {
             return new AgendaArea(container->agenda(), parent);
+        });
+    for (const TabType type : { TabType::client, TabType::company, TabType::product })
+        factory.setBuilder(type, [](AppContainer* container, const AppTab& tab, QWidget* parent) {
+            if (QWidget* view = RecordDetailView::create(container, tab, parent))
+                return view;
+            // A record tab without its record.
+            return static_cast<QWidget*>(
+                new ScreenPlaceholder(tab.title, viewNameFor(tab), parent));
         });
     return factory;
 }

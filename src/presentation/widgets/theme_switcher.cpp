@@ -5,6 +5,8 @@
 #include "presentation/widgets/app_icon.h"
 #include "utils/app_logger.h"
 
+#include <QEvent>
+
 namespace {
 constexpr int switcherIconSize = 30;
 } // namespace
@@ -30,6 +32,13 @@ void ThemeSwitcher::switchTheme()
     const AppTheme after = before == AppTheme::light ? AppTheme::dark : AppTheme::light;
     AppLogger::info(QStringLiteral("apr: ") + appThemeName(after));
     m_theme->setState(after);
+}
+
+void ThemeSwitcher::changeEvent(QEvent* event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyState();
 }
 
 void ThemeSwitcher::applyState()

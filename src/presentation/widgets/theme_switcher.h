@@ -17,6 +17,10 @@ public:
     // True while the sun (the light look) is shown.
     bool showsLightIcon() const { return m_showsLight; }
 
+protected:
+    // A new look redraws the icon in its text colour.
+    void changeEvent(QEvent* event) override;
+
 private:
     void switchTheme();
     void applyState();

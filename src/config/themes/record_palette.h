@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+
+// The fixed colours of the record views: a dark panel with framed cards, whatever the window's
+// look. The accents are those of the Material accent palette.
+namespace RecordPalette {
+// The panel behind a record's general tab.
+inline QColor panel()
+{
+    return QColor(0x12, 0x12, 0x12);
+}
+// The sub-tab bar.
+inline QColor subTabBar()
+{
+    return QColor(0x1A, 0x1A, 0x1A);
+}
+// White at `percent` % opacity: card fills, borders, dimmed texts.
+inline QColor white(int percent)
+{
+    return QColor(255, 255, 255, percent * 255 / 100);
+}
+inline QColor deepPurpleAccent()
+{
+    return QColor(0x7C, 0x4D, 0xFF);
+}
+inline QColor blueAccent()
+{
+    return QColor(0x44, 0x8A, 0xFF);
+}
+inline QColor greenAccent()
+{
+    return QColor(0x69, 0xF0, 0xAE);
+}
+inline QColor redAccent()
+{
+    return QColor(0xFF, 0x52, 0x52);
+}
+inline QColor amber()
+{
+    return QColor(0xFF, 0xC1, 0x07);
+}
+inline QColor orange()
+{
+    return QColor(0xFF, 0x98, 0x00);
+}
+inline QColor darkRed()
+{
+    return QColor(0xB7, 0x1C, 0x1C);
+}
+inline QColor green()
+{
+    return QColor(0x4C, 0xAF, 0x50);
+}
+inline QColor red()
+{
+    return QColor(0xF4, 0x43, 0x36);
+}
+} // namespace RecordPalette

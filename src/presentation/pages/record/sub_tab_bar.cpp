@@ -1,0 +1,43 @@
+#include "presentation/pages/record/sub_tab_bar.h"
+
+#include "config/themes/record_palette.h"
+#include "presentation/widgets/tab_button.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+
+SubTabBar::SubTabBar(QWidget* parent)
+    : QWidget(parent)
+    , m_row(new QWidget)
+    , m_rowLayout(new QHBoxLayout(m_row))
+{
+    setFixedHeight(56);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_row->setAutoFillBackground(false);
+    m_rowLayout->setContentsMargins(16, 0, 16, 0);
+    m_rowLayout->setSpacing(8);
+    m_rowLayout->addStretch();
+    scroll->setWidget(m_row);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 1);
+    layout->addWidget(scroll);
+}
+
+void SubTabBar::addButton(TabButton* button)
+{
+    m_rowLayout->insertWidget(m_rowLayout->count() - 1, button, 0, Qt::AlignVCenter);
+    m_buttons.append(button);
+}
+
+void SubTabBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), RecordPalette::subTabBar());
+    painter.fillRect(QRect(0, height() - 1, width(), 1), RecordPalette::white(10));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class Contact;
+class ReferenceDataNotifier;
+
+// How a contact's general tab shows the values that it looks up or words: the lookups answer as
+// if the lists were empty while the reference data is not loaded.
+class ContactDisplay
+{
+public:
+    ContactDisplay() = delete;
+
+    // `text` when it is present and not empty, else "---".
+    static QString orDashes(const std::optional<QString>& text);
+    // The status translated; empty when the contact has none.
+    static QString statusText(const Contact& contact);
+    // The colour of the first "person" status with the contact's status name, when it has one;
+    // otherwise red accent for an inactive contact, green accent for an active one.
+    static QColor statusColor(const Contact& contact, const ReferenceDataNotifier* referenceData);
+    // The name of the contact's site, else "---".
+    static QString siteName(const Contact& contact, const ReferenceDataNotifier* referenceData);
+    // The name of the contact's room (the site's rooms included), else its stored room name,
+    // else "---".
+    static QString localName(const Contact& contact, const ReferenceDataNotifier* referenceData);
+    // The login of the user who created the contact, else "Système".
+    static QString creatorName(const Contact& contact, const ReferenceDataNotifier* referenceData);
+};

@@ -1,0 +1,169 @@
+#include "presentation/widgets/record/contact_header.h"
+
+#include "config/themes/record_palette.h"
+#include "data/models/contact.h"
+#include "presentation/widgets/record/contact_display.h"
+#include "presentation/widgets/record/record_icons.h"
+#include "utils/helper.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+class ContactHeader::PhotoCircle : public QWidget
+{
+public:
+    explicit PhotoCircle(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(120, 120);
+    }
+
+    void setPhoto(const std::optional<QByteArray>& bytes)
+    {
+        m_image = QImage();
+        if (bytes)
+            m_image.loadFromData(*bytes);
+        update();
+    }
+
+    bool hasPhoto() const { return !m_image.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()));
+        painter.fillPath(circle, RecordPalette::white(10));
+        if (m_image.isNull()) {
+            painter.drawPixmap(rect().adjusted(30, 30, -30, -30),
+                RecordIcons::icon(RecordIcons::Kind::person, RecordPalette::white(54), 60)
+                    .pixmap(60, 60));
+            return;
+        }
+        // Scaled to cover the circle, centred.
+        const QImage scaled
+            = m_image.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.setClipPath(circle);
+        painter.drawImage(
+            QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+    }
+
+private:
+    QImage m_image;
+};
+
+namespace {
+QLabel* dimLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, RecordPalette::white(54));
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* detailsBox(QWidget* parent, QLabel* created, QLabel* creator, QLabel* updated)
+{
+    auto* box = new QFrame(parent);
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(12, 10, 12, 10);
+    QLabel* title = dimLabel(QStringLiteral("DÉTAILS DU DOSSIER"), box);
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSize(8);
+    title->setFont(font);
+    grid->addWidget(title, 0, 0, 1, 2);
+    grid->addWidget(dimLabel(QStringLiteral("Créé le"), box), 1, 0);
+    grid->addWidget(created, 1, 1, Qt::AlignRight);
+    grid->addWidget(dimLabel(QStringLiteral("Par"), box), 2, 0);
+    grid->addWidget(creator, 2, 1, Qt::AlignRight);
+    auto* line = new QFrame(box);
+    line->setFrameShape(QFrame::HLine);
+    grid->addWidget(line, 3, 0, 1, 2);
+    grid->addWidget(dimLabel(QStringLiteral("Mis à jour"), box), 4, 0);
+    grid->addWidget(updated, 4, 1, Qt::AlignRight);
+    return box;
+}
+} // namespace
+
+ContactHeader::ContactHeader(QWidget* parent)
+    : QWidget(parent)
+    , m_name(plainTextLabel(QString(), this))
+    , m_photo(new PhotoCircle(this))
+    , m_photoButton(new QPushButton(m_photo))
+    , m_active(new QLabel(this))
+    , m_created(plainTextLabel(QString(), this))
+    , m_creator(plainTextLabel(QString(), this))
+    , m_updated(plainTextLabel(QString(), this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    QFont nameFont = m_name->font();
+    nameFont.setPointSize(18);
+    nameFont.setBold(true);
+    m_name->setFont(nameFont);
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setWordWrap(true);
+    layout->addWidget(m_name);
+    layout->addWidget(m_photo, 0, Qt::AlignHCenter);
+    m_photoButton->setIcon(RecordIcons::icon(RecordIcons::Kind::pencil, Qt::white, 16));
+    m_photoButton->setFixedSize(32, 32);
+    m_photoButton->move(88, 88);
+    m_photoButton->setToolTip(QStringLiteral("Changer la photo"));
+    QPalette buttonPalette = m_photoButton->palette();
+    buttonPalette.setColor(QPalette::Button, Helper::primaryColor());
+    m_photoButton->setPalette(buttonPalette);
+    connect(m_photoButton, &QPushButton::clicked, this, &ContactHeader::pickPhotoRequested);
+    m_active->setAlignment(Qt::AlignCenter);
+    QFont activeFont = m_active->font();
+    activeFont.setBold(true);
+    m_active->setFont(activeFont);
+    layout->addWidget(m_active);
+    layout->addWidget(detailsBox(this, m_created, m_creator, m_updated));
+}
+
+void ContactHeader::show(const Contact& contact, const ReferenceDataNotifier* referenceData)
+{
+    m_name->setText(contact.getFullname());
+    m_photo->setPhoto(contact.bytePhotos);
+    const bool active = contact.isDeleted == 0;
+    m_active->setText(active ? QStringLiteral("Client Actif") : QStringLiteral("Client Inactif"));
+    QPalette palette = m_active->palette();
+    palette.setColor(
+        QPalette::WindowText, active ? RecordPalette::greenAccent() : RecordPalette::red());
+    m_active->setPalette(palette);
+    m_created->setText(Helper::getStringFromDatetime(contact.createDate));
+    m_creator->setText(ContactDisplay::creatorName(contact, referenceData));
+    m_updated->setText(Helper::getStringFromDatetime(contact.updateDate));
+}
+
+QString ContactHeader::fullname() const
+{
+    return m_name->text();
+}
+
+QString ContactHeader::activeText() const
+{
+    return m_active->text();
+}
+
+QString ContactHeader::creator() const
+{
+    return m_creator->text();
+}
+
+bool ContactHeader::showsPhoto() const
+{
+    return m_photo->hasPhoto();
+}

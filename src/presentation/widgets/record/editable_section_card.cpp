@@ -1,0 +1,165 @@
+#include "presentation/widgets/record/editable_section_card.h"
+
+#include "config/themes/record_palette.h"
+#include "data/services/detached_task.h"
+#include "presentation/widgets/busy_indicator.h"
+#include "presentation/widgets/record/record_icons.h"
+#include "utils/app_logger.h"
+
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon, QWidget* parent)
+    : SectionFrame(title, icon, parent)
+    , m_pencil(new QPushButton(this))
+    , m_stack(new QStackedWidget(this))
+    , m_viewPage(new QWidget(m_stack))
+    , m_editPage(new QWidget(m_stack))
+    , m_cancelButton(new QPushButton(QStringLiteral("Annuler"), m_editPage))
+    , m_saveButton(new QPushButton(m_editPage))
+    , m_saveIndicator(new BusyIndicator(m_saveButton, Qt::white))
+{
+    m_pencil->setIcon(RecordIcons::icon(RecordIcons::Kind::pencil, RecordPalette::white(70), 18));
+    m_pencil->setFlat(true);
+    m_pencil->setToolTip(QStringLiteral("Modifier"));
+    headerActions()->addWidget(m_pencil);
+    connect(m_pencil, &QPushButton::clicked, this, &EditableSectionCard::startEditing);
+
+    auto* viewLayout = new QVBoxLayout(m_viewPage);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    auto* editLayout = new QVBoxLayout(m_editPage);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    editLayout->setSpacing(16);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_cancelButton->setFlat(true);
+    buttons->addWidget(m_cancelButton);
+    m_saveButton->setMinimumSize(120, 40);
+    buttons->addWidget(m_saveButton);
+    editLayout->addLayout(buttons);
+    m_saveIndicator->setFixedSize(20, 20);
+    auto* indicatorLayout = new QHBoxLayout(m_saveButton);
+    indicatorLayout->setContentsMargins(0, 0, 0, 0);
+    indicatorLayout->addWidget(m_saveIndicator, 0, Qt::AlignCenter);
+    connect(m_cancelButton, &QPushButton::clicked, this, &EditableSectionCard::cancel);
+    connect(m_saveButton, &QPushButton::clicked, this,
+        [this] { runDetached(save(), QStringLiteral("EditableSectionCard::save")); });
+
+    m_stack->addWidget(m_viewPage);
+    m_stack->addWidget(m_editPage);
+    body()->addWidget(m_stack);
+    _apply();
+}
+
+void EditableSectionCard::setViewContent(QWidget* content)
+{
+    delete m_viewContent;
+    m_viewContent = content;
+    static_cast<QVBoxLayout*>(m_viewPage->layout())->insertWidget(0, content);
+}
+
+void EditableSectionCard::setEditContent(QWidget* content)
+{
+    delete m_editContent;
+    m_editContent = content;
+    static_cast<QVBoxLayout*>(m_editPage->layout())->insertWidget(0, content);
+}
+
+bool EditableSectionCard::isPencilShown() const
+{
+    return m_hovered && !m_editing;
+}
+
+void EditableSectionCard::startEditing()
+{
+    AppLogger::info(QStringLiteral("_editField edit clicked!"));
+    m_editing = true;
+    _apply();
+}
+
+void EditableSectionCard::cancel()
+{
+    m_editing = false;
+    _apply();
+    if (m_onCancel)
+        m_onCancel();
+}
+
+QCoro::Task<> EditableSectionCard::save()
+{
+    if (m_saving || !m_onSave)
+        co_return;
+    m_saving = true;
+    _apply();
+    const QPointer<EditableSectionCard> self(this);
+    // The action is copied: the card may be gone, or given another action, while it runs.
+    const SaveAction action = m_onSave;
+    try {
+        co_await action();
+    } catch (...) {
+        if (self) {
+            self->m_saving = false;
+            self->_apply();
+        }
+        throw;
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_editing = false;
+    _apply();
+}
+
+void EditableSectionCard::enterEvent(QEnterEvent* event)
+{
+    SectionFrame::enterEvent(event);
+    _setHovered(true);
+}
+
+void EditableSectionCard::leaveEvent(QEvent* event)
+{
+    SectionFrame::leaveEvent(event);
+    _setHovered(false);
+}
+
+void EditableSectionCard::_setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    _apply();
+}
+
+void EditableSectionCard::_apply()
+{
+    m_pencil->setVisible(isPencilShown());
+    QWidget* page = m_editing ? m_editPage : m_viewPage;
+    if (m_stack->currentWidget() != page) {
+        m_stack->setCurrentWidget(page);
+        _fadeIn(page);
+    }
+    m_saveButton->setEnabled(!m_saving);
+    m_saveButton->setText(m_saving ? QString() : QStringLiteral("Sauvegarder"));
+    m_saveIndicator->setVisible(m_saving);
+    setHighlighted(m_editing);
+    emit stateChanged();
+}
+
+void EditableSectionCard::_fadeIn(QWidget* page)
+{
+    auto* effect = new QGraphicsOpacityEffect(page);
+    page->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setDuration(200);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    // The effect is dropped once the page is fully shown, so that it costs nothing afterwards.
+    connect(animation, &QPropertyAnimation::finished, page,
+        [page] { page->setGraphicsEffect(nullptr); });
+    animation->start();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "presentation/widgets/record/section_frame.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QPushButton;
+class QStackedWidget;
+class BusyIndicator;
+
+// A card of a general tab that shows a group of the record's fields read-only and, on demand,
+// an edit form with "Annuler" and "Sauvegarder". It knows nothing of records or of the server:
+// the tab gives it its two contents and its two actions.
+//
+// States: viewing (the view content; a pencil while hovered), editing (the edit content and the
+// two buttons), saving (editing with the save button disabled and turning). Transitions: the
+// pencil → editing; "Annuler" → viewing, then onCancel (also while saving: the save goes on);
+// "Sauvegarder" → saving, then viewing when onSave finishes, or editing when it throws (the
+// failure is passed on). The flags belong to the card, not to its contents: setting new contents
+// keeps them.
+class EditableSectionCard : public SectionFrame
+{
+    Q_OBJECT
+public:
+    // Saves the form; the card waits for it. It reports its own failures; one it throws reaches
+    // the card, which stays in edit mode.
+    using SaveAction = std::function<QCoro::Task<>()>;
+    using CancelAction = std::function<void()>;
+
+    EditableSectionCard(const QString& title, const QIcon& icon, QWidget* parent = nullptr);
+
+    // The contents are owned by the card from now on; a previous content is deleted.
+    void setViewContent(QWidget* content);
+    void setEditContent(QWidget* content);
+    void setOnSave(SaveAction action) { m_onSave = std::move(action); }
+    void setOnCancel(CancelAction action) { m_onCancel = std::move(action); }
+
+    bool isHovered() const { return m_hovered; }
+    bool isEditing() const { return m_editing; }
+    bool isSaving() const { return m_saving; }
+    // Whether the pencil shows: hovered and not editing.
+    bool isPencilShown() const;
+
+    // The pencil.
+    void startEditing();
+    // "Annuler".
+    void cancel();
+    // "Sauvegarder": waits for onSave; throws what onSave throws. Does nothing while saving.
+    QCoro::Task<> save();
+
+signals:
+    // Any of the three flags changed.
+    void stateChanged();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void _setHovered(bool hovered);
+    void _apply();
+    void _fadeIn(QWidget* page);
+
+    QPushButton* m_pencil;
+    QStackedWidget* m_stack;
+    QWidget* m_viewPage;
+    QWidget* m_editPage;
+    QPointer<QWidget> m_viewContent;
+    QPointer<QWidget> m_editContent;
+    QPushButton* m_cancelButton;
+    QPushButton* m_saveButton;
+    BusyIndicator* m_saveIndicator;
+    SaveAction m_onSave;
+    CancelAction m_onCancel;
+    bool m_hovered = false;
+    bool m_editing = false;
+    bool m_saving = false;
+};

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "data/models/json.h"
+#include "presentation/widgets/record_tabs/record_sub_tab.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class AppContainer;
+class Contact;
+class ContactDetailsView;
+class ContactEditForm;
+class ContactFormState;
+class ContactHeader;
+class EditableSectionCard;
+class GeneralTabOperations;
+class InfoRow;
+class LinearProgressBar;
+class QCheckBox;
+class QPushButton;
+class ReferenceDataNotifier;
+class SectionListCard;
+class SiteRoomChoices;
+
+// The general tab ("GÉNÉRALE") of a contact's record view. It always shows the contact that the
+// tab's AppTab holds: the header (name, photo, active flag, record details) over the card
+// "Emplacement" on the left; the actions "Rafraîchir", "Export PDF", "Supprimer" over the card
+// "Informations du Contact" on the right; the switch "Afficher les éléments inactifs"; and the
+// grid of the six sub-record sections. The two cards save the whole contact to "person.contact"
+// with the keys their forms edit; the tab's record then becomes what was sent (its relations and
+// company links kept). The forms' texts and pending choices are the tab's own: taken from the
+// contact when the tab is created and by each card's "Annuler", never by saves or reloads.
+// Right after it is built (once the first frame is out) the contact is reloaded silently.
+class GeneralTabClient : public RecordGeneralTab
+{
+    Q_OBJECT
+public:
+    // The six sections, in the grid's order.
+    enum class Section { products, extraInfos, communications, addresses, relations, companies };
+
+    GeneralTabClient(AppContainer* container, std::shared_ptr<const Contact> contact,
+        const QString& tabId, QWidget* parent = nullptr);
+
+    void setRecord(std::shared_ptr<const Entity> record) override;
+    void saveEditingCards() override;
+
+    const std::shared_ptr<const Contact>& contact() const { return m_contact; }
+    const QString& tabId() const { return m_tabId; }
+    // The reload, sub-record save and soft delete shared with the company tab; its busy flag is
+    // the tab's.
+    GeneralTabOperations* operations() const { return m_operations; }
+    ContactFormState* formState() const { return m_formState; }
+    ContactHeader* header() const { return m_header; }
+    EditableSectionCard* contactCard() const { return m_contactCard; }
+    EditableSectionCard* locationCard() const { return m_locationCard; }
+    ContactDetailsView* detailsView() const { return m_details; }
+    ContactEditForm* contactForm() const { return m_contactForm; }
+    SiteRoomChoices* locationForm() const { return m_locationForm; }
+    InfoRow* locationRow(const QString& label) const;
+    SectionListCard* section(Section section) const
+    {
+        return m_sections.value(static_cast<int>(section));
+    }
+    QWidget* sectionGrid() const { return m_grid; }
+    QCheckBox* showInactiveSwitch() const { return m_showInactive; }
+    QPushButton* refreshButton() const { return m_refresh; }
+    QPushButton* exportButton() const { return m_export; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+    // The action of "Export PDF" (the contact sheet); the button is disabled until it is given.
+    void setExportAction(std::function<void()> action);
+
+    // The contact save: the contact's JSON form with `keys` written over it (and the pending
+    // photo) to "person.contact"; success replaces the tab's record and is told in green,
+    // failure in red or by the session warning. Never throws.
+    QCoro::Task<> updateClient(Json keys);
+    // The cards' saves.
+    QCoro::Task<> saveContactCard();
+    QCoro::Task<> saveLocationCard();
+    // "Supprimer": asks, then saves "is_deleted" 1.
+    QCoro::Task<> deactivateClient();
+    // The cards' "Annuler": clears the tab's unsaved mark, takes the pending choices (and the
+    // texts when `withTexts`) from the tab's current contact again.
+    void resetFields(bool withTexts);
+
+private:
+    QWidget* _buildLeftColumn();
+    QWidget* _buildRightColumn();
+    QWidget* _buildSwitchRow();
+    QWidget* _buildSections();
+    void _render();
+    void _renderSections();
+    void _renderBusy();
+    void _markDirty();
+    QCoro::Task<> _pickPhoto();
+
+    AppContainer* m_container;
+    QString m_tabId;
+    std::shared_ptr<const Contact> m_contact;
+    ReferenceDataNotifier* m_referenceData;
+    GeneralTabOperations* m_operations;
+    ContactFormState* m_formState;
+    LinearProgressBar* m_progress = nullptr;
+    ContactHeader* m_header = nullptr;
+    EditableSectionCard* m_contactCard = nullptr;
+    EditableSectionCard* m_locationCard = nullptr;
+    ContactDetailsView* m_details = nullptr;
+    ContactEditForm* m_contactForm = nullptr;
+    SiteRoomChoices* m_locationForm = nullptr;
+    InfoRow* m_locationSite = nullptr;
+    InfoRow* m_locationLocal = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_delete = nullptr;
+    std::function<void()> m_exportAction;
+    QCheckBox* m_showInactive = nullptr;
+    QWidget* m_grid = nullptr;
+    QList<SectionListCard*> m_sections;
+};

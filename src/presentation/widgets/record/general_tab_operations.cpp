@@ -1,0 +1,145 @@
+#include "presentation/widgets/record/general_tab_operations.h"
+
+#include "config/themes/record_palette.h"
+#include "data/models/entity.h"
+#include "data/models/response.h"
+#include "data/providers/app_container.h"
+#include "data/providers/busy_guard.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/session_notifier.h"
+#include "data/providers/tab_notifier.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/entity_api_service.h"
+#include "data/services/toast_host.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <nlohmann/json.hpp>
+
+GeneralTabOperations::GeneralTabOperations(
+    AppContainer* container, const QString& tabId, RecordOwnerPolicy policy, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+    , m_tabId(tabId)
+    , m_policy(std::move(policy))
+{ }
+
+std::shared_ptr<const Entity> GeneralTabOperations::record() const
+{
+    const TabState& tabs = m_container->tabProvider()->state();
+    const int index = tabs.indexOf(m_tabId);
+    return index < 0 ? nullptr : tabs.openedTabs[index].entity;
+}
+
+void GeneralTabOperations::beginRecordSave()
+{
+    m_lastRecordSave = ++m_sequence;
+}
+
+QCoro::Task<> GeneralTabOperations::reload(bool announce)
+{
+    const std::shared_ptr<const Entity> current = record();
+    if (!current || !current->id) {
+        if (announce)
+            Helper::showToaster(
+                ToasterColor::red, QStringLiteral("Erreur lors du rafraîchissement"));
+        return []() -> QCoro::Task<> { co_return; }();
+    }
+    return _reload(announce, ++m_sequence, m_policy.entityKind, *current->id);
+}
+
+QCoro::Task<> GeneralTabOperations::_reload(bool announce, quint64 ticket, QString kind, int id)
+{
+    const QPointer<GeneralTabOperations> self(this);
+    EntityApiService* service = m_container->records()->entityApiServiceProvider();
+    const std::shared_ptr<Entity> answer = co_await service->getSimpleEntity(kind, id);
+    if (!self)
+        co_return;
+    const std::shared_ptr<const Entity> current = record();
+    if (!current)
+        co_return;
+    if (answer && answer->className() == current->className()) {
+        if (_mayApplyReload(ticket)) {
+            m_lastReloadApplied = ticket;
+            m_container->tabProvider()->updateTab(m_tabId, answer);
+        } else {
+            AppLogger::info(QStringLiteral("Rechargement ignoré : une sauvegarde plus récente est "
+                                           "en cours pour ")
+                + m_tabId);
+        }
+        if (announce)
+            Helper::showToaster(ToasterColor::green, QStringLiteral("Données rafraîchies"));
+    } else if (announce) {
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors du rafraîchissement"));
+    }
+}
+
+bool GeneralTabOperations::_mayApplyReload(quint64 ticket) const
+{
+    return ticket > m_lastRecordSave && ticket > m_lastReloadApplied;
+}
+
+QCoro::Task<bool> GeneralTabOperations::saveSubItem(const MotherObject& row, const QString& table)
+{
+    // The row is written out now: the caller's object need not outlive the save.
+    return _saveRow(row.toJson(), row.idClient, table);
+}
+
+QCoro::Task<bool> GeneralTabOperations::_saveRow(Json row, int idClient, QString table)
+{
+    const QPointer<GeneralTabOperations> self(this);
+    BusyGuard busyGuard(&m_busy);
+    ApiService* api = m_container->apiServiceProvider();
+    try {
+        const Response response = co_await api->saveMap(std::move(row), idClient, table);
+        if (!self)
+            co_return false;
+        if (!response.success) {
+            Helper::showToaster(
+                ToasterColor::red, QStringLiteral("Erreur lors de l'enregistrement"));
+            co_return false;
+        }
+        co_await reload(false);
+        if (self)
+            Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré !"));
+        co_return true;
+    } catch (const std::exception& error) {
+        const QString text = exceptionText(error);
+        AppLogger::error(text);
+        if (self)
+            self->reportFailure(text, QStringLiteral("Erreur: "));
+        co_return false;
+    }
+}
+
+QCoro::Task<> GeneralTabOperations::deleteSubItem(const MotherObject& row, const QString& table)
+{
+    const bool active = row.isDeleted == 0;
+    return _toggleRow(row.toJson(), active, row.idClient, table);
+}
+
+QCoro::Task<> GeneralTabOperations::_toggleRow(Json row, bool active, int idClient, QString table)
+{
+    const QPointer<GeneralTabOperations> self(this);
+    const QString title = active ? QStringLiteral("Désactiver ?") : QStringLiteral("Réactiver ?");
+    const QString message = active
+        ? QStringLiteral("Voulez-vous vraiment désactiver cet élément ? Il sera masqué par défaut.")
+        : QStringLiteral("Voulez-vous réactiver cet élément ?");
+    const QString label = active ? QStringLiteral("Désactiver") : QStringLiteral("Réactiver");
+    const QColor color = active ? RecordPalette::red() : RecordPalette::green();
+    const bool confirmed
+        = co_await Helper::showConfirmationDialog(parent(), message, title, label, color);
+    if (!confirmed || !self)
+        co_return;
+    row["is_deleted"] = active ? 1 : 0;
+    co_await self->_saveRow(std::move(row), idClient, table);
+}
+
+void GeneralTabOperations::reportFailure(const QString& text, const QString& prefix)
+{
+    if (text.contains(QLatin1String("401")))
+        m_container->sessionProvider()->triggerWarning();
+    else
+        Helper::showToaster(ToasterColor::red, prefix + text);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "data/models/json.h"
+#include "data/providers/state_notifier.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class AppContainer;
+class Entity;
+class MotherObject;
+
+// What differs between the owners of a general tab's sub-records.
+struct RecordOwnerPolicy
+{
+    // The kind the record is read back with: "person" (contact) or "company".
+    QString entityKind;
+};
+
+// The operations that the contact and company general tabs share on the record of their tab:
+// the reload, the save of a sub-record, and its soft delete and restore. It is owned by the tab
+// (its QObject parent) and does nothing after the tab is gone.
+//
+// Saves and reloads of one tab are ordered: a reload replaces the record shown only when no save
+// of the record started after it, and no later reload has been applied already, so that the
+// record shown, from which the next save is built, is never older than the last save.
+class GeneralTabOperations : public QObject
+{
+    Q_OBJECT
+public:
+    GeneralTabOperations(AppContainer* container, const QString& tabId, RecordOwnerPolicy policy,
+        QObject* parent = nullptr);
+
+    const QString& tabId() const { return m_tabId; }
+    AppContainer* container() const { return m_container; }
+    // The record of the tab as the tab state holds it; null once the tab is closed.
+    std::shared_ptr<const Entity> record() const;
+
+    // Set while a save of the record or of a sub-record (or an export) runs; cleared at the end
+    // of any of them. Raise it with a BusyGuard.
+    StateNotifier<bool>* busy() { return &m_busy; }
+    bool isBusy() const { return m_busy.state(); }
+
+    // A save of the record itself starts now: reloads started before it are not applied.
+    void beginRecordSave();
+    // Replaces the tab's record by the server's (updateTab), silently or with "Données
+    // rafraîchies" / "Erreur lors du rafraîchissement". Never throws.
+    QCoro::Task<> reload(bool announce);
+    // Saves one sub-record whole to `table`, then reloads the record silently and says
+    // "Enregistré !". Failures are told in red (a 401 raises the session warning) and answered
+    // false. Never throws.
+    QCoro::Task<bool> saveSubItem(const MotherObject& row, const QString& table);
+    // Asks "Désactiver ?" for an active sub-record (is_deleted 0), "Réactiver ?" otherwise, then
+    // saves it with the flag flipped. The record shown is not touched before the save: after a
+    // failure it shows the flag as it was. Never throws.
+    QCoro::Task<> deleteSubItem(const MotherObject& row, const QString& table);
+
+    // The answer to a failed server call: the session warning for a text holding "401",
+    // otherwise a red toast `prefix` + text.
+    void reportFailure(const QString& text, const QString& prefix);
+
+private:
+    QCoro::Task<bool> _saveRow(Json row, int idClient, QString table);
+    QCoro::Task<> _toggleRow(Json row, bool active, int idClient, QString table);
+    QCoro::Task<> _reload(bool announce, quint64 ticket, QString kind, int id);
+    bool _mayApplyReload(quint64 ticket) const;
+
+    AppContainer* m_container;
+    QString m_tabId;
+    RecordOwnerPolicy m_policy;
+    StateNotifier<bool> m_busy { false };
+    quint64 m_sequence = 0;
+    quint64 m_lastRecordSave = 0;
+    quint64 m_lastReloadApplied = 0;
+};

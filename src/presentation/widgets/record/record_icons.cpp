@@ -1,0 +1,60 @@
+#include "presentation/widgets/record/record_icons.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+QString glyphOf(RecordIcons::Kind kind)
+{
+    using Kind = RecordIcons::Kind;
+    switch (kind) {
+    case Kind::person:
+        return QStringLiteral("\u263A");
+    case Kind::people:
+        return QStringLiteral("\u2687");
+    case Kind::locationPin:
+        return QStringLiteral("\u2316");
+    case Kind::business:
+        return QStringLiteral("\u2302");
+    case Kind::info:
+        return QStringLiteral("\u2139");
+    case Kind::phone:
+        return QStringLiteral("\u260E");
+    case Kind::inventory:
+        return QStringLiteral("\u25A4");
+    case Kind::pencil:
+        return QStringLiteral("\u270E");
+    case Kind::add:
+        return QStringLiteral("+");
+    case Kind::refresh:
+        return QStringLiteral("\u21BB");
+    case Kind::pdf:
+        return QStringLiteral("\u2399");
+    case Kind::deleteBin:
+        return QStringLiteral("\u2716");
+    case Kind::restore:
+        return QStringLiteral("\u21BA");
+    case Kind::check:
+        return QStringLiteral("\u2714");
+    }
+    return {};
+}
+} // namespace
+
+QIcon RecordIcons::icon(Kind kind, const QColor& color, int size)
+{
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(size - 2);
+    font.setBold(kind == Kind::add);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyphOf(kind));
+    painter.end();
+    return QIcon(pixmap);
+}

@@ -1,0 +1,75 @@
+#include "presentation/widgets/record/section_frame.h"
+
+#include "config/themes/record_palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, RecordPalette::white(10));
+    line->setPalette(palette);
+    return line;
+}
+} // namespace
+
+SectionFrame::SectionFrame(const QString& title, const QIcon& icon, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_headerActions(new QHBoxLayout)
+    , m_body(new QVBoxLayout)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 16);
+    layout->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setPixmap(icon.pixmap(20, 20));
+    header->addWidget(iconLabel);
+    auto* titleLabel = new QLabel(title.toUpper(), this);
+    titleLabel->setTextFormat(Qt::PlainText);
+    QFont font = titleLabel->font();
+    font.setPointSize(9);
+    font.setBold(true);
+    titleLabel->setFont(font);
+    QPalette palette = titleLabel->palette();
+    palette.setColor(QPalette::WindowText, RecordPalette::white(70));
+    titleLabel->setPalette(palette);
+    header->addWidget(titleLabel);
+    header->addStretch();
+    m_headerActions->setSpacing(4);
+    header->addLayout(m_headerActions);
+    layout->addLayout(header);
+    layout->addWidget(divider(this));
+    m_body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_body);
+}
+
+void SectionFrame::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
+void SectionFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter.fillPath(path, RecordPalette::white(5));
+    painter.setPen(
+        QPen(m_highlighted ? RecordPalette::deepPurpleAccent() : RecordPalette::white(10), 1));
+    painter.drawPath(path);
+}

@@ -1,0 +1,83 @@
+#include "presentation/widgets/record/section_list_card.h"
+
+#include "config/themes/record_palette.h"
+#include "presentation/widgets/record/record_icons.h"
+#include "presentation/widgets/record/sub_record_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidget* parent)
+    : SectionFrame(title, icon, parent)
+    , m_add(new QPushButton(this))
+    , m_rowsHolder(new QWidget(this))
+    , m_rowsLayout(new QVBoxLayout(m_rowsHolder))
+    , m_empty(new QLabel(QStringLiteral("Aucune donnée"), this))
+{
+    m_add->setIcon(RecordIcons::icon(RecordIcons::Kind::add, RecordPalette::blueAccent(), 20));
+    m_add->setFlat(true);
+    m_add->setToolTip(QStringLiteral("Ajouter"));
+    m_add->setEnabled(false);
+    headerActions()->addWidget(m_add);
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        if (m_addAction)
+            m_addAction();
+    });
+
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    body()->addWidget(m_rowsHolder);
+    QFont font = m_empty->font();
+    font.setItalic(true);
+    m_empty->setFont(font);
+    QPalette palette = m_empty->palette();
+    palette.setColor(QPalette::WindowText, RecordPalette::white(38));
+    m_empty->setPalette(palette);
+    body()->addWidget(m_empty);
+    setRows(std::nullopt, {});
+}
+
+void SectionListCard::setAddAction(std::function<void()> action)
+{
+    m_addAction = std::move(action);
+    m_add->setEnabled(bool(m_addAction));
+}
+
+void SectionListCard::setExtraAction(QWidget* control)
+{
+    control->setParent(this);
+    headerActions()->insertWidget(0, control);
+}
+
+void SectionListCard::setRows(
+    const std::optional<QList<SubRecordRowData>>& rows, const SubRecordRowRule& rule)
+{
+    // Rows are rebuilt whole: a row holds its actions, which name the record they came from.
+    m_rowsHolder->setUpdatesEnabled(false);
+    for (SubRecordRow* row : this->rows())
+        delete row;
+    int shown = 0;
+    if (rows) {
+        for (const SubRecordRowData& row : *rows) {
+            if (rule && !rule(row))
+                continue;
+            m_rowsLayout->addWidget(new SubRecordRow(row, m_rowsHolder));
+            ++shown;
+        }
+    }
+    m_rowsHolder->setVisible(shown > 0);
+    m_empty->setVisible(shown == 0);
+    m_rowsHolder->setUpdatesEnabled(true);
+}
+
+QList<SubRecordRow*> SectionListCard::rows() const
+{
+    return m_rowsHolder->findChildren<SubRecordRow*>(Qt::FindDirectChildrenOnly);
+}
+
+bool SectionListCard::isEmptyTextShown() const
+{
+    return !m_empty->isHidden();
+}

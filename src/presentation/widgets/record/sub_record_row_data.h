@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What one sub-record row of a section shows and does. An action left empty shows its button
+// disabled.
+struct SubRecordRowData
+{
+    // A round mark before the texts (the relations' sharing consent).
+    struct Dot
+    {
+        QColor color;
+        QString tooltip;
+    };
+
+    // The sub-record's is_deleted is not 0.
+    bool inactive = false;
+    QString title;
+    // Shown under the title when not empty.
+    QString subtitle;
+    std::optional<Dot> leading;
+    std::optional<QString> trailing;
+    std::function<void()> onEdit;
+    // Deactivates an active row, restores an inactive one.
+    std::function<void()> onToggle;
+};
+
+// Which rows a section lists.
+using SubRecordRowRule = std::function<bool(const SubRecordRowData&)>;

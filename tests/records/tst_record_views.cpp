@@ -1,0 +1,216 @@
+#include "record_fixture.h"
+#include "test_registry.h"
+
+#include "data/models/company.h"
+#include "data/models/item.h"
+#include "data/providers/tab_notifier.h"
+#include "presentation/pages/record/client_detail_view.h"
+#include "presentation/pages/record/record_detail_view.h"
+#include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record_tabs/record_tab_placeholder.h"
+#include "presentation/widgets/tab_button.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+std::shared_ptr<const Entity> recordOf(TabType type, int id)
+{
+    if (type == TabType::company) {
+        auto company = std::make_shared<Company>();
+        company->id = id;
+        company->idClient = RecordFixture::tenant;
+        return company;
+    }
+    auto item = std::make_shared<Item>();
+    item->id = id;
+    item->idClient = RecordFixture::tenant;
+    return item;
+}
+
+QStringList labelsOf(const RecordDetailView& view)
+{
+    QStringList labels;
+    for (int i = 0; i < view.subTabCount(); ++i)
+        labels << view.button(i)->label();
+    return labels;
+}
+
+QString marksOf(const RecordDetailView& view)
+{
+    // One letter a button: "s" saved, "d" dirty, "-" none.
+    QString marks;
+    for (int i = 0; i < view.subTabCount(); ++i) {
+        const TabButton::Mark mark = view.button(i)->mark();
+        marks += mark == TabButton::Mark::saved ? u's'
+            : mark == TabButton::Mark::dirty    ? u'd'
+                                                : u'-';
+    }
+    return marks;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TabType)
+Q_DECLARE_METATYPE(AppTabChanges)
+
+// The record views: their sub-tabs and marks per kind, following their own tab in the tab state.
+class TestRecordViews : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RecordFixture> m_fixture;
+
+    TabNotifier& tabs() { return *m_fixture->container().tabProvider(); }
+
+    std::unique_ptr<RecordDetailView> openView(TabType type, int id)
+    {
+        std::shared_ptr<const Entity> record
+            = type == TabType::client ? m_fixture->seedContact(id) : recordOf(type, id);
+        const AppTab tab = m_fixture->openTab(record, type);
+        return std::unique_ptr<RecordDetailView>(
+            RecordDetailView::create(&m_fixture->container(), tab));
+    }
+
+private slots:
+    void init() { m_fixture = std::make_unique<RecordFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void buttonsAndMarksPerKind_data()
+    {
+        QTest::addColumn<TabType>("type");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<AppTabChanges>("flags");
+        QTest::addColumn<QString>("marks");
+        const QList<std::tuple<const char*, TabType, int>> kinds {
+            { "contact", TabType::client, 6 },
+            { "company", TabType::company, 6 },
+            { "product", TabType::product, 4 },
+        };
+        const QList<std::tuple<const char*, AppTabChanges, QStringList>> flags {
+            { "general dirty", { .generalDirty = true }, { "d-----", "------", "----" } },
+            { "general saved", { .generalJustSaved = true }, { "s-----", "ssss--", "s-ss" } },
+            { "general dirty and saved", { .generalDirty = true, .generalJustSaved = true },
+                { "s-----", "ssss--", "s-ss" } },
+            { "form dirty", { .formDirty = true }, { "-d----", "------", "----" } },
+            { "form saved", { .formJustSaved = true }, { "-s----", "------", "-s--" } },
+        };
+        for (qsizetype k = 0; k < kinds.size(); ++k) {
+            const auto& [kindName, type, buttons] = kinds[k];
+            for (const auto& [flagName, changes, marks] : flags)
+                QTest::addRow("%s, %s", kindName, flagName)
+                    << type << buttons << changes << marks[k];
+        }
+    }
+
+    void buttonsAndMarksPerKind()
+    {
+        QFETCH(TabType, type);
+        QFETCH(int, buttons);
+        QFETCH(AppTabChanges, flags);
+        QFETCH(QString, marks);
+        const std::unique_ptr<RecordDetailView> view = openView(type, 5);
+        QVERIFY(view);
+        QCOMPARE(view->subTabCount(), buttons);
+        const QStringList all { "GÉNÉRALE", "FORMULAIRES", "NOTES", "DOCUMENTS", "FACTURATION",
+            "HISTORIQUE" };
+        QCOMPARE(labelsOf(*view), all.mid(0, buttons));
+        QCOMPARE(marksOf(*view), QString(buttons, u'-'));
+        // The flags are set on the tab as the holders would set them.
+        TabState state = tabs().state();
+        const int index = state.indexOf(view->tabId());
+        state.openedTabs[index] = state.openedTabs[index].copyWith(flags);
+        tabs().setState(state);
+        QCOMPARE(marksOf(*view), marks);
+    }
+
+    void pageStorageKeysPerKind_data()
+    {
+        QTest::addColumn<TabType>("type");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("contact") << TabType::client
+                                 << QStringList { "form_webview_con_5", "case_con_5",
+                                        "document_con_5", "billing_con_5", "history_con_5" };
+        QTest::newRow("company") << TabType::company
+                                 << QStringList { "form_webview_comp_con_5", "case_comp_con_5",
+                                        "document_comp_con_5", "billing_comp_con_5",
+                                        "history_comp_con_5" };
+        QTest::newRow("product") << TabType::product
+                                 << QStringList { "form_webview_prod_con_5", "case_prod_con_5",
+                                        "document_prod_con_5" };
+    }
+
+    void pageStorageKeysPerKind()
+    {
+        QFETCH(TabType, type);
+        QFETCH(QStringList, keys);
+        const std::unique_ptr<RecordDetailView> view = openView(type, 5);
+        QStringList seen;
+        for (int i = 1; i < view->subTabCount(); ++i)
+            seen << static_cast<RecordTabPlaceholder*>(view->subTab(i))->pageStorageKey();
+        QCOMPARE(seen, keys);
+    }
+
+    void switchingSubTabsKeepsTheViews()
+    {
+        const std::unique_ptr<RecordDetailView> view = openView(TabType::company, 8);
+        QList<RecordSubTab*> before;
+        for (int i = 0; i < view->subTabCount(); ++i)
+            before << view->subTab(i);
+        QTest::mouseClick(view->button(2), Qt::LeftButton);
+        QCOMPARE(view->currentIndex(), 2);
+        QVERIFY(view->button(2)->isSelected());
+        QVERIFY(!view->button(0)->isSelected());
+        // Tapping the selected button again changes nothing.
+        QTest::mouseClick(view->button(2), Qt::LeftButton);
+        QCOMPARE(view->currentIndex(), 2);
+        QTest::mouseClick(view->button(0), Qt::LeftButton);
+        QCOMPARE(view->currentIndex(), 0);
+        for (int i = 0; i < view->subTabCount(); ++i)
+            QCOMPARE(view->subTab(i), before[i]);
+    }
+
+    void twoContactTabsAreIndependent()
+    {
+        const std::unique_ptr<RecordDetailView> first = openView(TabType::client, 5);
+        const std::unique_ptr<RecordDetailView> second = openView(TabType::client, 6);
+        QTest::mouseClick(second->button(3), Qt::LeftButton);
+        QCOMPARE(second->currentIndex(), 3);
+        QCOMPARE(first->currentIndex(), 0);
+        QVERIFY(first->subTab(1) != second->subTab(1));
+        QVERIFY(static_cast<RecordTabPlaceholder*>(first->subTab(1))->pageStorageKey()
+            != static_cast<RecordTabPlaceholder*>(second->subTab(1))->pageStorageKey());
+        tabs().updateGeneralDirty(second->tabId(), true);
+        QCOMPARE(marksOf(*first), QStringLiteral("------"));
+        QCOMPARE(marksOf(*second), QStringLiteral("d-----"));
+    }
+
+    void updateTabReturnsToTheFirstSubTab()
+    {
+        const std::unique_ptr<RecordDetailView> view = openView(TabType::client, 5);
+        QTest::mouseClick(view->button(4), Qt::LeftButton);
+        tabs().updateGeneralDirty(view->tabId(), true);
+        auto reloaded
+            = std::make_shared<Contact>(*m_fixture->seedContact(5, { { "firstname", "Léa" } }));
+        tabs().updateTab(view->tabId(), reloaded);
+        QCOMPARE(view->currentIndex(), 0);
+        QCOMPARE(marksOf(*view), QStringLiteral("------"));
+        // The new record reaches every sub-tab view.
+        QCOMPARE(static_cast<RecordTabPlaceholder*>(view->subTab(2))->record(), reloaded);
+        auto* general = static_cast<ClientDetailView*>(view.get())->generalTabClient();
+        QCOMPARE(general->contact(), reloaded);
+    }
+
+    void aClosedTabLeavesTheViewAsItWas()
+    {
+        const std::unique_ptr<RecordDetailView> view = openView(TabType::product, 9);
+        QTest::mouseClick(view->button(1), Qt::LeftButton);
+        tabs().removeTab(tabs().state().indexOf(view->tabId()));
+        QCOMPARE(view->currentIndex(), 1);
+        view->saveShortcut();
+    }
+};
+
+AUMIRA_TEST(TestRecordViews)
+#include "tst_record_views.moc"

@@ -1,0 +1,256 @@
+#include "await_task.h"
+#include "test_registry.h"
+
+#include "presentation/widgets/record/editable_section_card.h"
+#include "presentation/widgets/record/section_grid_layout.h"
+#include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record/sub_record_row.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <QCoro/QCoroTimer>
+
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+// An onSave that runs until released, then ends normally or throws.
+struct ScriptedSave
+{
+    bool released = false;
+    bool fails = false;
+    int calls = 0;
+
+    EditableSectionCard::SaveAction action()
+    {
+        return [this]() -> QCoro::Task<> {
+            ++calls;
+            while (!released)
+                co_await QCoro::sleepFor(5ms);
+            if (fails)
+                throw std::runtime_error("refusé");
+        };
+    }
+};
+
+SubRecordRowData rowData(const QString& title, const QString& subtitle, bool inactive)
+{
+    SubRecordRowData row;
+    row.title = title;
+    row.subtitle = subtitle;
+    row.inactive = inactive;
+    return row;
+}
+} // namespace
+
+// The editable card's states and transitions, the section list card's rows, and the section
+// grid's width rule.
+class TestSectionCard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pencilShowsOnlyWhileHoveredAndNotEditing()
+    {
+        EditableSectionCard card(QStringLiteral("Emplacement"), QIcon());
+        card.show();
+        QVERIFY(!card.isPencilShown());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&card, &enter);
+        QVERIFY(card.isPencilShown());
+        card.startEditing();
+        QVERIFY(!card.isPencilShown());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&card, &leave);
+        card.cancel();
+        QVERIFY(!card.isPencilShown());
+    }
+
+    // Each script starts in edit mode and runs "Sauvegarder"; what the card shows while the save
+    // runs, after "Annuler" (when pressed during the save), and once the save has ended.
+    void transitions_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("cancelWhileSaving");
+        QTest::addColumn<bool>("endsEditing");
+        QTest::addColumn<bool>("throwsOn");
+        QTest::newRow("save succeeds: back to view mode") << false << false << false << false;
+        QTest::newRow("save throws: stays in edit mode, failure passed on")
+            << true << false << true << true;
+        QTest::newRow("Annuler while saving: view mode at once, save completes")
+            << false << true << false << false;
+        QTest::newRow("Annuler while a failing save runs: stays in view mode")
+            << true << true << false << true;
+    }
+
+    void transitions()
+    {
+        QFETCH(bool, fails);
+        QFETCH(bool, cancelWhileSaving);
+        QFETCH(bool, endsEditing);
+        QFETCH(bool, throwsOn);
+        EditableSectionCard card(QStringLiteral("Informations du Contact"), QIcon());
+        ScriptedSave save;
+        save.fails = fails;
+        int cancels = 0;
+        card.setOnSave(save.action());
+        card.setOnCancel([&cancels] { ++cancels; });
+        card.startEditing();
+
+        bool threw = false;
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            try {
+                co_await card.save();
+            } catch (const std::exception&) {
+                threw = true;
+            }
+            done = true;
+        };
+        auto running = run();
+        QVERIFY(card.isEditing() && card.isSaving());
+        // The disabled button: a second press does nothing.
+        awaitTask(card.save());
+        QCOMPARE(save.calls, 1);
+        if (cancelWhileSaving) {
+            card.cancel();
+            QCOMPARE(cancels, 1);
+            QVERIFY(!card.isEditing());
+            QVERIFY(card.isSaving());
+        }
+        save.released = true;
+        QTRY_VERIFY(done);
+        QCOMPARE(card.isEditing(), endsEditing);
+        QVERIFY(!card.isSaving());
+        QCOMPARE(threw, throwsOn);
+        QCOMPARE(cancels, cancelWhileSaving ? 1 : 0);
+    }
+
+    void newContentsKeepTheFlags()
+    {
+        EditableSectionCard card(QStringLiteral("Informations du Contact"), QIcon());
+        card.setViewContent(new QLabel(QStringLiteral("avant")));
+        card.startEditing();
+        card.setViewContent(new QLabel(QStringLiteral("après")));
+        card.setEditContent(new QLabel(QStringLiteral("formulaire")));
+        QVERIFY(card.isEditing());
+    }
+
+    void cardGoneWhileSavingIsLeftAlone()
+    {
+        auto* card = new EditableSectionCard(QStringLiteral("Emplacement"), QIcon());
+        ScriptedSave save;
+        card->setOnSave(save.action());
+        card->startEditing();
+        bool done = false;
+        auto run = [&done](QCoro::Task<> task) -> QCoro::Task<> {
+            co_await std::move(task);
+            done = true;
+        };
+        auto running = run(card->save());
+        delete card;
+        save.released = true;
+        QTRY_VERIFY(done);
+    }
+
+    void listsRowsByTheRule_data()
+    {
+        QTest::addColumn<bool>("absent");
+        QTest::addColumn<QList<bool>>("inactive");
+        QTest::addColumn<bool>("showInactive");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("absent list") << true << QList<bool> {} << false << 0;
+        QTest::newRow("empty list") << false << QList<bool> {} << false << 0;
+        QTest::newRow("every row filtered out")
+            << false << QList<bool> { true, true } << false << 0;
+        QTest::newRow("inactive hidden")
+            << false << QList<bool> { false, true, false } << false << 2;
+        QTest::newRow("inactive shown") << false << QList<bool> { false, true, false } << true << 3;
+    }
+
+    void listsRowsByTheRule()
+    {
+        QFETCH(bool, absent);
+        QFETCH(QList<bool>, inactive);
+        QFETCH(bool, showInactive);
+        QFETCH(int, rows);
+        SectionListCard card(QStringLiteral("Adresses"), QIcon());
+        std::optional<QList<SubRecordRowData>> data;
+        if (!absent) {
+            data.emplace();
+            for (bool flag : inactive)
+                data->append(rowData(QStringLiteral("Rue"), QString(), flag));
+        }
+        card.setRows(data,
+            [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; });
+        QCOMPARE(card.rows().size(), rows);
+        QCOMPARE(card.isEmptyTextShown(), rows == 0);
+        QVERIFY(!card.addButton()->isEnabled());
+    }
+
+    void rowShowsItsTextsAndActions()
+    {
+        int edits = 0;
+        int toggles = 0;
+        SubRecordRowData activeData = rowData(QStringLiteral("<b>Rue</b>"), QString(), false);
+        activeData.onEdit = [&edits] { ++edits; };
+        activeData.onToggle = [&toggles] { ++toggles; };
+        SubRecordRow active(activeData);
+        QCOMPARE(active.titleLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(active.subtitleLabel()->isHidden());
+        QVERIFY(!active.titleLabel()->font().strikeOut());
+        active.editButton()->click();
+        active.toggleButton()->click();
+        QCOMPARE(edits, 1);
+        QCOMPARE(toggles, 1);
+
+        SubRecordRow inactive(rowData(QStringLiteral("Rue"), QStringLiteral("H2X 1Y4"), true));
+        QVERIFY(inactive.titleLabel()->font().strikeOut());
+        QVERIFY(!inactive.subtitleLabel()->isHidden());
+        QCOMPARE(inactive.toggleButton()->toolTip(), QStringLiteral("Réactiver"));
+        QVERIFY(!inactive.editButton()->isEnabled());
+    }
+
+    void gridWidthRule_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cardWidth");
+        QTest::addColumn<int>("secondX");
+        QTest::newRow("900: full width") << 900 << 900 << 0;
+        QTest::newRow("901: two a line") << 901 << 438 << 462;
+        QTest::newRow("1000: 488 each") << 1000 << 488 << 512;
+        QTest::newRow("600: full width") << 600 << 600 << 0;
+    }
+
+    void gridWidthRule()
+    {
+        QFETCH(int, width);
+        QFETCH(int, cardWidth);
+        QFETCH(int, secondX);
+        QCOMPARE(SectionGridLayout::cardWidth(width), cardWidth);
+        QWidget holder;
+        auto* grid = new SectionGridLayout(&holder);
+        auto* first = new SectionListCard(QStringLiteral("Adresses"), QIcon(), &holder);
+        auto* second = new SectionListCard(QStringLiteral("Relations"), QIcon(), &holder);
+        grid->addWidget(first);
+        grid->addWidget(second);
+        holder.resize(width, 800);
+        holder.show();
+        QTRY_COMPARE(first->width(), cardWidth);
+        QCOMPARE(second->width(), cardWidth);
+        QCOMPARE(second->x(), secondX);
+        if (secondX == 0)
+            QCOMPARE(second->y(), first->height() + SectionGridLayout::spacingPixels);
+        else
+            QCOMPARE(second->y(), first->y());
+    }
+};
+
+AUMIRA_TEST(TestSectionCard)
+#include "tst_section_card.moc"
