@@ -67,10 +67,10 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    QTemporaryDir userHome;
+    qputenv("HOME", userHome.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (userHome.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (userHome.path() + "/.local/share").toUtf8());
     qputenv("AUMIRA_PASSWORD_KEY", passwordKey);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     std::vector<double> whole;
     std::vector<double> fromToken;
     for (int run = 0; run < runs; ++run) {
-        const QString settingsFolder = home.path() + QStringLiteral("/Documents/AumiraOne");
+        const QString settingsFolder = userHome.path() + QStringLiteral("/Documents/AumiraOne");
         QDir().mkpath(settingsFolder);
         QFile settings(settingsFolder + QStringLiteral("/properties.json"));
         if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -140,8 +140,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "The main window was not painted\n");
             return 1;
         }
-        whole.push_back(watch.paintedAt / 1e6);
-        fromToken.push_back((watch.paintedAt - tokenAt) / 1e6);
+        whole.push_back(static_cast<double>(watch.paintedAt) / 1e6);
+        fromToken.push_back(static_cast<double>(watch.paintedAt - tokenAt) / 1e6);
         std::printf("run %d: sign-in to painted %.1f ms (token to painted %.1f ms)\n", run + 1,
             whole.back(), fromToken.back());
         home->appBar()->removeEventFilter(&watch);
