@@ -416,6 +416,7 @@ std::string bundleReply()
 
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     BenchTiming::compare("agenda", agendaReply(), appointmentCount, [](const std::string& text) {
         const AgendaRdvsResponse reply = AgendaRdvsResponse::fromJson(Json::parse(text));

@@ -11,6 +11,9 @@
 #include <functional>
 #include <string>
 
+// Parses JSON in its inline functions.
+#include <nlohmann/json.hpp>
+
 namespace BenchTiming {
 
 constexpr int runs = 5;

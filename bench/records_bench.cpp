@@ -204,6 +204,7 @@ template<typename Record> void measure(const char* label, const std::string& byt
 
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     measure<Contact>("contacts", reply(contact));
     measure<Item>("products", reply(product));

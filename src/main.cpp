@@ -1,10 +1,12 @@
 #include "app/start_up.h"
 #include "data/services/detached_task.h"
+#include "utils/local_time_zone.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));

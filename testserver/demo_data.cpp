@@ -243,7 +243,7 @@ void seedReminders(TestServer& server)
 
 std::string clockText(int minutes)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
     return text;
 }

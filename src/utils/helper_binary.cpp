@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 QByteArray withoutWhiteSpace(const QByteArray& text)
 {
@@ -56,7 +58,9 @@ std::optional<QByteArray> PureHelper::decodeBase64(const QByteArray& text)
 {
     QByteArray normalised = withoutWhiteSpace(text);
     normalised.replace('-', '+').replace('_', '/');
-    if (normalised.size() % 4 == 1)
+    // Base64 comes in whole groups of four characters, padding included: shorter text ("OK",
+    // a plain note) is ordinary text, not Base64 without its padding.
+    if (normalised.size() % 4 != 0)
         return std::nullopt;
     const auto result
         = QByteArray::fromBase64Encoding(normalised, QByteArray::AbortOnBase64DecodingErrors);

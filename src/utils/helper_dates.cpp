@@ -8,6 +8,8 @@
 
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
 

@@ -1,4 +1,5 @@
 #include "test_registry.h"
+#include "utils/local_time_zone.h"
 
 #include "data/providers/environment.h"
 
@@ -35,6 +36,7 @@ std::vector<TestRegistry::Factory>& TestRegistry::factories()
 // Runs every registered test class; the exit code counts the classes that failed.
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     // A crash or a time-out must end the run at once: no debugger is attached for a stack dump.

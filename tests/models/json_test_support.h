@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+// Builds and compares JSON values in its inline functions.
+#include <nlohmann/json.hpp>
+
 // Small helpers for the record tests: JSON from a literal, a base row with some keys changed or
 // taken out, and the key order of an object.
 namespace JsonTest {

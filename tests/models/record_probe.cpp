@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 using Reader = std::function<std::unique_ptr<MotherObject>(const Json&)>;
 

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 // The smallest concrete record: only the base keys.
 class PlainRecord : public MotherObject

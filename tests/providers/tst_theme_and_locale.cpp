@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 class ThemeAndLocaleTest : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include "data/models/period.h"
 #include "data/models/rdv.h"
+#include "data/models/response.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/agenda_api_service.h"
 

@@ -3,6 +3,7 @@
 #include "test_registry.h"
 
 #include "data/api_client/api_client.h"
+#include "data/api_client/api_client_error.h"
 #include "data/providers/api_client_notifier.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <nlohmann/json.hpp>
 
 using testserver::Json;
 

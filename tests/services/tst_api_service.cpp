@@ -3,6 +3,7 @@
 #include "server_fixture.h"
 #include "test_registry.h"
 
+#include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
 #include "data/services/api_service.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <nlohmann/json.hpp>
 
 using testserver::Json;
 using testserver::ScriptedReply;

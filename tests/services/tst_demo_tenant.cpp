@@ -3,6 +3,7 @@
 #include "test_registry.h"
 
 #include "data/api_client/api_client.h"
+#include "data/api_client/api_client_error.h"
 #include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/models/item.h"
@@ -18,6 +19,8 @@
 #include "utils/helper.h"
 
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 const std::string demoPassword = "demo-password-1";

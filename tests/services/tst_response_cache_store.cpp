@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 using Json = nlohmann::ordered_json;
 
 // The pieces under the server access: the key–value store on disk, the stable cache-key hash

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 namespace { } // namespace
 
 class SettingsParserTest : public QObject

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 constexpr int tenant = 7;

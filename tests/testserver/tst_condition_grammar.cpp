@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 using testserver::ConditionParser;
 using testserver::Json;
 using testserver::RequestError;

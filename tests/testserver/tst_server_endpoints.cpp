@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 using testserver::Json;
 using testserver::ScriptedReply;
 using testserver::TestServer;

@@ -19,6 +19,15 @@ namespace {
 const QColor redAccent(0xFF, 0x52, 0x52);
 const QColor amber(0xFF, 0xC1, 0x07);
 
+// Shortcuts answer keys only in the active window, and nothing activates a suite's first dialog.
+void typeS(QWidget* dialog, Qt::KeyboardModifiers modifiers)
+{
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        qWarning("the dialog did not become the active window");
+    QTest::keyClick(dialog, Qt::Key_S, modifiers);
+}
+
 void click(QWidget* dialog, const char* button)
 {
     QTest::mouseClick(dialog->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
@@ -158,7 +167,7 @@ private slots:
         whenModalDialogOpens([&](QWidget* dialog) {
             shown = labelTexts(dialog);
             shown << dialog->windowTitle();
-            QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
+            typeS(dialog, Qt::ControlModifier);
         });
         const std::optional<FormInfo> saved = edit();
         QCOMPARE(saved, std::optional(FormInfo { QStringLiteral("report.pdf"), {}, {}, true }));
@@ -168,13 +177,13 @@ private slots:
 
         whenModalDialogOpens([](QWidget* dialog) {
             dialog->findChild<QAbstractButton*>(QStringLiteral("activeSwitch"))->click();
-            QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
+            typeS(dialog, Qt::ControlModifier);
         });
         QCOMPARE(edit().value().isActive, false);
 
         // Ctrl+Shift+S is not a save.
         whenModalDialogOpens([](QWidget* dialog) {
-            QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            typeS(dialog, Qt::ControlModifier | Qt::ShiftModifier);
             QTest::qWait(20);
             QVERIFY(dialog->isVisible());
             click(dialog, "cancelButton");

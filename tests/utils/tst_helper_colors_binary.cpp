@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 class TestHelperColorsBinary : public QObject
 {
     Q_OBJECT
@@ -83,6 +85,8 @@ void TestHelperColorsBinary::handleBinary_data()
                                  << false;
     QTest::newRow("empty text") << QByteArray("\"\"") << QByteArray() << true;
     QTest::newRow("bad base64") << QByteArray("\"@@@@\"") << QByteArray() << true;
+    QTest::newRow("unpadded text") << QByteArray("\"OK\"") << QByteArray() << true;
+    QTest::newRow("unpadded with spaces") << QByteArray("\"AQID AQ\"") << QByteArray() << true;
     QTest::newRow("array with text") << QByteArray("[1, \"a\"]") << QByteArray() << true;
     QTest::newRow("number") << QByteArray("5") << QByteArray() << true;
     QTest::newRow("null") << QByteArray("null") << QByteArray() << true;
@@ -117,6 +121,8 @@ void TestHelperColorsBinary::decodesNotes_data()
     QTest::newRow("twice") << QString::fromLatin1(once.toLatin1().toBase64()) << note;
     QTest::newRow("plain sentence") << "Le patient va mieux."
                                     << "Le patient va mieux.";
+    QTest::newRow("plain words, no padding") << "Bonjour tout le monde"
+                                             << "Bonjour tout le monde";
     QTest::newRow("empty") << ""
                            << "";
 }

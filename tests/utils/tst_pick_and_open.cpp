@@ -49,8 +49,10 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(QImage::fromData(*stored, "JPEG").size(), QSize(1024, 512));
         const QString line = QStringLiteral("📸 Optimisation Image : ")
-            + QString::number(png.size() / 1024.0, 'f', 1) + QStringLiteral(" KB -> ")
-            + QString::number(stored->size() / 1024.0, 'f', 1) + QStringLiteral(" KB");
+            + QString::number(static_cast<double>(png.size()) / 1024.0, 'f', 1)
+            + QStringLiteral(" KB -> ")
+            + QString::number(static_cast<double>(stored->size()) / 1024.0, 'f', 1)
+            + QStringLiteral(" KB");
         QCOMPARE(log.count(line), 1);
     }
 

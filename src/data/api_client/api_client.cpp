@@ -1,5 +1,6 @@
 #include "data/api_client/api_client.h"
 
+#include "data/api_client/api_client_error.h"
 #include "data/models/json_text.h"
 #include "data/providers/app_container.h"
 #include "utils/helper.h"
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <QCoro/QCoroNetworkReply>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 Json decodedBody(const QByteArray& body)

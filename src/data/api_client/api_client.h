@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/api_client/api_client_error.h"
 #include "data/models/json.h"
 
 #include <QNetworkAccessManager>
@@ -15,6 +14,7 @@
 #include <optional>
 
 class AppContainer;
+struct ApiClientReply;
 
 // The HTTP client of the login request. At each request it reads the base address
 // (Helper::baseUrl of its container) and the bearer token (the container's token holder, sent

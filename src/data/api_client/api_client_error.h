@@ -7,6 +7,10 @@
 #include <optional>
 #include <stdexcept>
 
+// The reply holds a JSON value, so it needs the full JSON header (api_client.h declares
+// ApiClientReply only).
+#include <nlohmann/json.hpp>
+
 // A reply of the login client: its status and its body decoded as JSON (kept as a JSON text
 // value when the body is not JSON).
 struct ApiClientReply

@@ -3,9 +3,9 @@
 #include "data/models/json_readers.h"
 #include "utils/pure_helper.h"
 
-AppSettings::AppSettings(AppTheme appTheme, OrderedTextMap rawSettings)
-    : appTheme(appTheme)
-    , rawSettings(std::move(rawSettings))
+AppSettings::AppSettings(AppTheme theme, OrderedTextMap settings)
+    : appTheme(theme)
+    , rawSettings(std::move(settings))
 { }
 
 AppSettings AppSettings::fromJson(const Json& json)

@@ -49,10 +49,10 @@ Json Document::toJson() const
     return json;
 }
 
-Document Document::copyWith(std::optional<int> isDeleted) const
+Document Document::copyWith(std::optional<int> newIsDeleted) const
 {
     Document copy = *this;
-    copy.isDeleted = isDeleted;
+    copy.isDeleted = newIsDeleted;
     return copy;
 }
 

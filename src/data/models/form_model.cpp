@@ -73,15 +73,15 @@ Json FormModel::toJson() const
     return json;
 }
 
-FormModel FormModel::copyWith(const QDateTime& createDate, const QString& date, const QString& html,
-    int signedInTenant, const Changes& changes) const
+FormModel FormModel::copyWith(const QDateTime& newCreateDate, const QString& newDate,
+    const QString& newHtml, int signedInTenant, const Changes& changes) const
 {
     FormModel copy = *this;
     copy.id = 0;
     copy.updateDate = QDateTime::currentDateTime();
-    copy.createDate = createDate;
-    copy.date = date;
-    copy.html = html;
+    copy.createDate = newCreateDate;
+    copy.date = newDate;
+    copy.html = newHtml;
     copy.idClient = changes.idClient.value_or(signedInTenant);
     copy.idForm = changes.idForm.value_or(idForm);
     copy.idResource = changes.idResource.value_or(idResource);
@@ -93,9 +93,10 @@ FormModel FormModel::copyWith(const QDateTime& createDate, const QString& date, 
 }
 
 FormModel FormModel::copyWith(
-    const QDateTime& createDate, const QString& date, const QString& html, int signedInTenant) const
+    const QDateTime& newCreateDate, const QString& newDate, const QString& newHtml,
+    int signedInTenant) const
 {
-    return copyWith(createDate, date, html, signedInTenant, Changes());
+    return copyWith(newCreateDate, newDate, newHtml, signedInTenant, Changes());
 }
 
 QVariant FormModel::member(const QString& memberName) const

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 
 // Records travel as ordered JSON objects: key order is kept as written.
+// Headers need only this declaration; .cpp files that read or build JSON include
+// <nlohmann/json.hpp> themselves.
 using Json = nlohmann::ordered_json;
 
 inline QString toQString(const std::string& text)

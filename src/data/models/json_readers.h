@@ -11,6 +11,10 @@
 #include <optional>
 #include <string_view>
 
+// The readers' templates work on JSON values: this header, meant for the .cpp files of records,
+// needs the full JSON header.
+#include <nlohmann/json.hpp>
+
 // The small reading rules that record readers combine. Each record picks, key by key, the rule
 // its own format needs; "fails" means a JsonTypeError that ends the whole read.
 namespace JsonRead {

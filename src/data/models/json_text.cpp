@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace JsonText {
 
 bool nestsWithin(std::string_view text, int limit)

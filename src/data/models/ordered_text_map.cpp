@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 OrderedTextMap::OrderedTextMap(std::initializer_list<Entry> entries)
 {
     for (const Entry& entry : entries)

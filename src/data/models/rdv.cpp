@@ -87,14 +87,14 @@ Json Rdv::toJson() const
     return json;
 }
 
-Rdv Rdv::copyWith(
-    const QString& dateRdv, const QString& endTime, const QString& startTime, int time) const
+Rdv Rdv::copyWith(const QString& newDateRdv, const QString& newEndTime, const QString& newStartTime,
+    int newTime) const
 {
     Rdv copy = *this;
-    copy.dateRdv = dateRdv;
-    copy.endTime = endTime;
-    copy.startTime = startTime;
-    copy.time = time;
+    copy.dateRdv = newDateRdv;
+    copy.endTime = newEndTime;
+    copy.startTime = newStartTime;
+    copy.time = newTime;
     return copy;
 }
 

@@ -2,9 +2,9 @@
 
 #include "data/models/json_readers.h"
 
-Response::Response(bool success, std::optional<Json> data)
-    : success(success)
-    , data(std::move(data))
+Response::Response(bool succeeded, std::optional<Json> content)
+    : success(succeeded)
+    , data(std::move(content))
 { }
 
 Response Response::fromJson(const Json& json)

@@ -4,6 +4,10 @@
 
 #include <optional>
 
+// The envelope holds a JSON value, so it needs the full JSON header (api_service.h declares
+// Response only).
+#include <nlohmann/json.hpp>
+
 // The reply envelope of the generic server calls: {"type", "success", "message", "data"}.
 class Response
 {

@@ -43,14 +43,14 @@ ServerSetting::ServerSetting()
     isDeleted = 0;
 }
 
-ServerSetting::ServerSetting(std::optional<int> id, int idClient, std::optional<int> idUser,
-    std::optional<QString> resource, std::optional<QString> text)
-    : idUser(idUser)
-    , resource(std::move(resource))
-    , text(std::move(text))
+ServerSetting::ServerSetting(std::optional<int> rowId, int tenant, std::optional<int> user,
+    std::optional<QString> resourceKey, std::optional<QString> settingText)
+    : idUser(user)
+    , resource(std::move(resourceKey))
+    , text(std::move(settingText))
 {
-    this->id = id;
-    this->idClient = idClient;
+    id = rowId;
+    idClient = tenant;
     isDeleted = 0;
 }
 
@@ -105,10 +105,10 @@ Json ServerSetting::toJson() const
 }
 
 ServerSetting ServerSetting::copyWith(
-    std::optional<QDateTime> updateDate, const Changes& changes) const
+    std::optional<QDateTime> newUpdateDate, const Changes& changes) const
 {
     ServerSetting copy = *this;
-    copy.updateDate = std::move(updateDate);
+    copy.updateDate = std::move(newUpdateDate);
     if (changes.idClient)
         copy.idClient = *changes.idClient;
     if (changes.idUser)

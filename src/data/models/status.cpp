@@ -1,5 +1,7 @@
 #include "data/models/status.h"
 
+#include <nlohmann/json.hpp>
+
 Status Status::fromJson(const Json& json)
 {
     Status status;

@@ -1,5 +1,7 @@
 #include "data/models/type.h"
 
+#include <nlohmann/json.hpp>
+
 Type Type::fromJson(const Json& json)
 {
     Type type;

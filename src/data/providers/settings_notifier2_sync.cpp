@@ -2,6 +2,7 @@
 // resource "properties"): replaced from the server at sign-in, saved after every change.
 #include "data/providers/settings_notifier2.h"
 
+#include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
@@ -16,6 +17,8 @@
 #include <limits>
 
 #include <QCoro/QCoroTimer>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 

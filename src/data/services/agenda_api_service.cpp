@@ -1,6 +1,7 @@
 #include "data/services/agenda_api_service.h"
 
 #include "data/models/mother_object.h"
+#include "data/models/response.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/app_exception.h"

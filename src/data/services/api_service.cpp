@@ -3,6 +3,8 @@
 #include "data/models/json_readers.h"
 #include "data/models/json_text.h"
 #include "data/models/mother_object.h"
+#include "data/models/read_errors.h"
+#include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
 #include "data/providers/environment.h"
@@ -131,6 +133,29 @@ HttpClient::Headers ApiService::_headers() const
     return { { QByteArrayLiteral("Authorization"),
                  QByteArrayLiteral("Bearer ") + token().toUtf8() },
         { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
+}
+
+QCoro::Task<> ApiService::_readList(QString table, QString condition, int limit, RowReader readRow)
+{
+    const Json data = co_await _fetchList(std::move(table), std::move(condition), limit);
+    if (!data.is_array())
+        co_return;
+    for (const Json& element : data) {
+        try {
+            if (!element.is_object())
+                throw JsonTypeError("the row is not a JSON object");
+            readRow(element);
+        } catch (const std::exception& error) {
+            _logUnreadableRow(error);
+        }
+    }
+}
+
+QCoro::Task<> ApiService::_readObject(QString table, QString condition, RowReader readRow)
+{
+    const std::optional<Json> row = co_await _fetchObject(std::move(table), std::move(condition));
+    if (row)
+        readRow(*row);
 }
 
 QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int limit)

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "data/models/json.h"
-#include "data/models/read_errors.h"
-#include "data/models/response.h"
 #include "data/models/software_version.h"
 #include "data/services/http_client.h"
 #include "data/services/refresh_response.h"
@@ -14,11 +12,13 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class AppContainer;
 class KeyValueStore;
 class MotherObject;
+class Response;
 
 // The one road by which screens list, read and save rows of any server table. Lists and single
 // rows are read from the reply envelope; single rows go through the response cache "api_cache";
@@ -99,6 +99,13 @@ public:
     void setTransferTimeout(std::chrono::milliseconds timeout);
 
 private:
+    using RowReader = std::function<void(const Json&)>;
+
+    // Reads each row of the list with `readRow`; a row that is not an object, or that `readRow`
+    // rejects by throwing, is logged and left out. A reply whose "data" is no list reads nothing.
+    QCoro::Task<> _readList(QString table, QString condition, int limit, RowReader readRow);
+    // Reads the one row, when there is one, with `readRow`. Failures are thrown.
+    QCoro::Task<> _readObject(QString table, QString condition, RowReader readRow);
     QCoro::Task<Json> _fetchList(QString table, QString condition, int limit);
     QCoro::Task<std::optional<Json>> _fetchObject(QString table, QString condition);
     QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient);
@@ -114,25 +121,18 @@ private:
     std::optional<QString> m_storedAuthToken;
 };
 
+// The readers run in ApiService's .cpp file, so this header needs only the declaration of Json.
 template<typename T, typename Reader>
 QCoro::Task<QList<T>> ApiService::getListObject(
     QString table, QString condition, Reader fromJson, int limit)
 {
-    const Json data = co_await _fetchList(table, condition, limit);
     QList<T> records;
-    if (!data.is_array())
-        co_return records;
-    for (const Json& element : data) {
-        try {
-            if (!element.is_object())
-                throw JsonTypeError("the row is not a JSON object");
-            std::optional<T> record = fromJson(element);
+    co_await _readList(
+        std::move(table), std::move(condition), limit, [&records, &fromJson](const Json& row) {
+            std::optional<T> record = fromJson(row);
             if (record)
                 records.append(std::move(*record));
-        } catch (const std::exception& error) {
-            _logUnreadableRow(error);
-        }
-    }
+        });
     co_return records;
 }
 
@@ -140,9 +140,8 @@ template<typename T, typename Reader>
 QCoro::Task<std::optional<T>> ApiService::getObjectFromCondition(
     QString table, QString condition, Reader fromJson)
 {
-    const std::optional<Json> row = co_await _fetchObject(table, condition);
-    if (!row)
-        co_return std::nullopt;
-    std::optional<T> record = fromJson(*row);
+    std::optional<T> record;
+    co_await _readObject(std::move(table), std::move(condition),
+        [&record, &fromJson](const Json& row) { record = fromJson(row); });
     co_return record;
 }

@@ -4,6 +4,7 @@
 #include "data/models/json_readers.h"
 #include "data/models/log.h"
 #include "data/models/read_errors.h"
+#include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 [[noreturn]] void fail(const QString& what, const QSqlError& error)
 {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 // The file's bytes; none when there is no file. Runs off the UI thread.
 std::optional<QByteArray> readIfPresent(const QString& path)

@@ -78,6 +78,19 @@ QSize windowSize(const QWidget* view)
     return view->window()->size();
 }
 
+// Makes `user` the signed-in user of `container`: the agenda's user and professional name, the
+// tenant and the connected user.
+void setSignedInUser(AppContainer& container, const User& user)
+{
+    container.userProvider()->setState(user);
+    container.agenda()->professionalNameProvider()->setState(user.key);
+    const Contact person = user.contact.value_or(Contact());
+    AppLogger::info(QStringLiteral("Utilisateur connecté : ") + person.firstname.value_or(QString())
+        + QStringLiteral(" ") + person.lastname.value_or(QString()));
+    container.signedInSession()->setClientId(user.idClient);
+    container.signedInSession()->setConnectedUser(user);
+}
+
 // The toast text and log lines of a sign-in that failed with `error`.
 QString failureText(const std::exception& error, const QString& baseUrl)
 {
@@ -382,13 +395,7 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
     }
 
     Helper::showToaster(ToasterColor::green, QStringLiteral("Connexion réussie."), 5);
-    container->userProvider()->setState(user);
-    container->agenda()->professionalNameProvider()->setState(user.key);
-    const Contact person = user.contact.value_or(Contact());
-    AppLogger::info(QStringLiteral("Utilisateur connecté : ") + person.firstname.value_or(QString())
-        + QStringLiteral(" ") + person.lastname.value_or(QString()));
-    container->signedInSession()->setClientId(user.idClient);
-    container->signedInSession()->setConnectedUser(user);
+    setSignedInUser(*container, user);
     AppLogger::info(QStringLiteral(
         "Connexion réussie. Chargement des préférences utilisateur depuis le serveur."));
     busy.setMessage(QStringLiteral("Sauvegarde des préférences en cours..."));
@@ -404,13 +411,11 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
     co_await settings->refreshSettingsFromServer(reply->token);
     if (!self || !container)
         co_return;
-    OrderedTextMap changes;
-    changes.insert(QStringLiteral("login.email"), m_email->text());
-    changes.insert(QStringLiteral("login.codeClient"), m_codeClient->text());
-    changes.insert(QStringLiteral("localeCode"), language);
-    changes.insert(QStringLiteral("api.baseUrl"), baseUrl);
-    changes.insert(QStringLiteral("loginPrefWidth"), decimalText(size.width()));
-    changes.insert(QStringLiteral("loginPrefHeight"), decimalText(size.height()));
+    const OrderedTextMap changes { { QStringLiteral("login.email"), m_email->text() },
+        { QStringLiteral("login.codeClient"), m_codeClient->text() },
+        { QStringLiteral("localeCode"), language }, { QStringLiteral("api.baseUrl"), baseUrl },
+        { QStringLiteral("loginPrefWidth"), decimalText(size.width()) },
+        { QStringLiteral("loginPrefHeight"), decimalText(size.height()) } };
     co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);
     if (!self || !container)
         co_return;

@@ -1,0 +1,63 @@
+# Build settings shared by every target of the project: warnings, sanitizers, ccache and the
+# lists of headers that the precompiled headers hold.
+
+option(AUMIRA_WERROR "Treat compiler warnings as errors (CI turns this on)" OFF)
+option(AUMIRA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(AUMIRA_BENCHMARKS_DEFAULT ON)
+else()
+  set(AUMIRA_BENCHMARKS_DEFAULT OFF)
+endif()
+option(AUMIRA_BUILD_BENCHMARKS "Build the benchmarks (on by default in Release builds)"
+  ${AUMIRA_BENCHMARKS_DEFAULT})
+option(AUMIRA_PCH "Use precompiled headers" ON)
+
+# ccache keys on the compiler's input; precompiled headers need these relaxations to be cached.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CCACHE_PROGRAM})
+endif()
+
+# Our own code only: Qt, QCoro, nlohmann-json and cpp-httplib come through imported targets,
+# whose include folders are system folders, so their headers are not held to these rules.
+add_compile_options(-Wall -Wextra -Wshadow -Wconversion -Wold-style-cast -Wsuggest-override
+  -Wnon-virtual-dtor)
+# g++ 12 takes a designated initializer that leaves out members with defaults ({ .text = ... } for
+# a struct of optional changes) for a forgotten initializer.
+add_compile_options(-Wno-missing-field-initializers)
+if(AUMIRA_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(AUMIRA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# What the precompiled headers hold. A target adds its own list with aumira_precompile().
+set(AUMIRA_PCH_STD <algorithm> <chrono> <functional> <memory> <optional> <string> <utility>
+  <vector>)
+set(AUMIRA_PCH_JSON <nlohmann/json.hpp>)
+set(AUMIRA_PCH_QT_CORE <QByteArray> <QColor> <QDateTime> <QHash> <QList> <QObject> <QString>
+  <QStringList> <QVariant>)
+set(AUMIRA_PCH_QT_DATA ${AUMIRA_PCH_QT_CORE} <QDir> <QFile> <QPointer> <QTimer>
+  <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QCoro/QCoroTask>
+  <QCoro/QCoroNetworkReply> <QCoro/QCoroSignal> <QCoro/QCoroTimer>)
+set(AUMIRA_PCH_QT_WIDGETS ${AUMIRA_PCH_QT_DATA} <QApplication> <QLabel> <QVBoxLayout>
+  <QWidget>)
+
+# Gives `target` a precompiled header of the given headers.
+function(aumira_precompile target)
+  if(AUMIRA_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# Lets `target` use the precompiled header of `owner` (same compile flags).
+function(aumira_reuse_precompiled target owner)
+  if(AUMIRA_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endif()
+endfunction()
