@@ -13,10 +13,12 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
+#include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
 #include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
+#include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/main_content_area.h"
 #include "presentation/widgets/right_sidebar_wrapper.h"
 #include "presentation/widgets/screen_placeholder.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -77,6 +80,7 @@ private slots:
     void drawerFollowsTheSignedInUsersRights_data();
     void drawerFollowsTheSignedInUsersRights();
     void drawerEntryOpensItsTabOnce();
+    void aboutBoxNamesTheProgramAndItsVersion();
     void recordTabOpenedTwiceIsActivatedNotDoubled();
     void viewsSurviveSwitchingAndGoWithTheirTab();
     void tabKindsGetTheirScreens();
@@ -152,6 +156,26 @@ void TestMainWindow::drawerEntryOpensItsTabOnce()
     QCOMPARE(state.openedTabs.at(1).type, TabType::configuration);
     QCOMPARE(state.activeIndex, 1);
     QCOMPARE(fixture.page().contentArea()->viewCount(), 2);
+}
+
+void TestMainWindow::aboutBoxNamesTheProgramAndItsVersion()
+{
+    MainWindowFixture fixture;
+    QTRY_VERIFY(!fixture.container().versions()->localVersionProvider()->state().isLoading());
+    const AsyncValue<QString>& installed
+        = fixture.container().versions()->localVersionProvider()->state();
+    fixture.page().openDrawer();
+    QTest::mouseClick(
+        fixture.page().drawer()->entryButton(QStringLiteral("À propos")), Qt::LeftButton);
+    auto* box = fixture.page().findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QVERIFY(box->text().startsWith(QStringLiteral("Aumira One\nVersion ")
+        + (installed.hasValue() ? installed.value() : QStringLiteral("..."))));
+    QVERIFY(box->informativeText().startsWith(
+        QStringLiteral("Solution de gestion intégrée conçue pour optimiser vos opérations "
+                       "quotidiennes.")));
+    box->close();
 }
 
 void TestMainWindow::recordTabOpenedTwiceIsActivatedNotDoubled()
@@ -322,7 +346,12 @@ void TestMainWindow::languageMenuSwitchesAndStoresOnlyChanges()
         = [](QAction* action) { return static_cast<QWidgetAction*>(action)->defaultWidget(); };
     QVERIFY(itemWidget(actions.at(0))->findChild<QLabel*>(QStringLiteral("currentLanguageCheck")));
     QVERIFY(!itemWidget(actions.at(1))->findChild<QLabel*>(QStringLiteral("currentLanguageCheck")));
-    QCOMPARE(itemWidget(actions.at(1))->findChild<QLabel*>()->text(), QStringLiteral("🇺🇸 English"));
+    // The item's text, its flag drawn beside the name when no font draws the emoji flags.
+    QLabel* english = itemWidget(actions.at(1))->findChild<QLabel*>(QStringLiteral("languageName"));
+    QCOMPARE(english->accessibleName(), QStringLiteral("🇺🇸 English"));
+    QCOMPARE(english->text(),
+        LanguageSelector::hasEmojiFont() ? QStringLiteral("🇺🇸 English")
+                                         : QStringLiteral("English"));
 
     const int savesBefore = fixture.server().callCount("/object/save");
     actions.at(1)->trigger();

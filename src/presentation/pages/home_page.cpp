@@ -15,6 +15,7 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
+#include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
@@ -170,10 +171,9 @@ HomeDrawer* HomePage::_buildDrawer()
 
 void HomePage::_showAbout()
 {
-    // The installed version; "..." until it is known.
-    QString version = QCoreApplication::applicationVersion();
-    if (version.isEmpty())
-        version = QStringLiteral("...");
+    // The installed version; "..." until it has been read.
+    const AsyncValue<QString>& installed = m_container->versions()->localVersionProvider()->state();
+    const QString version = installed.hasValue() ? installed.value() : QStringLiteral("...");
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("aboutBox"));

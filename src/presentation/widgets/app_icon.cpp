@@ -145,7 +145,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
         break;
     case Glyph::power:
         strokeOnly(p, c, 2.4);
-        p.drawArc(QRectF(4.5, 5, 15, 15), 125 * 16, -250 * 16);
+        p.drawArc(QRectF(4.5, 5, 15, 15), 125 * 16, 290 * 16);
         p.drawLine(QPointF(12, 3), QPointF(12, 12));
         break;
     case Glyph::info:

@@ -12,6 +12,8 @@
 #include "data/services/detached_task.h"
 #include "data/services/window_manager.h"
 #include "presentation/widgets/app_icon.h"
+#include "presentation/widgets/flag_painter.h"
+#include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/tab_strip_item.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_helper.h"
@@ -189,10 +191,14 @@ QList<TabStripItem*> HomeAppBar::tabItems() const
 void HomeAppBar::_applyTheme()
 {
     const AppTheme theme = m_container->appThemeProvider()->state();
+    const QColor bar = theme == AppTheme::dark ? darkBar : visualThemeFor(theme).primary;
     QPalette palette = this->palette();
-    palette.setColor(
-        QPalette::Window, theme == AppTheme::dark ? darkBar : visualThemeFor(theme).primary);
+    palette.setColor(QPalette::Window, bar);
+    palette.setColor(QPalette::Base, bar);
     setPalette(palette);
+    // The strip shows the bar through it.
+    for (QWidget* strip : { static_cast<QWidget*>(m_strip), m_strip->viewport(), m_stripRow })
+        strip->setPalette(palette);
 }
 
 void HomeAppBar::_rebuildTabs()
@@ -306,7 +312,19 @@ QWidgetAction* HomeAppBar::_buildLangItem(
     item->setMinimumWidth(180);
     auto* layout = new QHBoxLayout(item);
     layout->setContentsMargins(16, 0, 16, 0);
-    auto* label = new QLabel(text, item);
+    // Without a colour emoji font the flag is drawn beside the name, never as empty boxes.
+    QString shown = text;
+    if (!LanguageSelector::hasEmojiFont()) {
+        auto* flag = new QLabel(item);
+        flag->setObjectName(QStringLiteral("drawnFlag"));
+        flag->setPixmap(FlagPainter::pixmap(code, QSize(21, 14), item->devicePixelRatioF()));
+        layout->addWidget(flag);
+        layout->addSpacing(8);
+        shown = text.section(QLatin1Char(' '), 1);
+    }
+    auto* label = new QLabel(shown, item);
+    label->setObjectName(QStringLiteral("languageName"));
+    label->setAccessibleName(text);
     QFont font = label->font();
     font.setWeight(current ? QFont::Bold : QFont::Light);
     label->setFont(font);
