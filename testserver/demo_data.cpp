@@ -27,7 +27,8 @@ Json row(int id, Json fields)
     fields["id"] = id;
     if (!fields.contains("id_client"))
         fields["id_client"] = tenant;
-    fields["is_deleted"] = 0;
+    if (!fields.contains("is_deleted"))
+        fields["is_deleted"] = 0;
     fields["create_date"] = dayText(0) + " 08:00:00";
     fields["update_date"] = dayText(0) + " 08:00:00";
     fields["userid_create"] = 1;
@@ -94,6 +95,59 @@ Json named(int id, const char* alias, const char* resource, const char* fr, cons
     return row(id,
         { { "alias", alias }, { "resource", resource }, { "name_fr", fr }, { "name_en", en },
             { "name_es", es }, { "color", color }, { "isnot_modifiable", 0 } });
+}
+
+// The file of the client Sophie Bernard (10): her site and room, her details and a few rows in
+// each of her sections, for trying the contact's tab.
+void seedClientFile(TestServer& server)
+{
+    RowStore& store = server.store();
+    store.insert("public.type",
+        named(6, "allergy", "ex_person", "Allergie", "Allergy", "Alergia", "#E53935"));
+    store.insert("person.contact",
+        row(10,
+            { { "firstname", "Sophie" }, { "lastname", "Bernard" }, { "phone", "06 12 34 56 78" },
+                { "email", "sophie.bernard@exemple.fr" }, { "id_type", 2 }, { "status", "Actif" },
+                { "chartno", "D-2024-0117" }, { "sex", "female" }, { "ddn", "1986-04-23" },
+                { "street", "8 quai Saint-Vincent" }, { "city", "Lyon" },
+                { "postal_code", "69001" }, { "province", "Rhône" }, { "country", "France" },
+                { "id_site", 1 }, { "site", "Cabinet principal" }, { "id_local", 1 },
+                { "local", "Salle 1" }, { "note", "Préfère les rendez-vous en début de matinée." },
+                { "userid_create", 1 } }));
+    const auto owned = [](int id, const char* resource, Json fields) {
+        fields["resource"] = resource;
+        fields["id_resource"] = 10;
+        return row(id, std::move(fields));
+    };
+    store.insert("location.address",
+        owned(1, "person",
+            { { "street", "8 quai Saint-Vincent" }, { "city", "Lyon" }, { "postal_code", "69001" },
+                { "province", "Rhône" }, { "country", "France" }, { "note", "Domicile" } }));
+    store.insert("location.address",
+        owned(2, "person",
+            { { "street", "3 place Bellecour" }, { "city", "Lyon" }, { "postal_code", "69002" },
+                { "province", "Rhône" }, { "is_deleted", 1 } }));
+    store.insert("person.communication",
+        owned(1, "person",
+            { { "key", "mobile" }, { "value", "06 12 34 56 78" }, { "note", "Personnel" } }));
+    store.insert("person.communication",
+        owned(2, "person",
+            { { "key", "email" }, { "value", "s.bernard@horizon.fr" }, { "note", "Travail" } }));
+    store.insert("public.extra_info",
+        owned(1, "ex_person", { { "description", "allergy" }, { "value", "Pénicilline" } }));
+    store.insert("product.item_resource",
+        owned(1, "person",
+            { { "id_item", 1 }, { "item_name", "Consultation" }, { "category", "Soins" },
+                { "quantity", 2 }, { "price", 60.0 }, { "total", 120.0 }, { "tickler", 1 } }));
+    store.insert("person.relation",
+        row(1,
+            { { "id_contact_a", 10 }, { "id_contact_b", 11 }, { "contacta_name", "Sophie Bernard" },
+                { "contactb_name", "Lucas Petit" }, { "relation", "Conjoint" }, { "autorized", 1 },
+                { "phone", "06 98 76 54 32" } }));
+    store.insert("person.contact_company",
+        row(1,
+            { { "id_contact", 10 }, { "id_company", 2 }, { "company_name", "Atelier Horizon" },
+                { "function", "Architecte" } }));
 }
 
 void seedCatalogue(TestServer& server)
@@ -245,6 +299,7 @@ void seedDemo(TestServer& server, const std::string& password)
 {
     seedPeople(server, password);
     seedCatalogue(server);
+    seedClientFile(server);
     seedReminders(server);
     seedAppointments(server);
 }

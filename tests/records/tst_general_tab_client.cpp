@@ -118,6 +118,9 @@ private slots:
 
     void showsTheOpenedRecordThenTheServersSilently()
     {
+        server().store().insert("public.extra_info",
+            { { "id", 60 }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", "ex_person" },
+                { "id_resource", 5 }, { "description", "allergie" }, { "value", "Pollen" } });
         auto opened = std::make_shared<Contact>(*m_fixture->seedContact(5));
         opened->firstname = QStringLiteral("Ancien");
         m_fixture->loadReferenceData();
@@ -139,6 +142,8 @@ private slots:
         QCOMPARE(details->row(QStringLiteral("Dossier"))->value(), QStringLiteral("---"));
         QCOMPARE(tab().header()->creator(), QStringLiteral("claire"));
         QCOMPARE(tab().header()->activeText(), QStringLiteral("Client Actif"));
+        QCOMPARE(sectionTitles(*tab().section(Section::extraInfos)), QStringList { "allergie" });
+        QVERIFY(tab().section(Section::products)->isEmptyTextShown());
     }
 
     void cardSaveSendsTheFormAndKeepsTheLinks()

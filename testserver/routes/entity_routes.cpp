@@ -130,7 +130,8 @@ void readEntity(
     const std::string resource(kind.name);
     (*row)["lstAddress"] = ownedRows(context, session, "location.address", resource, id);
     (*row)["lstCommunication"] = ownedRows(context, session, "person.communication", resource, id);
-    (*row)["lstExtraInfo"] = ownedRows(context, session, "public.extra_info", resource, id);
+    // Extra information names its owner "ex_person" or "ex_company".
+    (*row)["lstExtraInfo"] = ownedRows(context, session, "public.extra_info", "ex_" + resource, id);
     (*row)["lstItemResource"] = ownedRows(context, session, "product.item_resource", resource, id);
     if (kind.name == "person") {
         Json relations = rowsWhere(context, session, "person.relation", "id_contact_a", id);

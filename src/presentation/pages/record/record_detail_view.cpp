@@ -1,6 +1,6 @@
 #include "presentation/pages/record/record_detail_view.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/record_look.h"
 #include "data/providers/app_container.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/pages/record/client_detail_view.h"
@@ -11,6 +11,7 @@
 #include "presentation/widgets/record_tabs/record_tabs.h"
 #include "presentation/widgets/tab_button.h"
 
+#include <QApplication>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -51,10 +52,6 @@ RecordDetailView::RecordDetailView(AppContainer* container, const AppTab& tab, Q
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, RecordPalette::panel());
-    palette.setColor(QPalette::WindowText, Qt::white);
-    setPalette(palette);
 }
 
 RecordDetailView::~RecordDetailView() = default;
@@ -91,6 +88,7 @@ void RecordDetailView::build(RecordGeneralTab* general)
     shortcut->setAutoRepeat(true);
     connect(shortcut, &QShortcut::activated, this, &RecordDetailView::saveShortcut);
 
+    applyRecordLook(this);
     connect(m_container->tabProvider(), &NotifierBase::changed, this, &RecordDetailView::_follow);
     _apply(tab);
 }
@@ -110,6 +108,13 @@ void RecordDetailView::saveShortcut()
     if (m_general)
         m_general->saveEditingCards();
     onSaveShortcut();
+}
+
+void RecordDetailView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus();
 }
 
 void RecordDetailView::_follow()

@@ -54,6 +54,8 @@ protected:
     virtual void onSaveShortcut() { }
 
     AppContainer* container() const { return m_container; }
+    // Takes the keyboard focus when shown, so that Control+S reaches it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void _follow();

@@ -18,8 +18,10 @@ SubTabBar::SubTabBar(QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_row->setAutoFillBackground(false);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, RecordPalette::subTabBar());
+    scroll->viewport()->setPalette(palette);
+    m_row->setPalette(palette);
     m_rowLayout->setContentsMargins(16, 0, 16, 0);
     m_rowLayout->setSpacing(8);
     m_rowLayout->addStretch();

@@ -1,6 +1,7 @@
 #include "presentation/widgets/record/record_icons.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -14,7 +15,7 @@ QString glyphOf(RecordIcons::Kind kind)
     case Kind::people:
         return QStringLiteral("\u2687");
     case Kind::locationPin:
-        return QStringLiteral("\u2316");
+        return QStringLiteral("\u2691");
     case Kind::business:
         return QStringLiteral("\u2302");
     case Kind::info:
@@ -30,7 +31,7 @@ QString glyphOf(RecordIcons::Kind kind)
     case Kind::refresh:
         return QStringLiteral("\u21BB");
     case Kind::pdf:
-        return QStringLiteral("\u2399");
+        return QStringLiteral("\u21E9");
     case Kind::deleteBin:
         return QStringLiteral("\u2716");
     case Kind::restore:
@@ -44,6 +45,14 @@ QString glyphOf(RecordIcons::Kind kind)
 
 QIcon RecordIcons::icon(Kind kind, const QColor& color, int size)
 {
+    // Rows ask for the same few icons again and again: each is drawn once.
+    static QHash<QString, QIcon> drawn;
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(static_cast<int>(kind))
+                            .arg(color.name(QColor::HexArgb))
+                            .arg(size);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
     QPixmap pixmap(size * 2, size * 2);
     pixmap.setDevicePixelRatio(2.0);
     pixmap.fill(Qt::transparent);
@@ -56,5 +65,7 @@ QIcon RecordIcons::icon(Kind kind, const QColor& color, int size)
     painter.setPen(color);
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyphOf(kind));
     painter.end();
-    return QIcon(pixmap);
+    const QIcon icon(pixmap);
+    drawn.insert(key, icon);
+    return icon;
 }
