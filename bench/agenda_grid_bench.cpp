@@ -1,7 +1,7 @@
 // Times the time grid of one agenda column with 200 heavily overlapping appointments: the
 // overlap layout alone, and the grid built (layout and tiles placed) and painted offscreen, for
 // a day and for a week of 5 such columns, against painting the same grid without appointments.
-// Build in Release and run by hand (QT_QPA_PLATFORM=offscreen).
+// Medians of 15 runs. Build in Release and run by hand (QT_QPA_PLATFORM=offscreen).
 
 #include "bench_timing.h"
 #include "data/providers/app_container.h"
@@ -94,16 +94,17 @@ int main(int argc, char** argv)
     const QList<Rdv> shown
         = RdvLayout::shownRdvs(week.first().dayTemplate.lstRdv, RdvLayout::Mode::day, 7, false);
     int widest = 0;
-    const double layout = BenchTiming::bestOf([&] {
+    const double layout = BenchTiming::medianOf([&] {
         const QList<Rdv> sorted
             = RdvLayout::shownRdvs(week.first().dayTemplate.lstRdv, RdvLayout::Mode::day, 7, false);
         for (const RdvColumn& column : RdvLayout::columns(sorted, RdvLayout::Mode::day))
             widest = std::max(widest, column.count);
     });
-    const double dayGrid = BenchTiming::bestOf([&] { buildAndPaint(container, oneDay); });
-    const double emptyDayGrid = BenchTiming::bestOf([&] { buildAndPaint(container, emptyDay); });
-    const double weekGrid = BenchTiming::bestOf([&] { buildAndPaint(container, week); });
-    const double emptyWeekGrid = BenchTiming::bestOf([&] { buildAndPaint(container, emptyWeek); });
+    const double dayGrid = BenchTiming::medianOf([&] { buildAndPaint(container, oneDay); });
+    const double emptyDayGrid = BenchTiming::medianOf([&] { buildAndPaint(container, emptyDay); });
+    const double weekGrid = BenchTiming::medianOf([&] { buildAndPaint(container, week); });
+    const double emptyWeekGrid
+        = BenchTiming::medianOf([&] { buildAndPaint(container, emptyWeek); });
 
     std::printf("overlap layout, %d appointments (up to %d side by side): %.3f ms\n",
         static_cast<int>(shown.size()), widest, layout * 1e3);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Parses JSON in its inline functions.
 #include <nlohmann/json.hpp>
@@ -29,6 +30,20 @@ inline double bestOf(const std::function<void()>& work)
         best = std::min(best, took.count());
     }
     return best;
+}
+
+// The median of `count` runs, in seconds.
+inline double medianOf(const std::function<void()>& work, int count = 15)
+{
+    std::vector<double> took;
+    for (int run = 0; run < count; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> one = std::chrono::steady_clock::now() - start;
+        took.push_back(one.count());
+    }
+    std::sort(took.begin(), took.end());
+    return took[took.size() / 2];
 }
 
 // Times the bare parse of `bytes` against `read` (which parses and reads, returning any number

@@ -9,18 +9,24 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
+#include "presentation/widgets/agenda/coloured_menu_action.h"
 #include "presentation/widgets/agenda/period_settings_dialog.h"
 #include "presentation/widgets/agenda/rdv_tile.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "utils/agenda_logic.h"
 #include "utils/helper.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDrag>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -292,6 +298,49 @@ private slots:
         QCOMPARE(m_toasts.messages(ToasterColor::orange).size(), 1);
         QTest::qWait(100);
         QCOMPARE(server().callCount("/object/save"), 0);
+    }
+
+    // "Supprimer le Rdv" is the last entry, written in the red of failures, and marks the
+    // appointment deleted at once, with no confirmation.
+    void deleteFromTheTileMenu()
+    {
+        grid();
+        std::unique_ptr<QMenu> menu(tileOf(1)->buildMenu());
+        auto* remove = qobject_cast<ColouredMenuAction*>(menu->actions().last());
+        QVERIFY(remove);
+        QCOMPARE(remove->text(), QStringLiteral("Supprimer le Rdv"));
+        QCOMPARE(remove->colour(), QColor(0xE5, 0x39, 0x35));
+        remove->trigger();
+        QTRY_COMPARE(row("agenda.rdv", 1).value("is_deleted", 0), 1);
+    }
+
+    // A right press on a tile stays with the tile (its own menu), never reaching the grid's
+    // period menu under it.
+    void rightPressStaysOnTheTile()
+    {
+        grid();
+        RdvTile* tile = tileOf(1);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 30),
+            tile->mapToGlobal(QPointF(20, 30)), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        press.ignore();
+        QApplication::sendEvent(tile, &press);
+        QVERIFY(press.isAccepted());
+    }
+
+    // A saved period closed to appointments tells why under the pointer; open slots say nothing.
+    void closedPeriodTooltip()
+    {
+        grid();
+        m_grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+        QHelpEvent closed(QEvent::ToolTip, inSlot("12:00").toPoint(),
+            m_grid->mapToGlobal(inSlot("12:00").toPoint()));
+        QApplication::sendEvent(m_grid.get(), &closed);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("12:00:13:00\nRdv not allowed!"));
+        QHelpEvent open(QEvent::ToolTip, inSlot("09:00").toPoint(),
+            m_grid->mapToGlobal(inSlot("09:00").toPoint()));
+        QApplication::sendEvent(m_grid.get(), &open);
+        QTRY_VERIFY(QToolTip::text().isEmpty());
     }
 
     void periodMenu_data()

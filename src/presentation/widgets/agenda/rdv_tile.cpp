@@ -1,5 +1,6 @@
 #include "presentation/widgets/agenda/rdv_tile.h"
 
+#include "config/themes/visual_theme.h"
 #include "data/models/reference_data.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
@@ -9,12 +10,14 @@
 #include "data/providers/resize_delta_manager.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
+#include "data/providers/theme_notifier.h"
 #include "data/providers/view_mode.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/toast_host.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
+#include "presentation/widgets/agenda/coloured_menu_action.h"
 #include "presentation/widgets/agenda/drag_cursor_box.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
@@ -332,7 +335,8 @@ bool RdvTile::event(QEvent* event)
 void RdvTile::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
+        // Kept by the tile: a right press opens the tile's menu, never the grid's period menu.
+        event->accept();
         return;
     }
     m_pressPos = event->position().toPoint();
@@ -490,7 +494,7 @@ void RdvTile::finishResize()
 
 // ---- Menu ----
 
-QMenu* RdvTile::_buildMenu()
+QMenu* RdvTile::buildMenu()
 {
     auto* menu = new QMenu(this);
     const bool showBelow = _showPeriodBelowRdv();
@@ -536,19 +540,21 @@ QMenu* RdvTile::_buildMenu()
             });
         }
     }
-    QAction* remove = menu->addAction(entries[4], this, [this] {
+    auto* remove = new ColouredMenuAction(
+        entries[4], visualThemeFor(m_container->appThemeProvider()->state()).error, menu);
+    connect(remove, &QAction::triggered, this, [this] {
         AppLogger::info(QStringLiteral("Supprimer_rdv"));
         Rdv changed = m_inputs.rdv;
         changed.isDeleted = 1;
         _saveFromMenu(changed);
     });
-    Q_UNUSED(remove);
+    menu->addAction(remove);
     return menu;
 }
 
 void RdvTile::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = _buildMenu();
+    QMenu* menu = buildMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -63,6 +63,9 @@ public:
     // The menu entries, in order ("Modifier le Status" and "Modifier de Type" hold submenus).
     static QStringList menuEntries(bool showPeriodBelowRdv);
 
+    // The right-click menu, built for this appointment as it is now; the caller owns it.
+    QMenu* buildMenu();
+
     // The 24-pixel zone at the middle of the foot that resizes the end.
     QRectF resizeZone() const;
 
@@ -101,7 +104,6 @@ private:
     void _paintFoot(QPainter& painter, const QRectF& area);
     QRectF _nameRect() const;
     QRectF _infoIconRect() const;
-    QMenu* _buildMenu();
     // Saves the appointment changed from the menu, with the saving mark on meanwhile.
     void _saveFromMenu(Rdv changed);
     void _openCustomer();

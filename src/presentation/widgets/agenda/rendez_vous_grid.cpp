@@ -319,6 +319,27 @@ void RendezVousGrid::_paintSlot(QPainter& painter, const Period& slot, const QRe
 
 // ---- Pointer on the slots ----
 
+QString RendezVousGrid::slotTooltip(const Period& slot)
+{
+    if (slot.id.value_or(0) == 0 || slot.value != QLatin1String("1"))
+        return {};
+    return slot.startTime + QLatin1Char(':') + slot.endTime + QStringLiteral("\nRdv not allowed!");
+}
+
+bool RendezVousGrid::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const std::optional<qsizetype> slot = slotAt(help->pos());
+    const QString tip = slot ? slotTooltip(m_inputs.periods[*slot]) : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this, slotRect(*slot).toRect());
+    return true;
+}
+
 void RendezVousGrid::mousePressEvent(QMouseEvent* event)
 {
     const std::optional<qsizetype> slot = slotAt(event->position());

@@ -78,6 +78,10 @@ public:
     std::optional<qsizetype> slotAt(QPointF pos) const;
     QRectF slotRect(qsizetype slot) const;
 
+    // The tooltip of a saved period closed to appointments: its hours and "Rdv not allowed!";
+    // empty for every other slot.
+    static QString slotTooltip(const Period& slot);
+
     // The period menu of `slot`; empty when the slot opens none.
     QList<MenuEntry> periodMenu(const Period& slot) const;
     // Handles the answer of the period menu of `slot`.
@@ -102,6 +106,7 @@ signals:
         const QString& roomName, std::optional<int> profId);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
