@@ -54,7 +54,7 @@ QList<int> ids(const AgendaRdvsResponse& reply)
 }
 
 // The text of what `task` threw, none when it ended normally.
-std::optional<QString> failureOf(QCoro::Task<> task)
+template<typename T> std::optional<QString> failureOf(QCoro::Task<T> task)
 {
     try {
         awaitTask(std::move(task));
@@ -268,7 +268,9 @@ private slots:
             QVERIFY(loadError->contains(reply == Reply::expired ? "401" : "500"));
             break;
         case Operation::save:
-            awaitTask(holder->saveObject(Period::fromJson(periodRow(0, "2024-03-04"))));
+            // The caller learns the outcome.
+            QCOMPARE(awaitTask(holder->saveObject(Period::fromJson(periodRow(0, "2024-03-04")))),
+                reply == Reply::ok);
             break;
         case Operation::batch:
             awaitTask(holder->saveObjects({ Period::fromJson(periodRow(0, "2024-03-04")),

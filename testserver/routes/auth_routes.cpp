@@ -15,17 +15,7 @@ Json loginEntity(ServerContext& context, const Json& user)
 {
     const std::int64_t tenant = integerOr(user, "id_client", 0);
     Json shown = withoutSecrets(user);
-    Json roles = Json::array();
-    if (const auto ids = user.find("roles"); ids != user.end() && ids->is_array()) {
-        for (const Json& id : *ids) {
-            if (!id.is_number_integer())
-                continue;
-            for (Json& role : context.store.list(
-                     "security.role", tenant, keyEquals("id", id.get<std::int64_t>()), 1))
-                roles.push_back(std::move(role));
-        }
-    }
-    shown["lstRoles"] = std::move(roles);
+    shown["lstRoles"] = rolesOf(context, user);
     Json contact = nullptr;
     if (const std::int64_t idContact = integerOr(user, "id_contact", 0); idContact > 0) {
         const auto found

@@ -82,7 +82,11 @@ void referenceBundle(
         const std::string day = textOf(row, "reminderdate").substr(0, 10);
         return day >= first && day <= last;
     });
-    data["lstUsers"] = rowsOf(context, session, "person.user");
+    // Each user with its roles, by which the agenda tells the professionals.
+    Json users = rowsOf(context, session, "person.user");
+    for (Json& user : users)
+        user["lstRoles"] = rolesOf(context, user);
+    data["lstUsers"] = std::move(users);
     data["lstPublicProducts"] = rowsOf(context, session, "product.item",
         [](const Json& row) { return integerOr(row, "is_public", 0) == 1; });
     // Templates are the forms filled for no template.

@@ -75,6 +75,17 @@ bool roleGrants(const Json& role, const std::string& right)
 
 } // namespace
 
+Json rolesOf(ServerContext& context, const Json& user)
+{
+    const std::int64_t tenant = integerOr(user, "id_client", 0);
+    Json roles = Json::array();
+    for (const std::int64_t id : roleIds(user)) {
+        for (Json& role : context.store.list("security.role", tenant, keyEquals("id", id), 1))
+            roles.push_back(std::move(role));
+    }
+    return roles;
+}
+
 bool holdsRight(ServerContext& context, const Json& user, const std::string& right)
 {
     const std::int64_t tenant = integerOr(user, "id_client", 0);

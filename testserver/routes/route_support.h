@@ -31,6 +31,8 @@ Session authorize(ServerContext& context, const httplib::Request& request);
 
 // True when one of the user row's roles is named "Admin" or lists `right` among its "rights",
 // as the program itself decides.
+// The roles of `user` (its "roles" ids) as stored in "security.role".
+Json rolesOf(ServerContext& context, const Json& user);
 bool holdsRight(ServerContext& context, const Json& user, const std::string& right);
 // Refuses (403) a session whose user does not hold `right`.
 void requireRight(ServerContext& context, const Session& session, const std::string& right);

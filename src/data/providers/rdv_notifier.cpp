@@ -108,24 +108,25 @@ QCoro::Task<std::optional<RdvNotifier::Failure>> RdvNotifier::_outcome(
     }
 }
 
-QCoro::Task<> RdvNotifier::saveObject(const MotherObject& record)
+QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record)
 {
     QPointer<RdvNotifier> self(this);
     QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObject(record);
     const std::optional<Failure> failure = co_await _outcome(std::move(request));
     if (!self)
-        co_return;
+        co_return !failure;
     if (!failure) {
         invalidate();
         _clearLoadingFlag();
         Helper::showToaster(ToasterColor::green, QStringLiteral("object mis à jour avec succès."));
-        co_return;
+        co_return true;
     }
     _clearLoadingFlag();
     co_await _failed(*failure,
         { QStringLiteral("Erreur de sauvegarde de l'object: "),
             QStringLiteral(" \nUnable to save object, disconnecting..."),
             QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") });
+    co_return false;
 }
 
 QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)

@@ -55,8 +55,9 @@ public:
 
     // Saves one agenda record (an appointment or a day template), read at once, so a temporary
     // may be passed. Success: reload, green "object mis à jour avec succès.". Failure: reload
-    // awaited, then red "Erreur: L'object n'a pas pu être sauvegardé!".
-    QCoro::Task<> saveObject(const MotherObject& record);
+    // awaited, then red "Erreur: L'object n'a pas pu être sauvegardé!". Answers whether the
+    // server saved it.
+    QCoro::Task<bool> saveObject(const MotherObject& record);
     // Saves periods in one request; an empty list does nothing. Raises the busy overlay with
     // "Sauvegarde groupée en cours...", which the caller lowers. Success: reload, green "<n>
     // éléments enregistrés avec succès.". Failure: red "Erreur lors de la sauvegarde groupée.",

@@ -1,0 +1,49 @@
+#include "presentation/widgets/agenda/agenda_build.h"
+
+#include "data/providers/app_container.h"
+#include "data/providers/settings_notifier2.h"
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
+#include "utils/agenda_logic.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <exception>
+
+namespace {
+
+QString failureText(const std::exception& error)
+{
+    return QStringLiteral("Heures de l'agenda illisibles: ") + QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+AgendaBuild AgendaBuild::forTemplates(const QList<DayTemplate>& templates, AppContainer* container)
+{
+    const double periodHeight = container->appSettingsProvider()->getSetting<double>(
+        QStringLiteral("agenda.periodHeight"), 85.0);
+    AgendaBuild made;
+    try {
+        made.settings = Helper::calculateTimeSettings(templates);
+    } catch (const std::exception& error) {
+        AppLogger::error(failureText(error));
+        made.settings
+            = TimeSettings { std::chrono::minutes(8 * 60), std::chrono::minutes(18 * 60), 15 };
+    }
+    made.window = AgendaWindow::fromSettings(made.settings, periodHeight);
+    return made;
+}
+
+RendezVousGrid* AgendaBuild::grid(const DayTemplate& day, const QList<Period>& saved,
+    const TypePeriod& open, const QString& roomName, double width, std::optional<int> profId,
+    AppContainer* container, QWidget* parent) const
+{
+    QList<Period> cells;
+    try {
+        cells = AgendaLogic::generateTimePeriods(day, saved, open, settings);
+    } catch (const std::exception& error) {
+        AppLogger::error(failureText(error));
+    }
+    return new RendezVousGrid(
+        RendezVousGridInputs { day, cells, roomName, width, profId, window }, container, parent);
+}

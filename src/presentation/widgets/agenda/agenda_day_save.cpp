@@ -1,0 +1,61 @@
+#include "presentation/widgets/agenda/agenda_day_save.h"
+
+#include "data/providers/agenda_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/selected_professional_id_notifier.h"
+#include "data/services/toast_host.h"
+#include "utils/app_logger.h"
+#include "utils/current_client_id.h"
+#include "utils/helper.h"
+
+#include <QPointer>
+
+namespace AgendaDaySave {
+
+namespace {
+
+// Lowers the full-window overlay when it goes out of scope.
+class SpinnerGuard
+{
+public:
+    explicit SpinnerGuard(AppContainer* container)
+        : m_container(container)
+    {
+        Helper::showSpinner(m_container, true, QStringLiteral("Sauvegarde en cours..."));
+    }
+    ~SpinnerGuard() { Helper::showSpinner(m_container, false); }
+    SpinnerGuard(const SpinnerGuard&) = delete;
+    SpinnerGuard& operator=(const SpinnerGuard&) = delete;
+
+private:
+    AppContainer* m_container;
+};
+
+} // namespace
+
+AgendaViewRules::DayStamp stampNow(AppContainer* container)
+{
+    const std::optional<User>& user = container->userProvider()->state();
+    return { user ? user->id.value_or(0) : 0, user ? user->key : QString(),
+        container->agenda()->selectedProfessionalIdProvider()->state(), currentClientId(),
+        Helper::updateDate() };
+}
+
+QCoro::Task<> performSave(
+    AppContainer* container, DayTemplate day, QString dayText, QString message)
+{
+    const DayTemplate saved
+        = AgendaViewRules::savedDay(std::move(day), dayText, message, stampNow(container));
+    AppLogger::info(
+        QStringLiteral("Sauvegarde de la journée (Date: ") + dayText + QLatin1Char(')'));
+    const SpinnerGuard spinner(container);
+    QPointer<RdvNotifier> rdvs(container->agenda()->rdvNotifierProvider());
+    if (!rdvs)
+        co_return;
+    const bool ok = co_await rdvs->saveObject(saved);
+    if (ok)
+        Helper::showToaster(ToasterColor::green, QStringLiteral("Journée sauvegardée"));
+}
+
+} // namespace AgendaDaySave

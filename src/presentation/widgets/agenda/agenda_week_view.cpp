@@ -1,0 +1,209 @@
+#include "presentation/widgets/agenda/agenda_week_view.h"
+
+#include "data/models/reference_data.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/view_mode.h"
+#include "presentation/widgets/agenda/agenda_build.h"
+#include "presentation/widgets/agenda/agenda_colours.h"
+#include "presentation/widgets/agenda/agenda_day_footer.h"
+#include "presentation/widgets/agenda/agenda_day_header.h"
+#include "presentation/widgets/agenda/agenda_day_title.h"
+#include "presentation/widgets/agenda/agenda_view_rules.h"
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
+#include "presentation/widgets/agenda/time_periods.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int roomBandHeight = 26;
+
+QList<Local> bookableRooms(AppContainer* container)
+{
+    const std::optional<ReferenceData> reference
+        = container->records()->referenceDataNotifierProvider()->state().bundle;
+    return reference ? AgendaViewRules::bookableRooms(reference->lstLocals) : QList<Local>();
+}
+
+} // namespace
+
+AgendaWeekView::AgendaWeekView(AgendaRdvsResponse reply, AppContainer* container, QWidget* parent)
+    : QWidget(parent)
+    , m_reply(std::move(reply))
+    , m_container(container)
+    , m_scroll(new QScrollArea(this))
+{
+    m_columnWidth = _computeColumnWidth();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_header = new AgendaDayHeader(m_columnWidth, container, this);
+    m_footer = new AgendaDayFooter(container, this);
+    m_footer->setMessageSource(
+        [header = m_header](const DayTemplate& day) { return header->messageFor(day); });
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_header);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_footer);
+
+    AgendaProviders* agenda = container->agenda();
+    SidebarProviders* sidebars = container->sidebars();
+    auto rebuild = [this] { _scheduleBuild(); };
+    connect(sidebars->leftSidebarWidthProvider(), &NotifierBase::changed, this, rebuild);
+    connect(sidebars->rightSidebarWidthProvider(), &NotifierBase::changed, this, rebuild);
+    connect(sidebars->rightSidebarCollapsedProvider(), &NotifierBase::changed, this, rebuild);
+    connect(agenda->selectedProfessionalIdProvider(), &NotifierBase::changed, this, rebuild);
+    connect(agenda->dayTemplateProvider(), &NotifierBase::changed, this, [this] {
+        if (_roomMode())
+            _scheduleBuild();
+    });
+    _buildColumns();
+}
+
+bool AgendaWeekView::_roomMode() const
+{
+    return m_container->agenda()->viewModeProvider()->state() == QLatin1String("room");
+}
+
+qsizetype AgendaWeekView::columnCount() const
+{
+    if (_roomMode())
+        return bookableRooms(m_container).size();
+    if (m_container->agenda()->viewModeProvider()->state() == QLatin1String("week"))
+        return 5;
+    return 1;
+}
+
+double AgendaWeekView::_computeColumnWidth() const
+{
+    SidebarProviders* sidebars = m_container->sidebars();
+    const QWidget* top = window();
+    const double windowWidth = top && top != this ? top->width() : width();
+    const double computed = AgendaViewRules::weekColumnWidth(windowWidth,
+        sidebars->leftSidebarWidthProvider()->state(),
+        sidebars->rightSidebarCollapsedProvider()->state(),
+        sidebars->rightSidebarWidthProvider()->state(), columnCount());
+    // A window narrower than its sidebars still shows usable columns.
+    return std::max(computed, 80.0);
+}
+
+void AgendaWeekView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (std::abs(_computeColumnWidth() - m_columnWidth) >= 0.5)
+        _scheduleBuild();
+}
+
+void AgendaWeekView::_scheduleBuild()
+{
+    // Queued: a tap on a slot changes the day template while the grid handles its own press.
+    if (m_buildQueued)
+        return;
+    m_buildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_buildQueued = false;
+        _buildColumns();
+    });
+}
+
+QWidget* AgendaWeekView::_legacyColumn(
+    const AgendaBuild& build, const DayTemplate& day, const QString& roomName, QWidget* parent)
+{
+    auto* column = new QFrame(parent);
+    column->setFrameShape(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 1, 0);
+    layout->setSpacing(0);
+    if (_roomMode()) {
+        auto* band = plainTextLabel(QLatin1Char('(') + roomName + QLatin1Char(')'), column);
+        band->setAlignment(Qt::AlignCenter);
+        band->setFixedHeight(roomBandHeight);
+        band->setToolTip(day.key + QLatin1Char('-') + day.value);
+        band->setAutoFillBackground(true);
+        QPalette colours = band->palette();
+        AgendaColours reader;
+        colours.setColor(QPalette::Window, reader.read(day.color));
+        colours.setColor(QPalette::WindowText, Qt::black);
+        band->setPalette(colours);
+        QFont bold = band->font();
+        bold.setBold(true);
+        band->setFont(bold);
+        layout->addWidget(band);
+    }
+    const int professional = m_container->agenda()->selectedProfessionalIdProvider()->state();
+    RendezVousGrid* grid = build.grid(AgendaViewRules::withRdvs(day, m_reply.lstRdv),
+        AgendaViewRules::columnPeriods(day, professional), m_reply.defaultTypePeriod, roomName,
+        m_columnWidth - 1, std::nullopt, m_container, column);
+    m_grids.append(grid);
+    layout->addWidget(grid, 0, Qt::AlignTop);
+    layout->addStretch(1);
+    column->setFixedWidth(static_cast<int>(std::round(m_columnWidth)));
+    return column;
+}
+
+void AgendaWeekView::_buildColumns()
+{
+    m_columnWidth = _computeColumnWidth();
+    m_header->titles()->setColumnWidth(m_columnWidth);
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    m_grids.clear();
+    m_ruler = nullptr;
+    m_empty = nullptr;
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const bool room = _roomMode();
+    const QList<Local> rooms = room ? bookableRooms(m_container) : QList<Local>();
+    if (room && rooms.isEmpty()) {
+        m_empty = plainTextLabel(QStringLiteral("Aucune salle réservable."), content);
+        m_empty->setAlignment(Qt::AlignCenter);
+        row->addWidget(m_empty, 1);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setWidget(content);
+        return;
+    }
+    m_scroll->setWidgetResizable(false);
+    const AgendaBuild build = AgendaBuild::forTemplates(m_reply.lstDayTemplate, m_container);
+    auto* rulerBox = new QWidget(content);
+    auto* rulerColumn = new QVBoxLayout(rulerBox);
+    rulerColumn->setContentsMargins(0, room ? roomBandHeight : 0, 0, 0);
+    m_ruler = new TimePeriods(build.window, rulerBox);
+    rulerColumn->addWidget(m_ruler);
+    rulerColumn->addStretch(1);
+    row->addWidget(rulerBox, 0, Qt::AlignTop);
+    if (room) {
+        const DayTemplate day = m_container->agenda()->dayTemplateProvider()->state();
+        for (const Local& local : rooms)
+            row->addWidget(_legacyColumn(build, day, local.name.value_or(QString()), content), 0,
+                Qt::AlignTop);
+    } else {
+        for (const DayTemplate& day : m_reply.lstDayTemplate)
+            row->addWidget(_legacyColumn(build, day, QString(), content), 0, Qt::AlignTop);
+    }
+    row->addStretch(1);
+    content->adjustSize();
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
