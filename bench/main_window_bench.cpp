@@ -1,7 +1,8 @@
 // Times a sign-in against the demo tenant served on loopback, from the press of the login button
-// to the main window painted with its app bar, tab strip and sidebars: the whole program runs, with
-// a fresh state container (and so a cold reference-data fetch) for each run. Also gives the part
-// from the token published to the painted main window. Build in Release and run by hand
+// to the main window painted with its app bar, tab strip and sidebars, and on to the agenda's
+// first time grid painted: the whole program runs, with a fresh state container (and so a cold
+// reference-data fetch) for each run. Also gives the part from the token published to the
+// painted main window. Build in Release and run by hand
 // (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
 
 #include "app/start_up.h"
@@ -10,6 +11,7 @@
 #include "demo_data.h"
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "test_server.h"
 
@@ -41,6 +43,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && paintedAt < 0)
+            paintedAt = clock->nsecsElapsed();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Notes the time of the first paint of any agenda time grid.
+class GridPaintWatch : public QObject
+{
+public:
+    qint64 paintedAt = -1;
+    const QElapsedTimer* clock = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && paintedAt < 0
+            && qobject_cast<RendezVousGrid*>(watched))
             paintedAt = clock->nsecsElapsed();
         return QObject::eventFilter(watched, event);
     }
@@ -85,6 +104,7 @@ int main(int argc, char* argv[])
 
     std::vector<double> whole;
     std::vector<double> fromToken;
+    std::vector<double> toAgenda;
     for (int run = 0; run < runs; ++run) {
         const QString settingsFolder = userHome.path() + QStringLiteral("/Documents/AumiraOne");
         QDir().mkpath(settingsFolder);
@@ -120,6 +140,9 @@ int main(int argc, char* argv[])
         });
         PaintWatch watch;
         watch.clock = &clock;
+        GridPaintWatch gridWatch;
+        gridWatch.clock = &clock;
+        app.installEventFilter(&gridWatch);
         clock.start();
         login->submitLogin();
         HomePage* home = nullptr;
@@ -140,17 +163,24 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "The main window was not painted\n");
             return 1;
         }
+        if (!QTest::qWaitFor([&] { return gridWatch.paintedAt >= 0; }, 20000)) {
+            std::fprintf(stderr, "The agenda was not painted\n");
+            return 1;
+        }
+        app.removeEventFilter(&gridWatch);
+        toAgenda.push_back(static_cast<double>(gridWatch.paintedAt) / 1e6);
         whole.push_back(static_cast<double>(watch.paintedAt) / 1e6);
         fromToken.push_back(static_cast<double>(watch.paintedAt - tokenAt) / 1e6);
-        std::printf("run %d: sign-in to painted %.1f ms (token to painted %.1f ms)\n", run + 1,
-            whole.back(), fromToken.back());
+        std::printf("run %d: sign-in to painted %.1f ms (token to painted %.1f ms), agenda grid "
+                    "painted %.1f ms\n",
+            run + 1, whole.back(), fromToken.back(), toAgenda.back());
         home->appBar()->removeEventFilter(&watch);
         delete startUp;
         Environment::current().closeResponseCache();
         QTest::qWait(50);
     }
     std::printf("median of %d runs: sign-in to main window painted %.1f ms, token to painted %.1f "
-                "ms\n",
-        runs, median(whole), median(fromToken));
+                "ms, sign-in to the agenda's grid painted %.1f ms\n",
+        runs, median(whole), median(fromToken), median(toAgenda));
     return 0;
 }

@@ -56,7 +56,8 @@ void seedPeople(TestServer& server, const std::string& password)
     };
     const Person staff[] = { { 1, "Alice", "Martin", "admin@demo.local", "admin", 1 },
         { 2, "Claire", "Dubois", "claire@demo.local", "claire", 2 },
-        { 3, "Marc", "Lefèvre", "marc@demo.local", "marc", 2 } };
+        { 3, "Marc", "Lefèvre", "marc@demo.local", "marc", 2 },
+        { 4, "Julie", "Moreau", "julie@demo.local", "julie", 2 } };
     for (const Person& person : staff) {
         store.insert("person.contact",
             row(person.id,
@@ -293,6 +294,82 @@ void seedAppointments(TestServer& server)
         }
     }
 }
+// The working days of the three professionals around today, with a day message now and then, a
+// day on call on Fridays, a lunch break closed to appointments for Claire, and a crowded
+// morning today for Claire, whose appointments overlap.
+void seedAgendaDays(TestServer& server)
+{
+    RowStore& store = server.store();
+    store.insert("agenda.day",
+        row(2,
+            { { "id_scale_day", 1 }, { "id_contact", 0 }, { "name", "Garde" },
+                { "color", "#FFE0B2" }, { "key", "08:00" }, { "value", "19:00" }, { "note", "" },
+                { "flag", 0 }, { "period_time", 15 }, { "is_default", 0 } }));
+    store.insert("agenda.type_periode",
+        row(2,
+            { { "name", "Réunion" }, { "note", "" }, { "color", "#90CAF9" }, { "disable_rdv", 0 },
+                { "key", "" }, { "value", "" }, { "is_default", 0 }, { "is_public", 0 } }));
+    const char* messages[] = { "", "Réunion d'équipe à 13h", "", "Fermeture à 17h", "" };
+    int id = 1;
+    int periodId = 1;
+    for (int day = -7; day <= 14; ++day) {
+        const std::time_t when = std::time(nullptr) + static_cast<std::time_t>(day) * 86400;
+        std::tm local {};
+        localtime_r(&when, &local);
+        if (local.tm_wday == 0 || local.tm_wday == 6)
+            continue;
+        const bool onCall = local.tm_wday == 5;
+        for (int professional = 2; professional <= 4; ++professional) {
+            store.insert("agenda.day_template",
+                row(id++,
+                    { { "id_contact", professional }, { "id_day", onCall ? 2 : 1 },
+                        { "day", dayText(day) }, { "author", professional == 2 ? "claire" : "" },
+                        { "day_message", professional == 2 ? messages[local.tm_wday - 1] : "" },
+                        { "color", onCall ? "#FFE0B2" : "#FFFFFF" }, { "key", "08:00" },
+                        { "value", onCall ? "19:00" : "18:00" } }));
+        }
+        store.insert("agenda.periode",
+            row(periodId++,
+                { { "id_type_periode", 1 }, { "start_time", "12:00" }, { "end_time", "13:00" },
+                    { "duration", 60 }, { "note", "" }, { "color", "#CCCCCC" }, { "key", "Pause" },
+                    { "value", "1" }, { "id_day", 1 }, { "date", dayText(day) },
+                    { "id_template", 0 }, { "id_list", 0 }, { "id_user", 2 },
+                    { "prof_name", "Claire Dubois" }, { "is_public", 0 } }));
+    }
+
+    // Today's crowded morning for Claire, and a few appointments for Julie.
+    struct Crowded
+    {
+        const char* start;
+        const char* end;
+        int minutes;
+        const char* client;
+        int clientId;
+        int professional;
+        const char* room;
+    };
+    const Crowded crowded[] = { { "08:00", "09:00", 60, "Emma Robert", 12, 2, "Salle de groupe" },
+        { "08:15", "08:45", 30, "Hugo Richard", 13, 2, "Salle 2" },
+        { "08:30", "09:30", 60, "Léa Durand", 14, 2, "Salle de groupe" },
+        { "09:00", "09:15", 15, "Lucas Petit", 11, 4, "Salle 1" },
+        { "10:00", "11:00", 60, "Sophie Bernard", 10, 4, "Salle de groupe" },
+        { "14:00", "14:45", 45, "Emma Robert", 12, 4, "Salle 1" } };
+    int rdvId = 500;
+    for (const Crowded& rdv : crowded) {
+        const char* prof = rdv.professional == 2 ? "Claire Dubois" : "Julie Moreau";
+        store.insert("agenda.rdv",
+            row(rdvId,
+                { { "date_rdv", dayText(0) }, { "start_time", rdv.start }, { "end_time", rdv.end },
+                    { "time", rdv.minutes }, { "status_rdv", "Confirmé" }, { "type_rdv", "Bilan" },
+                    { "reason", "Bilan initial" }, { "color", "#B3E5FC" },
+                    { "id_prof", rdv.professional }, { "prof_name", prof },
+                    { "id_customer", rdv.clientId }, { "customer_name", rdv.client },
+                    { "id_site", 1 }, { "site", "Cabinet principal" }, { "local", rdv.room },
+                    { "lstRdvContacts", Json::array() } }));
+        ++rdvId;
+    }
+}
+
 } // namespace
 
 void seedDemo(TestServer& server, const std::string& password)
@@ -302,6 +379,7 @@ void seedDemo(TestServer& server, const std::string& password)
     seedClientFile(server);
     seedReminders(server);
     seedAppointments(server);
+    seedAgendaDays(server);
 }
 
 } // namespace testserver

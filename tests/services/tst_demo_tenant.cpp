@@ -88,7 +88,7 @@ private slots:
         testserver::seedDemo(fixture.server(), demoPassword);
         fixture.signIn(1);
         ApiService& api = fixture.api();
-        QCOMPARE(readableRows<Contact>(api, "person.contact", &Contact::fromJson), 8);
+        QCOMPARE(readableRows<Contact>(api, "person.contact", &Contact::fromJson), 9);
         QCOMPARE(readableRows<Company>(api, "person.company", &Company::fromJson), 3);
         QCOMPARE(readableRows<Item>(api, "product.item", &Item::fromJson), 2);
         const int appointments
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(bundle->lstSites.size(), 1);
         QCOMPARE(bundle->lstSites.front().lstLocals.size(), 3);
         QCOMPARE(bundle->lstStatus.size(), 4);
-        QCOMPARE(bundle->lstUsers.size(), 3);
+        QCOMPARE(bundle->lstUsers.size(), 4);
         QCOMPARE(bundle->lstForms.size(), 1);
         QCOMPARE(bundle->lstReminders.size(), 3);
         QCOMPARE(bundle->company->name, QStringLiteral("Cabinet Aumira Démo"));

@@ -6,6 +6,8 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/calendar_navigator.h"
 #include "data/providers/month_agenda_notifier.h"
+#include "data/providers/multi_day_notifier.h"
+#include "data/providers/multi_day_templates.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
@@ -167,4 +169,15 @@ StateNotifier<std::optional<QString>>* AgendaProviders::currentDragStartTimeProv
 {
     return lazy(m_currentDragStartTime,
         [&] { return new StateNotifier<std::optional<QString>>(std::nullopt, this); });
+}
+
+MultiDayNotifier* AgendaProviders::multiDayNotifierProvider()
+{
+    return lazy(m_multiDay, [&] { return new MultiDayNotifier(this, this); });
+}
+
+MultiDayTemplates* AgendaProviders::multiDayTemplatesProvider()
+{
+    return lazy(m_multiDayTemplates,
+        [&] { return new MultiDayTemplates(this, multiDayNotifierProvider(), this); });
 }

@@ -15,6 +15,8 @@ class AgendaApiService;
 class AppContainer;
 class CalendarNavigator;
 class MonthAgendaNotifier;
+class MultiDayNotifier;
+class MultiDayTemplates;
 class RdvNotifier;
 class SelectedProfessionalIdNotifier;
 class ViewMode;
@@ -66,6 +68,12 @@ public:
     // The month calendar's reply; reset when the token or the held user changes.
     MonthAgendaNotifier* monthAgendaProvider();
 
+    // ---- The day view's columns ----
+    // The columns of the day view, kept for the whole run.
+    MultiDayNotifier* multiDayNotifierProvider();
+    // The day template of each of those columns.
+    MultiDayTemplates* multiDayTemplatesProvider();
+
     // ---- The views' shared flags, kept for the whole run ----
     // Whether the grids show deleted appointments; false at first, toggled by the month calendar.
     StateNotifier<bool>* showDeletedRdvProvider();
@@ -94,6 +102,8 @@ private:
     StateNotifier<QString>* m_messageDuJour = nullptr;
     RdvNotifier* m_rdvNotifier = nullptr;
     MonthAgendaNotifier* m_monthAgenda = nullptr;
+    MultiDayNotifier* m_multiDay = nullptr;
+    MultiDayTemplates* m_multiDayTemplates = nullptr;
     StateNotifier<bool>* m_showDeletedRdv = nullptr;
     StateNotifier<bool>* m_canDrag = nullptr;
     StateNotifier<std::optional<QString>>* m_currentDragStartTime = nullptr;

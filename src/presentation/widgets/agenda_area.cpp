@@ -3,8 +3,8 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/view_mode.h"
-#include "presentation/widgets/agenda/agenda_column_view.h"
-#include "presentation/widgets/screen_placeholder.h"
+#include "presentation/widgets/agenda/agenda_day_view.h"
+#include "presentation/widgets/agenda/agenda_week_view.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
 
@@ -41,6 +41,10 @@ void AgendaArea::_rebuild()
         return;
     }
     if (!state.hasValue()) {
+        // Only the first load shows the loader: a reload keeps the view until its reply comes.
+        const bool viewShown = m_shows == Shows::dayView || m_shows == Shows::weekView;
+        if (viewShown && m_rdvs->lastReply())
+            return;
         if (m_shows != Shows::loading || !m_content)
             _show(Helper::buildCircularLoader(QStringLiteral("Chargement de l'agenda...")),
                 Shows::loading);
@@ -68,18 +72,13 @@ void AgendaArea::_show(QWidget* content, Shows shows)
 
 QWidget* AgendaArea::_buildDayView(const AgendaRdvsResponse& reply)
 {
-    // One column of the selected professional's day, until the day view with its columns comes.
     DayTemplate day = m_agenda->dayTemplateProvider()->state();
-    if (day.lstRdv.isEmpty()) {
-        for (const Rdv& rdv : reply.lstRdv) {
-            if (rdv.dateRdv.left(10) == day.day)
-                day.lstRdv.append(rdv);
-        }
-    }
-    return new AgendaColumnView(reply, day, m_agenda->container());
+    if (day.day.isEmpty() && !reply.lstDayTemplate.isEmpty())
+        day = reply.lstDayTemplate.first();
+    return new AgendaDayView(day, reply.defaultTypePeriod, QString(), m_agenda->container());
 }
 
-QWidget* AgendaArea::_buildWeekView(const AgendaRdvsResponse&)
+QWidget* AgendaArea::_buildWeekView(const AgendaRdvsResponse& reply)
 {
-    return new ScreenPlaceholder(QStringLiteral("Agenda"), QStringLiteral("AgendaWeekView"));
+    return new AgendaWeekView(reply, m_agenda->container());
 }

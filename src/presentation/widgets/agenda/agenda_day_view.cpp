@@ -1,0 +1,399 @@
+#include "presentation/widgets/agenda/agenda_day_view.h"
+
+#include "data/models/reference_data.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/multi_day_notifier.h"
+#include "data/providers/multi_day_templates.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/services/detached_task.h"
+#include "data/services/toast_host.h"
+#include "presentation/widgets/agenda/agenda_build.h"
+#include "presentation/widgets/agenda/agenda_day_footer.h"
+#include "presentation/widgets/agenda/agenda_view_rules.h"
+#include "presentation/widgets/agenda/day_column.h"
+#include "presentation/widgets/agenda/time_periods.h"
+#include "utils/current_client_id.h"
+#include "utils/helper.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QFrame* divider(QWidget* parent, bool grey)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedWidth(1);
+    line->setAutoFillBackground(true);
+    QPalette colours = line->palette();
+    colours.setColor(QPalette::Window, grey ? QColor(Qt::gray) : colours.color(QPalette::Mid));
+    line->setPalette(colours);
+    return line;
+}
+
+QToolButton* iconButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QWidget* busyBar(QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(6);
+    return bar;
+}
+
+QList<User> activeProfessionals(AppContainer* container)
+{
+    const std::optional<ReferenceData> reference
+        = container->records()->referenceDataNotifierProvider()->state().bundle;
+    return reference ? AgendaViewRules::activeProfessionals(reference->lstUsers) : QList<User>();
+}
+
+} // namespace
+
+AgendaDayView::AgendaDayView(const DayTemplate&, TypePeriod defaultTypePeriod, const QString&,
+    AppContainer* container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_defaultTypePeriod(std::move(defaultTypePeriod))
+    , m_scroll(new QScrollArea(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_buildHeader());
+    layout->addWidget(_buildMessage());
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_scroll, 1);
+    m_footer = new AgendaDayFooter(container, this);
+    m_footer->setMessageSource([this](const DayTemplate& day) -> std::optional<QString> {
+        if (day.day != m_firstDay.day || day.id != m_firstDay.id)
+            return std::nullopt;
+        return m_message->toPlainText();
+    });
+    layout->addWidget(m_footer);
+
+    AgendaProviders* agenda = container->agenda();
+    MultiDayTemplates* templates = agenda->multiDayTemplatesProvider();
+    auto rebuild = [this] { _scheduleBuild(); };
+    connect(templates, &NotifierBase::changed, this, rebuild);
+    connect(agenda->multiDayNotifierProvider(), &NotifierBase::changed, this, rebuild);
+    SidebarProviders* sidebars = container->sidebars();
+    connect(sidebars->leftSidebarWidthProvider(), &NotifierBase::changed, this, rebuild);
+    connect(sidebars->rightSidebarWidthProvider(), &NotifierBase::changed, this, rebuild);
+    connect(sidebars->rightSidebarCollapsedProvider(), &NotifierBase::changed, this, rebuild);
+    connect(agenda->selectedDateProvider(), &NotifierBase::changed, this,
+        &AgendaDayView::_refreshHeader);
+    connect(agenda->selectedProfessionalIdProvider(), &NotifierBase::changed, this,
+        &AgendaDayView::_refreshHeader);
+    connect(container->records()->referenceDataNotifierProvider(), &NotifierBase::changed, this,
+        &AgendaDayView::_refreshHeader);
+    _refreshHeader();
+    _build();
+    // A new appointment reply: every column's day is fetched again.
+    templates->refresh();
+}
+
+QWidget* AgendaDayView::_buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 4, 8, 4);
+    QToolButton* previous
+        = iconButton(QStyle::SP_ArrowLeft, QStringLiteral("Jour précédent"), header);
+    QToolButton* next = iconButton(QStyle::SP_ArrowRight, QStringLiteral("Jour suivant"), header);
+    m_date = new QLabel(header);
+    m_date->setProperty("textStyle", QStringLiteral("title"));
+    row->addWidget(previous);
+    row->addWidget(m_date);
+    row->addWidget(next);
+    row->addStretch(1);
+    m_professionals = new QComboBox(header);
+    m_professionals->setFixedWidth(250);
+    row->addWidget(m_professionals);
+    QToolButton* reload
+        = iconButton(QStyle::SP_BrowserReload, QStringLiteral("Rafraîchir la vue"), header);
+    QToolButton* add
+        = iconButton(QStyle::SP_FileDialogNewFolder, QStringLiteral("Ajouter une journée"), header);
+    add->setIcon(QIcon());
+    add->setText(QStringLiteral("⊕"));
+    row->addWidget(reload);
+    row->addWidget(add);
+    connect(previous, &QToolButton::clicked, this, &AgendaDayView::previousDay);
+    connect(next, &QToolButton::clicked, this, &AgendaDayView::nextDay);
+    connect(reload, &QToolButton::clicked, this, &AgendaDayView::refresh);
+    connect(add, &QToolButton::clicked, this, &AgendaDayView::addColumn);
+    connect(m_professionals, &QComboBox::activated, this, [this](int index) {
+        m_container->agenda()->selectedProfessionalIdProvider()->updateId(
+            m_professionals->itemData(index).toInt());
+    });
+    return header;
+}
+
+QWidget* AgendaDayView::_buildMessage()
+{
+    m_messageBox = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_messageBox);
+    layout->setContentsMargins(8, 0, 8, 4);
+    layout->setSpacing(2);
+    m_messageLabel = plainTextLabel(QString(), m_messageBox);
+    m_messageLabel->setProperty("textStyle", QStringLiteral("caption"));
+    auto* row = new QHBoxLayout;
+    m_message = new QPlainTextEdit(m_messageBox);
+    m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * 2 + 12);
+    m_message->installEventFilter(this);
+    QToolButton* save
+        = iconButton(QStyle::SP_DialogSaveButton, QStringLiteral("Sauvegarder"), m_messageBox);
+    row->addWidget(m_message, 1);
+    row->addWidget(save);
+    layout->addWidget(m_messageLabel);
+    layout->addLayout(row);
+    connect(save, &QToolButton::clicked, this, &AgendaDayView::saveMessage);
+    connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
+        m_firstDay.dayMessage = m_message->toPlainText();
+        m_container->agenda()->messageDuJourProvider()->setState(m_firstDay.dayMessage);
+    });
+    m_messageBox->hide();
+    return m_messageBox;
+}
+
+void AgendaDayView::_refreshHeader()
+{
+    AgendaProviders* agenda = m_container->agenda();
+    m_date->setText(QLocale(QLocale::French, QLocale::France)
+                        .toString(agenda->selectedDateProvider()->state().date(),
+                            QStringLiteral("dddd d MMMM yyyy")));
+    const QList<User> professionals = activeProfessionals(m_container);
+    const int selected = agenda->selectedProfessionalIdProvider()->state();
+    const QSignalBlocker quiet(m_professionals);
+    m_professionals->clear();
+    int current = -1;
+    for (qsizetype i = 0; i < professionals.size(); ++i) {
+        const int contact = professionals[i].idContact.value_or(0);
+        m_professionals->addItem(professionals[i].key, contact);
+        if (contact == selected)
+            current = static_cast<int>(i);
+    }
+    m_professionals->setCurrentIndex(current);
+    m_professionals->setVisible(!professionals.isEmpty());
+}
+
+void AgendaDayView::_showMessage(const std::optional<DayTemplate>& first)
+{
+    m_messageBox->setVisible(first.has_value());
+    if (!first)
+        return;
+    m_firstDay = *first;
+    m_messageLabel->setText(AgendaViewRules::messageLabel(m_firstDay, true));
+    if (m_message->hasFocus() && m_message->toPlainText() != m_firstDay.dayMessage)
+        return;
+    const QSignalBlocker quiet(m_message);
+    m_message->setPlainText(m_firstDay.dayMessage);
+}
+
+QString AgendaDayView::errorText() const
+{
+    return m_state ? m_state->text() : QString();
+}
+
+double AgendaDayView::_computeColumnWidth() const
+{
+    SidebarProviders* sidebars = m_container->sidebars();
+    const QWidget* top = window();
+    const double windowWidth = top && top != this ? top->width() : width();
+    const qsizetype count = m_container->agenda()->multiDayNotifierProvider()->state().size();
+    const double computed = AgendaViewRules::dayColumnWidth(windowWidth,
+        sidebars->leftSidebarWidthProvider()->state(),
+        sidebars->rightSidebarCollapsedProvider()->state(),
+        sidebars->rightSidebarWidthProvider()->state(), count);
+    return std::max(computed, 120.0);
+}
+
+void AgendaDayView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (std::abs(_computeColumnWidth() - m_columnWidth) >= 0.5)
+        _scheduleBuild();
+}
+
+void AgendaDayView::_scheduleBuild()
+{
+    // Queued: the columns' own buttons change the list while they handle their click.
+    if (m_buildQueued)
+        return;
+    m_buildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_buildQueued = false;
+        _build();
+    });
+}
+
+void AgendaDayView::_build()
+{
+    AgendaProviders* agenda = m_container->agenda();
+    const QList<DayColumnConfig> configs = agenda->multiDayNotifierProvider()->state();
+    MultiDayTemplates* holder = agenda->multiDayTemplatesProvider();
+    const auto& state = holder->state();
+    m_columnWidth = _computeColumnWidth();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const int across = m_scroll->horizontalScrollBar()->value();
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_columns.clear();
+    m_ruler = nullptr;
+    m_state = nullptr;
+    auto* content = new QWidget;
+    if (state.hasError()) {
+        auto* centre = new QVBoxLayout(content);
+        m_state = plainTextLabel(QStringLiteral("Erreur: ") + state.error(), content);
+        m_state->setWordWrap(true);
+        m_state->setAlignment(Qt::AlignCenter);
+        centre->addWidget(m_state);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setWidget(content);
+        m_shows = Shows::error;
+        _showMessage(std::nullopt);
+        return;
+    }
+    const std::optional<QList<DayTemplate>>& days = holder->lastTemplates();
+    if (!days) {
+        auto* centre = new QVBoxLayout(content);
+        centre->addStretch(1);
+        centre->addWidget(busyBar(content), 0, Qt::AlignCenter);
+        centre->addStretch(1);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setWidget(content);
+        m_shows = Shows::loading;
+        _showMessage(std::nullopt);
+        return;
+    }
+    _showMessage(days->isEmpty() ? std::nullopt : std::optional(days->first()));
+    m_scroll->setWidgetResizable(false);
+    const AgendaBuild build = AgendaBuild::forTemplates(*days, m_container);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* rulerBox = new QWidget(content);
+    auto* rulerColumn = new QVBoxLayout(rulerBox);
+    rulerColumn->setContentsMargins(0, DayColumn::headerHeight, 0, 0);
+    m_ruler = new TimePeriods(build.window, rulerBox);
+    rulerColumn->addWidget(m_ruler);
+    rulerColumn->addStretch(1);
+    row->addWidget(rulerBox, 0, Qt::AlignTop);
+    row->addWidget(divider(content, false));
+    for (qsizetype i = 0; i < configs.size(); ++i) {
+        if (i > 0)
+            row->addWidget(divider(content, true));
+        if (i >= days->size()) {
+            auto* waiting = new QWidget(content);
+            waiting->setFixedWidth(static_cast<int>(std::round(m_columnWidth)));
+            auto* centre = new QVBoxLayout(waiting);
+            centre->addWidget(busyBar(waiting), 0, Qt::AlignTop);
+            row->addWidget(waiting, 0, Qt::AlignTop);
+            continue;
+        }
+        auto* column = new DayColumn(configs[i], (*days)[i], m_columnWidth, i > 0,
+            m_defaultTypePeriod, build, m_container, content);
+        m_columns.append(column);
+        row->addWidget(column, 0, Qt::AlignTop);
+    }
+    row->addStretch(1);
+    content->adjustSize();
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_scroll->horizontalScrollBar()->setValue(across);
+    m_shows = Shows::columns;
+}
+
+void AgendaDayView::_moveDay(int days)
+{
+    AgendaProviders* agenda = m_container->agenda();
+    const QDateTime moved = agenda->selectedDateProvider()->state().addSecs(days * 86400);
+    agenda->selectedDateProvider()->setState(moved);
+    agenda->focusedDateProvider()->setState(moved);
+}
+
+void AgendaDayView::previousDay()
+{
+    _moveDay(-1);
+}
+
+void AgendaDayView::nextDay()
+{
+    _moveDay(1);
+}
+
+void AgendaDayView::refresh()
+{
+    m_container->agenda()->rdvNotifierProvider()->invalidate();
+    m_container->agenda()->multiDayTemplatesProvider()->refresh();
+    Helper::showToaster(ToasterColor::orange, QStringLiteral("Rafraîchissement de l'agenda..."));
+}
+
+void AgendaDayView::addColumn()
+{
+    m_container->agenda()->multiDayNotifierProvider()->addColumn();
+}
+
+void AgendaDayView::saveMessage()
+{
+    if (!m_messageBox->isVisible() && m_firstDay.day.isEmpty())
+        return;
+    DayTemplate day = m_firstDay;
+    day.dayMessage = m_message->toPlainText();
+    // A placeholder day (tenant 0) is filed under the signed-in tenant, never as a shared row.
+    if (day.idClient == 0)
+        day.idClient = currentClientId();
+    QPointer<RdvNotifier> rdvs(m_container->agenda()->rdvNotifierProvider());
+    runDetached(
+        [](QPointer<RdvNotifier> holder, DayTemplate saved) -> QCoro::Task<> {
+            if (holder)
+                co_await holder->saveObject(saved);
+        }(rdvs, day),
+        QStringLiteral("Message du jour"));
+}
+
+bool AgendaDayView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_message && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_S && key->modifiers() == Qt::ControlModifier) {
+            saveMessage();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,491 @@
+#include "await_task.h"
+#include "server_fixture.h"
+#include "test_registry.h"
+#include "toast_recorder.h"
+
+#include "data/providers/agenda_providers.h"
+#include "data/providers/calendar_navigator.h"
+#include "data/providers/month_agenda_notifier.h"
+#include "data/providers/multi_day_notifier.h"
+#include "data/providers/multi_day_templates.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+#include "data/providers/spinner_notifier.h"
+#include "data/providers/view_mode.h"
+#include "presentation/widgets/agenda/agenda_calendar.h"
+#include "presentation/widgets/agenda/agenda_day_footer.h"
+#include "presentation/widgets/agenda/agenda_day_header.h"
+#include "presentation/widgets/agenda/agenda_day_title.h"
+#include "presentation/widgets/agenda/agenda_day_view.h"
+#include "presentation/widgets/agenda/agenda_week_view.h"
+#include "presentation/widgets/agenda/day_column.h"
+#include "presentation/widgets/agenda/month_days_grid.h"
+#include "presentation/widgets/agenda/rdv_tile.h"
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
+#include "presentation/widgets/agenda_area.h"
+#include "utils/helper.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using testserver::Json;
+
+namespace {
+
+Json dayRow(int id, const char* date, const char* message)
+{
+    return Json { { "id", id }, { "id_client", 7 }, { "id_contact", 2 }, { "is_deleted", 0 },
+        { "id_day", 1 }, { "day", date }, { "author", "claire" }, { "day_message", message },
+        { "color", "#FFFFFF" }, { "key", "08:00" }, { "value", "18:00" } };
+}
+
+Json rdvRow(int id, const char* date, const char* start, const char* end, const char* room)
+{
+    return Json { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "date_rdv", date },
+        { "start_time", start }, { "end_time", end }, { "time", 30 }, { "id_prof", 2 },
+        { "customer_name", "Client" }, { "local", room } };
+}
+
+Json userRow(int id, const char* login, int role)
+{
+    return Json { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "key", login },
+        { "value", std::string(login) + "@demo.local" }, { "id_contact", id },
+        { "roles", Json::array({ role }) }, { "active", 1 } };
+}
+
+Json roomRow(int id, const char* name, int bookable)
+{
+    return Json { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", name },
+        { "color", "#00897B" }, { "id_site", 1 }, { "is_rdv", bookable } };
+}
+
+QString text(const Json& row, const char* key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_string()
+        ? QString::fromStdString(found->get<std::string>())
+        : QString();
+}
+
+} // namespace
+
+// The week and room views on the test server's agenda: their columns, the header's choice of
+// the professional, the saves of the day message and of the day type, and the day titles.
+class TestAgendaViews : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerFixture> m_fixture;
+    ToastRecorder m_toasts;
+    std::unique_ptr<AgendaWeekView> m_view;
+
+    testserver::TestServer& server() { return m_fixture->server(); }
+    AppContainer& container() { return m_fixture->container(); }
+    AgendaProviders* agenda() { return container().agenda(); }
+
+    void setMode(const char* mode, const char* columns = nullptr)
+    {
+        OrderedTextMap values { { "api.baseUrl", QString::fromStdString(server().baseUrl()) },
+            { "agenda.mode", mode }, { "professionalId", "2" } };
+        if (columns)
+            values.insert(QStringLiteral("multiDayProfessionalIds"), QString::fromUtf8(columns));
+        SettingsState2 settings;
+        settings.appSettings = AppSettings(AppTheme::dark, values);
+        container().appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+    }
+
+    Json dayStored(const char* date)
+    {
+        for (const Json& row : server().store().list("agenda.day_template", 7, {}, std::nullopt)) {
+            if (text(row, "day") == QLatin1String(date))
+                return row;
+        }
+        return nullptr;
+    }
+
+    // The view of the reply loaded now, with the reference data loaded.
+    AgendaWeekView* view()
+    {
+        ReferenceDataNotifier* reference = container().records()->referenceDataNotifierProvider();
+        RdvNotifier* rdvs = agenda()->rdvNotifierProvider();
+        [&] {
+            QTRY_VERIFY(reference->state().bundle.has_value());
+            QTRY_VERIFY(rdvs->state().hasValue());
+        }();
+        m_view = std::make_unique<AgendaWeekView>(rdvs->state().value(), &container());
+        m_view->resize(1400, 900);
+        return m_view.get();
+    }
+
+    std::unique_ptr<AgendaDayView> m_dayView;
+
+    QString setting(const char* key)
+    {
+        return container().appSettingsProvider()->getSetting<QString>(QString::fromUtf8(key), "");
+    }
+
+    // The day view once its columns' days have arrived.
+    AgendaDayView* dayView()
+    {
+        ReferenceDataNotifier* reference = container().records()->referenceDataNotifierProvider();
+        RdvNotifier* rdvs = agenda()->rdvNotifierProvider();
+        [&] {
+            QTRY_VERIFY(reference->state().bundle.has_value());
+            QTRY_VERIFY(rdvs->state().hasValue());
+        }();
+        m_dayView = std::make_unique<AgendaDayView>(
+            DayTemplate(), rdvs->state().value().defaultTypePeriod, QString(), &container());
+        m_dayView->resize(1400, 900);
+        [&] { QTRY_COMPARE(m_dayView->shows(), AgendaDayView::Shows::columns); }();
+        return m_dayView.get();
+    }
+
+    static QString dayPath(int professional, const char* day)
+    {
+        return QStringLiteral("/agenda/client/7/prof/%1/day1/%2/day2/%2/rdvs")
+            .arg(professional)
+            .arg(QString::fromUtf8(day));
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ServerFixture>();
+        scaffoldMessengerKey().attach(&m_toasts);
+        m_toasts.clear();
+        m_fixture->signIn(7);
+        container().signedInSession()->setClientId(7);
+        testserver::RowStore& store = server().store();
+        store.insert("security.role",
+            { { "id", 1 }, { "id_client", 0 }, { "name", "Admin" }, { "rights", Json::array() } });
+        store.insert("security.role",
+            { { "id", 2 }, { "id_client", 0 }, { "name", "Professionnel" },
+                { "rights", Json::array() } });
+        store.insert("person.user", userRow(1, "admin", 1));
+        store.insert("person.user", userRow(2, "claire", 2));
+        store.insert("person.user", userRow(3, "marc", 2));
+        store.insert("location.local", roomRow(1, "Salle 1", 1));
+        store.insert("location.local", roomRow(2, "Stock", 0));
+        store.insert("location.local", roomRow(3, "Salle 2", 1));
+        store.insert("agenda.day",
+            { { "id", 1 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", "Journée" },
+                { "color", "#FFFFFF" }, { "key", "08:00" }, { "value", "18:00" },
+                { "is_default", 1 } });
+        store.insert("agenda.day",
+            { { "id", 2 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", "Garde" },
+                { "color", "#FF9800" }, { "key", "07:00" }, { "value", "19:00" },
+                { "is_default", 0 } });
+        store.insert("agenda.day_template", dayRow(1, "2024-03-04", "Lundi"));
+        store.insert("agenda.day_template", dayRow(2, "2024-03-05", ""));
+        store.insert("agenda.day_template", dayRow(3, "2024-03-06", "Mercredi"));
+        store.insert("agenda.rdv", rdvRow(1, "2024-03-04", "09:00", "09:30", "Salle 1"));
+        store.insert("agenda.rdv", rdvRow(2, "2024-03-06", "10:00", "10:30", "Salle 2"));
+        store.insert("agenda.rdv", rdvRow(3, "2024-03-06", "10:00", "10:30", "Salle 1"));
+        Helper::setConnectedUser(
+            User::fromJson(Json { { "id", 1 }, { "id_client", 7 }, { "key", "admin" },
+                { "lstRoles", Json::array({ { { "id", 1 }, { "name", "Admin" } } }) } }));
+        container().userProvider()->setState(Helper::connectedUser());
+        setMode("week");
+        agenda()->selectedDateProvider()->setState(QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
+        agenda()->focusedDateProvider()->setState(QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_dayView.reset();
+        scaffoldMessengerKey().detach(&m_toasts);
+        m_fixture.reset();
+    }
+
+    // One column per day of the reply (the week has three stored days), each with its own
+    // appointments, under one ruler and one title per day.
+    void weekColumns()
+    {
+        AgendaWeekView* shown = view();
+        QCOMPARE(shown->columnCount(), 5);
+        QCOMPARE(shown->grids().size(), 3);
+        QCOMPARE(shown->grids()[0]->inputs().dayTemplate.day, QStringLiteral("2024-03-04"));
+        QCOMPARE(shown->grids()[0]->shownRdvs().size(), 1);
+        QCOMPARE(shown->grids()[2]->shownRdvs().size(), 2);
+        QVERIFY(shown->ruler());
+        QCOMPARE(shown->header()->titles()->days().size(), 3);
+        QVERIFY(!shown->emptyMessage());
+    }
+
+    // One column per bookable room, each keeping its room's appointments; none bookable: a
+    // message and no column.
+    void roomColumns()
+    {
+        setMode("room");
+        AgendaWeekView* shown = view();
+        QCOMPARE(shown->columnCount(), 2);
+        QCOMPARE(shown->grids().size(), 2);
+        QCOMPARE(shown->grids()[1]->inputs().roomName, QStringLiteral("Salle 2"));
+        QCOMPARE(shown->grids()[1]->tiles().size(), 1);
+        QCOMPARE(shown->grids()[1]->tiles().first()->rdv().id.value_or(-1), 2);
+
+        server().store().insert("location.local", roomRow(1, "Salle 1", 0));
+        server().store().insert("location.local", roomRow(3, "Salle 2", 0));
+        awaitTask(container().records()->referenceDataNotifierProvider()->refresh());
+        m_view.reset();
+        shown = view();
+        QCOMPARE(shown->columnCount(), 0);
+        QVERIFY(shown->grids().isEmpty());
+        QVERIFY(shown->emptyMessage());
+    }
+
+    // Choosing a professional moves the agenda to that professional and to the focused day and
+    // stores the choice; the rights stay those of the signed-in user.
+    void chooseProfessional()
+    {
+        AgendaDayHeader* header = view()->header();
+        QComboBox* list = header->professionals();
+        QCOMPARE(list->count(), 3); // claire, marc, Tous
+        QCOMPARE(list->currentText(), QStringLiteral("claire"));
+        agenda()->focusedDateProvider()->setState(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        header->chooseProfessional(1);
+        QCOMPARE(agenda()->selectedProfessionalIdProvider()->state(), 3);
+        QCOMPARE(agenda()->professionalNameProvider()->state(), QStringLiteral("marc"));
+        QCOMPARE(agenda()->selectedDateProvider()->state().date(), QDate(2024, 3, 5));
+        QCOMPARE(container().userProvider()->state()->key, QStringLiteral("marc"));
+        QTRY_COMPARE(container().appSettingsProvider()->getSetting<QString>("professionalId", ""),
+            QStringLiteral("3"));
+        QCOMPARE(Helper::connectedUser().key, QStringLiteral("admin"));
+        QVERIFY(Helper::connectedUserHasPermission(QStringLiteral("menu.users.management")));
+    }
+
+    // "Sauvegarder" stores the focused day with the field's message; "Journée sauvegardée" only
+    // when the server saved it.
+    void saveTheDay()
+    {
+        AgendaDayHeader* header = view()->header();
+        QCOMPARE(header->messageField()->toPlainText(), QStringLiteral("Mercredi"));
+        QCOMPARE(
+            header->messageLabel()->text(), QStringLiteral("Message du Jour (auteur: claire)"));
+        header->messageField()->setPlainText(QStringLiteral("Fermé à 16h"));
+        QCOMPARE(agenda()->messageDuJourProvider()->state(), QStringLiteral("Fermé à 16h"));
+        header->save();
+        QTRY_COMPARE(m_toasts.messages(ToasterColor::green).size(), 2);
+        QCOMPARE(
+            m_toasts.messages(ToasterColor::green).last(), QStringLiteral("Journée sauvegardée"));
+        const Json stored = dayStored("2024-03-06");
+        QCOMPARE(text(stored, "day_message"), QStringLiteral("Fermé à 16h"));
+        QCOMPARE(text(stored, "author"), QStringLiteral("admin"));
+        QCOMPARE(stored.value("userid_create", 0), 1);
+        QCOMPARE(stored.value("id_contact", 0), 2);
+        QVERIFY(!container().spinnerNotifierProvider()->state().visible);
+
+        m_toasts.clear();
+        server().replyNext("/object/save",
+            { 200, R"({"type":"save","success":false,"message":"non","data":null})" });
+        header->save();
+        QTRY_COMPARE(m_toasts.messages(ToasterColor::red).size(), 1);
+        QVERIFY(m_toasts.messages(ToasterColor::green).isEmpty());
+        QVERIFY(!container().spinnerNotifierProvider()->state().visible);
+    }
+
+    // A day with no stored template falls back to the held one; a template of tenant 0 is saved
+    // under the signed-in tenant, never as a shared row.
+    void placeholderDayIsFiledUnderTheTenant()
+    {
+        AgendaDayHeader* header = view()->header();
+        DayTemplate placeholder = agenda()->defaultDayTemplate();
+        placeholder.id = 0;
+        placeholder.idClient = 0;
+        placeholder.day = QStringLiteral("2024-03-07");
+        agenda()->dayTemplateProvider()->setState(placeholder);
+        agenda()->focusedDateProvider()->setState(QDateTime(QDate(2024, 3, 7), QTime(0, 0)));
+        header->save();
+        QTRY_VERIFY(!dayStored("2024-03-07").is_null());
+        QCOMPARE(dayStored("2024-03-07").value("id_client", 0), 7);
+    }
+
+    void retypeTheDay()
+    {
+        AgendaDayFooter* footer = view()->footer();
+        QCOMPARE(footer->hoursLabel()->text(), QStringLiteral("08:00 - 18:00"));
+        QCOMPARE(footer->dayTypes()->count(), 2);
+        QCOMPARE(footer->dayTypes()->currentText(), QStringLiteral("Journée"));
+        footer->chooseDayType(1);
+        QCOMPARE(agenda()->dayTypeProvider()->state().name, QStringLiteral("Garde"));
+        QTRY_COMPARE(dayStored("2024-03-06").value("id_day", 0), 2);
+        const Json stored = dayStored("2024-03-06");
+        QCOMPARE(text(stored, "color"), QStringLiteral("#FF9800"));
+        QCOMPARE(text(stored, "key"), QStringLiteral("07:00"));
+        QCOMPARE(text(stored, "day_message"), QStringLiteral("Mercredi"));
+    }
+
+    // A title focuses its day without fetching: the header and the footer follow it.
+    void focusByTitle()
+    {
+        AgendaWeekView* shown = view();
+        const int loads
+            = server().callCount("/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-08/rdvs");
+        shown->header()->titles()->focusDay(0);
+        QCOMPARE(agenda()->focusedDateProvider()->state().date(), QDate(2024, 3, 4));
+        QCOMPARE(agenda()->dayTemplateProvider()->state().id.value_or(-1), 1);
+        QCOMPARE(shown->header()->messageField()->toPlainText(), QStringLiteral("Lundi"));
+        QCOMPARE(shown->header()->dateLabel()->text(), QStringLiteral("lundi 4 mars 2024"));
+        QCOMPARE(shown->footer()->footerDay().id.value_or(-1), 1);
+        QCOMPARE(server().callCount("/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-08/rdvs"),
+            loads);
+    }
+
+    // Stored columns 2,3,2: one request per column, a placeholder day for the professional who
+    // has none, and a repeated professional still told apart.
+    void dayColumns()
+    {
+        setMode("day", "2,3,2");
+        AgendaDayView* shown = dayView();
+        QCOMPARE(shown->columns().size(), 3);
+        QCOMPARE(server().callCount(dayPath(3, "2024-03-06").toStdString()), 1);
+        QVERIFY(shown->columns()[0]->config().id != shown->columns()[2]->config().id);
+        const DayTemplate& claire = shown->columns()[0]->grid()->inputs().dayTemplate;
+        QCOMPARE(claire.id.value_or(-1), 3);
+        QCOMPARE(shown->columns()[0]->grid()->shownRdvs().size(), 2);
+        const DayTemplate& marc = shown->columns()[1]->grid()->inputs().dayTemplate;
+        QCOMPARE(marc.id.value_or(-1), 0);
+        QCOMPARE(marc.dayMessage, QStringLiteral("Aucune planification"));
+        QCOMPARE(marc.key + "-" + marc.value, QStringLiteral("08:00-18:00"));
+        QCOMPARE(shown->columns()[1]->grid()->inputs().profId, 3);
+        QVERIFY(!shown->columns()[0]->closeButton());
+        QVERIFY(shown->columns()[1]->closeButton());
+        QCOMPARE(shown->messageField()->toPlainText(), QStringLiteral("Mercredi"));
+        QCOMPARE(shown->dateLabel()->text(), QStringLiteral("mercredi 6 mars 2024"));
+    }
+
+    // No stored list: one column of the selected professional, and the list is stored.
+    void firstColumnIsStored()
+    {
+        setMode("day");
+        AgendaDayView* shown = dayView();
+        QCOMPARE(shown->columns().size(), 1);
+        QVERIFY(shown->columns()[0]->config().id.startsWith(QStringLiteral("initial_")));
+        QTRY_COMPARE(setting("multiDayProfessionalIds"), QStringLiteral("2"));
+
+        shown->addColumn();
+        QTRY_COMPARE(setting("multiDayProfessionalIds"), QStringLiteral("2,3"));
+        QTRY_COMPARE(shown->columns().size(), 2);
+        MultiDayNotifier* columns = agenda()->multiDayNotifierProvider();
+        columns->removeColumn(columns->state()[1].id);
+        QTRY_COMPARE(setting("multiDayProfessionalIds"), QStringLiteral("2"));
+        columns->removeColumn(columns->state()[0].id);
+        QCOMPARE(columns->state().size(), 1);
+    }
+
+    // A column's own day, then a new selected date for all; the selected professional moves
+    // the first column only, and is stored.
+    void columnsFollowTheSelection()
+    {
+        setMode("day", "2,3");
+        AgendaDayView* shown = dayView();
+        MultiDayNotifier* columns = agenda()->multiDayNotifierProvider();
+        const QString second = columns->state()[1].id;
+        columns->updateColumn(second, columns->state()[1].date.addDays(1));
+        QCOMPARE(columns->state()[1].date.date(), QDate(2024, 3, 7));
+        QCOMPARE(setting("multiDayProfessionalIds"), QStringLiteral("2,3"));
+        shown->nextDay();
+        QCOMPARE(agenda()->focusedDateProvider()->state().date(), QDate(2024, 3, 7));
+        QCOMPARE(columns->state()[0].date.date(), QDate(2024, 3, 7));
+        QCOMPARE(columns->state()[1].date.date(), QDate(2024, 3, 7));
+        agenda()->selectedProfessionalIdProvider()->updateId(3);
+        QCOMPARE(columns->state()[0].profId, 3);
+        QCOMPARE(columns->state()[1].profId, 3);
+        QTRY_COMPARE(setting("multiDayProfessionalIds"), QStringLiteral("3,3"));
+    }
+
+    // One column's failed request fails the area with the error's text.
+    void failedColumn()
+    {
+        setMode("day", "2,3");
+        AgendaDayView* shown = dayView();
+        server().failNext(dayPath(3, "2024-03-06").toStdString(), 500);
+        agenda()->multiDayTemplatesProvider()->refresh();
+        QTRY_COMPARE(shown->shows(), AgendaDayView::Shows::error);
+        QVERIFY(shown->errorText().startsWith(QStringLiteral("Erreur: ")));
+        QVERIFY(shown->errorText().contains(QStringLiteral("500")));
+    }
+
+    // The first column's placeholder day is saved under the signed-in tenant.
+    void dayMessageOfAPlaceholder()
+    {
+        setMode("day", "3");
+        AgendaDayView* shown = dayView();
+        QCOMPARE(shown->messageLabel()->text(), QStringLiteral("Aucun message pour la journée"));
+        shown->messageField()->setPlainText(QStringLiteral("Congé"));
+        shown->saveMessage();
+        QTRY_VERIFY(!dayStored("2024-03-06").is_null()
+            && dayStored("2024-03-06").value("id_contact", 0) == 3);
+        QCOMPARE(dayStored("2024-03-06").value("id_client", 0), 7);
+    }
+
+    // After the first load, a reload keeps the view shown until its reply comes.
+    void reloadKeepsTheView()
+    {
+        AgendaArea area(agenda());
+        QTRY_COMPARE(area.shows(), AgendaArea::Shows::weekView);
+        server().delayNext("/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-08/rdvs",
+            std::chrono::milliseconds(300));
+        QPointer<QWidget> before(area.currentContent());
+        agenda()->rdvNotifierProvider()->invalidate();
+        QVERIFY(agenda()->rdvNotifierProvider()->state().isLoading());
+        QCOMPARE(area.shows(), AgendaArea::Shows::weekView);
+        QCOMPARE(area.currentContent(), before.data());
+        QTRY_VERIFY(agenda()->rdvNotifierProvider()->state().hasValue());
+    }
+
+    // The month calendar: the month's counts and slots, a click on a day, the months around
+    // and a failed month.
+    void monthCalendar()
+    {
+        agenda()->calendarViewDateProvider()->setState(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        AgendaCalendar calendar(agenda());
+        QTRY_COMPARE(calendar.shows(), AgendaCalendar::Shows::days);
+        QCOMPARE(calendar.monthTitle(), QStringLiteral("mars 2024"));
+        const QList<MonthDayCell>& cells = calendar.daysGrid()->cells();
+        QCOMPARE(cells.first().date, QDate(2024, 2, 25));
+        const MonthDayCell wednesday = cells[10];
+        QCOMPARE(wednesday.date, QDate(2024, 3, 6));
+        QCOMPARE(wednesday.count, 2);
+        QCOMPARE(wednesday.quarters, 40);
+        QCOMPARE(wednesday.message, QStringLiteral("Mercredi"));
+
+        calendar.resize(320, 300);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QTest::mouseClick(calendar.daysGrid(), Qt::LeftButton, {},
+            calendar.daysGrid()->cellRect(9).center().toPoint());
+        QCOMPARE(agenda()->focusedDateProvider()->state().date(), QDate(2024, 3, 5));
+        QCOMPARE(agenda()->selectedDateProvider()->state().date(), QDate(2024, 3, 5));
+
+        QCOMPARE(calendar.dayMenuEntries().first(), QStringLiteral("Afficher les Rdv supprimés"));
+        calendar.chooseDayMenuEntry(QDate(2024, 3, 8), calendar.dayMenuEntries().first());
+        QVERIFY(agenda()->showDeletedRdvProvider()->state());
+        QCOMPARE(agenda()->selectedDateProvider()->state().date(), QDate(2024, 3, 8));
+        QCOMPARE(agenda()->focusedDateProvider()->state().date(), QDate(2024, 3, 5));
+        QCOMPARE(calendar.dayMenuEntries().first(), QStringLiteral("Masquer les Rdv supprimés"));
+
+        server().failNext("/agenda/client/7/prof/2/day1/2024-04-01/month", 500);
+        agenda()->calendarNavigatorProvider()->goToNextMonth();
+        QTRY_COMPARE(calendar.shows(), AgendaCalendar::Shows::error);
+        QVERIFY(calendar.errorText().startsWith(QStringLiteral("Erreur de chargement: ")));
+        QCOMPARE(calendar.monthTitle(), QStringLiteral("avril 2024"));
+        agenda()->calendarNavigatorProvider()->goToPreviousMonth();
+        QTRY_COMPARE(calendar.shows(), AgendaCalendar::Shows::days);
+    }
+};
+
+AUMIRA_TEST(TestAgendaViews)
+#include "tst_agenda_views.moc"
