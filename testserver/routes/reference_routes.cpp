@@ -82,10 +82,13 @@ void referenceBundle(
         const std::string day = textOf(row, "reminderdate").substr(0, 10);
         return day >= first && day <= last;
     });
-    // Each user with its roles, by which the agenda tells the professionals.
+    // Each user with its roles, by which the agenda tells the professionals (a row that carries
+    // its own role list keeps it).
     Json users = rowsOf(context, session, "person.user");
-    for (Json& user : users)
-        user["lstRoles"] = rolesOf(context, user);
+    for (Json& user : users) {
+        if (!user.contains("lstRoles"))
+            user["lstRoles"] = rolesOf(context, user);
+    }
     data["lstUsers"] = std::move(users);
     data["lstPublicProducts"] = rowsOf(context, session, "product.item",
         [](const Json& row) { return integerOr(row, "is_public", 0) == 1; });
