@@ -106,18 +106,20 @@ private slots:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("colour");
         QTest::newRow("its own colour")
-            << R"({"id": 1, "id_client": 7, "day": "2025-03-07", "color": "#FF0000",
-                   "dayType": {"id": 2, "id_client": 7, "name": "Garde", "color": "#00FF00"}})"
+            << "{\"id\": 1, \"id_client\": 7, \"day\": \"2025-03-07\", \"color\": \"#FF0000\", "
+               "\"dayType\": {\"id\": 2, \"id_client\": 7, \"name\": \"Garde\", \"color\": "
+               "\"#00FF00\"}}"
             << "#FF0000";
         QTest::newRow("an empty colour stays white")
-            << R"({"id": 1, "id_client": 7, "day": "2025-03-07", "color": "",
-                   "dayType": {"id": 2, "id_client": 7, "name": "Garde", "color": "#00FF00"}})"
+            << "{\"id\": 1, \"id_client\": 7, \"day\": \"2025-03-07\", \"color\": \"\", "
+               "\"dayType\": {\"id\": 2, \"id_client\": 7, \"name\": \"Garde\", \"color\": "
+               "\"#00FF00\"}}"
             << "#FFFFFF";
         QTest::newRow("no colour takes the day type's")
-            << R"({"id": 1, "id_client": 7, "day": "2025-03-07",
-                   "dayType": {"id": 2, "id_client": 7, "name": "Garde", "color": "#00FF00"}})"
+            << "{\"id\": 1, \"id_client\": 7, \"day\": \"2025-03-07\", \"dayType\": {\"id\": 2, "
+               "\"id_client\": 7, \"name\": \"Garde\", \"color\": \"#00FF00\"}}"
             << "#00FF00";
-        QTest::newRow("neither") << R"({"id": 1, "id_client": 7, "day": "2025-03-07"})"
+        QTest::newRow("neither") << "{\"id\": 1, \"id_client\": 7, \"day\": \"2025-03-07\"}"
                                  << "#FFFFFF";
     }
 
@@ -134,10 +136,10 @@ private slots:
     {
         const ZoneVariable restore;
         qputenv("TZ", "Pacific/Auckland");
-        const AgendaMonthResponse month = AgendaMonthResponse::fromJson(Json::parse(R"({
-            "lstDayTemplate": [],
-            "lstCountedRdvs": [{"date_rdv": "2025-03-07T23:30:00Z", "nb_rdv": 4},
-                               {"date_rdv": "2025-03-10", "nb_rdv": 2}]})"));
+        const AgendaMonthResponse month = AgendaMonthResponse::fromJson(
+            Json::parse("{ \"lstDayTemplate\": [], \"lstCountedRdvs\": [{\"date_rdv\": "
+                        "\"2025-03-07T23:30:00Z\", \"nb_rdv\": 4}, {\"date_rdv\": \"2025-03-10\", "
+                        "\"nb_rdv\": 2}]}"));
         AgendaColours colours;
         const QList<MonthDayCell> cells = MonthCalendarRules::cells(
             QDate(2025, 3, 1), QDate(2025, 3, 10), QDate(2025, 3, 12), month, colours);
@@ -155,13 +157,12 @@ private slots:
 
     void cellOfADay()
     {
-        const AgendaMonthResponse month = AgendaMonthResponse::fromJson(Json::parse(R"({
-            "lstDayTemplate": [
-                {"id": 1, "id_client": 7, "day": "2025-03-07", "color": "#000000",
-                 "key": "08:00", "value": "17:50", "day_message": "Réunion à 12h"},
-                {"id": 2, "id_client": 7, "day": "2025-03-10", "color": "#FFFFFF",
-                 "key": "08:00", "value": "12:00", "day_message": "No message"}],
-            "lstCountedRdvs": []})"));
+        const AgendaMonthResponse month = AgendaMonthResponse::fromJson(Json::parse(
+            "{ \"lstDayTemplate\": [ {\"id\": 1, \"id_client\": 7, \"day\": \"2025-03-07\", "
+            "\"color\": \"#000000\", \"key\": \"08:00\", \"value\": \"17:50\", \"day_message\": "
+            "\"Réunion à 12h\"}, {\"id\": 2, \"id_client\": 7, \"day\": \"2025-03-10\", \"color\": "
+            "\"#FFFFFF\", \"key\": \"08:00\", \"value\": \"12:00\", \"day_message\": \"No "
+            "message\"}], \"lstCountedRdvs\": []}"));
         AgendaColours colours;
         const QList<MonthDayCell> cells = MonthCalendarRules::cells(
             QDate(2025, 3, 1), QDate(2025, 3, 1), QDate(2025, 1, 1), month, colours);
