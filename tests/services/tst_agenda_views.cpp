@@ -105,10 +105,12 @@ private:
         container().appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
     }
 
-    Json dayStored(const char* date)
+    // The stored day of `date`, of professional `contact` when one is given.
+    Json dayStored(const char* date, int contact = 0)
     {
         for (const Json& row : server().store().list("agenda.day_template", 7, {}, std::nullopt)) {
-            if (text(row, "day") == QLatin1String(date))
+            if (text(row, "day") == QLatin1String(date)
+                && (contact == 0 || row.value("id_contact", 0) == contact))
                 return row;
         }
         return nullptr;
@@ -426,9 +428,9 @@ private slots:
         QCOMPARE(shown->messageLabel()->text(), QStringLiteral("Aucun message pour la journée"));
         shown->messageField()->setPlainText(QStringLiteral("Congé"));
         shown->saveMessage();
-        QTRY_VERIFY(!dayStored("2024-03-06").is_null()
-            && dayStored("2024-03-06").value("id_contact", 0) == 3);
-        QCOMPARE(dayStored("2024-03-06").value("id_client", 0), 7);
+        QTRY_VERIFY(!dayStored("2024-03-06", 3).is_null());
+        QCOMPARE(dayStored("2024-03-06", 3).value("id_client", 0), 7);
+        QCOMPARE(text(dayStored("2024-03-06", 3), "day_message"), QStringLiteral("Congé"));
     }
 
     // After the first load, a reload keeps the view shown until its reply comes.
