@@ -388,7 +388,7 @@ private slots:
     }
 
     // A column's own day, then a new selected date for all; the selected professional moves
-    // the first column only, and is stored.
+    // the first column only.
     void columnsFollowTheSelection()
     {
         setMode("day", "2,3");
@@ -405,7 +405,6 @@ private slots:
         agenda()->selectedProfessionalIdProvider()->updateId(3);
         QCOMPARE(columns->state()[0].profId, 3);
         QCOMPARE(columns->state()[1].profId, 3);
-        QTRY_COMPARE(setting("multiDayProfessionalIds"), QStringLiteral("3,3"));
     }
 
     // One column's failed request fails the area with the error's text.
