@@ -102,7 +102,8 @@ RightSidebarContent::RightSidebarContent(AppContainer* container, QWidget* paren
     connect(search, &NotifierBase::changed, this, &RightSidebarContent::_showState);
     connect(container->records()->referenceDataNotifierProvider(), &NotifierBase::changed, this,
         &RightSidebarContent::_showState);
-    _selectKind(SearchType::client);
+    // A new panel starts on the client kind with an empty field, whatever the holder kept.
+    _showKind();
 }
 
 bool RightSidebarContent::showsProgress() const
@@ -138,6 +139,10 @@ QWidget* RightSidebarContent::_buildSearchRow()
     m_addButton->setAutoRaise(false);
     m_addButton->setIconSize(QSize(24, 24));
     m_addButton->setFixedSize(40, 40);
+    // A filled button: the accent colour behind the icon.
+    QPalette filled = m_addButton->palette();
+    filled.setColor(QPalette::Button, filled.color(QPalette::Highlight));
+    m_addButton->setPalette(filled);
     connect(m_addButton, &QToolButton::clicked, this, &RightSidebarContent::_showAddDialog);
     layout->addWidget(m_field, 1);
     layout->addWidget(m_addButton);
@@ -184,11 +189,16 @@ SearchTableView* RightSidebarContent::_buildDataTable(bool isHistory)
 void RightSidebarContent::_selectKind(SearchType type)
 {
     m_kind = type;
-    m_tabs->setCurrent(type);
     m_field->setText(m_container->sidebarSearchProvider()->state().queries.value(type));
+    _showKind();
+}
+
+void RightSidebarContent::_showKind()
+{
+    m_tabs->setCurrent(m_kind);
     m_field->setPlaceholderText(
-        QStringLiteral("Rechercher ") + searchTypeLabel(type).toLower() + QStringLiteral("..."));
-    m_addButton->setIcon(addIcon(type, palette().color(QPalette::HighlightedText)));
+        QStringLiteral("Rechercher ") + searchTypeLabel(m_kind).toLower() + QStringLiteral("..."));
+    m_addButton->setIcon(addIcon(m_kind, palette().color(QPalette::HighlightedText)));
     _showState();
 }
 

@@ -58,6 +58,7 @@ private:
     QWidget* _buildTableSection(const QString& title, bool isHistory);
     SearchTableView* _buildDataTable(bool isHistory);
     void _selectKind(SearchType type);
+    void _showKind();
     void _showState();
     void _showAddDialog();
     QList<Local> _roomsOffered() const;
