@@ -12,9 +12,9 @@
 #include "data/services/entity_api_service.h"
 #include "data/services/toast_host.h"
 #include "presentation/widgets/app_icon.h"
-#include "presentation/widgets/quick_add/extra_info_dialog.h"
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
+#include "presentation/widgets/quick_add/quick_extra_info_dialog.h"
 #include "presentation/widgets/record/date_field.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/current_client_id.h"
@@ -346,10 +346,11 @@ QCoro::Task<> QuickEntityAddDialog::_addExtraInfo()
     const QPointer<QuickEntityAddDialog> self(this);
     const std::optional<ReferenceData>& bundle
         = m_container->records()->referenceDataNotifierProvider()->state().bundle;
-    const auto choices = bundle
-        ? QuickAddRules::descriptionChoices(bundle->lstTypes, _getResourceType(), Helper::language())
-        : QList<std::pair<QString, QString>>();
-    QPointer<ExtraInfoDialog> dialog = new ExtraInfoDialog(choices, _getResourceType(), this);
+    const auto choices = bundle ? QuickAddRules::descriptionChoices(
+                             bundle->lstTypes, _getResourceType(), Helper::language())
+                                : QList<std::pair<QString, QString>>();
+    QPointer<QuickExtraInfoDialog> dialog
+        = new QuickExtraInfoDialog(choices, _getResourceType(), this);
     const int result = co_await openAndAwaitResult(dialog);
     if (!self || !dialog || result != QDialog::Accepted)
         co_return;

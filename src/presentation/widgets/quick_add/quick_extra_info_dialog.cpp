@@ -1,4 +1,4 @@
-#include "presentation/widgets/quick_add/extra_info_dialog.h"
+#include "presentation/widgets/quick_add/quick_extra_info_dialog.h"
 
 #include "data/models/user.h"
 #include "data/services/detached_task.h"
@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ExtraInfoDialog::ExtraInfoDialog(
+QuickExtraInfoDialog::QuickExtraInfoDialog(
     const QList<std::pair<QString, QString>>& choices, QString resource, QWidget* parent)
     : QDialog(parent)
     , m_resource(std::move(resource))
@@ -47,7 +47,7 @@ ExtraInfoDialog::ExtraInfoDialog(
     dateRow->addWidget(m_dateButton, 1);
     dateRow->addWidget(m_clearDate);
     form->addRow(QStringLiteral("Date"), dateRow);
-    connect(m_dateButton, &QPushButton::clicked, this, &ExtraInfoDialog::_pickDate);
+    connect(m_dateButton, &QPushButton::clicked, this, &QuickExtraInfoDialog::_pickDate);
     connect(m_clearDate, &QToolButton::clicked, this, [this] { setDate(std::nullopt); });
     setDate(std::nullopt);
 
@@ -61,7 +61,7 @@ ExtraInfoDialog::ExtraInfoDialog(
     layout->addWidget(buttons);
 }
 
-void ExtraInfoDialog::setDate(const std::optional<QDate>& date)
+void QuickExtraInfoDialog::setDate(const std::optional<QDate>& date)
 {
     m_date = date;
     m_dateButton->setText(date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QString());
@@ -71,7 +71,7 @@ void ExtraInfoDialog::setDate(const std::optional<QDate>& date)
     m_clearDate->setVisible(date.has_value());
 }
 
-ExtraInfo ExtraInfoDialog::value() const
+ExtraInfo QuickExtraInfoDialog::value() const
 {
     ExtraInfo info;
     info.id = 0;
@@ -91,7 +91,7 @@ ExtraInfo ExtraInfoDialog::value() const
     return info;
 }
 
-void ExtraInfoDialog::_pickDate()
+void QuickExtraInfoDialog::_pickDate()
 {
     auto* picker = new QDialog(this);
     picker->setWindowTitle(QStringLiteral("Date"));

@@ -16,12 +16,12 @@ class QToolButton;
 
 // "Ajouter Info": one piece of extra information for the quick creation, with its description
 // (a choice of the reference types), value, note and date. "Enregistrer" checks nothing.
-class ExtraInfoDialog : public QDialog
+class QuickExtraInfoDialog : public QDialog
 {
     Q_OBJECT
 public:
     // `choices` are (alias, name) pairs; `resource` is the code the information is kept under.
-    ExtraInfoDialog(const QList<std::pair<QString, QString>>& choices, QString resource,
+    QuickExtraInfoDialog(const QList<std::pair<QString, QString>>& choices, QString resource,
         QWidget* parent = nullptr);
 
     QComboBox* descriptionBox() const { return m_description; }
