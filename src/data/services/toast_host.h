@@ -3,10 +3,18 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 // The kind of a toast, which decides its colour: green for a success, red for an error, orange
 // (shown amber) for a warning, blue for an information.
 enum class ToasterColor { green, red, orange, blue };
+
+// A button at the end of a message bar ("OUVRIR"): pressing it runs `run` and closes the bar.
+struct ToastAction
+{
+    QString label;
+    std::function<void()> run;
+};
 
 // The window's message area, where floating toasts appear. The root view registers one through
 // scaffoldMessengerKey; code that is not a view shows its messages there. A host chooses the
@@ -18,6 +26,14 @@ public:
     virtual void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
         = 0;
+    // A bar across the bottom of the window with a button at its end. A host without buttons
+    // shows the message alone.
+    virtual void showActionToast(ToasterColor kind, const QString& message,
+        std::chrono::milliseconds duration, const ToastAction& action)
+    {
+        Q_UNUSED(action);
+        showToast(kind, message, duration);
+    }
 };
 
 // The key of the window's message area: the toast host of the environment's seams, if any.
