@@ -16,3 +16,9 @@ QStringList ToastRecorder::messages(ToasterColor kind) const
             result << toast.message;
     return result;
 }
+
+void ToastRecorder::showSnackBar(
+    const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration)
+{
+    m_snackBars.append({ message, action, duration });
+}

@@ -19,11 +19,27 @@ public:
     void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
 
+    struct SnackBar
+    {
+        QString message;
+        SnackBarAction action;
+        std::chrono::milliseconds duration;
+    };
+
+    void showSnackBar(const QString& message, const SnackBarAction& action,
+        std::chrono::milliseconds duration) override;
+
     const QList<Toast>& toasts() const { return m_toasts; }
+    const QList<SnackBar>& snackBars() const { return m_snackBars; }
     // The messages of the toasts of `kind`, in order.
     QStringList messages(ToasterColor kind) const;
-    void clear() { m_toasts.clear(); }
+    void clear()
+    {
+        m_toasts.clear();
+        m_snackBars.clear();
+    }
 
 private:
     QList<Toast> m_toasts;
+    QList<SnackBar> m_snackBars;
 };

@@ -1,6 +1,7 @@
 #include "presentation/widgets/message_area.h"
 
 #include "config/themes/visual_theme.h"
+#include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/toast_bar.h"
 
 #include <QEvent>
@@ -10,6 +11,7 @@ MessageArea::MessageArea(QWidget* parent)
     : QWidget(parent)
     , m_theme(&lightTheme())
     , m_toast(new ToastBar(this))
+    , m_snackBar(new SnackBar(parent))
     , m_timer(new QTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -39,6 +41,12 @@ void MessageArea::showToast(
     place();
     raise();
     m_timer->start(duration);
+}
+
+void MessageArea::showSnackBar(
+    const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration)
+{
+    m_snackBar->showMessage(message, action, duration);
 }
 
 QString MessageArea::currentMessage() const

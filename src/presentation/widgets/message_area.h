@@ -5,12 +5,13 @@
 #include <QWidget>
 
 class QTimer;
+class SnackBar;
 class ToastBar;
 class VisualTheme;
 
 // The window's message area: shows one floating toast at a time at the bottom of the window it
 // covers, in the theme's colour of its kind, for the given time. It lets every pointer event
-// through.
+// through; its snack bar lies on the window beside it, so that its button can be pressed.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
@@ -23,6 +24,11 @@ public:
 
     void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
+
+    // A bar across the bottom of the window; it takes presses, unlike the toasts.
+    void showSnackBar(const QString& message, const SnackBarAction& action,
+        std::chrono::milliseconds duration) override;
+    SnackBar* snackBar() const { return m_snackBar; }
 
     // The message on show, or empty.
     QString currentMessage() const;
@@ -37,5 +43,6 @@ private:
 
     const VisualTheme* m_theme;
     ToastBar* m_toast;
+    SnackBar* m_snackBar;
     QTimer* m_timer;
 };
