@@ -139,6 +139,13 @@ void seedClientFile(TestServer& server)
         owned(1, "person",
             { { "id_item", 1 }, { "item_name", "Consultation" }, { "category", "Soins" },
                 { "quantity", 2 }, { "price", 60.0 }, { "total", 120.0 }, { "tickler", 1 } }));
+    // The line's information entry names the line as its owner.
+    store.insert("public.type",
+        named(7, "duration", "ex_product", "Durée", "Duration", "Duración", "#8E24AA"));
+    store.insert("public.extra_info",
+        row(2,
+            { { "resource", "product_person" }, { "id_resource", 1 }, { "description", "duration" },
+                { "value", "45 min" } }));
     store.insert("person.relation",
         row(1,
             { { "id_contact_a", 10 }, { "id_contact_b", 11 }, { "contacta_name", "Sophie Bernard" },
@@ -154,9 +161,13 @@ void seedCatalogue(TestServer& server)
 {
     RowStore& store = server.store();
     store.insert("product.item",
-        row(1, { { "name", "Consultation" }, { "price", 60.0 }, { "is_public", 1 } }));
-    store.insert(
-        "product.item", row(2, { { "name", "Suivi" }, { "price", 45.0 }, { "is_public", 1 } }));
+        row(1,
+            { { "name", "Consultation" }, { "ref", "CONS-01" }, { "price", 60.0 },
+                { "price_unit_sell", 60.0 }, { "is_public", 1 } }));
+    store.insert("product.item",
+        row(2,
+            { { "name", "Suivi" }, { "ref", "SUIV-01" }, { "price", 45.0 },
+                { "price_unit_sell", 45.0 }, { "is_public", 1 } }));
     store.insert("person.company",
         row(3,
             { { "name", "Cabinet Aumira Démo" }, { "shortname", "Aumira" }, { "city", "Lyon" },

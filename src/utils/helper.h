@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -101,6 +102,10 @@ public:
     // silently while no message area is registered (before the window is built, in a test without
     // a recorder).
     static void showToaster(ToasterColor kind, const QString& text, int durationSeconds = 4);
+    // The same as a bar across the bottom of the window whose button `actionLabel` runs
+    // `action`.
+    static void showSnackBar(ToasterColor kind, const QString& text, int durationSeconds,
+        const QString& actionLabel, std::function<void()> action);
 
     // ---- Agenda (helper_agenda.cpp) ----
     // The window and slot length of the agenda over the given day templates. Without a list:

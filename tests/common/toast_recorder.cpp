@@ -5,7 +5,13 @@
 void ToastRecorder::showToast(
     ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
 {
-    m_toasts.append({ kind, message, duration });
+    m_toasts.append({ kind, message, duration, std::nullopt });
+}
+
+void ToastRecorder::showActionToast(ToasterColor kind, const QString& message,
+    std::chrono::milliseconds duration, const ToastAction& action)
+{
+    m_toasts.append({ kind, message, duration, action });
 }
 
 QStringList ToastRecorder::messages(ToasterColor kind) const
@@ -15,10 +21,4 @@ QStringList ToastRecorder::messages(ToasterColor kind) const
         if (toast.kind == kind)
             result << toast.message;
     return result;
-}
-
-void ToastRecorder::showSnackBar(
-    const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration)
-{
-    m_snackBars.append({ message, action, duration });
 }

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 // Stands in for the window's message area (TestEnvironment installs one): every toast asked for
 // is recorded, none is shown.
 class ToastRecorder : public ToastHost
@@ -14,32 +16,20 @@ public:
         ToasterColor kind;
         QString message;
         std::chrono::milliseconds duration;
+        // The bar's button, for a bar that has one.
+        std::optional<ToastAction> action;
     };
 
     void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
-
-    struct SnackBar
-    {
-        QString message;
-        SnackBarAction action;
-        std::chrono::milliseconds duration;
-    };
-
-    void showSnackBar(const QString& message, const SnackBarAction& action,
-        std::chrono::milliseconds duration) override;
+    void showActionToast(ToasterColor kind, const QString& message,
+        std::chrono::milliseconds duration, const ToastAction& action) override;
 
     const QList<Toast>& toasts() const { return m_toasts; }
-    const QList<SnackBar>& snackBars() const { return m_snackBars; }
     // The messages of the toasts of `kind`, in order.
     QStringList messages(ToasterColor kind) const;
-    void clear()
-    {
-        m_toasts.clear();
-        m_snackBars.clear();
-    }
+    void clear() { m_toasts.clear(); }
 
 private:
     QList<Toast> m_toasts;
-    QList<SnackBar> m_snackBars;
 };

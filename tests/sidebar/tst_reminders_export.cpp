@@ -212,12 +212,16 @@ private slots:
             QStringList { "Export_Rappels_2030-06-15.xlsx" });
         QCOMPARE(ExportReaders::sheetCells(path).value("A1"), QStringLiteral("Note"));
 
-        const auto& bars = m_fixture->env().toasts().snackBars();
+        QList<ToastRecorder::Toast> bars;
+        for (const ToastRecorder::Toast& toast : m_fixture->env().toasts().toasts()) {
+            if (toast.action)
+                bars << toast;
+        }
         QCOMPARE(bars.size(), 2);
         QCOMPARE(bars.last().message, QStringLiteral("Excel généré avec succès"));
-        QCOMPARE(bars.last().action.label, QStringLiteral("OUVRIR"));
+        QCOMPARE(bars.last().action->label, QStringLiteral("OUVRIR"));
         QCOMPARE(bars.last().duration, std::chrono::milliseconds(8000));
-        bars.last().action.onPressed();
+        bars.last().action->run();
         QTRY_COMPARE(m_fixture->env().fileOpener().opened, QStringList { path });
         QVERIFY(!m_fixture->container().spinnerNotifierProvider()->state().visible);
     }
@@ -230,7 +234,7 @@ private slots:
         const QStringList errors = m_fixture->env().toasts().messages(ToasterColor::red);
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().startsWith(QStringLiteral("Erreur lors de l'export : ")));
-        QVERIFY(m_fixture->env().toasts().snackBars().isEmpty());
+        QCOMPARE(m_fixture->env().toasts().toasts().size(), 1);
         QVERIFY(!m_fixture->container().spinnerNotifierProvider()->state().visible);
     }
 };

@@ -132,7 +132,13 @@ void readEntity(
     (*row)["lstCommunication"] = ownedRows(context, session, "person.communication", resource, id);
     // Extra information names its owner "ex_person" or "ex_company".
     (*row)["lstExtraInfo"] = ownedRows(context, session, "public.extra_info", "ex_" + resource, id);
-    (*row)["lstItemResource"] = ownedRows(context, session, "product.item_resource", resource, id);
+    Json lines = ownedRows(context, session, "product.item_resource", resource, id);
+    // A line's information entries name it as "product_person" or "product_company".
+    for (Json& line : lines) {
+        line["lstExtraInfo"] = ownedRows(
+            context, session, "public.extra_info", "product_" + resource, integerOr(line, "id", 0));
+    }
+    (*row)["lstItemResource"] = std::move(lines);
     if (kind.name == "person") {
         Json relations = rowsWhere(context, session, "person.relation", "id_contact_a", id);
         for (Json& other : rowsWhere(context, session, "person.relation", "id_contact_b", id))

@@ -28,6 +28,38 @@ void checkWriteRight(ServerContext& context, const Session& session, const std::
         requireRight(context, session, "menu.users.management");
 }
 
+// A product line carries its information entries in "lstExtraInfo": each is stored as a row of
+// "public.extra_info" of its own, linked to the line's id (the new id for a new line), and the
+// line is answered with the entries as stored.
+Json saveProductLine(ServerContext& context, const Session& session, Json line)
+{
+    Json entries = Json::array();
+    if (line.is_object()) {
+        const auto nested = line.find("lstExtraInfo");
+        if (nested != line.end()) {
+            if (nested->is_array())
+                entries = *nested;
+            else if (!nested->is_null())
+                throw RequestError(400, "\"lstExtraInfo\" doit être une liste");
+            line.erase(nested);
+        }
+    }
+    for (const Json& entry : entries) {
+        if (!entry.is_object())
+            throw RequestError(400, "\"lstExtraInfo\" doit être une liste d'objets");
+    }
+    Json saved = context.store.save("product.item_resource", session.tenant, std::move(line));
+    const Json id = saved.at("id");
+    Json stored = Json::array();
+    for (Json entry : entries) {
+        entry["id_resource"] = id;
+        stored.push_back(withoutSecrets(
+            context.store.save("public.extra_info", session.tenant, std::move(entry))));
+    }
+    saved["lstExtraInfo"] = std::move(stored);
+    return saved;
+}
+
 void listRows(ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
     const Session session = authorize(context, request);
@@ -61,7 +93,10 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
     checkTenant(body, session);
     checkWriteRight(context, session, table);
     const auto row = body.find("object");
-    Json saved = context.store.save(table, session.tenant, row == body.end() ? Json() : *row);
+    Json object = row == body.end() ? Json() : *row;
+    Json saved = table == "product.item_resource"
+        ? saveProductLine(context, session, std::move(object))
+        : context.store.save(table, session.tenant, std::move(object));
     send(response, 200,
         envelope("save", true, "Objet enregistré", withoutSecrets(std::move(saved))));
 }

@@ -22,6 +22,11 @@ std::optional<QString> OrderedTextMap::value(const QString& key) const
     return it == m_entries.cend() ? std::nullopt : std::optional<QString>(it->second);
 }
 
+bool OrderedTextMap::remove(const QString& key)
+{
+    return m_entries.removeIf([&key](const Entry& entry) { return entry.first == key; }) > 0;
+}
+
 void OrderedTextMap::insert(const QString& key, const QString& value)
 {
     for (Entry& entry : m_entries) {

@@ -23,6 +23,8 @@ public:
     bool contains(const QString& key) const;
     std::optional<QString> value(const QString& key) const;
     void insert(const QString& key, const QString& value);
+    // Takes the key out; false when it was absent.
+    bool remove(const QString& key);
     qsizetype size() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     QStringList keys() const;

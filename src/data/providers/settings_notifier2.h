@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -62,6 +63,10 @@ public:
     // nothing changes or the settings are still loading. Never fails: a failure is logged, and
     // the new value and file stay.
     QCoro::Task<> saveSettingsLocalServer(OrderedTextMap changes);
+    // The same road for taking one setting out: publishes the settings without `key`, rewrites
+    // the file and saves the server row. Nothing happens when the key is absent or the settings
+    // are still loading. Never fails: a failure is logged.
+    QCoro::Task<> removeSettingLocalServer(QString key);
     // Saves the user's preferences row built from `setting` to "public.settings" (a new row when
     // its id is absent or not above 0) and answers the row as sent, with the id that the server
     // gave a new row. Throws when the save fails or the server answers that it did not succeed.
@@ -88,6 +93,10 @@ private:
     ApiService& _api() const;
     // The signed-in user and tenant of the owning container.
     SignedInSession& _session() const;
+    // Publishes `next` (the settings after a change of `changedKeys`), writes the file and
+    // saves the server row, then pauses for settleDelay.
+    QCoro::Task<> _syncChanged(
+        std::optional<ServerSetting> held, AppSettings next, QStringList changedKeys);
     // The row to keep for `text`: a copy of the held row, or a new row for the signed-in user.
     QCoro::Task<ServerSetting> _rowToKeep(std::optional<ServerSetting> held, QString text);
     // Gives the held row the id that the server gave it, when it still has none.

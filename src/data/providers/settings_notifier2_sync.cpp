@@ -64,11 +64,30 @@ QCoro::Task<> SettingsNotifier2::saveSettingsLocalServer(OrderedTextMap changes)
             QStringLiteral("ℹ️ Aucune modification détectée, sauvegarde annulée."));
         co_return;
     }
-    const AppSettings next = AppSettings::fromJson(merged.toJson());
+    AppSettings next = AppSettings::fromJson(merged.toJson());
+    co_await _syncChanged(current.serverSetting, std::move(next), std::move(keptKeys));
+}
+
+QCoro::Task<> SettingsNotifier2::removeSettingLocalServer(QString key)
+{
+    if (!state().hasValue())
+        co_return;
+    const SettingsState2 current = state().value();
+    OrderedTextMap remaining = current.appSettings.rawSettings;
+    if (!remaining.remove(key))
+        co_return;
+    AppSettings next = AppSettings::fromJson(remaining.toJson());
+    QStringList changedKeys { key };
+    co_await _syncChanged(current.serverSetting, std::move(next), std::move(changedKeys));
+}
+
+QCoro::Task<> SettingsNotifier2::_syncChanged(
+    std::optional<ServerSetting> held, AppSettings next, QStringList changedKeys)
+{
     const std::shared_ptr<SettingsService> keepService = m_service;
     QPointer<SettingsNotifier2> self(this);
     try {
-        const ServerSetting row = co_await _rowToKeep(current.serverSetting, next.toJsonText());
+        const ServerSetting row = co_await _rowToKeep(std::move(held), next.toJsonText());
         if (!self)
             co_return;
         setState(AsyncValue<SettingsState2>::data(SettingsState2 { next, row }));
@@ -80,8 +99,8 @@ QCoro::Task<> SettingsNotifier2::saveSettingsLocalServer(OrderedTextMap changes)
             co_return;
         if (saved.id && (!row.id || *row.id <= 0))
             _adoptServerId(*saved.id);
-        AppLogger::info(
-            QStringLiteral("✅ Mise à jour réussie pour : ") + keptKeys.join(QStringLiteral(", ")));
+        AppLogger::info(QStringLiteral("✅ Mise à jour réussie pour : ")
+            + changedKeys.join(QStringLiteral(", ")));
         AppLogger::info(QStringLiteral("✅ Tout est synchronisé"));
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("❌ Erreur lors de la synchronisation des réglages : ")

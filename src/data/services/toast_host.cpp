@@ -23,10 +23,3 @@ ScaffoldMessengerKey& scaffoldMessengerKey()
     static ScaffoldMessengerKey key;
     return key;
 }
-
-void showSnackBar(
-    const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration)
-{
-    if (ToastHost* host = scaffoldMessengerKey().currentState())
-        host->showSnackBar(message, action, duration);
-}

@@ -9,11 +9,11 @@
 // (shown amber) for a warning, blue for an information.
 enum class ToasterColor { green, red, orange, blue };
 
-// The one button of a snack bar: its label and what a press does.
-struct SnackBarAction
+// A button at the end of a message bar ("OUVRIR"): pressing it runs `run` and closes the bar.
+struct ToastAction
 {
     QString label;
-    std::function<void()> onPressed;
+    std::function<void()> run;
 };
 
 // The window's message area, where floating toasts appear. The root view registers one through
@@ -26,11 +26,14 @@ public:
     virtual void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
         = 0;
-    // A plain bar across the bottom of the window with `message` and the button of `action`,
-    // for `duration`; a press runs the action and closes the bar.
-    virtual void showSnackBar(
-        const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration)
-        = 0;
+    // A bar across the bottom of the window with a button at its end. A host without buttons
+    // shows the message alone.
+    virtual void showActionToast(ToasterColor kind, const QString& message,
+        std::chrono::milliseconds duration, const ToastAction& action)
+    {
+        Q_UNUSED(action);
+        showToast(kind, message, duration);
+    }
 };
 
 // The key of the window's message area: the toast host of the environment's seams, if any.
@@ -45,8 +48,3 @@ public:
 
 // The one key of the program's window.
 ScaffoldMessengerKey& scaffoldMessengerKey();
-
-// Shows a snack bar with `message` and one action in the window's message area for `duration`;
-// dropped silently, like a toast, while no area is registered.
-void showSnackBar(
-    const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration);

@@ -28,6 +28,7 @@
 #include "presentation/widgets/main_content_area.h"
 #include "presentation/widgets/right_sidebar_wrapper.h"
 #include "presentation/widgets/screen_placeholder.h"
+#include "presentation/widgets/search/resizable_right_sidebar.h"
 #include "presentation/widgets/session_timer_dialog.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
@@ -128,9 +129,8 @@ void HomePage::_buildMainLayout()
     m_leftSidebar
         = new LeftSidebarWrapper(m_container, new LeftSidebarContent(m_container), m_main);
     m_contentArea = new MainContentArea(m_container, m_tabViews, m_main);
-    m_rightSidebar = new RightSidebarWrapper(m_container,
-        new ScreenPlaceholder(QStringLiteral("Recherche"), QStringLiteral("ResizableRightSidebar")),
-        m_main);
+    m_rightSidebar
+        = new RightSidebarWrapper(m_container, new ResizableRightSidebar(m_container), m_main);
     row->addWidget(m_leftSidebar);
     row->addWidget(m_contentArea, 1);
     row->addWidget(m_rightSidebar);

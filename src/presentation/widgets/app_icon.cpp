@@ -198,6 +198,40 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
             p.drawLine(QPointF(12, 12) + direction * 7.5, QPointF(12, 12) + direction * 10);
         }
         break;
+    case Glyph::search:
+        strokeOnly(p, c, 2.2);
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+        break;
+    case Glyph::chevronLeft:
+        strokeOnly(p, c, 2.4);
+        p.drawLine(QPointF(15, 5), QPointF(8, 12));
+        p.drawLine(QPointF(8, 12), QPointF(15, 19));
+        break;
+    case Glyph::chevronRight:
+        strokeOnly(p, c, 2.4);
+        p.drawLine(QPointF(9, 5), QPointF(16, 12));
+        p.drawLine(QPointF(16, 12), QPointF(9, 19));
+        break;
+    case Glyph::folderOpen: {
+        QPainterPath folder;
+        folder.moveTo(3, 19);
+        folder.lineTo(3, 5);
+        folder.lineTo(9, 5);
+        folder.lineTo(11, 7);
+        folder.lineTo(19, 7);
+        folder.lineTo(19, 10);
+        strokeOnly(p, c);
+        p.drawPath(folder);
+        QPainterPath front;
+        front.moveTo(3, 19);
+        front.lineTo(6.5, 10);
+        front.lineTo(22, 10);
+        front.lineTo(18.5, 19);
+        front.closeSubpath();
+        p.drawPath(front);
+        break;
+    }
     case Glyph::darkMode: {
         QPainterPath disc;
         disc.addEllipse(QPointF(12, 12), 8.5, 8.5);

@@ -30,6 +30,11 @@ public:
         // A sun and a crescent moon: the light and the dark look.
         lightMode,
         darkMode,
+        // A magnifying glass.
+        search,
+        chevronLeft,
+        chevronRight,
+        folderOpen,
     };
 
     AppIcon() = delete;

@@ -7,17 +7,28 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <utility>
+
 MessageArea::MessageArea(QWidget* parent)
     : QWidget(parent)
     , m_theme(&lightTheme())
     , m_toast(new ToastBar(this))
-    , m_snackBar(new SnackBar(parent))
     , m_timer(new QTimer(this))
+    // The bar's button takes clicks: it stands beside the area, not in it.
+    , m_snack(new SnackBar(parent))
+    , m_snackTimer(new QTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_toast->hide();
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, m_toast, &QWidget::hide);
+    m_snackTimer->setSingleShot(true);
+    connect(m_snackTimer, &QTimer::timeout, m_snack, &QWidget::hide);
+    connect(m_snack, &SnackBar::actionTriggered, this, [this] {
+        m_snackTimer->stop();
+        if (const std::function<void()> action = std::exchange(m_snackAction, {}))
+            action();
+    });
     parent->installEventFilter(this);
     scaffoldMessengerKey().attach(this);
 }
@@ -43,10 +54,14 @@ void MessageArea::showToast(
     m_timer->start(duration);
 }
 
-void MessageArea::showSnackBar(
-    const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration)
+void MessageArea::showActionToast(ToasterColor kind, const QString& message,
+    std::chrono::milliseconds duration, const ToastAction& action)
 {
-    m_snackBar->showMessage(message, action, duration);
+    m_snackAction = action.run;
+    m_snack->show(m_theme->toasterColor(kind), message, action.label);
+    place();
+    m_snack->raise();
+    m_snackTimer->start(duration);
 }
 
 QString MessageArea::currentMessage() const
@@ -72,5 +87,8 @@ void MessageArea::place()
     const int width = qMin(480, qMax(0, this->width() - 32));
     m_toast->setFixedWidth(width);
     m_toast->adjustSize();
-    m_toast->move((this->width() - width) / 2, this->height() - m_toast->height() - 24);
+    const int snackHeight = m_snack->isVisible() ? m_snack->sizeHint().height() : 0;
+    m_toast->move(
+        (this->width() - width) / 2, this->height() - m_toast->height() - 24 - snackHeight);
+    m_snack->setGeometry(0, this->height() - snackHeight, this->width(), snackHeight);
 }

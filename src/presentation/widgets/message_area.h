@@ -11,7 +11,8 @@ class VisualTheme;
 
 // The window's message area: shows one floating toast at a time at the bottom of the window it
 // covers, in the theme's colour of its kind, for the given time. It lets every pointer event
-// through; its snack bar lies on the window beside it, so that its button can be pressed.
+// through. A message with a button shows as a bar across the bottom of the window instead, one
+// at a time too.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
@@ -24,16 +25,15 @@ public:
 
     void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
-
-    // A bar across the bottom of the window; it takes presses, unlike the toasts.
-    void showSnackBar(const QString& message, const SnackBarAction& action,
-        std::chrono::milliseconds duration) override;
-    SnackBar* snackBar() const { return m_snackBar; }
+    void showActionToast(ToasterColor kind, const QString& message,
+        std::chrono::milliseconds duration, const ToastAction& action) override;
 
     // The message on show, or empty.
     QString currentMessage() const;
     // The background of the toast on show.
     QColor currentColor() const;
+    // The bar with a button.
+    SnackBar* snackBar() const { return m_snack; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +43,8 @@ private:
 
     const VisualTheme* m_theme;
     ToastBar* m_toast;
-    SnackBar* m_snackBar;
     QTimer* m_timer;
+    SnackBar* m_snack;
+    QTimer* m_snackTimer;
+    std::function<void()> m_snackAction;
 };

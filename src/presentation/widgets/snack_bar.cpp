@@ -1,69 +1,55 @@
 #include "presentation/widgets/snack_bar.h"
 
+#include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 
 SnackBar::SnackBar(QWidget* parent)
-    : QFrame(parent)
-    , m_message(plainTextLabel(QString(), this))
-    , m_button(new QPushButton(this))
-    , m_timer(new QTimer(this))
+    : QWidget(parent)
+    , m_text(plainTextLabel(QString(), this))
+    , m_action(new QPushButton(this))
 {
-    setObjectName(QStringLiteral("snackBar"));
-    setAutoFillBackground(true);
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    setPalette(dark);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 8, 8, 8);
-    m_message->setWordWrap(true);
-    row->addWidget(m_message, 1);
-    m_button->setFlat(true);
-    row->addWidget(m_button);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &QWidget::hide);
-    connect(m_button, &QPushButton::clicked, this, [this] {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 8, 8, 8);
+    m_text->setWordWrap(true);
+    layout->addWidget(m_text, 1);
+    m_action->setFlat(true);
+    layout->addWidget(m_action);
+    connect(m_action, &QPushButton::clicked, this, [this] {
         hide();
-        if (m_onPressed)
-            m_onPressed();
+        emit actionTriggered();
     });
-    parent->installEventFilter(this);
     hide();
 }
 
-void SnackBar::showMessage(
-    const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration)
+void SnackBar::show(const QColor& background, const QString& message, const QString& actionLabel)
 {
-    m_message->setText(message);
-    m_button->setText(action.label);
-    m_onPressed = action.onPressed;
-    _place();
-    show();
-    raise();
-    m_timer->start(duration);
+    m_background = background;
+    QPalette ink = palette();
+    ink.setColor(QPalette::WindowText, Helper::adaptiveTextColor(background));
+    ink.setColor(QPalette::ButtonText, Helper::adaptiveTextColor(background));
+    m_text->setPalette(ink);
+    m_action->setPalette(ink);
+    m_text->setText(message);
+    m_action->setText(actionLabel);
+    QWidget::show();
+    update();
 }
 
 QString SnackBar::message() const
 {
-    return isVisible() ? m_message->text() : QString();
+    return m_text->text();
 }
 
-bool SnackBar::eventFilter(QObject* watched, QEvent* event)
+void SnackBar::paintEvent(QPaintEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        _place();
-    return QFrame::eventFilter(watched, event);
-}
-
-void SnackBar::_place()
-{
-    const QWidget* area = parentWidget();
-    const int height = sizeHint().height();
-    setGeometry(0, area->height() - height, area->width(), height);
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_background);
+    painter.drawRect(rect());
 }

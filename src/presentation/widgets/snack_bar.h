@@ -1,36 +1,32 @@
 #pragma once
 
-#include "data/services/toast_host.h"
-
-#include <QFrame>
+#include <QColor>
+#include <QWidget>
 
 class QLabel;
 class QPushButton;
-class QTimer;
 
-// The bar of a message with one action across the bottom of the window it lies on: the message
-// as plain text and the action's button on the right. A press runs the action and hides the bar;
-// otherwise it hides when its time is up.
-class SnackBar : public QFrame
+// A message bar across the bottom of the window with a button at its end ("OUVRIR"). The text
+// is plain text; its ink (black or white) is chosen for readability on the background.
+class SnackBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SnackBar(QWidget* parent);
+    explicit SnackBar(QWidget* parent = nullptr);
 
-    void showMessage(
-        const QString& message, const SnackBarAction& action, std::chrono::milliseconds duration);
-
+    void show(const QColor& background, const QString& message, const QString& actionLabel);
     QString message() const;
-    QPushButton* actionButton() const { return m_button; }
+    QPushButton* actionButton() const { return m_action; }
+
+signals:
+    // The button was pressed; the bar has hidden itself.
+    void actionTriggered();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void _place();
-
-    QLabel* m_message;
-    QPushButton* m_button;
-    QTimer* m_timer;
-    std::function<void()> m_onPressed;
+    QColor m_background;
+    QLabel* m_text;
+    QPushButton* m_action;
 };

@@ -2,6 +2,7 @@
 
 #include "data/providers/app_container.h"
 #include "presentation/pages/record/record_detail_view.h"
+#include "presentation/pages/settings_page.h"
 #include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/busy_indicator.h"
 #include "presentation/widgets/screen_placeholder.h"
@@ -26,6 +27,10 @@ TabViewFactory TabViewFactory::standard()
     factory.setBuilder(
         TabType::agenda, [](AppContainer* container, const AppTab&, QWidget* parent) {
             return new AgendaArea(container->agenda(), parent);
+        });
+    factory.setBuilder(
+        TabType::configuration, [](AppContainer* container, const AppTab&, QWidget* parent) {
+            return new SettingsView(container, parent);
         });
     for (const TabType type : { TabType::client, TabType::company, TabType::product })
         factory.setBuilder(type, [](AppContainer* container, const AppTab& tab, QWidget* parent) {

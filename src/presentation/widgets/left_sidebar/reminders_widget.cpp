@@ -440,11 +440,10 @@ QCoro::Task<> RemindersWidget::_handleExportReminders(ReminderExportDialog::Requ
             throw AppException(file.errorString());
         file.close();
         busy.lower();
-        const SnackBarAction open { QStringLiteral("OUVRIR"), [path] {
-                                       runDetached(Helper::openFile(path),
-                                           QStringLiteral("Ouverture de l'export"));
-                                   } };
-        showSnackBar(word + QStringLiteral(" généré avec succès"), open, std::chrono::seconds(8));
+        Helper::showSnackBar(ToasterColor::blue, word + QStringLiteral(" généré avec succès"), 8,
+            QStringLiteral("OUVRIR"), [path] {
+                runDetached(Helper::openFile(path), QStringLiteral("Ouverture de l'export"));
+            });
     } catch (const std::exception& error) {
         busy.lower();
         Helper::showToaster(

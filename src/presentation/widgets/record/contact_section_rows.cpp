@@ -15,25 +15,30 @@ QString orEmpty(const std::optional<QString>& text)
 // contact it was built from).
 template<typename T>
 SubRecordRowData rowOf(
-    const T& record, const QString& table, const ContactSectionRows::Toggle& toggle)
+    const T& record, const QString& table, const ContactSectionRows::Actions& actions)
 {
     SubRecordRowData row;
     row.inactive = record.isDeleted != 0;
-    if (toggle)
+    if (const ContactSectionRows::Toggle& toggle = actions.toggle)
         row.onToggle = [toggle, record, table] { toggle(record, table); };
+    if (const ContactSectionRows::Edit& edit = actions.edit)
+        row.onEdit = [edit, record] { edit(record); };
     return row;
 }
 
 template<typename T, typename Fill>
 std::optional<QList<SubRecordRowData>> rowsOf(const std::optional<QList<T>>& records,
-    const QString& table, const ContactSectionRows::Toggle& toggle, Fill fill)
+    const QString& table, const ContactSectionRows::Actions& actions, Fill fill,
+    std::function<bool(const T&)> keep = {})
 {
     if (!records)
         return std::nullopt;
     QList<SubRecordRowData> rows;
     rows.reserve(records->size());
     for (const T& record : *records) {
-        SubRecordRowData row = rowOf(record, table, toggle);
+        if (keep && !keep(record))
+            continue;
+        SubRecordRowData row = rowOf(record, table, actions);
         fill(record, row);
         rows.append(std::move(row));
     }
@@ -58,25 +63,31 @@ QString typeName(const Type& type)
 } // namespace
 
 std::optional<QList<SubRecordRowData>> ContactSectionRows::productLines(
-    const Contact& contact, const Toggle& toggle)
+    const Contact& contact, bool showAll, const Actions& actions)
 {
-    return rowsOf(contact.lstItemResource, QStringLiteral("product.item_resource"), toggle,
+    const std::function<bool(const ItemResource&)> favourites
+        = [showAll](const ItemResource& line) { return showAll || line.tickler == 1; };
+    return rowsOf(
+        contact.lstItemResource, QStringLiteral("product.item_resource"), actions,
         [](const ItemResource& line, SubRecordRowData& row) {
+            row.inactive = line.isDeleted == 1;
+            row.leadingStar = line.tickler == 1;
             row.title = orEmpty(line.category) + QStringLiteral(" - ") + orEmpty(line.itemName);
             row.subtitle = QStringLiteral("Qté: ") + QString::number(line.quantity.value_or(0))
                 + QLatin1Char(' ');
             if (line.company)
                 row.subtitle += QLatin1Char('(') + *line.company + QLatin1Char(')');
             row.trailing = QString::number(line.total.value_or(0.0), 'f', 2) + QLatin1Char('$');
-        });
+        },
+        favourites);
 }
 
 std::optional<QList<SubRecordRowData>> ContactSectionRows::extraInfos(
-    const Contact& contact, const ReferenceDataNotifier* referenceData, const Toggle& toggle)
+    const Contact& contact, const ReferenceDataNotifier* referenceData, const Actions& actions)
 {
     const std::optional<ReferenceData> bundle
         = referenceData ? referenceData->state().bundle : std::nullopt;
-    return rowsOf(contact.lstExtraInfo, QStringLiteral("public.extra_info"), toggle,
+    return rowsOf(contact.lstExtraInfo, QStringLiteral("public.extra_info"), actions,
         [&bundle](const ExtraInfo& info, SubRecordRowData& row) {
             row.title = Helper::getTraduction(orEmpty(info.description));
             if (bundle && info.description) {
@@ -99,9 +110,9 @@ std::optional<QList<SubRecordRowData>> ContactSectionRows::extraInfos(
 }
 
 std::optional<QList<SubRecordRowData>> ContactSectionRows::communications(
-    const Contact& contact, const Toggle& toggle)
+    const Contact& contact, const Actions& actions)
 {
-    return rowsOf(contact.lstCommunication, QStringLiteral("person.communication"), toggle,
+    return rowsOf(contact.lstCommunication, QStringLiteral("person.communication"), actions,
         [](const Communication& communication, SubRecordRowData& row) {
             row.title = orEmpty(communication.value);
             row.subtitle = orEmpty(communication.note) + QStringLiteral(" (")
@@ -110,9 +121,9 @@ std::optional<QList<SubRecordRowData>> ContactSectionRows::communications(
 }
 
 std::optional<QList<SubRecordRowData>> ContactSectionRows::addresses(
-    const Contact& contact, const Toggle& toggle)
+    const Contact& contact, const Actions& actions)
 {
-    return rowsOf(contact.lstAddress, QStringLiteral("location.address"), toggle,
+    return rowsOf(contact.lstAddress, QStringLiteral("location.address"), actions,
         [](const Address& address, SubRecordRowData& row) {
             row.title = orEmpty(address.street) + QStringLiteral(", ") + orEmpty(address.city);
             row.subtitle
@@ -123,10 +134,10 @@ std::optional<QList<SubRecordRowData>> ContactSectionRows::addresses(
 }
 
 std::optional<QList<SubRecordRowData>> ContactSectionRows::relations(
-    const Contact& contact, const Toggle& toggle)
+    const Contact& contact, const Actions& actions)
 {
     const std::optional<int> shownId = contact.id;
-    return rowsOf(contact.lstRelation, QStringLiteral("person.relation"), toggle,
+    return rowsOf(contact.lstRelation, QStringLiteral("person.relation"), actions,
         [shownId](const Relation& relation, SubRecordRowData& row) {
             const std::optional<QString>& other
                 = relation.idContactA == shownId ? relation.contactbName : relation.contactaName;
@@ -145,9 +156,9 @@ std::optional<QList<SubRecordRowData>> ContactSectionRows::relations(
 }
 
 std::optional<QList<SubRecordRowData>> ContactSectionRows::companies(
-    const Contact& contact, const Toggle& toggle)
+    const Contact& contact, const Actions& actions)
 {
-    return rowsOf(contact.lstContactCompany, QStringLiteral("person.contact_company"), toggle,
+    return rowsOf(contact.lstContactCompany, QStringLiteral("person.contact_company"), actions,
         [](const ContactCompany& link, SubRecordRowData& row) {
             row.title = link.companyName.value_or(QStringLiteral("Compagnie"));
             row.subtitle = orEmpty(link.function);

@@ -19,6 +19,7 @@
 #include "presentation/widgets/record/contact_form_state.h"
 #include "presentation/widgets/record/contact_header.h"
 #include "presentation/widgets/record/contact_section_rows.h"
+#include "presentation/widgets/record/contact_sheet_export.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
@@ -26,6 +27,8 @@
 #include "presentation/widgets/record/section_grid_layout.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/site_room_choices.h"
+#include "presentation/widgets/record/sub_record_actions.h"
+#include "presentation/widgets/record/sub_record_owner.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
@@ -91,6 +94,9 @@ GeneralTabClient::GeneralTabClient(AppContainer* container, std::shared_ptr<cons
     , m_operations(new GeneralTabOperations(container, tabId, { QStringLiteral("person") }, this))
     , m_formState(new ContactFormState(*m_contact, this))
 {
+    m_actions = new SubRecordActions(
+        container, m_operations,
+        [this] { return SubRecordOwner::ofContact(*m_contact, [this] { _markDirty(); }); }, this);
     AppLogger::info(QStringLiteral("initState _GeneralTabClientState"));
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -125,6 +131,9 @@ GeneralTabClient::GeneralTabClient(AppContainer* container, std::shared_ptr<cons
         _render();
     });
     connect(m_operations->busy(), &NotifierBase::changed, this, &GeneralTabClient::_renderBusy);
+    m_sheetExport = new ContactSheetExport(
+        container, m_operations, [this] { return m_contact; }, this);
+    setExportAction([this] { m_sheetExport->showExportPdfDialog(); });
     _render();
     _renderBusy();
     // After the first frame: the record the tab was opened with is shown first.
@@ -228,6 +237,24 @@ QWidget* GeneralTabClient::_buildSections()
         grid->addWidget(card);
         m_sections.append(card);
     }
+    using S = Section;
+    SubRecordActions* actions = m_actions;
+    section(S::products)->setAddAction([actions] { actions->addProductLine(); });
+    section(S::extraInfos)->setAddAction([actions] { actions->addExtraInfo(); });
+    section(S::communications)->setAddAction([actions] { actions->addCommunication(); });
+    section(S::addresses)->setAddAction([actions] { actions->addAddress(); });
+    section(S::relations)->setAddAction([actions] { actions->addRelation(); });
+    section(S::companies)->setAddAction([actions] { actions->addCompanyLink(); });
+    m_showAllProducts = new QPushButton;
+    m_showAllProducts->setFlat(true);
+    m_showAllProducts->setFixedSize(28, 28);
+    connect(m_showAllProducts, &QPushButton::clicked, this, [this] {
+        m_showAllProductLines = !m_showAllProductLines;
+        _renderShowAllProducts();
+        _renderSections();
+    });
+    section(S::products)->setExtraAction(m_showAllProducts);
+    _renderShowAllProducts();
     return m_grid;
 }
 
@@ -275,23 +302,39 @@ void GeneralTabClient::_renderSections()
 {
     const Contact& contact = *m_contact;
     const QPointer<GeneralTabOperations> operations(m_operations);
-    const ContactSectionRows::Toggle toggle
-        = [operations](const MotherObject& row, const QString& table) {
-              if (operations)
-                  runDetached(operations->deleteSubItem(row, table),
-                      QStringLiteral("GeneralTabClient::toggle"));
-          };
+    const QPointer<SubRecordActions> editor(m_actions);
+    ContactSectionRows::Actions actions;
+    actions.toggle = [operations](const MotherObject& row, const QString& table) {
+        if (operations)
+            runDetached(
+                operations->deleteSubItem(row, table), QStringLiteral("GeneralTabClient::toggle"));
+    };
+    actions.edit = [editor](const MotherObject& row) {
+        if (editor)
+            editor->edit(row);
+    };
     const bool showInactive = m_showInactive->isChecked();
     const SubRecordRowRule rule
         = [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; };
     using S = Section;
-    section(S::products)->setRows(ContactSectionRows::productLines(contact, toggle), rule);
+    section(S::products)
+        ->setRows(ContactSectionRows::productLines(contact, m_showAllProductLines, actions), rule);
     section(S::extraInfos)
-        ->setRows(ContactSectionRows::extraInfos(contact, m_referenceData, toggle), rule);
-    section(S::communications)->setRows(ContactSectionRows::communications(contact, toggle), rule);
-    section(S::addresses)->setRows(ContactSectionRows::addresses(contact, toggle), rule);
-    section(S::relations)->setRows(ContactSectionRows::relations(contact, toggle), rule);
-    section(S::companies)->setRows(ContactSectionRows::companies(contact, toggle), rule);
+        ->setRows(ContactSectionRows::extraInfos(contact, m_referenceData, actions), rule);
+    section(S::communications)->setRows(ContactSectionRows::communications(contact, actions), rule);
+    section(S::addresses)->setRows(ContactSectionRows::addresses(contact, actions), rule);
+    section(S::relations)->setRows(ContactSectionRows::relations(contact, actions), rule);
+    section(S::companies)->setRows(ContactSectionRows::companies(contact, actions), rule);
+}
+
+void GeneralTabClient::_renderShowAllProducts()
+{
+    m_showAllProducts->setIcon(m_showAllProductLines
+            ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), 18)
+            : RecordIcons::icon(RecordIcons::Kind::eye, RecordPalette::white(70), 18));
+    m_showAllProducts->setToolTip(m_showAllProductLines
+            ? QStringLiteral("Voir seulement les favoris")
+            : QStringLiteral("Voir tous les produits"));
 }
 
 void GeneralTabClient::_renderBusy()

@@ -14,6 +14,7 @@
 class AppContainer;
 class Contact;
 class ContactDetailsView;
+class ContactSheetExport;
 class ContactEditForm;
 class ContactFormState;
 class ContactHeader;
@@ -26,6 +27,7 @@ class QPushButton;
 class ReferenceDataNotifier;
 class SectionListCard;
 class SiteRoomChoices;
+class SubRecordActions;
 
 // The general tab ("GÉNÉRALE") of a contact's record view. It always shows the contact that the
 // tab's AppTab holds: the header (name, photo, active flag, record details) over the card
@@ -68,12 +70,19 @@ public:
     }
     QWidget* sectionGrid() const { return m_grid; }
     QCheckBox* showInactiveSwitch() const { return m_showInactive; }
+    // The add and edit actions of the six sections.
+    SubRecordActions* subRecordActions() const { return m_actions; }
+    // The products section's button that flips between the favourite lines and all of them.
+    QPushButton* showAllProductsButton() const { return m_showAllProducts; }
+    bool showsAllProducts() const { return m_showAllProductLines; }
     QPushButton* refreshButton() const { return m_refresh; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* deleteButton() const { return m_delete; }
 
-    // The action of "Export PDF" (the contact sheet); the button is disabled until it is given.
+    // The action of "Export PDF"; the button is disabled while there is none.
     void setExportAction(std::function<void()> action);
+    // The contact sheet export that "Export PDF" opens.
+    ContactSheetExport* sheetExport() const { return m_sheetExport; }
 
     // The contact save: the contact's JSON form with `keys` written over it (and the pending
     // photo) to "person.contact"; success replaces the tab's record and is told in green,
@@ -95,6 +104,7 @@ private:
     QWidget* _buildSections();
     void _render();
     void _renderSections();
+    void _renderShowAllProducts();
     void _renderBusy();
     void _markDirty();
     QCoro::Task<> _pickPhoto();
@@ -119,6 +129,10 @@ private:
     QPushButton* m_delete = nullptr;
     std::function<void()> m_exportAction;
     QCheckBox* m_showInactive = nullptr;
+    SubRecordActions* m_actions = nullptr;
+    ContactSheetExport* m_sheetExport = nullptr;
+    QPushButton* m_showAllProducts = nullptr;
+    bool m_showAllProductLines = false;
     QWidget* m_grid = nullptr;
     QList<SectionListCard*> m_sections;
 };

@@ -80,13 +80,29 @@ bool GeneralTabOperations::_mayApplyReload(quint64 ticket) const
     return ticket > m_lastRecordSave && ticket > m_lastReloadApplied;
 }
 
-QCoro::Task<bool> GeneralTabOperations::saveSubItem(const MotherObject& row, const QString& table)
+namespace {
+// How long a red message that offers to reopen a dialog stays.
+constexpr int reopenOfferSeconds = 8;
+
+void showFailure(const QString& text, const std::function<void()>& reopen)
+{
+    if (reopen)
+        Helper::showSnackBar(
+            ToasterColor::red, text, reopenOfferSeconds, QStringLiteral("ROUVRIR"), reopen);
+    else
+        Helper::showToaster(ToasterColor::red, text);
+}
+} // namespace
+
+QCoro::Task<bool> GeneralTabOperations::saveSubItem(
+    const MotherObject& row, const QString& table, std::function<void()> reopen)
 {
     // The row is written out now: the caller's object need not outlive the save.
-    return _saveRow(row.toJson(), row.idClient, table);
+    return _saveRow(row.toJson(), row.idClient, table, std::move(reopen));
 }
 
-QCoro::Task<bool> GeneralTabOperations::_saveRow(Json row, int idClient, QString table)
+QCoro::Task<bool> GeneralTabOperations::_saveRow(
+    Json row, int idClient, QString table, std::function<void()> reopen)
 {
     const QPointer<GeneralTabOperations> self(this);
     BusyGuard busyGuard(&m_busy);
@@ -96,8 +112,7 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(Json row, int idClient, QString
         if (!self)
             co_return false;
         if (!response.success) {
-            Helper::showToaster(
-                ToasterColor::red, QStringLiteral("Erreur lors de l'enregistrement"));
+            showFailure(QStringLiteral("Erreur lors de l'enregistrement"), reopen);
             co_return false;
         }
         co_await reload(false);
@@ -108,7 +123,7 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(Json row, int idClient, QString
         const QString text = exceptionText(error);
         AppLogger::error(text);
         if (self)
-            self->reportFailure(text, QStringLiteral("Erreur: "));
+            self->reportFailure(text, QStringLiteral("Erreur: "), reopen);
         co_return false;
     }
 }
@@ -136,10 +151,11 @@ QCoro::Task<> GeneralTabOperations::_toggleRow(Json row, bool active, int idClie
     co_await self->_saveRow(std::move(row), idClient, table);
 }
 
-void GeneralTabOperations::reportFailure(const QString& text, const QString& prefix)
+void GeneralTabOperations::reportFailure(
+    const QString& text, const QString& prefix, const std::function<void()>& reopen)
 {
     if (text.contains(QLatin1String("401")))
         m_container->sessionProvider()->triggerWarning();
     else
-        Helper::showToaster(ToasterColor::red, prefix + text);
+        showFailure(prefix + text, reopen);
 }

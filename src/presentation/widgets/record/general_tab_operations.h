@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 
 class AppContainer;
@@ -53,8 +54,10 @@ public:
     QCoro::Task<> reload(bool announce);
     // Saves one sub-record whole to `table`, then reloads the record silently and says
     // "Enregistré !". Failures are told in red (a 401 raises the session warning) and answered
-    // false. Never throws.
-    QCoro::Task<bool> saveSubItem(const MotherObject& row, const QString& table);
+    // false; given `reopen`, the red message offers it ("ROUVRIR"), so that the dialog that
+    // built the row can be opened again with what was typed. Never throws.
+    QCoro::Task<bool> saveSubItem(
+        const MotherObject& row, const QString& table, std::function<void()> reopen = {});
     // Asks "Désactiver ?" for an active sub-record (is_deleted 0), "Réactiver ?" otherwise, then
     // saves it with the flag flipped. The record shown is not touched before the save: after a
     // failure it shows the flag as it was. Never throws.
@@ -62,10 +65,12 @@ public:
 
     // The answer to a failed server call: the session warning for a text holding "401",
     // otherwise a red toast `prefix` + text.
-    void reportFailure(const QString& text, const QString& prefix);
+    void reportFailure(
+        const QString& text, const QString& prefix, const std::function<void()>& reopen = {});
 
 private:
-    QCoro::Task<bool> _saveRow(Json row, int idClient, QString table);
+    QCoro::Task<bool> _saveRow(
+        Json row, int idClient, QString table, std::function<void()> reopen = {});
     QCoro::Task<> _toggleRow(Json row, bool active, int idClient, QString table);
     QCoro::Task<> _reload(bool announce, quint64 ticket, QString kind, int id);
     bool _mayApplyReload(quint64 ticket) const;

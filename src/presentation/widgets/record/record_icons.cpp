@@ -38,6 +38,12 @@ QString glyphOf(RecordIcons::Kind kind)
         return QStringLiteral("\u21BA");
     case Kind::check:
         return QStringLiteral("\u2714");
+    case Kind::starFilled:
+        return QStringLiteral("\u2605");
+    case Kind::starOutline:
+        return QStringLiteral("\u2606");
+    case Kind::eye:
+        return QStringLiteral("\u25C9");
     }
     return {};
 }

@@ -22,6 +22,9 @@ public:
         deleteBin,
         restore,
         check,
+        starFilled,
+        starOutline,
+        eye,
     };
 
     RecordIcons() = delete;

@@ -79,6 +79,15 @@ SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
         dot->setToolTip(m_data.leading->tooltip);
         layout->addWidget(dot);
     }
+    if (m_data.leadingStar) {
+        auto* star = new QLabel(this);
+        star->setPixmap(*m_data.leadingStar
+                ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), 16)
+                      .pixmap(16, 16)
+                : RecordIcons::icon(RecordIcons::Kind::starOutline, RecordPalette::white(24), 16)
+                      .pixmap(16, 16));
+        layout->addWidget(star);
+    }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const bool inactive = m_data.inactive;

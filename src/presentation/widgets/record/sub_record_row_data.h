@@ -23,6 +23,9 @@ struct SubRecordRowData
     // Shown under the title when not empty.
     QString subtitle;
     std::optional<Dot> leading;
+    // A star before the texts (the product lines' favourite mark): filled amber when true,
+    // outlined faint white when false.
+    std::optional<bool> leadingStar;
     std::optional<QString> trailing;
     std::function<void()> onEdit;
     // Deactivates an active row, restores an inactive one.

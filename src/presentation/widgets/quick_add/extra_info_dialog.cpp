@@ -1,0 +1,112 @@
+#include "presentation/widgets/quick_add/extra_info_dialog.h"
+
+#include "data/models/user.h"
+#include "data/services/detached_task.h"
+#include "presentation/widgets/app_icon.h"
+#include "utils/current_client_id.h"
+#include "utils/helper.h"
+#include "utils/widgets/dialog_outcome.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ExtraInfoDialog::ExtraInfoDialog(
+    const QList<std::pair<QString, QString>>& choices, QString resource, QWidget* parent)
+    : QDialog(parent)
+    , m_resource(std::move(resource))
+    , m_description(new QComboBox(this))
+    , m_value(new QLineEdit(this))
+    , m_note(new QLineEdit(this))
+    , m_dateButton(new QPushButton(this))
+    , m_clearDate(new QToolButton(this))
+{
+    setWindowTitle(QStringLiteral("Ajouter Info"));
+    setMinimumWidth(360);
+    for (const auto& [alias, name] : choices)
+        m_description->addItem(name, alias);
+    m_description->setCurrentIndex(-1);
+    m_description->setPlaceholderText(QStringLiteral("Description"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Description"), m_description);
+    form->addRow(QStringLiteral("Valeur"), m_value);
+    form->addRow(QStringLiteral("Note"), m_note);
+    auto* dateRow = new QHBoxLayout;
+    m_clearDate->setIcon(
+        AppIcon::icon(AppIcon::Glyph::close, palette().color(QPalette::WindowText), 14));
+    m_clearDate->setToolTip(QStringLiteral("Effacer"));
+    m_clearDate->setAutoRaise(true);
+    dateRow->addWidget(m_dateButton, 1);
+    dateRow->addWidget(m_clearDate);
+    form->addRow(QStringLiteral("Date"), dateRow);
+    connect(m_dateButton, &QPushButton::clicked, this, &ExtraInfoDialog::_pickDate);
+    connect(m_clearDate, &QToolButton::clicked, this, [this] { setDate(std::nullopt); });
+    setDate(std::nullopt);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void ExtraInfoDialog::setDate(const std::optional<QDate>& date)
+{
+    m_date = date;
+    m_dateButton->setText(date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    m_dateButton->setIcon(date ? QIcon()
+                               : AppIcon::icon(AppIcon::Glyph::calendarMonth,
+                                   palette().color(QPalette::WindowText), 16));
+    m_clearDate->setVisible(date.has_value());
+}
+
+ExtraInfo ExtraInfoDialog::value() const
+{
+    ExtraInfo info;
+    info.id = 0;
+    info.idResource = 0;
+    info.resource = m_resource;
+    info.idClient = currentClientId();
+    info.isDeleted = 0;
+    info.createDate = Helper::updateDate();
+    info.updateDate = info.createDate;
+    info.useridCreate = Helper::connectedUser().id;
+    if (m_description->currentIndex() >= 0)
+        info.description = m_description->currentData().toString();
+    info.value = m_value->text();
+    info.note = m_note->text();
+    if (m_date)
+        info.date = m_date->startOfDay();
+    return info;
+}
+
+void ExtraInfoDialog::_pickDate()
+{
+    auto* picker = new QDialog(this);
+    picker->setWindowTitle(QStringLiteral("Date"));
+    auto* layout = new QVBoxLayout(picker);
+    auto* calendar = new QCalendarWidget(picker);
+    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+    calendar->setSelectedDate(m_date.value_or(QDate::currentDate()));
+    layout->addWidget(calendar);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
+    connect(
+        picker, &QDialog::accepted, this, [this, calendar] { setDate(calendar->selectedDate()); });
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->open();
+}

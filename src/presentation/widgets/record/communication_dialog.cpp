@@ -1,0 +1,94 @@
+#include "presentation/widgets/record/communication_dialog.h"
+
+#include "data/providers/app_container.h"
+#include "generated/s.h"
+#include "presentation/widgets/record/choice_box.h"
+#include "presentation/widgets/record/edit_field.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+CommunicationDialog::CommunicationDialog(
+    const SubRecordOwner& owner, Communication communication, bool isNew, QWidget* parent)
+    : SubRecordDialog(
+        isNew ? QStringLiteral("Ajouter Communication") : QStringLiteral("Modifier Communication"),
+        parent)
+    , m_communication(std::move(communication))
+    , m_resourceName(owner.displayName)
+    , m_chosenKind(m_communication.key.value_or(QStringLiteral("phone")))
+    , m_kind(new ChoiceBox(QStringLiteral("Type")))
+    , m_value(new EditField(QStringLiteral("Valeur")))
+    , m_note(new EditField(QStringLiteral("Note")))
+{
+    QList<ChoiceBox::Item> items;
+    for (const QString& kind : kinds())
+        items.append({ getLabel(kind), kind });
+    m_kind->setItems(
+        items, kinds().contains(m_chosenKind) ? m_chosenKind : QStringLiteral("other"));
+    connect(m_kind, &ChoiceBox::chosen, this,
+        [this](const QVariant& value) { m_chosenKind = value.toString(); });
+    m_value->setText(m_communication.value.value_or(QString()));
+    m_note->setText(m_communication.note.value_or(QString()));
+    for (EditField* field : { m_value, m_note }) {
+        if (owner.markDirty)
+            connect(field, &EditField::edited, this, owner.markDirty);
+    }
+    column()->addWidget(m_kind);
+    column()->addWidget(m_value);
+    column()->addWidget(m_note);
+    applyLook();
+}
+
+const QStringList& CommunicationDialog::kinds()
+{
+    static const QStringList list { QStringLiteral("phone"), QStringLiteral("email"),
+        QStringLiteral("fax"), QStringLiteral("web_site"), QStringLiteral("social_network"),
+        QStringLiteral("other") };
+    return list;
+}
+
+QString CommunicationDialog::getLabel(const QString& key)
+{
+    const S* texts = S::of();
+    if (!texts && appContainerRef())
+        texts = &lookupS(QLocale(QLocale::English));
+    if (!texts)
+        return key;
+    if (key == QLatin1String("phone"))
+        return texts->phone();
+    if (key == QLatin1String("email"))
+        return texts->email();
+    if (key == QLatin1String("fax"))
+        return texts->fax();
+    if (key == QLatin1String("web_site"))
+        return texts->webSite();
+    if (key == QLatin1String("social_network"))
+        return texts->socialNetwork();
+    if (key == QLatin1String("other"))
+        return texts->other();
+    return key;
+}
+
+Communication CommunicationDialog::newCommunication(const SubRecordOwner& owner)
+{
+    Communication communication = NewRowStamp::forOwner(owner).newRow<Communication>();
+    communication.idResource = owner.id;
+    communication.resource = owner.resource;
+    communication.idUser = 0;
+    communication.priority = 0;
+    communication.ordre = owner.communicationCount;
+    communication.resourceName = owner.displayName;
+    communication.isnotModifiable = 0;
+    return communication;
+}
+
+Communication CommunicationDialog::result() const
+{
+    Communication communication = m_communication;
+    communication.key = m_chosenKind;
+    communication.value = m_value->text();
+    communication.note = m_note->text();
+    communication.resourceName = m_resourceName;
+    communication.updateDate = QDateTime::currentDateTime();
+    return communication;
+}

@@ -1,0 +1,355 @@
+#include "presentation/widgets/record/product_line_dialog.h"
+
+#include "config/themes/record_palette.h"
+#include "data/models/item.h"
+#include "data/models/reference_data.h"
+#include "data/services/detached_task.h"
+#include "data/services/toast_host.h"
+#include "presentation/widgets/record/edit_field.h"
+#include "presentation/widgets/record/extra_info_dialog.h"
+#include "presentation/widgets/record/record_icons.h"
+#include "presentation/widgets/record/search_field.h"
+#include "presentation/widgets/record/search_result_list.h"
+#include "presentation/widgets/record/type_ahead_search.h"
+#include "utils/helper.h"
+#include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+QString twoDecimals(std::optional<double> value)
+{
+    return QString::number(value.value_or(0.0), 'f', 2);
+}
+
+QPushButton* smallButton(const QIcon& icon, const QString& tooltip, QWidget* parent)
+{
+    auto* button = new QPushButton(icon, QString(), parent);
+    button->setFlat(true);
+    button->setFixedSize(28, 28);
+    button->setToolTip(tooltip);
+    return button;
+}
+
+ExtraInfoDialog::Kind entryKind()
+{
+    return { QStringLiteral("Ajouter Info Produit"), QStringLiteral("Modifier Info Produit"),
+        QStringLiteral("Valider"), QStringLiteral("ex_product"), {} };
+}
+} // namespace
+
+ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource line, bool isNew,
+    std::function<std::optional<ReferenceData>()> referenceData, EntityApiService* search,
+    QWidget* parent)
+    : SubRecordDialog(
+        isNew ? QStringLiteral("Ajouter Produit") : QStringLiteral("Modifier Produit"), parent)
+    , m_line(std::move(line))
+    , m_isNew(isNew)
+    , m_owner(owner)
+    , m_referenceData(std::move(referenceData))
+    , m_entries(m_line.lstExtraInfo.value_or(QList<ExtraInfo>()))
+    , m_chosenId(m_line.idItem)
+    , m_chosenName(m_line.itemName)
+    , m_favourite(isNew || m_line.tickler == 1)
+    , m_favouriteButton(new QPushButton)
+    , m_searchBox(new SearchField(QStringLiteral("Rechercher un produit...")))
+    , m_searchField(m_searchBox->lineEdit())
+    , m_results(new SearchResultList(
+          RecordIcons::icon(RecordIcons::Kind::inventory, RecordPalette::white(70))))
+    , m_quantity(new EditField(QStringLiteral("Quantité")))
+    , m_price(new EditField(QStringLiteral("Prix Unitaire")))
+    , m_note(new EditField(QStringLiteral("Description / Note")))
+    , m_addEntry(nullptr)
+    , m_entryRows(new QWidget)
+    , m_entryLayout(new QVBoxLayout(m_entryRows))
+    , m_noEntry(plainTextLabel(QStringLiteral("Aucune information supplémentaire")))
+{
+    m_favouriteButton->setFlat(true);
+    m_favouriteButton->setFixedSize(32, 32);
+    m_favouriteButton->setToolTip(
+        QStringLiteral("Marquer comme favori (visible dans l'onglet général)"));
+    connect(m_favouriteButton, &QPushButton::clicked, this, [this] {
+        m_favourite = !m_favourite;
+        _renderFavourite();
+    });
+    setTitleControl(m_favouriteButton);
+    _renderFavourite();
+
+    QLabel* caption = plainTextLabel(QStringLiteral("Produit"));
+    QFont small = caption->font();
+    small.setPointSize(8);
+    caption->setFont(small);
+    column()->addWidget(caption);
+    m_search = new TypeAheadSearch(m_searchField, QStringLiteral("product"), search, this);
+    m_searchField->setText(m_line.itemName.value_or(QString()));
+    m_searchBox->setClearable(m_chosenName.has_value());
+    connect(m_search, &TypeAheadSearch::searchingChanged, m_searchBox, &SearchField::setSearching);
+    connect(m_searchBox, &SearchField::clearRequested, this, &ProductLineDialog::_clearProduct);
+    connect(m_search, &TypeAheadSearch::resultsChanged, this, [this] {
+        QList<SearchResultList::Row> rows;
+        for (const auto& entity : m_search->results()) {
+            const auto* item = dynamic_cast<const Item*>(entity.get());
+            if (!item) {
+                rows.append({ QString(), QString() });
+                continue;
+            }
+            rows.append({ item->name.value_or(QStringLiteral("Sans nom")),
+                item->ref.value_or(QString()) + QStringLiteral(" - ")
+                    + twoDecimals(item->priceUnitSell) + QLatin1Char('$') });
+        }
+        m_results->setRows(rows);
+        applyLook();
+    });
+    connect(m_results, &SearchResultList::picked, this, &ProductLineDialog::_chooseProduct);
+    column()->addWidget(m_searchBox);
+    column()->addWidget(m_results);
+
+    m_quantity->setText(m_line.quantity ? QString::number(*m_line.quantity) : QStringLiteral("1"));
+    m_price->setText(twoDecimals(m_line.price));
+    m_note->setText(m_line.description.value_or(QString()));
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(m_quantity, 1);
+    pair->addWidget(m_price, 1);
+    column()->addLayout(pair);
+    column()->addWidget(m_note);
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    column()->addWidget(divider);
+    auto* heading = new QHBoxLayout;
+    QLabel* headingText = plainTextLabel(QStringLiteral("Infos Supplémentaires"));
+    QFont bold = headingText->font();
+    bold.setBold(true);
+    headingText->setFont(bold);
+    heading->addWidget(headingText, 1);
+    m_addEntry = smallButton(RecordIcons::icon(RecordIcons::Kind::add, RecordPalette::blueAccent()),
+        QStringLiteral("Ajouter une info"), nullptr);
+    connect(m_addEntry, &QPushButton::clicked, this,
+        [this] { runDetached(_addEntry(), QStringLiteral("ProductLineDialog::addEntry")); });
+    heading->addWidget(m_addEntry);
+    column()->addLayout(heading);
+    m_entryLayout->setContentsMargins(0, 0, 0, 0);
+    QFont italic = m_noEntry->font();
+    italic.setItalic(true);
+    m_noEntry->setFont(italic);
+    column()->addWidget(m_noEntry);
+    column()->addWidget(m_entryRows);
+    _renderEntries();
+    applyLook();
+}
+
+ItemResource ProductLineDialog::newLine(const SubRecordOwner& owner)
+{
+    ItemResource line = NewRowStamp::forOwner(owner).newRow<ItemResource>();
+    line.resource = owner.resource;
+    line.idResource = owner.id;
+    return line;
+}
+
+std::optional<double> ProductLineDialog::readPrice(const QString& text)
+{
+    QString decimal = text;
+    decimal.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = decimal.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ProductLineDialog::readQuantity(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+void ProductLineDialog::_chooseProduct(int index)
+{
+    const auto* item = dynamic_cast<const Item*>(m_search->results().value(index).get());
+    if (!item)
+        return;
+    m_chosenId = item->id;
+    m_chosenName = item->name;
+    m_searchField->setText(item->name.value_or(QString()));
+    if (m_isNew)
+        m_price->setText(twoDecimals(item->priceUnitSell));
+    // Last: the item lives in the results.
+    m_search->clearResults();
+    m_searchBox->setClearable(true);
+}
+
+void ProductLineDialog::_clearProduct()
+{
+    m_chosenId.reset();
+    m_chosenName.reset();
+    m_searchField->clear();
+    m_search->clearResults();
+    m_searchBox->setClearable(false);
+}
+
+void ProductLineDialog::_renderFavourite()
+{
+    m_favouriteButton->setIcon(m_favourite
+            ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), 22)
+            : RecordIcons::icon(RecordIcons::Kind::starOutline, RecordPalette::white(54), 22));
+}
+
+void ProductLineDialog::_renderEntries()
+{
+    while (QLayoutItem* item = m_entryLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_entryEdits.clear();
+    m_entryRemoves.clear();
+    bool anyShown = false;
+    for (int index = 0; index < m_entries.size(); ++index) {
+        const ExtraInfo& entry = m_entries[index];
+        if (entry.isDeleted.value_or(0) == 1)
+            continue;
+        anyShown = true;
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 2, 0, 2);
+        auto* texts = new QVBoxLayout;
+        QLabel* title
+            = plainTextLabel(Helper::getTraduction(entry.description.value_or(QString())));
+        QString subtitle = entry.value.value_or(QString()) + QLatin1Char(' ');
+        if (entry.date)
+            subtitle
+                += QLatin1Char('(') + Helper::getStringFromDatetime(entry.date) + QLatin1Char(')');
+        texts->addWidget(title);
+        texts->addWidget(plainTextLabel(subtitle));
+        layout->addLayout(texts, 1);
+        QPushButton* edit = smallButton(
+            RecordIcons::icon(RecordIcons::Kind::pencil, RecordPalette::white(54), 16), QString(),
+            row);
+        QPushButton* remove = smallButton(
+            RecordIcons::icon(RecordIcons::Kind::deleteBin, RecordPalette::redAccent(), 16),
+            QString(), row);
+        layout->addWidget(edit);
+        layout->addWidget(remove);
+        connect(edit, &QPushButton::clicked, this, [this, index] {
+            runDetached(_editEntryAt(index), QStringLiteral("ProductLineDialog::editEntry"));
+        });
+        connect(remove, &QPushButton::clicked, this, [this, index] { removeEntry(index); });
+        m_entryEdits.append(edit);
+        m_entryRemoves.append(remove);
+        m_entryLayout->addWidget(row);
+    }
+    m_noEntry->setVisible(!anyShown);
+    applyLook();
+}
+
+QCoro::Task<std::optional<ExtraInfo>> ProductLineDialog::editEntry(std::optional<ExtraInfo> entry)
+{
+    const bool isNew = !entry;
+    ExtraInfo base;
+    if (entry) {
+        base = *entry;
+    } else {
+        base = NewRowStamp::forOwner(m_owner).newRow<ExtraInfo>();
+        base.resource = m_owner.productEntryResource;
+    }
+    auto* dialog = new ExtraInfoDialog(entryKind(), base, isNew, m_referenceData(), this);
+    const QPointer<ExtraInfoDialog> open(dialog);
+    const int outcome = co_await openAndAwaitResult(dialog);
+    if (outcome != QDialog::Accepted || !open)
+        co_return std::nullopt;
+    co_return open->result();
+}
+
+QCoro::Task<> ProductLineDialog::_editEntryAt(int index)
+{
+    const QPointer<ProductLineDialog> self(this);
+    std::optional<ExtraInfo> entry = m_entries.value(index);
+    const std::optional<ExtraInfo> edited = co_await editEntry(std::move(entry));
+    if (!self || !edited || index >= self->m_entries.size())
+        co_return;
+    self->m_entries.replace(index, *edited);
+    self->_renderEntries();
+}
+
+QCoro::Task<> ProductLineDialog::_addEntry()
+{
+    const QPointer<ProductLineDialog> self(this);
+    std::optional<ExtraInfo> none;
+    const std::optional<ExtraInfo> added = co_await editEntry(std::move(none));
+    if (!self || !added)
+        co_return;
+    self->m_entries.append(*added);
+    self->_renderEntries();
+}
+
+void ProductLineDialog::removeEntry(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    const ExtraInfo& entry = m_entries[index];
+    if (entry.id.value_or(0) <= 0) {
+        m_entries.removeAt(index);
+    } else {
+        ExtraInfo removed = entry;
+        removed.isDeleted = 1;
+        removed.updateDate = QDateTime::currentDateTime();
+        m_entries.replace(index, removed);
+    }
+    _renderEntries();
+}
+
+bool ProductLineDialog::mayAccept()
+{
+    if (!m_chosenId) {
+        Helper::showToaster(
+            ToasterColor::orange, QStringLiteral("Veuillez sélectionner un produit"));
+        return false;
+    }
+    if (!readQuantity(m_quantity->text())) {
+        Helper::showToaster(
+            ToasterColor::orange, QStringLiteral("La quantité doit être un nombre entier"));
+        return false;
+    }
+    if (!readPrice(m_price->text())) {
+        Helper::showToaster(
+            ToasterColor::orange, QStringLiteral("Le prix unitaire doit être un nombre"));
+        return false;
+    }
+    return true;
+}
+
+ItemResource ProductLineDialog::result() const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const double price = readPrice(m_price->text()).value_or(0.0);
+    const int quantity = readQuantity(m_quantity->text()).value_or(1);
+    QList<ExtraInfo> entries;
+    for (ExtraInfo entry : m_entries) {
+        entry.idResource = m_line.id.value_or(0);
+        entry.resource = m_owner.productEntryResource;
+        entry.idClient = m_owner.idClient;
+        entry.updateDate = now;
+        entries.append(entry);
+    }
+    ItemResource line = m_line;
+    line.description = m_note->text();
+    line.idItem = m_chosenId;
+    if (m_chosenName)
+        line.itemName = m_chosenName;
+    line.lstExtraInfo = entries;
+    line.quantity = quantity;
+    line.price = price;
+    line.total = quantity * price;
+    line.resourceName = m_owner.displayName;
+    line.tickler = m_favourite ? 1 : 0;
+    line.updateDate = now;
+    return line;
+}

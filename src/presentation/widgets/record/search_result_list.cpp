@@ -1,0 +1,29 @@
+#include "presentation/widgets/record/search_result_list.h"
+
+namespace {
+constexpr int tallest = 200;
+} // namespace
+
+SearchResultList::SearchResultList(const QIcon& icon, QWidget* parent)
+    : QListWidget(parent)
+    , m_icon(icon)
+{
+    setMaximumHeight(tallest);
+    setFrameShape(QFrame::StyledPanel);
+    connect(this, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { emit picked(row(item)); });
+    hide();
+}
+
+void SearchResultList::setRows(const QList<Row>& rows)
+{
+    clear();
+    for (const Row& row : rows) {
+        const QString text
+            = row.subtitle.isEmpty() ? row.title : row.title + QLatin1Char('\n') + row.subtitle;
+        addItem(new QListWidgetItem(m_icon, text));
+    }
+    setVisible(!rows.isEmpty());
+    if (!rows.isEmpty())
+        setFixedHeight(qMin(tallest, sizeHintForRow(0) * int(rows.size()) + 2 * frameWidth() + 2));
+}

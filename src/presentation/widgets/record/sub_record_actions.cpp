@@ -1,0 +1,172 @@
+#include "presentation/widgets/record/sub_record_actions.h"
+
+#include "data/providers/app_container.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/services/detached_task.h"
+#include "presentation/widgets/record/address_dialog.h"
+#include "presentation/widgets/record/communication_dialog.h"
+#include "presentation/widgets/record/company_link_dialog.h"
+#include "presentation/widgets/record/extra_info_dialog.h"
+#include "presentation/widgets/record/general_tab_operations.h"
+#include "presentation/widgets/record/product_line_dialog.h"
+#include "presentation/widgets/record/relation_dialog.h"
+#include "utils/widgets/dialog_outcome.h"
+
+namespace {
+bool isNewRow(const MotherObject& row)
+{
+    return row.id.value_or(0) == 0;
+}
+} // namespace
+
+SubRecordActions::SubRecordActions(AppContainer* container, GeneralTabOperations* operations,
+    std::function<SubRecordOwner()> owner, QWidget* dialogParent)
+    : QObject(dialogParent)
+    , m_container(container)
+    , m_operations(operations)
+    , m_owner(std::move(owner))
+    , m_dialogParent(dialogParent)
+{ }
+
+template<typename Dialog, typename Reopen>
+QCoro::Task<> SubRecordActions::_run(Dialog* dialog, QString table, Reopen reopen)
+{
+    const QPointer<SubRecordActions> self(this);
+    const QPointer<Dialog> open(dialog);
+    m_current = dialog;
+    emit dialogOpened(dialog);
+    const int outcome = co_await openAndAwaitResult(dialog);
+    if (!self || !open || outcome != QDialog::Accepted)
+        co_return;
+    const auto row = open->result();
+    std::function<void()> reopenTyped = [self, row, reopen] {
+        if (self)
+            reopen(self.data(), row);
+    };
+    // Saved after the editor has closed, and not awaited by it.
+    co_await self->m_operations->saveSubItem(row, table, std::move(reopenTyped));
+}
+
+void SubRecordActions::addAddress()
+{
+    editAddress(AddressDialog::newAddress(m_owner()), true);
+}
+
+void SubRecordActions::addCommunication()
+{
+    editCommunication(CommunicationDialog::newCommunication(m_owner()), true);
+}
+
+void SubRecordActions::addExtraInfo()
+{
+    const SubRecordOwner owner = m_owner();
+    ExtraInfo info = NewRowStamp::forOwner(owner).newRow<ExtraInfo>();
+    info.idResource = owner.id;
+    info.resource = owner.extraInfoResource;
+    editExtraInfo(info, true);
+}
+
+void SubRecordActions::addCompanyLink()
+{
+    editCompanyLink(CompanyLinkDialog::newLink(m_owner()), true);
+}
+
+void SubRecordActions::addRelation()
+{
+    editRelation(RelationDialog::newRelation(m_owner()), true);
+}
+
+void SubRecordActions::addProductLine()
+{
+    editProductLine(ProductLineDialog::newLine(m_owner()), true);
+}
+
+void SubRecordActions::edit(const MotherObject& row)
+{
+    if (const auto* address = dynamic_cast<const Address*>(&row))
+        editAddress(*address, false);
+    else if (const auto* communication = dynamic_cast<const Communication*>(&row))
+        editCommunication(*communication, false);
+    else if (const auto* info = dynamic_cast<const ExtraInfo*>(&row))
+        editExtraInfo(*info, false);
+    else if (const auto* link = dynamic_cast<const ContactCompany*>(&row))
+        editCompanyLink(*link, false);
+    else if (const auto* relation = dynamic_cast<const Relation*>(&row))
+        editRelation(*relation, false);
+    else if (const auto* line = dynamic_cast<const ItemResource*>(&row))
+        editProductLine(*line, false);
+}
+
+void SubRecordActions::editAddress(Address address, bool isNew)
+{
+    auto* dialog = new AddressDialog(m_owner(), std::move(address), isNew, m_dialogParent);
+    runDetached(_run(dialog, QStringLiteral("location.address"),
+                    [](SubRecordActions* actions, const Address& typed) {
+                        actions->editAddress(typed, isNewRow(typed));
+                    }),
+        QStringLiteral("SubRecordActions::address"));
+}
+
+void SubRecordActions::editCommunication(Communication communication, bool isNew)
+{
+    auto* dialog
+        = new CommunicationDialog(m_owner(), std::move(communication), isNew, m_dialogParent);
+    runDetached(_run(dialog, QStringLiteral("person.communication"),
+                    [](SubRecordActions* actions, const Communication& typed) {
+                        actions->editCommunication(typed, isNewRow(typed));
+                    }),
+        QStringLiteral("SubRecordActions::communication"));
+}
+
+void SubRecordActions::editExtraInfo(ExtraInfo info, bool isNew)
+{
+    const SubRecordOwner owner = m_owner();
+    const ExtraInfoDialog::Kind kind { QStringLiteral("Ajouter Info"),
+        QStringLiteral("Modifier Info"), QStringLiteral("Enregistrer"), owner.extraInfoTypeResource,
+        owner.markDirty };
+    auto* dialog = new ExtraInfoDialog(kind, std::move(info), isNew,
+        m_container->records()->referenceDataNotifierProvider()->state().bundle, m_dialogParent);
+    runDetached(_run(dialog, QStringLiteral("public.extra_info"),
+                    [](SubRecordActions* actions, const ExtraInfo& typed) {
+                        actions->editExtraInfo(typed, isNewRow(typed));
+                    }),
+        QStringLiteral("SubRecordActions::extraInfo"));
+}
+
+void SubRecordActions::editCompanyLink(ContactCompany link, bool isNew)
+{
+    auto* dialog = new CompanyLinkDialog(m_owner(), std::move(link), isNew,
+        m_container->records()->referenceDataNotifierProvider()->state().bundle,
+        m_container->records()->entityApiServiceProvider(), m_dialogParent);
+    runDetached(_run(dialog, QStringLiteral("person.contact_company"),
+                    [](SubRecordActions* actions, const ContactCompany& typed) {
+                        actions->editCompanyLink(typed, isNewRow(typed));
+                    }),
+        QStringLiteral("SubRecordActions::companyLink"));
+}
+
+void SubRecordActions::editRelation(Relation relation, bool isNew)
+{
+    auto* dialog = new RelationDialog(m_owner(), std::move(relation), isNew,
+        m_container->records()->entityApiServiceProvider(), m_dialogParent);
+    runDetached(_run(dialog, QStringLiteral("person.relation"),
+                    [](SubRecordActions* actions, const Relation& typed) {
+                        actions->editRelation(typed, isNewRow(typed));
+                    }),
+        QStringLiteral("SubRecordActions::relation"));
+}
+
+void SubRecordActions::editProductLine(ItemResource line, bool isNew)
+{
+    ReferenceDataNotifier* referenceData = m_container->records()->referenceDataNotifierProvider();
+    auto* dialog = new ProductLineDialog(
+        m_owner(), std::move(line), isNew,
+        [referenceData] { return referenceData->state().bundle; },
+        m_container->records()->entityApiServiceProvider(), m_dialogParent);
+    runDetached(_run(dialog, QStringLiteral("product.item_resource"),
+                    [](SubRecordActions* actions, const ItemResource& typed) {
+                        actions->editProductLine(typed, isNewRow(typed));
+                    }),
+        QStringLiteral("SubRecordActions::productLine"));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/models/address.h"
+#include "data/models/communication.h"
+#include "data/models/contact_company.h"
+#include "data/models/extra_info.h"
+#include "data/models/item_resource.h"
+#include "data/models/relation.h"
+#include "presentation/widgets/record/sub_record_owner.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class AppContainer;
+class GeneralTabOperations;
+
+class QWidget;
+
+// The add and edit actions of a general tab's sub-record sections: each opens the kind's
+// editor over the tab and, once it is confirmed, closes it and saves the row whole to its table
+// through the tab's operations (which reload the record after a success). A failed save offers
+// to open the editor again with what was typed. What differs between owners (contact, company)
+// comes from the owner policy, taken anew from the tab's record each time an editor opens.
+class SubRecordActions : public QObject
+{
+    Q_OBJECT
+public:
+    SubRecordActions(AppContainer* container, GeneralTabOperations* operations,
+        std::function<SubRecordOwner()> owner, QWidget* dialogParent);
+
+    void addAddress();
+    void addCommunication();
+    void addExtraInfo();
+    void addCompanyLink();
+    void addRelation();
+    void addProductLine();
+    // Opens the editor of `row`'s kind on it.
+    void edit(const MotherObject& row);
+
+    void editAddress(Address address, bool isNew);
+    void editCommunication(Communication communication, bool isNew);
+    void editExtraInfo(ExtraInfo info, bool isNew);
+    void editCompanyLink(ContactCompany link, bool isNew);
+    void editRelation(Relation relation, bool isNew);
+    void editProductLine(ItemResource line, bool isNew);
+
+    // The editor on show, or null.
+    QDialog* currentDialog() const { return m_current; }
+
+signals:
+    void dialogOpened(QDialog* dialog);
+
+private:
+    template<typename Dialog, typename Reopen>
+    QCoro::Task<> _run(Dialog* dialog, QString table, Reopen reopen);
+
+    AppContainer* m_container;
+    GeneralTabOperations* m_operations;
+    std::function<SubRecordOwner()> m_owner;
+    QWidget* m_dialogParent;
+    QPointer<QDialog> m_current;
+};

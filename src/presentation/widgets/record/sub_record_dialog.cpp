@@ -1,0 +1,76 @@
+#include "presentation/widgets/record/sub_record_dialog.h"
+
+#include "config/themes/record_look.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int columnWidth = 500;
+constexpr int tallestColumn = 560;
+} // namespace
+
+SubRecordDialog::SubRecordDialog(const QString& title, QWidget* parent, const QString& acceptLabel)
+    : QDialog(parent)
+    , m_column(new QVBoxLayout)
+    , m_scroll(new QScrollArea(this))
+    , m_titleRow(new QWidget(this))
+    , m_accept(new QPushButton(acceptLabel, this))
+    , m_cancel(new QPushButton(QStringLiteral("Annuler"), this))
+{
+    setWindowTitle(title);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* titleLayout = new QHBoxLayout(m_titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel* heading = plainTextLabel(title, m_titleRow);
+    QFont font = heading->font();
+    font.setPointSize(font.pointSize() + 3);
+    font.setBold(true);
+    heading->setFont(font);
+    titleLayout->addWidget(heading, 1);
+    layout->addWidget(m_titleRow);
+
+    auto* content = new QWidget;
+    content->setFixedWidth(columnWidth);
+    content->setLayout(m_column);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    QScrollArea* scroll = m_scroll;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->setMinimumWidth(columnWidth + 24);
+    layout->addWidget(scroll, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    m_cancel->setFlat(true);
+    m_cancel->setAutoDefault(false);
+    m_accept->setAutoDefault(false);
+    actions->addWidget(m_cancel);
+    actions->addWidget(m_accept);
+    layout->addLayout(actions);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_accept, &QPushButton::clicked, this, [this] {
+        if (mayAccept())
+            accept();
+    });
+}
+
+void SubRecordDialog::setTitleControl(QWidget* control)
+{
+    control->setParent(m_titleRow);
+    m_titleRow->layout()->addWidget(control);
+}
+
+void SubRecordDialog::applyLook()
+{
+    applyRecordLook(this);
+    m_scroll->setMinimumHeight(qMin(m_scroll->widget()->sizeHint().height() + 4, tallestColumn));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Contact;
+
+// Who the sub-records of a general tab belong to, and what differs between owners: the keys
+// that name the owner in each kind of row, its display name as the rows carry it, and its
+// counts that a new row's "ordre" is taken from. The sections and their dialogs read only this,
+// never the owner's record.
+struct SubRecordOwner
+{
+    int id = 0;
+    int idClient = 0;
+    // Written into the rows as "resource_name", "contact_name", "contacta_name".
+    std::optional<QString> displayName;
+    // "resource" of the owner's addresses, communications and product lines.
+    QString resource;
+    // "resource" of the owner's extra information.
+    QString extraInfoResource;
+    // "resource" of the information entries of the owner's product lines.
+    QString productEntryResource;
+    // The kinds of extra information offered: the types whose "resource" is this.
+    QString extraInfoTypeResource;
+    QString addressNoteLabel;
+    // The number of communications the owner carries (a list that was not read counts none).
+    int communicationCount = 0;
+    // The number of company links the owner carries.
+    int companyLinkCount = 0;
+    // Marks the tab's general part as changed (the dialogs' edit fields call it).
+    std::function<void()> markDirty;
+
+    // A contact's values.
+    static SubRecordOwner ofContact(const Contact& contact, std::function<void()> markDirty);
+};
+
+// What every new sub-record starts with: id 0, the owner's tenant, not deleted, created and
+// updated `now` by the signed-in user.
+struct NewRowStamp
+{
+    int idClient = 0;
+    QDateTime now;
+    int useridCreate = 0;
+
+    // The stamp of a row created now for `owner` by the signed-in user.
+    static NewRowStamp forOwner(const SubRecordOwner& owner);
+
+    // A new row of kind T with the stamp's base keys, every other key absent.
+    template<typename T> T newRow() const
+    {
+        T row;
+        row.id = 0;
+        row.idClient = idClient;
+        row.isDeleted = 0;
+        row.createDate = now;
+        row.updateDate = now;
+        row.useridCreate = useridCreate;
+        return row;
+    }
+};

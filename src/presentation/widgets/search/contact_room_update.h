@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/models/local.h"
+
+#include <QCoro/QCoroTask>
+
+class AppContainer;
+
+// Moves a contact to another room from the search panel. A search row may carry only part of
+// the contact, so the contact is read whole from the server first and that is what is saved,
+// with "id_local" and "local" set to the room's id and name.
+class ContactRoomUpdate
+{
+public:
+    ContactRoomUpdate() = delete;
+
+    // Saves contact `contactId` of tenant `idClient` in `room` and says so: "Emplacement mis à
+    // jour" in green, or "Erreur lors de la mise à jour" in red when the contact cannot be read
+    // or the save does not succeed. True once saved. A session failure (401) is thrown.
+    static QCoro::Task<bool> run(AppContainer* container, int contactId, int idClient, Local room);
+};

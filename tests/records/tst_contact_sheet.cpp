@@ -1,0 +1,243 @@
+#include "record_fixture.h"
+#include "test_registry.h"
+
+#include "data/providers/tab_notifier.h"
+#include "presentation/pages/record/client_detail_view.h"
+#include "presentation/widgets/record/contact_sheet_dialog.h"
+#include "presentation/widgets/record/contact_sheet_export.h"
+#include "presentation/widgets/record/contact_sheet_writer.h"
+#include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/general_tab_operations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const std::string entityPath = "/entity/person/5";
+
+// The text of a PDF as pdftotext reads it; none when the tool cannot run.
+std::optional<QString> pdfText(const QByteArray& bytes)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return std::nullopt;
+    file.close();
+    QProcess process;
+    process.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+Contact sheetContact(int addresses)
+{
+    Json json { { "id", 5 }, { "id_client", 7 }, { "is_deleted", 0 }, { "firstname", "Aimé" },
+        { "lastname", "Delorme" }, { "chartno", "C-42" }, { "sex", "female" },
+        { "ddn", "1980-05-17" }, { "status", "actif" } };
+    Json lines = Json::array();
+    lines.push_back({ { "id", 1 }, { "is_deleted", 0 }, { "tickler", 1 }, { "category", "Soin" },
+        { "item_name", "Massage" }, { "quantity", 2 }, { "total", 30 } });
+    lines.push_back({ { "id", 2 }, { "is_deleted", 0 }, { "tickler", 0 }, { "category", "Soin" },
+        { "item_name", "Hidden plain" }, { "quantity", 1 }, { "total", 5 } });
+    lines.push_back({ { "id", 3 }, { "is_deleted", 1 }, { "tickler", 1 }, { "category", "Soin" },
+        { "item_name", "Hidden deleted" }, { "quantity", 1 }, { "total", 5 } });
+    json["lstItemResource"] = lines;
+    Json list = Json::array();
+    for (int index = 0; index < addresses; ++index)
+        list.push_back({ { "id", 100 + index }, { "id_client", 7 }, { "is_deleted", 0 },
+            { "street", "Rue " + std::to_string(index) }, { "city", "Lyon" },
+            { "postal_code", "69001" }, { "province", "Rhône" } });
+    list.push_back({ { "id", 99 }, { "id_client", 7 }, { "is_deleted", 1 },
+        { "street", "Rue effacée" }, { "city", "Lyon" } });
+    json["lstAddress"] = list;
+    json["lstRelation"] = Json::array({ { { "id", 1 }, { "id_client", 7 }, { "is_deleted", 0 },
+        { "id_contact_a", 12 }, { "id_contact_b", 5 }, { "contacta_name", "Paul" },
+        { "contactb_name", "Aimé" }, { "relation", "Frère" }, { "phone", "0611" } } });
+    json["lstContactCompany"] = Json::array({ { { "id", 1 }, { "id_client", 7 },
+        { "is_deleted", 0 }, { "company_name", nullptr }, { "function", "Gérant" } } });
+    return Contact::fromJson(json);
+}
+
+ContactSheetWriter::Input input(int addresses, QStringList sections)
+{
+    return { sheetContact(addresses), std::move(sections), QStringLiteral("Centre"),
+        QStringLiteral("Salle 1"), QStringLiteral("claire"),
+        QDateTime(QDate(2025, 2, 3), QTime(14, 5)) };
+}
+} // namespace
+
+// The contact sheet: its dialog, the file's name, and the PDF's sections, order and footer
+// read back from the written file.
+class TestContactSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileName_data()
+    {
+        QTest::addColumn<QVariant>("firstname");
+        QTest::addColumn<QVariant>("lastname");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("both names")
+            << QVariant("Aimé") << QVariant("De la Tour") << "De_la_Tour_Aimé_20250203_1405.pdf";
+        QTest::newRow("no last name")
+            << QVariant("Aimé") << QVariant() << "Contact_Aimé_20250203_1405.pdf";
+        QTest::newRow("no first name") << QVariant() << QVariant("Roy") << "Roy__20250203_1405.pdf";
+        QTest::newRow("forbidden characters") << QVariant("a/b\\c") << QVariant("x:y*z?\"<>|")
+                                              << "x_y_z______a_b_c_20250203_1405.pdf";
+        QTest::newRow("dots and controls")
+            << QVariant("..") << QVariant(QStringLiteral("..") + QChar(7))
+            << "_____20250203_1405.pdf";
+    }
+
+    void fileName()
+    {
+        QFETCH(QVariant, firstname);
+        QFETCH(QVariant, lastname);
+        QFETCH(QString, name);
+        Contact contact;
+        if (firstname.isValid())
+            contact.firstname = firstname.toString();
+        if (lastname.isValid())
+            contact.lastname = lastname.toString();
+        const QString made
+            = ContactSheetExport::fileName(contact, QDateTime(QDate(2025, 2, 3), QTime(14, 5, 59)));
+        QCOMPARE(made, name);
+        QVERIFY(
+            !made.contains('/') && !made.contains('\\') && !made.contains(QStringLiteral("..")));
+    }
+
+    void dialogDefaultsAndMoves()
+    {
+        ContactSheetDialog dialog;
+        QCOMPARE(dialog.chosenSections(),
+            (QStringList { "photo", "general", "emplacement", "items", "extra", "comm", "address",
+                "relations", "companies" }));
+        // Down: the drop place counts the entry itself; up: as given.
+        dialog.moveEntry(0, 3);
+        QCOMPARE(
+            dialog.chosenSections().mid(0, 3), (QStringList { "general", "emplacement", "photo" }));
+        dialog.moveEntry(8, 0);
+        QCOMPARE(dialog.chosenSections().first(), QStringLiteral("companies"));
+        for (int row = 0; row < dialog.list()->count(); ++row)
+            dialog.setTicked(row, false);
+        QVERIFY(dialog.chosenSections().isEmpty());
+        QVERIFY(dialog.generateButton()->isEnabled());
+    }
+
+    void sectionsFilteredAndOrdered()
+    {
+        const std::optional<QString> text = pdfText(ContactSheetWriter::write(input(
+            1, { "companies", "general", "items", "address", "relations", "extra", "comm" })));
+        if (!text)
+            QSKIP("pdftotext is not available");
+        const QStringList expectedInOrder { "Dossier Client : Aimé, Delorme", "No Dossier: C-42",
+            "COMPAGNIES", "Compagnie", "Fonction: Gérant", "INFORMATIONS GÉNÉRALES",
+            "Nom complet :", "Sexe :", "Féminin", "Date de naissance :", "1980-05-17",
+            "PRODUITS / SERVICES", "Soin - Massage", "Qté: 2 | Total: 30.00$", "ADRESSES",
+            "Rue 0, Lyon", "69001 Rhône", "RELATIONS", "Paul", "Rel: Frère | Tél: 0611" };
+        qsizetype from = 0;
+        for (const QString& piece : expectedInOrder) {
+            const qsizetype at = text->indexOf(piece, from);
+            QVERIFY2(at >= 0, qPrintable(piece + QStringLiteral(" missing or out of order")));
+            from = at + piece.size();
+        }
+        // Deleted rows, non-favourite lines, empty sections and unticked ones print nothing.
+        for (const char* absent : { "Hidden plain", "Hidden deleted", "Rue effacée",
+                 "INFORMATIONS SUPPLÉMENTAIRES", "COMMUNICATIONS", "EMPLACEMENT" })
+            QVERIFY2(!text->contains(QString::fromUtf8(absent)), absent);
+        QVERIFY(
+            text->contains(QStringLiteral("Exporté par claire le 03/02/2025 14:05 - Page 1/1")));
+    }
+
+    void noSectionGivesHeaderAndFooter()
+    {
+        const std::optional<QString> text = pdfText(ContactSheetWriter::write(input(0, {})));
+        if (!text)
+            QSKIP("pdftotext is not available");
+        QVERIFY(text->contains(QStringLiteral("Dossier Client : Aimé, Delorme")));
+        QVERIFY(text->contains(QStringLiteral("Page 1/1")));
+        QVERIFY(!text->contains(QStringLiteral("INFORMATIONS")));
+    }
+
+    void longSheetCarriesTheFooterOnEveryPage()
+    {
+        const QByteArray bytes = ContactSheetWriter::write(input(150, { "general", "address" }));
+        const std::optional<QString> text = pdfText(bytes);
+        if (!text)
+            QSKIP("pdftotext is not available");
+        const QStringList pages = text->split(QChar('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        const int count = int(pages.size());
+        for (int page = 1; page <= count; ++page) {
+            const QString footer
+                = QStringLiteral("Exporté par claire le 03/02/2025 14:05 - Page %1/%2")
+                      .arg(page)
+                      .arg(count);
+            QVERIFY2(pages.at(page - 1).contains(footer), qPrintable(footer));
+        }
+        QVERIFY(text->contains(QStringLiteral("Rue 149, Lyon")));
+    }
+
+    void unreadablePhotoFails()
+    {
+        ContactSheetWriter::Input broken = input(0, { "photo" });
+        broken.contact.bytePhotos = QByteArray("not an image");
+        QVERIFY_THROWS_EXCEPTION(std::exception, ContactSheetWriter::write(broken));
+        // Without the photo section the photo is not read.
+        broken.sections = { "general" };
+        QVERIFY(!ContactSheetWriter::write(broken).isEmpty());
+    }
+
+    void exportFromTheTabWritesAndAnnounces()
+    {
+        RecordFixture fixture;
+        fixture.loadReferenceData();
+        const std::shared_ptr<const Contact> stored
+            = fixture.seedContact(5, { { "lastname", "De la Tour" } });
+        const AppTab tab = fixture.openTab(stored);
+        std::unique_ptr<ClientDetailView> view(
+            static_cast<ClientDetailView*>(RecordDetailView::create(&fixture.container(), tab)));
+        view->show();
+        QTRY_COMPARE(fixture.server().callCount(entityPath), 1);
+        GeneralTabClient* general = view->generalTabClient();
+        QTRY_VERIFY(general->exportButton()->isEnabled());
+        general->exportButton()->click();
+        ContactSheetDialog* dialog = nullptr;
+        QTRY_VERIFY(
+            (dialog = qobject_cast<ContactSheetDialog*>(general->sheetExport()->currentDialog()))
+            && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Exporter le dossier contact"));
+        dialog->generateButton()->click();
+        ToastRecorder& toasts = fixture.env().toasts();
+        QTRY_COMPARE(
+            toasts.messages(ToasterColor::green), QStringList { "PDF généré avec succès" });
+        QVERIFY(!general->operations()->isBusy());
+        const ToastRecorder::Toast announce = toasts.toasts().last();
+        QVERIFY(announce.action);
+        QCOMPARE(announce.action->label, QStringLiteral("OUVRIR"));
+        QCOMPARE(announce.duration, std::chrono::milliseconds(8000));
+        QVERIFY(
+            announce.message.startsWith(QStringLiteral("Fichier enregistré : De_la_Tour_Aimé_")));
+        const QString name = announce.message.mid(QStringLiteral("Fichier enregistré : ").size());
+        const QString path = QDir(fixture.env().folders().downloadsFolder()).filePath(name);
+        QVERIFY(QFile::exists(path));
+        announce.action->run();
+        QTRY_COMPARE(fixture.env().fileOpener().opened, QStringList { path });
+        view.reset();
+    }
+};
+
+AUMIRA_TEST(TestContactSheet)
+#include "tst_contact_sheet.moc"

@@ -1,0 +1,522 @@
+#include "record_fixture.h"
+#include "test_registry.h"
+
+#include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
+#include "data/providers/tab_notifier.h"
+#include "data/services/detached_task.h"
+#include "presentation/pages/record/client_detail_view.h"
+#include "presentation/widgets/record/address_dialog.h"
+#include "presentation/widgets/record/choice_box.h"
+#include "presentation/widgets/record/chosen_record_line.h"
+#include "presentation/widgets/record/communication_dialog.h"
+#include "presentation/widgets/record/company_link_dialog.h"
+#include "presentation/widgets/record/edit_field.h"
+#include "presentation/widgets/record/extra_info_dialog.h"
+#include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/general_tab_operations.h"
+#include "presentation/widgets/record/optional_date_field.h"
+#include "presentation/widgets/record/relation_dialog.h"
+#include "presentation/widgets/record/search_result_list.h"
+#include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record/sub_record_actions.h"
+#include "presentation/widgets/record/sub_record_row.h"
+#include "presentation/widgets/record/type_ahead_search.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using Section = GeneralTabClient::Section;
+
+namespace {
+const std::string entityPath = "/entity/person/5";
+const std::string savePath = "/object/save";
+
+const QStringList baseKeys { "id", "id_client", "is_deleted", "create_date", "update_date",
+    "userid_create" };
+
+QStringList keysOf(const Json& row)
+{
+    QStringList keys;
+    for (const auto& [key, value] : row.items())
+        keys << QString::fromStdString(key);
+    return keys;
+}
+
+QString textOf(const Json& row, const char* key)
+{
+    const Json value = row.value(key, Json());
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
+}
+
+// The user picks item `index`.
+void choose(ChoiceBox* box, int index)
+{
+    box->comboBox()->setCurrentIndex(index);
+    emit box->comboBox()->activated(index);
+}
+
+void type(EditField* field, const QString& text)
+{
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), text);
+}
+} // namespace
+
+// The addresses, communications, extra information, company links and relations of a contact's
+// general tab against the test server: what their editors send to each table, new and edited,
+// what they refuse, their searches, and the offer to reopen an editor after a failed save.
+class TestContactSubRecords : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RecordFixture> m_fixture;
+    std::unique_ptr<ClientDetailView> m_view;
+
+    testserver::TestServer& server() { return m_fixture->server(); }
+    ToastRecorder& toasts() { return m_fixture->env().toasts(); }
+    GeneralTabClient& tab() { return *m_view->generalTabClient(); }
+
+    bool generalDirty()
+    {
+        const TabState& tabs = m_fixture->container().tabProvider()->state();
+        return tabs.openedTabs.value(tabs.indexOf(QStringLiteral("con_5"))).generalDirty;
+    }
+    SubRecordActions& actions() { return *tab().subRecordActions(); }
+
+    void open(Json keys = Json::object())
+    {
+        m_fixture->loadReferenceData();
+        const std::shared_ptr<const Contact> stored = m_fixture->seedContact(5, std::move(keys));
+        const AppTab tab = m_fixture->openTab(stored);
+        m_view.reset(
+            static_cast<ClientDetailView*>(RecordDetailView::create(&m_fixture->container(), tab)));
+        m_view->resize(1200, 900);
+        m_view->show();
+        QTRY_COMPARE(server().callCount(entityPath), 1);
+        QTRY_VERIFY(this->tab().contact() != stored);
+        // The read's activity row is written too before the case goes on.
+        QTRY_COMPARE(
+            server().store().list("public.log", std::nullopt, {}, std::nullopt).size(), 1u);
+        toasts().clear();
+    }
+
+    template<typename Dialog> Dialog* dialog()
+    {
+        Dialog* shown = nullptr;
+        if (!QTest::qWaitFor([&] {
+                shown = qobject_cast<Dialog*>(actions().currentDialog());
+                return shown && shown->isVisible();
+            }))
+            return nullptr;
+        return shown;
+    }
+
+    // Confirms `dialog` and waits for the save and the reload that follows it.
+    void confirm(SubRecordDialog* dialog)
+    {
+        const int reads = server().callCount(entityPath);
+        dialog->acceptButton()->click();
+        QTRY_COMPARE(server().callCount(entityPath), reads + 1);
+        QTRY_COMPARE(toasts().messages(ToasterColor::green), QStringList { "Enregistré !" });
+    }
+
+    std::vector<Json> rows(const std::string& table)
+    {
+        return server().store().list(table, std::nullopt, {}, std::nullopt);
+    }
+
+    QStringList rowTitles(Section section)
+    {
+        QStringList titles;
+        for (const SubRecordRow* row : tab().section(section)->rows())
+            titles << row->titleLabel()->text();
+        return titles;
+    }
+
+    void insertCompany(int id, const char* name, Json email = nullptr)
+    {
+        server().store().insert("person.company",
+            { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", name },
+                { "phone", "555-0100" }, { "email", email } });
+    }
+
+private slots:
+    void init() { m_fixture = std::make_unique<RecordFixture>(); }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_fixture.reset();
+    }
+
+    void addressNewAndEdited()
+    {
+        open();
+        tab().section(Section::addresses)->addButton()->click();
+        AddressDialog* added = dialog<AddressDialog>();
+        QVERIFY(added);
+        QCOMPARE(added->windowTitle(), QStringLiteral("Ajouter Adresse"));
+        QVERIFY(added->field("Note (ex: Domicile, Bureau)"));
+        confirm(added);
+        std::vector<Json> stored = rows("location.address");
+        QCOMPARE(stored.size(), 1u);
+        const Json& row = stored.front();
+        QCOMPARE(keysOf(row),
+            (baseKeys
+                + QStringList { "id_type", "name_resource_associed", "street", "apartment", "floor",
+                    "postal_code", "city", "province", "country", "ordre", "note", "key", "value",
+                    "color", "resource", "id_resource" }));
+        for (const char* key : { "street", "city", "postal_code", "province", "note" })
+            QVERIFY(row.value(key, Json()) == Json(""));
+        QVERIFY(row.value("resource", Json()) == Json("person"));
+        QCOMPARE(row.value("id_resource", 0), 5);
+        QCOMPARE(row.value("userid_create", 0), 4);
+        QCOMPARE(row.value("is_deleted", -1), 0);
+        QVERIFY(row.value("ordre", Json(1)).is_null());
+        QCOMPARE(QDateTime::fromString(textOf(row, "create_date"), "yyyy-MM-dd HH:mm:ss").isValid(),
+            true);
+        QCOMPARE(rowTitles(Section::addresses), QStringList { ", " });
+
+        // Editing keeps the row and everything the editor does not show; typing marks the tab.
+        server().store().insert("location.address",
+            { { "id", row.value("id", 0) }, { "id_client", 7 }, { "is_deleted", 0 },
+                { "resource", "person" }, { "id_resource", 5 }, { "street", "" },
+                { "country", "France" }, { "create_date", "2024-01-01 08:00:00" } });
+        runDetached(tab().operations()->reload(false), QStringLiteral("test::reload"));
+        QTRY_VERIFY(tab().contact()->lstAddress
+            && tab().contact()->lstAddress->first().country == QStringLiteral("France"));
+        tab().section(Section::addresses)->rows().first()->editButton()->click();
+        AddressDialog* edited = dialog<AddressDialog>();
+        QVERIFY(edited);
+        QCOMPARE(edited->windowTitle(), QStringLiteral("Modifier Adresse"));
+        type(edited->field("Rue"), "1 rue Haute");
+        type(edited->field("Ville"), "Lyon");
+        QVERIFY(generalDirty());
+        toasts().clear();
+        confirm(edited);
+        const Json saved = *m_fixture->storedRow("location.address", row.value("id", 0));
+        QCOMPARE(textOf(saved, "street"), QStringLiteral("1 rue Haute"));
+        QCOMPARE(textOf(saved, "country"), QStringLiteral("France"));
+        QCOMPARE(textOf(saved, "create_date"), QStringLiteral("2024-01-01 08:00:00"));
+        QCOMPARE(rowTitles(Section::addresses), QStringList { "1 rue Haute, Lyon" });
+    }
+
+    void communicationOrdreAndForeignKind()
+    {
+        for (int id : { 41, 42, 43 })
+            server().store().insert("person.communication",
+                { { "id", id }, { "id_client", 7 }, { "is_deleted", id == 43 ? 1 : 0 },
+                    { "resource", "person" }, { "id_resource", 5 }, { "ordre", id - 40 },
+                    { "key", id == 42 ? "sms" : "phone" }, { "value", "06" } });
+        open();
+        tab().section(Section::communications)->addButton()->click();
+        CommunicationDialog* added = dialog<CommunicationDialog>();
+        QVERIFY(added);
+        QCOMPARE(added->kindBox()->selectedValue().toString(), QStringLiteral("phone"));
+        type(added->valueField(), "a@b.fr");
+        choose(added->kindBox(), 1);
+        confirm(added);
+        const Json row = rows("person.communication").back();
+        QCOMPARE(keysOf(row),
+            (baseKeys
+                + QStringList { "id_resource", "resource", "id_user", "note", "key", "value",
+                    "priority", "ordre", "resource_name", "isnot_modifiable" }));
+        // The count of all three, the inactive one included.
+        QCOMPARE(row.value("ordre", 0), 3);
+        QCOMPARE(textOf(row, "key"), QStringLiteral("email"));
+        QCOMPARE(textOf(row, "resource_name"), QStringLiteral("Aimé, Delorme"));
+        QCOMPARE(row.value("id_user", -1), 0);
+        QCOMPARE(row.value("priority", -1), 0);
+        QCOMPARE(row.value("isnot_modifiable", -1), 0);
+
+        // A kind that is none of the six shows "other" and is kept unless one is picked.
+        toasts().clear();
+        tab().section(Section::communications)->rows().at(1)->editButton()->click();
+        CommunicationDialog* foreign = dialog<CommunicationDialog>();
+        QVERIFY(foreign);
+        QCOMPARE(foreign->kindBox()->comboBox()->currentText(), QStringLiteral("Autre"));
+        confirm(foreign);
+        QCOMPARE(textOf(*m_fixture->storedRow("person.communication", 42), "key"),
+            QStringLiteral("sms"));
+        QCOMPARE(m_fixture->storedRow("person.communication", 42)->value("ordre", 0), 2);
+        toasts().clear();
+        tab().section(Section::communications)->rows().at(1)->editButton()->click();
+        CommunicationDialog* repicked = dialog<CommunicationDialog>();
+        QVERIFY(repicked);
+        choose(repicked->kindBox(), 2);
+        confirm(repicked);
+        QCOMPARE(textOf(*m_fixture->storedRow("person.communication", 42), "key"),
+            QStringLiteral("fax"));
+    }
+
+    void communicationLabels_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("fr") << "fr"
+                            << QStringList { "Téléphone", "Courriel", "Fax", "Site Web",
+                                   "Réseau Social", "Autre" };
+        QTest::newRow("en") << "en"
+                            << QStringList { "Phone", "Email", "Fax", "Web Site", "Social Network",
+                                   "Other" };
+        QTest::newRow("es") << "es"
+                            << QStringList { "Teléfono", "Correo", "Fax", "Sitio Web", "Red Social",
+                                   "Otro" };
+        QTest::newRow("de: English")
+            << "de"
+            << QStringList { "Phone", "Email", "Fax", "Web Site", "Social Network", "Other" };
+    }
+
+    void communicationLabels()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, labels);
+        m_fixture->container().currentLocaleProvider()->setState(QLocale(language));
+        QStringList shown;
+        for (const QString& kind : CommunicationDialog::kinds())
+            shown << CommunicationDialog::getLabel(kind);
+        QCOMPARE(shown, labels);
+    }
+
+    void extraInfoChoicesAndClearedDate()
+    {
+        for (const auto& [id, alias, name] : { std::tuple { 91, "allergy", "Allergie" },
+                 std::tuple { 92, "blood", "Groupe" }, std::tuple { 93, "allergy", "Allergies" } })
+            server().store().insert("public.type",
+                { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 },
+                    { "resource", "ex_person" }, { "alias", alias }, { "name_fr", name } });
+        server().store().insert("public.extra_info",
+            { { "id", 80 }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", "ex_person" },
+                { "id_resource", 5 }, { "description", "hobby" }, { "value", "Voile" },
+                { "date", "2024-06-01" }, { "ordre", 4 }, { "share", 1 } });
+        open();
+        QCOMPARE(rowTitles(Section::extraInfos), QStringList { "hobby" });
+        tab().section(Section::extraInfos)->rows().first()->editButton()->click();
+        ExtraInfoDialog* edited = dialog<ExtraInfoDialog>();
+        QVERIFY(edited);
+        QCOMPARE(edited->windowTitle(), QStringLiteral("Modifier Info"));
+        // One choice per alias, the later name winning, then the row's own description.
+        QStringList labels;
+        for (const TypeChoices::Choice& choice : edited->choices())
+            labels << choice.value + '=' + choice.label;
+        QCOMPARE(labels, (QStringList { "allergy=Allergies", "blood=Groupe", "hobby=hobby" }));
+        QCOMPARE(edited->descriptionBox()->selectedValue().toString(), QStringLiteral("hobby"));
+        QCOMPARE(edited->dateField()->text(), QStringLiteral("2024-06-01"));
+        QVERIFY(edited->dateField()->clearButton()->isVisibleTo(edited));
+        edited->dateField()->clearButton()->click();
+        QCOMPARE(edited->dateField()->text(), QString());
+        confirm(edited);
+        const Json row = *m_fixture->storedRow("public.extra_info", 80);
+        QCOMPARE(keysOf(row),
+            (baseKeys
+                + QStringList { "id_resource", "resource", "description", "value", "note", "date",
+                    "isnot_modifiable", "ordre", "share", "resource_name" }));
+        QVERIFY(row.value("date", Json("kept")).is_null());
+        QCOMPARE(textOf(row, "description"), QStringLiteral("hobby"));
+        QCOMPARE(row.value("ordre", 0), 4);
+        QCOMPARE(tab().section(Section::extraInfos)->rows().first()->subtitleLabel()->text(),
+            QStringLiteral("Voile"));
+
+        // A new row: the chosen kind, the owner's keys; the picker's range and start.
+        toasts().clear();
+        tab().section(Section::extraInfos)->addButton()->click();
+        ExtraInfoDialog* added = dialog<ExtraInfoDialog>();
+        QVERIFY(added);
+        QCOMPARE(OptionalDateField::pickerStart(std::nullopt), QDate::currentDate());
+        QCOMPARE(OptionalDateField::pickerStart(QDate(1999, 12, 31)), QDate::currentDate());
+        QCOMPARE(OptionalDateField::pickerStart(QDate(2030, 2, 3)), QDate(2030, 2, 3));
+        choose(added->descriptionBox(), 1);
+        added->dateField()->setDate(QDate(2025, 3, 4));
+        confirm(added);
+        const Json fresh = rows("public.extra_info").back();
+        QCOMPARE(textOf(fresh, "description"), QStringLiteral("blood"));
+        QCOMPARE(textOf(fresh, "resource"), QStringLiteral("ex_person"));
+        QCOMPARE(fresh.value("id_resource", 0), 5);
+        QCOMPARE(textOf(fresh, "date"), QStringLiteral("2025-03-04"));
+        QVERIFY(fresh.value("ordre", Json(1)).is_null());
+    }
+
+    void companyLinkSearchAndPayload()
+    {
+        insertCompany(60, "Abcd Conseil");
+        insertCompany(61, "Abcdef Bureau", "bureau@abcdef.fr");
+        server().store().insert("public.type",
+            { { "id", 95 }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", "person" },
+                { "name_fr", "Gérant" }, { "name_en", "Manager" } });
+        open();
+        tab().section(Section::companies)->addButton()->click();
+        CompanyLinkDialog* added = dialog<CompanyLinkDialog>();
+        QVERIFY(added);
+        // Refused without a company.
+        added->acceptButton()->click();
+        QCOMPARE(toasts().messages(ToasterColor::orange),
+            QStringList { "Veuillez sélectionner une compagnie" });
+        QVERIFY(added->isVisible());
+
+        // "ab" searches nothing; "abc" then "abcd" within the wait: one search, for "abcd".
+        QTest::keyClicks(added->searchField(), "ab");
+        QTest::qWait(TypeAheadSearch::waitMs + 150);
+        QCOMPARE(server().callCount("/entity/company/criteria/ab"), 0);
+        QVERIFY(added->search()->results().isEmpty());
+        QTest::keyClicks(added->searchField(), "c");
+        QTest::keyClicks(added->searchField(), "d");
+        QTRY_COMPARE(server().callCount("/entity/company/criteria/abcd"), 1);
+        QTRY_COMPARE(added->resultList()->count(), 2);
+        QTest::qWait(TypeAheadSearch::waitMs + 150);
+        QCOMPARE(server().callCount("/entity/company/criteria/abc"), 0);
+        QCOMPARE(server().callCount("/entity/company/criteria/abcd"), 1);
+
+        emit added->resultList()->picked(0);
+        QVERIFY(added->chosenLine()->isVisibleTo(added));
+        QCOMPARE(added->chosenLine()->name(), QStringLiteral("Abcd Conseil"));
+        choose(added->functionBox(), 0);
+        toasts().clear();
+        confirm(added);
+        const Json row = rows("person.contact_company").back();
+        QCOMPARE(keysOf(row),
+            (baseKeys
+                + QStringList { "id_contact", "id_company", "function", "ordre", "id_type",
+                    "contact_name", "company_name", "phone", "email", "note" }));
+        QCOMPARE(row.value("id_contact", 0), 5);
+        QCOMPARE(row.value("id_company", 0), 60);
+        QCOMPARE(textOf(row, "function"), QStringLiteral("Gérant"));
+        QCOMPARE(row.value("id_type", 0), 95);
+        // The first link of a contact that has none.
+        QCOMPARE(row.value("ordre", 0), -1);
+        QCOMPARE(textOf(row, "contact_name"), QStringLiteral("Aimé, Delorme"));
+        QCOMPARE(textOf(row, "phone"), QStringLiteral("555-0100"));
+        QVERIFY(row.value("email", Json("kept")).is_null());
+        QCOMPARE(rowTitles(Section::companies), QStringList { "Abcd Conseil" });
+    }
+
+    void companyLinkEditCountsTheLinks()
+    {
+        for (int id : { 71, 72, 73 })
+            server().store().insert("person.contact_company",
+                { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "id_contact", 5 },
+                    { "id_company", id == 72 ? 0 : 60 }, { "function", "Inconnue" },
+                    { "id_type", 12 }, { "ordre", 0 } });
+        open();
+        // A link without a company opens on the search and is refused.
+        tab().section(Section::companies)->rows().at(1)->editButton()->click();
+        CompanyLinkDialog* empty = dialog<CompanyLinkDialog>();
+        QVERIFY(empty);
+        QVERIFY(!empty->chosenLine()->isVisibleTo(empty));
+        QCOMPARE(rowTitles(Section::companies).at(1), QStringLiteral("Compagnie"));
+        empty->acceptButton()->click();
+        QCOMPARE(toasts().messages(ToasterColor::orange),
+            QStringList { "Veuillez sélectionner une compagnie" });
+        empty->reject();
+
+        tab().section(Section::companies)->rows().first()->editButton()->click();
+        CompanyLinkDialog* edited = dialog<CompanyLinkDialog>();
+        QVERIFY(edited);
+        QCOMPARE(edited->chosenLine()->name(), QStringLiteral("Compagnie #60"));
+        // A function that is no choice shows none and is kept with its type.
+        QVERIFY(!edited->functionBox()->selectedValue().isValid());
+        toasts().clear();
+        confirm(edited);
+        const Json row = *m_fixture->storedRow("person.contact_company", 71);
+        QCOMPARE(row.value("ordre", 0), 2);
+        QCOMPARE(textOf(row, "function"), QStringLiteral("Inconnue"));
+        QCOMPARE(row.value("id_type", 0), 12);
+    }
+
+    void relationSidesAndPayload()
+    {
+        m_fixture->seedContact(9,
+            { { "firstname", "Jean" }, { "lastname", "Abcde" }, { "phone", "0611" },
+                { "email", "jean@x.fr" } });
+        // The shown contact is side B here.
+        server().store().insert("person.relation",
+            { { "id", 30 }, { "id_client", 7 }, { "is_deleted", 0 }, { "id_contact_a", 12 },
+                { "id_contact_b", 5 }, { "contacta_name", "Paul" }, { "contactb_name", "Aimé" },
+                { "relation", "Frère" }, { "autorized", 1 }, { "key", "k" }, { "ordre", 3 } });
+        open();
+        QCOMPARE(rowTitles(Section::relations), QStringList { "Paul" });
+        tab().section(Section::relations)->rows().first()->editButton()->click();
+        RelationDialog* edited = dialog<RelationDialog>();
+        QVERIFY(edited);
+        QCOMPARE(edited->chosenLine()->name(), QStringLiteral("Paul"));
+        QVERIFY(edited->authorisedBox()->isChecked());
+        edited->authorisedBox()->setChecked(false);
+        confirm(edited);
+        Json row = *m_fixture->storedRow("person.relation", 30);
+        QCOMPARE(keysOf(row),
+            (baseKeys
+                + QStringList { "id_contact_a", "id_contact_b", "relation", "note", "autorized",
+                    "key", "value", "contacta_name", "contactb_name", "phone", "email", "date",
+                    "ordre" }));
+        QCOMPARE(row.value("id_contact_a", 0), 12);
+        QCOMPARE(textOf(row, "contacta_name"), QStringLiteral("Paul"));
+        QCOMPARE(row.value("id_contact_b", 0), 5);
+        QCOMPARE(textOf(row, "contactb_name"), QStringLiteral("Aimé"));
+        QCOMPARE(row.value("autorized", -1), 0);
+        QCOMPARE(textOf(row, "key"), QStringLiteral("k"));
+
+        // A new relation: refused without a contact; the picked contact fills phone and e-mail.
+        toasts().clear();
+        tab().section(Section::relations)->addButton()->click();
+        RelationDialog* added = dialog<RelationDialog>();
+        QVERIFY(added);
+        added->acceptButton()->click();
+        QCOMPARE(toasts().messages(ToasterColor::orange),
+            QStringList { "Veuillez sélectionner un contact" });
+        type(added->field("Téléphone"), "typed");
+        QTest::keyClicks(added->searchField(), "Abcde");
+        QTRY_COMPARE(added->resultList()->count(), 1);
+        emit added->resultList()->picked(0);
+        QCOMPARE(added->field("Téléphone")->text(), QStringLiteral("0611"));
+        QCOMPARE(added->field("Courriel")->text(), QStringLiteral("jean@x.fr"));
+        type(added->field("Type de relation (ex: Conjoint, Père)"), "Cousin");
+        added->authorisedBox()->setChecked(true);
+        toasts().clear();
+        confirm(added);
+        row = rows("person.relation").back();
+        QCOMPARE(row.value("id_contact_a", 0), 5);
+        QCOMPARE(textOf(row, "contacta_name"), QStringLiteral("Aimé, Delorme"));
+        QCOMPARE(row.value("id_contact_b", 0), 9);
+        QCOMPARE(textOf(row, "contactb_name"), QStringLiteral("Jean, Abcde"));
+        QCOMPARE(textOf(row, "relation"), QStringLiteral("Cousin"));
+        QCOMPARE(row.value("autorized", 0), 1);
+        for (const char* key : { "key", "value", "date", "ordre" })
+            QVERIFY(row.value(key, Json("kept")).is_null());
+    }
+
+    void failedSaveOffersToReopenWithTheTypedValues()
+    {
+        open();
+        tab().section(Section::addresses)->addButton()->click();
+        AddressDialog* added = dialog<AddressDialog>();
+        QVERIFY(added);
+        type(added->field("Rue"), "2 rue Basse");
+        server().failNext(savePath, 500);
+        added->acceptButton()->click();
+        QTRY_COMPARE(toasts().messages(ToasterColor::red).size(), 1);
+        const ToastRecorder::Toast failure = toasts().toasts().last();
+        QVERIFY(failure.action);
+        QCOMPARE(failure.action->label, QStringLiteral("ROUVRIR"));
+        QVERIFY(rows("location.address").empty());
+        failure.action->run();
+        AddressDialog* reopened = nullptr;
+        QTRY_VERIFY((reopened = qobject_cast<AddressDialog*>(actions().currentDialog()))
+            && reopened->isVisible());
+        QCOMPARE(reopened->windowTitle(), QStringLiteral("Ajouter Adresse"));
+        QCOMPARE(reopened->field("Rue")->text(), QStringLiteral("2 rue Basse"));
+        confirm(reopened);
+        QCOMPARE(rows("location.address").size(), 1u);
+        QCOMPARE(textOf(rows("location.address").front(), "street"), QStringLiteral("2 rue Basse"));
+    }
+};
+
+AUMIRA_TEST(TestContactSubRecords)
+#include "tst_contact_sub_records.moc"

@@ -1,0 +1,403 @@
+#include "await_task.h"
+#include "main_window_fixture.h"
+#include "test_registry.h"
+
+#include "data/models/item.h"
+#include "presentation/widgets/quick_add/product_picker_dialog.h"
+#include "presentation/widgets/quick_add/quick_add_rules.h"
+#include "presentation/widgets/quick_add/quick_entity_add_dialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <QCoro/QCoroSignal>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+constexpr int tenant = MainWindowFixture::tenant;
+
+// Holds back the answer of one search until the test releases it.
+class Gate : public QObject
+{
+    Q_OBJECT
+signals:
+    void released();
+};
+
+ExtraInfo pendingInfo(const QString& description, const QString& value)
+{
+    ExtraInfo info;
+    info.id = 0;
+    info.idResource = 0;
+    info.idClient = tenant;
+    info.isDeleted = 0;
+    if (!description.isEmpty())
+        info.description = description;
+    info.value = value;
+    return info;
+}
+
+ItemResource pendingProduct(int idItem, const QString& name)
+{
+    ItemResource line;
+    line.id = 0;
+    line.idItem = idItem;
+    line.itemName = name;
+    line.quantity = 1;
+    line.price = 9.5;
+    line.tickler = 1;
+    line.idClient = tenant;
+    line.isDeleted = 0;
+    return line;
+}
+} // namespace
+
+class TestQuickAddDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<QuickEntityAddDialog> m_dialog;
+
+    void open(SearchType kind)
+    {
+        m_fixture = std::make_unique<MainWindowFixture>();
+        m_dialog = std::make_unique<QuickEntityAddDialog>(&m_fixture->container(), kind);
+        m_dialog->show();
+    }
+
+    std::vector<Json> stored(const std::string& table)
+    {
+        return m_fixture->server().store().list(table, tenant, {}, std::nullopt);
+    }
+
+    void create() { awaitTask(m_dialog->_handleSave()); }
+
+    ToastRecorder& toasts() { return m_fixture->env().toasts(); }
+
+private slots:
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_fixture.reset();
+    }
+
+    void ownerId_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("list") << R"([{"id":42},{"id":7}])" << 42;
+        QTest::newRow("map") << R"({"id":42,"name":"x"})" << 42;
+        QTest::newRow("integer") << "42" << 42;
+        QTest::newRow("empty list") << "[]" << 0;
+        QTest::newRow("id as text") << R"({"id":"42"})" << 0;
+        QTest::newRow("real id") << R"({"id":42.5})" << 0;
+        QTest::newRow("text") << R"("42")" << 0;
+        QTest::newRow("null") << "null" << 0;
+        QTest::newRow("negative") << "-3" << 0;
+    }
+
+    void ownerId()
+    {
+        QFETCH(QString, data);
+        QFETCH(int, expected);
+        QCOMPARE(QuickAddRules::ownerIdFromReply(Json::parse(data.toStdString())), expected);
+    }
+
+    void prices_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("comma") << "12,50" << true << 12.5;
+        QTest::newRow("point") << "12.50" << true << 12.5;
+        QTest::newRow("initial") << "0.00" << true << 0.0;
+        QTest::newRow("spaces around") << " 7 " << true << 7.0;
+        QTest::newRow("word") << "abc" << false << 0.0;
+        QTest::newRow("two separators") << "1,234.5" << false << 0.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("inf") << "inf" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+
+    void prices()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, readable);
+        QFETCH(double, expected);
+        const std::optional<double> price = QuickAddRules::parsePrice(typed);
+        QCOMPARE(price.has_value(), readable);
+        if (readable)
+            QCOMPARE(*price, expected);
+    }
+
+    void productPriceIsSavedOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("saved");
+        QTest::newRow("comma") << "12,50"
+                               << "" << 12.5;
+        QTest::newRow("untouched") << "0.00"
+                                   << "" << 0.0;
+        QTest::newRow("word") << "douze"
+                              << "Doit être un nombre" << 0.0;
+    }
+
+    void productPriceIsSavedOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(double, saved);
+        open(SearchType::product);
+        m_dialog->field(QStringLiteral("Nom du produit"))->setText(QStringLiteral("Vis"));
+        m_dialog->field(QStringLiteral("Référence"))->setText(QStringLiteral("V-1"));
+        m_dialog->field(QStringLiteral("Prix de vente"))->setText(typed);
+        create();
+        QCOMPARE(m_dialog->fieldError(QStringLiteral("Prix de vente")), refusal);
+        const auto rows = stored("product.item");
+        QCOMPARE(rows.size(), std::size_t(refusal.isEmpty() ? 1 : 0));
+        if (!rows.empty()) {
+            QCOMPARE(rows.front().value("price_unit_sell", -1.0), saved);
+            QCOMPARE(rows.front().value("ref", std::string()), std::string("V-1"));
+        }
+    }
+
+    void requiredFieldsByKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<bool>("offersProducts");
+        QTest::newRow("client") << int(SearchType::client) << QStringList { "Nom", "Prénom" }
+                                << true;
+        QTest::newRow("company") << int(SearchType::company)
+                                 << QStringList { "Nom de l'entreprise" } << true;
+        QTest::newRow("product") << int(SearchType::product)
+                                 << QStringList { "Nom du produit", "Référence" } << false;
+    }
+
+    void requiredFieldsByKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, required);
+        QFETCH(bool, offersProducts);
+        open(static_cast<SearchType>(kind));
+        if (static_cast<SearchType>(kind) == SearchType::product)
+            m_dialog->field(QStringLiteral("Prix de vente"))->clear();
+        QCOMPARE(m_dialog->addProductButton() != nullptr, offersProducts);
+        create();
+        for (const QString& label : required)
+            QCOMPARE(m_dialog->fieldError(label), QStringLiteral("Requis"));
+        QCOMPARE(m_fixture->server().callCount("/object/save"), 0);
+        QVERIFY(m_dialog->isVisible());
+        // A text of spaces counts as filled.
+        for (const QString& label : required)
+            m_dialog->field(label)->setText(QStringLiteral("  "));
+        if (QLineEdit* price = m_dialog->field(QStringLiteral("Prix de vente")))
+            price->setText(QStringLiteral("1"));
+        create();
+        for (const QString& label : required)
+            QCOMPARE(m_dialog->fieldError(label), QString());
+        QCOMPARE(m_fixture->server().callCount("/object/save"), 1);
+        QCOMPARE(
+            toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
+    }
+
+    void clientAndItsPendingRowsAreSavedInOrder()
+    {
+        open(SearchType::client);
+        m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
+        m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
+        auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
+        pending.extraInfos = { pendingInfo(QStringLiteral("allergy"), QStringLiteral("pollen")),
+            pendingInfo(QString(), QString()) };
+        pending.products = { pendingProduct(8, QStringLiteral("Vis")) };
+        create();
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(
+            toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
+
+        const auto contacts = stored("person.contact");
+        QCOMPARE(contacts.size(), std::size_t(1));
+        const Json& contact = contacts.front();
+        const int id = contact.value("id", 0);
+        QVERIFY(id > 0);
+        QCOMPARE(contact.value("lastname", std::string()), std::string("Roy"));
+        QVERIFY(contact.at("sex").is_null());
+        QCOMPARE(contact.value("ddn", std::string("?")), std::string());
+        QCOMPARE(contact.value("id_client", 0), tenant);
+        QCOMPARE(contact.value("userid_create", 0), MainWindowFixture::userId);
+
+        const auto infos = stored("public.extra_info");
+        QCOMPARE(infos.size(), std::size_t(2));
+        QCOMPARE(infos.at(0).value("value", std::string()), std::string("pollen"));
+        QCOMPARE(infos.at(1).value("value", std::string("?")), std::string());
+        QVERIFY(infos.at(1).at("description").is_null());
+        for (const Json& info : infos) {
+            QCOMPARE(info.value("id_resource", 0), id);
+            QCOMPARE(info.value("resource", std::string()), std::string("ex_person"));
+        }
+        QVERIFY(infos.at(0).value("id", 0) < infos.at(1).value("id", 0));
+        const auto lines = stored("product.item_resource");
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines.front().value("id_resource", 0), id);
+        QCOMPARE(lines.front().value("resource", std::string()), std::string("person"));
+        QCOMPARE(lines.front().value("id_item", 0), 8);
+    }
+
+    void aReplyWithoutIdSavesNoPendingRowAndWarns()
+    {
+        open(SearchType::company);
+        m_dialog->field(QStringLiteral("Nom de l'entreprise"))->setText(QStringLiteral("Acme"));
+        auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
+        pending.extraInfos = { pendingInfo(QString(), QStringLiteral("x")) };
+        m_fixture->server().replyNext(
+            "/object/save", { 200, R"({"type":"save","success":true,"message":"ok","data":[]})" });
+        create();
+        QCOMPARE(m_fixture->server().callCount("/object/save"), 1);
+        QCOMPARE(toasts().messages(ToasterColor::orange).size(), 1);
+        QCOMPARE(
+            toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
+        QVERIFY(!m_dialog->isVisible());
+    }
+
+    void failedMainSaveSendsNothingElse()
+    {
+        open(SearchType::company);
+        m_dialog->field(QStringLiteral("Nom de l'entreprise"))->setText(QStringLiteral("Acme"));
+        auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
+        pending.extraInfos = { pendingInfo(QString(), QStringLiteral("x")) };
+        m_fixture->server().failNext("/object/save", 500);
+        create();
+        QCOMPARE(
+            toasts().messages(ToasterColor::red), QStringList { "Erreur lors de la création" });
+        QCOMPARE(m_fixture->server().callCount("/object/save"), 1);
+        QVERIFY(m_dialog->isVisible());
+        QVERIFY(!m_dialog->isSaving());
+        QVERIFY(m_dialog->createButton()->isEnabled());
+    }
+
+    void aLateFailureIsCountedAndTheRetrySavesOnlyWhatIsPending_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("refused row") << 500 << "orange";
+        QTest::newRow("session failure") << 401 << "red";
+    }
+
+    void aLateFailureIsCountedAndTheRetrySavesOnlyWhatIsPending()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, colour);
+        open(SearchType::client);
+        m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
+        m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
+        auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
+        pending.extraInfos = { pendingInfo(QString(), QStringLiteral("a")),
+            pendingInfo(QString(), QStringLiteral("b")) };
+        pending.products = { pendingProduct(8, QStringLiteral("Vis")) };
+        // The record and the first row go through; the second row fails.
+        m_fixture->server().delayNext("/object/save", std::chrono::milliseconds(0), 2);
+        m_fixture->server().failNext("/object/save", status);
+        create();
+        QVERIFY(m_dialog->isVisible());
+        if (colour == QLatin1String("orange")) {
+            QCOMPARE(toasts().messages(ToasterColor::orange).size(), 1);
+            QVERIFY(toasts().messages(ToasterColor::orange).front().contains(QStringLiteral("1 ")));
+            QCOMPARE(stored("product.item_resource").size(), std::size_t(1));
+        } else {
+            QCOMPARE(toasts().messages(ToasterColor::red).size(), 1);
+            QVERIFY(toasts()
+                        .messages(ToasterColor::red)
+                        .front()
+                        .startsWith(QStringLiteral("Erreur: ")));
+        }
+        QCOMPARE(stored("public.extra_info").size(), std::size_t(1));
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList());
+
+        create();
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(stored("person.contact").size(), std::size_t(1));
+        const auto infos = stored("public.extra_info");
+        QCOMPARE(infos.size(), std::size_t(2));
+        QCOMPARE(infos.at(1).value("value", std::string()), std::string("b"));
+        QCOMPARE(stored("product.item_resource").size(), std::size_t(1));
+        QCOMPARE(
+            toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
+    }
+
+    void productSearchDropsStaleAnswers()
+    {
+        QStringList calls;
+        Gate slow;
+        Gate fast;
+        const auto product = [](const char* name) {
+            auto item = std::make_shared<Item>();
+            item->name = QString::fromUtf8(name);
+            item->priceUnitSell = 3;
+            return std::shared_ptr<Entity>(item);
+        };
+        ProductPickerDialog picker(
+            [&](QString text) -> QCoro::Task<QList<std::shared_ptr<Entity>>> {
+                calls << text;
+                Gate* gate = text == QLatin1String("vis") ? &slow : &fast;
+                co_await qCoro(gate, &Gate::released);
+                co_return QList<std::shared_ptr<Entity>> { product(
+                    text == QLatin1String("vis") ? "Vis ancienne" : "Visserie") };
+            });
+        picker.show();
+        QTest::keyClicks(picker.field(), QStringLiteral("vi"));
+        QCOMPARE(calls, QStringList());
+        QTest::keyClicks(picker.field(), QStringLiteral("s"));
+        QTest::keyClicks(picker.field(), QStringLiteral("s"));
+        QCOMPARE(calls, (QStringList { "vis", "viss" }));
+        emit fast.released();
+        QTRY_COMPARE(picker.list()->count(), 1);
+        QCOMPARE(picker.list()->item(0)->text(), QStringLiteral("Visserie\n3.0$"));
+        emit slow.released();
+        QTest::qWait(20);
+        QCOMPARE(picker.list()->item(0)->text(), QStringLiteral("Visserie\n3.0$"));
+
+        QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {},
+            picker.list()->visualItemRect(picker.list()->item(0)).center());
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picker.chosen()->name, QStringLiteral("Visserie"));
+    }
+
+    void descriptionChoicesFollowTheRecordViewsCodes()
+    {
+        const auto type
+            = [](const char* resource, const char* alias, const char* fr, const char* en) {
+                  Type made;
+                  made.resource = QString::fromUtf8(resource);
+                  if (alias)
+                      made.alias = QString::fromUtf8(alias);
+                  made.nameFr = QString::fromUtf8(fr);
+                  made.name = made.nameFr;
+                  if (en)
+                      made.nameEn = QString::fromUtf8(en);
+                  return made;
+              };
+        const QList<Type> types { type("ex_person", "allergy", "Allergie", "Allergy"),
+            type("person", "job", "Métier", nullptr), type("ex_person", nullptr, "Sans", nullptr),
+            type("ex_person", "", "Vide", nullptr), type("ex_person", "blood", "Sang", nullptr),
+            type("ex_person", "allergy", "Allergie 2", nullptr) };
+        const auto choices = QuickAddRules::descriptionChoices(
+            types, QuickAddRules::extraInfoResource(SearchType::client), QStringLiteral("en"));
+        QCOMPARE(choices.size(), 2);
+        QCOMPARE(choices.at(0), (std::pair<QString, QString>("allergy", "Allergie 2")));
+        QCOMPARE(choices.at(1), (std::pair<QString, QString>("blood", "Sang")));
+        QCOMPARE(
+            QuickAddRules::extraInfoResource(SearchType::product), QStringLiteral("ex_product"));
+        QCOMPARE(
+            QuickAddRules::extraInfoResource(SearchType::company), QStringLiteral("ex_company"));
+    }
+};
+
+AUMIRA_TEST(TestQuickAddDialog)
+#include "tst_quick_add_dialog.moc"

@@ -1,0 +1,430 @@
+#include "await_task.h"
+#include "main_window_fixture.h"
+#include "test_registry.h"
+
+#include "data/models/company.h"
+#include "data/models/contact.h"
+#include "data/models/item.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/search_notifier.h"
+#include "data/providers/sidebar_providers.h"
+#include "data/providers/tab_notifier.h"
+#include "presentation/widgets/search/resizable_right_sidebar.h"
+#include "presentation/widgets/search/right_sidebar_content.h"
+#include "presentation/widgets/search/search_kind_tabs.h"
+#include "presentation/widgets/search/search_record_menu.h"
+#include "presentation/widgets/search/search_table_model.h"
+#include "presentation/widgets/search/search_table_view.h"
+#include "presentation/widgets/search/sidebar_resize_handle.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+constexpr int tenant = MainWindowFixture::tenant;
+
+void seedRooms(testserver::TestServer& server)
+{
+    auto& store = server.store();
+    store.insert("location.site",
+        { { "id", 3 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Centre" } });
+    store.insert("location.local",
+        { { "id", 31 }, { "id_client", tenant }, { "is_deleted", 0 }, { "id_site", 3 },
+            { "name", "Salle 1" } });
+    store.insert("location.local",
+        { { "id", 32 }, { "id_client", tenant }, { "is_deleted", 0 }, { "id_site", 3 },
+            { "name", "Salle 2" } });
+    store.insert("location.local",
+        { { "id", 34 }, { "id_client", tenant }, { "is_deleted", 1 }, { "id_site", 3 },
+            { "name", "Ancienne" } });
+}
+
+std::shared_ptr<const Entity> readRecord(const QString& kind, const Json& json)
+{
+    if (kind == QLatin1String("contact"))
+        return std::make_shared<Contact>(Contact::fromJson(json));
+    if (kind == QLatin1String("company"))
+        return std::make_shared<Company>(Company::fromJson(json));
+    return std::make_shared<Item>(Item::fromJson(json));
+}
+
+QStringList rowTexts(const SearchTableModel& model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells << model.data(model.index(row, column)).toString();
+    return cells;
+}
+
+QStringList headings(const SearchTableModel& model)
+{
+    QStringList texts;
+    for (int column = 0; column < model.columnCount(); ++column)
+        texts << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return texts;
+}
+} // namespace
+
+class TestRightSidebar : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<RightSidebarContent> m_panel;
+
+    void open()
+    {
+        m_fixture = std::make_unique<MainWindowFixture>(
+            MainWindowFixture::allRights, TabViewFactory::standard(), seedRooms);
+        m_panel = std::make_unique<RightSidebarContent>(&m_fixture->container());
+        m_panel->resize(350, 700);
+        m_panel->show();
+    }
+
+    void seedContact(int id, Json keys)
+    {
+        Json row { { "id", id }, { "id_client", tenant }, { "is_deleted", 0 },
+            { "firstname", "Aimé" }, { "lastname", "Delorme" } };
+        for (auto& [key, value] : keys.items())
+            row[key] = value;
+        m_fixture->server().store().insert("person.contact", row);
+    }
+
+    void search(const QString& text)
+    {
+        QLineEdit* field = m_panel->searchField();
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        SearchNotifier* holder = m_fixture->container().sidebarSearchProvider();
+        QVERIFY(QTest::qWaitFor([holder] { return !holder->state().isLoading; }, 10000));
+    }
+
+    Json storedContact(int id)
+    {
+        for (const Json& row :
+            m_fixture->server().store().list("person.contact", tenant, {}, std::nullopt)) {
+            if (row.value("id", 0) == id)
+                return row;
+        }
+        return Json::object();
+    }
+
+    QPoint cellCentre(SearchTableView* table, int row)
+    {
+        return table->visualRect(table->model()->index(row, 0)).center();
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_panel.reset();
+        m_fixture.reset();
+    }
+
+    void cells_data()
+    {
+        QTest::addColumn<int>("heading");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QStringList>("expectedHeadings");
+        QTest::addColumn<QStringList>("expectedCells");
+
+        const QStringList client { "Nom", "Localité", "Téléphone" };
+        const QStringList company { "Nom", "Email", "Téléphone" };
+        const QStringList product { "Nom", "Prix", "Garantie" };
+        const int asClient = static_cast<int>(SearchType::client);
+        const int asCompany = static_cast<int>(SearchType::company);
+        const int asProduct = static_cast<int>(SearchType::product);
+        QTest::newRow("contact with its room and phone")
+            << asClient << "contact"
+            << R"({"id":1,"id_client":7,"firstname":"Léa","lastname":"Roy","local":"Salle 9",
+                  "phone":"555-0101","ddn":"1980-01-02"})"
+            << client << QStringList { "Léa, Roy", "Salle 9", "555-0101" };
+        QTest::newRow("contact's room found by id")
+            << asClient << "contact"
+            << R"({"id":1,"id_client":7,"firstname":"Léa","id_local":32})" << client
+            << QStringList { "Léa, ", "Salle 2", "" };
+        QTest::newRow("contact under company headings")
+            << asCompany << "contact"
+            << R"({"id":1,"id_client":7,"lastname":"Roy","id_local":99,"phone":"1"})" << company
+            << QStringList { ", Roy", "", "1" };
+        QTest::newRow("company without a name") << asCompany << "company"
+                                                << R"({"id":2,"id_client":7,"email":"a@b.c"})"
+                                                << company << QStringList { "S/O", "a@b.c", "" };
+        // An absent price reads as 0.0; only a price that does not read is shown as "0.00".
+        QTest::newRow("product without price nor warranty")
+            << asProduct << "product"
+            << R"({"id":3,"id_client":7,"name":"Vis"})" << product
+            << QStringList { "Vis", "0.0", " " };
+        QTest::newRow("product with an unreadable price")
+            << asProduct << "product"
+            << R"({"id":3,"id_client":7,"price_unit_sell":"n/a"})" << product
+            << QStringList { "S/O", "0.00", " " };
+        QTest::newRow("product with a whole price and a warranty")
+            << asProduct << "product"
+            << R"({"id":3,"id_client":7,"price_unit_sell":20,"warranty":2,"warranty_unit":"month"})"
+            << product << QStringList { "S/O", "20.0", "2 month" };
+        QTest::newRow("product price with decimals under client headings")
+            << asClient << "product"
+            << R"({"id":3,"id_client":7,"price_unit_sell":12.5})" << client
+            << QStringList { "S/O", "12.5", " " };
+    }
+
+    void cells()
+    {
+        QFETCH(int, heading);
+        QFETCH(QString, kind);
+        QFETCH(QString, row);
+        QFETCH(QStringList, expectedHeadings);
+        QFETCH(QStringList, expectedCells);
+        open();
+        SearchTableModel model(m_fixture->container().records()->referenceDataNotifierProvider());
+        model.setHeadingKind(static_cast<SearchType>(heading));
+        model.setRecords({ readRecord(kind, Json::parse(row.toStdString())) });
+        QCOMPARE(headings(model), expectedHeadings);
+        QCOMPARE(rowTexts(model, 0), expectedCells);
+    }
+
+    void deactivatedRowsAreTinted()
+    {
+        open();
+        SearchTableModel model(nullptr);
+        auto deleted = std::make_shared<Company>();
+        deleted->isDeleted = 1;
+        model.setRecords({ std::make_shared<Company>(), deleted });
+        QVERIFY(!model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
+        QVERIFY(model.data(model.index(1, 2), Qt::BackgroundRole).isValid());
+    }
+
+    void enterSearchesAndKindTabsKeepTheirQueries()
+    {
+        open();
+        seedContact(11, { { "lastname", "Dupuis" }, { "phone", "555-0101" } });
+        seedContact(12, { { "lastname", "Dupont" } });
+        QCOMPARE(m_panel->searchField()->placeholderText(), QStringLiteral("Rechercher client..."));
+        QTest::keyClicks(m_panel->searchField(), QStringLiteral("Dup"));
+        QCOMPARE(m_fixture->server().callCount("/entity/person/criteria/Dup"), 0);
+        search(QStringLiteral("Dup"));
+        QCOMPARE(m_panel->resultsTable()->model()->rowCount(), 2);
+
+        SearchKindTabs* tabs = m_panel->kindTabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(SearchType::company).center());
+        QCOMPARE(m_panel->currentKind(), SearchType::company);
+        QCOMPARE(m_panel->searchField()->text(), QString());
+        QCOMPARE(
+            m_panel->searchField()->placeholderText(), QStringLiteral("Rechercher company..."));
+        QCOMPARE(m_panel->resultsTable()->model()->rowCount(), 0);
+        QTest::keyClicks(m_panel->searchField(), QStringLiteral("Acme"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(SearchType::client).center());
+        QCOMPARE(m_panel->searchField()->text(), QStringLiteral("Dup"));
+        QCOMPARE(m_panel->resultsTable()->model()->rowCount(), 2);
+        QCOMPARE(m_fixture->server().callCount("/entity/person/criteria/Dup"), 1);
+        QCOMPARE(m_fixture->container().sidebarSearchProvider()->state().queries.value(
+                     SearchType::company),
+            QStringLiteral("Acme"));
+    }
+
+    void doubleClickOpensOneTabAndRecordsTheHistory()
+    {
+        open();
+        seedContact(11, { { "lastname", "Dupuis" } });
+        search(QStringLiteral("Dupuis"));
+        SearchTableView* table = m_panel->resultsTable();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellCentre(table, 0));
+        const TabNotifier* tabs = m_fixture->container().tabProvider();
+        const auto countOpen = [tabs] {
+            return std::count_if(tabs->state().openedTabs.cbegin(), tabs->state().openedTabs.cend(),
+                [](const AppTab& tab) { return tab.id == QLatin1String("con_11"); });
+        };
+        QCOMPARE(countOpen(), 0);
+        for (int twice = 0; twice < 2; ++twice)
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cellCentre(table, 0));
+        QCOMPARE(countOpen(), 1);
+        const AppTab& active = tabs->state().openedTabs.at(tabs->state().activeIndex);
+        QCOMPARE(active.id, QStringLiteral("con_11"));
+        QCOMPARE(active.title, QStringLiteral("Aimé, Dupuis"));
+        QCOMPARE(active.type, TabType::client);
+        QCOMPARE(m_panel->historyTable()->model()->rowCount(), 1);
+
+        auto nameless = std::make_shared<Company>();
+        nameless->id = 4;
+        m_panel->_openFolder2(nameless);
+        QCOMPARE(tabs->state().openedTabs.at(tabs->state().activeIndex).title,
+            QStringLiteral("Companie ?"));
+        QCOMPARE(
+            tabs->state().openedTabs.at(tabs->state().activeIndex).id, QStringLiteral("comp_4"));
+        QCOMPARE(m_panel->historyTable()->model()->rowCount(), 2);
+    }
+
+    void contextMenu_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("isDeleted");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("active contact")
+            << "contact" << 0
+            << QStringList { "Ouvrir", "Éditer", "", "Emplacement", "", "Supprimer" };
+        QTest::newRow("deactivated company")
+            << "company" << 1 << QStringList { "Ouvrir", "Éditer", "", "Activer" };
+    }
+
+    void contextMenu()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, isDeleted);
+        QFETCH(QStringList, entries);
+        open();
+        const Json row { { "id", 5 }, { "id_client", tenant }, { "is_deleted", isDeleted },
+            { "id_local", 32 } };
+        m_panel->_showContextMenu(m_panel->mapToGlobal(QPoint(10, 10)), readRecord(kind, row));
+        SearchRecordMenu* menu = m_panel->contextMenu();
+        QVERIFY(menu);
+        QStringList shown;
+        for (QAction* action : menu->actions()) {
+            shown << action->text();
+            const bool mayAct = action->text() == QLatin1String("Ouvrir")
+                || action->text() == QLatin1String("Emplacement");
+            if (!action->isSeparator())
+                QCOMPARE(action->isEnabled(), mayAct);
+        }
+        QCOMPARE(shown, entries);
+        if (QMenu* rooms = menu->roomMenu()) {
+            QStringList names;
+            for (QAction* action : rooms->actions())
+                names << action->text() + (action->font().bold() ? "*" : "");
+            QCOMPARE(names, (QStringList { "Salle 1", "Salle 2*" }));
+        }
+        menu->close();
+    }
+
+    void roomChangeKeepsTheStoredFields()
+    {
+        open();
+        seedContact(11,
+            { { "lastname", "Dupuis" }, { "phone", "555-0101" }, { "note", "allergie" },
+                { "id_local", 31 }, { "local", "Salle 1" } });
+        search(QStringLiteral("Dupuis"));
+        m_fixture->env().toasts().clear();
+        // A row that carries only part of the contact.
+        auto partial = std::make_shared<Contact>();
+        partial->id = 11;
+        partial->idClient = tenant;
+        partial->firstname = QStringLiteral("Aimé");
+        Local room;
+        room.id = 32;
+        room.name = QStringLiteral("Salle 2");
+        const int searchesBefore = m_fixture->server().callCount("/entity/person/criteria/Dupuis");
+        awaitTask(m_panel->_updateContactLocal(partial, room));
+
+        const Json stored = storedContact(11);
+        QCOMPARE(stored.value("id_local", 0), 32);
+        QCOMPARE(stored.value("local", std::string()), std::string("Salle 2"));
+        QCOMPARE(stored.value("phone", std::string()), std::string("555-0101"));
+        QCOMPARE(stored.value("note", std::string()), std::string("allergie"));
+        QCOMPARE(stored.value("lastname", std::string()), std::string("Dupuis"));
+        QCOMPARE(m_fixture->env().toasts().messages(ToasterColor::green),
+            QStringList { "Emplacement mis à jour" });
+        QCOMPARE(
+            m_fixture->server().callCount("/entity/person/criteria/Dupuis"), searchesBefore + 1);
+        QCOMPARE(m_panel->resultsTable()->searchModel()->data(
+                     m_panel->resultsTable()->model()->index(0, 1)),
+            QVariant(QStringLiteral("Salle 2")));
+    }
+
+    void failedRoomChangeSaysSo_data()
+    {
+        QTest::addColumn<std::string>("failingPath");
+        QTest::newRow("save refused") << std::string("/object/save");
+        QTest::newRow("contact unreadable") << std::string("/entity/person/11");
+    }
+
+    void failedRoomChangeSaysSo()
+    {
+        QFETCH(std::string, failingPath);
+        open();
+        seedContact(11, { { "id_local", 31 } });
+        // The read of the contact writes its activity row without waiting, through the save too.
+        m_fixture->server().failNext(failingPath, 500, 2);
+        auto contact = std::make_shared<Contact>();
+        contact->id = 11;
+        contact->idClient = tenant;
+        Local room;
+        room.id = 32;
+        awaitTask(m_panel->_updateContactLocal(contact, room));
+        QCOMPARE(m_fixture->env().toasts().messages(ToasterColor::red),
+            QStringList { "Erreur lors de la mise à jour" });
+        QCOMPARE(storedContact(11).value("id_local", 0), 31);
+    }
+
+    void dragResizesWithinBoundsAndOnlyWithThePrimaryButton()
+    {
+        open();
+        SidebarProviders* sidebars = m_fixture->container().sidebars();
+        SidebarResizeHandle handle(&m_fixture->container());
+        handle.resize(SidebarResizeHandle::stripWidth, 400);
+        handle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&handle));
+        const QPoint start(5, 200);
+        const auto drag = [&handle, start](int dx) {
+            QTest::mousePress(&handle, Qt::LeftButton, {}, start);
+            QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(dx, 0)),
+                handle.mapToGlobal(QPointF(start + QPoint(dx, 0))), Qt::NoButton, Qt::LeftButton,
+                Qt::NoModifier);
+            QCoreApplication::sendEvent(&handle, &move);
+            QTest::mouseRelease(&handle, Qt::LeftButton, {}, start + QPoint(dx, 0));
+        };
+        QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 350.0);
+        drag(-100);
+        QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 450.0);
+        QVERIFY(!sidebars->isResizingProvider()->state());
+        drag(2000);
+        QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 200.0);
+        drag(-2000);
+        QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 800.0);
+
+        QTest::mousePress(&handle, Qt::RightButton, {}, start);
+        QVERIFY(!sidebars->isResizingProvider()->state());
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(-50, 0)),
+            handle.mapToGlobal(QPointF(start + QPoint(-50, 0))), Qt::NoButton, Qt::RightButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(&handle, &move);
+        QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 800.0);
+        QTest::mouseRelease(&handle, Qt::RightButton, {}, start);
+    }
+
+    void collapseAndExpandRebuildThePanel()
+    {
+        open();
+        RightSidebarCollapsed* collapsed
+            = m_fixture->container().sidebars()->rightSidebarCollapsedProvider();
+        collapsed->setState(false);
+        ResizableRightSidebar frame(&m_fixture->container());
+        frame.show();
+        QVERIFY(frame.content());
+        QCOMPARE(frame.collapseButton()->toolTip(), QStringLiteral("Rétracter"));
+        m_fixture->container().sidebarSearchProvider()->updateQuery(
+            QStringLiteral("Dup"), SearchType::client);
+        frame.collapseButton()->click();
+        QVERIFY(collapsed->state());
+        QVERIFY(!frame.content());
+        QCOMPARE(frame.collapseButton()->toolTip(), QStringLiteral("Déployer"));
+        frame.collapseButton()->click();
+        QVERIFY(!collapsed->state());
+        QVERIFY(frame.content());
+        // A new panel shows the client kind with an empty field.
+        QCOMPARE(frame.content()->currentKind(), SearchType::client);
+        QCOMPARE(frame.content()->searchField()->text(), QString());
+    }
+};
+
+AUMIRA_TEST(TestRightSidebar)
+#include "tst_right_sidebar.moc"
