@@ -250,9 +250,9 @@ private:
         }
         const std::string no = acceptKeyword("not") ? "NOT " : "";
         if (acceptKeyword("like"))
-            return left + " " + no + "LIKE " + operand(parameters);
+            return left + " " + no + "LIKE " + pattern(parameters);
         if (acceptKeyword("ilike"))
-            return "lower(" + left + ") " + no + "LIKE lower(" + operand(parameters) + ")";
+            return "lower(" + left + ") " + no + "LIKE lower(" + pattern(parameters) + ")";
         if (acceptKeyword("between")) {
             const std::string low = operand(parameters);
             expectKeyword("and");
@@ -267,6 +267,15 @@ private:
             return left + " " + no + "IN (" + list + ")";
         }
         fail("opérateur attendu", peek().position);
+    }
+
+    // The right side of LIKE: an operand whose text, when written out, fits SQLite's limit.
+    std::string pattern(Parameters& parameters)
+    {
+        const Token token = peek();
+        if (token.kind == Kind::Text && token.text.size() > ConditionParser::maxPatternBytes)
+            fail("motif trop long après LIKE", token.position);
+        return operand(parameters);
     }
 
     std::string operand(Parameters& parameters)

@@ -40,7 +40,8 @@ struct SqlCondition
 // as written. In a text, '' stands for one quote. LIKE is case-sensitive, ILIKE is not.
 //
 // The limits keep every accepted text within what SQLite runs (its parser stack, expression depth,
-// ORDER BY terms and bound variables), so a text is either refused here or answered.
+// ORDER BY terms, bound variables and LIKE pattern length), so a text is either refused here or
+// answered.
 class ConditionParser
 {
 public:
@@ -51,6 +52,8 @@ public:
     static constexpr int maxOrderKeys = 100;
     // Keys and values bound to the statement.
     static constexpr std::size_t maxValues = 30000;
+    // Bytes of a LIKE or ILIKE pattern written as a text (SQLite refuses longer patterns).
+    static constexpr std::size_t maxPatternBytes = 50000;
 
     // Throws RequestError (400) for a text outside the grammar, naming where it went wrong.
     static SqlCondition parse(std::string_view text, std::string_view dataColumn);

@@ -238,18 +238,42 @@ void seedCatalogue(TestServer& server)
 
 void seedReminders(TestServer& server)
 {
-    const char* subjects[]
-        = { "Rappeler Sophie Bernard", "Envoyer le devis", "Relancer la facture" };
+    struct DemoReminder
+    {
+        const char* subject;
+        int day;
+        const char* time;
+        int concerned; // a contact, or 0
+        const char* concernedName;
+        const char* linkedName;
+        const char* note;
+        int acknowledged;
+        int deleted;
+    };
+    const DemoReminder reminders[] = {
+        { "Rappeler Sophie Bernard", 0, "09:30", 10, "Sophie Bernard", "", "", 0, 0 },
+        { "Envoyer le devis", 1, "09:30", 11, "Lucas Petit", "", "", 0, 0 },
+        { "Relancer la facture", 2, "09:30", 12, "Emma Robert", "", "", 0, 0 },
+        { "Préparer le bilan annuel", 0, "23:45", 11, "Lucas Petit", "Atelier Horizon",
+            "Avec les chiffres du trimestre", 0, 0 },
+        { "Confirmer la salle", -3, "14:00", 0, "", "", "", 1, 0 },
+        { "Ancien rappel", 1, "10:00", 0, "", "", "", 0, 1 },
+    };
     int id = 1;
-    for (const char* subject : subjects) {
+    for (const DemoReminder& reminder : reminders) {
         server.store().insert("public.reminder",
-            row(id,
-                { { "id_type", 3 }, { "id_site", 1 }, { "subject", subject },
-                    { "resource_concerned_type", "person" }, { "id_resource_concerned", 9 + id },
-                    { "displayalert", 1 }, { "sendemail", 0 }, { "acknowledgereminder", 0 },
-                    { "remindeveryday", 0 }, { "reminderdate", dayText(id - 1) },
-                    { "remindertime", "09:30" }, { "note", "" } }));
-        ++id;
+            row(id++,
+                { { "id_type", 3 }, { "id_site", 1 }, { "subject", reminder.subject },
+                    { "resource_concerned_type", reminder.concerned ? "person" : "" },
+                    { "id_resource_concerned", reminder.concerned },
+                    { "resource_name_concerned", reminder.concernedName },
+                    { "resource_name_linked", reminder.linkedName },
+                    { "sms_concerned", reminder.concerned ? "06 12 34 56 78" : "" },
+                    { "displayalert", 1 }, { "sendemail", 0 },
+                    { "acknowledgereminder", reminder.acknowledged },
+                    { "is_deleted", reminder.deleted }, { "remindeveryday", 0 },
+                    { "reminderdate", dayText(reminder.day) }, { "remindertime", reminder.time },
+                    { "note", reminder.note } }));
     }
 }
 

@@ -169,6 +169,7 @@ private slots:
         QVERIFY(!sidebars->rightSidebarCollapsedProvider()->state());
         QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 300.0);
         QCOMPARE(awaitTask(fixture().api().getStoredAuthToken()), std::nullopt);
+        QVERIFY(fixture().api().token().isEmpty());
         QTRY_COMPARE(settings().getSetting<QString>(QStringLiteral("searchViewOpen"), QString()),
             saves ? QStringLiteral("true") : searchViewOpen);
         // The user and the tenant stay until the next sign-in.

@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(bundle->lstStatus.size(), 4);
         QCOMPARE(bundle->lstUsers.size(), 4);
         QCOMPARE(bundle->lstForms.size(), 1);
-        QCOMPARE(bundle->lstReminders.size(), 3);
+        QCOMPARE(bundle->lstReminders.size(), 5);
         QCOMPARE(bundle->company->name, QStringLiteral("Cabinet Aumira Démo"));
         QCOMPARE(
             holder.getStatusByName(QStringLiteral("Confirmé"))->color, QStringLiteral("#43A047"));

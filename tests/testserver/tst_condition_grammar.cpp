@@ -185,6 +185,13 @@ private slots:
             << "age IN (" + repeated("1", int(ConditionParser::maxValues) - 1, ",") + ")" << true;
         QTest::newRow("values one past")
             << "age IN (" + repeated("1", int(ConditionParser::maxValues), ",") + ")" << false;
+        const int pattern = int(ConditionParser::maxPatternBytes);
+        QTest::newRow("LIKE pattern at the limit")
+            << "name LIKE '" + QString(pattern, 'a') + "'" << true;
+        QTest::newRow("LIKE pattern one past")
+            << "name LIKE '" + QString(pattern + 1, 'a') + "'" << false;
+        QTest::newRow("ILIKE pattern one past")
+            << "name NOT ILIKE '" + QString(pattern + 1, '%') + "'" << false;
     }
 
     void limitsSitBelowSqlite()

@@ -47,11 +47,10 @@ private slots:
         dialog.open();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), window.size());
-        QTest::qWait(ConfirmationDialog::entranceMs + 100);
-
         auto* card = dialog.findChild<QWidget*>(QStringLiteral("confirmationCard"));
         QVERIFY(card->width() <= 450);
-        QCOMPARE(card->geometry().center(), dialog.rect().center());
+        // The card slides in; under load its animation can end late.
+        QTRY_COMPARE(card->geometry().center(), dialog.rect().center());
         // Texts from outside are shown as written.
         QLabel* message = nullptr;
         for (QLabel* label : card->findChildren<QLabel*>())

@@ -48,10 +48,14 @@ QCoro::Task<> AuthNotifier::login(QString token)
 
 void AuthNotifier::logoff()
 {
+    // The session's token goes first, the stored one and the one the settings refresh handed
+    // to the server access alike: nothing started from here on may reach the server under it.
+    ApiService* api = m_container->apiServiceProvider();
+    api->clearStoredToken();
+    api->setToken(QString());
     SidebarProviders* sidebars = m_container->sidebars();
     sidebars->rightSidebarCollapsedProvider()->setCollapsed();
     sidebars->rightSidebarWidthProvider()->setState(signedOutRightSidebarWidth);
-    m_container->apiServiceProvider()->clearStoredToken();
     setState(std::nullopt);
 }
 

@@ -23,6 +23,7 @@
 #include "data/services/window_manager.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
+#include "presentation/widgets/left_sidebar/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar_wrapper.h"
 #include "presentation/widgets/main_content_area.h"
 #include "presentation/widgets/right_sidebar_wrapper.h"
@@ -125,10 +126,8 @@ void HomePage::_buildMainLayout()
     column->addWidget(m_appBar);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    m_leftSidebar = new LeftSidebarWrapper(m_container,
-        new ScreenPlaceholder(
-            QStringLiteral("Calendrier Mensuel"), QStringLiteral("LeftSidebarContent")),
-        m_main);
+    m_leftSidebar
+        = new LeftSidebarWrapper(m_container, new LeftSidebarContent(m_container), m_main);
     m_contentArea = new MainContentArea(m_container, m_tabViews, m_main);
     m_rightSidebar
         = new RightSidebarWrapper(m_container, new ResizableRightSidebar(m_container), m_main);

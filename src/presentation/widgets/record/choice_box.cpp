@@ -1,9 +1,8 @@
 #include "presentation/widgets/record/choice_box.h"
 
-#include "config/themes/record_palette.h"
+#include "presentation/widgets/record/field_caption.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -11,18 +10,7 @@ ChoiceBox::ChoiceBox(const QString& label, QWidget* parent)
     : QWidget(parent)
     , m_combo(new QComboBox(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* caption = new QLabel(label, this);
-    caption->setTextFormat(Qt::PlainText);
-    QFont font = caption->font();
-    font.setPointSize(8);
-    caption->setFont(font);
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(60));
-    caption->setPalette(palette);
-    layout->addWidget(caption);
+    QVBoxLayout* layout = addCaptionedColumn(this, label);
     layout->addWidget(m_combo);
     connect(m_combo, &QComboBox::activated, this,
         [this](int index) { emit chosen(m_combo->itemData(index)); });

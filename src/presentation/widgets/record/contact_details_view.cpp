@@ -5,6 +5,7 @@
 #include "presentation/widgets/record/contact_choices.h"
 #include "presentation/widgets/record/contact_display.h"
 #include "presentation/widgets/record/info_row.h"
+#include "presentation/widgets/record/section_divider.h"
 
 #include <QGridLayout>
 
@@ -27,16 +28,6 @@ const QList<std::pair<Line, bool>>& lines()
     return all;
 }
 
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, RecordPalette::white(10));
-    line->setPalette(palette);
-    return line;
-}
 } // namespace
 
 ContactDetailsView::ContactDetailsView(QWidget* parent)
@@ -49,7 +40,7 @@ ContactDetailsView::ContactDetailsView(QWidget* parent)
     int gridRow = 0;
     for (const auto& [line, dividerBefore] : lines()) {
         if (dividerBefore)
-            grid->addWidget(divider(this), gridRow++, 0, 1, 6);
+            grid->addWidget(newSectionDivider(this), gridRow++, 0, 1, 6);
         int column = 0;
         for (const auto& [label, span] : line) {
             auto* row = new InfoRow(QString::fromUtf8(label), QString(), this);

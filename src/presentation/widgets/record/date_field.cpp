@@ -1,13 +1,12 @@
 #include "presentation/widgets/record/date_field.h"
 
-#include "config/themes/record_palette.h"
 #include "data/services/detached_task.h"
+#include "presentation/widgets/record/field_caption.h"
 #include "utils/widgets/dialog_outcome.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,18 +15,7 @@ DateField::DateField(const QString& label, QWidget* parent)
     : QWidget(parent)
     , m_button(new QPushButton(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* caption = new QLabel(label, this);
-    caption->setTextFormat(Qt::PlainText);
-    QFont font = caption->font();
-    font.setPointSize(8);
-    caption->setFont(font);
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(60));
-    caption->setPalette(palette);
-    layout->addWidget(caption);
+    QVBoxLayout* layout = addCaptionedColumn(this, label);
     layout->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this,
         [this] { runDetached(_pick(), QStringLiteral("DateField::pick")); });

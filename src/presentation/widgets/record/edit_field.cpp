@@ -1,8 +1,7 @@
 #include "presentation/widgets/record/edit_field.h"
 
-#include "config/themes/record_palette.h"
+#include "presentation/widgets/record/field_caption.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -11,18 +10,7 @@ EditField::EditField(const QString& label, QWidget* parent)
     , m_label(label)
     , m_edit(new QLineEdit(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* caption = new QLabel(label, this);
-    caption->setTextFormat(Qt::PlainText);
-    QFont font = caption->font();
-    font.setPointSize(8);
-    caption->setFont(font);
-    QPalette captionPalette = caption->palette();
-    captionPalette.setColor(QPalette::WindowText, RecordPalette::white(60));
-    caption->setPalette(captionPalette);
-    layout->addWidget(caption);
+    QVBoxLayout* layout = addCaptionedColumn(this, label);
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, QColor(0, 0, 0, 60));
     palette.setColor(QPalette::Text, Qt::white);

@@ -24,6 +24,7 @@
 #include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/record_icons.h"
+#include "presentation/widgets/record/section_divider.h"
 #include "presentation/widgets/record/section_grid_layout.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/site_room_choices.h"
@@ -54,17 +55,6 @@ QPushButton* actionButton(
     button->setPalette(palette);
     button->setMinimumHeight(36);
     return button;
-}
-
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, RecordPalette::white(10));
-    line->setPalette(palette);
-    return line;
 }
 
 struct SectionLook
@@ -162,7 +152,7 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     m_locationSite = new InfoRow(QStringLiteral("Site"), QString(), view);
     m_locationLocal = new InfoRow(QStringLiteral("Local"), QString(), view);
     viewLayout->addWidget(m_locationSite);
-    viewLayout->addWidget(divider(view));
+    viewLayout->addWidget(newSectionDivider(view));
     viewLayout->addWidget(m_locationLocal);
     m_locationCard->setViewContent(view);
     m_locationForm = new SiteRoomChoices(m_formState, m_referenceData, Qt::Vertical);

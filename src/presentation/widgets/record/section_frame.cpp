@@ -1,25 +1,13 @@
 #include "presentation/widgets/record/section_frame.h"
 
 #include "config/themes/record_palette.h"
+#include "presentation/widgets/record/section_divider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, RecordPalette::white(10));
-    line->setPalette(palette);
-    return line;
-}
-} // namespace
 
 SectionFrame::SectionFrame(const QString& title, const QIcon& icon, QWidget* parent)
     : QWidget(parent)
@@ -49,7 +37,7 @@ SectionFrame::SectionFrame(const QString& title, const QIcon& icon, QWidget* par
     m_headerActions->setSpacing(4);
     header->addLayout(m_headerActions);
     layout->addLayout(header);
-    layout->addWidget(divider(this));
+    layout->addWidget(newSectionDivider(this));
     m_body->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_body);
 }

@@ -1,0 +1,180 @@
+#include "presentation/widgets/left_sidebar/entity_searcher.h"
+
+#include "data/models/entity.h"
+#include "data/providers/app_container.h"
+#include "data/providers/record_providers.h"
+#include "data/services/app_exception.h"
+#include "data/services/entity_api_service.h"
+#include "data/services/run_for.h"
+#include "presentation/widgets/busy_indicator.h"
+#include "presentation/widgets/left_sidebar/sidebar_palette.h"
+#include "presentation/widgets/record/choice_box.h"
+#include "utils/app_logger.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int minimumSearchLength = 3;
+
+QList<ChoiceBox::Item> kinds()
+{
+    return { { QStringLiteral("Client"), QStringLiteral("person") },
+        { QStringLiteral("Compagnie"), QStringLiteral("company") },
+        { QStringLiteral("Produit"), QStringLiteral("product") } };
+}
+} // namespace
+
+EntitySearcher::EntitySearcher(AppContainer* container, const QString& label,
+    const std::optional<QString>& kind, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_kind(kind)
+    , m_kindBox(new ChoiceBox(QStringLiteral("Type"), this))
+    , m_search(new QLineEdit(this))
+    , m_clear(new QToolButton(this))
+    , m_spinner(new BusyIndicator(this, SidebarPalette::grey()))
+    , m_results(new QListWidget(this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    QLabel* caption = plainTextLabel(label, this);
+    QFont small = caption->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    caption->setFont(small);
+    QPalette grey = caption->palette();
+    grey.setColor(QPalette::WindowText, SidebarPalette::grey());
+    caption->setPalette(grey);
+    column->addWidget(caption);
+
+    auto* row = new QHBoxLayout;
+    m_kindBox->setItems(kinds(), m_kind ? QVariant(*m_kind) : QVariant());
+    row->addWidget(m_kindBox, 2);
+    auto* searchColumn = new QVBoxLayout;
+    auto* fieldRow = new QHBoxLayout;
+    m_search->setPlaceholderText(QStringLiteral("Rechercher..."));
+    m_clear->setText(QStringLiteral("✕"));
+    m_clear->setToolTip(QStringLiteral("Effacer"));
+    m_clear->setAutoRaise(true);
+    m_spinner->setFixedSize(18, 18);
+    fieldRow->addWidget(m_search, 1);
+    fieldRow->addWidget(m_spinner);
+    fieldRow->addWidget(m_clear);
+    searchColumn->addLayout(fieldRow);
+    m_results->setMaximumHeight(150);
+    searchColumn->addWidget(m_results);
+    row->addLayout(searchColumn, 3);
+    column->addLayout(row);
+
+    connect(m_kindBox, &ChoiceBox::chosen, this, &EntitySearcher::_kindChosen);
+    connect(m_search, &QLineEdit::textEdited, this, &EntitySearcher::_textEdited);
+    connect(m_clear, &QToolButton::clicked, this, &EntitySearcher::_clear);
+    connect(m_results, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { chooseFound(m_results->row(item)); });
+    _refreshField();
+    _setFound({});
+}
+
+void EntitySearcher::_kindChosen(const QVariant& value)
+{
+    m_kind = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+    _clear();
+}
+
+void EntitySearcher::_clear()
+{
+    m_touched = true;
+    m_chosen.reset();
+    m_search->clear();
+    _setFound({});
+    _refreshField();
+}
+
+void EntitySearcher::chooseFound(int row)
+{
+    if (row < 0 || row >= m_found.size())
+        return;
+    m_touched = true;
+    _setChosen(m_found.at(row));
+    _setFound({});
+}
+
+void EntitySearcher::_setChosen(std::shared_ptr<Entity> record)
+{
+    m_chosen = std::move(record);
+    m_search->setText(m_chosen ? m_chosen->getFullname() : QString());
+    _refreshField();
+}
+
+void EntitySearcher::_setFound(QList<std::shared_ptr<Entity>> records)
+{
+    m_found = std::move(records);
+    m_results->clear();
+    for (const std::shared_ptr<Entity>& record : m_found)
+        m_results->addItem(record->getFullname());
+    m_results->setVisible(!m_found.isEmpty());
+}
+
+void EntitySearcher::_setSearching(bool searching)
+{
+    m_searching = searching;
+    _refreshField();
+}
+
+void EntitySearcher::_refreshField()
+{
+    m_search->setReadOnly(m_chosen != nullptr);
+    m_clear->setVisible(m_chosen != nullptr);
+    m_spinner->setVisible(m_searching && !m_chosen);
+}
+
+void EntitySearcher::_textEdited(const QString& text)
+{
+    const std::optional<QString> kind = m_kind;
+    QTimer::singleShot(searchPause, this, [this, text, kind] {
+        if (m_search->text() == text && !m_chosen)
+            runDetached(_performSearch(text, kind), QStringLiteral("EntitySearcher::search"));
+    });
+}
+
+QCoro::Task<> EntitySearcher::_performSearch(QString text, std::optional<QString> kind)
+{
+    if (text.size() < minimumSearchLength || !kind) {
+        _setFound({});
+        co_return;
+    }
+    const QPointer<EntitySearcher> self(this);
+    _setSearching(true);
+    EntityApiService* service = m_container->records()->entityApiServiceProvider();
+    QList<std::shared_ptr<Entity>> records;
+    try {
+        records = co_await service->searchEntity(std::move(text), *kind);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Search error: ") + exceptionText(error));
+        records.clear();
+    }
+    if (!self)
+        co_return;
+    self->_setFound(std::move(records));
+    self->_setSearching(false);
+}
+
+QCoro::Task<> EntitySearcher::_fetchInitialEntity(int id)
+{
+    if (!m_kind || id <= 0)
+        co_return;
+    const QPointer<EntitySearcher> self(this);
+    EntityApiService* service = m_container->records()->entityApiServiceProvider();
+    QString kind = *m_kind;
+    std::shared_ptr<Entity> record = co_await service->getSimpleEntity(std::move(kind), id);
+    if (self && record && !self->m_touched)
+        self->_setChosen(std::move(record));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class DatePickerField;
+class QListWidget;
+class QPushButton;
+
+// "Export des rappels": the period (from "Du" to "Au") and the columns, ticked and put in order
+// by dragging them. "PDF" and "Excel" run the export with what the dialog shows and close it
+// when the export has finished, whether it succeeded or not; with no column ticked they are
+// disabled. "Annuler" exports nothing.
+class ReminderExportDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Format { pdf, excel };
+    struct Request
+    {
+        Format format;
+        QDateTime firstDay;
+        QDateTime lastDay;
+        // The ticked columns in the order shown.
+        QStringList columns;
+    };
+    using Exporter = std::function<QCoro::Task<>(Request)>;
+
+    ReminderExportDialog(
+        QDateTime firstDay, QDateTime lastDay, Exporter exporter, QWidget* parent = nullptr);
+
+    // The columns in the order shown, and which are ticked.
+    QStringList columnOrder() const;
+    QStringList tickedColumns() const;
+    void setTicked(const QString& column, bool ticked);
+    // Moves the row taken at `from` to the drop position `to` (0 to the row count): before `to`
+    // when it was above, at `to` otherwise.
+    void moveColumn(int from, int to);
+    QDateTime firstDay() const { return m_firstDay; }
+    QDateTime lastDay() const { return m_lastDay; }
+
+    DatePickerField* fromField() const { return m_from; }
+    DatePickerField* toField() const { return m_to; }
+    QListWidget* columnList() const { return m_columns; }
+    QPushButton* pdfButton() const { return m_pdf; }
+    QPushButton* excelButton() const { return m_excel; }
+
+    // Runs the export in `format` and closes the dialog once it has finished.
+    QCoro::Task<> exportAs(Format format);
+
+private:
+    void _refreshButtons();
+
+    QDateTime m_firstDay;
+    QDateTime m_lastDay;
+    Exporter m_exporter;
+    DatePickerField* m_from;
+    DatePickerField* m_to;
+    QListWidget* m_columns;
+    QPushButton* m_pdf;
+    QPushButton* m_excel;
+};

@@ -1,0 +1,452 @@
+#include "presentation/widgets/left_sidebar/reminders_widget.h"
+
+#include "data/models/response.h"
+#include "data/models/user.h"
+#include "data/providers/app_container.h"
+#include "data/providers/busy_guard.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/detached_task.h"
+#include "data/services/toast_host.h"
+#include "presentation/widgets/busy_indicator.h"
+#include "presentation/widgets/left_sidebar/date_range_dialog.h"
+#include "presentation/widgets/left_sidebar/reminder_card.h"
+#include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
+#include "presentation/widgets/left_sidebar/reminder_rules.h"
+#include "presentation/widgets/left_sidebar/sidebar_palette.h"
+#include "presentation/widgets/left_sidebar/switch_button.h"
+#include "presentation/widgets/record/record_icons.h"
+#include "utils/app_logger.h"
+#include "utils/current_client_id.h"
+#include "utils/helper.h"
+#include "utils/widgets/dialog_helper.h"
+#include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton* headerButton(RecordIcons::Kind icon, const QString& tooltip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(RecordIcons::icon(icon, parent->palette().color(QPalette::WindowText)));
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainTextLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setEnabled(false);
+    return line;
+}
+} // namespace
+
+RemindersWidget::RemindersWidget(AppContainer* container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_buildHeader());
+    column->addWidget(_buildSwitchRow());
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("remindersList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    m_list = new QVBoxLayout(content);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    m_list->addStretch();
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    connect(m_container->records()->referenceDataNotifierProvider(), &NotifierBase::changed, this,
+        &RemindersWidget::_rebuildList);
+    _rebuildList();
+}
+
+void RemindersWidget::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    _rebuildList();
+}
+
+QWidget* RemindersWidget::_buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(4, 4, 4, 4);
+    m_rangeButton = headerButton(
+        RecordIcons::Kind::refresh, QStringLiteral("Rafraîchir / Définir la plage"), header);
+    m_exportButton
+        = headerButton(RecordIcons::Kind::pdf, QStringLiteral("Exporter les rapports"), header);
+    m_addButton = headerButton(RecordIcons::Kind::add, QStringLiteral("Ajouter un rappel"), header);
+    QLabel* title = boldLabel(QStringLiteral("Rappels"), header);
+    title->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_rangeButton);
+    row->addWidget(m_exportButton);
+    row->addWidget(title, 1);
+    row->addWidget(m_addButton);
+    connect(m_rangeButton, &QToolButton::clicked, this,
+        [this] { _run(_showDateRangeDialog(), QStringLiteral("Plage des rappels")); });
+    connect(m_exportButton, &QToolButton::clicked, this,
+        [this] { _run(_showExportDialog(), QStringLiteral("Export des rappels")); });
+    connect(m_addButton, &QToolButton::clicked, this,
+        [this] { _run(_addReminder(), QStringLiteral("Ajout d'un rappel")); });
+    return header;
+}
+
+QWidget* RemindersWidget::_buildSwitchRow()
+{
+    auto* band = new QWidget(this);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(8, 0, 8, 4);
+    m_switchLabel = boldLabel(QStringLiteral("À faire"), band);
+    m_treatedSwitch = new SwitchButton(SidebarPalette::acknowledgeGreen(), band);
+    row->addWidget(m_switchLabel, 1);
+    row->addWidget(m_treatedSwitch);
+    connect(m_treatedSwitch, &SwitchButton::toggled, this, [this](bool on) {
+        m_showTreated = on;
+        m_switchLabel->setText(on ? QStringLiteral("Traités") : QStringLiteral("À faire"));
+        _rebuildList();
+    });
+    return band;
+}
+
+// ---- The list ----
+
+QList<ReminderCard*> RemindersWidget::cards() const
+{
+    QList<ReminderCard*> shown;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto* card = qobject_cast<ReminderCard*>(m_list->itemAt(i)->widget()))
+            shown.append(card);
+    }
+    return shown;
+}
+
+QString RemindersWidget::placeholderText() const
+{
+    const auto* label = qobject_cast<QLabel*>(m_placeholder);
+    return label ? label->text() : QString();
+}
+
+void RemindersWidget::_clearList()
+{
+    while (m_list->count() > 1) {
+        QLayoutItem* item = m_list->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    m_placeholder = nullptr;
+}
+
+void RemindersWidget::_showPlaceholder(QWidget* widget)
+{
+    m_placeholder = widget;
+    m_list->insertWidget(0, widget, 0, Qt::AlignHCenter);
+}
+
+void RemindersWidget::_rebuildList()
+{
+    _clearList();
+    const ReferenceDataState& state
+        = m_container->records()->referenceDataNotifierProvider()->state();
+    if (!state.bundle) {
+        if (state.hasFailed()) {
+            QLabel* error = plainTextLabel(QStringLiteral("Erreur"), this);
+            QPalette palette = error->palette();
+            palette.setColor(QPalette::WindowText, SidebarPalette::overdueRed());
+            error->setPalette(palette);
+            _showPlaceholder(error);
+        } else {
+            _showPlaceholder(new BusyIndicator(this, SidebarPalette::grey()));
+        }
+        return;
+    }
+    if (m_loading) {
+        _showPlaceholder(new BusyIndicator(this, SidebarPalette::grey()));
+        return;
+    }
+    int row = 0;
+    for (const Reminder& reminder : state.bundle->lstReminders) {
+        if (!ReminderRules::isListed(reminder, m_showTreated))
+            continue;
+        if (row > 0)
+            m_list->insertWidget(row++, divider(this));
+        m_list->insertWidget(row++, _buildCard(reminder, state.bundle->lstUsers));
+    }
+    if (row == 0) {
+        QLabel* empty = plainTextLabel(m_showTreated ? QStringLiteral("Aucun rappel traité")
+                                                     : QStringLiteral("Aucun rappel actif"),
+            this);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setEnabled(false);
+        _showPlaceholder(empty);
+    }
+}
+
+ReminderCard* RemindersWidget::_buildCard(const Reminder& reminder, const QList<User>& users)
+{
+    ReminderCard::Marks marks;
+    marks.todayOrPast = _isTodayOrPast(reminder.reminderDate);
+    marks.overdue = _isOverdue(reminder.reminderDate, reminder.time);
+    marks.creatorTooltip = ReminderRules::creatorTooltip(reminder, users);
+    marks.canAcknowledge = !m_showTreated;
+    auto* card = new ReminderCard(reminder, marks, this);
+    connect(card, &ReminderCard::editRequested, this, [this](const Reminder& chosen) {
+        _run(_editReminder(chosen), QStringLiteral("Édition d'un rappel"));
+    });
+    connect(card, &ReminderCard::acknowledgeRequested, this, [this](const Reminder& chosen) {
+        _run(_acknowledgeReminder(chosen), QStringLiteral("Acquittement d'un rappel"));
+    });
+    connect(card, &ReminderCard::deleteRequested, this, [this](const Reminder& chosen) {
+        _run(_deleteReminder(chosen), QStringLiteral("Suppression d'un rappel"));
+    });
+    return card;
+}
+
+void RemindersWidget::_setLoading(bool loading)
+{
+    m_loading = loading;
+    _rebuildList();
+}
+
+void RemindersWidget::_run(QCoro::Task<> task, const QString& what)
+{
+    runDetached(std::move(task), what);
+}
+
+bool RemindersWidget::_isTodayOrPast(const std::optional<QString>& date) const
+{
+    return ReminderRules::isTodayOrPast(date, m_clock());
+}
+
+bool RemindersWidget::_isOverdue(
+    const std::optional<QString>& date, const std::optional<QString>& time) const
+{
+    return ReminderRules::isOverdue(date, time, m_clock());
+}
+
+// ---- Listing and saving ----
+
+QCoro::Task<> RemindersWidget::_fetchAndRefreshReminders(int before, int after)
+{
+    const QPointer<RemindersWidget> self(this);
+    AppContainer* container = m_container;
+    _setLoading(true);
+    const auto [first, last] = ReminderRules::windowBounds(m_clock(), { before, after });
+    QString table = QStringLiteral("public.reminder");
+    QString condition = ReminderRules::windowCondition(first, last);
+    try {
+        const QList<Reminder> reminders
+            = co_await container->apiServiceProvider()->getListObject<Reminder>(std::move(table),
+                std::move(condition), &Reminder::fromJson, ReminderRules::listLimit);
+        container->records()->referenceDataNotifierProvider()->updateReminders(reminders);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Error fetching reminders: ") + exceptionText(error));
+        Helper::showToaster(
+            ToasterColor::red, QStringLiteral("Erreur lors de la récupération des rappels"));
+    }
+    if (self)
+        self->_setLoading(false);
+}
+
+QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder)
+{
+    const QPointer<RemindersWidget> self(this);
+    AppContainer* container = m_container;
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
+    try {
+        const Response response = co_await container->apiServiceProvider()->saveObject(reminder);
+        if (!response.success)
+            throw AppException(QStringLiteral("le serveur n'a pas enregistré le rappel"));
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Error saving reminder: ") + exceptionText(error));
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la mise à jour"));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const ReminderRules::WindowDays days
+        = ReminderRules::windowDays(*container->appSettingsProvider());
+    co_await self->_fetchAndRefreshReminders(days.before, days.after);
+}
+
+QCoro::Task<> RemindersWidget::_acknowledgeReminder(Reminder reminder)
+{
+    const QPointer<RemindersWidget> self(this);
+    const bool confirmed
+        = co_await DialogHelper::showConfirmationDialog(this, QStringLiteral("Acquitter le rappel"),
+            QStringLiteral("Voulez-vous marquer ce rappel comme traité ?"),
+            QStringLiteral("Acquitter"), SidebarPalette::acknowledgeGreen());
+    if (!confirmed || !self)
+        co_return;
+    Reminder::Changes changes;
+    changes.acknowledgeReminder = 1;
+    Reminder acknowledged = reminder.copyWith(changes);
+    co_await self->_saveReminder(std::move(acknowledged));
+}
+
+QCoro::Task<> RemindersWidget::_deleteReminder(Reminder reminder)
+{
+    const QPointer<RemindersWidget> self(this);
+    const bool confirmed = co_await DialogHelper::showConfirmationDialog(this,
+        QStringLiteral("Supprimer le rappel"), QStringLiteral("Voulez-vous supprimer ce rappel ?"),
+        QStringLiteral("Supprimer"), SidebarPalette::deleteRed());
+    if (!confirmed || !self)
+        co_return;
+    Reminder::Changes changes;
+    changes.isDeleted = 1;
+    Reminder deleted = reminder.copyWith(changes);
+    co_await self->_saveReminder(std::move(deleted));
+}
+
+Reminder RemindersWidget::newReminder(const QDateTime& now)
+{
+    Reminder reminder;
+    reminder.id = 0;
+    reminder.idClient = currentClientId();
+    reminder.isDeleted = 0;
+    reminder.acknowledgeReminder = 0;
+    reminder.subject = QString();
+    reminder.name = reminder.subject;
+    reminder.reminderDate = Helper::getStringFromDatetime(now);
+    reminder.time = now.toString(QStringLiteral("HH:mm"));
+    reminder.useridCreate = Helper::connectedUser().id;
+    const QDateTime stamp = now.addMSecs(-now.time().msec());
+    reminder.createDate = stamp;
+    reminder.updateDate = stamp;
+    return reminder;
+}
+
+QCoro::Task<> RemindersWidget::_addReminder()
+{
+    Reminder created = newReminder(m_clock());
+    co_await _editReminder(std::move(created));
+}
+
+QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder)
+{
+    const QPointer<RemindersWidget> self(this);
+    const std::optional<Reminder> edited
+        = co_await ReminderEditorDialog::edit(m_container, reminder, this);
+    if (!edited || !self)
+        co_return;
+    Reminder chosen = *edited;
+    co_await self->_saveReminder(std::move(chosen));
+}
+
+QCoro::Task<> RemindersWidget::_showDateRangeDialog()
+{
+    const QPointer<RemindersWidget> self(this);
+    SettingsNotifier2* settings = m_container->appSettingsProvider();
+    QPointer<DateRangeDialog> dialog = new DateRangeDialog(
+        settings->getSetting<QString>(
+            QStringLiteral("reminder.nbrDayBefore"), QStringLiteral("30")),
+        settings->getSetting<QString>(QStringLiteral("reminder.nbrDayAfter"), QStringLiteral("90")),
+        this);
+    const int result = co_await openAndAwaitResult(dialog.data());
+    if (result != QDialog::Accepted || !dialog || !self)
+        co_return;
+    const ReminderRules::WindowDays days = dialog->result();
+    OrderedTextMap changes { { QStringLiteral("reminder.nbrDayBefore"),
+                                 QString::number(days.before) },
+        { QStringLiteral("reminder.nbrDayAfter"), QString::number(days.after) } };
+    co_await settings->saveSettingsLocalServer(std::move(changes));
+    if (self)
+        co_await self->_fetchAndRefreshReminders(days.before, days.after);
+}
+
+QCoro::Task<> RemindersWidget::_showExportDialog()
+{
+    const QPointer<RemindersWidget> self(this);
+    const ReminderRules::WindowDays days
+        = ReminderRules::windowDays(*m_container->appSettingsProvider());
+    const QDateTime now = m_clock();
+    auto* dialog = new ReminderExportDialog(
+        now.addDays(-days.before), now.addDays(days.after),
+        [self](ReminderExportDialog::Request request) -> QCoro::Task<> {
+            if (self)
+                co_await self->_handleExportReminders(std::move(request));
+        },
+        this);
+    co_await openAndAwaitResult(dialog);
+}
+
+QCoro::Task<> RemindersWidget::_handleExportReminders(ReminderExportDialog::Request request)
+{
+    AppContainer* container = m_container;
+    const bool pdf = request.format == ReminderExportDialog::Format::pdf;
+    const QString word = pdf ? QStringLiteral("PDF") : QStringLiteral("Excel");
+    const QDateTime now = m_clock();
+    BusyGuard busy(container->spinnerNotifierProvider(),
+        QStringLiteral("Génération du ") + word + QStringLiteral("..."));
+    try {
+        QString table = QStringLiteral("public.reminder");
+        QString condition
+            = ReminderRules::windowCondition(Helper::getStringFromDatetime(request.firstDay),
+                Helper::getStringFromDatetime(request.lastDay));
+        const QList<Reminder> reminders
+            = co_await container->apiServiceProvider()->getListObject<Reminder>(std::move(table),
+                std::move(condition), &Reminder::fromJson, ReminderRules::listLimit);
+        ReminderExportColumns::Facts facts;
+        const ReferenceDataState& reference
+            = container->records()->referenceDataNotifierProvider()->state();
+        if (reference.bundle)
+            facts.sites = reference.bundle->lstSites;
+        facts.generatedAt = now;
+        facts.login = Helper::connectedUser().key;
+        const QByteArray bytes = pdf ? _generatePdfReminders(request.firstDay, request.lastDay,
+                                     reminders, request.columns, facts)
+                                     : _generateExcelReminders(reminders, request.columns, facts);
+        QString fileName = QStringLiteral("Export_Rappels_") + Helper::getStringFromDatetime(now)
+            + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx"));
+        const QString path = co_await Helper::getExportPath(std::move(fileName));
+        // The downloads folder of a fresh account may not exist yet.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes) != bytes.size())
+            throw AppException(file.errorString());
+        file.close();
+        busy.lower();
+        Helper::showSnackBar(ToasterColor::blue, word + QStringLiteral(" généré avec succès"), 8,
+            QStringLiteral("OUVRIR"), [path] {
+                runDetached(Helper::openFile(path), QStringLiteral("Ouverture de l'export"));
+            });
+    } catch (const std::exception& error) {
+        busy.lower();
+        Helper::showToaster(
+            ToasterColor::red, QStringLiteral("Erreur lors de l'export : ") + exceptionText(error));
+    }
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "data/models/reminder.h"
+#include "presentation/widgets/left_sidebar/reminder_export_columns.h"
+#include "presentation/widgets/left_sidebar/reminder_export_dialog.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class AppContainer;
+class QLabel;
+class User;
+class QToolButton;
+class QVBoxLayout;
+class ReminderCard;
+class SwitchButton;
+
+// The panel "Rappels" of the left sidebar: the reminders of the reference data, those to do or
+// those treated, as cards; it adds, edits, acknowledges and deletes them, changes the window of
+// days and exports. It fetches nothing when it is made: after each change it lists the window
+// again from the server and puts the list into the reference data.
+class RemindersWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit RemindersWidget(AppContainer* container, QWidget* parent = nullptr);
+
+    // The clock of the date marks and of the window; tests set a fixed one.
+    void setClock(Clock clock);
+
+    bool showTreated() const { return m_showTreated; }
+    bool isLoading() const { return m_loading; }
+    // The cards shown, in list order.
+    QList<ReminderCard*> cards() const;
+    // The text shown in place of cards ("Erreur", "Aucun rappel actif", ...), or empty.
+    QString placeholderText() const;
+
+    QToolButton* rangeButton() const { return m_rangeButton; }
+    QToolButton* exportButton() const { return m_exportButton; }
+    QToolButton* addButton() const { return m_addButton; }
+    SwitchButton* treatedSwitch() const { return m_treatedSwitch; }
+
+    // Lists the reminders from `before` days before today to `after` days after and replaces
+    // the reference data's list; a failure keeps the list and shows a red toast.
+    QCoro::Task<> _fetchAndRefreshReminders(int before, int after);
+    // Saves one reminder, then lists the window of the settings again. A failed save, also one
+    // that the server answers as unsuccessful, shows "Erreur lors de la mise à jour".
+    QCoro::Task<> _saveReminder(Reminder reminder);
+    QCoro::Task<> _acknowledgeReminder(Reminder reminder);
+    QCoro::Task<> _deleteReminder(Reminder reminder);
+    // A new reminder of the signed-in user for now, handed to the editor.
+    QCoro::Task<> _addReminder();
+    // Opens the editor on `reminder` and saves what it returns.
+    QCoro::Task<> _editReminder(Reminder reminder);
+    // Edits the window's two settings and lists the new window.
+    QCoro::Task<> _showDateRangeDialog();
+    // The export of the reminders of a period: the dialog, from the window of the settings.
+    QCoro::Task<> _showExportDialog();
+    // Lists the period's reminders (every one, treated or not, of every user), writes them in
+    // the chosen format into "Export_Rappels_<today>.pdf" or ".xlsx" of the export folder,
+    // replacing a file of that name, and offers to open it. Never fails: a failure shows
+    // "Erreur lors de l'export : " and its text.
+    QCoro::Task<> _handleExportReminders(ReminderExportDialog::Request request);
+    // The PDF report: the heading of the period, the table of the columns with its header row on
+    // every page, the generation line (reminders_pdf_report.cpp).
+    static QByteArray _generatePdfReminders(const QDateTime& firstDay, const QDateTime& lastDay,
+        const QList<Reminder>& reminders, const QStringList& columns,
+        const ReminderExportColumns::Facts& facts);
+    // The workbook: the headings in bold on grey, one row per reminder, an empty row and the
+    // generation line (reminders_spreadsheet.cpp). Throws AppException when it cannot be written.
+    static QByteArray _generateExcelReminders(const QList<Reminder>& reminders,
+        const QStringList& columns, const ReminderExportColumns::Facts& facts);
+
+    bool _isTodayOrPast(const std::optional<QString>& date) const;
+    bool _isOverdue(const std::optional<QString>& date, const std::optional<QString>& time) const;
+
+    // The new reminder that "Ajouter un rappel" hands to the editor at `now`.
+    static Reminder newReminder(const QDateTime& now);
+
+private:
+    QWidget* _buildHeader();
+    QWidget* _buildSwitchRow();
+    void _rebuildList();
+    void _setLoading(bool loading);
+    void _clearList();
+    void _showPlaceholder(QWidget* widget);
+    ReminderCard* _buildCard(const Reminder& reminder, const QList<User>& users);
+    // Runs a task of this panel without waiting for it.
+    void _run(QCoro::Task<> task, const QString& what);
+
+    AppContainer* m_container;
+    Clock m_clock;
+    bool m_showTreated = false;
+    bool m_loading = false;
+    QToolButton* m_rangeButton = nullptr;
+    QToolButton* m_exportButton = nullptr;
+    QToolButton* m_addButton = nullptr;
+    QLabel* m_switchLabel = nullptr;
+    SwitchButton* m_treatedSwitch = nullptr;
+    QVBoxLayout* m_list = nullptr;
+    QWidget* m_placeholder = nullptr;
+};

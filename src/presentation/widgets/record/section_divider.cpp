@@ -1,0 +1,16 @@
+#include "presentation/widgets/record/section_divider.h"
+
+#include "config/themes/record_palette.h"
+
+#include <QWidget>
+
+QWidget* newSectionDivider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, RecordPalette::white(10));
+    line->setPalette(palette);
+    return line;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The thin faint line that separates the parts of a record card.
+QWidget* newSectionDivider(QWidget* parent);

@@ -1,0 +1,111 @@
+#include "sidebar_fixture.h"
+
+#include "await_task.h"
+
+#include "data/models/user.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+
+#include <QTest>
+
+namespace {
+testserver::TestServerOptions serverOptions()
+{
+    testserver::TestServerOptions options;
+    options.passwordKey = "abcdefghijklmnop";
+    return options;
+}
+
+User signedInUser()
+{
+    User user;
+    user.id = 4;
+    user.idClient = SidebarFixture::tenant;
+    user.key = QStringLiteral("claire");
+    return user;
+}
+
+Json lookup(int id, Json keys)
+{
+    Json row { { "id", id }, { "id_client", SidebarFixture::tenant }, { "is_deleted", 0 } };
+    for (auto& [key, value] : keys.items())
+        row[key] = value;
+    return row;
+}
+} // namespace
+
+SidebarFixture::SidebarFixture()
+    : m_server(serverOptions())
+{
+    m_server.start();
+    AppContainer& root = container();
+    awaitTask(root.appSettingsProvider()->build());
+    SettingsState2 settings;
+    settings.appSettings = AppSettings(AppTheme::dark,
+        OrderedTextMap { { "api.baseUrl", QString::fromStdString(m_server.baseUrl()) } });
+    root.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+    root.authNotifierProvider()->setState(
+        QString::fromStdString(m_server.sessions().open(tenant, 4)));
+    root.signedInSession()->setClientId(tenant);
+    root.signedInSession()->setConnectedUser(signedInUser());
+    root.userProvider()->setState(signedInUser());
+
+    testserver::RowStore& store = m_server.store();
+    store.insert("location.site", lookup(3, { { "name", "Centre" } }));
+    store.insert("location.site", lookup(4, { { "name", "Fermé" }, { "is_deleted", 1 } }));
+    store.insert("public.type",
+        lookup(21,
+            { { "resource", "reminder" }, { "name_fr", "Appel" }, { "name_en", "Call" },
+                { "name_es", "Llamada" } }));
+    store.insert(
+        "public.type", lookup(22, { { "resource", "reminder" }, { "name_fr", "Relance" } }));
+    store.insert("public.type", lookup(23, { { "resource", "rdv" }, { "name_fr", "Suivi" } }));
+    store.insert("person.user", lookup(4, { { "key", "claire" } }));
+    store.insert("person.user", lookup(5, { { "key", "marc" } }));
+}
+
+SidebarFixture::~SidebarFixture()
+{
+    m_env.signOut();
+}
+
+QDateTime SidebarFixture::now()
+{
+    return QDateTime(QDate(2030, 6, 15), QTime(10, 0));
+}
+
+QString SidebarFixture::day(int days)
+{
+    return now().date().addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+ReferenceDataNotifier& SidebarFixture::loadReferenceData()
+{
+    ReferenceDataNotifier* holder = container().records()->referenceDataNotifierProvider();
+    if (!QTest::qWaitFor([holder] { return !holder->state().isLoading; }, 10000))
+        qWarning("The reference data did not load in time");
+    return *holder;
+}
+
+void SidebarFixture::seedReminder(int id, Json keys)
+{
+    Json row { { "id", id }, { "id_client", tenant }, { "is_deleted", 0 },
+        { "acknowledgereminder", 0 }, { "subject", "Rappel " + std::to_string(id) },
+        { "reminderdate", day(0).toStdString() }, { "remindertime", "09:00" },
+        { "userid_create", 4 }, { "create_date", "2030-06-01T08:30:00" }, { "id_site", 3 } };
+    for (auto& [key, value] : keys.items())
+        row[key] = value;
+    m_server.store().insert("public.reminder", row);
+}
+
+std::optional<Json> SidebarFixture::storedRow(const std::string& table, int id)
+{
+    for (const Json& row : m_server.store().list(table, std::nullopt, {}, std::nullopt)) {
+        if (row.value("id", 0) == id)
+            return row;
+    }
+    return std::nullopt;
+}

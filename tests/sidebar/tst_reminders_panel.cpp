@@ -1,0 +1,256 @@
+#include "await_task.h"
+#include "modal_dialog.h"
+#include "sidebar_fixture.h"
+#include "test_registry.h"
+
+#include "data/models/user.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/spinner_notifier.h"
+#include "data/providers/view_mode.h"
+#include "presentation/widgets/left_sidebar/action_button.h"
+#include "presentation/widgets/left_sidebar/date_range_dialog.h"
+#include "presentation/widgets/left_sidebar/left_sidebar_content.h"
+#include "presentation/widgets/left_sidebar/reminder_card.h"
+#include "presentation/widgets/left_sidebar/reminders_widget.h"
+#include "presentation/widgets/left_sidebar/sidebar_palette.h"
+#include "presentation/widgets/left_sidebar/switch_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+const std::string listPath = "/objects";
+const std::string savePath = "/object/save";
+
+QStringList titles(const RemindersWidget& panel)
+{
+    QStringList shown;
+    for (const ReminderCard* card : panel.cards())
+        shown << card->title();
+    return shown;
+}
+
+Json lastBody(testserver::TestServer& server, const std::string& path)
+{
+    const std::optional<testserver::SeenCall> call = server.lastCall(path);
+    return call ? Json::parse(call->body) : Json();
+}
+} // namespace
+
+// The reminders panel against the test server: what it lists and how it asks for it, its saves
+// and their failures, the window dialog; and the sidebar's view selector.
+class TestRemindersPanel : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SidebarFixture> m_fixture;
+    std::unique_ptr<RemindersWidget> m_panel;
+
+    testserver::TestServer& server() { return m_fixture->server(); }
+    ToastRecorder& toasts() { return m_fixture->env().toasts(); }
+
+    RemindersWidget& panel()
+    {
+        if (!m_panel) {
+            m_panel = std::make_unique<RemindersWidget>(&m_fixture->container());
+            m_panel->setClock(&SidebarFixture::now);
+        }
+        return *m_panel;
+    }
+
+    void listWindow() { awaitTask(panel()._fetchAndRefreshReminders(30, 90)); }
+
+    ReminderCard* card(const QString& title)
+    {
+        for (ReminderCard* shown : panel().cards()) {
+            if (shown->title() == title)
+                return shown;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<SidebarFixture>();
+        m_fixture->loadReferenceData();
+    }
+
+    void cleanup()
+    {
+        m_panel.reset();
+        m_fixture.reset();
+    }
+
+    void listsEveryReminderOfTheWindowForTheTenant()
+    {
+        m_fixture->seedReminder(1, { { "reminderdate", SidebarFixture::day(1).toStdString() } });
+        m_fixture->seedReminder(2, { { "acknowledgereminder", 1 } });
+        m_fixture->seedReminder(3, { { "is_deleted", 1 } });
+        m_fixture->seedReminder(4, { { "id_client", 8 } });
+        m_fixture->seedReminder(5, { { "reminderdate", SidebarFixture::day(91).toStdString() } });
+        m_fixture->seedReminder(6,
+            { { "acknowledgereminder", nullptr }, { "userid_create", 5 },
+                { "reminderdate", SidebarFixture::day(-2).toStdString() } });
+        for (int id = 100; id < 160; ++id)
+            m_fixture->seedReminder(
+                id, { { "reminderdate", SidebarFixture::day(3).toStdString() } });
+        listWindow();
+
+        const Json body = lastBody(server(), listPath);
+        QCOMPARE(body.value("table", std::string()), std::string("public.reminder"));
+        QCOMPARE(QString::fromStdString(body.value("condition", std::string())),
+            QStringLiteral("reminderdate BETWEEN '2030-05-16' and '2030-09-13' and (is_deleted "
+                           "= 0 or is_deleted is null) order by reminderDate ASC"));
+        QCOMPARE(body.value("limit", 0), ReminderRules::listLimit);
+        QVERIFY(!panel().isLoading());
+
+        // To do: by date, every user's, beyond fifty.
+        const QStringList toDo = titles(panel());
+        QCOMPARE(toDo.size(), 62);
+        QCOMPARE(toDo.mid(0, 2), (QStringList { "Rappel 6", "Rappel 1" }));
+        QVERIFY(card(QStringLiteral("Rappel 6"))->actionButton(QStringLiteral("Acquitter")));
+
+        panel().treatedSwitch()->click();
+        QCOMPARE(titles(panel()), QStringList { "Rappel 2" });
+        QVERIFY(!card(QStringLiteral("Rappel 2"))->actionButton(QStringLiteral("Acquitter")));
+        QVERIFY(card(QStringLiteral("Rappel 2"))->actionButton(QStringLiteral("Supprimer")));
+    }
+
+    void cardShowsTheDayMarksAndTheCreator()
+    {
+        m_fixture->seedReminder(1, { { "remindertime", "11:30" }, { "userid_create", 9 } });
+        m_fixture->seedReminder(2,
+            { { "remindertime", "09:15" }, { "note", "Apporter le dossier" },
+                { "resource_name_concerned", "Aimé Delorme" } });
+        m_fixture->seedReminder(3, { { "reminderdate", SidebarFixture::day(1).toStdString() } });
+        listWindow();
+
+        ReminderCard* later = card(QStringLiteral("Rappel 1"));
+        QVERIFY(later->warningIcon());
+        QCOMPARE(later->dateLabel()->text(), QStringLiteral("2030-06-15 11:30"));
+        QCOMPARE(later->dateLabel()->palette().color(QPalette::WindowText), SidebarPalette::grey());
+        QCOMPARE(later->creatorIcon()->toolTip(),
+            QStringLiteral("Créé par Inconnu le 2030-06-01 08:30:00"));
+        ReminderCard* earlier = card(QStringLiteral("Rappel 2"));
+        QVERIFY(earlier->warningIcon());
+        QCOMPARE(earlier->dateLabel()->palette().color(QPalette::WindowText),
+            SidebarPalette::overdueRed());
+        QCOMPARE(earlier->detailTexts(),
+            (QStringList { "Concerne: Aimé Delorme", "Apporter le dossier" }));
+        QVERIFY(!card(QStringLiteral("Rappel 3"))->warningIcon());
+    }
+
+    void acknowledgeSavesATreatedCopyAndListsAgain()
+    {
+        m_fixture->seedReminder(1);
+        listWindow();
+        m_fixture->env().dialogs().queueConfirmation(true);
+        awaitTask(panel()._acknowledgeReminder(panel().cards().first()->reminder()));
+
+        QCOMPARE(m_fixture->env().dialogs().confirmations().first().title,
+            QStringLiteral("Acquitter le rappel"));
+        QCOMPARE(m_fixture->storedRow("public.reminder", 1)->value("acknowledgereminder", 0), 1);
+        QVERIFY(panel().cards().isEmpty());
+        QCOMPARE(panel().placeholderText(), QStringLiteral("Aucun rappel actif"));
+        QVERIFY(!m_fixture->container().spinnerNotifierProvider()->state().visible);
+    }
+
+    void cancelledDeleteSavesNothing()
+    {
+        m_fixture->seedReminder(1);
+        listWindow();
+        m_fixture->env().dialogs().queueConfirmation(false);
+        awaitTask(panel()._deleteReminder(panel().cards().first()->reminder()));
+        QCOMPARE(server().callCount(savePath), 0);
+
+        m_fixture->env().dialogs().queueConfirmation(true);
+        awaitTask(panel()._deleteReminder(panel().cards().first()->reminder()));
+        QCOMPARE(m_fixture->storedRow("public.reminder", 1)->value("is_deleted", 0), 1);
+        QVERIFY(panel().cards().isEmpty());
+    }
+
+    void unsuccessfulSaveIsReportedAndListsNothing()
+    {
+        m_fixture->seedReminder(1);
+        listWindow();
+        const int listings = server().callCount(listPath);
+        server().replyNext(
+            savePath, { 200, R"({"type":"save","success":false,"message":"Refusé","data":null})" });
+        awaitTask(panel()._saveReminder(panel().cards().first()->reminder()));
+
+        QCOMPARE(
+            toasts().messages(ToasterColor::red), QStringList { "Erreur lors de la mise à jour" });
+        QCOMPARE(server().callCount(listPath), listings);
+        QVERIFY(!m_fixture->container().spinnerNotifierProvider()->state().visible);
+    }
+
+    void failedListingKeepsTheList()
+    {
+        m_fixture->seedReminder(1);
+        listWindow();
+        server().failNext(listPath, 500);
+        listWindow();
+        QCOMPARE(toasts().messages(ToasterColor::red),
+            QStringList { "Erreur lors de la récupération des rappels" });
+        QCOMPARE(titles(panel()), QStringList { "Rappel 1" });
+        QVERIFY(!panel().isLoading());
+    }
+
+    void rangeDialogCountsUnreadableDaysAsDefaults()
+    {
+        whenModalDialogOpens([](QWidget* opened) {
+            auto* dialog = qobject_cast<DateRangeDialog*>(opened);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Définir la plage des rappels"));
+            dialog->beforeField()->setText(QStringLiteral("abc"));
+            dialog->afterField()->setText(QString());
+            dialog->accept();
+        });
+        awaitTask(panel()._showDateRangeDialog());
+
+        const SettingsNotifier2* settings = m_fixture->container().appSettingsProvider();
+        QCOMPARE(settings->getSetting<QString>(QStringLiteral("reminder.nbrDayBefore"), {}),
+            QStringLiteral("30"));
+        QCOMPARE(settings->getSetting<QString>(QStringLiteral("reminder.nbrDayAfter"), {}),
+            QStringLiteral("90"));
+        QVERIFY(
+            QString::fromStdString(lastBody(server(), listPath).value("condition", std::string()))
+                .startsWith(QStringLiteral("reminderdate BETWEEN '2030-05-16' and '2030-09-13'")));
+    }
+
+    void choosingTheRoomModeAgainWritesNoSetting()
+    {
+        AppContainer& container = m_fixture->container();
+        SettingsState2 settings = container.appSettingsProvider()->state().value();
+        settings.appSettings.rawSettings.insert(
+            QStringLiteral("agenda.mode"), QStringLiteral("room"));
+        container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+        AgendaProviders* agenda = container.agenda();
+        QCOMPARE(agenda->viewModeProvider()->state(), QStringLiteral("room"));
+        const QDateTime focused(QDate(2030, 7, 1), QTime(0, 0));
+        agenda->focusedDateProvider()->setState(focused);
+
+        LeftSidebarContent sidebar(&container);
+        QSignalSpy settingsChanged(container.appSettingsProvider(), &NotifierBase::changed);
+        sidebar.modeButton(QStringLiteral("Salle"))->click();
+        QCOMPARE(settingsChanged.count(), 0);
+        QCOMPARE(server().callCount(savePath), 0);
+        QCOMPARE(agenda->selectedDateProvider()->state(), focused);
+        QCOMPARE(container.userProvider()->state()->key, QStringLiteral("Tous"));
+        QCOMPARE(container.userProvider()->state()->id.value_or(-1), 0);
+        QCOMPARE(agenda->viewModeProvider()->state(), QStringLiteral("room"));
+    }
+};
+
+AUMIRA_TEST(TestRemindersPanel)
+#include "tst_reminders_panel.moc"
