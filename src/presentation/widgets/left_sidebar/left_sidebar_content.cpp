@@ -5,9 +5,9 @@
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/view_mode.h"
+#include "presentation/widgets/agenda/agenda_calendar.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
 #include "presentation/widgets/left_sidebar/sidebar_palette.h"
-#include "presentation/widgets/screen_placeholder.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
@@ -60,10 +60,7 @@ LeftSidebarContent::LeftSidebarContent(AppContainer* container, QWidget* parent)
 
 QWidget* LeftSidebarContent::_buildMonthCalendar()
 {
-    auto* placeholder = new ScreenPlaceholder(
-        QStringLiteral("Calendrier"), QStringLiteral("AgendaCalendar"), this);
-    placeholder->setMinimumHeight(240);
-    return placeholder;
+    return new AgendaCalendar(m_container->agenda(), this);
 }
 
 QWidget* LeftSidebarContent::_buildViewSelector()
