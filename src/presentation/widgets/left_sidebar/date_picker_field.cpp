@@ -1,12 +1,9 @@
 #include "presentation/widgets/left_sidebar/date_picker_field.h"
 
 #include "data/services/detached_task.h"
-#include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/date_picker_dialog.h"
 #include "utils/widgets/plain_text.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -42,24 +39,11 @@ QString DatePickerField::text() const
 QCoro::Task<> DatePickerField::_pick()
 {
     const QPointer<DatePickerField> self(this);
-    auto* dialog = new QDialog(window());
-    auto* layout = new QVBoxLayout(dialog);
-    auto* calendar = new QCalendarWidget(dialog);
-    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
-    calendar->setSelectedDate(m_date);
-    layout->addWidget(calendar);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    const QPointer<QCalendarWidget> picked(calendar);
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || result != QDialog::Accepted || !picked)
+    const QDate start = m_date;
+    const std::optional<QDate> date
+        = co_await pickDate(this, QDate(2000, 1, 1), QDate(2100, 1, 1), start);
+    if (!self || !date || *date == self->m_date)
         co_return;
-    const QDate date = picked->selectedDate();
-    if (date == self->m_date)
-        co_return;
-    self->setDate(date);
-    emit self->dateChanged(date);
+    self->setDate(*date);
+    emit self->dateChanged(*date);
 }

@@ -2,11 +2,8 @@
 
 #include "data/services/detached_task.h"
 #include "presentation/widgets/record/field_caption.h"
-#include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/date_picker_dialog.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,21 +32,11 @@ QString DateField::text() const
 QCoro::Task<> DateField::_pick()
 {
     const QPointer<DateField> self(this);
-    auto* dialog = new QDialog(window());
-    dialog->setWindowTitle(QStringLiteral("Date de naissance"));
-    auto* layout = new QVBoxLayout(dialog);
-    auto* calendar = new QCalendarWidget(dialog);
-    calendar->setDateRange(QDate(1900, 1, 1), QDate::currentDate());
-    calendar->setSelectedDate(m_date.value_or(QDate(1990, 1, 1)));
-    layout->addWidget(calendar);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    const QPointer<QCalendarWidget> picked(calendar);
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || result != QDialog::Accepted || !picked)
+    const QDate start = m_date.value_or(QDate(1990, 1, 1));
+    const QString title = QStringLiteral("Date de naissance");
+    const std::optional<QDate> date
+        = co_await pickDate(this, QDate(1900, 1, 1), QDate::currentDate(), start, title);
+    if (!self || !date)
         co_return;
-    emit chosen(picked->selectedDate());
+    emit self->chosen(*date);
 }

@@ -2,12 +2,9 @@
 
 #include "config/themes/record_palette.h"
 #include "data/services/detached_task.h"
-#include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/date_picker_dialog.h"
 #include "utils/widgets/plain_text.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -66,21 +63,11 @@ QString OptionalDateField::text() const
 QCoro::Task<> OptionalDateField::_pick()
 {
     const QPointer<OptionalDateField> self(this);
-    auto* dialog = new QDialog(window());
-    dialog->setWindowTitle(QStringLiteral("Date"));
-    auto* layout = new QVBoxLayout(dialog);
-    auto* calendar = new QCalendarWidget(dialog);
-    calendar->setDateRange(firstDate(), lastDate());
-    calendar->setSelectedDate(pickerStart(m_date));
-    layout->addWidget(calendar);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    const QPointer<QCalendarWidget> picked(calendar);
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || result != QDialog::Accepted || !picked)
+    const QDate start = pickerStart(m_date);
+    const QString title = QStringLiteral("Date");
+    const std::optional<QDate> date
+        = co_await pickDate(this, firstDate(), lastDate(), start, title);
+    if (!self || !date)
         co_return;
-    self->setDate(picked->selectedDate());
+    self->setDate(*date);
 }

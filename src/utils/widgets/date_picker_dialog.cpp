@@ -1,0 +1,32 @@
+#include "utils/widgets/date_picker_dialog.h"
+
+#include "utils/widgets/dialog_outcome.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+QCoro::Task<std::optional<QDate>> pickDate(
+    QWidget* parent, QDate first, QDate last, QDate start, QString title)
+{
+    auto* dialog = new QDialog(parent->window());
+    if (!title.isEmpty())
+        dialog->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* calendar = new QCalendarWidget(dialog);
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(start);
+    layout->addWidget(calendar);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    const QPointer<QCalendarWidget> picked(calendar);
+    const int result = co_await openAndAwaitResult(dialog);
+    if (result != QDialog::Accepted || !picked)
+        co_return std::nullopt;
+    co_return picked->selectedDate();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Asks for a day in a small window-modal calendar dialog over `parent`'s window, limited to
+// [first, last] and opened on `start`. A double click on a day or "OK" answers it; "Cancel", or
+// the window going away, answers nothing.
+QCoro::Task<std::optional<QDate>> pickDate(
+    QWidget* parent, QDate first, QDate last, QDate start, QString title = QString());
