@@ -13,6 +13,7 @@ const std::vector<std::string>& knownTables()
         "agenda.day_template",
         "agenda.periode",
         "agenda.rdv",
+        "agenda.rdv_contact",
         "agenda.type_periode",
         "location.address",
         "location.local",

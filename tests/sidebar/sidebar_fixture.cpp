@@ -101,6 +101,16 @@ void SidebarFixture::seedReminder(int id, Json keys)
     m_server.store().insert("public.reminder", row);
 }
 
+QList<ToastRecorder::Toast> SidebarFixture::snackBars()
+{
+    QList<ToastRecorder::Toast> bars;
+    for (const ToastRecorder::Toast& toast : m_env.toasts().toasts()) {
+        if (toast.action)
+            bars << toast;
+    }
+    return bars;
+}
+
 std::optional<Json> SidebarFixture::storedRow(const std::string& table, int id)
 {
     for (const Json& row : m_server.store().list(table, std::nullopt, {}, std::nullopt)) {

@@ -36,6 +36,8 @@ public:
     // Stores a reminder of the tenant: `keys` over a plain one dated today at 09:00, to do, made
     // by user 4.
     void seedReminder(int id, Json keys = Json::object());
+    // The toasts shown so far that carry a button (the snack bars), in order.
+    QList<ToastRecorder::Toast> snackBars();
     // The stored row of `table` with that id.
     std::optional<Json> storedRow(const std::string& table, int id);
 

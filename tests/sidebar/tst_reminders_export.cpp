@@ -4,15 +4,15 @@
 #include "test_registry.h"
 
 #include "data/providers/spinner_notifier.h"
-#include "presentation/widgets/left_sidebar/reminder_export_dialog.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
+#include "presentation/widgets/report/report_export_dialog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
-using Format = ReminderExportDialog::Format;
+using Format = ReportExportDialog::Format;
 
 namespace {
 // The columns after "Note" was unticked and "Site" dragged to the top.
@@ -84,9 +84,10 @@ private slots:
 
     void dialogTicksAndOrdersTheColumns()
     {
-        std::optional<ReminderExportDialog::Request> asked;
-        ReminderExportDialog dialog(
-            day(-30), day(90), [&asked](ReminderExportDialog::Request request) -> QCoro::Task<> {
+        std::optional<ReportExportDialog::Request> asked;
+        ReportExportDialog dialog({ QStringLiteral("Export des rappels"), QString(),
+                                      ReminderExportColumns::all(), day(-30), day(90) },
+            [&asked](ReportExportDialog::Request request) -> QCoro::Task<> {
                 asked = std::move(request);
                 co_return;
             });
@@ -212,11 +213,7 @@ private slots:
             QStringList { "Export_Rappels_2030-06-15.xlsx" });
         QCOMPARE(ExportReaders::sheetCells(path).value("A1"), QStringLiteral("Note"));
 
-        QList<ToastRecorder::Toast> bars;
-        for (const ToastRecorder::Toast& toast : m_fixture->env().toasts().toasts()) {
-            if (toast.action)
-                bars << toast;
-        }
+        const QList<ToastRecorder::Toast> bars = m_fixture->snackBars();
         QCOMPARE(bars.size(), 2);
         QCOMPARE(bars.last().message, QStringLiteral("Excel généré avec succès"));
         QCOMPARE(bars.last().action->label, QStringLiteral("OUVRIR"));

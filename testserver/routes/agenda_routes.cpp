@@ -48,14 +48,19 @@ AgendaScope scopeOf(ServerContext& context, const httplib::Request& request)
     return scope;
 }
 
+enum class Deleted { leftOut, kept };
+
 // Rows whose `dateKey` (its first ten characters) lies between two days, of the professional
-// under `professionalKey` when one is given, not deleted, in date order then by `orderKey`.
+// under `professionalKey` when one is given, deleted ones only when kept, in date order then by
+// `orderKey`.
 SqlCondition inRange(const char* dateKey, const std::string& first, const std::string& last,
-    const char* professionalKey, std::int64_t professional, const char* orderKey)
+    const char* professionalKey, std::int64_t professional, const char* orderKey,
+    Deleted deleted = Deleted::leftOut)
 {
     SqlCondition condition;
-    condition.where = "substr(json_extract(data, ?), 1, 10) BETWEEN ? AND ?"
-                      " AND coalesce(json_extract(data, '$.is_deleted'), 0) <> 1";
+    condition.where = "substr(json_extract(data, ?), 1, 10) BETWEEN ? AND ?";
+    if (deleted == Deleted::leftOut)
+        condition.where += " AND coalesce(json_extract(data, '$.is_deleted'), 0) <> 1";
     condition.whereParameters = { std::string("$.") + dateKey, first, last };
     if (professional > 0) {
         condition.where += " AND json_extract(data, ?) = ?";
@@ -163,9 +168,11 @@ void rangeReply(
     reply["defaultDay"] = defaultDay;
     reply["defaultTypePeriod"] = defaultOf(periodTypes, builtInPeriodType(scope.session.tenant));
     reply["lstDayTemplate"] = daysWithPeriods(context, scope, first, last, dayTypes, defaultDay);
+    // Deleted appointments too: the agenda shows them on demand.
     reply["lstRdv"] = Json::array();
     for (Json& rdv : context.store.list("agenda.rdv", scope.session.tenant,
-             inRange("date_rdv", first, last, "id_prof", scope.professional, "start_time"),
+             inRange("date_rdv", first, last, "id_prof", scope.professional, "start_time",
+                 Deleted::kept),
              std::nullopt))
         reply["lstRdv"].push_back(withoutSecrets(std::move(rdv)));
     reply["lstDayType"] = dayTypes;

@@ -60,6 +60,36 @@ Json saveProductLine(ServerContext& context, const Session& session, Json line)
     return saved;
 }
 
+// An appointment carries its participants in "lstRdvContacts", stored with it: each takes the
+// appointment's id, and a new one an id of its own (given by the table "agenda.rdv_contact").
+Json saveAppointment(ServerContext& context, const Session& session, Json rdv)
+{
+    const auto nested = rdv.is_object() ? rdv.find("lstRdvContacts") : rdv.end();
+    const bool hasParticipants = nested != rdv.end() && !nested->is_null();
+    if (hasParticipants) {
+        if (!nested->is_array())
+            throw RequestError(400, "\"lstRdvContacts\" doit être une liste");
+        for (const Json& participant : *nested) {
+            if (!participant.is_object())
+                throw RequestError(400, "\"lstRdvContacts\" doit être une liste d'objets");
+        }
+    }
+    Json saved = context.store.save("agenda.rdv", session.tenant, std::move(rdv));
+    if (!hasParticipants)
+        return saved;
+    for (Json& participant : saved.at("lstRdvContacts")) {
+        participant["id_rdv"] = saved.at("id");
+        if (integerOr(participant, "id", 0) == 0) {
+            Json fresh = participant;
+            fresh.erase("id");
+            participant["id"]
+                = context.store.save("agenda.rdv_contact", session.tenant, std::move(fresh))
+                      .at("id");
+        }
+    }
+    return context.store.save("agenda.rdv", session.tenant, std::move(saved));
+}
+
 void listRows(ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
     const Session session = authorize(context, request);
@@ -96,7 +126,8 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
     Json object = row == body.end() ? Json() : *row;
     Json saved = table == "product.item_resource"
         ? saveProductLine(context, session, std::move(object))
-        : context.store.save(table, session.tenant, std::move(object));
+        : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
+                                : context.store.save(table, session.tenant, std::move(object));
     send(response, 200,
         envelope("save", true, "Objet enregistré", withoutSecrets(std::move(saved))));
 }

@@ -55,7 +55,7 @@ Json Rdv::toJson() const
     writeIsoBaseKeys(json);
     json["id_site"] = orNull(idSite);
     json["id_type"] = orNull(idType);
-    json["status_rdv"] = text(statusRdv);
+    json["status_rdv"] = statusRdv.isNull() ? Json(nullptr) : text(statusRdv);
     json["type_rdv"] = text(typeRdv);
     json["start_time"] = text(startTime);
     json["end_time"] = text(endTime);

@@ -12,7 +12,8 @@ class Rdv : public MotherObject
 public:
     std::optional<int> idSite;
     std::optional<int> idType;
-    // The name of a Status; "S/O" when none was sent.
+    // The name of a Status; "S/O" when none was sent. A null text (no status chosen) is written
+    // as null.
     QString statusRdv = QStringLiteral("S/O");
     // The name of a Type.
     QString typeRdv;

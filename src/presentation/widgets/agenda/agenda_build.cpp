@@ -2,7 +2,9 @@
 
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/services/detached_task.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
+#include "presentation/widgets/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "utils/agenda_logic.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
@@ -44,6 +46,17 @@ RendezVousGrid* AgendaBuild::grid(const DayTemplate& day, const QList<Period>& s
     } catch (const std::exception& error) {
         AppLogger::error(failureText(error));
     }
-    return new RendezVousGrid(
+    auto* grid = new RendezVousGrid(
         RendezVousGridInputs { day, cells, roomName, width, profId, window }, container, parent);
+    const int granularity = window.granularity;
+    // The dialog belongs to the window: the grid is rebuilt when the agenda reloads.
+    QObject::connect(grid, &RendezVousGrid::openAppointmentRequested, grid,
+        [grid, container, granularity](const QDateTime& start, const std::optional<Rdv>& rdv,
+            const QString& room, std::optional<int> professional) {
+            runDetached(openRdvDialog(container,
+                            RdvDialogInputs { start, rdv, room, professional, granularity },
+                            grid->window()),
+                QStringLiteral("RdvCreationDialog"));
+        });
+    return grid;
 }

@@ -31,6 +31,12 @@ void DatePickerField::setDate(const QDate& date)
     m_button->setText(date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+void DatePickerField::setRange(const QDate& first, const QDate& last)
+{
+    m_first = first;
+    m_last = last;
+}
+
 QString DatePickerField::text() const
 {
     return m_button->text();
@@ -40,8 +46,7 @@ QCoro::Task<> DatePickerField::_pick()
 {
     const QPointer<DatePickerField> self(this);
     const QDate start = m_date;
-    const std::optional<QDate> date
-        = co_await pickDate(this, QDate(2000, 1, 1), QDate(2100, 1, 1), start);
+    const std::optional<QDate> date = co_await pickDate(this, m_first, m_last, start);
     if (!self || !date || *date == self->m_date)
         co_return;
     self->setDate(*date);

@@ -6,6 +6,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/view_mode.h"
 #include "presentation/widgets/agenda/agenda_calendar.h"
+#include "presentation/widgets/agenda/rdv_report_export.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
 #include "presentation/widgets/left_sidebar/sidebar_palette.h"
 #include "utils/app_logger.h"
@@ -60,7 +61,11 @@ LeftSidebarContent::LeftSidebarContent(AppContainer* container, QWidget* parent)
 
 QWidget* LeftSidebarContent::_buildMonthCalendar()
 {
-    return new AgendaCalendar(m_container->agenda(), this);
+    auto* calendar = new AgendaCalendar(m_container->agenda(), this);
+    auto* report = new RdvReportExport(m_container, calendar);
+    connect(calendar, &AgendaCalendar::printRequested, report,
+        &RdvReportExport::_showPrintExportDialog);
+    return calendar;
 }
 
 QWidget* LeftSidebarContent::_buildViewSelector()

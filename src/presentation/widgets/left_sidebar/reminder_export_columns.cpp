@@ -47,11 +47,13 @@ QString value(const Reminder& reminder, const QString& column, const QList<Site>
     return QString();
 }
 
-QString generatedLine(const Facts& facts)
+ReportTable table(const QList<Reminder>& reminders, const QStringList& columns, const Facts& facts)
 {
-    return QStringLiteral("Rapport généré le ")
-        + Helper::getStringFromDatetimeWithtime(facts.generatedAt) + QStringLiteral(" par ")
-        + facts.login;
+    return ReportTable::of(reminders, columns,
+        ReportTable::generatedLine(facts.generatedAt, facts.login),
+        [&facts](const Reminder& reminder, const QString& column) {
+            return value(reminder, column, facts.sites);
+        });
 }
 
 } // namespace ReminderExportColumns

@@ -2,6 +2,7 @@
 
 #include "data/models/reminder.h"
 #include "data/models/site.h"
+#include "presentation/widgets/report/report_table.h"
 
 #include <QDateTime>
 #include <QList>
@@ -28,7 +29,7 @@ struct Facts
     QString login;
 };
 
-// "Rapport généré le <yyyy-MM-dd HH:mm:ss> par <login>".
-QString generatedLine(const Facts& facts);
+// The report of `reminders` in `columns`, closed by the generation line of `facts`.
+ReportTable table(const QList<Reminder>& reminders, const QStringList& columns, const Facts& facts);
 
 } // namespace ReminderExportColumns

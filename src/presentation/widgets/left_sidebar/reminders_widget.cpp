@@ -19,6 +19,7 @@
 #include "presentation/widgets/left_sidebar/sidebar_palette.h"
 #include "presentation/widgets/left_sidebar/switch_button.h"
 #include "presentation/widgets/record/record_icons.h"
+#include "presentation/widgets/report/report_file.h"
 #include "utils/app_logger.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
@@ -26,9 +27,6 @@
 #include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/plain_text.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -393,9 +391,12 @@ QCoro::Task<> RemindersWidget::_showExportDialog()
     const ReminderRules::WindowDays days
         = ReminderRules::windowDays(*m_container->appSettingsProvider());
     const QDateTime now = m_clock();
-    auto* dialog = new ReminderExportDialog(
-        now.addDays(-days.before), now.addDays(days.after),
-        [self](ReminderExportDialog::Request request) -> QCoro::Task<> {
+    const ReportExportDialog::Setup setup { QStringLiteral("Export des rappels"),
+        QStringLiteral("Ordre des colonnes (glisser pour modifier) :"),
+        ReminderExportColumns::all(), now.addDays(-days.before), now.addDays(days.after) };
+    auto* dialog = new ReportExportDialog(
+        setup,
+        [self](ReportExportDialog::Request request) -> QCoro::Task<> {
             if (self)
                 co_await self->_handleExportReminders(std::move(request));
         },
@@ -403,15 +404,15 @@ QCoro::Task<> RemindersWidget::_showExportDialog()
     co_await openAndAwaitResult(dialog);
 }
 
-QCoro::Task<> RemindersWidget::_handleExportReminders(ReminderExportDialog::Request request)
+QCoro::Task<> RemindersWidget::_handleExportReminders(ReportExportDialog::Request request)
 {
     AppContainer* container = m_container;
-    const bool pdf = request.format == ReminderExportDialog::Format::pdf;
-    const QString word = pdf ? QStringLiteral("PDF") : QStringLiteral("Excel");
+    const bool pdf = request.format == ReportExportDialog::Format::pdf;
+    const QString word = ReportExportDialog::formatWord(request.format);
     const QDateTime now = m_clock();
-    BusyGuard busy(container->spinnerNotifierProvider(),
-        QStringLiteral("Génération du ") + word + QStringLiteral("..."));
-    try {
+    QString fileName = QStringLiteral("Export_Rappels_") + Helper::getStringFromDatetime(now)
+        + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx"));
+    ReportFile::Builder build = [container, request, now, pdf]() -> QCoro::Task<QByteArray> {
         QString table = QStringLiteral("public.reminder");
         QString condition
             = ReminderRules::windowCondition(Helper::getStringFromDatetime(request.firstDay),
@@ -426,27 +427,17 @@ QCoro::Task<> RemindersWidget::_handleExportReminders(ReminderExportDialog::Requ
             facts.sites = reference.bundle->lstSites;
         facts.generatedAt = now;
         facts.login = Helper::connectedUser().key;
-        const QByteArray bytes = pdf ? _generatePdfReminders(request.firstDay, request.lastDay,
-                                     reminders, request.columns, facts)
-                                     : _generateExcelReminders(reminders, request.columns, facts);
-        QString fileName = QStringLiteral("Export_Rappels_") + Helper::getStringFromDatetime(now)
-            + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx"));
-        const QString path = co_await Helper::getExportPath(std::move(fileName));
-        // The downloads folder of a fresh account may not exist yet.
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(bytes) != bytes.size())
-            throw AppException(file.errorString());
-        file.close();
-        busy.lower();
-        Helper::showSnackBar(ToasterColor::blue, word + QStringLiteral(" généré avec succès"), 8,
-            QStringLiteral("OUVRIR"), [path] {
-                runDetached(Helper::openFile(path), QStringLiteral("Ouverture de l'export"));
-            });
-    } catch (const std::exception& error) {
-        busy.lower();
-        Helper::showToaster(
-            ToasterColor::red, QStringLiteral("Erreur lors de l'export : ") + exceptionText(error));
-    }
+        co_return pdf ? _generatePdfReminders(
+            request.firstDay, request.lastDay, reminders, request.columns, facts)
+                      : _generateExcelReminders(reminders, request.columns, facts);
+    };
+    const std::optional<QString> path = co_await ReportFile::write(
+        container->spinnerNotifierProvider(), word, std::move(fileName), std::move(build));
+    if (!path)
+        co_return;
+    const QString written = *path;
+    Helper::showSnackBar(ToasterColor::blue, word + QStringLiteral(" généré avec succès"), 8,
+        QStringLiteral("OUVRIR"), [written] {
+            runDetached(Helper::openFile(written), QStringLiteral("Ouverture de l'export"));
+        });
 }

@@ -2,7 +2,7 @@
 
 #include "data/models/reminder.h"
 #include "presentation/widgets/left_sidebar/reminder_export_columns.h"
-#include "presentation/widgets/left_sidebar/reminder_export_dialog.h"
+#include "presentation/widgets/report/report_export_dialog.h"
 
 #include <QDateTime>
 #include <QList>
@@ -68,14 +68,14 @@ public:
     // the chosen format into "Export_Rappels_<today>.pdf" or ".xlsx" of the export folder,
     // replacing a file of that name, and offers to open it. Never fails: a failure shows
     // "Erreur lors de l'export : " and its text.
-    QCoro::Task<> _handleExportReminders(ReminderExportDialog::Request request);
+    QCoro::Task<> _handleExportReminders(ReportExportDialog::Request request);
     // The PDF report: the heading of the period, the table of the columns with its header row on
-    // every page, the generation line (reminders_pdf_report.cpp).
+    // every page, the generation line (reminders_report.cpp).
     static QByteArray _generatePdfReminders(const QDateTime& firstDay, const QDateTime& lastDay,
         const QList<Reminder>& reminders, const QStringList& columns,
         const ReminderExportColumns::Facts& facts);
     // The workbook: the headings in bold on grey, one row per reminder, an empty row and the
-    // generation line (reminders_spreadsheet.cpp). Throws AppException when it cannot be written.
+    // generation line (reminders_report.cpp). Throws AppException when it cannot be written.
     static QByteArray _generateExcelReminders(const QList<Reminder>& reminders,
         const QStringList& columns, const ReminderExportColumns::Facts& facts);
 

@@ -1,7 +1,7 @@
-// The spreadsheet of the reminders export.
-#include "presentation/widgets/left_sidebar/reminders_widget.h"
+#include "presentation/widgets/report/report_workbook.h"
 
 #include "data/services/app_exception.h"
+#include "presentation/widgets/report/report_table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,14 +26,16 @@ void check(lxw_error error)
 }
 } // namespace
 
-QByteArray RemindersWidget::_generateExcelReminders(const QList<Reminder>& reminders,
-    const QStringList& columns, const ReminderExportColumns::Facts& facts)
+namespace ReportWorkbook {
+
+QByteArray write(const ReportTable& table)
 {
     // The writer puts the workbook into a file: a private folder holds it until it is read.
     QTemporaryDir folder;
     if (!folder.isValid())
         throw AppException(QStringLiteral("Dossier temporaire indisponible"));
-    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("rappels.xlsx")));
+    const QString name = folder.filePath(QStringLiteral("rapport.xlsx"));
+    const QByteArray path = QFile::encodeName(name);
     lxw_workbook* workbook = workbook_new(path.constData());
     if (!workbook)
         throw AppException(QStringLiteral("Classeur impossible à créer"));
@@ -42,23 +44,22 @@ QByteArray RemindersWidget::_generateExcelReminders(const QList<Reminder>& remin
     format_set_bold(heading);
     format_set_pattern(heading, LXW_PATTERN_SOLID);
     format_set_bg_color(heading, 0xEEEEEE);
-    for (qsizetype c = 0; c < columns.size(); ++c)
+    for (qsizetype c = 0; c < table.header.size(); ++c)
         worksheet_write_string(
-            sheet, 0, columnIndex(c), columns.at(c).toUtf8().constData(), heading);
-    for (qsizetype r = 0; r < reminders.size(); ++r) {
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            const QByteArray text
-                = ReminderExportColumns::value(reminders.at(r), columns.at(c), facts.sites)
-                      .toUtf8();
+            sheet, 0, columnIndex(c), table.header.at(c).toUtf8().constData(), heading);
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const QStringList& cells = table.rows.at(r);
+        for (qsizetype c = 0; c < cells.size(); ++c)
             worksheet_write_string(
-                sheet, rowIndex(r + 1), columnIndex(c), text.constData(), nullptr);
-        }
+                sheet, rowIndex(r + 1), columnIndex(c), cells.at(c).toUtf8().constData(), nullptr);
     }
-    const QByteArray line = ReminderExportColumns::generatedLine(facts).toUtf8();
-    worksheet_write_string(sheet, rowIndex(reminders.size() + 2), 0, line.constData(), nullptr);
+    const QByteArray line = table.closingLine.toUtf8();
+    worksheet_write_string(sheet, rowIndex(table.rows.size() + 2), 0, line.constData(), nullptr);
     check(workbook_close(workbook));
-    QFile file(folder.filePath(QStringLiteral("rappels.xlsx")));
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw AppException(file.errorString());
     return file.readAll();
 }
+
+} // namespace ReportWorkbook

@@ -1,7 +1,6 @@
-// The PDF report of the reminders export.
-#include "presentation/widgets/left_sidebar/reminders_widget.h"
+#include "presentation/widgets/report/report_pdf.h"
 
-#include "utils/helper.h"
+#include "presentation/widgets/report/report_table.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -15,6 +14,7 @@ constexpr qreal millimetre = 72.0 / 25.4;
 constexpr qreal cellPadding = 5;
 constexpr qreal bodyPointSize = 12;
 constexpr qreal footerPointSize = 10;
+constexpr qreal titlePointSize = 18;
 
 // Draws from the top of the page down, and starts a new page when a block does not fit.
 class PageFlow
@@ -87,15 +87,21 @@ void drawRow(PageFlow& flow, const QStringList& cells, const QFont& font, qreal 
     flow.advance(height);
 }
 
-void drawHeading(PageFlow& flow, const QString& text)
+void drawHeading(PageFlow& flow, const QString& text, ReportPdf::HeadingStyle style)
 {
     QPainter& painter = flow.painter();
-    const QFont font = bodyFont();
+    QFont font = bodyFont(style == ReportPdf::HeadingStyle::title);
+    if (style == ReportPdf::HeadingStyle::title)
+        font.setPointSizeF(titlePointSize);
     const qreal height = textHeight(font, text, flow.width());
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(0, flow.y(), flow.width(), height),
         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    if (style == ReportPdf::HeadingStyle::title) {
+        flow.advance(height);
+        return;
+    }
     flow.advance(height + millimetre);
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(QPointF(0, flow.y()), QPointF(flow.width(), flow.y()));
@@ -144,9 +150,9 @@ void drawFooter(PageFlow& flow, const QString& line)
 }
 } // namespace
 
-QByteArray RemindersWidget::_generatePdfReminders(const QDateTime& firstDay,
-    const QDateTime& lastDay, const QList<Reminder>& reminders, const QStringList& columns,
-    const ReminderExportColumns::Facts& facts)
+namespace ReportPdf {
+
+QByteArray write(const QString& heading, HeadingStyle style, const ReportTable& table)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -158,19 +164,12 @@ QByteArray RemindersWidget::_generatePdfReminders(const QDateTime& firstDay,
             QMarginsF(20, 20, 20, 20), QPageLayout::Point));
         QPainter painter(&writer);
         PageFlow flow(writer, painter);
-        drawHeading(flow,
-            QStringLiteral("Liste des Rappels du ") + Helper::getStringFromDatetime(firstDay)
-                + QStringLiteral(" au ") + Helper::getStringFromDatetime(lastDay));
+        drawHeading(flow, heading, style);
         flow.advance(10);
-        QList<QStringList> rows;
-        for (const Reminder& reminder : reminders) {
-            QStringList cells;
-            for (const QString& column : columns)
-                cells << ReminderExportColumns::value(reminder, column, facts.sites);
-            rows.append(cells);
-        }
-        drawTable(flow, rows, columns);
-        drawFooter(flow, ReminderExportColumns::generatedLine(facts));
+        drawTable(flow, table.rows, table.header);
+        drawFooter(flow, table.closingLine);
     }
     return bytes;
 }
+
+} // namespace ReportPdf

@@ -1,8 +1,7 @@
-#include "presentation/widgets/left_sidebar/reminder_export_dialog.h"
+#include "presentation/widgets/report/report_export_dialog.h"
 
 #include "data/services/detached_task.h"
 #include "presentation/widgets/left_sidebar/date_picker_field.h"
-#include "presentation/widgets/left_sidebar/reminder_export_columns.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/widgets/plain_text.h"
 
@@ -13,13 +12,29 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-ReminderExportDialog::ReminderExportDialog(
-    QDateTime firstDay, QDateTime lastDay, Exporter exporter, QWidget* parent)
+namespace {
+// Draws each row's icon, the drag handle, at the right end of the row.
+class HandleOnTheRight : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Right;
+    }
+};
+} // namespace
+
+ReportExportDialog::ReportExportDialog(const Setup& setup, Exporter exporter, QWidget* parent)
     : QDialog(parent)
-    , m_firstDay(std::move(firstDay))
-    , m_lastDay(std::move(lastDay))
+    , m_firstDay(setup.firstDay)
+    , m_lastDay(setup.lastDay)
     , m_exporter(std::move(exporter))
     , m_from(new DatePickerField(QStringLiteral("Du"), m_firstDay.date(), this))
     , m_to(new DatePickerField(QStringLiteral("Au"), m_lastDay.date(), this))
@@ -27,7 +42,7 @@ ReminderExportDialog::ReminderExportDialog(
     , m_pdf(new QPushButton(QStringLiteral("PDF"), this))
     , m_excel(new QPushButton(QStringLiteral("Excel"), this))
 {
-    setWindowTitle(QStringLiteral("Export des rappels"));
+    setWindowTitle(setup.title);
     setMinimumWidth(450);
     auto* column = new QVBoxLayout(this);
     QLabel* period = plainTextLabel(QStringLiteral("Période à exporter :"), this);
@@ -39,15 +54,15 @@ ReminderExportDialog::ReminderExportDialog(
     days->addWidget(m_from, 1);
     days->addWidget(m_to, 1);
     column->addLayout(days);
-    column->addWidget(
-        plainTextLabel(QStringLiteral("Ordre des colonnes (glisser pour modifier) :"), this));
+    column->addWidget(plainTextLabel(setup.columnsHint, this));
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     column->addWidget(line);
 
     m_columns->setDragDropMode(QAbstractItemView::InternalMove);
     m_columns->setDefaultDropAction(Qt::MoveAction);
-    for (const QString& name : ReminderExportColumns::all()) {
+    m_columns->setItemDelegate(new HandleOnTheRight(m_columns));
+    for (const QString& name : setup.columns) {
         auto* item = new QListWidgetItem(name, m_columns);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
         item->setCheckState(Qt::Checked);
@@ -71,14 +86,20 @@ ReminderExportDialog::ReminderExportDialog(
         [this](const QDate& date) { m_firstDay = QDateTime(date, QTime(0, 0)); });
     connect(m_to, &DatePickerField::dateChanged, this,
         [this](const QDate& date) { m_lastDay = QDateTime(date, QTime(0, 0)); });
-    connect(m_columns, &QListWidget::itemChanged, this, &ReminderExportDialog::_refreshButtons);
+    connect(m_columns, &QListWidget::itemChanged, this, &ReportExportDialog::_refreshButtons);
+    const QString what = setup.title;
     connect(m_pdf, &QPushButton::clicked, this,
-        [this] { runDetached(exportAs(Format::pdf), QStringLiteral("Export des rappels")); });
+        [this, what] { runDetached(exportAs(Format::pdf), what); });
     connect(m_excel, &QPushButton::clicked, this,
-        [this] { runDetached(exportAs(Format::excel), QStringLiteral("Export des rappels")); });
+        [this, what] { runDetached(exportAs(Format::excel), what); });
 }
 
-QStringList ReminderExportDialog::columnOrder() const
+QString ReportExportDialog::formatWord(Format format)
+{
+    return format == Format::pdf ? QStringLiteral("PDF") : QStringLiteral("Excel");
+}
+
+QStringList ReportExportDialog::columnOrder() const
 {
     QStringList names;
     for (int row = 0; row < m_columns->count(); ++row)
@@ -86,7 +107,7 @@ QStringList ReminderExportDialog::columnOrder() const
     return names;
 }
 
-QStringList ReminderExportDialog::tickedColumns() const
+QStringList ReportExportDialog::tickedColumns() const
 {
     QStringList names;
     for (int row = 0; row < m_columns->count(); ++row) {
@@ -96,7 +117,7 @@ QStringList ReminderExportDialog::tickedColumns() const
     return names;
 }
 
-void ReminderExportDialog::setTicked(const QString& column, bool ticked)
+void ReportExportDialog::setTicked(const QString& column, bool ticked)
 {
     for (int row = 0; row < m_columns->count(); ++row) {
         if (m_columns->item(row)->text() == column)
@@ -104,7 +125,7 @@ void ReminderExportDialog::setTicked(const QString& column, bool ticked)
     }
 }
 
-void ReminderExportDialog::moveColumn(int from, int to)
+void ReportExportDialog::moveColumn(int from, int to)
 {
     if (from < 0 || from >= m_columns->count() || to < 0 || to > m_columns->count())
         return;
@@ -112,16 +133,16 @@ void ReminderExportDialog::moveColumn(int from, int to)
     m_columns->insertItem(from < to ? to - 1 : to, item);
 }
 
-void ReminderExportDialog::_refreshButtons()
+void ReportExportDialog::_refreshButtons()
 {
     const bool any = !tickedColumns().isEmpty();
     m_pdf->setEnabled(any);
     m_excel->setEnabled(any);
 }
 
-QCoro::Task<> ReminderExportDialog::exportAs(Format format)
+QCoro::Task<> ReportExportDialog::exportAs(Format format)
 {
-    const QPointer<ReminderExportDialog> self(this);
+    const QPointer<ReportExportDialog> self(this);
     Request request { format, m_firstDay, m_lastDay, tickedColumns() };
     if (request.columns.isEmpty())
         co_return;

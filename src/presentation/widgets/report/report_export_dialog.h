@@ -12,11 +12,11 @@ class DatePickerField;
 class QListWidget;
 class QPushButton;
 
-// "Export des rappels": the period (from "Du" to "Au") and the columns, ticked and put in order
-// by dragging them. "PDF" and "Excel" run the export with what the dialog shows and close it
-// when the export has finished, whether it succeeded or not; with no column ticked they are
-// disabled. "Annuler" exports nothing.
-class ReminderExportDialog : public QDialog
+// The dialog of a report export: the period (from "Du" to "Au") and the columns, ticked and put
+// in order by dragging them by the handle on the right. "PDF" and "Excel" run the export with
+// what the dialog shows and close it when the export has finished, whether it succeeded or not;
+// with no column ticked they are disabled. "Annuler" exports nothing.
+class ReportExportDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -31,8 +31,21 @@ public:
     };
     using Exporter = std::function<QCoro::Task<>(Request)>;
 
-    ReminderExportDialog(
-        QDateTime firstDay, QDateTime lastDay, Exporter exporter, QWidget* parent = nullptr);
+    // What the dialog shows when it opens: every column ticked, in the order given.
+    struct Setup
+    {
+        QString title;
+        // The line above the column list.
+        QString columnsHint;
+        QStringList columns;
+        QDateTime firstDay;
+        QDateTime lastDay;
+    };
+
+    ReportExportDialog(const Setup& setup, Exporter exporter, QWidget* parent = nullptr);
+
+    // "PDF" or "Excel".
+    static QString formatWord(Format format);
 
     // The columns in the order shown, and which are ticked.
     QStringList columnOrder() const;

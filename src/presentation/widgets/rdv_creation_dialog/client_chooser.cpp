@@ -1,0 +1,238 @@
+#include "presentation/widgets/rdv_creation_dialog/client_chooser.h"
+
+#include "data/models/entity.h"
+#include "data/providers/app_container.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/session_notifier.h"
+#include "data/services/app_exception.h"
+#include "data/services/detached_task.h"
+#include "data/services/entity_api_service.h"
+#include "data/services/toast_host.h"
+#include "presentation/widgets/left_sidebar/sidebar_palette.h"
+#include "presentation/widgets/rdv_creation_dialog/client_rules.h"
+#include "presentation/widgets/rdv_creation_dialog/quick_contact_edit_dialog.h"
+#include "presentation/widgets/rdv_creation_dialog/removable_chip.h"
+#include "presentation/widgets/record/field_caption.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <vector>
+
+ClientChooser::ClientChooser(AppContainer* container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_search(new QLineEdit(this))
+    , m_resultList(new QListWidget(this))
+    , m_chipBox(new QWidget(this))
+    , m_chipRow(new QHBoxLayout(m_chipBox))
+{
+    QVBoxLayout* column = addCaptionedColumn(this, QStringLiteral("Contact(s)"));
+    m_search->setPlaceholderText(QStringLiteral("Rechercher un contact"));
+    column->addWidget(m_search);
+    m_resultList->setFixedHeight(150);
+    m_resultList->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette border = m_resultList->palette();
+    border.setColor(QPalette::WindowText, SidebarPalette::grey());
+    m_resultList->setPalette(border);
+    m_resultList->hide();
+    column->addWidget(m_resultList);
+    m_chipRow->setContentsMargins(0, 0, 0, 0);
+    m_chipRow->addStretch();
+    column->addWidget(m_chipBox);
+    connect(m_search, &QLineEdit::textChanged, this, &ClientChooser::_onClientSearchChanged);
+    connect(m_resultList, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { pick(m_resultList->row(item)); });
+}
+
+void ClientChooser::setProvisionalClients(const QList<Contact>& clients)
+{
+    m_provisional.clear();
+    for (const Contact& client : clients)
+        m_provisional.insert(client.id.value_or(0));
+    _setClients(clients);
+}
+
+bool ClientChooser::isFull(int id) const
+{
+    return !m_provisional.contains(id);
+}
+
+QList<QWidget*> ClientChooser::chips() const
+{
+    QList<QWidget*> shown;
+    for (RemovableChip* chip : m_chipBox->findChildren<RemovableChip*>(Qt::FindDirectChildrenOnly))
+        shown.append(chip);
+    return shown;
+}
+
+void ClientChooser::pick(int row)
+{
+    if (row < 0 || row >= m_results.size())
+        return;
+    const Contact picked = m_results.at(row);
+    for (const Contact& client : m_clients) {
+        if (client.id == picked.id)
+            return;
+    }
+    QList<Contact> clients = m_clients;
+    clients.append(picked);
+    m_provisional.remove(picked.id.value_or(0));
+    _setClients(clients);
+    m_search->clear();
+    _setResults({});
+}
+
+void ClientChooser::removeClient(int index)
+{
+    if (index < 0 || index >= m_clients.size())
+        return;
+    QList<Contact> clients = m_clients;
+    clients.removeAt(index);
+    _setClients(clients);
+}
+
+void ClientChooser::replaceClient(const Contact& client)
+{
+    QList<Contact> clients = m_clients;
+    for (Contact& selected : clients) {
+        if (selected.id == client.id)
+            selected = client;
+    }
+    _setClients(clients);
+}
+
+QCoro::Task<> ClientChooser::_showQuickContactEditDialog(int index)
+{
+    if (index < 0 || index >= m_clients.size() || !isFull(m_clients.at(index).id.value_or(0)))
+        co_return;
+    QPointer<ClientChooser> self(this);
+    const std::optional<Contact> saved
+        = co_await QuickContactEditDialog::edit(m_container, m_clients.at(index), window());
+    if (!self || !saved)
+        co_return;
+    self->replaceClient(*saved);
+    Helper::showToaster(ToasterColor::green, QStringLiteral("Contact mis à jour"));
+}
+
+QCoro::Task<> ClientChooser::_fetchFullContacts()
+{
+    QList<int> ids;
+    for (const Contact& client : m_clients) {
+        if (client.id.value_or(0) >= 1)
+            ids.append(*client.id);
+    }
+    if (ids.isEmpty())
+        co_return;
+    QPointer<ClientChooser> self(this);
+    EntityApiService* service = m_container->records()->entityApiServiceProvider();
+    // Every read starts at once; the answers are then taken in the order of the ids.
+    std::vector<QCoro::Task<std::shared_ptr<Entity>>> reads;
+    for (int id : ids)
+        reads.push_back(service->getSimpleEntity(QStringLiteral("person"), id));
+    QList<Contact> fetched;
+    try {
+        for (QCoro::Task<std::shared_ptr<Entity>>& read : reads) {
+            const std::shared_ptr<Entity> record = co_await std::move(read);
+            if (const auto contact = std::dynamic_pointer_cast<Contact>(record))
+                fetched.append(*contact);
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur lors de la récupération des détails contacts : ")
+            + exceptionText(error));
+        co_return;
+    }
+    if (!self || fetched.isEmpty())
+        co_return;
+    for (const Contact& full : fetched)
+        self->m_provisional.remove(full.id.value_or(0));
+    self->_setClients(ClientRules::mergeFullContacts(self->m_clients, fetched));
+}
+
+void ClientChooser::_onClientSearchChanged(const QString& text)
+{
+    const QString taken = text.trimmed();
+    if (taken.size() < minimumSearchLength) {
+        if (taken.isEmpty())
+            _setResults({});
+        return;
+    }
+    QTimer::singleShot(searchPause, this, [this, taken] {
+        if (m_search->text().trimmed() == taken)
+            runDetached(_performClientSearch(taken), QStringLiteral("ClientChooser::search"));
+    });
+}
+
+QCoro::Task<> ClientChooser::_performClientSearch(QString text)
+{
+    QPointer<ClientChooser> self(this);
+    const quint64 generation = ++m_searchGeneration;
+    EntityApiService* service = m_container->records()->entityApiServiceProvider();
+    const QString kind = QStringLiteral("person");
+    QList<Contact> found;
+    QString failure;
+    try {
+        const QList<std::shared_ptr<Entity>> records = co_await service->searchEntity(text, kind);
+        for (const std::shared_ptr<Entity>& record : records) {
+            if (const auto contact = std::dynamic_pointer_cast<Contact>(record))
+                found.append(*contact);
+        }
+    } catch (const std::exception& error) {
+        failure = exceptionText(error);
+        AppLogger::error(QStringLiteral("Erreur de recherche client: ") + failure);
+    }
+    if (!self || generation != self->m_searchGeneration)
+        co_return;
+    if (!failure.isEmpty()) {
+        self->_reportFailure(failure, QStringLiteral("La recherche a échoué : ") + failure);
+        found.clear();
+    }
+    self->_setResults(found);
+}
+
+void ClientChooser::_setResults(QList<Contact> results)
+{
+    // An answer still on its way belongs to a search the results no longer follow.
+    ++m_searchGeneration;
+    m_results = std::move(results);
+    m_resultList->clear();
+    for (const Contact& result : m_results)
+        m_resultList->addItem(result.getFullname());
+    m_resultList->setVisible(!m_results.isEmpty());
+}
+
+void ClientChooser::_setClients(QList<Contact> clients)
+{
+    m_clients = std::move(clients);
+    _renderChips();
+    emit clientsChanged();
+}
+
+void ClientChooser::_renderChips()
+{
+    for (QWidget* chip : chips())
+        delete chip;
+    for (qsizetype i = 0; i < m_clients.size(); ++i) {
+        auto* chip = new RemovableChip(m_clients.at(i).getFullname(), m_chipBox);
+        const int index = static_cast<int>(i);
+        connect(chip, &RemovableChip::removeRequested, this, [this, index] {
+            // Queued: the chip is deleted while the selection is shown again.
+            QTimer::singleShot(0, this, [this, index] { removeClient(index); });
+        });
+        m_chipRow->insertWidget(m_chipRow->count() - 1, chip);
+    }
+}
+
+void ClientChooser::_reportFailure(const QString& error, const QString& toast)
+{
+    if (error.contains(QLatin1String("401")))
+        m_container->sessionProvider()->triggerWarning();
+    else
+        Helper::showToaster(ToasterColor::red, toast);
+}

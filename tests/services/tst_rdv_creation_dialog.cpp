@@ -1,0 +1,382 @@
+#include "await_task.h"
+#include "modal_dialog.h"
+#include "server_fixture.h"
+#include "test_registry.h"
+#include "toast_recorder.h"
+
+#include "data/providers/agenda_providers.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/detached_task.h"
+#include "presentation/widgets/agenda/agenda_build.h"
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
+#include "presentation/widgets/rdv_creation_dialog/client_chooser.h"
+#include "presentation/widgets/rdv_creation_dialog/rdv_creation_dialog.h"
+#include "presentation/widgets/record/choice_box.h"
+#include "utils/helper.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using testserver::Json;
+
+// Compares a JSON value with what it should hold, showing the value when they differ.
+#define COMPARE_JSON(actual, expected) QVERIFY2((actual) == Json(expected), (actual).dump().c_str())
+
+namespace {
+Json userRow(int id, const char* login, int role)
+{
+    return Json { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "key", login },
+        { "value", std::string(login) + "@demo.local" }, { "id_contact", id },
+        { "roles", Json::array({ role }) }, { "active", 1 } };
+}
+
+std::vector<std::string> keysOf(const Json& object)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    return keys;
+}
+
+const std::vector<std::string> rdvKeys { "id", "id_client", "is_deleted", "create_date",
+    "update_date", "userid_create", "id_site", "id_type", "status_rdv", "type_rdv", "start_time",
+    "end_time", "time", "date_rdv", "reason", "note", "color", "urgency", "priority",
+    "is_confidential", "password", "key", "value", "local", "site", "prof_name", "id_prof",
+    "customer_name", "id_customer", "customer_address", "id_item", "item_name", "id_bill",
+    "bill_name", "mail_sent", "customer_ddn", "lstRdvContacts" };
+} // namespace
+
+// The appointment dialog against the test server: what a new and an edited appointment send,
+// the values an edit keeps, the refusals, the guard on Ctrl+S, and its opening from the agenda.
+class TestRdvCreationDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerFixture> m_fixture;
+    ToastRecorder m_toasts;
+    QPointer<RdvCreationDialog> m_dialog;
+
+    testserver::TestServer& server() { return m_fixture->server(); }
+    AppContainer& container() { return m_fixture->container(); }
+
+    // The dialog shown once the reference data and the agenda are there.
+    RdvCreationDialog* open(RdvDialogInputs inputs)
+    {
+        [&] {
+            QTRY_VERIFY(container().records()->referenceDataNotifierProvider()->state().bundle);
+            QTRY_VERIFY(container().agenda()->rdvNotifierProvider()->state().hasValue());
+        }();
+        m_dialog = new RdvCreationDialog(&container(), std::move(inputs));
+        m_dialog->show();
+        return m_dialog;
+    }
+
+    RdvDialogInputs createInputs() const
+    {
+        return { QDateTime(QDate(2024, 3, 4), QTime(9, 30)), std::nullopt, QString(), 2, 15 };
+    }
+
+    void addClient(const char* text)
+    {
+        ClientChooser* chooser = m_dialog->clientChooser();
+        awaitTask(chooser->_performClientSearch(QString::fromUtf8(text)));
+        QVERIFY(!chooser->results().isEmpty());
+        chooser->pick(0);
+    }
+
+    // The body of the last appointment save.
+    Json savedObject()
+    {
+        const auto call = server().lastCall("/object/save");
+        return call ? Json::parse(call->body).at("object") : Json();
+    }
+
+    Json storedRdv(int id)
+    {
+        for (const Json& row : server().store().list("agenda.rdv", 7, {}, std::nullopt)) {
+            if (row.value("id", 0) == id)
+                return row;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ServerFixture>();
+        scaffoldMessengerKey().attach(&m_toasts);
+        m_toasts.clear();
+        m_fixture->signIn(7);
+        container().signedInSession()->setClientId(7);
+        testserver::RowStore& store = server().store();
+        store.insert("security.role",
+            { { "id", 2 }, { "id_client", 0 }, { "name", "Professionnel" },
+                { "rights", Json::array() } });
+        store.insert("person.user", userRow(2, "claire", 2));
+        store.insert("person.user", userRow(3, "marc", 2));
+        store.insert("location.site",
+            { { "id", 1 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", "Centre" },
+                { "is_rdv", 1 }, { "is_default", 1 } });
+        store.insert("location.local",
+            { { "id", 1 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", "Salle 1" },
+                { "id_site", 1 }, { "is_rdv", 1 } });
+        store.insert("public.status",
+            { { "id", 1 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name_fr", "À confirmer" },
+                { "resource", "rdv" }, { "alias", "unconfirmed" } });
+        store.insert("public.type",
+            { { "id", 4 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name_fr", "Suivi" },
+                { "resource", "rdv" }, { "color", "#4CAF50" } });
+        store.insert("person.contact",
+            { { "id", 11 }, { "id_client", 7 }, { "is_deleted", 0 }, { "firstname", "Alice" },
+                { "lastname", "Martin" }, { "phone", "0600" }, { "email", "alice@demo.local" },
+                { "street", "1 rue Haute" }, { "city", "Lyon" }, { "ddn", "1985-04-12" } });
+        store.insert("person.contact",
+            { { "id", 12 }, { "id_client", 7 }, { "is_deleted", 0 }, { "firstname", "Bruno" },
+                { "lastname", "Petit" } });
+        store.insert("agenda.day",
+            { { "id", 1 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", "Journée" },
+                { "key", "08:00" }, { "value", "18:00" }, { "period_time", 20 },
+                { "is_default", 1 } });
+        store.insert("agenda.day_template",
+            { { "id", 1 }, { "id_client", 7 }, { "id_contact", 2 }, { "is_deleted", 0 },
+                { "id_day", 1 }, { "day", "2024-03-04" }, { "key", "08:00" },
+                { "value", "18:00" } });
+        const User signedIn = User::fromJson(
+            Json { { "id", 2 }, { "id_client", 7 }, { "key", "claire" }, { "id_contact", 2 },
+                { "lstRoles", Json::array({ { { "id", 2 }, { "name", "Professionnel" } } }) } });
+        Helper::setConnectedUser(signedIn);
+        container().userProvider()->setState(signedIn);
+        OrderedTextMap values { { "api.baseUrl", QString::fromStdString(server().baseUrl()) },
+            { "agenda.mode", "day" }, { "professionalId", "2" } };
+        SettingsState2 settings;
+        settings.appSettings = AppSettings(AppTheme::dark, values);
+        container().appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+        container().agenda()->selectedDateProvider()->setState(
+            QDateTime(QDate(2024, 3, 4), QTime(0, 0)));
+    }
+
+    void cleanup()
+    {
+        delete m_dialog;
+        scaffoldMessengerKey().detach(&m_toasts);
+        m_fixture.reset();
+    }
+
+    // A new appointment: the 37 keys in order, the defaults of the tenant's reference data, and
+    // one 19-key row per client and professional; the dialog closes with what it saved.
+    void createSends()
+    {
+        RdvCreationDialog* dialog = open(createInputs());
+        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("CRÉER UN RDV"));
+        QCOMPARE(dialog->durationLabel()->text(), QStringLiteral("20 min"));
+        QVERIFY(!dialog->minusButton()->isEnabled());
+        dialog->changeDuration(1);
+        QVERIFY(dialog->minusButton()->isEnabled());
+        addClient("Alice");
+        dialog->setTexts(QStringLiteral("  Contrôle "), QStringLiteral("note"));
+        dialog->choice(QStringLiteral("Type de RDV"))->comboBox()->setCurrentIndex(0);
+        emit dialog->choice(QStringLiteral("Type de RDV"))->comboBox()->activated(0);
+        awaitTask(dialog->_onSave());
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        const Json sent = savedObject();
+        QCOMPARE(keysOf(sent), rdvKeys);
+        COMPARE_JSON(sent["id"], 0);
+        COMPARE_JSON(sent["id_client"], 7);
+        COMPARE_JSON(sent["userid_create"], 2);
+        COMPARE_JSON(sent["id_site"], 1);
+        COMPARE_JSON(sent["site"], "Centre");
+        COMPARE_JSON(sent["local"], "Salle 1");
+        COMPARE_JSON(sent["status_rdv"], "À confirmer");
+        COMPARE_JSON(sent["type_rdv"], "Suivi");
+        COMPARE_JSON(sent["id_type"], 4);
+        COMPARE_JSON(sent["color"], "#4CAF50");
+        COMPARE_JSON(sent["start_time"], "09:30");
+        COMPARE_JSON(sent["end_time"], "10:10");
+        COMPARE_JSON(sent["time"], 40);
+        COMPARE_JSON(sent["date_rdv"], "2024-03-04");
+        COMPARE_JSON(sent["reason"], "Contrôle");
+        COMPARE_JSON(sent["priority"], "Normal");
+        COMPARE_JSON(sent["urgency"], false);
+        COMPARE_JSON(sent["is_confidential"], 0);
+        COMPARE_JSON(sent["key"], "0600");
+        COMPARE_JSON(sent["value"], "alice@demo.local");
+        COMPARE_JSON(sent["customer_name"], "Alice, Martin");
+        COMPARE_JSON(sent["id_customer"], 11);
+        COMPARE_JSON(sent["customer_address"], "1 rue Haute Lyon");
+        COMPARE_JSON(sent["customer_ddn"], "1985-04-12");
+        COMPARE_JSON(sent["prof_name"], "claire");
+        COMPARE_JSON(sent["id_prof"], 2);
+        COMPARE_JSON(sent["id_item"], 0);
+        COMPARE_JSON(sent["id_bill"], 0);
+        COMPARE_JSON(sent["password"], nullptr);
+        COMPARE_JSON(sent["mail_sent"], nullptr);
+        const Json& rows = sent["lstRdvContacts"];
+        QCOMPARE(rows.size(), std::size_t(2));
+        QCOMPARE(rows[0].size(), std::size_t(19));
+        COMPARE_JSON(rows[0]["type_contact"], "client");
+        COMPARE_JSON(rows[0]["id_contact"], 11);
+        COMPARE_JSON(rows[0]["contact_name"], "Alice, Martin");
+        COMPARE_JSON(rows[1]["type_contact"], "professionnal");
+        COMPARE_JSON(rows[1]["id_contact"], 2);
+        COMPARE_JSON(rows[1]["site_position"], "Centre");
+        QVERIFY(dialog->savedRdv());
+        QTRY_COMPARE(m_toasts.messages(ToasterColor::green),
+            QStringList({ QStringLiteral("object mis à jour avec succès.") }));
+    }
+
+    // Editing keeps the stored bill link, mail flag and password, marks the row of a removed
+    // client deleted, adds one for the new client, and logs the bodies without the password.
+    void editKeepsStoredValues()
+    {
+        server().store().insert("agenda.rdv",
+            { { "id", 40 }, { "id_client", 7 }, { "is_deleted", 0 },
+                { "create_date", "2024-02-01T10:00:00.000" }, { "date_rdv", "2024-03-04" },
+                { "start_time", "10:00:00" }, { "end_time", "10:30:00" }, { "time", 30 },
+                { "id_site", 1 }, { "status_rdv", "S/O" }, { "type_rdv", "Ancien" },
+                { "id_prof", 2 }, { "id_customer", 11 }, { "id_bill", 12 }, { "bill_name", "F-12" },
+                { "mail_sent", 1 }, { "password", "s3cret-pw" },
+                { "lstRdvContacts",
+                    Json::array({ { { "id", 70 }, { "id_client", 7 }, { "id_rdv", 40 },
+                                      { "id_contact", 11 }, { "type_contact", "client" },
+                                      { "contact_name", "Alice" }, { "is_deleted", 0 } },
+                        { { "id", 71 }, { "id_client", 7 }, { "id_rdv", 40 }, { "id_contact", 2 },
+                            { "type_contact", "professionnal" }, { "contact_name", "claire" },
+                            { "is_deleted", 0 } } }) } });
+        const Rdv stored = Rdv::fromJson(storedRdv(40));
+        RdvCreationDialog* dialog
+            = open({ QDateTime(QDate(2024, 3, 4), QTime(10, 0)), stored, QString(), 2, 15 });
+        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("MODIFIER LE RDV #40"));
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Mettre à jour"));
+        QVERIFY(!dialog->state().status);
+        ClientChooser* chooser = dialog->clientChooser();
+        QTRY_VERIFY(chooser->isFull(11));
+        QCOMPARE(chooser->clients().first().getFullname(), QStringLiteral("Alice, Martin"));
+        chooser->removeClient(0);
+        addClient("Bruno");
+        awaitTask(dialog->_onSave());
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        const Json sent = savedObject();
+        COMPARE_JSON(sent["id"], 40);
+        COMPARE_JSON(sent["id_bill"], 12);
+        COMPARE_JSON(sent["bill_name"], "F-12");
+        COMPARE_JSON(sent["mail_sent"], 1);
+        COMPARE_JSON(sent["password"], "s3cret-pw");
+        COMPARE_JSON(sent["status_rdv"], nullptr);
+        COMPARE_JSON(sent["type_rdv"], "Ancien");
+        COMPARE_JSON(sent["create_date"], "2024-02-01T10:00:00.000");
+        COMPARE_JSON(sent["id_customer"], 12);
+        const Json& rows = sent["lstRdvContacts"];
+        QCOMPARE(rows.size(), std::size_t(3));
+        COMPARE_JSON(rows[0]["id"], 70);
+        COMPARE_JSON(rows[0]["is_deleted"], 1);
+        COMPARE_JSON(rows[1]["id"], 71);
+        COMPARE_JSON(rows[1]["is_deleted"], 0);
+        COMPARE_JSON(rows[2]["id"], 0);
+        COMPARE_JSON(rows[2]["id_contact"], 12);
+        COMPARE_JSON(rows[2]["id_rdv"], 40);
+        // The server gives the new participant an id of its own.
+        QVERIFY(storedRdv(40)["lstRdvContacts"][2].value("id", 0) > 0);
+        const QStringList lines = m_fixture->logLines();
+        QVERIFY(lines.filter(QStringLiteral("\"id_bill\":12")).size() >= 1);
+        QVERIFY(lines.filter(QStringLiteral("s3cret-pw")).isEmpty());
+    }
+
+    // Nothing is sent without a client, a professional and a site.
+    void incompleteFormRefused()
+    {
+        RdvCreationDialog* dialog = open(createInputs());
+        awaitTask(dialog->_onSave());
+        QCOMPARE(m_toasts.messages(ToasterColor::orange),
+            QStringList({ QStringLiteral("Veuillez sélectionner au moins un client, un "
+                                         "professionnel et le site du Rdv.") }));
+        QCOMPARE(server().callCount("/object/save"), 0);
+        QVERIFY(dialog->isVisible());
+    }
+
+    // Ctrl+S while a save runs sends nothing more.
+    void ctrlSDuringSave()
+    {
+        RdvCreationDialog* dialog = open(createInputs());
+        addClient("Alice");
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        server().delayNext("/object/save", std::chrono::milliseconds(400));
+        QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(dialog->isSaving());
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
+        dialog->saveButton()->click();
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(server().callCount("/object/save"), 1);
+        QCOMPARE(server().store().list("agenda.rdv", 7, {}, std::nullopt).size(), std::size_t(1));
+    }
+
+    void failedSave_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("refused") << 500 << true;
+        QTest::newRow("session ended") << 401 << false;
+    }
+
+    // A refused save keeps the dialog open with what was typed; an ended session closes it.
+    void failedSave()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, staysOpen);
+        RdvCreationDialog* dialog = open(createInputs());
+        addClient("Alice");
+        dialog->setTexts(QStringLiteral("Contrôle"), QString());
+        server().failNext("/object/save", status);
+        awaitTask(dialog->_onSave());
+        QCOMPARE(dialog->isVisible(), staysOpen);
+        if (staysOpen) {
+            QVERIFY(!dialog->isSaving());
+            QVERIFY(dialog->saveButton()->isEnabled());
+            QCOMPARE(dialog->state().reason, QStringLiteral("Contrôle"));
+            QCOMPARE(dialog->clientChooser()->clients().size(), 1);
+            QCOMPARE(m_toasts.messages(ToasterColor::red),
+                QStringList({ QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") }));
+        } else {
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
+            QVERIFY(!container().authTokenProvider()->state());
+        }
+    }
+
+    // A double click on a slot of the agenda opens the dialog on that slot's start.
+    void openedFromTheGrid()
+    {
+        [&] { QTRY_VERIFY(container().agenda()->rdvNotifierProvider()->state().hasValue()); }();
+        const AgendaRdvsResponse reply
+            = container().agenda()->rdvNotifierProvider()->state().value();
+        QWidget window;
+        const AgendaBuild build = AgendaBuild::forTemplates(reply.lstDayTemplate, &container());
+        RendezVousGrid* grid = build.grid(reply.lstDayTemplate.first(), {}, reply.defaultTypePeriod,
+            QString(), 300, 2, &container(), &window);
+        QString title;
+        QDateTime start;
+        whenModalDialogOpens([&](QWidget* shown) {
+            auto* dialog = qobject_cast<RdvCreationDialog*>(shown);
+            title = shown->windowTitle();
+            start = QDateTime(dialog->state().date, dialog->state().start);
+            dialog->reject();
+        });
+        emit grid->openAppointmentRequested(
+            QDateTime(QDate(2024, 3, 4), QTime(8, 20)), std::nullopt, QString(), 2);
+        QTRY_COMPARE(title, QStringLiteral("CRÉER UN RDV"));
+        QCOMPARE(start, QDateTime(QDate(2024, 3, 4), QTime(8, 20)));
+    }
+};
+
+AUMIRA_TEST(TestRdvCreationDialog)
+#include "tst_rdv_creation_dialog.moc"
