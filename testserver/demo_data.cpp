@@ -185,10 +185,14 @@ void seedCatalogue(TestServer& server)
         named(4, "room", "local", "Salle de soin", "Treatment room", "Sala", "#00897B"));
     store.insert(
         "public.type", named(5, "site", "site", "Cabinet", "Practice", "Consultorio", "#3949AB"));
+    store.insert("public.type",
+        named(8, "follow_up", "rdv", "Suivi", "Follow-up", "Seguimiento", "#1E88E5"));
+    store.insert("public.type",
+        named(9, "assessment", "rdv", "Bilan", "Assessment", "Evaluación", "#8E24AA"));
     store.insert("public.status",
         named(1, "confirmed", "rdv", "Confirmé", "Confirmed", "Confirmado", "#43A047"));
     store.insert("public.status",
-        named(2, "pending", "rdv", "À confirmer", "To confirm", "Por confirmar", "#FB8C00"));
+        named(2, "unconfirmed", "rdv", "À confirmer", "To confirm", "Por confirmar", "#FB8C00"));
     store.insert("public.status",
         named(3, "cancelled", "rdv", "Annulé", "Cancelled", "Cancelado", "#E53935"));
     store.insert(

@@ -243,6 +243,20 @@ private slots:
         }
     }
 
+    // The dropdown lists the professionals only; choosing one twice keeps one, and a name that
+    // nobody has adds nobody.
+    void professionalsChosenOnce()
+    {
+        const ReferenceData shared = reference();
+        QCOMPARE(
+            RdvFormRules::professionalNames(shared), QStringList({ QStringLiteral("claire") }));
+        QList<User> chosen = RdvFormRules::withProfessional({}, shared, QStringLiteral("claire"));
+        chosen = RdvFormRules::withProfessional(chosen, shared, QStringLiteral("claire"));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(
+            RdvFormRules::withProfessional(chosen, shared, QStringLiteral("personne")).size(), 1);
+    }
+
     // The type is looked up among the appointment types: a same-named type of another kind
     // lends neither its id nor its colour.
     void typeOfAppointment()

@@ -14,9 +14,11 @@
 #include "presentation/widgets/record/field_caption.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/plain_text.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,7 +43,13 @@ QuickContactEditDialog::QuickContactEditDialog(
     , m_birthDate(ClientRules::birthDate(m_contact.ddn))
 {
     setWindowTitle(QStringLiteral("Modifier le contact : ") + m_contact.getFullname());
+    setMinimumWidth(560);
     auto* column = new QVBoxLayout(this);
+    QLabel* title = plainTextLabel(windowTitle(), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
     column->addWidget(_buildFields());
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
