@@ -76,6 +76,19 @@ std::shared_ptr<const Contact> RecordFixture::seedContact(int id, Json keys)
     return std::make_shared<const Contact>(Contact::fromJson(row));
 }
 
+std::shared_ptr<const Company> RecordFixture::seedCompany(int id, Json keys)
+{
+    Json row { { "id", id }, { "id_client", tenant }, { "is_deleted", 0 },
+        { "create_date", "2024-03-01 10:00:00" }, { "update_date", "2024-03-02 11:00:00" },
+        { "userid_create", 4 }, { "name", "Atelier Brun" }, { "code_company", "C-12" },
+        { "status", "partenaire" }, { "phone", "0102" }, { "fax", "0999" },
+        { "postal_code", "69001" }, { "country", "France" }, { "key", "k" }, { "value", "v" } };
+    for (auto& [key, value] : keys.items())
+        row[key] = value;
+    m_server.store().insert("person.company", row);
+    return std::make_shared<const Company>(Company::fromJson(row));
+}
+
 AppTab RecordFixture::openTab(std::shared_ptr<const Entity> record, TabType type)
 {
     AppTab tab;

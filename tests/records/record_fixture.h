@@ -3,6 +3,7 @@
 #include "test_environment.h"
 #include "test_server.h"
 
+#include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/providers/app_tab.h"
 
@@ -30,6 +31,8 @@ public:
     ReferenceDataNotifier& loadReferenceData();
     // Stores a contact row of the tenant (given keys over a plain one) and answers it as read.
     std::shared_ptr<const Contact> seedContact(int id, Json keys = Json::object());
+    // Stores a company row of the tenant (given keys over a plain one) and answers it as read.
+    std::shared_ptr<const Company> seedCompany(int id, Json keys = Json::object());
     // Opens the record tab "con_<id>" of `record` and answers it.
     AppTab openTab(std::shared_ptr<const Entity> record, TabType type = TabType::client);
     // The stored row of `table` with that id.

@@ -10,6 +10,7 @@
 #include "presentation/widgets/record/product_line_dialog.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record/show_all_products_button.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_row.h"
 

@@ -1,10 +1,17 @@
 #include "presentation/pages/record/company_detail_view.h"
 
-#include "presentation/widgets/record_tabs/general_tab_placeholder.h"
+#include "data/models/company.h"
+#include "presentation/widgets/record/general_tab_company.h"
 
 CompanyDetailView::CompanyDetailView(AppContainer* container, const AppTab& tab, QWidget* parent)
     : RecordDetailView(container, tab, parent)
 {
-    // The company's general tab is not built yet: it shows its name until it is.
-    build(new GeneralTabPlaceholder(tab.entity, this));
+    auto company = std::dynamic_pointer_cast<const Company>(tab.entity);
+    build(new GeneralTabCompany(
+        container, company ? company : std::make_shared<const Company>(), tab.id, this));
+}
+
+GeneralTabCompany* CompanyDetailView::generalTabCompany() const
+{
+    return static_cast<GeneralTabCompany*>(generalTab());
 }

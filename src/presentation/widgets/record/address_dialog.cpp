@@ -14,6 +14,7 @@ AddressDialog::AddressDialog(
     : SubRecordDialog(
         isNew ? QStringLiteral("Ajouter Adresse") : QStringLiteral("Modifier Adresse"), parent)
     , m_address(std::move(address))
+    , m_stampsUpdate(owner.stampsAddressAndInfo)
 {
     const std::pair<QString, std::optional<QString>> seeds[] = {
         { QStringLiteral("Rue"), m_address.street },
@@ -55,7 +56,8 @@ Address AddressDialog::result() const
     address.postalCode = m_fields[postalCode]->text();
     address.province = m_fields[province]->text();
     address.note = m_fields[note]->text();
-    address.updateDate = QDateTime::currentDateTime();
+    if (m_stampsUpdate)
+        address.updateDate = QDateTime::currentDateTime();
     return address;
 }
 

@@ -8,7 +8,7 @@ class EditField;
 
 // The editor of one address ("Ajouter Adresse" / "Modifier Adresse"): "Rue", "Ville", "Code
 // Postal", "Province" and the note, seeded from the address. It checks nothing; result() is the
-// address with the five texts as typed and update_date now.
+// address with the five texts as typed and, when the owner stamps it, update_date now.
 class AddressDialog : public SubRecordDialog
 {
     Q_OBJECT
@@ -23,5 +23,6 @@ public:
 
 private:
     Address m_address;
+    bool m_stampsUpdate;
     QList<EditField*> m_fields;
 };

@@ -14,7 +14,7 @@ CommunicationDialog::CommunicationDialog(
         isNew ? QStringLiteral("Ajouter Communication") : QStringLiteral("Modifier Communication"),
         parent)
     , m_communication(std::move(communication))
-    , m_resourceName(owner.displayName)
+    , m_resourceName(owner.renamesCommunication ? owner.displayName : m_communication.resourceName)
     , m_chosenKind(m_communication.key.value_or(QStringLiteral("phone")))
     , m_kind(new ChoiceBox(QStringLiteral("Type")))
     , m_value(new EditField(QStringLiteral("Valeur")))
@@ -74,11 +74,13 @@ Communication CommunicationDialog::newCommunication(const SubRecordOwner& owner)
     Communication communication = NewRowStamp::forOwner(owner).newRow<Communication>();
     communication.idResource = owner.id;
     communication.resource = owner.resource;
-    communication.idUser = 0;
-    communication.priority = 0;
+    if (owner.zeroesNewCommunication) {
+        communication.idUser = 0;
+        communication.priority = 0;
+        communication.isnotModifiable = 0;
+    }
     communication.ordre = owner.communicationCount;
     communication.resourceName = owner.displayName;
-    communication.isnotModifiable = 0;
     return communication;
 }
 

@@ -1,14 +1,9 @@
 #include "presentation/widgets/record/contact_display.h"
 
-#include "config/themes/record_palette.h"
 #include "data/models/contact.h"
 #include "data/providers/reference_data_notifier.h"
+#include "presentation/widgets/record/record_display.h"
 #include "utils/helper.h"
-
-QString ContactDisplay::orDashes(const std::optional<QString>& text)
-{
-    return text && !text->isEmpty() ? *text : QStringLiteral("---");
-}
 
 QString ContactDisplay::statusText(const Contact& contact)
 {
@@ -18,23 +13,15 @@ QString ContactDisplay::statusText(const Contact& contact)
 QColor ContactDisplay::statusColor(
     const Contact& contact, const ReferenceDataNotifier* referenceData)
 {
-    if (referenceData && referenceData->state().bundle && contact.status) {
-        for (const Status& status : referenceData->state().bundle->lstStatus) {
-            if (status.resource == QLatin1String("person") && status.name == contact.status) {
-                if (status.color && !status.color->isEmpty())
-                    return Helper::getVelkinColor(*status.color);
-                break;
-            }
-        }
-    }
-    return contact.isDeleted == 0 ? RecordPalette::greenAccent() : RecordPalette::redAccent();
+    return RecordDisplay::statusColor(
+        QStringLiteral("person"), contact.status, contact.isDeleted == 0, referenceData);
 }
 
 QString ContactDisplay::siteName(const Contact& contact, const ReferenceDataNotifier* referenceData)
 {
     if (referenceData && contact.idSite) {
         if (const std::optional<Site> site = referenceData->getSiteById(*contact.idSite))
-            return orDashes(site->name);
+            return RecordDisplay::orDashes(site->name);
     }
     return QStringLiteral("---");
 }
@@ -45,17 +32,7 @@ QString ContactDisplay::localName(
     if (referenceData) {
         if (const std::optional<Local> local
             = referenceData->getLocalById(contact.idLocal.value_or(0)))
-            return orDashes(local->name);
+            return RecordDisplay::orDashes(local->name);
     }
-    return orDashes(contact.local);
-}
-
-QString ContactDisplay::creatorName(
-    const Contact& contact, const ReferenceDataNotifier* referenceData)
-{
-    if (referenceData && contact.useridCreate) {
-        if (const std::optional<User> user = referenceData->getUserById(*contact.useridCreate))
-            return user->key;
-    }
-    return QStringLiteral("Système");
+    return RecordDisplay::orDashes(contact.local);
 }

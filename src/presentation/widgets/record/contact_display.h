@@ -15,18 +15,13 @@ class ContactDisplay
 public:
     ContactDisplay() = delete;
 
-    // `text` when it is present and not empty, else "---".
-    static QString orDashes(const std::optional<QString>& text);
     // The status translated; empty when the contact has none.
     static QString statusText(const Contact& contact);
-    // The colour of the first "person" status with the contact's status name, when it has one;
-    // otherwise red accent for an inactive contact, green accent for an active one.
+    // The colour of the contact's "person" status (RecordDisplay::statusColor).
     static QColor statusColor(const Contact& contact, const ReferenceDataNotifier* referenceData);
     // The name of the contact's site, else "---".
     static QString siteName(const Contact& contact, const ReferenceDataNotifier* referenceData);
     // The name of the contact's room (the site's rooms included), else its stored room name,
     // else "---".
     static QString localName(const Contact& contact, const ReferenceDataNotifier* referenceData);
-    // The login of the user who created the contact, else "Système".
-    static QString creatorName(const Contact& contact, const ReferenceDataNotifier* referenceData);
 };

@@ -11,6 +11,7 @@ ExtraInfoDialog::ExtraInfoDialog(const Kind& kind, ExtraInfo info, bool isNew,
     const std::optional<ReferenceData>& referenceData, QWidget* parent)
     : SubRecordDialog(isNew ? kind.newTitle : kind.editTitle, parent, kind.acceptLabel)
     , m_info(std::move(info))
+    , m_stampsUpdate(kind.stampsUpdate)
     , m_choices(TypeChoices::descriptions(referenceData, kind.typeResource, m_info.description))
     , m_description(new ChoiceBox(QStringLiteral("Description")))
     , m_value(new EditField(QStringLiteral("Valeur")))
@@ -46,6 +47,7 @@ ExtraInfo ExtraInfoDialog::result() const
     info.note = m_note->text();
     const std::optional<QDate>& day = m_date->date();
     info.date = day ? std::optional<QDateTime>(QDateTime(*day, QTime(0, 0))) : std::nullopt;
-    info.updateDate = QDateTime::currentDateTime();
+    if (m_stampsUpdate)
+        info.updateDate = QDateTime::currentDateTime();
     return info;
 }

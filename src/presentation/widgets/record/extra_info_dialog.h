@@ -28,13 +28,15 @@ public:
         QString typeResource;
         // Called on every edit of "Valeur" and "Note"; none leaves the tab's marks alone.
         std::function<void()> markDirty;
+        // Whether result() sets update_date to now (otherwise the row keeps its own).
+        bool stampsUpdate = true;
     };
 
     ExtraInfoDialog(const Kind& kind, ExtraInfo info, bool isNew,
         const std::optional<ReferenceData>& referenceData, QWidget* parent);
 
     // The row as edited: the chosen description (its own when none was chosen), the two texts,
-    // the chosen day (none once cleared), update_date now.
+    // the chosen day (none once cleared), update_date as the kind says.
     ExtraInfo result() const;
 
     const QList<TypeChoices::Choice>& choices() const { return m_choices; }
@@ -45,6 +47,7 @@ public:
 
 private:
     ExtraInfo m_info;
+    bool m_stampsUpdate;
     QList<TypeChoices::Choice> m_choices;
     std::optional<QString> m_chosenDescription;
     ChoiceBox* m_description;

@@ -17,16 +17,20 @@
 #include "presentation/widgets/record/contact_display.h"
 #include "presentation/widgets/record/contact_edit_form.h"
 #include "presentation/widgets/record/contact_form_state.h"
-#include "presentation/widgets/record/contact_header.h"
-#include "presentation/widgets/record/contact_section_rows.h"
 #include "presentation/widgets/record/contact_sheet_export.h"
 #include "presentation/widgets/record/editable_section_card.h"
+#include "presentation/widgets/record/general_tab_frame.h"
 #include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
+#include "presentation/widgets/record/owner_sections.h"
+#include "presentation/widgets/record/record_display.h"
+#include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/record/section_divider.h"
 #include "presentation/widgets/record/section_grid_layout.h"
 #include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record/section_rows.h"
+#include "presentation/widgets/record/show_all_products_button.h"
 #include "presentation/widgets/record/site_room_choices.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_owner.h"
@@ -38,37 +42,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
 namespace {
-QPushButton* actionButton(
-    const QString& text, RecordIcons::Kind icon, const QColor& color, QWidget* parent)
-{
-    auto* button = new QPushButton(RecordIcons::icon(icon, Qt::white, 18), text, parent);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, color);
-    palette.setColor(QPalette::ButtonText, Qt::white);
-    button->setPalette(palette);
-    button->setMinimumHeight(36);
-    return button;
-}
-
-struct SectionLook
-{
-    const char* title;
-    RecordIcons::Kind icon;
-};
-
-// In the grid's order (GeneralTabClient::Section).
-const SectionLook sectionLooks[] = {
-    { "Produits / Services", RecordIcons::Kind::inventory },
-    { "Infos Supplémentaires", RecordIcons::Kind::info },
-    { "Communications", RecordIcons::Kind::phone },
-    { "Adresses", RecordIcons::Kind::locationPin },
+// After the owner's four sections, in the grid's order (GeneralTabClient::Section).
+const QList<GeneralTabFrame::SectionLook> contactLooks {
     { "Relations", RecordIcons::Kind::people },
     { "Compagnies", RecordIcons::Kind::business },
 };
@@ -86,33 +67,18 @@ GeneralTabClient::GeneralTabClient(AppContainer* container, std::shared_ptr<cons
 {
     m_actions = new SubRecordActions(
         container, m_operations,
-        [this] { return SubRecordOwner::ofContact(*m_contact, [this] { _markDirty(); }); }, this);
+        [this] {
+            return SubRecordOwner::ofContact(
+                *m_contact, [this] { m_operations->markGeneralDirty(); });
+        },
+        this);
     AppLogger::info(QStringLiteral("initState _GeneralTabClientState"));
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(24, 16, 24, 24);
-    layout->setSpacing(24);
-    m_progress
-        = new LinearProgressBar(RecordPalette::white(10), RecordPalette::blueAccent(), content);
-    m_progress->setFixedHeight(4);
-    layout->addWidget(m_progress);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    columns->addWidget(_buildLeftColumn(), 3, Qt::AlignTop);
-    columns->addWidget(_buildRightColumn(), 7, Qt::AlignTop);
-    layout->addLayout(columns);
-    layout->addWidget(_buildSwitchRow());
+    QVBoxLayout* layout
+        = GeneralTabFrame::build(this, _buildLeftColumn(), _buildRightColumn(), &m_progress);
+    layout->addWidget(GeneralTabFrame::inactiveSwitchRow(&m_showInactive));
+    connect(m_showInactive, &QCheckBox::toggled, this, &GeneralTabClient::_renderSections);
     layout->addWidget(_buildSections());
     layout->addStretch();
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
 
     m_contactForm->setTexts(ContactTexts::of(*m_contact));
     connect(m_referenceData, &NotifierBase::changed, this, [this] {
@@ -126,10 +92,7 @@ GeneralTabClient::GeneralTabClient(AppContainer* container, std::shared_ptr<cons
     setExportAction([this] { m_sheetExport->showExportPdfDialog(); });
     _render();
     _renderBusy();
-    // After the first frame: the record the tab was opened with is shown first.
-    QTimer::singleShot(0, this, [this] {
-        runDetached(m_operations->reload(false), QStringLiteral("GeneralTabClient::firstReload"));
-    });
+    m_operations->reloadAfterFirstFrame();
 }
 
 QWidget* GeneralTabClient::_buildLeftColumn()
@@ -138,8 +101,8 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    m_header = new ContactHeader(column);
-    connect(m_header, &ContactHeader::pickPhotoRequested, this,
+    m_header = new RecordHeader(RecordIcons::Kind::person, column);
+    connect(m_header, &RecordHeader::pickPhotoRequested, this,
         [this] { runDetached(_pickPhoto(), QStringLiteral("GeneralTabClient::pickPhoto")); });
     layout->addWidget(m_header);
 
@@ -156,7 +119,8 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     viewLayout->addWidget(m_locationLocal);
     m_locationCard->setViewContent(view);
     m_locationForm = new SiteRoomChoices(m_formState, m_referenceData, Qt::Vertical);
-    connect(m_locationForm, &SiteRoomChoices::edited, this, &GeneralTabClient::_markDirty);
+    connect(m_locationForm, &SiteRoomChoices::edited, m_operations,
+        &GeneralTabOperations::markGeneralDirty);
     m_locationCard->setEditContent(m_locationForm);
     m_locationCard->setOnSave([this] { return saveLocationCard(); });
     m_locationCard->setOnCancel([this] { resetFields(false); });
@@ -166,23 +130,11 @@ QWidget* GeneralTabClient::_buildLeftColumn()
 
 QWidget* GeneralTabClient::_buildRightColumn()
 {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    m_refresh = actionButton(QStringLiteral("Rafraîchir"), RecordIcons::Kind::refresh,
-        RecordPalette::blueAccent(), column);
-    m_export = actionButton(
-        QStringLiteral("Export PDF"), RecordIcons::Kind::pdf, RecordPalette::orange(), column);
-    m_delete = actionButton(QStringLiteral("Supprimer"), RecordIcons::Kind::deleteBin,
-        RecordPalette::darkRed(), column);
-    for (QPushButton* button : { m_refresh, m_export, m_delete })
-        actions->addWidget(button);
-    connect(m_refresh, &QPushButton::clicked, this, [this] {
-        runDetached(m_operations->reload(true), QStringLiteral("GeneralTabClient::refresh"));
-    });
+    m_refresh = GeneralTabFrame::refreshButton(m_operations);
+    m_export = GeneralTabFrame::actionButton(
+        QStringLiteral("Export PDF"), RecordIcons::Kind::pdf, RecordPalette::orange());
+    m_delete = GeneralTabFrame::actionButton(
+        QStringLiteral("Supprimer"), RecordIcons::Kind::deleteBin, RecordPalette::darkRed());
     connect(m_export, &QPushButton::clicked, this, [this] {
         if (m_exportAction)
             m_exportAction();
@@ -190,61 +142,31 @@ QWidget* GeneralTabClient::_buildRightColumn()
     connect(m_delete, &QPushButton::clicked, this, [this] {
         runDetached(deactivateClient(), QStringLiteral("GeneralTabClient::deactivate"));
     });
-    layout->addLayout(actions);
 
     m_contactCard = new EditableSectionCard(QStringLiteral("Informations du Contact"),
-        RecordIcons::icon(RecordIcons::Kind::person, RecordPalette::deepPurpleAccent()), column);
+        RecordIcons::icon(RecordIcons::Kind::person, RecordPalette::deepPurpleAccent()));
     m_details = new ContactDetailsView;
     m_contactCard->setViewContent(m_details);
     m_contactForm = new ContactEditForm(m_formState, m_referenceData);
-    connect(m_contactForm, &ContactEditForm::edited, this, &GeneralTabClient::_markDirty);
+    connect(m_contactForm, &ContactEditForm::edited, m_operations,
+        &GeneralTabOperations::markGeneralDirty);
     m_contactCard->setEditContent(m_contactForm);
     m_contactCard->setOnSave([this] { return saveContactCard(); });
     m_contactCard->setOnCancel([this] { resetFields(true); });
-    layout->addWidget(m_contactCard);
-    return column;
-}
-
-QWidget* GeneralTabClient::_buildSwitchRow()
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    m_showInactive = new QCheckBox(QStringLiteral("Afficher les éléments inactifs"), row);
-    connect(m_showInactive, &QCheckBox::toggled, this, &GeneralTabClient::_renderSections);
-    layout->addWidget(m_showInactive);
-    return row;
+    return GeneralTabFrame::actionsOver({ m_refresh, m_export, m_delete }, m_contactCard);
 }
 
 QWidget* GeneralTabClient::_buildSections()
 {
-    m_grid = new QWidget;
-    auto* grid = new SectionGridLayout(m_grid);
-    for (const SectionLook& look : sectionLooks) {
-        auto* card = new SectionListCard(QString::fromUtf8(look.title),
-            RecordIcons::icon(look.icon, RecordPalette::deepPurpleAccent()), m_grid);
-        grid->addWidget(card);
-        m_sections.append(card);
-    }
+    m_grid = GeneralTabFrame::sectionGrid(OwnerSections::looks() + contactLooks, &m_sections);
     using S = Section;
     SubRecordActions* actions = m_actions;
-    section(S::products)->setAddAction([actions] { actions->addProductLine(); });
-    section(S::extraInfos)->setAddAction([actions] { actions->addExtraInfo(); });
-    section(S::communications)->setAddAction([actions] { actions->addCommunication(); });
-    section(S::addresses)->setAddAction([actions] { actions->addAddress(); });
     section(S::relations)->setAddAction([actions] { actions->addRelation(); });
     section(S::companies)->setAddAction([actions] { actions->addCompanyLink(); });
-    m_showAllProducts = new QPushButton;
-    m_showAllProducts->setFlat(true);
-    m_showAllProducts->setFixedSize(28, 28);
-    connect(m_showAllProducts, &QPushButton::clicked, this, [this] {
-        m_showAllProductLines = !m_showAllProductLines;
-        _renderShowAllProducts();
-        _renderSections();
-    });
-    section(S::products)->setExtraAction(m_showAllProducts);
-    _renderShowAllProducts();
+    m_ownerSections = new OwnerSections(
+        m_sections, actions, m_referenceData, SectionRows::Style::ofContact(), this);
+    connect(
+        m_ownerSections, &OwnerSections::showAllFlipped, this, &GeneralTabClient::_renderSections);
     return m_grid;
 }
 
@@ -259,6 +181,11 @@ void GeneralTabClient::setExportAction(std::function<void()> action)
 {
     m_exportAction = std::move(action);
     _renderBusy();
+}
+
+ShowAllProductsButton* GeneralTabClient::showAllProductsButton() const
+{
+    return m_ownerSections->showAllButton();
 }
 
 void GeneralTabClient::setRecord(std::shared_ptr<const Entity> record)
@@ -281,7 +208,12 @@ void GeneralTabClient::saveEditingCards()
 void GeneralTabClient::_render()
 {
     const Contact& contact = *m_contact;
-    m_header->show(contact, m_referenceData);
+    const bool active = contact.isDeleted == 0;
+    m_header->show({ contact.getFullname(), contact.bytePhotos, active,
+        active ? QStringLiteral("Client Actif") : QStringLiteral("Client Inactif"),
+        Helper::getStringFromDatetime(contact.createDate),
+        RecordDisplay::creatorName(contact, m_referenceData),
+        Helper::getStringFromDatetime(contact.updateDate) });
     m_details->show(contact, m_referenceData);
     m_locationSite->setValue(ContactDisplay::siteName(contact, m_referenceData));
     m_locationLocal->setValue(ContactDisplay::localName(contact, m_referenceData));
@@ -291,40 +223,14 @@ void GeneralTabClient::_render()
 void GeneralTabClient::_renderSections()
 {
     const Contact& contact = *m_contact;
-    const QPointer<GeneralTabOperations> operations(m_operations);
-    const QPointer<SubRecordActions> editor(m_actions);
-    ContactSectionRows::Actions actions;
-    actions.toggle = [operations](const MotherObject& row, const QString& table) {
-        if (operations)
-            runDetached(
-                operations->deleteSubItem(row, table), QStringLiteral("GeneralTabClient::toggle"));
-    };
-    actions.edit = [editor](const MotherObject& row) {
-        if (editor)
-            editor->edit(row);
-    };
+    const SectionRows::Actions actions = m_actions->rowActions();
     const bool showInactive = m_showInactive->isChecked();
     const SubRecordRowRule rule
         = [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; };
     using S = Section;
-    section(S::products)
-        ->setRows(ContactSectionRows::productLines(contact, m_showAllProductLines, actions), rule);
-    section(S::extraInfos)
-        ->setRows(ContactSectionRows::extraInfos(contact, m_referenceData, actions), rule);
-    section(S::communications)->setRows(ContactSectionRows::communications(contact, actions), rule);
-    section(S::addresses)->setRows(ContactSectionRows::addresses(contact, actions), rule);
-    section(S::relations)->setRows(ContactSectionRows::relations(contact, actions), rule);
-    section(S::companies)->setRows(ContactSectionRows::companies(contact, actions), rule);
-}
-
-void GeneralTabClient::_renderShowAllProducts()
-{
-    m_showAllProducts->setIcon(m_showAllProductLines
-            ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), 18)
-            : RecordIcons::icon(RecordIcons::Kind::eye, RecordPalette::white(70), 18));
-    m_showAllProducts->setToolTip(m_showAllProductLines
-            ? QStringLiteral("Voir seulement les favoris")
-            : QStringLiteral("Voir tous les produits"));
+    m_ownerSections->render(contact, rule);
+    section(S::relations)->setRows(SectionRows::relations(contact, actions), rule);
+    section(S::companies)->setRows(SectionRows::companies(contact, actions), rule);
 }
 
 void GeneralTabClient::_renderBusy()
@@ -334,14 +240,6 @@ void GeneralTabClient::_renderBusy()
     m_refresh->setEnabled(!busy);
     m_export->setEnabled(!busy && bool(m_exportAction));
     m_delete->setEnabled(!busy);
-}
-
-void GeneralTabClient::_markDirty()
-{
-    TabNotifier* tabs = m_container->tabProvider();
-    const int index = tabs->state().indexOf(m_tabId);
-    if (index >= 0 && !tabs->state().openedTabs[index].generalDirty)
-        tabs->updateGeneralDirty(m_tabId, true);
 }
 
 void GeneralTabClient::resetFields(bool withTexts)

@@ -17,15 +17,17 @@ class ContactDetailsView;
 class ContactSheetExport;
 class ContactEditForm;
 class ContactFormState;
-class ContactHeader;
 class EditableSectionCard;
 class GeneralTabOperations;
 class InfoRow;
 class LinearProgressBar;
 class QCheckBox;
+class OwnerSections;
 class QPushButton;
+class RecordHeader;
 class ReferenceDataNotifier;
 class SectionListCard;
+class ShowAllProductsButton;
 class SiteRoomChoices;
 class SubRecordActions;
 
@@ -57,7 +59,7 @@ public:
     // the tab's.
     GeneralTabOperations* operations() const { return m_operations; }
     ContactFormState* formState() const { return m_formState; }
-    ContactHeader* header() const { return m_header; }
+    RecordHeader* header() const { return m_header; }
     EditableSectionCard* contactCard() const { return m_contactCard; }
     EditableSectionCard* locationCard() const { return m_locationCard; }
     ContactDetailsView* detailsView() const { return m_details; }
@@ -73,8 +75,7 @@ public:
     // The add and edit actions of the six sections.
     SubRecordActions* subRecordActions() const { return m_actions; }
     // The products section's button that flips between the favourite lines and all of them.
-    QPushButton* showAllProductsButton() const { return m_showAllProducts; }
-    bool showsAllProducts() const { return m_showAllProductLines; }
+    ShowAllProductsButton* showAllProductsButton() const;
     QPushButton* refreshButton() const { return m_refresh; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -100,13 +101,10 @@ public:
 private:
     QWidget* _buildLeftColumn();
     QWidget* _buildRightColumn();
-    QWidget* _buildSwitchRow();
     QWidget* _buildSections();
     void _render();
     void _renderSections();
-    void _renderShowAllProducts();
     void _renderBusy();
-    void _markDirty();
     QCoro::Task<> _pickPhoto();
 
     AppContainer* m_container;
@@ -116,7 +114,7 @@ private:
     GeneralTabOperations* m_operations;
     ContactFormState* m_formState;
     LinearProgressBar* m_progress = nullptr;
-    ContactHeader* m_header = nullptr;
+    RecordHeader* m_header = nullptr;
     EditableSectionCard* m_contactCard = nullptr;
     EditableSectionCard* m_locationCard = nullptr;
     ContactDetailsView* m_details = nullptr;
@@ -131,8 +129,7 @@ private:
     QCheckBox* m_showInactive = nullptr;
     SubRecordActions* m_actions = nullptr;
     ContactSheetExport* m_sheetExport = nullptr;
-    QPushButton* m_showAllProducts = nullptr;
-    bool m_showAllProductLines = false;
+    OwnerSections* m_ownerSections = nullptr;
     QWidget* m_grid = nullptr;
     QList<SectionListCard*> m_sections;
 };

@@ -10,10 +10,13 @@
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/toast_host.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
+
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +35,21 @@ std::shared_ptr<const Entity> GeneralTabOperations::record() const
     return index < 0 ? nullptr : tabs.openedTabs[index].entity;
 }
 
+void GeneralTabOperations::markGeneralDirty()
+{
+    TabNotifier* tabs = m_container->tabProvider();
+    const int index = tabs->state().indexOf(m_tabId);
+    if (index >= 0 && !tabs->state().openedTabs[index].generalDirty)
+        tabs->updateGeneralDirty(m_tabId, true);
+}
+
+void GeneralTabOperations::reloadAfterFirstFrame()
+{
+    QTimer::singleShot(0, this, [this] {
+        runDetached(reload(false), QStringLiteral("GeneralTabOperations::firstReload"));
+    });
+}
+
 void GeneralTabOperations::beginRecordSave()
 {
     m_lastRecordSave = ++m_sequence;
@@ -41,7 +59,7 @@ QCoro::Task<> GeneralTabOperations::reload(bool announce)
 {
     const std::shared_ptr<const Entity> current = record();
     if (!current || !current->id) {
-        if (announce)
+        if (announce && m_policy.announcesFailedReload)
             Helper::showToaster(
                 ToasterColor::red, QStringLiteral("Erreur lors du rafraîchissement"));
         return []() -> QCoro::Task<> { co_return; }();
@@ -52,6 +70,9 @@ QCoro::Task<> GeneralTabOperations::reload(bool announce)
 QCoro::Task<> GeneralTabOperations::_reload(bool announce, quint64 ticket, QString kind, int id)
 {
     const QPointer<GeneralTabOperations> self(this);
+    std::optional<BusyGuard> busyGuard;
+    if (m_policy.reloadSetsBusy)
+        busyGuard.emplace(&m_busy);
     EntityApiService* service = m_container->records()->entityApiServiceProvider();
     const std::shared_ptr<Entity> answer = co_await service->getSimpleEntity(kind, id);
     if (!self)
@@ -70,7 +91,7 @@ QCoro::Task<> GeneralTabOperations::_reload(bool announce, quint64 ticket, QStri
         }
         if (announce)
             Helper::showToaster(ToasterColor::green, QStringLiteral("Données rafraîchies"));
-    } else if (announce) {
+    } else if (announce && self->m_policy.announcesFailedReload) {
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors du rafraîchissement"));
     }
 }
@@ -116,7 +137,7 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
             co_return false;
         }
         co_await reload(false);
-        if (self)
+        if (self && self->m_policy.announcesSubItemSave)
             Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré !"));
         co_return true;
     } catch (const std::exception& error) {

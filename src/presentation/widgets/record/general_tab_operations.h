@@ -19,8 +19,15 @@ class MotherObject;
 // What differs between the owners of a general tab's sub-records.
 struct RecordOwnerPolicy
 {
-    // The kind the record is read back with: "person" (contact) or "company".
+    // The kind the record is read back with: "person" (contact), "company" or "product".
     QString entityKind;
+    // Whether an announced reload that brings nothing back says "Erreur lors du
+    // rafraîchissement" (otherwise it says nothing).
+    bool announcesFailedReload = true;
+    // Whether a successful save of a sub-record says "Enregistré !".
+    bool announcesSubItemSave = true;
+    // Whether the busy flag is raised while a reload runs.
+    bool reloadSetsBusy = false;
 };
 
 // The operations that the contact and company general tabs share on the record of their tab:
@@ -46,6 +53,13 @@ public:
     // of any of them. Raise it with a BusyGuard.
     StateNotifier<bool>* busy() { return &m_busy; }
     bool isBusy() const { return m_busy.state(); }
+
+    // Marks the tab's general part as changed, unless it is marked already.
+    void markGeneralDirty();
+
+    // The silent reload once the first frame is out, so that the record the tab was opened with
+    // shows first.
+    void reloadAfterFirstFrame();
 
     // A save of the record itself starts now: reloads started before it are not applied.
     void beginRecordSave();

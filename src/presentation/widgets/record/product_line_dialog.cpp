@@ -42,7 +42,7 @@ QPushButton* smallButton(const QIcon& icon, const QString& tooltip, QWidget* par
 ExtraInfoDialog::Kind entryKind()
 {
     return { QStringLiteral("Ajouter Info Produit"), QStringLiteral("Modifier Info Produit"),
-        QStringLiteral("Valider"), QStringLiteral("ex_product"), {} };
+        QStringLiteral("Valider"), QStringLiteral("ex_product"), {}, true };
 }
 } // namespace
 
@@ -74,8 +74,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
 {
     m_favouriteButton->setFlat(true);
     m_favouriteButton->setFixedSize(32, 32);
-    m_favouriteButton->setToolTip(
-        QStringLiteral("Marquer comme favori (visible dans l'onglet général)"));
+    m_favouriteButton->setToolTip(owner.favouriteTooltip);
     connect(m_favouriteButton, &QPushButton::clicked, this, [this] {
         m_favourite = !m_favourite;
         _renderFavourite();
@@ -120,6 +119,10 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     pair->addWidget(m_price, 1);
     column()->addLayout(pair);
     column()->addWidget(m_note);
+    if (owner.productLineMarksDirty && owner.markDirty) {
+        for (EditField* field : { m_quantity, m_price, m_note })
+            connect(field, &EditField::edited, this, owner.markDirty);
+    }
 
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -348,7 +351,8 @@ ItemResource ProductLineDialog::result() const
     line.quantity = quantity;
     line.price = price;
     line.total = quantity * price;
-    line.resourceName = m_owner.displayName;
+    if (m_owner.displayName)
+        line.resourceName = m_owner.displayName;
     line.tickler = m_favourite ? 1 : 0;
     line.updateDate = now;
     return line;

@@ -48,6 +48,22 @@ QCoro::Task<> SubRecordActions::_run(Dialog* dialog, QString table, Reopen reope
     co_await self->m_operations->saveSubItem(row, table, std::move(reopenTyped));
 }
 
+SectionRows::Actions SubRecordActions::rowActions()
+{
+    const QPointer<SubRecordActions> self(this);
+    SectionRows::Actions actions;
+    actions.toggle = [self](const MotherObject& row, const QString& table) {
+        if (self)
+            runDetached(self->m_operations->deleteSubItem(row, table),
+                QStringLiteral("SubRecordActions::toggle"));
+    };
+    actions.edit = [self](const MotherObject& row) {
+        if (self)
+            self->edit(row);
+    };
+    return actions;
+}
+
 void SubRecordActions::addAddress()
 {
     editAddress(AddressDialog::newAddress(m_owner()), true);
@@ -124,7 +140,7 @@ void SubRecordActions::editExtraInfo(ExtraInfo info, bool isNew)
     const SubRecordOwner owner = m_owner();
     const ExtraInfoDialog::Kind kind { QStringLiteral("Ajouter Info"),
         QStringLiteral("Modifier Info"), QStringLiteral("Enregistrer"), owner.extraInfoTypeResource,
-        owner.markDirty };
+        owner.markDirty, owner.stampsAddressAndInfo };
     auto* dialog = new ExtraInfoDialog(kind, std::move(info), isNew,
         m_container->records()->referenceDataNotifierProvider()->state().bundle, m_dialogParent);
     runDetached(_run(dialog, QStringLiteral("public.extra_info"),

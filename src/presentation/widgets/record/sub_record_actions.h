@@ -6,6 +6,7 @@
 #include "data/models/extra_info.h"
 #include "data/models/item_resource.h"
 #include "data/models/relation.h"
+#include "presentation/widgets/record/section_rows.h"
 #include "presentation/widgets/record/sub_record_owner.h"
 
 #include <QDialog>
@@ -48,6 +49,10 @@ public:
     void editCompanyLink(ContactCompany link, bool isNew);
     void editRelation(Relation relation, bool isNew);
     void editProductLine(ItemResource line, bool isNew);
+
+    // The actions of the sections' rows: the pencil opens the row's editor, the bin or the
+    // restore arrow runs the soft delete or restore of the tab's operations.
+    SectionRows::Actions rowActions();
 
     // The editor on show, or null.
     QDialog* currentDialog() const { return m_current; }

@@ -1,5 +1,6 @@
 #include "presentation/widgets/record/sub_record_owner.h"
 
+#include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/models/user.h"
 #include "utils/helper.h"
@@ -17,6 +18,28 @@ SubRecordOwner SubRecordOwner::ofContact(const Contact& contact, std::function<v
     owner.addressNoteLabel = QStringLiteral("Note (ex: Domicile, Bureau)");
     owner.communicationCount = contact.lstCommunication ? int(contact.lstCommunication->size()) : 0;
     owner.companyLinkCount = contact.lstContactCompany ? int(contact.lstContactCompany->size()) : 0;
+    owner.favouriteTooltip = QStringLiteral("Marquer comme favori (visible dans l'onglet général)");
+    owner.markDirty = std::move(markDirty);
+    return owner;
+}
+
+SubRecordOwner SubRecordOwner::ofCompany(const Company& company, std::function<void()> markDirty)
+{
+    SubRecordOwner owner;
+    owner.id = company.id.value_or(0);
+    owner.idClient = company.idClient;
+    owner.displayName = company.name;
+    owner.resource = QStringLiteral("company");
+    owner.extraInfoResource = QStringLiteral("ex_company");
+    owner.productEntryResource = QStringLiteral("product_company");
+    owner.extraInfoTypeResource = QStringLiteral("ex_company");
+    owner.addressNoteLabel = QStringLiteral("Note (ex: Bureau, Siège)");
+    // Active and inactive ones alike.
+    owner.communicationCount = company.lstCommunication ? int(company.lstCommunication->size()) : 0;
+    owner.stampsAddressAndInfo = false;
+    owner.zeroesNewCommunication = false;
+    owner.renamesCommunication = false;
+    owner.productLineMarksDirty = true;
     owner.markDirty = std::move(markDirty);
     return owner;
 }

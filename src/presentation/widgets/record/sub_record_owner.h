@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class Company;
 class Contact;
 
 // Who the sub-records of a general tab belong to, and what differs between owners: the keys
@@ -16,7 +17,8 @@ struct SubRecordOwner
 {
     int id = 0;
     int idClient = 0;
-    // Written into the rows as "resource_name", "contact_name", "contacta_name".
+    // Written into the rows as "resource_name", "contact_name", "contacta_name"; none leaves
+    // an edited product line its own.
     std::optional<QString> displayName;
     // "resource" of the owner's addresses, communications and product lines.
     QString resource;
@@ -31,11 +33,27 @@ struct SubRecordOwner
     int communicationCount = 0;
     // The number of company links the owner carries.
     int companyLinkCount = 0;
+    // Whether saving an edited address or extra information sets its "update_date" to now
+    // (otherwise it keeps the one it was read with).
+    bool stampsAddressAndInfo = true;
+    // Whether a new communication starts with "id_user", "priority" and "isnot_modifiable" 0
+    // (otherwise they stay absent).
+    bool zeroesNewCommunication = true;
+    // Whether every communication save writes the owner's name as its "resource_name"
+    // (otherwise a communication keeps the name it was created with).
+    bool renamesCommunication = true;
+    // Whether typing in "Quantité", "Prix Unitaire" and "Description / Note" of a product line
+    // marks the tab's general part as changed.
+    bool productLineMarksDirty = false;
+    // The tooltip of the product line's favourite mark; none when empty.
+    QString favouriteTooltip;
     // Marks the tab's general part as changed (the dialogs' edit fields call it).
     std::function<void()> markDirty;
 
     // A contact's values.
     static SubRecordOwner ofContact(const Contact& contact, std::function<void()> markDirty);
+    // A company's values.
+    static SubRecordOwner ofCompany(const Company& company, std::function<void()> markDirty);
 };
 
 // What every new sub-record starts with: id 0, the owner's tenant, not deleted, created and

@@ -92,11 +92,12 @@ SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
     texts->setSpacing(2);
     const bool inactive = m_data.inactive;
     styleText(m_title, inactive ? RecordPalette::white(38) : Qt::white, inactive, 0);
-    styleText(
-        m_subtitle, inactive ? RecordPalette::white(30) : RecordPalette::white(60), inactive, 9);
+    const bool dimSubtitle = inactive && !m_data.textsInert;
+    styleText(m_subtitle, dimSubtitle ? RecordPalette::white(30) : RecordPalette::white(60),
+        dimSubtitle, 9);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
-    m_subtitle->setVisible(!m_data.subtitle.isEmpty());
+    m_subtitle->setVisible(m_data.textsInert || !m_data.subtitle.isEmpty());
     layout->addLayout(texts, 1);
     if (m_data.trailing) {
         QLabel* trailing = plainTextLabel(*m_data.trailing, this);
@@ -125,6 +126,6 @@ void SubRecordRow::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
     const QRect texts = m_title->geometry().united(m_subtitle->geometry());
     if (event->button() == Qt::LeftButton && texts.contains(event->position().toPoint())
-        && m_data.onEdit)
+        && m_data.onEdit && !m_data.textsInert)
         m_data.onEdit();
 }

@@ -20,8 +20,11 @@ struct SubRecordRowData
     // The sub-record's is_deleted is not 0.
     bool inactive = false;
     QString title;
-    // Shown under the title when not empty.
+    // Shown under the title when not empty (always when `textsInert`).
     QString subtitle;
+    // The texts do not react to a tap (only the pencil edits), the subtitle line shows even when
+    // empty and keeps its look on an inactive row.
+    bool textsInert = false;
     std::optional<Dot> leading;
     // A star before the texts (the product lines' favourite mark): filled amber when true,
     // outlined faint white when false.

@@ -1,9 +1,6 @@
-#include "presentation/widgets/record/contact_header.h"
+#include "presentation/widgets/record/record_header.h"
 
 #include "config/themes/record_palette.h"
-#include "data/models/contact.h"
-#include "presentation/widgets/record/contact_display.h"
-#include "presentation/widgets/record/record_icons.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
 
@@ -14,11 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-class ContactHeader::PhotoCircle : public QWidget
+class RecordHeader::PhotoCircle : public QWidget
 {
 public:
-    explicit PhotoCircle(QWidget* parent)
+    PhotoCircle(RecordIcons::Kind placeholder, QWidget* parent)
         : QWidget(parent)
+        , m_placeholder(placeholder)
     {
         setFixedSize(120, 120);
     }
@@ -44,8 +42,7 @@ protected:
         painter.fillPath(circle, RecordPalette::white(10));
         if (m_image.isNull()) {
             painter.drawPixmap(rect().adjusted(30, 30, -30, -30),
-                RecordIcons::icon(RecordIcons::Kind::person, RecordPalette::white(54), 60)
-                    .pixmap(60, 60));
+                RecordIcons::icon(m_placeholder, RecordPalette::white(54), 60).pixmap(60, 60));
             return;
         }
         // Scaled to cover the circle, centred.
@@ -57,6 +54,7 @@ protected:
     }
 
 private:
+    RecordIcons::Kind m_placeholder;
     QImage m_image;
 };
 
@@ -96,10 +94,10 @@ QWidget* detailsBox(QWidget* parent, QLabel* created, QLabel* creator, QLabel* u
 }
 } // namespace
 
-ContactHeader::ContactHeader(QWidget* parent)
+RecordHeader::RecordHeader(RecordIcons::Kind placeholder, QWidget* parent)
     : QWidget(parent)
     , m_name(plainTextLabel(QString(), this))
-    , m_photo(new PhotoCircle(this))
+    , m_photo(new PhotoCircle(placeholder, this))
     , m_photoButton(new QPushButton(m_photo))
     , m_active(new QLabel(this))
     , m_created(plainTextLabel(QString(), this))
@@ -124,7 +122,7 @@ ContactHeader::ContactHeader(QWidget* parent)
     QPalette buttonPalette = m_photoButton->palette();
     buttonPalette.setColor(QPalette::Button, Helper::primaryColor());
     m_photoButton->setPalette(buttonPalette);
-    connect(m_photoButton, &QPushButton::clicked, this, &ContactHeader::pickPhotoRequested);
+    connect(m_photoButton, &QPushButton::clicked, this, &RecordHeader::pickPhotoRequested);
     m_active->setAlignment(Qt::AlignCenter);
     QFont activeFont = m_active->font();
     activeFont.setBold(true);
@@ -133,37 +131,36 @@ ContactHeader::ContactHeader(QWidget* parent)
     layout->addWidget(detailsBox(this, m_created, m_creator, m_updated));
 }
 
-void ContactHeader::show(const Contact& contact, const ReferenceDataNotifier* referenceData)
+void RecordHeader::show(const Values& values)
 {
-    m_name->setText(contact.getFullname());
-    m_photo->setPhoto(contact.bytePhotos);
-    const bool active = contact.isDeleted == 0;
-    m_active->setText(active ? QStringLiteral("Client Actif") : QStringLiteral("Client Inactif"));
+    m_name->setText(values.name);
+    m_photo->setPhoto(values.photo);
+    m_active->setText(values.activeText);
     QPalette palette = m_active->palette();
     palette.setColor(
-        QPalette::WindowText, active ? RecordPalette::greenAccent() : RecordPalette::red());
+        QPalette::WindowText, values.active ? RecordPalette::greenAccent() : RecordPalette::red());
     m_active->setPalette(palette);
-    m_created->setText(Helper::getStringFromDatetime(contact.createDate));
-    m_creator->setText(ContactDisplay::creatorName(contact, referenceData));
-    m_updated->setText(Helper::getStringFromDatetime(contact.updateDate));
+    m_created->setText(values.created);
+    m_creator->setText(values.creator);
+    m_updated->setText(values.updated);
 }
 
-QString ContactHeader::fullname() const
+QString RecordHeader::fullname() const
 {
     return m_name->text();
 }
 
-QString ContactHeader::activeText() const
+QString RecordHeader::activeText() const
 {
     return m_active->text();
 }
 
-QString ContactHeader::creator() const
+QString RecordHeader::creator() const
 {
     return m_creator->text();
 }
 
-bool ContactHeader::showsPhoto() const
+bool RecordHeader::showsPhoto() const
 {
     return m_photo->hasPhoto();
 }

@@ -1,0 +1,261 @@
+#include "presentation/widgets/record/general_tab_company.h"
+
+#include "config/themes/record_palette.h"
+#include "data/models/company.h"
+#include "data/models/response.h"
+#include "data/providers/app_container.h"
+#include "data/providers/busy_guard.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/tab_notifier.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/detached_task.h"
+#include "data/services/toast_host.h"
+#include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/widgets/record/company_edit_form.h"
+#include "presentation/widgets/record/editable_section_card.h"
+#include "presentation/widgets/record/general_tab_frame.h"
+#include "presentation/widgets/record/general_tab_operations.h"
+#include "presentation/widgets/record/info_grid.h"
+#include "presentation/widgets/record/info_row.h"
+#include "presentation/widgets/record/owner_sections.h"
+#include "presentation/widgets/record/record_display.h"
+#include "presentation/widgets/record/record_header.h"
+#include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record/section_rows.h"
+#include "presentation/widgets/record/show_all_products_button.h"
+#include "presentation/widgets/record/sub_record_actions.h"
+#include "presentation/widgets/record/sub_record_owner.h"
+#include "utils/app_logger.h"
+#include "utils/helper.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// In columns of six.
+const QList<InfoGrid::Line> detailLines {
+    { { { "Code", 3 }, { "Statut", 3 } }, false },
+    { { { "Nom", 6 } }, true },
+    { { { "Téléphone", 3 }, { "Courriel", 3 } }, true },
+    { { { "Rue", 4 }, { "Ville", 2 } }, true },
+    { { { "Note", 6 } }, true },
+};
+} // namespace
+
+GeneralTabCompany::GeneralTabCompany(AppContainer* container,
+    std::shared_ptr<const Company> company, const QString& tabId, QWidget* parent)
+    : RecordGeneralTab(parent)
+    , m_container(container)
+    , m_tabId(tabId)
+    , m_company(std::move(company))
+    , m_referenceData(container->records()->referenceDataNotifierProvider())
+    , m_operations(new GeneralTabOperations(
+          container, tabId, { QStringLiteral("company"), true, true, true }, this))
+{
+    m_actions = new SubRecordActions(
+        container, m_operations,
+        [this] {
+            return SubRecordOwner::ofCompany(
+                *m_company, [this] { m_operations->markGeneralDirty(); });
+        },
+        this);
+    AppLogger::info(QStringLiteral("initState _GeneralTabCompanyState"));
+    m_header = new RecordHeader(RecordIcons::Kind::business);
+    // What becomes of a picked logo is not settled: the picker opens and the logo stays.
+    connect(m_header, &RecordHeader::pickPhotoRequested, this, [] {
+        runDetached([]() -> QCoro::Task<> { co_await Helper::pickImage(); }(),
+            QStringLiteral("GeneralTabCompany::pickLogo"));
+    });
+    QVBoxLayout* layout = GeneralTabFrame::build(this, m_header, _buildRightColumn(), &m_progress);
+    layout->addWidget(GeneralTabFrame::inactiveSwitchRow(&m_showInactive));
+    connect(m_showInactive, &QCheckBox::toggled, this, &GeneralTabCompany::_renderSections);
+    layout->addWidget(_buildSections());
+    layout->addStretch();
+
+    m_form->reset(*m_company);
+    connect(m_referenceData, &NotifierBase::changed, this, [this] {
+        m_form->refreshStatuses();
+        _render();
+    });
+    connect(m_operations->busy(), &NotifierBase::changed, this, &GeneralTabCompany::_renderBusy);
+    _render();
+    _renderBusy();
+    m_operations->reloadAfterFirstFrame();
+}
+
+QWidget* GeneralTabCompany::_buildRightColumn()
+{
+    m_refresh = GeneralTabFrame::refreshButton(m_operations);
+    m_deactivate = GeneralTabFrame::actionButton(
+        QStringLiteral("Désactiver"), RecordIcons::Kind::deleteBin, RecordPalette::darkRed());
+    connect(m_deactivate, &QPushButton::clicked, this, [this] {
+        runDetached(deactivateCompany(), QStringLiteral("GeneralTabCompany::deactivate"));
+    });
+
+    m_card = new EditableSectionCard(QStringLiteral("Informations de l'Entreprise"),
+        RecordIcons::icon(RecordIcons::Kind::business, RecordPalette::deepPurpleAccent()));
+    m_details = new InfoGrid(detailLines, 6);
+    m_card->setViewContent(m_details);
+    m_form = new CompanyEditForm(m_referenceData);
+    connect(
+        m_form, &CompanyEditForm::edited, m_operations, &GeneralTabOperations::markGeneralDirty);
+    m_card->setEditContent(m_form);
+    m_card->setOnSave([this] { return saveCompanyCard(); });
+    m_card->setOnCancel([this] { resetFields(); });
+    return GeneralTabFrame::actionsOver({ m_refresh, m_deactivate }, m_card);
+}
+
+QWidget* GeneralTabCompany::_buildSections()
+{
+    QWidget* grid = GeneralTabFrame::sectionGrid(OwnerSections::looks(), &m_sections);
+    m_ownerSections = new OwnerSections(
+        m_sections, m_actions, m_referenceData, SectionRows::Style::ofCompany(), this);
+    connect(
+        m_ownerSections, &OwnerSections::showAllFlipped, this, &GeneralTabCompany::_renderSections);
+    return grid;
+}
+
+ShowAllProductsButton* GeneralTabCompany::showAllProductsButton() const
+{
+    return m_ownerSections->showAllButton();
+}
+
+void GeneralTabCompany::setRecord(std::shared_ptr<const Entity> record)
+{
+    auto company = std::dynamic_pointer_cast<const Company>(record);
+    if (!company || company == m_company)
+        return;
+    m_company = std::move(company);
+    _render();
+}
+
+void GeneralTabCompany::saveEditingCards()
+{
+    if (m_card->isEditing() && !m_card->isSaving())
+        runDetached(m_card->save(), QStringLiteral("GeneralTabCompany::saveEditingCards"));
+}
+
+void GeneralTabCompany::_render()
+{
+    const Company& company = *m_company;
+    const bool active = company.isDeleted == 0;
+    const QString name = company.getFullname();
+    m_header->show(
+        { name.isEmpty() ? QStringLiteral("Entreprise sans nom") : name, company.bytePhotos, active,
+            active ? QStringLiteral("Entreprise Active") : QStringLiteral("Entreprise Inactive"),
+            Helper::getStringFromDatetime(company.createDate),
+            RecordDisplay::creatorName(company, m_referenceData),
+            Helper::getStringFromDatetime(company.updateDate) });
+    _renderDetails();
+    _renderSections();
+}
+
+void GeneralTabCompany::_renderDetails()
+{
+    const Company& company = *m_company;
+    const bool active = company.isDeleted == 0;
+    auto value = [this](const char* label) { return m_details->row(QString::fromUtf8(label)); };
+    value("Code")->setValue(
+        RecordDisplay::orDashes(company.codeCompany), RecordPalette::blueAccent());
+    const QString fallback = active ? QStringLiteral("Actif") : QStringLiteral("Inactif");
+    value("Statut")->setValue(company.status.value_or(fallback),
+        RecordDisplay::statusColor(
+            QStringLiteral("company"), company.status, active, m_referenceData));
+    value("Nom")->setValue(RecordDisplay::orDashes(company.name));
+    value("Téléphone")->setValue(RecordDisplay::orDashes(company.phone));
+    value("Courriel")->setValue(RecordDisplay::orDashes(company.email));
+    value("Rue")->setValue(RecordDisplay::orDashes(company.street));
+    value("Ville")->setValue(RecordDisplay::orDashes(company.city));
+    value("Note")->setValue(company.note.value_or(QStringLiteral("Aucune note")));
+}
+
+void GeneralTabCompany::_renderSections()
+{
+    const bool showInactive = m_showInactive->isChecked();
+    m_ownerSections->render(*m_company,
+        [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; });
+}
+
+void GeneralTabCompany::_renderBusy()
+{
+    const bool busy = m_operations->isBusy();
+    m_progress->setVisible(busy);
+    m_refresh->setEnabled(!busy);
+    m_deactivate->setEnabled(!busy);
+}
+
+void GeneralTabCompany::resetFields()
+{
+    m_form->reset(*m_company);
+    m_container->tabProvider()->updateGeneralDirty(m_tabId, false);
+}
+
+QCoro::Task<> GeneralTabCompany::saveCompanyCard()
+{
+    const QPointer<GeneralTabCompany> self(this);
+    const bool saved = co_await updateCompany(m_form->editKeys());
+    if (!saved && self)
+        throw AppException(QStringLiteral("Entreprise non enregistrée"));
+}
+
+QCoro::Task<> GeneralTabCompany::deactivateCompany()
+{
+    const QPointer<GeneralTabCompany> self(this);
+    const bool confirmed = co_await Helper::showConfirmationDialog(this,
+        QStringLiteral("Voulez-vous désactiver l'entreprise ?"), QStringLiteral("Désactiver ?"));
+    if (!confirmed || !self)
+        co_return;
+    Json keys = Json::object();
+    keys["is_deleted"] = 1;
+    co_await self->updateCompany(std::move(keys));
+}
+
+QCoro::Task<bool> GeneralTabCompany::updateCompany(Json keys)
+{
+    const QPointer<GeneralTabCompany> self(this);
+    BusyGuard busy(m_operations->busy());
+    m_operations->beginRecordSave();
+    // Everything the save needs is taken now: the tab may close while it runs.
+    const std::shared_ptr<const Company> before = m_company;
+    const QString tabId = m_tabId;
+    GeneralTabOperations* operations = m_operations;
+    TabNotifier* tabs = m_container->tabProvider();
+    ApiService* api = m_container->apiServiceProvider();
+    Json object = before->toJson();
+    for (const auto& [key, value] : keys.items())
+        object[key] = value;
+    try {
+        const Response response
+            = co_await api->saveMap(object, before->idClient, QStringLiteral("person.company"));
+        if (!self)
+            co_return false;
+        if (!response.success) {
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur à la sauvegarde !"));
+            co_return false;
+        }
+        runDetached(operations->reload(false), QStringLiteral("GeneralTabCompany::reload"));
+        runDetached(
+            api->logActivity(QStringLiteral("UPDATE"),
+                QStringLiteral("Mise à jour des informations entreprise"), before->id.value_or(0),
+                QStringLiteral("COMPANY"), QStringLiteral("company"), before->getFullname()),
+            QStringLiteral("GeneralTabCompany::logActivity"));
+        runDetached(
+            tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabCompany::saved"));
+        co_return true;
+    } catch (const std::exception& error) {
+        const QString text = exceptionText(error);
+        AppLogger::error(text);
+        if (self)
+            self->m_operations->reportFailure(text, QStringLiteral("Erreur : "));
+    }
+    co_return false;
+}

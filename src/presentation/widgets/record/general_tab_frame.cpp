@@ -1,0 +1,104 @@
+#include "presentation/widgets/record/general_tab_frame.h"
+
+#include "config/themes/record_palette.h"
+#include "data/services/detached_task.h"
+#include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/widgets/record/general_tab_operations.h"
+#include "presentation/widgets/record/section_grid_layout.h"
+#include "presentation/widgets/record/section_list_card.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QVBoxLayout* GeneralTabFrame::build(
+    QWidget* tab, QWidget* left, QWidget* right, LinearProgressBar** progress)
+{
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 16, 24, 24);
+    layout->setSpacing(24);
+    *progress
+        = new LinearProgressBar(RecordPalette::white(10), RecordPalette::blueAccent(), content);
+    (*progress)->setFixedHeight(4);
+    layout->addWidget(*progress);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    columns->addWidget(left, 3, Qt::AlignTop);
+    columns->addWidget(right, 7, Qt::AlignTop);
+    layout->addLayout(columns);
+
+    auto* scroll = new QScrollArea(tab);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(tab);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return layout;
+}
+
+QPushButton* GeneralTabFrame::actionButton(
+    const QString& text, RecordIcons::Kind icon, const QColor& color, QWidget* parent)
+{
+    auto* button = new QPushButton(RecordIcons::icon(icon, Qt::white, 18), text, parent);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, color);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    button->setPalette(palette);
+    button->setMinimumHeight(36);
+    return button;
+}
+
+QWidget* GeneralTabFrame::inactiveSwitchRow(QCheckBox** box)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    *box = new QCheckBox(QStringLiteral("Afficher les éléments inactifs"), row);
+    layout->addWidget(*box);
+    return row;
+}
+
+QWidget* GeneralTabFrame::sectionGrid(
+    const QList<SectionLook>& looks, QList<SectionListCard*>* cards)
+{
+    auto* holder = new QWidget;
+    auto* grid = new SectionGridLayout(holder);
+    for (const SectionLook& look : looks) {
+        auto* card = new SectionListCard(QString::fromUtf8(look.title),
+            RecordIcons::icon(look.icon, RecordPalette::deepPurpleAccent()), holder);
+        grid->addWidget(card);
+        cards->append(card);
+    }
+    return holder;
+}
+
+QPushButton* GeneralTabFrame::refreshButton(GeneralTabOperations* operations)
+{
+    QPushButton* button = actionButton(QStringLiteral("Rafraîchir"), RecordIcons::Kind::refresh,
+        RecordPalette::blueAccent(), nullptr);
+    QObject::connect(button, &QPushButton::clicked, operations, [operations] {
+        runDetached(operations->reload(true), QStringLiteral("GeneralTabFrame::refresh"));
+    });
+    return button;
+}
+
+QWidget* GeneralTabFrame::actionsOver(const QList<QPushButton*>& buttons, QWidget* card)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    for (QPushButton* button : buttons)
+        actions->addWidget(button);
+    layout->addLayout(actions);
+    layout->addWidget(card);
+    return column;
+}

@@ -1,0 +1,25 @@
+#include "presentation/widgets/record/show_all_products_button.h"
+
+#include "config/themes/record_palette.h"
+#include "presentation/widgets/record/record_icons.h"
+
+ShowAllProductsButton::ShowAllProductsButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    setFlat(true);
+    setFixedSize(28, 28);
+    connect(this, &QPushButton::clicked, this, [this] {
+        m_showAll = !m_showAll;
+        _render();
+        emit flipped();
+    });
+    _render();
+}
+
+void ShowAllProductsButton::_render()
+{
+    setIcon(m_showAll ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), 18)
+                      : RecordIcons::icon(RecordIcons::Kind::eye, RecordPalette::white(70), 18));
+    setToolTip(m_showAll ? QStringLiteral("Voir seulement les favoris")
+                         : QStringLiteral("Voir tous les produits"));
+}
