@@ -579,10 +579,11 @@ void RdvTile::_saveFromMenu(Rdv changed)
 
 void RdvTile::_openCustomer()
 {
-    AppContainer* container = m_container;
+    QPointer<AppContainer> container(m_container);
     const std::optional<int> customer = m_inputs.rdv.idCustomer;
     runDetached(
-        [](AppContainer* owner, std::optional<int> id) -> QCoro::Task<> {
+        // The container may go while the record is read (the program closing).
+        [](QPointer<AppContainer> owner, std::optional<int> id) -> QCoro::Task<> {
             Helper::showSpinner(owner, true, QStringLiteral("Ouverture du dossier client..."));
             try {
                 if (!id)
@@ -590,13 +591,14 @@ void RdvTile::_openCustomer()
                 std::shared_ptr<Entity> contact
                     = co_await owner->records()->entityApiServiceProvider()->getSimpleEntity(
                         QStringLiteral("person"), *id);
-                if (contact)
+                if (contact && owner)
                     Helper::openTab(*owner, contact);
             } catch (const std::exception& error) {
                 AppLogger::error(QStringLiteral("Ouverture du client impossible: ")
                     + QString::fromUtf8(error.what()));
             }
-            Helper::showSpinner(owner, false);
+            if (owner)
+                Helper::showSpinner(owner, false);
         }(container, customer),
         QStringLiteral("Ouverture du client"));
 }

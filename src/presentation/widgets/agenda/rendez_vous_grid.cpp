@@ -482,12 +482,15 @@ void RendezVousGrid::_planPeriod(const Period& slot, const QString& periodName)
         AppLogger::info(QString::fromStdString(period.toJson().dump()));
     QPointer<RdvNotifier> holder(rdvs);
     runDetached(
+        // The container may go while the save runs (the program closing): lower the spinner
+        // only when it is still there.
         [](QPointer<RdvNotifier> notifier, QList<Period> periods,
-            AppContainer* container) -> QCoro::Task<> {
+            QPointer<AppContainer> container) -> QCoro::Task<> {
             if (notifier)
                 co_await notifier->saveObjects(periods);
-            Helper::showSpinner(container, false);
-        }(holder, *planned, m_container),
+            if (container)
+                Helper::showSpinner(container, false);
+        }(holder, *planned, QPointer<AppContainer>(m_container)),
         QStringLiteral("Planification des périodes"));
 }
 
