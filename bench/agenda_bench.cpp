@@ -5,6 +5,7 @@
 #include "bench_timing.h"
 #include "data/models/agenda_rdvs_response.h"
 #include "data/models/reference_data.h"
+#include "utils/local_time_zone.h"
 
 #include <QCoreApplication>
 

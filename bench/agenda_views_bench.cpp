@@ -103,7 +103,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    testserver::TestServer server;
+    testserver::TestServerOptions options;
+    options.passwordKey = "abcdefghijklmnop";
+    testserver::TestServer server(options);
     server.start();
     seed(server);
 
@@ -118,9 +120,16 @@ int main(int argc, char** argv)
     container.authNotifierProvider()->setState(
         QString::fromStdString(server.sessions().open(tenant, 1)));
     container.signedInSession()->setClientId(tenant);
+    User user;
+    user.id = 1;
+    user.idClient = tenant;
+    user.key = QStringLiteral("admin");
+    container.signedInSession()->setConnectedUser(user);
+    container.userProvider()->setState(user);
     AgendaProviders* agenda = container.agenda();
     agenda->selectedDateProvider()->setState(QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
     ReferenceDataNotifier* reference = container.records()->referenceDataNotifierProvider();
+    reference->start();
     RdvNotifier* rdvs = agenda->rdvNotifierProvider();
     MultiDayTemplates* columns = agenda->multiDayTemplatesProvider();
 
@@ -141,7 +150,14 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         for (qsizetype m = 0; m < modes.size(); ++m) {
             if (!dataThere(modes[m])) {
-                std::fprintf(stderr, "No data for %s\n", qPrintable(modes[m]));
+                std::fprintf(stderr, "No data for %s (reference data %s, appointments %s)\n",
+                    qPrintable(modes[m]),
+                    reference->state().bundle
+                        ? "read"
+                        : qPrintable(reference->state().error.value_or(QStringLiteral("missing"))),
+                    rdvs->state().hasValue()        ? "read"
+                        : rdvs->state().isLoading() ? "loading"
+                                                    : "failed");
                 return 1;
             }
             const AgendaRdvsResponse reply = rdvs->state().value();

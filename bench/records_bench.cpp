@@ -5,6 +5,7 @@
 #include "bench_timing.h"
 #include "data/models/contact.h"
 #include "data/models/item.h"
+#include "utils/local_time_zone.h"
 
 #include <QCoreApplication>
 

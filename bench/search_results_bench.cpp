@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,12 +30,13 @@ std::string reply()
     Json data = Json::array();
     for (int i = 0; i < rows; ++i) {
         const std::string n = std::to_string(i);
-        data.push_back({ { "id", 1000 + i }, { "id_client", 7 }, { "is_deleted", i % 17 == 0 },
-            { "firstname", "Prénom " + n }, { "lastname", "Dupont-Lefèvre " + n },
-            { "phone", "06 12 34 56 " + n }, { "email", "personne" + n + "@exemple.fr" },
-            { "local", "Salle " + std::to_string(i % 9) }, { "id_local", 30 + i % 9 },
-            { "ddn", "1980-05-17" }, { "street", n + " rue des Lilas" }, { "city", "Lyon" },
-            { "note", std::string(200, 'x') } });
+        data.push_back(
+            { { "id", 1000 + i }, { "id_client", 7 }, { "is_deleted", i % 17 == 0 ? 1 : 0 },
+                { "firstname", "Prénom " + n }, { "lastname", "Dupont-Lefèvre " + n },
+                { "phone", "06 12 34 56 " + n }, { "email", "personne" + n + "@exemple.fr" },
+                { "local", "Salle " + std::to_string(i % 9) }, { "id_local", 30 + i % 9 },
+                { "ddn", "1980-05-17" }, { "street", n + " rue des Lilas" }, { "city", "Lyon" },
+                { "note", std::string(200, 'x') } });
     }
     return Json {
         { "type", "search" }, { "success", true }, { "message", "" }, { "data", data }
@@ -76,6 +78,10 @@ int main(int argc, char* argv[])
     RightSidebarContent panel(&container);
     panel.resize(350, 900);
     panel.show();
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!(panel.windowHandle() && panel.windowHandle()->isExposed()) && waiting.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     layOutAndPaint(&panel);
 
     std::vector<double> shown;

@@ -2,6 +2,7 @@
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/month_calendar_rules.h"
 #include "test_registry.h"
+#include "zone_variable.h"
 
 #include <QSet>
 #include <QTest>
@@ -10,29 +11,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-// Restores TZ as it was when the test began.
-class ZoneVariable
-{
-public:
-    ZoneVariable()
-        : m_wasSet(qEnvironmentVariableIsSet("TZ"))
-        , m_value(qgetenv("TZ"))
-    { }
-    ~ZoneVariable()
-    {
-        if (m_wasSet)
-            qputenv("TZ", m_value);
-        else
-            qunsetenv("TZ");
-    }
-    ZoneVariable(const ZoneVariable&) = delete;
-    ZoneVariable& operator=(const ZoneVariable&) = delete;
-
-private:
-    bool m_wasSet;
-    QByteArray m_value;
-};
 
 DayTemplate dayOf(const char* json)
 {

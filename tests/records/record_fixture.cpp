@@ -1,6 +1,7 @@
 #include "record_fixture.h"
 
 #include "await_task.h"
+#include "signed_in_client.h"
 
 #include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
@@ -13,13 +14,6 @@
 #include <QTest>
 
 namespace {
-testserver::TestServerOptions serverOptions()
-{
-    testserver::TestServerOptions options;
-    options.passwordKey = "abcdefghijklmnop";
-    return options;
-}
-
 User signedInUser()
 {
     User user;
@@ -38,20 +32,12 @@ QString textOf(const Json& row, const char* key)
 }
 
 RecordFixture::RecordFixture()
-    : m_server(serverOptions())
+    : m_server(SignedInClient::serverOptions())
 {
     m_server.start();
     AppContainer& root = container();
-    awaitTask(root.appSettingsProvider()->build());
-    SettingsState2 settings;
-    settings.appSettings = AppSettings(AppTheme::dark,
-        OrderedTextMap { { "api.baseUrl", QString::fromStdString(m_server.baseUrl()) } });
-    root.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
-    root.authNotifierProvider()->setState(
-        QString::fromStdString(m_server.sessions().open(tenant, 4)));
-    root.signedInSession()->setClientId(tenant);
-    root.signedInSession()->setConnectedUser(signedInUser());
-    root.userProvider()->setState(signedInUser());
+    SignedInClient::pointAt(root, m_server, AppTheme::dark);
+    SignedInClient::signIn(root, m_server, tenant, signedInUser());
 
     testserver::RowStore& store = m_server.store();
     store.insert("location.site",

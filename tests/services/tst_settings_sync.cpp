@@ -243,6 +243,38 @@ private slots:
         QCOMPARE(logCount(QStringLiteral("✅ Mise à jour réussie pour : professionalId")), 1);
     }
 
+    void changesMadeDuringASaveAreAllKept_data()
+    {
+        QTest::addColumn<bool>("rowExists");
+        QTest::newRow("first save creates the row") << false;
+        QTest::newRow("row already on the server") << true;
+    }
+    void changesMadeDuringASaveAreAllKept()
+    {
+        QFETCH(bool, rowExists);
+        if (rowExists)
+            awaitTask(settings().saveSettingsLocalServer(
+                textMap({ { "agenda.mode", QStringLiteral("day") } })));
+        // Three changes one after the other, none waiting for the one before.
+        QCoro::Task<> first
+            = settings().saveSettingsLocalServer(textMap({ { "theme", QStringLiteral("light") } }));
+        QCoro::Task<> second = settings().saveSettingsLocalServer(
+            textMap({ { "professionalId", QStringLiteral("12") } }));
+        QCoro::Task<> third = settings().removeSettingLocalServer(QStringLiteral("agenda.mode"));
+        QCOMPARE(held().appSettings.appTheme, AppTheme::light);
+        awaitTask(std::move(first));
+        awaitTask(std::move(second));
+        awaitTask(std::move(third));
+
+        for (const QByteArray& text : { fileText(),
+                 QByteArray::fromStdString(userRows().front().at("text").get<std::string>()) }) {
+            QVERIFY2(text.contains(R"("theme":"light")"), text.constData());
+            QVERIFY2(text.contains(R"("professionalId":"12")"), text.constData());
+            QVERIFY2(!text.contains("agenda.mode"), text.constData());
+        }
+        QCOMPARE(userRows().size(), std::size_t(1));
+    }
+
     void refusedOrFailedServerSaveKeepsTheLocalFile_data()
     {
         QTest::addColumn<int>("failure"); // 0 not successful, 1 status 500, 2 server down

@@ -6,19 +6,13 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
+#include "signed_in_client.h"
 
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
 namespace {
-testserver::TestServerOptions serverOptions()
-{
-    testserver::TestServerOptions options;
-    options.passwordKey = "abcdefghijklmnop";
-    return options;
-}
-
 User signedInUser(const QStringList& rights)
 {
     User user;
@@ -41,24 +35,13 @@ const QStringList MainWindowFixture::allRights { "menu.general", "menu.agenda",
 
 MainWindowFixture::MainWindowFixture(const QStringList& rights, TabViewFactory tabViews,
     const std::function<void(testserver::TestServer&)>& beforePage)
-    : m_server(serverOptions())
+    : m_server(SignedInClient::serverOptions())
 {
     m_server.start();
     AppContainer& app = container();
-    awaitTask(app.appSettingsProvider()->build());
-    SettingsState2 settings;
-    settings.appSettings = AppSettings(AppTheme::light,
-        OrderedTextMap { { "api.baseUrl", QString::fromStdString(m_server.baseUrl()) } });
-    app.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+    SignedInClient::pointAt(app, m_server, AppTheme::light);
     awaitTask(ApiService::initCache(m_env.folders().applicationSupportFolder()));
-
-    const User user = signedInUser(rights);
-    SignedInSession* session = app.signedInSession();
-    session->setConnectedUser(user);
-    session->setClientId(tenant);
-    app.userProvider()->setState(user);
-    const QString token = QString::fromStdString(m_server.sessions().open(tenant, userId));
-    app.authNotifierProvider()->setState(token);
+    const QString token = SignedInClient::signIn(app, m_server, tenant, signedInUser(rights));
     awaitTask(app.apiServiceProvider()->persistTokens(token));
 
     if (beforePage)

@@ -1,32 +1,10 @@
 #include "test_registry.h"
 #include "utils/local_time_zone.h"
+#include "zone_variable.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTest>
-
-// Restores TZ as it was when the test began.
-class ZoneVariable
-{
-public:
-    ZoneVariable()
-        : m_wasSet(qEnvironmentVariableIsSet("TZ"))
-        , m_value(qgetenv("TZ"))
-    { }
-    ~ZoneVariable()
-    {
-        if (m_wasSet)
-            qputenv("TZ", m_value);
-        else
-            qunsetenv("TZ");
-    }
-    ZoneVariable(const ZoneVariable&) = delete;
-    ZoneVariable& operator=(const ZoneVariable&) = delete;
-
-private:
-    bool m_wasSet;
-    QByteArray m_value;
-};
 
 class TestLocalTimeZone : public QObject
 {

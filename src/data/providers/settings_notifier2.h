@@ -61,7 +61,8 @@ public:
     // that change something, publishes the merged settings with the server row to keep, rewrites
     // the file, saves the row to the server, then pauses for settleDelay. Nothing happens when
     // nothing changes or the settings are still loading. Never fails: a failure is logged, and
-    // the new value and file stay.
+    // the new value and file stay. The new value is published at once; while an earlier change
+    // is still being written, this one is written after it and the call returns at once.
     QCoro::Task<> saveSettingsLocalServer(OrderedTextMap changes);
     // The same road for taking one setting out: publishes the settings without `key`, rewrites
     // the file and saves the server row. Nothing happens when the key is absent or the settings
@@ -93,19 +94,26 @@ private:
     ApiService& _api() const;
     // The signed-in user and tenant of the owning container.
     SignedInSession& _session() const;
-    // Publishes `next` (the settings after a change of `changedKeys`), writes the file and
-    // saves the server row, then pauses for settleDelay.
-    QCoro::Task<> _syncChanged(
-        std::optional<ServerSetting> held, AppSettings next, QStringList changedKeys);
+    // Writes the published settings to the file and the server row after a change of
+    // `changedKeys`, one write at a time (a change made during a write is written next), then
+    // pauses for settleDelay. A call made while another writes returns at once.
+    QCoro::Task<> _persist(QStringList changedKeys);
+    // Writes the settings published now to the file and the server row; false when it failed
+    // (logged).
+    QCoro::Task<bool> _persistLatest();
     // The row to keep for `text`: a copy of the held row, or a new row for the signed-in user.
     QCoro::Task<ServerSetting> _rowToKeep(std::optional<ServerSetting> held, QString text);
     // Gives the held row the id that the server gave it, when it still has none.
     void _adoptServerId(int id);
+    // Publishes `row` as the server row to keep, with the settings published now.
+    void _keepServerRow(const ServerSetting& row);
 
     std::shared_ptr<SettingsService> m_service;
     std::chrono::milliseconds m_loadLimit;
     QTimer m_loadTimer;
     bool m_loadStarted = false;
+    bool m_persisting = false;
+    QStringList m_unsavedKeys;
 };
 
 template<typename T>

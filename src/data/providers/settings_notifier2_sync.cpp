@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <limits>
+#include <utility>
 
 #include <QCoro/QCoroTimer>
 
@@ -50,8 +51,8 @@ QCoro::Task<> SettingsNotifier2::saveSettingsLocalServer(OrderedTextMap changes)
 {
     if (!state().hasValue())
         co_return;
-    const SettingsState2 current = state().value();
-    OrderedTextMap merged = current.appSettings.rawSettings;
+    SettingsState2 next = state().value();
+    OrderedTextMap merged = next.appSettings.rawSettings;
     QStringList keptKeys;
     for (const auto& [key, value] : changes) {
         if (merged.value(key) == std::optional<QString>(value))
@@ -64,49 +65,76 @@ QCoro::Task<> SettingsNotifier2::saveSettingsLocalServer(OrderedTextMap changes)
             QStringLiteral("ℹ️ Aucune modification détectée, sauvegarde annulée."));
         co_return;
     }
-    AppSettings next = AppSettings::fromJson(merged.toJson());
-    co_await _syncChanged(current.serverSetting, std::move(next), std::move(keptKeys));
+    next.appSettings = AppSettings::fromJson(merged.toJson());
+    setState(AsyncValue<SettingsState2>::data(std::move(next)));
+    co_await _persist(std::move(keptKeys));
 }
 
 QCoro::Task<> SettingsNotifier2::removeSettingLocalServer(QString key)
 {
     if (!state().hasValue())
         co_return;
-    const SettingsState2 current = state().value();
-    OrderedTextMap remaining = current.appSettings.rawSettings;
+    SettingsState2 next = state().value();
+    OrderedTextMap remaining = next.appSettings.rawSettings;
     if (!remaining.remove(key))
         co_return;
-    AppSettings next = AppSettings::fromJson(remaining.toJson());
+    next.appSettings = AppSettings::fromJson(remaining.toJson());
+    setState(AsyncValue<SettingsState2>::data(std::move(next)));
     QStringList changedKeys { key };
-    co_await _syncChanged(current.serverSetting, std::move(next), std::move(changedKeys));
+    co_await _persist(std::move(changedKeys));
 }
 
-QCoro::Task<> SettingsNotifier2::_syncChanged(
-    std::optional<ServerSetting> held, AppSettings next, QStringList changedKeys)
+QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
+{
+    m_unsavedKeys.append(changedKeys);
+    // One writer at a time: two interleaved writes could finish out of order and leave the file
+    // or the server row without the later change. The running writer takes what came meanwhile.
+    if (m_persisting)
+        co_return;
+    m_persisting = true;
+    QPointer<SettingsNotifier2> self(this);
+    bool allSaved = true;
+    while (!m_unsavedKeys.isEmpty()) {
+        const QStringList keys = std::exchange(m_unsavedKeys, {});
+        const bool saved = co_await _persistLatest();
+        if (!self)
+            co_return;
+        allSaved = allSaved && saved;
+        if (saved)
+            AppLogger::info(
+                QStringLiteral("✅ Mise à jour réussie pour : ") + keys.join(QStringLiteral(", ")));
+    }
+    m_persisting = false;
+    if (allSaved)
+        AppLogger::info(QStringLiteral("✅ Tout est synchronisé"));
+    co_await QCoro::sleepFor(settleDelay);
+}
+
+QCoro::Task<bool> SettingsNotifier2::_persistLatest()
 {
     const std::shared_ptr<SettingsService> keepService = m_service;
     QPointer<SettingsNotifier2> self(this);
     try {
-        const ServerSetting row = co_await _rowToKeep(std::move(held), next.toJsonText());
+        const SettingsState2 held = state().value();
+        const ServerSetting row
+            = co_await _rowToKeep(held.serverSetting, held.appSettings.toJsonText());
         if (!self)
-            co_return;
-        setState(AsyncValue<SettingsState2>::data(SettingsState2 { next, row }));
-        co_await keepService->saveLocalSettings(next);
+            co_return false;
+        _keepServerRow(row);
+        co_await keepService->saveLocalSettings(held.appSettings);
         if (!self)
-            co_return;
+            co_return false;
         const ServerSetting saved = co_await saveSettingsToServer(row);
         if (!self)
-            co_return;
+            co_return false;
         if (saved.id && (!row.id || *row.id <= 0))
             _adoptServerId(*saved.id);
-        AppLogger::info(QStringLiteral("✅ Mise à jour réussie pour : ")
-            + changedKeys.join(QStringLiteral(", ")));
-        AppLogger::info(QStringLiteral("✅ Tout est synchronisé"));
+        co_return true;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("❌ Erreur lors de la synchronisation des réglages : ")
             + exceptionText(error));
     }
-    co_await QCoro::sleepFor(settleDelay);
+    co_return false;
 }
 
 QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting setting)
@@ -257,5 +285,12 @@ void SettingsNotifier2::_adoptServerId(int id)
     if (!next.serverSetting || (next.serverSetting->id && *next.serverSetting->id > 0))
         return;
     next.serverSetting->id = id;
+    setState(AsyncValue<SettingsState2>::data(std::move(next)));
+}
+
+void SettingsNotifier2::_keepServerRow(const ServerSetting& row)
+{
+    SettingsState2 next = state().value();
+    next.serverSetting = row;
     setState(AsyncValue<SettingsState2>::data(std::move(next)));
 }
