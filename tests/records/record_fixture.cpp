@@ -24,6 +24,13 @@ User signedInUser()
 }
 } // namespace
 
+QString textOf(const Json& row, const char* key)
+{
+    const Json value = row.value(key, Json());
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
+}
+
 RecordFixture::RecordFixture()
     : m_server(SignedInClient::serverOptions())
 {

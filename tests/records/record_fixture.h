@@ -11,6 +11,10 @@
 
 class ReferenceDataNotifier;
 
+// The value of `key` in a stored row: a text as it is, anything else as its JSON ("null" when
+// absent).
+QString textOf(const Json& row, const char* key);
+
 // One case's world for the record views: the test environment (toasts and dialogs recorded), a
 // fresh test server that the root container talks to, a user of tenant 7 signed in, and the
 // reference data of that tenant (a site "Centre" with the rooms 31 and 32, a room 33 of another

@@ -37,13 +37,6 @@ void type(EditField* field, const QString& text)
     QTest::keyClicks(field->lineEdit(), text);
 }
 
-QString textOf(const Json& row, const char* key)
-{
-    const Json value = row.value(key, Json());
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : QString::fromStdString(value.dump());
-}
-
 // A child row of owner `resource` 9 (a contact or a company of that id).
 Json child(int id, const char* resource, Json keys)
 {

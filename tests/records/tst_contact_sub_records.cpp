@@ -49,13 +49,6 @@ QStringList keysOf(const Json& row)
     return keys;
 }
 
-QString textOf(const Json& row, const char* key)
-{
-    const Json value = row.value(key, Json());
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : QString::fromStdString(value.dump());
-}
-
 // The user picks item `index`.
 void choose(ChoiceBox* box, int index)
 {

@@ -25,13 +25,6 @@
 
 namespace {
 const std::string entityPath = "/entity/company/9";
-
-QString textOf(const Json& row, const char* key)
-{
-    const Json value = row.value(key, Json());
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : QString::fromStdString(value.dump());
-}
 } // namespace
 
 // A company's general tab against the test server: what it shows, what its card and its

@@ -1,10 +1,17 @@
 #include "presentation/pages/record/product_detail_view.h"
 
-#include "presentation/widgets/record_tabs/general_tab_placeholder.h"
+#include "data/models/item.h"
+#include "presentation/widgets/record/general_tab_item.h"
 
 ProductDetailView::ProductDetailView(AppContainer* container, const AppTab& tab, QWidget* parent)
     : RecordDetailView(container, tab, parent)
 {
-    // The product's general tab is not built yet: it shows its name until it is.
-    build(new GeneralTabPlaceholder(tab.entity, this));
+    auto item = std::dynamic_pointer_cast<const Item>(tab.entity);
+    build(
+        new GeneralTabItem(container, item ? item : std::make_shared<const Item>(), tab.id, this));
+}
+
+GeneralTabItem* ProductDetailView::generalTabItem() const
+{
+    return static_cast<GeneralTabItem*>(generalTab());
 }

@@ -101,7 +101,7 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    m_header = new RecordHeader(RecordIcons::Kind::person, column);
+    m_header = new RecordHeader(RecordHeader::ownerLook(RecordIcons::Kind::person), column);
     connect(m_header, &RecordHeader::pickPhotoRequested, this,
         [this] { runDetached(_pickPhoto(), QStringLiteral("GeneralTabClient::pickPhoto")); });
     layout->addWidget(m_header);
@@ -211,9 +211,7 @@ void GeneralTabClient::_render()
     const bool active = contact.isDeleted == 0;
     m_header->show({ contact.getFullname(), contact.bytePhotos, active,
         active ? QStringLiteral("Client Actif") : QStringLiteral("Client Inactif"),
-        Helper::getStringFromDatetime(contact.createDate),
-        RecordDisplay::creatorName(contact, m_referenceData),
-        Helper::getStringFromDatetime(contact.updateDate) });
+        RecordDisplay::recordDetails(contact, m_referenceData) });
     m_details->show(contact, m_referenceData);
     m_locationSite->setValue(ContactDisplay::siteName(contact, m_referenceData));
     m_locationLocal->setValue(ContactDisplay::localName(contact, m_referenceData));

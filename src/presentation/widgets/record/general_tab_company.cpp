@@ -69,7 +69,7 @@ GeneralTabCompany::GeneralTabCompany(AppContainer* container,
         },
         this);
     AppLogger::info(QStringLiteral("initState _GeneralTabCompanyState"));
-    m_header = new RecordHeader(RecordIcons::Kind::business);
+    m_header = new RecordHeader(RecordHeader::ownerLook(RecordIcons::Kind::business));
     // What becomes of a picked logo is not settled: the picker opens and the logo stays.
     connect(m_header, &RecordHeader::pickPhotoRequested, this, [] {
         runDetached([]() -> QCoro::Task<> { co_await Helper::pickImage(); }(),
@@ -152,9 +152,7 @@ void GeneralTabCompany::_render()
     m_header->show(
         { name.isEmpty() ? QStringLiteral("Entreprise sans nom") : name, company.bytePhotos, active,
             active ? QStringLiteral("Entreprise Active") : QStringLiteral("Entreprise Inactive"),
-            Helper::getStringFromDatetime(company.createDate),
-            RecordDisplay::creatorName(company, m_referenceData),
-            Helper::getStringFromDatetime(company.updateDate) });
+            RecordDisplay::recordDetails(company, m_referenceData) });
     _renderDetails();
     _renderSections();
 }
@@ -202,7 +200,8 @@ void GeneralTabCompany::resetFields()
 QCoro::Task<> GeneralTabCompany::saveCompanyCard()
 {
     const QPointer<GeneralTabCompany> self(this);
-    const bool saved = co_await updateCompany(m_form->editKeys());
+    Json keys = m_form->editKeys();
+    const bool saved = co_await updateCompany(std::move(keys));
     if (!saved && self)
         throw AppException(QStringLiteral("Entreprise non enregistrée"));
 }
@@ -221,41 +220,7 @@ QCoro::Task<> GeneralTabCompany::deactivateCompany()
 
 QCoro::Task<bool> GeneralTabCompany::updateCompany(Json keys)
 {
-    const QPointer<GeneralTabCompany> self(this);
-    BusyGuard busy(m_operations->busy());
-    m_operations->beginRecordSave();
-    // Everything the save needs is taken now: the tab may close while it runs.
-    const std::shared_ptr<const Company> before = m_company;
-    const QString tabId = m_tabId;
-    GeneralTabOperations* operations = m_operations;
-    TabNotifier* tabs = m_container->tabProvider();
-    ApiService* api = m_container->apiServiceProvider();
-    Json object = before->toJson();
-    for (const auto& [key, value] : keys.items())
-        object[key] = value;
-    try {
-        const Response response
-            = co_await api->saveMap(object, before->idClient, QStringLiteral("person.company"));
-        if (!self)
-            co_return false;
-        if (!response.success) {
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur à la sauvegarde !"));
-            co_return false;
-        }
-        runDetached(operations->reload(false), QStringLiteral("GeneralTabCompany::reload"));
-        runDetached(
-            api->logActivity(QStringLiteral("UPDATE"),
-                QStringLiteral("Mise à jour des informations entreprise"), before->id.value_or(0),
-                QStringLiteral("COMPANY"), QStringLiteral("company"), before->getFullname()),
-            QStringLiteral("GeneralTabCompany::logActivity"));
-        runDetached(
-            tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabCompany::saved"));
-        co_return true;
-    } catch (const std::exception& error) {
-        const QString text = exceptionText(error);
-        AppLogger::error(text);
-        if (self)
-            self->m_operations->reportFailure(text, QStringLiteral("Erreur : "));
-    }
-    co_return false;
+    return m_operations->saveRecord(m_company, std::move(keys), QStringLiteral("person.company"),
+        { QStringLiteral("Mise à jour des informations entreprise"), QStringLiteral("COMPANY"),
+            QStringLiteral("company") });
 }

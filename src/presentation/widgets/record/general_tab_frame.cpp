@@ -48,6 +48,9 @@ QPushButton* GeneralTabFrame::actionButton(
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, color);
     palette.setColor(QPalette::ButtonText, Qt::white);
+    // A disabled action shows faded.
+    palette.setColor(QPalette::Disabled, QPalette::Button, color.darker(250));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, RecordPalette::white(38));
     button->setPalette(palette);
     button->setMinimumHeight(36);
     return button;

@@ -55,6 +55,44 @@ void GeneralTabOperations::beginRecordSave()
     m_lastRecordSave = ++m_sequence;
 }
 
+QCoro::Task<bool> GeneralTabOperations::saveRecord(
+    std::shared_ptr<const Entity> before, Json keys, QString table, RecordActivity activity)
+{
+    const QPointer<GeneralTabOperations> self(this);
+    BusyGuard busyGuard(&m_busy);
+    beginRecordSave();
+    // Everything the save needs is taken now: the tab may close while it runs.
+    const QString tabId = m_tabId;
+    TabNotifier* tabs = m_container->tabProvider();
+    ApiService* api = m_container->apiServiceProvider();
+    Json object = before->toJson();
+    for (const auto& [key, value] : keys.items())
+        object[key] = value;
+    try {
+        const Response response = co_await api->saveMap(object, before->idClient, table);
+        if (!self)
+            co_return false;
+        if (!response.success) {
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur à la sauvegarde !"));
+            co_return false;
+        }
+        runDetached(self->reload(false), QStringLiteral("GeneralTabOperations::reload"));
+        runDetached(
+            api->logActivity(QStringLiteral("UPDATE"), activity.text, before->id.value_or(0),
+                activity.key, activity.resource, before->getFullname()),
+            QStringLiteral("GeneralTabOperations::logActivity"));
+        runDetached(
+            tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabOperations::saved"));
+        co_return true;
+    } catch (const std::exception& error) {
+        const QString text = exceptionText(error);
+        AppLogger::error(text);
+        if (self)
+            self->reportFailure(text, QStringLiteral("Erreur : "));
+    }
+    co_return false;
+}
+
 QCoro::Task<> GeneralTabOperations::reload(bool announce)
 {
     const std::shared_ptr<const Entity> current = record();

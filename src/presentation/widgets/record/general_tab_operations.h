@@ -30,6 +30,15 @@ struct RecordOwnerPolicy
     bool reloadSetsBusy = false;
 };
 
+// The activity row that a save of the record writes ("UPDATE").
+struct RecordActivity
+{
+    QString text;
+    // "COMPANY", "PRODUCT"...
+    QString key;
+    QString resource;
+};
+
 // The operations that the contact and company general tabs share on the record of their tab:
 // the reload, the save of a sub-record, and its soft delete and restore. It is owned by the tab
 // (its QObject parent) and does nothing after the tab is gone.
@@ -63,6 +72,13 @@ public:
 
     // A save of the record itself starts now: reloads started before it are not applied.
     void beginRecordSave();
+    // The save of the tab's record itself: `before`'s JSON form with `keys` written over it,
+    // whole to `table`. Success starts a silent reload, writes the activity row (with the name
+    // `before` had) and sets the tab's saved mark; a reply that is not successful says "Erreur à
+    // la sauvegarde !" in red, an error goes to reportFailure ("Erreur : "). Raises the busy
+    // flag. Answers whether it was saved; never throws.
+    QCoro::Task<bool> saveRecord(
+        std::shared_ptr<const Entity> before, Json keys, QString table, RecordActivity activity);
     // Replaces the tab's record by the server's (updateTab), silently or with "Données
     // rafraîchies" / "Erreur lors du rafraîchissement". Never throws.
     QCoro::Task<> reload(bool announce);

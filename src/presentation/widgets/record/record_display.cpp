@@ -34,3 +34,10 @@ QString RecordDisplay::creatorName(
     }
     return QStringLiteral("Système");
 }
+
+QStringList RecordDisplay::recordDetails(
+    const MotherObject& record, const ReferenceDataNotifier* referenceData)
+{
+    return { Helper::getStringFromDatetime(record.createDate), creatorName(record, referenceData),
+        Helper::getStringFromDatetime(record.updateDate) };
+}

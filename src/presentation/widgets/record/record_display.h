@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,5 +24,9 @@ public:
         bool active, const ReferenceDataNotifier* referenceData);
     // The login of the user who created the record, else "Système".
     static QString creatorName(
+        const MotherObject& record, const ReferenceDataNotifier* referenceData);
+    // "Créé le", "Par" and "Mis à jour" of the record's details box: the dates as yyyy-MM-dd
+    // (empty when absent) and the creator's login.
+    static QStringList recordDetails(
         const MotherObject& record, const ReferenceDataNotifier* referenceData);
 };

@@ -69,40 +69,15 @@ QLabel* dimLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QWidget* detailsBox(QWidget* parent, QLabel* created, QLabel* creator, QLabel* updated)
-{
-    auto* box = new QFrame(parent);
-    box->setFrameShape(QFrame::StyledPanel);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(12, 10, 12, 10);
-    QLabel* title = dimLabel(QStringLiteral("DÉTAILS DU DOSSIER"), box);
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSize(8);
-    title->setFont(font);
-    grid->addWidget(title, 0, 0, 1, 2);
-    grid->addWidget(dimLabel(QStringLiteral("Créé le"), box), 1, 0);
-    grid->addWidget(created, 1, 1, Qt::AlignRight);
-    grid->addWidget(dimLabel(QStringLiteral("Par"), box), 2, 0);
-    grid->addWidget(creator, 2, 1, Qt::AlignRight);
-    auto* line = new QFrame(box);
-    line->setFrameShape(QFrame::HLine);
-    grid->addWidget(line, 3, 0, 1, 2);
-    grid->addWidget(dimLabel(QStringLiteral("Mis à jour"), box), 4, 0);
-    grid->addWidget(updated, 4, 1, Qt::AlignRight);
-    return box;
-}
 } // namespace
 
-RecordHeader::RecordHeader(RecordIcons::Kind placeholder, QWidget* parent)
+RecordHeader::RecordHeader(const Look& look, QWidget* parent)
     : QWidget(parent)
     , m_name(plainTextLabel(QString(), this))
-    , m_photo(new PhotoCircle(placeholder, this))
+    , m_photo(new PhotoCircle(look.placeholder, this))
     , m_photoButton(new QPushButton(m_photo))
     , m_active(new QLabel(this))
-    , m_created(plainTextLabel(QString(), this))
-    , m_creator(plainTextLabel(QString(), this))
-    , m_updated(plainTextLabel(QString(), this))
+    , m_boxLabels(look.boxLabels)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +103,9 @@ RecordHeader::RecordHeader(RecordIcons::Kind placeholder, QWidget* parent)
     activeFont.setBold(true);
     m_active->setFont(activeFont);
     layout->addWidget(m_active);
-    layout->addWidget(detailsBox(this, m_created, m_creator, m_updated));
+    m_photoButton->setVisible(look.photoPencil);
+    m_active->setVisible(look.activeLine);
+    layout->addWidget(_box(look));
 }
 
 void RecordHeader::show(const Values& values)
@@ -140,9 +117,43 @@ void RecordHeader::show(const Values& values)
     palette.setColor(
         QPalette::WindowText, values.active ? RecordPalette::greenAccent() : RecordPalette::red());
     m_active->setPalette(palette);
-    m_created->setText(values.created);
-    m_creator->setText(values.creator);
-    m_updated->setText(values.updated);
+    for (int line = 0; line < m_boxValues.size(); ++line)
+        m_boxValues[line]->setText(values.boxValues.value(line));
+}
+
+RecordHeader::Look RecordHeader::ownerLook(RecordIcons::Kind placeholder)
+{
+    return { placeholder, true, true, QStringLiteral("DÉTAILS DU DOSSIER"),
+        { QStringLiteral("Créé le"), QStringLiteral("Par"), QStringLiteral("Mis à jour") }, true };
+}
+
+QWidget* RecordHeader::_box(const Look& look)
+{
+    auto* box = new QFrame(this);
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(12, 10, 12, 10);
+    int row = 0;
+    if (!look.boxTitle.isEmpty()) {
+        QLabel* title = dimLabel(look.boxTitle, box);
+        QFont font = title->font();
+        font.setBold(true);
+        font.setPointSize(8);
+        title->setFont(font);
+        grid->addWidget(title, row++, 0, 1, 2);
+    }
+    for (int line = 0; line < look.boxLabels.size(); ++line) {
+        if (look.dividerBeforeLast && line > 0 && line == look.boxLabels.size() - 1) {
+            auto* divider = new QFrame(box);
+            divider->setFrameShape(QFrame::HLine);
+            grid->addWidget(divider, row++, 0, 1, 2);
+        }
+        grid->addWidget(dimLabel(look.boxLabels[line], box), row, 0);
+        QLabel* value = plainTextLabel(QString(), box);
+        grid->addWidget(value, row++, 1, Qt::AlignRight);
+        m_boxValues.append(value);
+    }
+    return box;
 }
 
 QString RecordHeader::fullname() const
@@ -155,9 +166,10 @@ QString RecordHeader::activeText() const
     return m_active->text();
 }
 
-QString RecordHeader::creator() const
+QString RecordHeader::boxValue(const QString& label) const
 {
-    return m_creator->text();
+    const qsizetype line = m_boxLabels.indexOf(label);
+    return line < 0 ? QString() : m_boxValues.value(line)->text();
 }
 
 bool RecordHeader::showsPhoto() const

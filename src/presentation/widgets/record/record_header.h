@@ -3,6 +3,8 @@
 #include "presentation/widgets/record/record_icons.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -10,32 +12,48 @@
 class QLabel;
 class QPushButton;
 
-// The left column's head of a contact's or company's general tab: the name, the photo in a
-// 120-pixel circle (the placeholder icon when there is none or it does not decode) with the
-// pencil that picks a new one, the active line ("Client Actif", "Entreprise Inactive"...) in
-// green or red, and the box "DÉTAILS DU DOSSIER" ("Créé le", "Par", "Mis à jour").
+// The left column's head of a general tab: the name, the photo in a 120-pixel circle (the
+// placeholder icon when there is none or it does not decode), for a contact or a company with
+// the pencil that picks a new one and the active line ("Client Actif", "Entreprise
+// Inactive"...) in green or red; then a framed box of labelled values (the record's details).
 class RecordHeader : public QWidget
 {
     Q_OBJECT
 public:
+    struct Look
+    {
+        RecordIcons::Kind placeholder;
+        // The photo's pencil and the active line.
+        bool photoPencil;
+        bool activeLine;
+        // The box's heading; none when empty.
+        QString boxTitle;
+        QStringList boxLabels;
+        // A divider before the box's last line.
+        bool dividerBeforeLast;
+    };
+    // A contact's or company's look: "DÉTAILS DU DOSSIER" with "Créé le", "Par" and, after a
+    // divider, "Mis à jour".
+    static Look ownerLook(RecordIcons::Kind placeholder);
+
     struct Values
     {
         QString name;
         std::optional<QByteArray> photo;
         bool active = true;
         QString activeText;
-        QString created;
-        QString creator;
-        QString updated;
+        // In the order of the look's labels.
+        QStringList boxValues;
     };
 
-    explicit RecordHeader(RecordIcons::Kind placeholder, QWidget* parent = nullptr);
+    explicit RecordHeader(const Look& look, QWidget* parent = nullptr);
 
     void show(const Values& values);
 
     QString fullname() const;
     QString activeText() const;
-    QString creator() const;
+    QString boxValue(const QString& label) const;
+    QString creator() const { return boxValue(QStringLiteral("Par")); }
     bool showsPhoto() const;
     QPushButton* photoButton() const { return m_photoButton; }
 
@@ -46,11 +64,12 @@ signals:
 private:
     class PhotoCircle;
 
+    QWidget* _box(const Look& look);
+
     QLabel* m_name;
     PhotoCircle* m_photo;
     QPushButton* m_photoButton;
     QLabel* m_active;
-    QLabel* m_created;
-    QLabel* m_creator;
-    QLabel* m_updated;
+    QStringList m_boxLabels;
+    QList<QLabel*> m_boxValues;
 };

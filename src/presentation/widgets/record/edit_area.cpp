@@ -1,0 +1,38 @@
+#include "presentation/widgets/record/edit_area.h"
+
+#include "presentation/widgets/record/field_caption.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+EditArea::EditArea(const QString& label, QWidget* parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_edit(new QPlainTextEdit(this))
+{
+    QVBoxLayout* layout = addCaptionedColumn(this, label);
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Base, QColor(0, 0, 0, 60));
+    palette.setColor(QPalette::Text, Qt::white);
+    m_edit->setPalette(palette);
+    const int lines = 3;
+    m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() * lines + 16);
+    layout->addWidget(m_edit);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_filling)
+            emit edited();
+    });
+}
+
+QString EditArea::text() const
+{
+    return m_edit->toPlainText();
+}
+
+void EditArea::setText(const QString& text)
+{
+    m_filling = true;
+    m_edit->setPlainText(text);
+    m_filling = false;
+}
