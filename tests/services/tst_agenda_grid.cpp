@@ -359,6 +359,24 @@ private slots:
         QTRY_COMPARE(text(row("agenda.rdv", 1), "end_time"), QStringLiteral("10:45"));
     }
 
+    // Over the customer's name the tile underlines it; when the pointer leaves the grid the
+    // tile is drawn as before.
+    void hoverUnderlinesTheName()
+    {
+        grid();
+        RdvTile* tile = tileOf(1);
+        auto drawn = [&] { return m_grid->grab(tile->geometry()).toImage(); };
+        const QImage plain = drawn();
+        const QPointF name = tile->geometry().topLeft() + QPointF(10, 28);
+        QMouseEvent move(QEvent::MouseMove, name, m_grid->mapToGlobal(name), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_grid.get(), &move);
+        QVERIFY(drawn() != plain);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_grid.get(), &leave);
+        QCOMPARE(drawn(), plain);
+    }
+
     // A saved period closed to appointments tells why under the pointer; open slots say nothing.
     void closedPeriodTooltip()
     {

@@ -71,8 +71,8 @@ void TilePaintCache::drawElided(QPainter& painter, const QRectF& area, Qt::Align
     if (shown.isEmpty())
         return;
     painter.setFont(font(style));
-    if (shown.contains(QLatin1Char('\n'))) {
-        // Several lines: laid out as the painter lays out any text.
+    if (style.underline || shown.contains(QLatin1Char('\n'))) {
+        // Several lines, or an underline: laid out as the painter lays out any text.
         painter.drawText(area, static_cast<int>(alignment), shown);
         return;
     }
