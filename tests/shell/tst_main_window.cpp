@@ -255,12 +255,14 @@ void TestMainWindow::tabKindsGetTheirScreens()
     AgendaProviders* holders = fixture.container().agenda();
     const auto [day1, day2] = AgendaStateRules::loadRange(
         holders->selectedDateProvider()->state(), holders->viewModeProvider()->state());
+    // Every fetch of the range fails from here: the day view's columns fetch the same range, and
+    // one of theirs still on its way could take a single failure meant for the reload.
     fixture.server().failNext(QStringLiteral("/agenda/client/%1/prof/%2/day1/%3/day2/%4/rdvs")
                                   .arg(MainWindowFixture::tenant)
                                   .arg(holders->selectedProfessionalIdProvider()->state())
                                   .arg(day1, day2)
                                   .toStdString(),
-        500);
+        500, 1000);
     holders->rdvNotifierProvider()->invalidate();
     QTRY_COMPARE(agenda->shows(), AgendaArea::Shows::error);
     QVERIFY(agenda->currentContent()->findChild<QLabel*>()->text().startsWith(
