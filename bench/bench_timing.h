@@ -55,7 +55,8 @@ inline void compare(const char* label, const std::string& bytes, int rows,
     const double bare = bestOf([&] { sink += Json::parse(bytes).size(); });
     const double full = bestOf([&] { sink += read(bytes); });
     std::printf("%-9s %6.1f MB  parse %7.2f us/row   parse+read %7.2f us/row   ratio %.2f  (%zu)\n",
-        label, bytes.size() / 1e6, bare * 1e6 / rows, full * 1e6 / rows, full / bare, sink % 10);
+        label, static_cast<double>(bytes.size()) / 1e6, bare * 1e6 / rows, full * 1e6 / rows,
+        full / bare, sink % 10);
 }
 
 } // namespace BenchTiming

@@ -52,7 +52,7 @@ QDateTime carriedDateTime(const QDate& date, qint64 msSinceMidnight, Qt::TimeSpe
 }
 
 // A piece of a time text read as a whole number within the range of an integer.
-std::optional<int> intPiece(const QString& piece)
+std::optional<int> intPiece(QStringView piece)
 {
     bool ok = false;
     const int value = piece.trimmed().toInt(&ok);
@@ -198,11 +198,15 @@ QMap<QString, QString> PureHelper::calculateWeekRange(const QDate& date)
 
 int PureHelper::timeToMinutes(const QString& text)
 {
-    const QStringList pieces = text.split(QLatin1Char(':'));
-    if (pieces.size() < 2)
+    // Read in place: the agenda reads thousands of these for each layout.
+    const QStringView whole(text);
+    const qsizetype first = whole.indexOf(QLatin1Char(':'));
+    if (first < 0)
         return 0;
-    const qint64 hours = intPiece(pieces[0]).value_or(0);
-    const qint64 minutes = intPiece(pieces[1]).value_or(0);
+    const qsizetype second = whole.indexOf(QLatin1Char(':'), first + 1);
+    const qsizetype minutesEnd = second < 0 ? whole.size() : second;
+    const qint64 hours = intPiece(whole.first(first)).value_or(0);
+    const qint64 minutes = intPiece(whole.sliced(first + 1, minutesEnd - first - 1)).value_or(0);
     // Hours beyond the range of an integer of minutes make the text unreadable, not a wrap.
     const qint64 total = hours * 60 + minutes;
     if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())

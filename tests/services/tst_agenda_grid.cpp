@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <memory>
@@ -319,12 +320,61 @@ private slots:
     void rightPressStaysOnTheTile()
     {
         grid();
-        RdvTile* tile = tileOf(1);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 30),
-            tile->mapToGlobal(QPointF(20, 30)), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        const QPointF onTile = tileOf(1)->geometry().topLeft() + QPointF(20, 30);
+        bool periodMenuOpened = false;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                periodMenuOpened = true;
+                popup->close();
+            }
+        });
+        QMouseEvent press(QEvent::MouseButtonPress, onTile, m_grid->mapToGlobal(onTile),
+            Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         press.ignore();
-        QApplication::sendEvent(tile, &press);
+        QApplication::sendEvent(m_grid.get(), &press);
         QVERIFY(press.isAccepted());
+        QTest::qWait(10);
+        QVERIFY(!periodMenuOpened);
+    }
+
+    // The grid hands the pointer to the tile under it: the foot's bar shows the resize pointer,
+    // and a press there, a move and the release resize the appointment, even when the pointer
+    // leaves the tile on the way.
+    void resizeWithThePointer()
+    {
+        grid();
+        RdvTile* tile = tileOf(1);
+        const QPointF bar = tile->geometry().topLeft() + tile->resizeZone().center();
+        auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+            QMouseEvent event(
+                type, at, m_grid->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(m_grid.get(), &event);
+        };
+        send(QEvent::MouseMove, bar, Qt::NoButton);
+        QCOMPARE(m_grid->cursor().shape(), Qt::SizeVerCursor);
+        send(QEvent::MouseButtonPress, bar, Qt::LeftButton);
+        send(QEvent::MouseMove, bar + QPointF(0, 85), Qt::LeftButton);
+        QCOMPARE(tile->height(), 170 + 85);
+        send(QEvent::MouseButtonRelease, bar + QPointF(0, 85), Qt::NoButton);
+        QTRY_COMPARE(text(row("agenda.rdv", 1), "end_time"), QStringLiteral("10:45"));
+    }
+
+    // Over the customer's name the tile underlines it; when the pointer leaves the grid the
+    // tile is drawn as before.
+    void hoverUnderlinesTheName()
+    {
+        grid();
+        RdvTile* tile = tileOf(1);
+        auto drawn = [&] { return m_grid->grab(tile->geometry()).toImage(); };
+        const QImage plain = drawn();
+        const QPointF name = tile->geometry().topLeft() + QPointF(10, 28);
+        QMouseEvent move(QEvent::MouseMove, name, m_grid->mapToGlobal(name), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_grid.get(), &move);
+        QVERIFY(drawn() != plain);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_grid.get(), &leave);
+        QCOMPARE(drawn(), plain);
     }
 
     // A saved period closed to appointments tells why under the pointer; open slots say nothing.

@@ -48,8 +48,12 @@ int layoutLength(const Rdv& rdv)
 QList<Rdv> shownRdvs(const QList<Rdv>& rdvs, Mode mode, int professional, bool showDeleted)
 {
     const bool showAll = professional == 0;
-    QList<Rdv> shown;
-    for (const Rdv& rdv : rdvs) {
+    // (start, position) pairs: each start is read once, and sorting pairs keeps equal starts in
+    // their order without moving whole appointments around.
+    std::vector<std::pair<int, qsizetype>> kept;
+    kept.reserve(static_cast<size_t>(rdvs.size()));
+    for (qsizetype i = 0; i < rdvs.size(); ++i) {
+        const Rdv& rdv = rdvs[i];
         bool keep = showAll;
         if (!rdv.id)
             keep = showAll;
@@ -58,10 +62,13 @@ QList<Rdv> shownRdvs(const QList<Rdv>& rdvs, Mode mode, int professional, bool s
         else if (mode == Mode::room || servesProfessional(rdv, professional))
             keep = true;
         if (keep)
-            shown.append(rdv);
+            kept.emplace_back(startOf(rdv), i);
     }
-    std::stable_sort(shown.begin(), shown.end(),
-        [](const Rdv& a, const Rdv& b) { return startOf(a) < startOf(b); });
+    std::sort(kept.begin(), kept.end());
+    QList<Rdv> shown;
+    shown.reserve(static_cast<qsizetype>(kept.size()));
+    for (const auto& [start, position] : kept)
+        shown.append(rdvs[position]);
     return shown;
 }
 

@@ -19,16 +19,16 @@
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
 #include "presentation/widgets/agenda/coloured_menu_action.h"
 #include "presentation/widgets/agenda/drag_cursor_box.h"
+#include "presentation/widgets/agenda/tile_paint_cache.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
-#include <QContextMenuEvent>
 #include <QDrag>
-#include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
+#include <QWidget>
 
 #include <cmath>
 #include <exception>
@@ -40,14 +40,6 @@ namespace {
 constexpr int smallSize = 12;
 constexpr int mediumSize = 14;
 
-QFont sized(QFont font, int pixels, bool bold, bool italic = false)
-{
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 QString fivePadded(const QString& time)
 {
     return time.leftJustified(5, QLatin1Char(' '), true);
@@ -56,27 +48,39 @@ QString fivePadded(const QString& time)
 } // namespace
 
 RdvTile::RdvTile(RdvTileInputs inputs, const AgendaWindow& window, AppContainer* container,
-    AgendaColours* colours, QWidget* parent)
-    : QWidget(parent)
+    AgendaColours* colours, TilePaintCache* paint, QWidget* host)
+    : QObject(host)
+    , m_host(host)
     , m_inputs(std::move(inputs))
     , m_window(window)
     , m_container(container)
     , m_colours(colours)
+    , m_paint(paint)
     , m_dragRunner([](QDrag& drag) { return drag.exec(Qt::MoveAction); })
 {
-    setMouseTracking(true);
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(AgendaDragRules::longPressMilliseconds);
     connect(&m_longPress, &QTimer::timeout, this, [this] { startDrag(m_pressPos); });
-    connect(m_container->agenda()->canDragProvider(), &NotifierBase::changed, this, [this] {
-        setCursor(m_container->agenda()->canDragProvider()->state() ? Qt::SizeAllCursor
-                                                                    : Qt::ArrowCursor);
-    });
 }
 
 RdvTile::~RdvTile()
 {
     delete m_cursorBox;
+}
+
+void RdvTile::setGeometry(const QRect& geometry)
+{
+    if (geometry == m_geometry)
+        return;
+    update();
+    m_geometry = geometry;
+    update();
+}
+
+void RdvTile::update()
+{
+    if (!m_geometry.isEmpty())
+        m_host->update(m_geometry);
 }
 
 double RdvTile::drawnHeight() const
@@ -152,17 +156,27 @@ bool RdvTile::_dayView() const
 
 // ---- Painting ----
 
-void RdvTile::paintEvent(QPaintEvent*)
+void RdvTile::paint(QPainter& painter) const
 {
-    QPainter painter(this);
     const Rdv& rdv = m_inputs.rdv;
     const bool deleted = rdv.isDeleted == 1;
     const QColor colour = m_colours->read(
         rdv.color && !rdv.color->isEmpty() ? *rdv.color : QStringLiteral("#FFFFFF"));
     const QRectF whole(0, 0, width(), drawnHeight());
     painter.fillRect(whole, colour);
-    painter.setPen(QPen(deleted ? Qt::red : Qt::black, deleted ? 2 : 1));
-    painter.drawRect(whole.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (deleted) {
+        painter.setPen(QPen(Qt::red, 2));
+        painter.drawRect(whole.adjusted(0.5, 0.5, -0.5, -0.5));
+    } else {
+        // The one-pixel black frame as four fills: a filled rectangle is far cheaper to draw
+        // than a stroked one.
+        const double right = whole.width() - 1;
+        const double bottom = whole.height() - 1;
+        painter.fillRect(QRectF(0, 0, whole.width(), 1), Qt::black);
+        painter.fillRect(QRectF(0, bottom, whole.width(), 1), Qt::black);
+        painter.fillRect(QRectF(0, 0, 1, whole.height()), Qt::black);
+        painter.fillRect(QRectF(right, 0, 1, whole.height()), Qt::black);
+    }
 
     const double foot = footHeight(rdv);
     const QRectF body(2, 1, whole.width() - 4, std::max(whole.height() - 16, 0.0) - 1);
@@ -186,7 +200,7 @@ void RdvTile::paintEvent(QPaintEvent*)
     }
 }
 
-void RdvTile::_paintHeader(QPainter& painter, const QRectF& area)
+void RdvTile::_paintHeader(QPainter& painter, const QRectF& area) const
 {
     const Rdv& rdv = m_inputs.rdv;
     const bool small = m_inputs.isOverlapping || rdv.time <= 15;
@@ -196,16 +210,15 @@ void RdvTile::_paintHeader(QPainter& painter, const QRectF& area)
     ReferenceDataNotifier* reference = m_container->records()->referenceDataNotifierProvider();
     const Status status = reference->getStatusByName(rdv.statusRdv)
                               .value_or(ReferenceDataNotifier::getDefaultStatus());
-    const QFont statusFont = sized(font(), m_inputs.isOverlapping ? 10 : 13, true);
+    const TileTextStyle statusStyle { m_inputs.isOverlapping ? 10 : 13, true };
     const QString statusText = rdv.statusRdv.isEmpty() ? QStringLiteral("S/O") : rdv.statusRdv;
     const double statusWidth
-        = std::min(QFontMetricsF(statusFont).horizontalAdvance(statusText) + 6, row.width() / 2);
+        = std::min(m_paint->advance(statusText, statusStyle) + 6, row.width() / 2);
     const QRectF statusRect(row.right() - statusWidth, row.top() + 1, statusWidth, lineHeight - 2);
     painter.fillRect(statusRect, m_colours->read(status.color.value_or(QStringLiteral("#FFFFFF"))));
     painter.setPen(Qt::black);
-    painter.setFont(statusFont);
-    painter.drawText(statusRect, Qt::AlignCenter,
-        QFontMetricsF(statusFont).elidedText(statusText, Qt::ElideRight, statusWidth - 2));
+    m_paint->drawElided(
+        painter, statusRect.adjusted(1, 0, -1, 0), Qt::AlignCenter, statusText, statusStyle);
 
     double left = row.left();
     if (rdv.isDeleted == 1) {
@@ -215,13 +228,11 @@ void RdvTile::_paintHeader(QPainter& painter, const QRectF& area)
         painter.drawLine(mark.topRight(), mark.bottomLeft());
         left += 16;
     }
-    const QFont timeFont = sized(font(), small ? smallSize : 13, true);
-    painter.setFont(timeFont);
     painter.setPen(Qt::black);
     const double timeWidth = statusRect.left() - left - 2;
-    painter.drawText(QRectF(left, row.top(), timeWidth, lineHeight),
-        Qt::AlignVCenter | Qt::AlignLeft,
-        QFontMetricsF(timeFont).elidedText(timesText(rdv), Qt::ElideRight, timeWidth));
+    m_paint->drawElided(painter, QRectF(left, row.top(), timeWidth, lineHeight),
+        Qt::AlignVCenter | Qt::AlignLeft, timesText(rdv),
+        TileTextStyle { small ? smallSize : 13, true });
 }
 
 QRectF RdvTile::_nameRect() const
@@ -237,48 +248,37 @@ QRectF RdvTile::_infoIconRect() const
     return { name.right() + 4, name.top() + 1, 16, 16 };
 }
 
-void RdvTile::_paintCentre(QPainter& painter, const QRectF& area)
+void RdvTile::_paintCentre(QPainter& painter, const QRectF& area) const
 {
     const Rdv& rdv = m_inputs.rdv;
     const bool crowded = m_inputs.isOverlapping && !_dayView();
     const int size = rdv.time <= 15 || crowded ? smallSize : mediumSize;
     const QRectF nameRect = _nameRect();
-    QFont nameFont = sized(font(), size, true);
-    nameFont.setUnderline(m_isHovered);
-    painter.setFont(nameFont);
     painter.setPen(Qt::black);
-    painter.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
-        QFontMetricsF(nameFont).elidedText(
-            shownName(rdv, m_inputs.isOverlapping, _dayView()), Qt::ElideRight, nameRect.width()));
-    const QRectF icon = _infoIconRect();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 0, 222), 1.5));
-    painter.drawEllipse(icon.adjusted(1.5, 1.5, -1.5, -1.5));
-    painter.setFont(sized(font(), 11, true));
-    painter.drawText(icon, Qt::AlignCenter, QStringLiteral("i"));
+    m_paint->drawElided(painter, nameRect, Qt::AlignVCenter | Qt::AlignLeft,
+        shownName(rdv, m_inputs.isOverlapping, _dayView()),
+        TileTextStyle { size, true, false, m_isHovered });
+    painter.drawPixmap(
+        _infoIconRect().topLeft(), m_paint->infoIcon(painter.device()->devicePixelRatioF()));
     if (rdv.time <= 15)
         return;
     double top = nameRect.bottom();
     if (rdv.reason && !rdv.reason->isEmpty()) {
-        const QFont reasonFont = sized(font(), crowded ? smallSize : mediumSize, false);
-        painter.setFont(reasonFont);
         painter.setPen(Qt::black);
         const QRectF line(area.left(), top, area.width(), 17);
-        painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft,
-            QFontMetricsF(reasonFont).elidedText(*rdv.reason, Qt::ElideRight, line.width()));
+        m_paint->drawElided(painter, line, Qt::AlignVCenter | Qt::AlignLeft, *rdv.reason,
+            TileTextStyle { crowded ? smallSize : mediumSize, false });
         top = line.bottom();
     }
     if (rdv.note && !rdv.note->isEmpty()) {
-        const QFont noteFont = sized(font(), crowded ? 10 : smallSize, false, true);
-        painter.setFont(noteFont);
         painter.setPen(QColor(0, 0, 0, 138));
         const QRectF line(area.left(), top, area.width(), 16);
-        painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft,
-            QFontMetricsF(noteFont).elidedText(*rdv.note, Qt::ElideRight, line.width()));
+        m_paint->drawElided(painter, line, Qt::AlignVCenter | Qt::AlignLeft, *rdv.note,
+            TileTextStyle { crowded ? 10 : smallSize, false, true });
     }
 }
 
-void RdvTile::_paintFoot(QPainter& painter, const QRectF& area)
+void RdvTile::_paintFoot(QPainter& painter, const QRectF& area) const
 {
     const Rdv& rdv = m_inputs.rdv;
     ReferenceDataNotifier* reference = m_container->records()->referenceDataNotifierProvider();
@@ -295,81 +295,72 @@ void RdvTile::_paintFoot(QPainter& painter, const QRectF& area)
     const QRectF rightHalf(area.center().x(), area.top(), area.width() / 2, area.height());
     painter.fillRect(leftHalf, siteColour);
     painter.fillRect(rightHalf, roomColour);
-    const QFont siteFont = sized(font(), small ? smallSize : mediumSize, true);
-    const QFont roomFont = sized(font(), small ? smallSize : mediumSize, !small);
-    painter.setFont(siteFont);
+    const int size = small ? smallSize : mediumSize;
     painter.setPen(Helper::adaptiveTextColor(siteColour));
-    const QRectF siteText = leftHalf.adjusted(3, 0, -14, 0);
-    painter.drawText(siteText, Qt::AlignVCenter | Qt::AlignLeft,
-        QFontMetricsF(siteFont).elidedText(
-            rdv.site.value_or(QString()), Qt::ElideRight, siteText.width()));
-    painter.setFont(roomFont);
+    m_paint->drawElided(painter, leftHalf.adjusted(3, 0, -14, 0), Qt::AlignVCenter | Qt::AlignLeft,
+        rdv.site.value_or(QString()), TileTextStyle { size, true });
     painter.setPen(Helper::adaptiveTextColor(roomColour));
-    const QRectF roomText = rightHalf.adjusted(14, 0, -3, 0);
-    painter.drawText(roomText, Qt::AlignVCenter | Qt::AlignRight,
-        QFontMetricsF(roomFont).elidedText(
-            rdv.local.value_or(QString()), Qt::ElideRight, roomText.width()));
+    m_paint->drawElided(painter, rightHalf.adjusted(14, 0, -3, 0),
+        Qt::AlignVCenter | Qt::AlignRight, rdv.local.value_or(QString()),
+        TileTextStyle { size, !small });
     const QRectF zone = resizeZone();
     painter.fillRect(QRectF(zone.center().x() - 8, zone.center().y() - 1.5, 16, 3), Qt::black);
 }
 
 // ---- Pointer ----
 
-bool RdvTile::event(QEvent* event)
+QString RdvTile::tooltipAt(QPointF pos) const
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        if (_infoIconRect().contains(help->pos()))
-            QToolTip::showText(help->globalPos(), infoTooltip(m_inputs.rdv), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    if (event->type() == QEvent::Leave && m_isHovered) {
-        m_isHovered = false;
-        update();
-    }
-    return QWidget::event(event);
+    return _infoIconRect().contains(pos) ? infoTooltip(m_inputs.rdv) : QString();
 }
 
-void RdvTile::mousePressEvent(QMouseEvent* event)
+Qt::CursorShape RdvTile::cursorAt(QPointF pos) const
 {
-    if (event->button() != Qt::LeftButton) {
-        // Kept by the tile: a right press opens the tile's menu, never the grid's period menu.
-        event->accept();
+    if (resizeZone().contains(pos))
+        return Qt::SizeVerCursor;
+    return m_container->agenda()->canDragProvider()->state() ? Qt::SizeAllCursor : Qt::ArrowCursor;
+}
+
+void RdvTile::left()
+{
+    if (!m_isHovered)
         return;
-    }
-    m_pressPos = event->position().toPoint();
-    if (resizeZone().contains(event->position())) {
-        m_lastResizeY = event->globalPosition().y();
+    m_isHovered = false;
+    update();
+}
+
+void RdvTile::pressed(const QMouseEvent& event, QPointF pos)
+{
+    if (event.button() != Qt::LeftButton)
+        return;
+    m_pressPos = pos.toPoint();
+    if (resizeZone().contains(pos)) {
+        m_lastResizeY = event.globalPosition().y();
         startResize();
         return;
     }
-    if (event->position().y() < drawnHeight() - 16)
+    if (pos.y() < drawnHeight() - 16)
         m_longPress.start();
 }
 
-void RdvTile::mouseMoveEvent(QMouseEvent* event)
+void RdvTile::moved(const QMouseEvent& event, QPointF pos)
 {
     if (m_resizing) {
-        const double y = event->globalPosition().y();
+        const double y = event.globalPosition().y();
         moveResize(y - m_lastResizeY);
         m_lastResizeY = y;
         return;
     }
-    const bool overName = _nameRect().contains(event->position());
+    const bool overName = _nameRect().contains(pos);
     if (overName != m_isHovered) {
         m_isHovered = overName;
         update();
     }
-    if (m_longPress.isActive() && (event->position().toPoint() - m_pressPos).manhattanLength() > 8)
+    if (m_longPress.isActive() && (pos.toPoint() - m_pressPos).manhattanLength() > 8)
         m_longPress.stop();
-    setCursor(resizeZone().contains(event->position())          ? Qt::SizeVerCursor
-            : m_container->agenda()->canDragProvider()->state() ? Qt::SizeAllCursor
-                                                                : Qt::ArrowCursor);
 }
 
-void RdvTile::mouseReleaseEvent(QMouseEvent* event)
+void RdvTile::released(const QMouseEvent& event, QPointF pos)
 {
     if (m_resizing) {
         finishResize();
@@ -377,7 +368,7 @@ void RdvTile::mouseReleaseEvent(QMouseEvent* event)
     }
     const bool wasPress = m_longPress.isActive();
     m_longPress.stop();
-    if (wasPress && event->button() == Qt::LeftButton && _nameRect().contains(event->position()))
+    if (wasPress && event.button() == Qt::LeftButton && _nameRect().contains(pos))
         _openCustomer();
 }
 
@@ -406,7 +397,7 @@ void RdvTile::startDrag(QPoint grabOffset)
     if (!m_inputs.rdv.id)
         return;
     beginDrag();
-    if (QWidget* top = window(); top && top != this) {
+    if (QWidget* top = m_host->window(); top && top != m_host) {
         m_cursorBox = new DragCursorBox(m_container->agenda()->currentDragStartTimeProvider(),
             m_inputs.rdv.startTime.left(5), m_inputs.rdv.customerName,
             QSize(width(), static_cast<int>(m_inputs.height)), grabOffset, top);
@@ -496,7 +487,7 @@ void RdvTile::finishResize()
 
 QMenu* RdvTile::buildMenu()
 {
-    auto* menu = new QMenu(this);
+    auto* menu = new QMenu(m_host);
     const bool showBelow = _showPeriodBelowRdv();
     const QStringList entries = menuEntries(showBelow);
     menu->addAction(entries[0], this, [this, showBelow] {
@@ -552,11 +543,11 @@ QMenu* RdvTile::buildMenu()
     return menu;
 }
 
-void RdvTile::contextMenuEvent(QContextMenuEvent* event)
+void RdvTile::showMenu(QPoint globalPos)
 {
     QMenu* menu = buildMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(globalPos);
 }
 
 void RdvTile::_saveFromMenu(Rdv changed)

@@ -3,9 +3,10 @@
 #include "data/models/rdv.h"
 #include "presentation/widgets/agenda/agenda_window.h"
 
+#include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -13,8 +14,12 @@
 class AgendaColours;
 class AppContainer;
 class DragCursorBox;
+class TilePaintCache;
 class QDrag;
 class QMenu;
+class QMouseEvent;
+class QPainter;
+class QWidget;
 
 // What the grid gives a tile.
 struct RdvTileInputs
@@ -29,19 +34,22 @@ struct RdvTileInputs
     std::optional<int> profId;
 };
 
-// One appointment inside a time grid, which places it. It shows the times, the status, the
-// customer, the reason and note, the site and the room. A press of 2 seconds on its body starts a
-// drag carrying the appointment's id; the bar at its foot resizes its end; its menu edits it.
-class RdvTile : public QWidget
+// One appointment inside a time grid, which places it, paints it and hands it the pointer
+// events that fall on it (a grid shows hundreds of tiles: they are not widgets of their own). It
+// shows the times, the status, the customer, the reason and note, the site and the room. A press
+// of 2 seconds on its body starts a drag carrying the appointment's id; the bar at its foot
+// resizes its end; its menu edits it.
+class RdvTile : public QObject
 {
     Q_OBJECT
 public:
     // The drag's data: the appointment id as text.
     static const QString mimeType;
 
-    // `colours` belongs to the grid and outlives the tile.
+    // `host` is the grid that places and paints the tile; `colours` and `paint` belong to it and
+    // outlive the tile.
     RdvTile(RdvTileInputs inputs, const AgendaWindow& window, AppContainer* container,
-        AgendaColours* colours, QWidget* parent = nullptr);
+        AgendaColours* colours, TilePaintCache* paint, QWidget* host);
     ~RdvTile() override;
 
     const Rdv& rdv() const { return m_inputs.rdv; }
@@ -50,6 +58,14 @@ public:
     bool isSaving() const { return m_isSaving; }
     // The drawn height: the given one plus the running resize, never below 15 pixels.
     double drawnHeight() const;
+
+    // Where the tile stands in its grid.
+    QRect geometry() const { return m_geometry; }
+    void setGeometry(const QRect& geometry);
+    int width() const { return m_geometry.width(); }
+    int height() const { return m_geometry.height(); }
+    // Repaints the tile's area of the grid.
+    void update();
 
     // The foot's height: 16 pixels for an appointment of 15 minutes or less, else 21.
     static int footHeight(const Rdv& rdv);
@@ -66,8 +82,24 @@ public:
     // The right-click menu, built for this appointment as it is now; the caller owns it.
     QMenu* buildMenu();
 
-    // The 24-pixel zone at the middle of the foot that resizes the end.
+    // The 24-pixel zone at the middle of the foot that resizes the end, in tile coordinates.
     QRectF resizeZone() const;
+
+    // ---- What the grid hands over (positions in tile coordinates) ----
+    // Paints the tile with its top left corner at the painter's origin.
+    void paint(QPainter& painter) const;
+    // A press on the tile; a right press is kept by the tile (its menu comes with the context
+    // menu event), never reaching the grid's period menu.
+    void pressed(const QMouseEvent& event, QPointF pos);
+    void moved(const QMouseEvent& event, QPointF pos);
+    void released(const QMouseEvent& event, QPointF pos);
+    // The pointer left the tile.
+    void left();
+    // The tooltip under `pos`: the information tooltip over the round "i", else nothing.
+    QString tooltipAt(QPointF pos) const;
+    // The pointer's shape over `pos`.
+    Qt::CursorShape cursorAt(QPointF pos) const;
+    void showMenu(QPoint globalPos);
 
     // ---- The steps of a drag (driven by the mouse; public for the grid's tests) ----
     // Sets the drag flag.
@@ -90,18 +122,10 @@ signals:
     // "Modifier le Rdv": the appointment dialog on this appointment.
     void editRequested(const Rdv& rdv, const QString& roomName, std::optional<int> profId);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
-    void _paintHeader(QPainter& painter, const QRectF& area);
-    void _paintCentre(QPainter& painter, const QRectF& area);
-    void _paintFoot(QPainter& painter, const QRectF& area);
+    void _paintHeader(QPainter& painter, const QRectF& area) const;
+    void _paintCentre(QPainter& painter, const QRectF& area) const;
+    void _paintFoot(QPainter& painter, const QRectF& area) const;
     QRectF _nameRect() const;
     QRectF _infoIconRect() const;
     // Saves the appointment changed from the menu, with the saving mark on meanwhile.
@@ -110,10 +134,13 @@ private:
     bool _showPeriodBelowRdv() const;
     bool _dayView() const;
 
+    QWidget* m_host;
     RdvTileInputs m_inputs;
     AgendaWindow m_window;
+    QRect m_geometry;
     AppContainer* m_container;
     AgendaColours* m_colours;
+    TilePaintCache* m_paint;
     double m_resizeDelta = 0;
     bool m_isHovered = false;
     bool m_isSaving = false;

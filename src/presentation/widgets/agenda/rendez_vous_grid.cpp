@@ -18,6 +18,7 @@
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QHelpEvent>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -82,8 +84,10 @@ RendezVousGrid::RendezVousGrid(
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_container(container)
+    , m_tilePaint(font())
 {
     setAcceptDrops(true);
+    setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
     m_periodDialog = [this](const PeriodDialogInputs& dialog) {
         return askPeriodDialog(dialog, m_container, this);
@@ -94,6 +98,9 @@ RendezVousGrid::RendezVousGrid(
         m_totalHeight += slot.duration * perSlot;
     }
     setFixedSize(sizeHint());
+    // The slots cover the grid (paintEvent fills the fraction of a pixel they may leave): nothing
+    // under it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_totalHeight > 0);
 
     AgendaProviders* agenda = m_container->agenda();
     auto relayout = [this] { _layout(); };
@@ -104,6 +111,8 @@ RendezVousGrid::RendezVousGrid(
         connect(agenda->selectedProfessionalIdProvider(), &NotifierBase::changed, this, relayout);
     connect(m_container->sidebars()->resizeDeltaManagerProvider(), &NotifierBase::changed, this,
         &RendezVousGrid::_applyResizeDeltas);
+    connect(
+        agenda->canDragProvider(), &NotifierBase::changed, this, &RendezVousGrid::_updateCursor);
     _layout();
 }
 
@@ -153,6 +162,9 @@ void RendezVousGrid::_layout()
 {
     qDeleteAll(m_tiles);
     m_tiles.clear();
+    m_hovered.clear();
+    m_pressed.clear();
+    m_tilePaint.clearTexts();
     delete m_overlays;
     m_overlays = nullptr;
     m_shown.clear();
@@ -187,7 +199,8 @@ void RendezVousGrid::_placeTiles()
             = RdvLayout::geometry(rdv, m_columns[i], m_inputs.width, m_inputs.window);
         RdvTileInputs tileInputs { rdv, place.width, place.height, m_columns[i].count > 1,
             m_inputs.roomName, m_inputs.profId };
-        auto* tile = new RdvTile(tileInputs, m_inputs.window, m_container, &m_colours, this);
+        auto* tile
+            = new RdvTile(tileInputs, m_inputs.window, m_container, &m_colours, &m_tilePaint, this);
         const double height = std::max(place.height + deltas.value(rdv.id.value_or(0), 0.0), 15.0);
         tile->setGeometry(QRectF(place.left, place.top, place.width, height).toRect());
         connect(tile, &RdvTile::editRequested, this,
@@ -195,7 +208,6 @@ void RendezVousGrid::_placeTiles()
                 emit openAppointmentRequested(
                     dayAt(edited.dateRdv, edited.startTime), edited, roomName, profId);
             });
-        tile->show();
         m_tiles.append(tile);
     }
 }
@@ -207,7 +219,9 @@ void RendezVousGrid::_applyResizeDeltas()
     for (RdvTile* tile : std::as_const(m_tiles)) {
         const double delta = deltas.value(tile->rdv().id.value_or(0), 0.0);
         const double height = m_inputs.window.heightOf(std::max(tile->rdv().time, 0));
-        tile->resize(tile->width(), static_cast<int>(std::round(std::max(height + delta, 15.0))));
+        const QRect place = tile->geometry();
+        tile->setGeometry(QRect(place.topLeft(),
+            QSize(place.width(), static_cast<int>(std::round(std::max(height + delta, 15.0))))));
     }
 }
 
@@ -272,6 +286,27 @@ void RendezVousGrid::paintEvent(QPaintEvent* event)
         if (area.intersects(event->rect()))
             _paintSlot(painter, m_inputs.periods[i], area);
     }
+    const QBrush background = palette().window();
+    if (width() > m_inputs.width)
+        painter.fillRect(QRectF(m_inputs.width, 0, width() - m_inputs.width, height()), background);
+    if (height() > m_totalHeight)
+        painter.fillRect(QRectF(0, m_totalHeight, width(), height() - m_totalHeight), background);
+    _paintTiles(painter, event->rect());
+}
+
+void RendezVousGrid::_paintTiles(QPainter& painter, const QRect& dirty) const
+{
+    // In placing order: a later tile lies over an earlier one.
+    for (const RdvTile* tile : m_tiles) {
+        const QRect place = tile->geometry();
+        if (!place.intersects(dirty))
+            continue;
+        painter.save();
+        painter.translate(place.topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), place.size()));
+        tile->paint(painter);
+        painter.restore();
+    }
 }
 
 void RendezVousGrid::_paintSlot(QPainter& painter, const Period& slot, const QRectF& area)
@@ -284,8 +319,9 @@ void RendezVousGrid::_paintSlot(QPainter& painter, const Period& slot, const QRe
     painter.fillRect(area, fill);
     QColor divider = palette().color(QPalette::Mid);
     divider.setAlphaF(0.6F);
-    painter.setPen(QPen(divider, 1));
-    painter.drawLine(area.bottomLeft() - QPointF(0, 0.5), area.bottomRight() - QPointF(0, 0.5));
+    // A one-pixel fill, not a line: a translucent line is drawn pixel by pixel, and a long one
+    // is handed to the raster engine's worker threads, which costs far more than the line.
+    painter.fillRect(QRectF(area.left(), area.bottom() - 1, area.width(), 1), divider);
     if (slot.id.value_or(0) == 0)
         return;
     const bool closed = slot.value == QLatin1String("1");
@@ -331,6 +367,14 @@ bool RendezVousGrid::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     auto* help = static_cast<QHelpEvent*>(event);
+    if (RdvTile* tile = tileAt(help->pos())) {
+        const QString tip = tile->tooltipAt(help->pos() - tile->geometry().topLeft());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this, tile->geometry());
+        return true;
+    }
     const std::optional<qsizetype> slot = slotAt(help->pos());
     const QString tip = slot ? slotTooltip(m_inputs.periods[*slot]) : QString();
     if (tip.isEmpty())
@@ -340,7 +384,82 @@ bool RendezVousGrid::event(QEvent* event)
     return true;
 }
 
+RdvTile* RendezVousGrid::tileAt(QPointF pos) const
+{
+    const QPoint point = pos.toPoint();
+    for (auto tile = m_tiles.crbegin(); tile != m_tiles.crend(); ++tile) {
+        if ((*tile)->geometry().contains(point))
+            return *tile;
+    }
+    return nullptr;
+}
+
 void RendezVousGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (RdvTile* tile = tileAt(event->position())) {
+        // The tile keeps the press, and every move until its release.
+        m_pressed = tile;
+        tile->pressed(*event, event->position() - tile->geometry().topLeft());
+        event->accept();
+        return;
+    }
+    _pressSlot(event);
+}
+
+void RendezVousGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed) {
+        m_pressed->moved(*event, event->position() - m_pressed->geometry().topLeft());
+        return;
+    }
+    _hover(*event);
+}
+
+void RendezVousGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (QPointer<RdvTile> tile = std::exchange(m_pressed, nullptr))
+        tile->released(*event, event->position() - tile->geometry().topLeft());
+    if (event->buttons() == Qt::NoButton)
+        _hover(*event);
+}
+
+void RendezVousGrid::_hover(const QMouseEvent& event)
+{
+    m_pointer = event.position();
+    RdvTile* tile = tileAt(m_pointer);
+    if (m_hovered && m_hovered != tile)
+        m_hovered->left();
+    m_hovered = tile;
+    if (tile)
+        tile->moved(event, m_pointer - tile->geometry().topLeft());
+    _updateCursor();
+}
+
+void RendezVousGrid::_updateCursor()
+{
+    const Qt::CursorShape shape = m_hovered
+        ? m_hovered->cursorAt(m_pointer - m_hovered->geometry().topLeft())
+        : Qt::ArrowCursor;
+    if (cursor().shape() != shape)
+        setCursor(shape);
+}
+
+void RendezVousGrid::leaveEvent(QEvent* event)
+{
+    if (m_hovered)
+        m_hovered->left();
+    m_hovered.clear();
+    _updateCursor();
+    QWidget::leaveEvent(event);
+}
+
+void RendezVousGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (RdvTile* tile = tileAt(event->pos()))
+        tile->showMenu(event->globalPos());
+}
+
+void RendezVousGrid::_pressSlot(QMouseEvent* event)
 {
     const std::optional<qsizetype> slot = slotAt(event->position());
     if (!slot)
@@ -376,6 +495,11 @@ void RendezVousGrid::mousePressEvent(QMouseEvent* event)
 
 void RendezVousGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (tileAt(event->position())) {
+        // On a tile, a second press is just a press.
+        mousePressEvent(event);
+        return;
+    }
     const std::optional<qsizetype> slot = slotAt(event->position());
     if (!slot || event->button() != Qt::LeftButton)
         return;

@@ -7,6 +7,7 @@
 #include "presentation/widgets/agenda/agenda_window.h"
 #include "presentation/widgets/agenda/period_planning.h"
 #include "presentation/widgets/agenda/rdv_layout.h"
+#include "presentation/widgets/agenda/tile_paint_cache.h"
 
 #include <QDateTime>
 #include <QList>
@@ -74,6 +75,8 @@ public:
     const QList<Rdv>& shownRdvs() const { return m_shown; }
     const QList<RdvColumn>& rdvColumns() const { return m_columns; }
     QList<RdvTile*> tiles() const { return m_tiles; }
+    // The tile under `pos`, the topmost where tiles overlap; none over the slots alone.
+    RdvTile* tileAt(QPointF pos) const;
     // The slot under `pos`, by position in the slot list; none outside the slots.
     std::optional<qsizetype> slotAt(QPointF pos) const;
     QRectF slotRect(qsizetype slot) const;
@@ -109,7 +112,11 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -122,6 +129,11 @@ private:
     void _placeTiles();
     void _applyResizeDeltas();
     void _paintSlot(QPainter& painter, const Period& slot, const QRectF& area);
+    void _paintTiles(QPainter& painter, const QRect& dirty) const;
+    // Follows the pointer over the tiles: hover, and the pointer's shape.
+    void _hover(const QMouseEvent& event);
+    void _pressSlot(QMouseEvent* event);
+    void _updateCursor();
     void _tapSlot(const Period& slot);
     void _planPeriod(const Period& slot, const QString& periodName);
     void _deletePeriod(const Period& slot);
@@ -132,11 +144,16 @@ private:
     RendezVousGridInputs m_inputs;
     AppContainer* m_container;
     AgendaColours m_colours;
+    TilePaintCache m_tilePaint;
     QList<double> m_slotTops;
     double m_totalHeight = 0;
     QList<Rdv> m_shown;
     QList<RdvColumn> m_columns;
     QList<RdvTile*> m_tiles;
+    // The tile under the pointer, and the one that took the press until its release.
+    QPointer<RdvTile> m_hovered;
+    QPointer<RdvTile> m_pressed;
+    QPointF m_pointer;
     QWidget* m_overlays = nullptr;
     PeriodDialogRunner m_periodDialog;
     // The drag over this grid.
