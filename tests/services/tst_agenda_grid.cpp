@@ -360,13 +360,18 @@ private slots:
     }
 
     // Over the customer's name the tile underlines it; when the pointer leaves the grid the
-    // tile is drawn as before.
+    // tile is drawn as before. A press whose release the grid never saw (a drag took it) does
+    // not keep the pointer for its tile.
     void hoverUnderlinesTheName()
     {
         grid();
         RdvTile* tile = tileOf(1);
         auto drawn = [&] { return m_grid->grab(tile->geometry()).toImage(); };
         const QImage plain = drawn();
+        const QPointF other = tileOf(3)->geometry().topLeft() + QPointF(10, 60);
+        QMouseEvent press(QEvent::MouseButtonPress, other, m_grid->mapToGlobal(other),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_grid.get(), &press);
         const QPointF name = tile->geometry().topLeft() + QPointF(10, 28);
         QMouseEvent move(QEvent::MouseMove, name, m_grid->mapToGlobal(name), Qt::NoButton,
             Qt::NoButton, Qt::NoModifier);

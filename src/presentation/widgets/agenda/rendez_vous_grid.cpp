@@ -408,10 +408,13 @@ void RendezVousGrid::mousePressEvent(QMouseEvent* event)
 
 void RendezVousGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressed) {
+    if (m_pressed && event->buttons() != Qt::NoButton) {
         m_pressed->moved(*event, event->position() - m_pressed->geometry().topLeft());
         return;
     }
+    // No button held: the press ended where the grid could not see it (a drag takes the
+    // release).
+    m_pressed.clear();
     _hover(*event);
 }
 
