@@ -1,9 +1,13 @@
 // Times a contact's tab from the record reply to the tab laid out and painted: a contact with 20
 // rows in each of its six sections (product lines, extra information, communications, addresses,
 // relations, company links). Two roads: the tab opened (the record view built from the reply)
-// and the open tab given a reloaded record (TabNotifier::updateTab). Build in Release and run by
-// hand: QT_QPA_PLATFORM=offscreen ./bench/record_view_bench
+// and the open tab given a reloaded record (TabNotifier::updateTab). The tab is drawn under the
+// program's dark theme (its palette, fonts and style sheet), as a user sees it. A first round,
+// not counted, pays what only the first tab of a process pays (fonts, style caches, the
+// window's first exposure). Build in Release and run by hand:
+// QT_QPA_PLATFORM=offscreen ./bench/record_view_bench
 
+#include "config/themes/visual_theme.h"
 #include "data/models/contact.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
@@ -122,6 +126,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    visualThemeFor(AppTheme::dark).apply(app);
     const std::string bytes = reply();
 
     // The server answers the reload that each opened tab runs after its first frame.
@@ -155,10 +160,12 @@ int main(int argc, char* argv[])
     QWidget window;
     window.resize(1200, 900);
     window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("the window was not shown\n");
     TabNotifier* tabs = container.tabProvider();
     std::vector<double> opened;
     std::vector<double> reloaded;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run <= runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         AppTab tab;
@@ -182,6 +189,10 @@ int main(int argc, char* argv[])
 
         view.reset();
         tabs->removeTab(tabs->state().indexOf(tab.id));
+        if (run == 0) {
+            opened.clear();
+            reloaded.clear();
+        }
     }
     report("reply → tab opened, laid out, painted", opened);
     report("reply → open tab updated and painted", reloaded);

@@ -7,9 +7,13 @@
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/section_grid_layout.h"
+#include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -200,6 +204,46 @@ private slots:
         QCOMPARE(static_cast<RecordTabPlaceholder*>(view->subTab(2))->record(), reloaded);
         auto* general = static_cast<ClientDetailView*>(view.get())->generalTabClient();
         QCOMPARE(general->contact(), reloaded);
+    }
+
+    void aShownViewLaysOutItsRows()
+    {
+        const std::shared_ptr<const Contact> stored = m_fixture->seedContact(5);
+        const std::unique_ptr<RecordDetailView> view(RecordDetailView::create(
+            &m_fixture->container(), m_fixture->openTab(stored, TabType::client)));
+        auto* general = static_cast<ClientDetailView*>(view.get())->generalTabClient();
+        view->resize(1200, 900);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // Built off screen, the general tab is laid out to the view's size once shown.
+        QTRY_VERIFY(general->sectionGrid()->width() > SectionGridLayout::twoColumnsAbove);
+        QTRY_VERIFY(general->contact() != stored);
+        SectionListCard* addresses = general->section(GeneralTabClient::Section::addresses);
+        QVERIFY(addresses->isEmptyTextShown());
+
+        // Rows given while the view is on screen show and are laid out at once.
+        Json row { { "id", 40 }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+            { "resource", "person" }, { "id_resource", 5 }, { "street", "12 rue des Lilas" },
+            { "city", "Lyon" }, { "postal_code", "69003" }, { "province", "Rhône" } };
+        Json json = general->contact()->toJson();
+        json["lstAddress"] = Json::array({ row, row });
+        json["lstAddress"][1]["id"] = 41;
+        tabs().updateTab(view->tabId(), std::make_shared<Contact>(Contact::fromJson(json)));
+        QCOMPARE(addresses->rows().size(), 2);
+        QVERIFY(!addresses->isEmptyTextShown());
+        QTRY_VERIFY(addresses->height() > 0);
+        for (const SubRecordRow* shown : addresses->rows()) {
+            QVERIFY(shown->isVisible());
+            QVERIFY(shown->titleLabel()->width() > 0);
+            QVERIFY(shown->titleLabel()->height() > 0);
+        }
+        const int withRows = addresses->height();
+
+        json.erase("lstAddress");
+        tabs().updateTab(view->tabId(), std::make_shared<Contact>(Contact::fromJson(json)));
+        QVERIFY(addresses->rows().isEmpty());
+        QVERIFY(addresses->isEmptyTextShown());
+        QTRY_VERIFY(addresses->height() < withRows);
     }
 
     void aClosedTabLeavesTheViewAsItWas()

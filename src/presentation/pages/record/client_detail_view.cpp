@@ -11,7 +11,7 @@ ClientDetailView::ClientDetailView(AppContainer* container, const AppTab& tab, Q
 {
     auto contact = std::dynamic_pointer_cast<const Contact>(tab.entity);
     build(new GeneralTabClient(
-        container, contact ? contact : std::make_shared<const Contact>(), tab.id, this));
+        container, contact ? contact : std::make_shared<const Contact>(), tab.id, subTabParent()));
 }
 
 GeneralTabClient* ClientDetailView::generalTabClient() const

@@ -8,7 +8,7 @@ CompanyDetailView::CompanyDetailView(AppContainer* container, const AppTab& tab,
 {
     auto company = std::dynamic_pointer_cast<const Company>(tab.entity);
     build(new GeneralTabCompany(
-        container, company ? company : std::make_shared<const Company>(), tab.id, this));
+        container, company ? company : std::make_shared<const Company>(), tab.id, subTabParent()));
 }
 
 GeneralTabCompany* CompanyDetailView::generalTabCompany() const

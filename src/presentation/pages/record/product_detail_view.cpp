@@ -7,8 +7,8 @@ ProductDetailView::ProductDetailView(AppContainer* container, const AppTab& tab,
     : RecordDetailView(container, tab, parent)
 {
     auto item = std::dynamic_pointer_cast<const Item>(tab.entity);
-    build(
-        new GeneralTabItem(container, item ? item : std::make_shared<const Item>(), tab.id, this));
+    build(new GeneralTabItem(
+        container, item ? item : std::make_shared<const Item>(), tab.id, subTabParent()));
 }
 
 GeneralTabItem* ProductDetailView::generalTabItem() const

@@ -49,6 +49,8 @@ RecordDetailView::RecordDetailView(AppContainer* container, const AppTab& tab, Q
     , m_tabId(tab.id)
     , m_type(tab.type)
     , m_specs(RecordViewSpec::subTabsOf(tab.type))
+    , m_bar(new SubTabBar(this))
+    , m_stack(new QStackedWidget(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -61,8 +63,6 @@ void RecordDetailView::build(RecordGeneralTab* general)
     const int index = m_container->tabProvider()->state().indexOf(m_tabId);
     const AppTab tab = m_container->tabProvider()->state().openedTabs.value(index);
     m_general = general;
-    m_bar = new SubTabBar(this);
-    m_stack = new QStackedWidget(this);
     for (qsizetype i = 0; i < m_specs.size(); ++i) {
         const RecordSubTabSpec& spec = m_specs[i];
         const int position = static_cast<int>(i);
@@ -93,14 +93,19 @@ void RecordDetailView::build(RecordGeneralTab* general)
     _apply(tab);
 }
 
+QWidget* RecordDetailView::subTabParent() const
+{
+    return m_stack;
+}
+
 TabButton* RecordDetailView::button(int index) const
 {
-    return m_bar ? m_bar->buttons().value(index) : nullptr;
+    return m_bar->buttons().value(index);
 }
 
 int RecordDetailView::currentIndex() const
 {
-    return m_stack ? m_stack->currentIndex() : -1;
+    return m_stack->currentIndex();
 }
 
 void RecordDetailView::saveShortcut()

@@ -45,9 +45,12 @@ public:
 protected:
     RecordDetailView(AppContainer* container, const AppTab& tab, QWidget* parent);
 
-    // Called once by the subclass's constructor with its general tab: builds the bar, every
-    // sub-tab view and the stack.
+    // Called once by the subclass's constructor with its general tab, built under
+    // subTabParent(): fills the bar and the stack with every sub-tab view.
     void build(RecordGeneralTab* general);
+    // The parent of the sub-tab views. A general tab built there is never moved into place:
+    // under the window's style sheet, moving a built tree polishes all of it again.
+    QWidget* subTabParent() const;
     // Each time the view is brought up to date with its AppTab.
     virtual void onShown(const AppTab& tab) { Q_UNUSED(tab); }
     // Control+S besides saving the cards.
@@ -66,8 +69,8 @@ private:
     TabType m_type;
     QList<RecordSubTabSpec> m_specs;
     std::optional<AppTab> m_shown;
-    SubTabBar* m_bar = nullptr;
-    QStackedWidget* m_stack = nullptr;
+    SubTabBar* m_bar;
+    QStackedWidget* m_stack;
     RecordGeneralTab* m_general = nullptr;
     QList<RecordSubTab*> m_subTabs;
 };

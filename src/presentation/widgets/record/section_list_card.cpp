@@ -14,7 +14,7 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     , m_add(new QPushButton(this))
     , m_rowsHolder(new QWidget(this))
     , m_rowsLayout(new QVBoxLayout(m_rowsHolder))
-    , m_empty(new QLabel(QStringLiteral("Aucune donnée"), this))
+    , m_empty(new QLabel(QStringLiteral("Aucune donnée"), m_rowsHolder))
 {
     m_add->setIcon(RecordIcons::icon(RecordIcons::Kind::add, RecordPalette::blueAccent(), 20));
     m_add->setFlat(true);
@@ -35,7 +35,7 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     QPalette palette = m_empty->palette();
     palette.setColor(QPalette::WindowText, RecordPalette::white(38));
     m_empty->setPalette(palette);
-    body()->addWidget(m_empty);
+    m_rowsLayout->addWidget(m_empty);
     setRows(std::nullopt, {});
 }
 
@@ -55,7 +55,11 @@ void SectionListCard::setRows(
     const std::optional<QList<SubRecordRowData>>& rows, const SubRecordRowRule& rule)
 {
     // Rows are rebuilt whole: a row holds its actions, which name the record they came from.
-    m_rowsHolder->setUpdatesEnabled(false);
+    // On screen, the holder is hidden meanwhile: the new rows are then polished and laid out
+    // once, all together, when it shows again. Off screen, that waits until the card shows.
+    const bool onScreen = m_rowsHolder->isVisible();
+    if (onScreen)
+        m_rowsHolder->hide();
     for (SubRecordRow* row : this->rows())
         delete row;
     int shown = 0;
@@ -67,9 +71,9 @@ void SectionListCard::setRows(
             ++shown;
         }
     }
-    m_rowsHolder->setVisible(shown > 0);
     m_empty->setVisible(shown == 0);
-    m_rowsHolder->setUpdatesEnabled(true);
+    if (onScreen)
+        m_rowsHolder->show();
 }
 
 QList<SubRecordRow*> SectionListCard::rows() const

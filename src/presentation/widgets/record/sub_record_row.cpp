@@ -3,6 +3,7 @@
 #include "config/themes/record_palette.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/widgets/plain_text.h"
+#include "utils/widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,8 +63,8 @@ QPushButton* iconButton(const QIcon& icon, QWidget* parent)
 SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
     : QWidget(parent)
     , m_data(std::move(data))
-    , m_title(plainTextLabel(m_data.title, this))
-    , m_subtitle(plainTextLabel(m_data.subtitle, this))
+    , m_title(new WrappedLabel(m_data.title, this))
+    , m_subtitle(new WrappedLabel(m_data.subtitle, this))
     , m_edit(iconButton(
           RecordIcons::icon(RecordIcons::Kind::pencil, RecordPalette::white(54), 16), this))
     , m_toggle(iconButton(m_data.inactive
