@@ -32,6 +32,7 @@
 #include "presentation/widgets/version_badge.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
+#include "utils/widgets/horizontal_rule.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,9 +166,7 @@ QWidget* LoginPage::buildForm()
     auto* titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setContentsMargins(16, 12, 16, 12);
     titleLayout->addWidget(m_title);
-    auto* rule = new QFrame(form);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
+    QFrame* rule = horizontalRule(form, QFrame::Sunken);
 
     auto* column = new QWidget;
     column->setMaximumWidth(columnWidth);

@@ -1,6 +1,7 @@
 #include "presentation/widgets/home_drawer.h"
 
 #include "presentation/widgets/app_icon.h"
+#include "utils/widgets/horizontal_rule.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -28,9 +29,7 @@ AppTab moduleTab(const char* id, const char* title, TabType type)
 
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    QFrame* line = horizontalRule(parent);
     line->setForegroundRole(QPalette::Mid);
     return line;
 }

@@ -11,6 +11,7 @@
 #include "presentation/widgets/left_sidebar/sidebar_palette.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
+#include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
@@ -25,9 +26,7 @@ const std::pair<const char*, const char*> modes[]
 
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    QFrame* line = horizontalRule(parent);
     line->setEnabled(false);
     return line;
 }

@@ -25,6 +25,7 @@
 #include "utils/helper.h"
 #include "utils/widgets/dialog_helper.h"
 #include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
@@ -57,9 +58,7 @@ QLabel* boldLabel(const QString& text, QWidget* parent)
 
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    QFrame* line = horizontalRule(parent);
     line->setEnabled(false);
     return line;
 }

@@ -20,6 +20,7 @@
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QComboBox>
@@ -38,14 +39,6 @@
 namespace {
 const QString required = QStringLiteral("Requis");
 const QString notANumber = QStringLiteral("Doit être un nombre");
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 QHBoxLayout* sideBySide(std::initializer_list<std::pair<QWidget*, int>> widgets)
 {
@@ -86,7 +79,7 @@ QuickEntityAddDialog::QuickEntityAddDialog(
     auto* layout = new QVBoxLayout(m_content);
     _buildGeneralInfoSection(layout);
 
-    layout->addWidget(divider(m_content));
+    layout->addWidget(horizontalRule(m_content, QFrame::Sunken));
     layout->addWidget(_buildSubSectionTitle(QStringLiteral("Informations Supplémentaires"),
         AppIcon::icon(AppIcon::Glyph::info, palette().color(QPalette::Highlight), 18)));
     m_infoLines = new QVBoxLayout;
@@ -98,7 +91,7 @@ QuickEntityAddDialog::QuickEntityAddDialog(
     layout->addWidget(m_addInfo, 0, Qt::AlignLeft);
 
     if (QuickAddRules::offersProducts(kind)) {
-        layout->addWidget(divider(m_content));
+        layout->addWidget(horizontalRule(m_content, QFrame::Sunken));
         layout->addWidget(_buildSubSectionTitle(QStringLiteral("Produits / Services liés"),
             RecordIcons::icon(
                 RecordIcons::Kind::inventory, palette().color(QPalette::Highlight), 18)));

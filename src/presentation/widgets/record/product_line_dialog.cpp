@@ -13,6 +13,7 @@
 #include "presentation/widgets/record/type_ahead_search.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
+#include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
@@ -124,9 +125,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
             connect(field, &EditField::edited, this, owner.markDirty);
     }
 
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    column()->addWidget(divider);
+    column()->addWidget(horizontalRule());
     auto* heading = new QHBoxLayout;
     QLabel* headingText = plainTextLabel(QStringLiteral("Infos Supplémentaires"));
     QFont bold = headingText->font();

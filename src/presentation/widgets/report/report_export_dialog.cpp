@@ -3,6 +3,7 @@
 #include "data/services/detached_task.h"
 #include "presentation/widgets/left_sidebar/date_picker_field.h"
 #include "presentation/widgets/record/record_icons.h"
+#include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QDialogButtonBox>
@@ -55,9 +56,7 @@ ReportExportDialog::ReportExportDialog(const Setup& setup, Exporter exporter, QW
     days->addWidget(m_to, 1);
     column->addLayout(days);
     column->addWidget(plainTextLabel(setup.columnsHint, this));
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    column->addWidget(line);
+    column->addWidget(horizontalRule(this));
 
     m_columns->setDragDropMode(QAbstractItemView::InternalMove);
     m_columns->setDefaultDropAction(Qt::MoveAction);

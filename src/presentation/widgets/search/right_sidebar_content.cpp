@@ -17,6 +17,7 @@
 #include "presentation/widgets/search/search_record_menu.h"
 #include "presentation/widgets/search/search_table_model.h"
 #include "presentation/widgets/search/search_table_view.h"
+#include "utils/widgets/horizontal_rule.h"
 
 #include <QAction>
 #include <QFrame>
@@ -92,10 +93,7 @@ RightSidebarContent::RightSidebarContent(AppContainer* container, QWidget* paren
     column->addWidget(_buildTabs());
     column->addWidget(_buildSearchRow());
     column->addWidget(_buildTableSection(QStringLiteral("RÉSULTATS DE RECHERCHE"), false), 1);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    column->addWidget(divider);
+    column->addWidget(horizontalRule(this, QFrame::Sunken));
     column->addWidget(_buildTableSection(QStringLiteral("HISTORIQUE DES CONSULTATIONS"), true), 1);
 
     SearchNotifier* search = container->sidebarSearchProvider();
