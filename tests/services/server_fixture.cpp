@@ -2,6 +2,7 @@
 
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 
 #include "await_task.h"
@@ -58,5 +59,6 @@ QString ServerFixture::signIn(int tenant)
 {
     const QString token = QString::fromStdString(m_server.sessions().open(tenant, 1));
     m_container.authNotifierProvider()->setState(token);
+    m_container.signedInSession()->setClientId(tenant);
     return token;
 }

@@ -59,7 +59,6 @@ private slots:
         m_fixture = std::make_unique<ServerFixture>();
         m_service = std::make_unique<AgendaApiService>(&m_fixture->container());
         m_fixture->signIn(7);
-        m_fixture->container().signedInSession()->setClientId(7);
         testserver::RowStore& store = server().store();
         store.insert("agenda.rdv", rdvRow(1, 7, 2, "2024-03-04", "10:00"));
         store.insert("agenda.rdv", rdvRow(2, 7, 2, "2024-03-04", "09:00"));

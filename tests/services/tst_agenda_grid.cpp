@@ -147,7 +147,6 @@ private slots:
         scaffoldMessengerKey().attach(&m_toasts);
         m_toasts.clear();
         m_fixture->signIn(7);
-        container().signedInSession()->setClientId(7);
         SettingsState2 settings;
         settings.appSettings = AppSettings(AppTheme::dark,
             OrderedTextMap { { "api.baseUrl", QString::fromStdString(server().baseUrl()) },

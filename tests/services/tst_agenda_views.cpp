@@ -167,7 +167,6 @@ private slots:
         scaffoldMessengerKey().attach(&m_toasts);
         m_toasts.clear();
         m_fixture->signIn(7);
-        container().signedInSession()->setClientId(7);
         testserver::RowStore& store = server().store();
         store.insert("security.role",
             { { "id", 1 }, { "id_client", 0 }, { "name", "Admin" }, { "rights", Json::array() } });

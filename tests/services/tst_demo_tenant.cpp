@@ -105,7 +105,6 @@ private slots:
         testserver::seedDemo(fixture.server(), demoPassword);
         fixture.signIn(1);
         fixture.container().userProvider()->setState(User {});
-        fixture.container().signedInSession()->setClientId(1);
         ReferenceDataRepository repository;
         ReferenceDataNotifier holder(&fixture.container(), &repository);
         awaitTask(holder.refresh());

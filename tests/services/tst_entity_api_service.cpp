@@ -82,7 +82,6 @@ private slots:
         m_fixture = std::make_unique<ServerFixture>();
         m_service = std::make_unique<EntityApiService>(&m_fixture->container());
         m_fixture->signIn(7);
-        m_fixture->container().signedInSession()->setClientId(7);
         m_fixture->container().signedInSession()->setConnectedUser(signedInUser());
         testserver::RowStore& store = server().store();
         store.insert("person.contact",

@@ -97,7 +97,6 @@ private slots:
         scaffoldMessengerKey().attach(&m_toasts);
         m_toasts.clear();
         m_fixture->signIn(7);
-        container().signedInSession()->setClientId(7);
         Helper::setConnectedUser(User::fromJson(
             Json { { "id", 4 }, { "id_client", 7 }, { "key", "claire" }, { "id_contact", 4 } }));
         testserver::RowStore& store = server().store();

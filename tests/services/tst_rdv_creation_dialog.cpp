@@ -117,7 +117,6 @@ private slots:
         scaffoldMessengerKey().attach(&m_toasts);
         m_toasts.clear();
         m_fixture->signIn(7);
-        container().signedInSession()->setClientId(7);
         testserver::RowStore& store = server().store();
         store.insert("security.role",
             { { "id", 2 }, { "id_client", 0 }, { "name", "Professionnel" },

@@ -112,7 +112,6 @@ private slots:
         scaffoldMessengerKey().attach(&m_toasts);
         m_toasts.clear();
         m_fixture->signIn(7);
-        container().signedInSession()->setClientId(7);
         setSettings(QStringLiteral("Day"), QStringLiteral("2"));
         agenda()->selectedDateProvider()->setState(QDateTime(QDate(2024, 3, 4), QTime(0, 0)));
         testserver::RowStore& store = server().store();

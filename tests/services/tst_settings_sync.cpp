@@ -102,7 +102,6 @@ private slots:
         user.key = QStringLiteral("marie");
         SignedInSession* session = fixture().container().signedInSession();
         session->setConnectedUser(user);
-        session->setClientId(tenant);
         fixture().signIn(tenant);
         seedLocal();
     }

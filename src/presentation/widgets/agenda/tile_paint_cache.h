@@ -38,6 +38,7 @@ public:
     // Forgets the texts (the fonts and the icon stay).
     void clearTexts();
 
+private:
     // A text in one style, and the width it was cut to (in quarter pixels) where it counts.
     struct TextKey
     {
@@ -51,7 +52,6 @@ public:
         }
     };
 
-private:
     static int _key(TileTextStyle style);
     const QStaticText& _laidOut(const QString& text, TileTextStyle style);
 
