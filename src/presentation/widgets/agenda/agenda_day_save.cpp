@@ -15,21 +15,27 @@ namespace AgendaDaySave {
 
 namespace {
 
-// Lowers the full-window overlay when it goes out of scope.
+// Lowers the full-window overlay when it goes out of scope, if the container is still there
+// (the program may close while the save runs, and the cancelled save then ends inside the
+// container's destruction).
 class SpinnerGuard
 {
 public:
     explicit SpinnerGuard(AppContainer* container)
         : m_container(container)
     {
-        Helper::showSpinner(m_container, true, QStringLiteral("Sauvegarde en cours..."));
+        Helper::showSpinner(container, true, QStringLiteral("Sauvegarde en cours..."));
     }
-    ~SpinnerGuard() { Helper::showSpinner(m_container, false); }
+    ~SpinnerGuard()
+    {
+        if (m_container)
+            Helper::showSpinner(m_container, false);
+    }
     SpinnerGuard(const SpinnerGuard&) = delete;
     SpinnerGuard& operator=(const SpinnerGuard&) = delete;
 
 private:
-    AppContainer* m_container;
+    QPointer<AppContainer> m_container;
 };
 
 } // namespace
