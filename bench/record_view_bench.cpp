@@ -5,7 +5,7 @@
 // program's dark theme (its palette, fonts and style sheet), as a user sees it. A first round,
 // not counted, pays what only the first tab of a process pays (fonts, style caches, the
 // window's first exposure). Build in Release and run by hand:
-// QT_QPA_PLATFORM=offscreen ./bench/record_view_bench
+// QT_QPA_PLATFORM=offscreen ./bench/record_view_bench [counted rounds, 15 if not given]
 
 #include "config/themes/visual_theme.h"
 #include "data/models/contact.h"
@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ namespace {
 constexpr int tenant = 2;
 constexpr int contactId = 5;
 constexpr int rowsPerSection = 20;
-constexpr int runs = 15;
+constexpr int defaultRuns = 15;
 
 Json base(int id)
 {
@@ -126,6 +127,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRuns;
     visualThemeFor(AppTheme::dark).apply(app);
     const std::string bytes = reply();
 

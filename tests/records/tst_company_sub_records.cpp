@@ -134,7 +134,7 @@ private:
     {
         QStringList shown;
         for (const SubRecordRow* row : tab().section(section)->rows())
-            shown << (subtitles ? row->subtitleLabel() : row->titleLabel())->text();
+            shown << (subtitles ? row->data().subtitle : row->data().title);
         return shown;
     }
 
@@ -275,8 +275,8 @@ private slots:
         QCOMPARE(texts(Section::addresses), QStringList { "Rue A, Lyon" });
         const SubRecordRow* address = tab().section(Section::addresses)->rows().first();
         QVERIFY(address->data().inactive);
-        QVERIFY(address->subtitleLabel()->isVisibleTo(m_view.get()));
-        QVERIFY(!address->subtitleLabel()->font().strikeOut());
+        QVERIFY(address->isSubtitleShown());
+        QVERIFY(!address->subtitleFont().strikeOut());
     }
 
     void productLineOfACompany_data()

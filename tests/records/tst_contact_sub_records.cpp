@@ -131,7 +131,7 @@ private:
     {
         QStringList titles;
         for (const SubRecordRow* row : tab().section(section)->rows())
-            titles << row->titleLabel()->text();
+            titles << row->data().title;
         return titles;
     }
 
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(row.value("date", Json("kept")).is_null());
         QCOMPARE(textOf(row, "description"), QStringLiteral("hobby"));
         QCOMPARE(row.value("ordre", 0), 4);
-        QCOMPARE(tab().section(Section::extraInfos)->rows().first()->subtitleLabel()->text(),
+        QCOMPARE(tab().section(Section::extraInfos)->rows().first()->data().subtitle,
             QStringLiteral("Voile"));
 
         // A new row: the chosen kind, the owner's keys; the picker's range and start.

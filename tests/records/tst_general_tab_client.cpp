@@ -36,7 +36,7 @@ QStringList sectionTitles(const SectionListCard& card)
 {
     QStringList titles;
     for (const SubRecordRow* row : card.rows())
-        titles << row->titleLabel()->text();
+        titles << row->data().title;
     return titles;
 }
 } // namespace

@@ -160,7 +160,7 @@ private slots:
         // Only the active child records; no add, no edit, no restore.
         SectionListCard* infos = tab().section(Section::extraInfos);
         QCOMPARE(infos->rows().size(), 1);
-        QCOMPARE(infos->rows().first()->titleLabel()->text(), QStringLiteral("Info"));
+        QCOMPARE(infos->rows().first()->data().title, QStringLiteral("Info"));
         QVERIFY(!infos->rows().first()->editButton()->isEnabled());
         QVERIFY(!infos->addButton()->isEnabled());
         QVERIFY(tab().section(Section::addresses)->isEmptyTextShown());

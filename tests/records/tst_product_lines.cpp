@@ -104,7 +104,7 @@ private:
     {
         QStringList titles;
         for (const SubRecordRow* row : tab().section(Section::products)->rows())
-            titles << row->titleLabel()->text();
+            titles << row->data().title;
         return titles;
     }
 

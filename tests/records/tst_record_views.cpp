@@ -234,8 +234,8 @@ private slots:
         QTRY_VERIFY(addresses->height() > 0);
         for (const SubRecordRow* shown : addresses->rows()) {
             QVERIFY(shown->isVisible());
-            QVERIFY(shown->titleLabel()->width() > 0);
-            QVERIFY(shown->titleLabel()->height() > 0);
+            QVERIFY(shown->textRect().width() > 0);
+            QCOMPARE(shown->height(), shown->heightForWidth(shown->width()));
         }
         const int withRows = addresses->height();
 

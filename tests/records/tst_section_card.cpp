@@ -8,10 +8,14 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <QCoro/QCoroTimer>
 
@@ -202,19 +206,84 @@ private slots:
         activeData.onEdit = [&edits] { ++edits; };
         activeData.onToggle = [&toggles] { ++toggles; };
         SubRecordRow active(activeData);
-        QCOMPARE(active.titleLabel()->textFormat(), Qt::PlainText);
-        QVERIFY(active.subtitleLabel()->isHidden());
-        QVERIFY(!active.titleLabel()->font().strikeOut());
+        QVERIFY(!active.isSubtitleShown());
+        QVERIFY(!active.titleFont().strikeOut());
         active.editButton()->click();
         active.toggleButton()->click();
         QCOMPARE(edits, 1);
         QCOMPARE(toggles, 1);
 
         SubRecordRow inactive(rowData(QStringLiteral("Rue"), QStringLiteral("H2X 1Y4"), true));
-        QVERIFY(inactive.titleLabel()->font().strikeOut());
-        QVERIFY(!inactive.subtitleLabel()->isHidden());
+        QVERIFY(inactive.titleFont().strikeOut());
+        QVERIFY(inactive.isSubtitleShown());
+        QVERIFY(inactive.subtitleFont().strikeOut());
         QCOMPARE(inactive.toggleButton()->toolTip(), QStringLiteral("Réactiver"));
         QVERIFY(!inactive.editButton()->isEnabled());
+    }
+
+    // The row draws its own texts and marks: the parts keep their places at any width, long
+    // texts wrap instead of running under the buttons, and presses and the dot's tooltip reach
+    // the part under the pointer.
+    void rowPlacesItsParts()
+    {
+        int edits = 0;
+        SubRecordRowData data = rowData(QStringLiteral("12 avenue du Maréchal Foch, bâtiment B, "
+                                                       "escalier 3, deuxième étage, porte gauche"),
+            QStringLiteral("Lyon 69006"), false);
+        data.leading = SubRecordRowData::Dot { Qt::green, QStringLiteral("Autorisé") };
+        data.trailing = QStringLiteral("x 3");
+        data.onEdit = [&edits] { ++edits; };
+        QWidget holder;
+        auto* layout = new QVBoxLayout(&holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* row = new SubRecordRow(data, &holder);
+        layout->addWidget(row);
+        layout->addStretch();
+        holder.resize(360, 400);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+
+        QVERIFY(row->heightForWidth(300) > row->heightForWidth(900));
+        QCOMPARE(row->height(), row->heightForWidth(row->width()));
+        const QRect texts = row->textRect();
+        const QRect edit = row->editButton()->geometry();
+        const QRect toggle = row->toggleButton()->geometry();
+        QCOMPARE(toggle.right(), row->width() - 1);
+        QVERIFY(edit.right() < toggle.left());
+        QVERIFY(texts.left() > 8);
+        QVERIFY(texts.right() < edit.left());
+        QCOMPARE(toggle.center().y(), row->rect().center().y());
+
+        // The title's wrapped lines are all drawn inside the texts' place.
+        QImage image(row->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        row->render(&image, {}, {}, QWidget::RenderFlags());
+        int inkLines = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = texts.left(); x <= texts.right(); ++x) {
+                if (qGray(image.pixel(x, y)) > 100) {
+                    ++inkLines;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(inkLines > 3 * QFontMetrics(row->titleFont()).height() / 2, "lines missing");
+
+        QTest::mouseClick(row, Qt::LeftButton, {}, texts.center());
+        QCOMPARE(edits, 1);
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(2, row->height() / 2));
+        QCOMPARE(edits, 1);
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, row->height() / 2),
+            row->mapToGlobal(QPoint(4, row->height() / 2)));
+        QCoreApplication::sendEvent(row, &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Autorisé"));
+        QToolTip::hideText();
+
+        data.textsInert = true;
+        SubRecordRow inert(data, &holder);
+        inert.resize(360, inert.heightForWidth(360));
+        QTest::mouseClick(&inert, Qt::LeftButton, {}, inert.textRect().center());
+        QCOMPARE(edits, 1);
     }
 
     void gridWidthRule_data()

@@ -47,7 +47,7 @@ QFont styledFont(int points, int weight)
 QString styleSheetOf(const Colours& c, const VisualTheme& theme)
 {
     const auto textStyleRule = [](const char* name, const QFont& font) {
-        return QStringLiteral("*[textStyle=\"%1\"] { font-size: %2pt; font-weight: %3; }\n")
+        return QStringLiteral("QLabel[textStyle=\"%1\"] { font-size: %2pt; font-weight: %3; }\n")
             .arg(QLatin1String(name))
             .arg(font.pointSize())
             .arg(font.weight());

@@ -2,69 +2,70 @@
 
 #include "config/themes/record_palette.h"
 #include "presentation/widgets/record/record_icons.h"
-#include "utils/widgets/plain_text.h"
-#include "utils/widgets/wrapped_label.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace {
-class DotMark : public QWidget
-{
-public:
-    DotMark(const QColor& color, QWidget* parent)
-        : QWidget(parent)
-        , m_color(color)
-    {
-        setFixedSize(8, 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
-
-void styleText(QLabel* label, const QColor& color, bool struck, int pointSize)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    QFont font = label->font();
-    font.setStrikeOut(struck);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    label->setFont(font);
-    label->setWordWrap(true);
-}
+constexpr int verticalMargin = 4;
+constexpr int spacing = 8;
+constexpr int buttonSize = 28;
+constexpr int dotSize = 8;
+constexpr int starSize = 16;
+constexpr int textSpacing = 2;
+// The room a text is measured in when no width bounds it, as word-wrapped labels measure.
+constexpr int unbounded = 2000;
+constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
 
 QPushButton* iconButton(const QIcon& icon, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
     button->setIcon(icon);
     button->setFlat(true);
-    button->setFixedSize(28, 28);
+    button->setFixedSize(buttonSize, buttonSize);
     return button;
+}
+
+QRect measured(const QFont& font, int width, const QString& text)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, unbounded), textFlags, text);
+}
+
+// The size of a text on lines as long as it needs: it wraps at no width from that size's width
+// on, so its height holds at every such width.
+QSize naturalSize(const QFont& font, const QString& text)
+{
+    return measured(font, unbounded, text).size();
+}
+
+// The height of a text wrapped at the width, measured only when it does wrap there.
+int wrappedHeight(const QFont& font, const QSize& natural, int width, const QString& text)
+{
+    return width >= natural.width() ? natural.height() : measured(font, width, text).height();
+}
+
+// The width a text needs at least: its longest word.
+int longestWordWidth(const QFont& font, const QString& text)
+{
+    return measured(font, 0, text).width();
+}
+
+int lineHeight(const QFont& font)
+{
+    return QFontMetrics(font).height();
 }
 } // namespace
 
 SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
     : QWidget(parent)
     , m_data(std::move(data))
-    , m_title(new WrappedLabel(m_data.title, this))
-    , m_subtitle(new WrappedLabel(m_data.subtitle, this))
     , m_edit(iconButton(
           RecordIcons::icon(RecordIcons::Kind::pencil, RecordPalette::white(54), 16), this))
     , m_toggle(iconButton(m_data.inactive
@@ -72,46 +73,23 @@ SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
               : RecordIcons::icon(RecordIcons::Kind::deleteBin, RecordPalette::redAccent(), 16),
           this))
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(8);
-    if (m_data.leading) {
-        auto* dot = new DotMark(m_data.leading->color, this);
-        dot->setToolTip(m_data.leading->tooltip);
-        layout->addWidget(dot);
-    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(m_data.title);
+    setAccessibleDescription(m_data.subtitle);
     if (m_data.leadingStar) {
-        auto* star = new QLabel(this);
-        star->setPixmap(*m_data.leadingStar
-                ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), 16)
-                      .pixmap(16, 16)
-                : RecordIcons::icon(RecordIcons::Kind::starOutline, RecordPalette::white(24), 16)
-                      .pixmap(16, 16));
-        layout->addWidget(star);
+        m_star = *m_data.leadingStar
+            ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), starSize)
+                  .pixmap(starSize, starSize)
+            : RecordIcons::icon(RecordIcons::Kind::starOutline, RecordPalette::white(24), starSize)
+                  .pixmap(starSize, starSize);
     }
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    const bool inactive = m_data.inactive;
-    styleText(m_title, inactive ? RecordPalette::white(38) : Qt::white, inactive, 0);
-    const bool dimSubtitle = inactive && !m_data.textsInert;
-    styleText(m_subtitle, dimSubtitle ? RecordPalette::white(30) : RecordPalette::white(60),
-        dimSubtitle, 9);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-    m_subtitle->setVisible(m_data.textsInert || !m_data.subtitle.isEmpty());
-    layout->addLayout(texts, 1);
-    if (m_data.trailing) {
-        QLabel* trailing = plainTextLabel(*m_data.trailing, this);
-        styleText(trailing, RecordPalette::white(54), false, 8);
-        trailing->setWordWrap(false);
-        layout->addWidget(trailing);
-    }
+    _takeFonts();
+
     m_edit->setToolTip(QStringLiteral("Modifier"));
     m_edit->setEnabled(bool(m_data.onEdit));
-    layout->addWidget(m_edit);
-    m_toggle->setToolTip(inactive ? QStringLiteral("Réactiver") : QStringLiteral("Désactiver"));
+    m_toggle->setToolTip(
+        m_data.inactive ? QStringLiteral("Réactiver") : QStringLiteral("Désactiver"));
     m_toggle->setEnabled(bool(m_data.onToggle));
-    layout->addWidget(m_toggle);
     connect(m_edit, &QPushButton::clicked, this, [this] {
         if (m_data.onEdit)
             m_data.onEdit();
@@ -122,11 +100,230 @@ SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
     });
 }
 
+QRect SubRecordRow::textRect() const
+{
+    const Columns columns = _columns(width());
+    return QRect(columns.textX, verticalMargin, columns.textWidth, height() - 2 * verticalMargin);
+}
+
+bool SubRecordRow::isSubtitleShown() const
+{
+    return m_data.textsInert || !m_data.subtitle.isEmpty();
+}
+
+int SubRecordRow::heightForWidth(int width) const
+{
+    return _contentHeight(_columns(width).textWidth) + 2 * verticalMargin;
+}
+
+QSize SubRecordRow::sizeHint() const
+{
+    // Long texts wrap at 80 average characters, as word-wrapped labels suggest.
+    int texts = _titleNatural().width();
+    if (isSubtitleShown())
+        texts = std::max(texts, _subtitleNatural().width());
+    texts = std::min(texts, QFontMetrics(m_titleFont).averageCharWidth() * 80);
+    const int width = _fixedWidth() + texts;
+    return { width, heightForWidth(width) };
+}
+
+QSize SubRecordRow::minimumSizeHint() const
+{
+    if (m_minimumSize.isValid())
+        return m_minimumSize;
+    int texts = longestWordWidth(m_titleFont, m_data.title);
+    int oneLine = lineHeight(m_titleFont);
+    if (isSubtitleShown()) {
+        texts = std::max(texts, longestWordWidth(m_subtitleFont, m_data.subtitle));
+        oneLine += textSpacing + lineHeight(m_subtitleFont);
+    }
+    m_minimumSize
+        = QSize(_fixedWidth() + texts, std::max(buttonSize, oneLine) + 2 * verticalMargin);
+    return m_minimumSize;
+}
+
+bool SubRecordRow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_data.leading && !m_data.leading->tooltip.isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QRect dot = _dotRect();
+        if (dot.contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), m_data.leading->tooltip, this, dot);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void SubRecordRow::changeEvent(QEvent* event)
+{
+    // A new style may change the texts' metrics without changing the fonts they resolve.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        _takeFonts();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void SubRecordRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const Columns columns = _columns(width());
+    const int content = height() - 2 * verticalMargin;
+    const auto middle = [content](int size) { return verticalMargin + (content - size) / 2; };
+
+    if (columns.dotX >= 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_data.leading->color);
+        painter.drawEllipse(_dotRect());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    if (columns.starX >= 0)
+        painter.drawPixmap(columns.starX, middle(starSize), m_star);
+
+    const TextHeights& heights = _textHeights(columns.textWidth);
+    int y = middle(_textsHeight(heights));
+    const bool inactive = m_data.inactive;
+    painter.setFont(m_titleFont);
+    painter.setPen(inactive ? RecordPalette::white(38) : QColor(Qt::white));
+    painter.drawText(
+        QRect(columns.textX, y, columns.textWidth, heights.title), textFlags, m_data.title);
+    if (isSubtitleShown()) {
+        y += heights.title + textSpacing;
+        const bool dim = inactive && !m_data.textsInert;
+        painter.setFont(m_subtitleFont);
+        painter.setPen(dim ? RecordPalette::white(30) : RecordPalette::white(60));
+        painter.drawText(QRect(columns.textX, y, columns.textWidth, heights.subtitle), textFlags,
+            m_data.subtitle);
+    }
+    if (columns.trailingX >= 0) {
+        painter.setFont(m_trailingFont);
+        painter.setPen(RecordPalette::white(54));
+        painter.drawText(QRect(columns.trailingX, verticalMargin, m_trailingWidth, content),
+            Qt::AlignLeft | Qt::AlignVCenter, *m_data.trailing);
+    }
+}
+
+void SubRecordRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const Columns columns = _columns(width());
+    const int y = verticalMargin + (height() - 2 * verticalMargin - buttonSize) / 2;
+    m_edit->setGeometry(columns.editX, y, buttonSize, buttonSize);
+    m_toggle->setGeometry(columns.toggleX, y, buttonSize, buttonSize);
+}
+
 void SubRecordRow::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    const QRect texts = m_title->geometry().united(m_subtitle->geometry());
-    if (event->button() == Qt::LeftButton && texts.contains(event->position().toPoint())
+    if (event->button() == Qt::LeftButton && textRect().contains(event->position().toPoint())
         && m_data.onEdit && !m_data.textsInert)
         m_data.onEdit();
+}
+
+void SubRecordRow::_takeFonts()
+{
+    const bool inactive = m_data.inactive;
+    m_titleFont = font();
+    m_titleFont.setStrikeOut(inactive);
+    m_subtitleFont = font();
+    m_subtitleFont.setPointSize(9);
+    m_subtitleFont.setStrikeOut(inactive && !m_data.textsInert);
+    m_trailingFont = font();
+    m_trailingFont.setPointSize(8);
+    m_trailingWidth = m_data.trailing
+        ? QFontMetrics(m_trailingFont)
+              .boundingRect(QRect(0, 0, unbounded, unbounded), Qt::AlignLeft, *m_data.trailing)
+              .width()
+        : 0;
+    m_titleNatural = QSize();
+    m_subtitleNatural = QSize();
+    m_heights.fill({});
+    m_minimumSize = QSize();
+}
+
+QSize SubRecordRow::_titleNatural() const
+{
+    if (!m_titleNatural.isValid())
+        m_titleNatural = naturalSize(m_titleFont, m_data.title);
+    return m_titleNatural;
+}
+
+QSize SubRecordRow::_subtitleNatural() const
+{
+    if (!m_subtitleNatural.isValid())
+        m_subtitleNatural = naturalSize(m_subtitleFont, m_data.subtitle);
+    return m_subtitleNatural;
+}
+
+int SubRecordRow::_fixedWidth() const
+{
+    int width = 2 * buttonSize + 2 * spacing;
+    if (m_data.leading)
+        width += dotSize + spacing;
+    if (m_data.leadingStar)
+        width += starSize + spacing;
+    if (m_data.trailing)
+        width += m_trailingWidth + spacing;
+    return width;
+}
+
+SubRecordRow::Columns SubRecordRow::_columns(int width) const
+{
+    Columns columns;
+    int x = 0;
+    if (m_data.leading) {
+        columns.dotX = x;
+        x += dotSize + spacing;
+    }
+    if (m_data.leadingStar) {
+        columns.starX = x;
+        x += starSize + spacing;
+    }
+    columns.textX = x;
+    columns.textWidth = std::max(0, width - _fixedWidth());
+    x += columns.textWidth + spacing;
+    if (m_data.trailing) {
+        columns.trailingX = x;
+        x += m_trailingWidth + spacing;
+    }
+    columns.editX = x;
+    columns.toggleX = x + buttonSize + spacing;
+    return columns;
+}
+
+const SubRecordRow::TextHeights& SubRecordRow::_textHeights(int textWidth) const
+{
+    for (const TextHeights& heights : m_heights) {
+        if (heights.width == textWidth)
+            return heights;
+    }
+    TextHeights& heights = m_heights[m_nextHeight];
+    m_nextHeight = (m_nextHeight + 1) % m_heights.size();
+    heights.width = textWidth;
+    heights.title = wrappedHeight(m_titleFont, _titleNatural(), textWidth, m_data.title);
+    heights.subtitle = isSubtitleShown()
+        ? wrappedHeight(m_subtitleFont, _subtitleNatural(), textWidth, m_data.subtitle)
+        : 0;
+    return heights;
+}
+
+int SubRecordRow::_textsHeight(const TextHeights& heights) const
+{
+    return isSubtitleShown() ? heights.title + textSpacing + heights.subtitle : heights.title;
+}
+
+int SubRecordRow::_contentHeight(int textWidth) const
+{
+    int content = std::max(buttonSize, _textsHeight(_textHeights(textWidth)));
+    if (m_data.trailing)
+        content = std::max(content, lineHeight(m_trailingFont));
+    return content;
+}
+
+QRect SubRecordRow::_dotRect() const
+{
+    const int content = height() - 2 * verticalMargin;
+    return QRect(0, verticalMargin + (content - dotSize) / 2, dotSize, dotSize);
 }
