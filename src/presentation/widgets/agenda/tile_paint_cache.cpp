@@ -15,7 +15,7 @@ int TilePaintCache::_key(TileTextStyle style)
         + (style.underline ? 1 : 0);
 }
 
-const QFont& TilePaintCache::font(TileTextStyle style)
+const QFont& TilePaintCache::_font(TileTextStyle style)
 {
     const int key = _key(style);
     auto found = m_fonts.find(key);
@@ -35,11 +35,11 @@ double TilePaintCache::advance(const QString& text, TileTextStyle style)
     const TextKey key { _key(style), 0, text };
     auto found = m_advances.find(key);
     if (found == m_advances.end())
-        found = m_advances.insert(key, QFontMetricsF(font(style)).horizontalAdvance(text));
+        found = m_advances.insert(key, QFontMetricsF(_font(style)).horizontalAdvance(text));
     return *found;
 }
 
-QString TilePaintCache::elided(const QString& text, TileTextStyle style, double width)
+QString TilePaintCache::_elided(const QString& text, TileTextStyle style, double width)
 {
     if (text.isEmpty())
         return text;
@@ -47,7 +47,7 @@ QString TilePaintCache::elided(const QString& text, TileTextStyle style, double 
     auto found = m_elided.find(key);
     if (found == m_elided.end())
         found = m_elided.insert(
-            key, QFontMetricsF(font(style)).elidedText(text, Qt::ElideRight, width));
+            key, QFontMetricsF(_font(style)).elidedText(text, Qt::ElideRight, width));
     return *found;
 }
 
@@ -58,7 +58,7 @@ const QStaticText& TilePaintCache::_laidOut(const QString& text, TileTextStyle s
     if (found == m_laidOut.end()) {
         QStaticText made(text);
         made.setTextFormat(Qt::PlainText);
-        made.prepare(QTransform(), font(style));
+        made.prepare(QTransform(), _font(style));
         found = m_laidOut.insert(key, made);
     }
     return *found;
@@ -67,10 +67,10 @@ const QStaticText& TilePaintCache::_laidOut(const QString& text, TileTextStyle s
 void TilePaintCache::drawElided(QPainter& painter, const QRectF& area, Qt::Alignment alignment,
     const QString& text, TileTextStyle style)
 {
-    const QString shown = elided(text, style, area.width());
+    const QString shown = _elided(text, style, area.width());
     if (shown.isEmpty())
         return;
-    painter.setFont(font(style));
+    painter.setFont(_font(style));
     if (style.underline || shown.contains(QLatin1Char('\n'))) {
         // Several lines, or an underline: laid out as the painter lays out any text.
         painter.drawText(area, static_cast<int>(alignment), shown);
@@ -101,7 +101,7 @@ const QPixmap& TilePaintCache::infoIcon(qreal devicePixelRatio)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0, 0, 0, 222), 1.5));
     painter.drawEllipse(area.adjusted(1.5, 1.5, -1.5, -1.5));
-    painter.setFont(font(TileTextStyle { 11, true }));
+    painter.setFont(_font(TileTextStyle { 11, true }));
     painter.drawText(area, Qt::AlignCenter, QStringLiteral("i"));
     return m_infoIcon;
 }

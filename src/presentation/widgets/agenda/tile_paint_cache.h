@@ -25,10 +25,7 @@ class TilePaintCache
 public:
     explicit TilePaintCache(QFont base);
 
-    const QFont& font(TileTextStyle style);
     double advance(const QString& text, TileTextStyle style);
-    // `text` cut with an ellipsis on the right to fit `width`.
-    QString elided(const QString& text, TileTextStyle style, double width);
     // Draws `text` on one line inside `area` as aligned, cut with an ellipsis to fit its width.
     // The painter's pen is kept; its font is changed.
     void drawElided(QPainter& painter, const QRectF& area, Qt::Alignment alignment,
@@ -53,6 +50,9 @@ private:
     };
 
     static int _key(TileTextStyle style);
+    const QFont& _font(TileTextStyle style);
+    // `text` cut with an ellipsis on the right to fit `width`.
+    QString _elided(const QString& text, TileTextStyle style, double width);
     const QStaticText& _laidOut(const QString& text, TileTextStyle style);
 
     QFont m_base;

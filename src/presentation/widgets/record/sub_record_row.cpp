@@ -73,15 +73,14 @@ SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
               : RecordIcons::icon(RecordIcons::Kind::deleteBin, RecordPalette::redAccent(), 16),
           this))
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAccessibleName(m_data.title);
     setAccessibleDescription(m_data.subtitle);
     if (m_data.leadingStar) {
-        m_star = *m_data.leadingStar
-            ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), starSize)
-                  .pixmap(starSize, starSize)
-            : RecordIcons::icon(RecordIcons::Kind::starOutline, RecordPalette::white(24), starSize)
-                  .pixmap(starSize, starSize);
+        const bool favourite = *m_data.leadingStar;
+        m_star = RecordIcons::icon(
+            favourite ? RecordIcons::Kind::starFilled : RecordIcons::Kind::starOutline,
+            favourite ? RecordPalette::amber() : RecordPalette::white(24), starSize)
+                     .pixmap(starSize, starSize);
     }
     _takeFonts();
 
@@ -169,8 +168,6 @@ void SubRecordRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const Columns columns = _columns(width());
-    const int content = height() - 2 * verticalMargin;
-    const auto middle = [content](int size) { return verticalMargin + (content - size) / 2; };
 
     if (columns.dotX >= 0) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -180,27 +177,26 @@ void SubRecordRow::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     if (columns.starX >= 0)
-        painter.drawPixmap(columns.starX, middle(starSize), m_star);
+        painter.drawPixmap(columns.starX, _centred(starSize), m_star);
 
     const TextHeights& heights = _textHeights(columns.textWidth);
-    int y = middle(_textsHeight(heights));
-    const bool inactive = m_data.inactive;
+    int y = _centred(_textsHeight(heights));
     painter.setFont(m_titleFont);
-    painter.setPen(inactive ? RecordPalette::white(38) : QColor(Qt::white));
+    painter.setPen(m_data.inactive ? RecordPalette::white(38) : QColor(Qt::white));
     painter.drawText(
         QRect(columns.textX, y, columns.textWidth, heights.title), textFlags, m_data.title);
     if (isSubtitleShown()) {
         y += heights.title + textSpacing;
-        const bool dim = inactive && !m_data.textsInert;
         painter.setFont(m_subtitleFont);
-        painter.setPen(dim ? RecordPalette::white(30) : RecordPalette::white(60));
+        painter.setPen(_dimsSubtitle() ? RecordPalette::white(30) : RecordPalette::white(60));
         painter.drawText(QRect(columns.textX, y, columns.textWidth, heights.subtitle), textFlags,
             m_data.subtitle);
     }
     if (columns.trailingX >= 0) {
         painter.setFont(m_trailingFont);
         painter.setPen(RecordPalette::white(54));
-        painter.drawText(QRect(columns.trailingX, verticalMargin, m_trailingWidth, content),
+        painter.drawText(QRect(columns.trailingX, verticalMargin, m_trailingWidth,
+                             height() - 2 * verticalMargin),
             Qt::AlignLeft | Qt::AlignVCenter, *m_data.trailing);
     }
 }
@@ -209,7 +205,7 @@ void SubRecordRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const Columns columns = _columns(width());
-    const int y = verticalMargin + (height() - 2 * verticalMargin - buttonSize) / 2;
+    const int y = _centred(buttonSize);
     m_edit->setGeometry(columns.editX, y, buttonSize, buttonSize);
     m_toggle->setGeometry(columns.toggleX, y, buttonSize, buttonSize);
 }
@@ -224,12 +220,11 @@ void SubRecordRow::mouseReleaseEvent(QMouseEvent* event)
 
 void SubRecordRow::_takeFonts()
 {
-    const bool inactive = m_data.inactive;
     m_titleFont = font();
-    m_titleFont.setStrikeOut(inactive);
+    m_titleFont.setStrikeOut(m_data.inactive);
     m_subtitleFont = font();
     m_subtitleFont.setPointSize(9);
-    m_subtitleFont.setStrikeOut(inactive && !m_data.textsInert);
+    m_subtitleFont.setStrikeOut(_dimsSubtitle());
     m_trailingFont = font();
     m_trailingFont.setPointSize(8);
     m_trailingWidth = m_data.trailing
@@ -322,8 +317,17 @@ int SubRecordRow::_contentHeight(int textWidth) const
     return content;
 }
 
+bool SubRecordRow::_dimsSubtitle() const
+{
+    return m_data.inactive && !m_data.textsInert;
+}
+
+int SubRecordRow::_centred(int size) const
+{
+    return verticalMargin + (height() - 2 * verticalMargin - size) / 2;
+}
+
 QRect SubRecordRow::_dotRect() const
 {
-    const int content = height() - 2 * verticalMargin;
-    return QRect(0, verticalMargin + (content - dotSize) / 2, dotSize, dotSize);
+    return QRect(0, _centred(dotSize), dotSize, dotSize);
 }

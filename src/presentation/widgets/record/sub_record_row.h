@@ -73,6 +73,10 @@ private:
     const TextHeights& _textHeights(int textWidth) const;
     int _textsHeight(const TextHeights& heights) const;
     int _contentHeight(int textWidth) const;
+    // An inactive row dims and strikes its subtitle, unless its texts are inert.
+    bool _dimsSubtitle() const;
+    // The top of a part `size` pixels high centred in the row.
+    int _centred(int size) const;
     QRect _dotRect() const;
 
     SubRecordRowData m_data;
