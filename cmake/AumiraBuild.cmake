@@ -31,6 +31,12 @@ if(AUMIRA_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# Unity builds (CMAKE_UNITY_BUILD, on in CI) compile several sources as one: the compiler then
+# takes every source after the first for a header and warns about their file-local types.
+if(CMAKE_UNITY_BUILD)
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 if(AUMIRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

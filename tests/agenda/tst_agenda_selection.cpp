@@ -13,9 +13,9 @@
 namespace {
 using SettingsHolder = StateNotifier<AsyncValue<SettingsState2>>;
 
-// "7:70:P" is the user 7 with contact 70 and the professional role; "7:-:x:D" a user without
-// contact, without role, deleted.
-User user(const QString& text)
+// "7:70:P" is the selectionUser 7 with contact 70 and the professional role; "7:-:x:D" a
+// selectionUser without contact, without role, deleted.
+User selectionUser(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(':'));
     User made;
@@ -37,7 +37,7 @@ std::optional<QList<User>> users(const QString& text)
         return std::nullopt;
     QList<User> list;
     for (const QString& entry : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        list.append(user(entry));
+        list.append(selectionUser(entry));
     return list;
 }
 
@@ -98,7 +98,7 @@ void TestAgendaSelection::professional_data()
     QTest::addColumn<QString>("held");
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("expected");
-    // "-" for no setting or no held user.
+    // "-" for no setting or no held selectionUser.
     QTest::newRow("no setting, held user not a professional: the first professional")
         << true << "-"
         << "1:10:x"
@@ -156,7 +156,7 @@ void TestAgendaSelection::professional()
     if (setting != QLatin1String("-"))
         inputs.savedSetting = setting;
     if (held != QLatin1String("-"))
-        inputs.heldUser = user(held);
+        inputs.heldUser = selectionUser(held);
     inputs.referenceUsers = users(list);
     QCOMPARE(AgendaSelectionRules::selectedProfessionalId(inputs), expected);
 }
@@ -164,7 +164,7 @@ void TestAgendaSelection::professional()
 void TestAgendaSelection::professionalHolderFollowsItsInputs()
 {
     SettingsHolder settingsHolder(AsyncValue<SettingsState2>::loading());
-    StateNotifier<std::optional<User>> userHolder(user(QStringLiteral("1:10:x")));
+    StateNotifier<std::optional<User>> userHolder(selectionUser(QStringLiteral("1:10:x")));
     StateNotifier<QString> referenceData(QStringLiteral("not loaded"));
     QList<OrderedTextMap> writes;
     SelectedProfessionalIdNotifier holder(
@@ -186,7 +186,7 @@ void TestAgendaSelection::professionalHolderFollowsItsInputs()
     settingsHolder.setState(
         settings({ { QStringLiteral("professionalId"), QStringLiteral("30") } }));
     QCOMPARE(holder.state(), 30);
-    userHolder.setState(user(QStringLiteral("2:20:P")));
+    userHolder.setState(selectionUser(QStringLiteral("2:20:P")));
     QCOMPARE(holder.state(), 20);
 }
 
@@ -248,7 +248,7 @@ void TestAgendaSelection::containerStartValues()
 {
     TestEnvironment environment;
     AppContainer& container = environment.container();
-    User signedIn = user(QStringLiteral("1:10:x"));
+    User signedIn = selectionUser(QStringLiteral("1:10:x"));
     signedIn.key = QStringLiteral("mdupont");
     container.userProvider()->setState(signedIn);
     AgendaProviders* agenda = container.agenda();

@@ -4,7 +4,7 @@
 #include <QTest>
 
 namespace {
-Rdv rdv(int id, const QString& date, const QString& start, const QString& end)
+Rdv stateRdv(int id, const QString& date, const QString& start, const QString& end)
 {
     Rdv made;
     made.id = id;
@@ -181,8 +181,8 @@ void TestAgendaStateRules::move()
     QFETCH(int, outcome);
     QFETCH(QString, message);
     AgendaRdvsResponse reply;
-    reply.lstRdv
-        = { rdv(2, "2025-03-10", "11:00", "11:30"), rdv(1, "2025-03-10", "09:00", "09:30") };
+    reply.lstRdv = { stateRdv(2, "2025-03-10", "11:00", "11:30"),
+        stateRdv(1, "2025-03-10", "09:00", "09:30") };
     const auto check = AgendaStateRules::checkMove(reply, date, end, start, id);
     QCOMPARE(int(check.outcome), outcome);
     QCOMPARE(check.message, message);

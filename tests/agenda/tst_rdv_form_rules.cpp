@@ -12,7 +12,7 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-User user(int id, const char* login, const char* role)
+User formUser(int id, const char* login, const char* role)
 {
     return User::fromJson(Json { { "id", id }, { "id_client", 7 }, { "key", login },
         { "id_contact", id }, { "lstRoles", Json::array({ { { "id", 1 }, { "name", role } } }) } });
@@ -137,7 +137,7 @@ private slots:
     }
 
     // A new appointment takes the default bookable site, the opener's room or the site's first
-    // bookable one, the "unconfirmed" status, a professional only when the user is one.
+    // bookable one, the "unconfirmed" status, a professional only when the formUser is one.
     void createState()
     {
         QFETCH(QString, roomName);
@@ -230,7 +230,7 @@ private slots:
         for (int id : clients)
             state.clients.append(client(id));
         for (int id : professionals)
-            state.professionals.append(user(id, "claire", "Professionnel"));
+            state.professionals.append(formUser(id, "claire", "Professionnel"));
         const QDateTime now(QDate(2024, 3, 4), QTime(8, 0));
         const QList<RdvContact> rows = RdvFormRules::participantRows(state, 40, 7, now);
         QTEST(rowsText(rows), "sent");

@@ -10,9 +10,9 @@
 using std::chrono::minutes;
 
 namespace {
-// "09:00-17:00" gives a template of those working hours; "/30" adds a day type of 30-minute
+// "09:00-17:00" gives a template of those working hours; "/30" adds a slotDay type of 30-minute
 // periods; each "+20" an appointment of that many minutes.
-DayTemplate day(const QString& text)
+DayTemplate slotDay(const QString& text)
 {
     DayTemplate made;
     made.day = QStringLiteral("2025-03-07");
@@ -145,7 +145,7 @@ void TestTimeSlots::timeSettings()
     if (templates != QStringList { "none" }) {
         list = QList<DayTemplate>();
         for (const QString& t : templates)
-            list->append(day(t));
+            list->append(slotDay(t));
     }
     const TimeSettings settings = Helper::calculateTimeSettings(list);
     QCOMPARE(Helper::minutesToTime(static_cast<int>(settings.earliestStart.count())), start);
@@ -156,7 +156,7 @@ void TestTimeSlots::timeSettings()
 void TestTimeSlots::malformedTemplateTimeFails()
 {
     QVERIFY_THROWS_EXCEPTION(FormatError,
-        Helper::calculateTimeSettings(QList<DayTemplate> { day(QStringLiteral("8h-18:00")) }));
+        Helper::calculateTimeSettings(QList<DayTemplate> { slotDay(QStringLiteral("8h-18:00")) }));
 }
 
 void TestTimeSlots::slotsOfADay_data()
@@ -220,14 +220,15 @@ void TestTimeSlots::slotsOfADay()
     QList<Period> planned;
     for (const QString& p : periods)
         planned.append(::planned(p));
-    QCOMPARE(text(AgendaLogic::generateTimePeriods(day(workingDay), planned, openType(), settings)),
+    QCOMPARE(
+        text(AgendaLogic::generateTimePeriods(slotDay(workingDay), planned, openType(), settings)),
         expected);
 }
 
 void TestTimeSlots::generatedSlotFields()
 {
     const QList<Period> generated = AgendaLogic::generateTimePeriods(
-        day(QStringLiteral("08:00-09:00")), {}, openType(), window(480, 495, 15));
+        slotDay(QStringLiteral("08:00-09:00")), {}, openType(), window(480, 495, 15));
     QCOMPARE(generated.size(), 1);
     const Json json = generated[0].toJson();
     QCOMPARE(json.value("key", ""), std::string("Normale"));

@@ -50,7 +50,7 @@ std::unique_ptr<MotherObject> read(const QString& kind, const Json& json)
 QString shown(const QVariant& value)
 {
     if (!value.isValid())
-        return RecordProbe::absent;
+        return RecordProbe::absentMember;
     if (value.metaType() == QMetaType::fromType<QDateTime>())
         return Helper::toIso8601String(value.toDateTime());
     if (value.metaType() == QMetaType::fromType<QByteArray>())
@@ -60,11 +60,6 @@ QString shown(const QVariant& value)
 } // namespace
 
 namespace RecordProbe {
-
-Json parse(const QByteArray& text)
-{
-    return Json::parse(text.constBegin(), text.constEnd());
-}
 
 QStringList keysOf(const Json& json)
 {
@@ -88,7 +83,7 @@ QString readAndProbe(const QString& kind, const QByteArray& json, const QString&
         return shown(record->member(probe.mid(1)));
     const Json written = record->toJson();
     const auto it = written.find(probe.toStdString());
-    return it == written.end() ? absent : toQString(it->dump());
+    return it == written.end() ? absentMember : toQString(it->dump());
 }
 
 Json readAndWrite(const QString& kind, const QByteArray& json)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "json_test_support.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,12 @@ namespace RecordProbe {
 // The outcome that marks a read that failed.
 inline const QString fails = QStringLiteral("<fails>");
 // The outcome of an absent member.
-inline const QString absent = QStringLiteral("<absent>");
+inline const QString absentMember = QStringLiteral("<absent>");
+// The keys that every stored row carries.
+inline const QStringList baseKeys
+    = { "id", "id_client", "is_deleted", "create_date", "update_date", "userid_create" };
 
-Json parse(const QByteArray& text);
+using JsonTest::parse;
 QStringList keysOf(const Json& json);
 
 // Reads `json` as a record of `kind` ("Address", "Contact", ...) and answers:

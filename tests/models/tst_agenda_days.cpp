@@ -38,7 +38,7 @@ Json minimalRow(const QString& kind)
     return Json::object();
 }
 
-Json readAndWrite(const QString& kind, const Json& row)
+Json daysReadAndWrite(const QString& kind, const Json& row)
 {
     if (kind == QLatin1String("DayType"))
         return DayType::fromJson(row).toJson();
@@ -109,7 +109,7 @@ void TestAgendaDays::readsThenWrites()
     QFETCH(QByteArray, patch);
     QFETCH(QString, key);
     QFETCH(QByteArray, written);
-    const Json out = readAndWrite(kind, patched(minimalRow(kind), patch));
+    const Json out = daysReadAndWrite(kind, patched(minimalRow(kind), patch));
     QCOMPARE(text(out.at(key.toStdString())), normalised(written));
 }
 
@@ -157,7 +157,8 @@ void TestAgendaDays::refuses()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, patch);
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, readAndWrite(kind, patched(minimalRow(kind), patch)));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, daysReadAndWrite(kind, patched(minimalRow(kind), patch)));
 }
 
 void TestAgendaDays::writersKeepTheirKeyOrder()

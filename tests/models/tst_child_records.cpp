@@ -12,8 +12,6 @@
 using namespace RecordProbe;
 
 namespace {
-const QStringList baseKeys
-    = { "id", "id_client", "is_deleted", "create_date", "update_date", "userid_create" };
 
 // One fully filled row of each kind, as the server sends it.
 const QByteArray fullAddress = R"({"id":4,"id_client":2,"is_deleted":0,
@@ -64,7 +62,7 @@ void TestChildRecords::readRules_data()
 
     // Addresses, communications and extra information share the strict base rule.
     QTest::newRow("address without id reads none")
-        << "Address" << QByteArray("{}") << ".id" << absent;
+        << "Address" << QByteArray("{}") << ".id" << absentMember;
     QTest::newRow("address without id writes 0") << "Address" << QByteArray("{}") << "id"
                                                  << "0";
     QTest::newRow("address id as text")
@@ -82,9 +80,9 @@ void TestChildRecords::readRules_data()
         << "Address" << QByteArray(R"({"create_date":"2024-05-01 10:00:00.123"})") << ".createDate"
         << "2024-05-01T10:00:00.000";
     QTest::newRow("address date as number")
-        << "Address" << QByteArray(R"({"create_date":20240501})") << ".createDate" << absent;
+        << "Address" << QByteArray(R"({"create_date":20240501})") << ".createDate" << absentMember;
     QTest::newRow("address date not a date")
-        << "Address" << QByteArray(R"({"update_date":"soon"})") << ".updateDate" << absent;
+        << "Address" << QByteArray(R"({"update_date":"soon"})") << ".updateDate" << absentMember;
     QTest::newRow("address name") << "Address"
                                   << QByteArray(R"({"street":"1 rue Haute","city":"Lyon"})")
                                   << ".getFullname"
@@ -116,7 +114,7 @@ void TestChildRecords::readRules_data()
     QTest::newRow("extra empty date") << "ExtraInfo" << QByteArray(R"({"date":""})") << "date"
                                       << "null";
     QTest::newRow("extra date as number")
-        << "ExtraInfo" << QByteArray(R"({"date":20240307})") << ".date" << absent;
+        << "ExtraInfo" << QByteArray(R"({"date":20240307})") << ".date" << absentMember;
     QTest::newRow("extra share as text")
         << "ExtraInfo" << QByteArray(R"({"share":"1"})") << "share" << fails;
     QTest::newRow("extra name") << "ExtraInfo"
@@ -163,7 +161,7 @@ void TestChildRecords::readRules_data()
         << "2024-05-01T10:00:00.123";
     QTest::newRow("line date not a date")
         << "ItemResource" << QByteArray(R"({"create_date":"2024-05-01 or so"})") << ".createDate"
-        << absent;
+        << absentMember;
     QTest::newRow("line end date in UTC")
         << "ItemResource" << QByteArray(R"({"end_date":"2024-05-01T10:00:00Z"})") << "end_date"
         << "\"2024-05-01T10:00:00.000Z\"";

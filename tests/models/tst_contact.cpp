@@ -11,8 +11,6 @@
 using namespace RecordProbe;
 
 namespace {
-const QStringList baseKeys
-    = { "id", "id_client", "is_deleted", "create_date", "update_date", "userid_create" };
 const QStringList entityLists
     = { "lstExtraInfo", "lstCommunication", "lstAddress", "lstItemResource" };
 
@@ -102,7 +100,7 @@ void TestContactsAndCompanies::readRules_data()
         << "Contact" << contact(R"("create_date":"")") << "create_date"
         << "null";
     QTest::newRow("contact date as number")
-        << "Contact" << contact(R"("update_date":20240501)") << ".updateDate" << absent;
+        << "Contact" << contact(R"("update_date":20240501)") << ".updateDate" << absentMember;
     QTest::newRow("contact birth date absent") << "Contact" << contact("") << "ddn"
                                                << "\"\"";
     QTest::newRow("contact photo as Base64")
@@ -115,7 +113,7 @@ void TestContactsAndCompanies::readRules_data()
         << "Contact" << contact(R"("byte_photos":5)") << "byte_photos"
         << "null";
     QTest::newRow("contact without addresses")
-        << "Contact" << contact("") << "lstAddress" << absent;
+        << "Contact" << contact("") << "lstAddress" << absentMember;
     QTest::newRow("contact with no addresses")
         << "Contact" << contact(R"("lstAddress":[])") << "lstAddress"
         << "[]";
@@ -124,21 +122,22 @@ void TestContactsAndCompanies::readRules_data()
     QTest::newRow("contact relation that does not read")
         << "Contact" << contact(R"("lstRelation":[{"id_contact_a":"x"}])") << ".id" << fails;
     QTest::newRow("contact relations are not written")
-        << "Contact" << contact(R"("lstRelation":[{"id_contact_a":3}])") << "lstRelation" << absent;
+        << "Contact" << contact(R"("lstRelation":[{"id_contact_a":3}])") << "lstRelation"
+        << absentMember;
 
     QTest::newRow("company id as digits") << "Company" << QByteArray(R"({"id":" 12 "})") << ".id"
                                           << "12";
     QTest::newRow("company id of letters")
-        << "Company" << QByteArray(R"({"id":"abc"})") << ".id" << absent;
+        << "Company" << QByteArray(R"({"id":"abc"})") << ".id" << absentMember;
     QTest::newRow("company id with fraction")
-        << "Company" << QByteArray(R"({"id":12.0})") << ".id" << absent;
+        << "Company" << QByteArray(R"({"id":12.0})") << ".id" << absentMember;
     QTest::newRow("company tenant of letters")
         << "Company" << QByteArray(R"({"id_client":"abc"})") << ".idClient"
         << "0";
     QTest::newRow("company deleted absent") << "Company" << QByteArray("{}") << ".isDeleted"
                                             << "0";
     QTest::newRow("company deleted of letters")
-        << "Company" << QByteArray(R"({"is_deleted":"abc"})") << ".isDeleted" << absent;
+        << "Company" << QByteArray(R"({"is_deleted":"abc"})") << ".isDeleted" << absentMember;
     QTest::newRow("company deleted as digits")
         << "Company" << QByteArray(R"({"is_deleted":"1"})") << ".isDeleted"
         << "1";
@@ -162,7 +161,7 @@ void TestContactsAndCompanies::readRules_data()
         << "Company" << QByteArray(R"({"update_date":"2024-05-01T10:00:00"})") << "update_date"
         << "\"2024-05-01 10:00:00\"";
     QTest::newRow("company date absent")
-        << "Company" << QByteArray("{}") << ".createDate" << absent;
+        << "Company" << QByteArray("{}") << ".createDate" << absentMember;
     QTest::newRow("company ignores its contact links")
         << "Company" << QByteArray(R"({"name":"Acme","lstContactCompany":[1]})") << ".getFullname"
         << "Acme";

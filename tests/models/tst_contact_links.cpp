@@ -10,8 +10,6 @@
 using namespace RecordProbe;
 
 namespace {
-const QStringList baseKeys
-    = { "id", "id_client", "is_deleted", "create_date", "update_date", "userid_create" };
 
 const QByteArray fullRelation = R"({"id":3,"id_client":2,"is_deleted":0,
     "create_date":"2024-05-01 10:00:00","update_date":"2024-05-02 11:30:00","userid_create":9,
@@ -61,7 +59,7 @@ void TestContactLinks::readRules_data()
     QTest::newRow("relation date as number")
         << "Relation" << QByteArray(R"({"date":20240307})") << "date" << fails;
     QTest::newRow("relation unparsable create date")
-        << "Relation" << QByteArray(R"({"create_date":"later"})") << ".createDate" << absent;
+        << "Relation" << QByteArray(R"({"create_date":"later"})") << ".createDate" << absentMember;
     QTest::newRow("relation name")
         << "Relation" << QByteArray(R"({"relation":"Conjoint","contactb_name":"Marie"})")
         << ".getFullname"
@@ -73,7 +71,7 @@ void TestContactLinks::readRules_data()
                                                 << "";
 
     QTest::newRow("link without id reads none")
-        << "ContactCompany" << QByteArray("{}") << ".id" << absent;
+        << "ContactCompany" << QByteArray("{}") << ".id" << absentMember;
     QTest::newRow("link without id writes 0") << "ContactCompany" << QByteArray("{}") << "id"
                                               << "0";
     QTest::newRow("link company id as text")

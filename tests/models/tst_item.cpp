@@ -99,7 +99,7 @@ void TestItem::readRules_data()
     QTest::newRow("date day first")
         << item(R"("create_date":"01/05/2024")") << ".createDate" << fails;
     QTest::newRow("date as number") << item(R"("create_date":20240501)") << ".createDate" << fails;
-    QTest::newRow("date absent") << item("") << ".createDate" << absent;
+    QTest::newRow("date absent") << item("") << ".createDate" << absentMember;
     QTest::newRow("addresses absent") << item("") << "lstAddress"
                                       << "null";
     QTest::newRow("addresses empty") << item(R"("lstAddress":[])") << "lstAddress"

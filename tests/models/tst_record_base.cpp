@@ -30,7 +30,7 @@ public:
     }
 };
 
-QStringList keysOf(const Json& json)
+QStringList baseKeysOf(const Json& json)
 {
     QStringList keys;
     for (const auto& item : json.items())
@@ -38,7 +38,7 @@ QStringList keysOf(const Json& json)
     return keys;
 }
 
-const QStringList baseKeys
+const QStringList recordBaseKeys
     = { "id", "id_client", "is_deleted", "create_date", "update_date", "userid_create" };
 } // namespace
 
@@ -63,7 +63,7 @@ void TestRecordBase::baseWriterFillsAbsentValues()
     PlainRecord record;
     record.idClient = 7;
     const Json json = record.toJson();
-    QCOMPARE(keysOf(json), baseKeys);
+    QCOMPARE(baseKeysOf(json), recordBaseKeys);
     QVERIFY(json["id"] == 0);
     QVERIFY(json["id_client"] == 7);
     QVERIFY(json["is_deleted"].is_null());
@@ -91,7 +91,7 @@ void TestRecordBase::baseWriterFormatsDates()
 void TestRecordBase::rewrittenKeyKeepsItsPlace()
 {
     const Json json = NamedRecord().toJson();
-    QCOMPARE(keysOf(json), baseKeys + QStringList { "name" });
+    QCOMPARE(baseKeysOf(json), recordBaseKeys + QStringList { "name" });
     QVERIFY(json["id"].is_null());
 }
 

@@ -48,7 +48,7 @@ std::unique_ptr<ReferenceItem> read(const QString& kind, const Json& row)
 }
 
 // A member as a text: "<absent>" for an absent one.
-QString shown(const QVariant& value)
+QString shownText(const QVariant& value)
 {
     return value.isValid() ? value.toString() : QStringLiteral("<absent>");
 }
@@ -148,7 +148,7 @@ void TestReferenceKinds::readsMembers()
     QFETCH(QByteArray, row);
     QFETCH(QString, member);
     QFETCH(QString, expected);
-    QCOMPARE(shown(read(kind, parse(row))->member(member)), expected);
+    QCOMPARE(shownText(read(kind, parse(row))->member(member)), expected);
 }
 
 void TestReferenceKinds::refuses_data()

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-Json parse(const char* text)
+Json parseSetting(const char* text)
 {
     return Json::parse(text);
 }
@@ -82,9 +82,10 @@ private slots:
     void readsBytesFromBase64OrNumbers()
     {
         const ServerSetting fromText
-            = ServerSetting::fromJson(parse(R"({"bytes":"SGVs\nbG8=\r\n"})"));
+            = ServerSetting::fromJson(parseSetting(R"({"bytes":"SGVs\nbG8=\r\n"})"));
         QCOMPARE(fromText.bytes, std::optional<QByteArray>("Hello"));
-        const ServerSetting fromList = ServerSetting::fromJson(parse(R"({"bytes":[72,105,321]})"));
+        const ServerSetting fromList
+            = ServerSetting::fromJson(parseSetting(R"({"bytes":[72,105,321]})"));
         QCOMPARE(fromList.bytes, std::optional<QByteArray>("HiA"));
         QCOMPARE(dumped(fromList.toJson()["bytes"]), dumped(Json("SGlB")));
     }
@@ -132,7 +133,7 @@ class SoftwareVersionTest : public QObject
 private slots:
     void readsVersionRow()
     {
-        const SoftwareVersion v = SoftwareVersion::fromJson(parse(
+        const SoftwareVersion v = SoftwareVersion::fromJson(parseSetting(
             R"({"id":4,"version":"2.1.0","value":"setup-2.1.0.exe",
                 "shortname":null,"start_date":"2024-01-01",
                 "create_date":"2024-03-18 14:03:07.123","update_date":"not a date"})"));

@@ -22,7 +22,7 @@ QString joined(const QList<int>& numbers)
 
 QString dateText(const std::optional<QDateTime>& date)
 {
-    return date ? Helper::toIso8601String(*date) : absent;
+    return date ? Helper::toIso8601String(*date) : absentMember;
 }
 
 // One member of a user read from `json`, as text; `fails` when the read throws.
@@ -40,11 +40,12 @@ QString userField(const QByteArray& json, const QString& field)
         { "active", [&] { return QString::number(user.active); } },
         { "key", [&] { return user.key; } },
         { "getFullname", [&] { return user.getFullname(); } },
-        { "email", [&] { return user.email.value_or(absent); } },
-        { "idContact", [&] { return user.idContact ? QString::number(*user.idContact) : absent; } },
-        { "startTime", [&] { return user.startTime.value_or(absent); } },
-        { "days", [&] { return user.days.value_or(absent); } },
-        { "rememberToken", [&] { return user.rememberToken.value_or(absent); } },
+        { "email", [&] { return user.email.value_or(absentMember); } },
+        { "idContact",
+            [&] { return user.idContact ? QString::number(*user.idContact) : absentMember; } },
+        { "startTime", [&] { return user.startTime.value_or(absentMember); } },
+        { "days", [&] { return user.days.value_or(absentMember); } },
+        { "rememberToken", [&] { return user.rememberToken.value_or(absentMember); } },
         { "createDate", [&] { return dateText(user.createDate); } },
         { "lastConnexionDate", [&] { return dateText(user.lastConnexionDate); } },
         { "roles", [&] { return joined(user.roles.value_or(QList<int>())); } },
@@ -120,13 +121,13 @@ void TestUsersAndRoles::userReader_data()
     QTest::newRow("contact id as text")
         << QByteArray(R"({"id_contact":"4"})") << "idContact" << fails;
     QTest::newRow("null contact id")
-        << QByteArray(R"({"id_contact":null})") << "idContact" << absent;
+        << QByteArray(R"({"id_contact":null})") << "idContact" << absentMember;
     QTest::newRow("token as number")
         << QByteArray(R"({"remember_token":5})") << "rememberToken" << fails;
     QTest::newRow("start time as number") << QByteArray(R"({"start_time":800})") << "startTime"
                                           << "800";
     QTest::newRow("null start time")
-        << QByteArray(R"({"start_time":null})") << "startTime" << absent;
+        << QByteArray(R"({"start_time":null})") << "startTime" << absentMember;
     QTest::newRow("days kept") << QByteArray(R"({"days":"Monday,Friday"})") << "days"
                                << "Monday,Friday";
     QTest::newRow("date in UTC") << QByteArray(R"({"create_date":"2024-03-05T09:07:03.250Z"})")
@@ -136,7 +137,7 @@ void TestUsersAndRoles::userReader_data()
         << QByteArray(R"({"last_connexion_date":"2024-03-05 09:07:03"})") << "lastConnexionDate"
         << "2024-03-05T09:07:03.000";
     QTest::newRow("date not a date")
-        << QByteArray(R"({"create_date":"soon"})") << "createDate" << absent;
+        << QByteArray(R"({"create_date":"soon"})") << "createDate" << absentMember;
     QTest::newRow("roles array") << QByteArray(R"({"roles":[3,"7","x"]})") << "roles"
                                  << "3,7,0";
     QTest::newRow("roles as JSON text") << QByteArray(R"({"roles":"[3,7]"})") << "roles"
@@ -187,7 +188,7 @@ void TestUsersAndRoles::roleReader_data()
     QTest::newRow("JSON text of an object") << withRights(R"("rights":"{}")") << "";
     QTest::newRow("empty text") << withRights(R"("rights":"")") << "";
     QTest::newRow("number") << withRights(R"("rights":5)") << "";
-    QTest::newRow("absent") << withRights("") << "";
+    QTest::newRow("absentMember") << withRights("") << "";
     QTest::newRow("no id") << QByteArray(R"({"name":"Admin"})") << fails;
     QTest::newRow("id as text") << QByteArray(R"({"id":"1","name":"Admin"})") << fails;
     QTest::newRow("null name") << QByteArray(R"({"id":1,"name":null})") << fails;
@@ -308,7 +309,7 @@ void TestUsersAndRoles::permissionRules_data()
                                  << "0";
     QTest::newRow("null deleted") << QByteArray(R"({"is_deleted":null})") << ".isDeleted"
                                   << "0";
-    QTest::newRow("id kept absent") << QByteArray("{}") << ".id" << absent;
+    QTest::newRow("id kept absentMember") << QByteArray("{}") << ".id" << absent;
     QTest::newRow("action as number") << QByteArray(R"({"action":5})") << ".getFullname" << fails;
     QTest::newRow("name") << QByteArray(R"({"action":"menu.agenda","description":"Agenda"})")
                           << ".getFullname"

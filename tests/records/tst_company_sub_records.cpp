@@ -25,13 +25,13 @@
 
 #include <memory>
 
-using Section = GeneralTabCompany::Section;
+using CompanySection = GeneralTabCompany::Section;
 
 namespace {
 const std::string companyPath = "/entity/company/9";
-const char* const stamp = "2024-02-02 09:30:00";
+const char* const companyStamp = "2024-02-02 09:30:00";
 
-void type(EditField* field, const QString& text)
+void typeCompany(EditField* field, const QString& text)
 {
     field->lineEdit()->clear();
     QTest::keyClicks(field->lineEdit(), text);
@@ -41,7 +41,8 @@ void type(EditField* field, const QString& text)
 Json child(int id, const char* resource, Json keys)
 {
     Json row { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", resource },
-        { "id_resource", 9 }, { "create_date", "2024-01-01 08:00:00" }, { "update_date", stamp } };
+        { "id_resource", 9 }, { "create_date", "2024-01-01 08:00:00" },
+        { "update_date", companyStamp } };
     for (auto& [key, value] : keys.items())
         row[key] = value;
     return row;
@@ -130,7 +131,7 @@ private:
         return server().store().list(table, std::nullopt, {}, std::nullopt);
     }
 
-    QStringList texts(Section section, bool subtitles = false)
+    QStringList texts(CompanySection section, bool subtitles = false)
     {
         QStringList shown;
         for (const SubRecordRow* row : tab().section(section)->rows())
@@ -183,7 +184,7 @@ private slots:
                                                                             : 2;
         SectionListCard* section = nullptr;
         if (company)
-            section = tab().section(static_cast<Section>(sectionIndex));
+            section = tab().section(static_cast<CompanySection>(sectionIndex));
         else
             section = static_cast<ClientDetailView*>(m_view.get())
                           ->generalTabClient()
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(editor);
         confirm(editor);
         const Json sent = stored(name, 60);
-        QCOMPARE(textOf(sent, "update_date") != QLatin1String(stamp), stamped);
+        QCOMPARE(textOf(sent, "update_date") != QLatin1String(companyStamp), stamped);
         if (!resourceName.isEmpty())
             QCOMPARE(textOf(sent, "resource_name"), resourceName);
     }
@@ -209,7 +210,7 @@ private slots:
             child(63, "company", { { "key", "fax" }, { "value", "02" }, { "is_deleted", 1 } }));
         open();
 
-        tab().section(Section::addresses)->addButton()->click();
+        tab().section(CompanySection::addresses)->addButton()->click();
         AddressDialog* address = dialog<AddressDialog>();
         QVERIFY(address);
         QVERIFY(address->field(QStringLiteral("Note (ex: Bureau, Siège)")));
@@ -219,14 +220,14 @@ private slots:
         QCOMPARE(sentAddress.value("id_resource", 0), 9);
         for (const char* key : { "street", "city", "postal_code", "province", "note" })
             QCOMPARE(textOf(sentAddress, key), QString());
-        QCOMPARE(texts(Section::addresses), QStringList { ", " });
-        QCOMPARE(texts(Section::addresses, true), QStringList { " " });
+        QCOMPARE(texts(CompanySection::addresses), QStringList { ", " });
+        QCOMPARE(texts(CompanySection::addresses, true), QStringList { " " });
 
         // The count takes the inactive communication in.
-        tab().section(Section::communications)->addButton()->click();
+        tab().section(CompanySection::communications)->addButton()->click();
         CommunicationDialog* communication = dialog<CommunicationDialog>();
         QVERIFY(communication);
-        type(communication->valueField(), QStringLiteral("03"));
+        typeCompany(communication->valueField(), QStringLiteral("03"));
         confirm(communication);
         const Json sentCommunication = rows("person.communication").back();
         QCOMPARE(sentCommunication.value("ordre", 0), 3);
@@ -234,14 +235,14 @@ private slots:
         for (const char* key : { "id_user", "priority", "isnot_modifiable" })
             QVERIFY(sentCommunication.value(key, Json(0)).is_null());
 
-        tab().section(Section::extraInfos)->addButton()->click();
+        tab().section(CompanySection::extraInfos)->addButton()->click();
         ExtraInfoDialog* info = dialog<ExtraInfoDialog>();
         QVERIFY(info);
         confirm(info);
         const Json sentInfo = rows("public.extra_info").back();
         QCOMPARE(textOf(sentInfo, "resource"), QStringLiteral("ex_company"));
         QVERIFY(sentInfo.value("description", Json(0)).is_null());
-        QCOMPARE(texts(Section::extraInfos), QStringList { QString() });
+        QCOMPARE(texts(CompanySection::extraInfos), QStringList { QString() });
     }
 
     void rowsOfACompany()
@@ -262,18 +263,19 @@ private slots:
                     { "total", 30.0 }, { "company", "Autre" }, { "tickler", 1 } }));
         open();
         // The raw kind, no trailing note, no total, no company text.
-        QCOMPARE(texts(Section::communications, true), QStringList { "Gérant (sms)" });
-        QCOMPARE(texts(Section::extraInfos), QStringList { "inconnue" });
-        QCOMPARE(texts(Section::extraInfos, true), QStringList { "x (2024-05-06)" });
-        QCOMPARE(texts(Section::products), QStringList { "Soin - Massage" });
-        QCOMPARE(texts(Section::products, true), QStringList { "Qté: 2" });
-        for (Section section : { Section::products, Section::extraInfos, Section::communications })
+        QCOMPARE(texts(CompanySection::communications, true), QStringList { "Gérant (sms)" });
+        QCOMPARE(texts(CompanySection::extraInfos), QStringList { "inconnue" });
+        QCOMPARE(texts(CompanySection::extraInfos, true), QStringList { "x (2024-05-06)" });
+        QCOMPARE(texts(CompanySection::products), QStringList { "Soin - Massage" });
+        QCOMPARE(texts(CompanySection::products, true), QStringList { "Qté: 2" });
+        for (CompanySection section : { CompanySection::products, CompanySection::extraInfos,
+                 CompanySection::communications })
             QVERIFY(!tab().section(section)->rows().first()->data().trailing);
         // The inactive address shows with the switch only, its subtitle line kept.
-        QVERIFY(tab().section(Section::addresses)->isEmptyTextShown());
+        QVERIFY(tab().section(CompanySection::addresses)->isEmptyTextShown());
         tab().showInactiveSwitch()->setChecked(true);
-        QCOMPARE(texts(Section::addresses), QStringList { "Rue A, Lyon" });
-        const SubRecordRow* address = tab().section(Section::addresses)->rows().first();
+        QCOMPARE(texts(CompanySection::addresses), QStringList { "Rue A, Lyon" });
+        const SubRecordRow* address = tab().section(CompanySection::addresses)->rows().first();
         QVERIFY(address->data().inactive);
         QVERIFY(address->isSubtitleShown());
         QVERIFY(!address->subtitleFont().strikeOut());
@@ -306,7 +308,7 @@ private slots:
             { { "name",
                 companyName.isValid() ? Json(companyName.toString().toStdString()) : Json() } });
 
-        tab().section(Section::products)->addButton()->click();
+        tab().section(CompanySection::products)->addButton()->click();
         ProductLineDialog* added = dialog<ProductLineDialog>();
         QVERIFY(added);
         QVERIFY(added->favouriteButton()->toolTip().isEmpty());
@@ -317,7 +319,7 @@ private slots:
         ExtraInfoDialog* entry = nullptr;
         QTRY_VERIFY((entry = qobject_cast<ExtraInfoDialog*>(QApplication::activeModalWidget()))
             && static_cast<QWidget*>(entry) != added);
-        type(entry->valueField(), QStringLiteral("Dos"));
+        typeCompany(entry->valueField(), QStringLiteral("Dos"));
         entry->acceptButton()->click();
         QTRY_COMPARE(added->workingEntries().size(), 1);
         confirm(added);
@@ -330,7 +332,7 @@ private slots:
         QCOMPARE(textOf(rows("public.extra_info").back(), "resource"),
             QStringLiteral("product_company"));
 
-        tab().section(Section::products)->rows().first()->editButton()->click();
+        tab().section(CompanySection::products)->rows().first()->editButton()->click();
         ProductLineDialog* edited = dialog<ProductLineDialog>();
         QVERIFY(edited);
         confirm(edited);
@@ -353,7 +355,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(bool, dirty);
         open();
-        tab().section(Section::products)->addButton()->click();
+        tab().section(CompanySection::products)->addButton()->click();
         ProductLineDialog* line = dialog<ProductLineDialog>();
         QVERIFY(line);
         if (field == QLatin1String("search")) {
@@ -363,13 +365,13 @@ private slots:
             ExtraInfoDialog* entry = nullptr;
             QTRY_VERIFY((entry = qobject_cast<ExtraInfoDialog*>(QApplication::activeModalWidget()))
                 && static_cast<QWidget*>(entry) != line);
-            type(entry->valueField(), QStringLiteral("Dos"));
+            typeCompany(entry->valueField(), QStringLiteral("Dos"));
             entry->reject();
         } else {
             EditField* edit = field == QLatin1String("Quantité") ? line->quantityField()
                 : field == QLatin1String("Prix Unitaire")        ? line->priceField()
                                                                  : line->noteField();
-            type(edit, QStringLiteral("3"));
+            typeCompany(edit, QStringLiteral("3"));
         }
         line->reject();
         QTRY_VERIFY(!actions().currentDialog());
@@ -383,12 +385,12 @@ private slots:
         open();
         m_fixture->env().dialogs().queueConfirmation(true);
         server().failNext("/object/save", 500);
-        tab().section(Section::addresses)->rows().first()->toggleButton()->click();
+        tab().section(CompanySection::addresses)->rows().first()->toggleButton()->click();
         QTRY_COMPARE(toasts().messages(ToasterColor::red),
             QStringList { "Erreur lors de l'enregistrement" });
         QCOMPARE(stored("location.address", 62).value("is_deleted", -1), 0);
-        QCOMPARE(texts(Section::addresses), QStringList { "Rue A, Lyon" });
-        QVERIFY(!tab().section(Section::addresses)->rows().first()->data().inactive);
+        QCOMPARE(texts(CompanySection::addresses), QStringList { "Rue A, Lyon" });
+        QVERIFY(!tab().section(CompanySection::addresses)->rows().first()->data().inactive);
     }
 };
 

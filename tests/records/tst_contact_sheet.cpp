@@ -20,7 +20,7 @@
 #include <memory>
 
 namespace {
-const std::string entityPath = "/entity/person/5";
+const std::string sheetEntityPath = "/entity/person/5";
 
 // The text of a PDF as pdftotext reads it; none when the tool cannot run.
 std::optional<QString> pdfText(const QByteArray& bytes)
@@ -210,7 +210,7 @@ private slots:
         std::unique_ptr<ClientDetailView> view(
             static_cast<ClientDetailView*>(RecordDetailView::create(&fixture.container(), tab)));
         view->show();
-        QTRY_COMPARE(fixture.server().callCount(entityPath), 1);
+        QTRY_COMPARE(fixture.server().callCount(sheetEntityPath), 1);
         GeneralTabClient* general = view->generalTabClient();
         QTRY_VERIFY(general->exportButton()->isEnabled());
         general->exportButton()->click();

@@ -56,7 +56,7 @@ void choose(ChoiceBox* box, int index)
     emit box->comboBox()->activated(index);
 }
 
-void type(EditField* field, const QString& text)
+void typeInto(EditField* field, const QString& text)
 {
     field->lineEdit()->selectAll();
     QTest::keyClicks(field->lineEdit(), text);
@@ -191,8 +191,8 @@ private slots:
         AddressDialog* edited = dialog<AddressDialog>();
         QVERIFY(edited);
         QCOMPARE(edited->windowTitle(), QStringLiteral("Modifier Adresse"));
-        type(edited->field("Rue"), "1 rue Haute");
-        type(edited->field("Ville"), "Lyon");
+        typeInto(edited->field("Rue"), "1 rue Haute");
+        typeInto(edited->field("Ville"), "Lyon");
         QVERIFY(generalDirty());
         toasts().clear();
         confirm(edited);
@@ -215,7 +215,7 @@ private slots:
         CommunicationDialog* added = dialog<CommunicationDialog>();
         QVERIFY(added);
         QCOMPARE(added->kindBox()->selectedValue().toString(), QStringLiteral("phone"));
-        type(added->valueField(), "a@b.fr");
+        typeInto(added->valueField(), "a@b.fr");
         choose(added->kindBox(), 1);
         confirm(added);
         const Json row = rows("person.communication").back();
@@ -414,7 +414,7 @@ private slots:
         CompanyLinkDialog* edited = dialog<CompanyLinkDialog>();
         QVERIFY(edited);
         QCOMPARE(edited->chosenLine()->name(), QStringLiteral("Compagnie #60"));
-        // A function that is no choice shows none and is kept with its type.
+        // A function that is no choice shows none and is kept with its typeInto.
         QVERIFY(!edited->functionBox()->selectedValue().isValid());
         toasts().clear();
         confirm(edited);
@@ -464,13 +464,13 @@ private slots:
         added->acceptButton()->click();
         QCOMPARE(toasts().messages(ToasterColor::orange),
             QStringList { "Veuillez sélectionner un contact" });
-        type(added->field("Téléphone"), "typed");
+        typeInto(added->field("Téléphone"), "typed");
         QTest::keyClicks(added->searchField(), "Abcde");
         QTRY_COMPARE(added->resultList()->count(), 1);
         emit added->resultList()->picked(0);
         QCOMPARE(added->field("Téléphone")->text(), QStringLiteral("0611"));
         QCOMPARE(added->field("Courriel")->text(), QStringLiteral("jean@x.fr"));
-        type(added->field("Type de relation (ex: Conjoint, Père)"), "Cousin");
+        typeInto(added->field("Type de relation (ex: Conjoint, Père)"), "Cousin");
         added->authorisedBox()->setChecked(true);
         toasts().clear();
         confirm(added);
@@ -491,7 +491,7 @@ private slots:
         tab().section(Section::addresses)->addButton()->click();
         AddressDialog* added = dialog<AddressDialog>();
         QVERIFY(added);
-        type(added->field("Rue"), "2 rue Basse");
+        typeInto(added->field("Rue"), "2 rue Basse");
         server().failNext(savePath, 500);
         added->acceptButton()->click();
         QTRY_COMPARE(toasts().messages(ToasterColor::red).size(), 1);

@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 using Section = GeneralTabClient::Section;
 
 namespace {
-const std::string entityPath = "/entity/person/5";
+const std::string clientEntityPath = "/entity/person/5";
 
 QStringList sectionTitles(const SectionListCard& card)
 {
@@ -79,7 +79,7 @@ private:
             static_cast<ClientDetailView*>(RecordDetailView::create(&m_fixture->container(), tab)));
         m_view->resize(1200, 900);
         m_view->show();
-        QTRY_COMPARE(server().callCount(entityPath), 1);
+        QTRY_COMPARE(server().callCount(clientEntityPath), 1);
         QTRY_VERIFY(shownRecord() != tab.entity);
         // The read's activity row is written too before the case goes on.
         QTRY_COMPARE(logRows(), 1u);
@@ -307,7 +307,7 @@ private slots:
         m_fixture->env().dialogs().queueConfirmation(confirmed);
         if (failure)
             server().failNext("/object/save", failure);
-        const int reads = server().callCount(entityPath);
+        const int reads = server().callCount(clientEntityPath);
         addresses->rows().first()->toggleButton()->click();
         QTRY_COMPARE(m_fixture->env().dialogs().confirmations().size(), 1);
         QCOMPARE(m_fixture->env().dialogs().confirmations().first().title,
@@ -318,7 +318,7 @@ private slots:
             QTRY_COMPARE(toasts().messages(ToasterColor::red), red);
         else
             QTest::qWait(50);
-        QCOMPARE(server().callCount(entityPath), reads + (confirmed && !failure ? 1 : 0));
+        QCOMPARE(server().callCount(clientEntityPath), reads + (confirmed && !failure ? 1 : 0));
         QCOMPARE(m_fixture->storedRow("location.address", 50)->value("is_deleted", -1), stored);
         QCOMPARE(sectionTitles(*addresses), rows);
         // With the switch on, the deactivated row shows struck through, restorable.
@@ -334,7 +334,7 @@ private slots:
         Json stale = *m_fixture->storedRow("person.contact", 5);
         const Json envelope { { "type", "entity" }, { "success", true }, { "message", "" },
             { "data", stale } };
-        server().context().faults.scriptNext(entityPath,
+        server().context().faults.scriptNext(clientEntityPath,
             testserver::ScriptedCall { 300ms, testserver::ScriptedReply { 200, envelope.dump() } });
         bool reloaded = false;
         auto reload = [&]() -> QCoro::Task<> {
@@ -358,7 +358,7 @@ private slots:
     void announcedReloadFailureSaysSo()
     {
         open();
-        server().failNext(entityPath, 500);
+        server().failNext(clientEntityPath, 500);
         awaitTask(tab().operations()->reload(true));
         QCOMPARE(toasts().messages(ToasterColor::red),
             QStringList { "Erreur lors du rafraîchissement" });

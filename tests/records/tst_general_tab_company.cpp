@@ -24,7 +24,7 @@
 #include <memory>
 
 namespace {
-const std::string entityPath = "/entity/company/9";
+const std::string companyEntityPath = "/entity/company/9";
 } // namespace
 
 // A company's general tab against the test server: what it shows, what its card and its
@@ -80,7 +80,7 @@ private:
             RecordDetailView::create(&m_fixture->container(), tab)));
         m_view->resize(1200, 900);
         m_view->show();
-        QTRY_COMPARE(server().callCount(entityPath), 1);
+        QTRY_COMPARE(server().callCount(companyEntityPath), 1);
         QTRY_VERIFY(shownRecord() != tab.entity);
         QTRY_COMPARE(logRows(), 1u);
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
@@ -184,7 +184,7 @@ private slots:
                  "update_date", "create_date", "userid_create" })
             QCOMPARE(textOf(after, kept), textOf(before, kept));
         // Silent reload, activity row, saved mark.
-        QTRY_COMPARE(server().callCount(entityPath), 2);
+        QTRY_COMPARE(server().callCount(companyEntityPath), 2);
         QTRY_COMPARE(logRows(), 3u);
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
         QTRY_COMPARE(tab().header()->fullname(), QStringLiteral("Entreprise sans nom"));
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(toasts().messages(ToasterColor::red), red);
         QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionWarning,
             warned);
-        QCOMPARE(server().callCount(entityPath), 1);
+        QCOMPARE(server().callCount(companyEntityPath), 1);
         QCOMPARE(logRows(), 1u);
         QVERIFY(!tab().operations()->isBusy());
         // "Annuler" puts the company's values back and clears the mark.
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(asked.title, QStringLiteral("Désactiver ?"));
         QCOMPARE(asked.message, QStringLiteral("Voulez-vous désactiver l'entreprise ?"));
         QTRY_COMPARE(tab().header()->activeText(), header);
-        QTRY_COMPARE(server().callCount(entityPath), confirmed ? 2 : 1);
+        QTRY_COMPARE(server().callCount(companyEntityPath), confirmed ? 2 : 1);
         Json after = this->stored();
         QCOMPARE(after.value("is_deleted", -1), stored);
         // Every other key as read.
@@ -300,7 +300,7 @@ private slots:
         typeInto(QStringLiteral("Rue"), QStringLiteral("Brouillon"));
         m_fixture->seedCompany(9, { { "name", "Atelier Rouge" } });
         if (failure)
-            server().failNext(entityPath, failure);
+            server().failNext(companyEntityPath, failure);
         tab().refreshButton()->click();
         QVERIFY(!tab().refreshButton()->isEnabled());
         QTRY_VERIFY(tab().refreshButton()->isEnabled());

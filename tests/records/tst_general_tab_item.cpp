@@ -28,11 +28,11 @@
 
 #include <memory>
 
-using Section = GeneralTabItem::Section;
+using ItemSection = GeneralTabItem::Section;
 
 namespace {
-const std::string entityPath = "/entity/product/9";
-const char* const stamp = "2024-03-02 11:00:00";
+const std::string itemEntityPath = "/entity/product/9";
+const char* const itemStamp = "2024-03-02 11:00:00";
 
 } // namespace
 
@@ -63,7 +63,7 @@ private:
     void open(Json keys = Json::object())
     {
         Json row { { "id", 9 }, { "id_client", 7 }, { "is_deleted", 0 },
-            { "create_date", "2024-03-01 10:00:00" }, { "update_date", stamp },
+            { "create_date", "2024-03-01 10:00:00" }, { "update_date", itemStamp },
             { "userid_create", 4 }, { "name", "Massage" }, { "ref", "M-1" },
             { "price_unit_sell", 12.5 }, { "price_unit_buy", nullptr }, { "warranty", 2 },
             { "warranty_unit", "Month" }, { "color", "bleu" } };
@@ -77,7 +77,7 @@ private:
             RecordDetailView::create(&m_fixture->container(), tab)));
         m_view->resize(1200, 900);
         m_view->show();
-        QTRY_COMPARE(server().callCount(entityPath), 1);
+        QTRY_COMPARE(server().callCount(itemEntityPath), 1);
         QTRY_COMPARE(
             server().store().list("public.log", std::nullopt, {}, std::nullopt).size(), 1u);
         QTRY_VERIFY(
@@ -158,12 +158,12 @@ private slots:
         QCOMPARE(details->row(QStringLiteral("Description"))->value(),
             QStringLiteral("Aucune description"));
         // Only the active child records; no add, no edit, no restore.
-        SectionListCard* infos = tab().section(Section::extraInfos);
+        SectionListCard* infos = tab().section(ItemSection::extraInfos);
         QCOMPARE(infos->rows().size(), 1);
         QCOMPARE(infos->rows().first()->data().title, QStringLiteral("Info"));
         QVERIFY(!infos->rows().first()->editButton()->isEnabled());
         QVERIFY(!infos->addButton()->isEnabled());
-        QVERIFY(tab().section(Section::addresses)->isEmptyTextShown());
+        QVERIFY(tab().section(ItemSection::addresses)->isEmptyTextShown());
         QVERIFY(!tab().deactivateButton()->isEnabled());
     }
 
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(textOf(after, "warranty_unit"), QStringLiteral("month"));
         for (const char* kept : { "color", "update_date", "create_date", "userid_create" })
             QCOMPARE(textOf(after, kept), textOf(before, kept));
-        QTRY_COMPARE(server().callCount(entityPath), 2);
+        QTRY_COMPARE(server().callCount(itemEntityPath), 2);
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
     }
 
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionWarning,
             warned);
         QVERIFY(generalDirty());
-        QCOMPARE(server().callCount(entityPath), 1);
+        QCOMPARE(server().callCount(itemEntityPath), 1);
     }
 
     void refresh_data()
@@ -289,7 +289,7 @@ private slots:
         tab().productCard()->startEditing();
         typeInto(form().field(QStringLiteral("Référence")), QStringLiteral("Brouillon"));
         if (failure)
-            server().failNext(entityPath, failure);
+            server().failNext(itemEntityPath, failure);
         tab().refreshButton()->click();
         QVERIFY(!tab().refreshButton()->isEnabled());
         QTRY_VERIFY(tab().refreshButton()->isEnabled());
@@ -324,7 +324,7 @@ private slots:
             { { "id", 50 }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", "product" },
                 { "id_resource", 9 }, { "street", "Rue A" }, { "city", "Lyon" } });
         open();
-        SectionListCard* addresses = tab().section(Section::addresses);
+        SectionListCard* addresses = tab().section(ItemSection::addresses);
         QCOMPARE(addresses->rows().size(), 1);
         m_fixture->env().dialogs().queueConfirmation(confirmed);
         if (failure)

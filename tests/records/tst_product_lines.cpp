@@ -26,9 +26,9 @@
 using Section = GeneralTabClient::Section;
 
 namespace {
-const std::string entityPath = "/entity/person/5";
+const std::string linesEntityPath = "/entity/person/5";
 
-void type(EditField* field, const QString& text)
+void typeLine(EditField* field, const QString& text)
 {
     field->lineEdit()->clear();
     QTest::keyClicks(field->lineEdit(), text);
@@ -71,7 +71,7 @@ private:
             static_cast<ClientDetailView*>(RecordDetailView::create(&m_fixture->container(), tab)));
         m_view->resize(1200, 900);
         m_view->show();
-        QTRY_COMPARE(server().callCount(entityPath), 1);
+        QTRY_COMPARE(server().callCount(linesEntityPath), 1);
         QTRY_VERIFY(this->tab().contact() != stored);
         // The read's activity row is written too before the case goes on.
         QTRY_COMPARE(
@@ -110,9 +110,9 @@ private:
 
     void confirm(ProductLineDialog* dialog)
     {
-        const int reads = server().callCount(entityPath);
+        const int reads = server().callCount(linesEntityPath);
         dialog->acceptButton()->click();
-        QTRY_COMPARE(server().callCount(entityPath), reads + 1);
+        QTRY_COMPARE(server().callCount(linesEntityPath), reads + 1);
         QTRY_COMPARE(toasts().messages(ToasterColor::green), QStringList { "Enregistré !" });
     }
 
@@ -221,8 +221,8 @@ private slots:
         QCOMPARE(dialog->quantityField()->text(), QStringLiteral("2"));
         QCOMPARE(dialog->priceField()->text(), QStringLiteral("15.00"));
         QVERIFY(!dialog->isFavourite());
-        type(dialog->quantityField(), quantity);
-        type(dialog->priceField(), price);
+        typeLine(dialog->quantityField(), quantity);
+        typeLine(dialog->priceField(), price);
         dialog->favouriteButton()->click();
         if (!refusal.isEmpty()) {
             const int saves = server().callCount("/object/save");
@@ -276,7 +276,7 @@ private slots:
             ExtraInfoDialog* entry = entryDialog(dialog);
             QVERIFY(entry);
             QCOMPARE(entry->windowTitle(), QStringLiteral("Ajouter Info Produit"));
-            type(entry->valueField(), value);
+            typeLine(entry->valueField(), value);
             entry->dateField()->setDate(QDate(2025, 1, 2));
             entry->acceptButton()->click();
             QTRY_COMPARE(dialog->entryRemoveButtons().size(), QString(value) == "Dos" ? 1 : 2);
@@ -362,7 +362,7 @@ private slots:
         ProductLineDialog* dialog = lineDialog();
         QVERIFY(dialog);
         dialog->entryRemoveButtons().first()->click();
-        type(dialog->quantityField(), "9");
+        typeLine(dialog->quantityField(), "9");
         const int saves = server().callCount("/object/save");
         dialog->cancelButton()->click();
         QTRY_VERIFY(!dialog->isVisible());

@@ -20,7 +20,7 @@ using testserver::Json;
 using testserver::ScriptedReply;
 
 namespace {
-QStringList errorLines(const QStringList& lines)
+QStringList entityErrorLines(const QStringList& lines)
 {
     return lines.filter(QStringLiteral("[LogLevel.error]"));
 }
@@ -222,14 +222,14 @@ private slots:
         server().failNext("/entity/person/criteria/Petit", 500);
         const auto failed = search(QStringLiteral("Petit"), QStringLiteral("person"));
         QVERIFY(failed.value && failed.value->isEmpty());
-        QCOMPARE(errorLines(m_fixture->logLines()).size(), 1);
+        QCOMPARE(entityErrorLines(m_fixture->logLines()).size(), 1);
         QVERIFY(m_fixture->logLines().last().endsWith(
             QStringLiteral("Échec de la recherche (person): HTTP 500")));
 
         server().failNext("/entity/person/criteria/Petit", 401);
         const auto expired = search(QStringLiteral("Petit"), QStringLiteral("person"));
         QCOMPARE(expired.error, QStringLiteral("Exception: Erreur d'authentification (401)"));
-        const QStringList errors = errorLines(m_fixture->logLines());
+        const QStringList errors = entityErrorLines(m_fixture->logLines());
         QCOMPARE(errors.size(), 3);
         QVERIFY(errors[1].endsWith(
             QStringLiteral("Erreur d'authentification (401) lors de la recherche.")));
@@ -323,7 +323,7 @@ private slots:
         QFETCH(QString, logged);
         server().replyNext("/entity/person/2", ScriptedReply { status, body.toStdString() });
         QVERIFY(!awaitTask(service().getSimpleEntity(QStringLiteral("person"), 2)));
-        const QStringList errors = errorLines(m_fixture->logLines());
+        const QStringList errors = entityErrorLines(m_fixture->logLines());
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.front().contains(logged), qPrintable(errors.front()));
         QTest::qWait(50);

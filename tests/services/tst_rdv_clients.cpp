@@ -27,7 +27,7 @@
 using testserver::Json;
 
 namespace {
-Json contactRow(int id, const char* first, const char* last, Json extra = Json::object())
+Json clientRow(int id, const char* first, const char* last, Json extra = Json::object())
 {
     Json row { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "firstname", first },
         { "lastname", last } };
@@ -46,7 +46,7 @@ Contact provisional(int id, const char* name)
     return client;
 }
 
-QStringList names(const QList<Contact>& clients)
+QStringList clientNames(const QList<Contact>& clients)
 {
     QStringList out;
     for (const Contact& client : clients)
@@ -101,11 +101,11 @@ private slots:
             Json { { "id", 4 }, { "id_client", 7 }, { "key", "claire" }, { "id_contact", 4 } }));
         testserver::RowStore& store = server().store();
         store.insert("person.contact",
-            contactRow(1, "Alice", "Martin",
+            clientRow(1, "Alice", "Martin",
                 { { "street", "1 rue Haute" }, { "city", "Lyon" }, { "sex", "x" },
                     { "ddn", "1985-04-12" }, { "phone", "0600" } }));
-        store.insert("person.contact", contactRow(2, "Alicia", "Bernard"));
-        store.insert("person.contact", contactRow(3, "Bruno", "Alix"));
+        store.insert("person.contact", clientRow(2, "Alicia", "Bernard"));
+        store.insert("person.contact", clientRow(3, "Bruno", "Alix"));
         m_chooser = std::make_unique<ClientChooser>(&container());
     }
 
@@ -158,7 +158,7 @@ private slots:
         type(QStringLiteral("Al"));
         type(QStringLiteral("Ali"));
         type(QStringLiteral("Alic"));
-        QTRY_COMPARE(names(m_chooser->results()),
+        QTRY_COMPARE(clientNames(m_chooser->results()),
             QStringList({ QStringLiteral("Alice, Martin"), QStringLiteral("Alicia, Bernard") }));
         QCOMPARE(server().callCount(searchPath("Ali")), 0);
         QCOMPARE(server().callCount(searchPath("Alic")), 1);
@@ -176,9 +176,10 @@ private slots:
         server().delayNext(searchPath("Alic"), std::chrono::milliseconds(600));
         QCoro::Task<> slow = m_chooser->_performClientSearch(QStringLiteral("Alic"));
         runDetached(m_chooser->_performClientSearch(QStringLiteral("Bruno")));
-        QTRY_COMPARE(names(m_chooser->results()), QStringList({ QStringLiteral("Bruno, Alix") }));
+        QTRY_COMPARE(
+            clientNames(m_chooser->results()), QStringList({ QStringLiteral("Bruno, Alix") }));
         awaitTask(std::move(slow));
-        QCOMPARE(names(m_chooser->results()), QStringList({ QStringLiteral("Bruno, Alix") }));
+        QCOMPARE(clientNames(m_chooser->results()), QStringList({ QStringLiteral("Bruno, Alix") }));
     }
 
     // A failed search empties the results: an ended session raises the session warning, any
@@ -211,7 +212,8 @@ private slots:
         type(QStringLiteral("Alic"));
         QTRY_COMPARE(m_chooser->results().size(), 2);
         m_chooser->pick(0);
-        QCOMPARE(names(m_chooser->clients()), QStringList({ QStringLiteral("Alice, Martin") }));
+        QCOMPARE(
+            clientNames(m_chooser->clients()), QStringList({ QStringLiteral("Alice, Martin") }));
         QVERIFY(m_chooser->searchField()->text().isEmpty());
         QVERIFY(m_chooser->results().isEmpty());
         QCOMPARE(m_chooser->chips().size(), 1);
@@ -247,7 +249,7 @@ private slots:
         QTRY_COMPARE(m_chooser->results().size(), 1);
         m_chooser->pick(0);
         QTRY_VERIFY(done);
-        QCOMPARE(names(m_chooser->clients()),
+        QCOMPARE(clientNames(m_chooser->clients()),
             QStringList({ QStringLiteral("Inconnu, "), QStringLiteral("Alice, Martin"),
                 QStringLiteral("Bruno, Alix") }));
         QCOMPARE(m_chooser->clients().at(1).phone, QStringLiteral("0600"));
@@ -271,7 +273,7 @@ private slots:
     {
         m_chooser->setProvisionalClients({ provisional(98, "Ancien"), provisional(99, "Autre") });
         awaitTask(m_chooser->_fetchFullContacts());
-        QCOMPARE(names(m_chooser->clients()),
+        QCOMPARE(clientNames(m_chooser->clients()),
             QStringList({ QStringLiteral("Ancien, "), QStringLiteral("Autre, ") }));
     }
 

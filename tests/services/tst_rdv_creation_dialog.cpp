@@ -32,7 +32,7 @@ using testserver::Json;
 #define COMPARE_JSON(actual, expected) QVERIFY2((actual) == Json(expected), (actual).dump().c_str())
 
 namespace {
-Json userRow(int id, const char* login, int role)
+Json creationUserRow(int id, const char* login, int role)
 {
     return Json { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "key", login },
         { "value", std::string(login) + "@demo.local" }, { "id_contact", id },
@@ -121,8 +121,8 @@ private slots:
         store.insert("security.role",
             { { "id", 2 }, { "id_client", 0 }, { "name", "Professionnel" },
                 { "rights", Json::array() } });
-        store.insert("person.user", userRow(2, "claire", 2));
-        store.insert("person.user", userRow(3, "marc", 2));
+        store.insert("person.user", creationUserRow(2, "claire", 2));
+        store.insert("person.user", creationUserRow(3, "marc", 2));
         store.insert("location.site",
             { { "id", 1 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", "Centre" },
                 { "is_rdv", 1 }, { "is_default", 1 } });

@@ -36,7 +36,7 @@ Json rdvRow(int id, const char* day, const char* start, const char* end)
         { "status_rdv", "Confirmé" } };
 }
 
-Json periodRow(int id, const char* day)
+Json notifierPeriodRow(int id, const char* day)
 {
     return Json { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "id_type_periode", 1 },
         { "start_time", "12:00" }, { "end_time", "13:00" }, { "duration", 60 }, { "note", nullptr },
@@ -45,7 +45,7 @@ Json periodRow(int id, const char* day)
         { "prof_name", "Claire Dubois" }, { "is_public", 0 } };
 }
 
-QList<int> ids(const AgendaRdvsResponse& reply)
+QList<int> replyIds(const AgendaRdvsResponse& reply)
 {
     QList<int> out;
     for (const Rdv& rdv : reply.lstRdv)
@@ -117,7 +117,7 @@ private slots:
         testserver::RowStore& store = server().store();
         store.insert("agenda.rdv", rdvRow(1, "2024-03-04", "10:00:00", "10:30:00"));
         store.insert("agenda.rdv", rdvRow(2, "2024-03-06", "09:00:00", "09:30:00"));
-        store.insert("agenda.periode", periodRow(1, "2024-03-05"));
+        store.insert("agenda.periode", notifierPeriodRow(1, "2024-03-05"));
         store.insert("agenda.day_template",
             { { "id", 1 }, { "id_client", 7 }, { "id_contact", 2 }, { "is_deleted", 0 },
                 { "id_day", 0 }, { "day", "2024-03-04" }, { "author", "Claire" },
@@ -140,7 +140,7 @@ private slots:
         RdvNotifier* holder = loadedHolder();
         QVERIFY(holder->state().hasValue());
         QCOMPARE(server().callCount(mondayToFriday), 1);
-        QCOMPARE(ids(holder->state().value()), (QList<int> { 1, 2 }));
+        QCOMPARE(replyIds(holder->state().value()), (QList<int> { 1, 2 }));
         QCOMPARE(agenda()->dayTemplateProvider()->state().color, QStringLiteral("#ABCDEF"));
         QCOMPARE(agenda()->messageDuJourProvider()->state(), QStringLiteral("Réunion à 14h"));
         QCOMPARE(agenda()->dayTypeProvider()->state().name, QStringLiteral("Normale"));
@@ -152,7 +152,7 @@ private slots:
 
         setSettings(QStringLiteral("day"), QStringLiteral("2"));
         QTRY_VERIFY(holder->state().hasValue());
-        QCOMPARE(ids(holder->state().value()), (QList<int> { 2 }));
+        QCOMPARE(replyIds(holder->state().value()), (QList<int> { 2 }));
         QCOMPARE(holder->lastReply()->lstRdv.size(), 1);
         QCOMPARE(agenda()->dayTemplateProvider()->state().color, QStringLiteral("#FFFFFF"));
         QCOMPARE(agenda()->messageDuJourProvider()->state(), QStringLiteral("No Message"));
@@ -268,22 +268,23 @@ private slots:
             break;
         case Operation::save:
             // The caller learns the outcome.
-            QCOMPARE(awaitTask(holder->saveObject(Period::fromJson(periodRow(0, "2024-03-04")))),
+            QCOMPARE(
+                awaitTask(holder->saveObject(Period::fromJson(notifierPeriodRow(0, "2024-03-04")))),
                 reply == Reply::ok);
             break;
         case Operation::batch:
-            awaitTask(holder->saveObjects({ Period::fromJson(periodRow(0, "2024-03-04")),
-                Period::fromJson(periodRow(0, "2024-03-05")) }));
+            awaitTask(holder->saveObjects({ Period::fromJson(notifierPeriodRow(0, "2024-03-04")),
+                Period::fromJson(notifierPeriodRow(0, "2024-03-05")) }));
             break;
         case Operation::remove:
-            awaitTask(holder->deleteObject(Period::fromJson(periodRow(1, "2024-03-05"))));
+            awaitTask(holder->deleteObject(Period::fromJson(notifierPeriodRow(1, "2024-03-05"))));
             break;
         case Operation::move: {
             const AgendaRdvsResponse shown
                 = awaitTask(holder->updateRdvPosition(QStringLiteral("2024-03-05"),
                     QStringLiteral("11:30:00"), QStringLiteral("11:00:00"), 1));
             // The reply from before the save is shown until the reload arrives.
-            QCOMPARE(ids(shown), (QList<int> { 1 }));
+            QCOMPARE(replyIds(shown), (QList<int> { 1 }));
             QCOMPARE(shown.lstRdv.front().dateRdv, QStringLiteral("2024-03-04"));
             QCOMPARE(container().spinnerNotifierProvider()->state().visible, false);
             break;
@@ -350,7 +351,7 @@ private slots:
         QSignalSpy changes(holder, &NotifierBase::changed);
         const AgendaRdvsResponse shown
             = awaitTask(holder->updateRdvPosition(date, endTime, startTime, id));
-        QCOMPARE(ids(shown), (QList<int> { 1 }));
+        QCOMPARE(replyIds(shown), (QList<int> { 1 }));
         QCOMPARE(server().callCount("/object/save"), 0);
         QCOMPARE(changes.count(), 0);
         QCOMPARE(m_toasts.messages(ToasterColor::orange),
@@ -379,7 +380,7 @@ private slots:
         server().failNext("/object/save", 500);
         server().failNext(monday, 500);
         const std::optional<QString> failure
-            = failureOf(holder->saveObject(Period::fromJson(periodRow(0, "2024-03-04"))));
+            = failureOf(holder->saveObject(Period::fromJson(notifierPeriodRow(0, "2024-03-04"))));
         QVERIFY(failure);
         QCOMPARE(*failure, holder->state().error());
         QVERIFY(failure->contains(QStringLiteral("500")));

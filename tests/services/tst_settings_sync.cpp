@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int tenant = 7;
-constexpr int userId = 5;
+constexpr int syncTenant = 7;
+constexpr int syncUserId = 5;
 
 QByteArray fileText()
 {
@@ -53,7 +53,7 @@ private:
     void seedRow(const Json& text)
     {
         fixture().server().store().insert("public.settings",
-            { { "id", 9 }, { "id_client", tenant }, { "id_user", userId },
+            { { "id", 9 }, { "id_client", syncTenant }, { "id_user", syncUserId },
                 { "resource", "properties" }, { "is_deleted", 0 }, { "text", text } });
     }
 
@@ -61,8 +61,8 @@ private:
     {
         std::vector<Json> rows;
         for (Json& row :
-            fixture().server().store().list("public.settings", tenant, {}, std::nullopt)) {
-            if (row.value("id_user", 0) == userId)
+            fixture().server().store().list("public.settings", syncTenant, {}, std::nullopt)) {
+            if (row.value("id_user", 0) == syncUserId)
                 rows.push_back(std::move(row));
         }
         return rows;
@@ -76,7 +76,7 @@ private:
 
     QString sessionToken()
     {
-        return QString::fromStdString(fixture().server().sessions().open(tenant, userId));
+        return QString::fromStdString(fixture().server().sessions().open(syncTenant, syncUserId));
     }
 
     int logCount(const QString& text)
@@ -97,12 +97,12 @@ private slots:
     {
         m_fixture = std::make_unique<ServerFixture>();
         User user;
-        user.id = userId;
-        user.idClient = tenant;
+        user.id = syncUserId;
+        user.idClient = syncTenant;
         user.key = QStringLiteral("marie");
         SignedInSession* session = fixture().container().signedInSession();
         session->setConnectedUser(user);
-        fixture().signIn(tenant);
+        fixture().signIn(syncTenant);
         seedLocal();
     }
 
@@ -192,7 +192,7 @@ private slots:
         if (!replyCarriesTheRow) {
             // The server stores the row but answers only that it succeeded.
             fixture().server().store().insert("public.settings",
-                { { "id", 31 }, { "id_client", tenant }, { "id_user", userId },
+                { { "id", 31 }, { "id_client", syncTenant }, { "id_user", syncUserId },
                     { "resource", "properties" }, { "is_deleted", 0 } });
             fixture().server().replyNext(
                 "/object/save", { 200, R"({"type":"save","success":true,"message":"ok"})" });
@@ -201,8 +201,8 @@ private slots:
             textMap({ { "agenda.mode", QStringLiteral("day") } })));
         const Json first = lastSaved();
         QCOMPARE(first.at("id").dump(), Json(0).dump());
-        QCOMPARE(first.at("id_client").dump(), Json(tenant).dump());
-        QCOMPARE(first.at("id_user").dump(), Json(userId).dump());
+        QCOMPARE(first.at("id_client").dump(), Json(syncTenant).dump());
+        QCOMPARE(first.at("id_user").dump(), Json(syncUserId).dump());
         QCOMPARE(first.at("resource").dump(), Json("properties").dump());
         QCOMPARE(first.at("name").dump(), Json(nullptr).dump());
         QCOMPARE(logCount(QStringLiteral("✅ Configuration sauvegardée sur le serveur.")), 1);

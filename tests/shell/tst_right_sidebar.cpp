@@ -27,21 +27,21 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-constexpr int tenant = MainWindowFixture::tenant;
+constexpr int sidebarTenant = MainWindowFixture::tenant;
 
 void seedRooms(testserver::TestServer& server)
 {
     auto& store = server.store();
     store.insert("location.site",
-        { { "id", 3 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Centre" } });
+        { { "id", 3 }, { "id_client", sidebarTenant }, { "is_deleted", 0 }, { "name", "Centre" } });
     store.insert("location.local",
-        { { "id", 31 }, { "id_client", tenant }, { "is_deleted", 0 }, { "id_site", 3 },
+        { { "id", 31 }, { "id_client", sidebarTenant }, { "is_deleted", 0 }, { "id_site", 3 },
             { "name", "Salle 1" } });
     store.insert("location.local",
-        { { "id", 32 }, { "id_client", tenant }, { "is_deleted", 0 }, { "id_site", 3 },
+        { { "id", 32 }, { "id_client", sidebarTenant }, { "is_deleted", 0 }, { "id_site", 3 },
             { "name", "Salle 2" } });
     store.insert("location.local",
-        { { "id", 34 }, { "id_client", tenant }, { "is_deleted", 1 }, { "id_site", 3 },
+        { { "id", 34 }, { "id_client", sidebarTenant }, { "is_deleted", 1 }, { "id_site", 3 },
             { "name", "Ancienne" } });
 }
 
@@ -90,7 +90,7 @@ private:
 
     void seedContact(int id, Json keys)
     {
-        Json row { { "id", id }, { "id_client", tenant }, { "is_deleted", 0 },
+        Json row { { "id", id }, { "id_client", sidebarTenant }, { "is_deleted", 0 },
             { "firstname", "Aimé" }, { "lastname", "Delorme" } };
         for (auto& [key, value] : keys.items())
             row[key] = value;
@@ -111,7 +111,7 @@ private:
     Json storedContact(int id)
     {
         for (const Json& row :
-            m_fixture->server().store().list("person.contact", tenant, {}, std::nullopt)) {
+            m_fixture->server().store().list("person.contact", sidebarTenant, {}, std::nullopt)) {
             if (row.value("id", 0) == id)
                 return row;
         }
@@ -283,7 +283,7 @@ private slots:
         QFETCH(int, isDeleted);
         QFETCH(QStringList, entries);
         open();
-        const Json row { { "id", 5 }, { "id_client", tenant }, { "is_deleted", isDeleted },
+        const Json row { { "id", 5 }, { "id_client", sidebarTenant }, { "is_deleted", isDeleted },
             { "id_local", 32 } };
         m_panel->_showContextMenu(m_panel->mapToGlobal(QPoint(10, 10)), readRecord(kind, row));
         SearchRecordMenu* menu = m_panel->contextMenu();
@@ -317,7 +317,7 @@ private slots:
         // A row that carries only part of the contact.
         auto partial = std::make_shared<Contact>();
         partial->id = 11;
-        partial->idClient = tenant;
+        partial->idClient = sidebarTenant;
         partial->firstname = QStringLiteral("Aimé");
         Local room;
         room.id = 32;
@@ -356,7 +356,7 @@ private slots:
         m_fixture->server().failNext(failingPath, 500, 2);
         auto contact = std::make_shared<Contact>();
         contact->id = 11;
-        contact->idClient = tenant;
+        contact->idClient = sidebarTenant;
         Local room;
         room.id = 32;
         awaitTask(m_panel->_updateContactLocal(contact, room));

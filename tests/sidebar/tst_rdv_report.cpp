@@ -21,10 +21,10 @@ namespace {
 constexpr int professional = 40;
 
 // The columns after "Note" was unticked and "Local" dragged above "Date".
-const QStringList chosenColumns { "Local", "Date", "Heure", "Nom du client", "Nom du professionnel",
+const QStringList reportColumns { "Local", "Date", "Heure", "Nom du client", "Nom du professionnel",
     "Raison", "Site", "Date de création" };
 
-QDateTime day(int days)
+QDateTime reportDay(int days)
 {
     return SidebarFixture::now().addDays(days);
 }
@@ -47,8 +47,8 @@ QStringList sheetRow(const QMap<QString, QString>& cells, int row, int count)
 }
 } // namespace
 
-// The appointment report of the month calendar: the dialog the day menu opens, and what the PDF
-// and the workbook hold, read back from the files.
+// The appointment report of the month calendar: the dialog the reportDay menu opens, and what the
+// PDF and the workbook hold, read back from the files.
 class TestRdvReport : public QObject
 {
     Q_OBJECT
@@ -60,7 +60,8 @@ private:
 
     QString exportFile(Format format, const QStringList& columns, int firstDay, int lastDay)
     {
-        awaitTask(m_report->_handleExport({ format, day(firstDay), day(lastDay), columns }));
+        awaitTask(
+            m_report->_handleExport({ format, reportDay(firstDay), reportDay(lastDay), columns }));
         return QDir(m_fixture->env().folders().downloadsFolder())
             .filePath(RdvReportExport::fileName(SidebarFixture::now().date(), format));
     }
@@ -113,8 +114,8 @@ private slots:
         m_fixture.reset();
     }
 
-    // The week's entry of the day menu opens the dialog on Monday to Sunday with every column;
-    // an export that fails still closes it.
+    // The week's entry of the reportDay menu opens the dialog on Monday to Sunday with every
+    // column; an export that fails still closes it.
     void dayMenuOpensTheDialogOnTheWeek()
     {
         LeftSidebarContent sidebar(&m_fixture->container());
@@ -134,7 +135,7 @@ private slots:
                 "Site", "Local", "Note", "Date de création" }));
         dialog->setTicked(QStringLiteral("Note"), false);
         dialog->moveColumn(6, 0);
-        QCOMPARE(dialog->tickedColumns(), chosenColumns);
+        QCOMPARE(dialog->tickedColumns(), reportColumns);
 
         m_fixture->server().failNext(
             "/agenda/client/7/prof/40/day1/2030-06-10/day2/2030-06-16/rdvs", 500);
@@ -152,10 +153,10 @@ private slots:
     void workbookHoldsEveryAppointmentInReplyOrder()
     {
         seedAppointments();
-        const QString path = exportFile(Format::excel, chosenColumns, -5, -4);
+        const QString path = exportFile(Format::excel, reportColumns, -5, -4);
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Export_Agenda_2030-06-15_Excel.xlsx"));
         const QMap<QString, QString> cells = ExportReaders::sheetCells(path);
-        QCOMPARE(sheetRow(cells, 1, 9), chosenColumns + QStringList { QString() });
+        QCOMPARE(sheetRow(cells, 1, 9), reportColumns + QStringList { QString() });
         QCOMPARE(sheetRow(cells, 2, 8),
             (QStringList {
                 "", "2030-06-10", "09:00 - 09:30", "Céline Morin", "Julie Roy", "", "", "" }));
@@ -174,7 +175,7 @@ private slots:
     void pdfHoldsTheSameRowsAndColumns()
     {
         seedAppointments();
-        const QString text = ExportReaders::pdfText(exportFile(Format::pdf, chosenColumns, -5, -4));
+        const QString text = ExportReaders::pdfText(exportFile(Format::pdf, reportColumns, -5, -4));
         QVERIFY(text.contains(QStringLiteral("Agenda du 2030-06-10 au 2030-06-11")));
         QVERIFY(text.contains(QStringLiteral("Rapport généré le 2030-06-15 10:00:00 par claire")));
         const QString headerLine
@@ -194,12 +195,12 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Denis Autre")));
     }
 
-    // A range with no appointment, here a first day after the last, which goes to the server
+    // A range with no appointment, here a first reportDay after the last, which goes to the server
     // as it is: the header, the empty row and the generation line.
     void emptyRangeWritesTheFrameOnly()
     {
         seedAppointments();
-        const QString workbook = exportFile(Format::excel, chosenColumns, -4, -5);
+        const QString workbook = exportFile(Format::excel, reportColumns, -4, -5);
         QCOMPARE(m_fixture->server().callCount(
                      "/agenda/client/7/prof/40/day1/2030-06-11/day2/2030-06-10/rdvs"),
             1);
@@ -209,14 +210,14 @@ private slots:
         QCOMPARE(
             cells.value("A3"), QStringLiteral("Rapport généré le 2030-06-15 10:00:00 par claire"));
 
-        const QString text = ExportReaders::pdfText(exportFile(Format::pdf, chosenColumns, -4, -5));
+        const QString text = ExportReaders::pdfText(exportFile(Format::pdf, reportColumns, -4, -5));
         QVERIFY(text.contains(QStringLiteral("Agenda du 2030-06-11 au 2030-06-10")));
         QVERIFY(text.contains(QStringLiteral("Heure")));
         QVERIFY(!text.contains(QStringLiteral("Julie Roy")));
         QVERIFY(text.contains(QStringLiteral("Rapport généré le")));
     }
 
-    // A second export of the day replaces the first; "OUVRIR" opens the file, or says in red
+    // A second export of the reportDay replaces the first; "OUVRIR" opens the file, or says in red
     // that it cannot.
     void sameDayExportReplacesTheFileAndOffersToOpenIt()
     {

@@ -16,10 +16,10 @@ using Format = ReportExportDialog::Format;
 
 namespace {
 // The columns after "Note" was unticked and "Site" dragged to the top.
-const QStringList chosenColumns { "Site", "Sujet", "Date Rappel", "Heure Rappel", "Concerne",
+const QStringList exportColumns { "Site", "Sujet", "Date Rappel", "Heure Rappel", "Concerne",
     "Téléphone", "Lié à", "Date de création" };
 
-QDateTime day(int days)
+QDateTime exportDay(int days)
 {
     return SidebarFixture::now().addDays(days);
 }
@@ -49,7 +49,8 @@ private:
     QString exportFile(
         Format format, const QStringList& columns, int firstDay = -30, int lastDay = 90)
     {
-        awaitTask(panel()._handleExportReminders({ format, day(firstDay), day(lastDay), columns }));
+        awaitTask(panel()._handleExportReminders(
+            { format, exportDay(firstDay), exportDay(lastDay), columns }));
         return QDir(m_fixture->env().folders().downloadsFolder())
             .filePath(format == Format::pdf ? QStringLiteral("Export_Rappels_2030-06-15.pdf")
                                             : QStringLiteral("Export_Rappels_2030-06-15.xlsx"));
@@ -86,7 +87,7 @@ private slots:
     {
         std::optional<ReportExportDialog::Request> asked;
         ReportExportDialog dialog({ QStringLiteral("Export des rappels"), QString(),
-                                      ReminderExportColumns::all(), day(-30), day(90) },
+                                      ReminderExportColumns::all(), exportDay(-30), exportDay(90) },
             [&asked](ReportExportDialog::Request request) -> QCoro::Task<> {
                 asked = std::move(request);
                 co_return;
@@ -95,11 +96,11 @@ private slots:
         QCOMPARE(dialog.tickedColumns().size(), 9);
         dialog.setTicked(QStringLiteral("Note"), false);
         dialog.moveColumn(7, 0);
-        QCOMPARE(dialog.tickedColumns(), chosenColumns);
+        QCOMPARE(dialog.tickedColumns(), exportColumns);
         dialog.moveColumn(0, 3);
         QCOMPARE(dialog.columnOrder().mid(0, 3), (QStringList { "Sujet", "Date Rappel", "Site" }));
         dialog.moveColumn(2, 0);
-        QCOMPARE(dialog.tickedColumns(), chosenColumns);
+        QCOMPARE(dialog.tickedColumns(), exportColumns);
 
         for (const QString& column : dialog.columnOrder())
             dialog.setTicked(column, false);
@@ -119,12 +120,12 @@ private slots:
     void workbookHoldsTheChosenColumnsInOrder()
     {
         seedTwo();
-        const QString path = exportFile(Format::excel, chosenColumns);
+        const QString path = exportFile(Format::excel, exportColumns);
         const QMap<QString, QString> cells = ExportReaders::sheetCells(path);
         QStringList header;
         for (char column = 'A'; column <= 'I'; ++column)
             header << cells.value(QString(QLatin1Char(column)) + QLatin1Char('1'));
-        QCOMPARE(header, chosenColumns + QStringList { QString() });
+        QCOMPARE(header, exportColumns + QStringList { QString() });
         QCOMPARE(cells.value("A2"), QStringLiteral("Centre"));
         QCOMPARE(cells.value("B2"), QStringLiteral("Rappel 1"));
         QCOMPARE(cells.value("D2"), QStringLiteral("08:45"));
@@ -148,7 +149,7 @@ private slots:
     void pdfHoldsTheChosenColumnsInOrder()
     {
         seedTwo();
-        const QString path = exportFile(Format::pdf, chosenColumns);
+        const QString path = exportFile(Format::pdf, exportColumns);
         const QString text = ExportReaders::pdfText(path);
         QVERIFY(text.contains(QStringLiteral("Liste des Rappels du 2030-05-16 au 2030-09-13")));
         QVERIFY(text.contains(QStringLiteral("Rapport généré le 2030-06-15 10:00:00 par claire")));
@@ -190,14 +191,14 @@ private slots:
     void emptyPeriodWritesTheFrameOnly()
     {
         seedTwo();
-        const QString workbook = exportFile(Format::excel, chosenColumns, 10, 20);
+        const QString workbook = exportFile(Format::excel, exportColumns, 10, 20);
         const QMap<QString, QString> cells = ExportReaders::sheetCells(workbook);
         QCOMPARE(cells.value("A1"), QStringLiteral("Site"));
         QVERIFY(!cells.contains("A2"));
         QCOMPARE(
             cells.value("A3"), QStringLiteral("Rapport généré le 2030-06-15 10:00:00 par claire"));
 
-        const QString text = ExportReaders::pdfText(exportFile(Format::pdf, chosenColumns, 10, 20));
+        const QString text = ExportReaders::pdfText(exportFile(Format::pdf, exportColumns, 10, 20));
         QVERIFY(text.contains(QStringLiteral("Liste des Rappels du 2030-06-25 au 2030-07-05")));
         QVERIFY(text.contains(QStringLiteral("Heure Rappel")));
         QVERIFY(!text.contains(QStringLiteral("Rappel 1")));
@@ -226,7 +227,7 @@ private slots:
     void failedListingWritesNothing()
     {
         m_fixture->server().failNext("/objects", 500);
-        const QString path = exportFile(Format::pdf, chosenColumns);
+        const QString path = exportFile(Format::pdf, exportColumns);
         QVERIFY(!QFileInfo::exists(path));
         const QStringList errors = m_fixture->env().toasts().messages(ToasterColor::red);
         QCOMPARE(errors.size(), 1);

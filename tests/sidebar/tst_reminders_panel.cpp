@@ -28,7 +28,7 @@
 
 namespace {
 const std::string listPath = "/objects";
-const std::string savePath = "/object/save";
+const std::string panelSavePath = "/object/save";
 
 QStringList titles(const RemindersWidget& panel)
 {
@@ -171,7 +171,7 @@ private slots:
         listWindow();
         m_fixture->env().dialogs().queueConfirmation(false);
         awaitTask(panel()._deleteReminder(panel().cards().first()->reminder()));
-        QCOMPARE(server().callCount(savePath), 0);
+        QCOMPARE(server().callCount(panelSavePath), 0);
 
         m_fixture->env().dialogs().queueConfirmation(true);
         awaitTask(panel()._deleteReminder(panel().cards().first()->reminder()));
@@ -184,8 +184,8 @@ private slots:
         m_fixture->seedReminder(1);
         listWindow();
         const int listings = server().callCount(listPath);
-        server().replyNext(
-            savePath, { 200, R"({"type":"save","success":false,"message":"Refusé","data":null})" });
+        server().replyNext(panelSavePath,
+            { 200, R"({"type":"save","success":false,"message":"Refusé","data":null})" });
         awaitTask(panel()._saveReminder(panel().cards().first()->reminder()));
 
         QCOMPARE(
@@ -244,7 +244,7 @@ private slots:
         QSignalSpy settingsChanged(container.appSettingsProvider(), &NotifierBase::changed);
         sidebar.modeButton(QStringLiteral("Salle"))->click();
         QCOMPARE(settingsChanged.count(), 0);
-        QCOMPARE(server().callCount(savePath), 0);
+        QCOMPARE(server().callCount(panelSavePath), 0);
         QCOMPARE(agenda->selectedDateProvider()->state(), focused);
         QCOMPARE(container.userProvider()->state()->key, QStringLiteral("Tous"));
         QCOMPARE(container.userProvider()->state()->id.value_or(-1), 0);

@@ -27,17 +27,17 @@ std::shared_ptr<const Entity> record(const QString& kind, int id)
 }
 
 // A history written as "contact 7,company 7": kind and id of each entry, in order.
-SearchRecords history(const QString& text)
+SearchRecords history(const QString& recordsText)
 {
     SearchRecords records;
-    for (const QString& entry : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& entry : recordsText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(QLatin1Char(' '));
         records.append(record(parts[0], parts[1].toInt()));
     }
     return records;
 }
 
-QString text(const SearchRecords& records)
+QString recordsText(const SearchRecords& records)
 {
     QStringList entries;
     for (const auto& entry : records)
@@ -134,7 +134,7 @@ void TestSearchState::history()
     SearchNotifier holder({});
     holder.setState(holder.state().copyWith(::history(before)));
     holder.addToHistory(record(parts[0], parts[1].toInt()));
-    QCOMPARE(text(holder.state().history), after);
+    QCOMPARE(recordsText(holder.state().history), after);
 }
 
 void TestSearchState::shortQueries_data()

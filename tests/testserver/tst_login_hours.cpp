@@ -14,7 +14,7 @@ using testserver::Json;
 
 namespace {
 
-constexpr const char* passwordKey = "abcdefghijklmnop";
+constexpr const char* hoursKey = "abcdefghijklmnop";
 
 // A local time on Friday 8 March 2024, to the microsecond.
 std::chrono::system_clock::time_point friday(int hour, int minute, int second = 0, int micros = 0)
@@ -93,7 +93,7 @@ private slots:
     void refusedUserGetsNoToken()
     {
         testserver::TestServerOptions options;
-        options.passwordKey = passwordKey;
+        options.passwordKey = hoursKey;
         testserver::TestServer server(options);
         httplib::Client http("127.0.0.1", server.start());
         const std::string sealed = server.cipher().encipher("s3cret");

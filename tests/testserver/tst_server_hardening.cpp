@@ -23,9 +23,9 @@ using testserver::Json;
 using testserver::TestServer;
 
 namespace {
-constexpr const char* passwordKey = "abcdefghijklmnop";
+constexpr const char* hardeningKey = "abcdefghijklmnop";
 
-struct Reply
+struct HardeningReply
 {
     int status = 0;
     std::string body;
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<TestServer> m_server;
     std::unique_ptr<httplib::Client> m_http;
 
-    Reply call(const std::string& method, const std::string& path, const std::string& body,
+    HardeningReply call(const std::string& method, const std::string& path, const std::string& body,
         const std::string& token)
     {
         httplib::Headers headers;
@@ -103,14 +103,14 @@ private:
         return { result->status, result->body, Json::parse(result->body, nullptr, false) };
     }
 
-    Reply post(const std::string& path, const Json& body, const std::string& token)
+    HardeningReply post(const std::string& path, const Json& body, const std::string& token)
     {
         return call("POST", path, body.dump(), token);
     }
 
     std::string login(const std::string& email)
     {
-        const Reply reply = post(
+        const HardeningReply reply = post(
             "/login", { { "value", email }, { "password", "s3cret" }, { "client", "ACME" } }, {});
         return reply.status == 200 ? reply.json["data"]["token"].get<std::string>() : std::string();
     }
@@ -123,7 +123,7 @@ private:
     }
 
     // A refusal: a 4xx whose body is an error envelope in valid UTF-8.
-    static bool isRefusal(const Reply& reply)
+    static bool isRefusal(const HardeningReply& reply)
     {
         const Json body = Json::parse(reply.body, nullptr, false); // validates UTF-8
         return reply.status >= 400 && reply.status < 500 && body.is_object()
@@ -134,7 +134,7 @@ private slots:
     void init()
     {
         testserver::TestServerOptions options;
-        options.passwordKey = passwordKey;
+        options.passwordKey = hardeningKey;
         options.maxBodyBytes = 1024 * 1024;
         m_server = std::make_unique<TestServer>(options);
         m_http = std::make_unique<httplib::Client>("127.0.0.1", m_server->start());
@@ -187,7 +187,7 @@ private slots:
         const std::string token = login("admin@example.org");
         const std::string body
             = R"({"table": "public.type", "id_client": 7, "object": {"v": )" + nested(depth) + "}}";
-        const Reply reply = call("POST", "/object/save", body, token);
+        const HardeningReply reply = call("POST", "/object/save", body, token);
         QCOMPARE(reply.status, status);
         if (status != 200)
             QVERIFY(isRefusal(reply));
@@ -207,16 +207,16 @@ private slots:
                 token);
         };
         // A chosen id, free or another tenant's, gets one answer: nothing tells them apart.
-        const Reply huge = save(std::numeric_limits<std::int64_t>::max());
-        const Reply foreign = save(2);
-        const Reply free = save(99);
-        for (const Reply* refused : { &huge, &foreign, &free }) {
+        const HardeningReply huge = save(std::numeric_limits<std::int64_t>::max());
+        const HardeningReply foreign = save(2);
+        const HardeningReply free = save(99);
+        for (const HardeningReply* refused : { &huge, &foreign, &free }) {
             QCOMPARE(refused->status, 404);
             QVERIFY(isRefusal(*refused));
             QCOMPARE(refused->json["message"].dump(), huge.json["message"].dump());
         }
         // Inserts keep working, under ids the server gives.
-        const Reply inserted = save(0);
+        const HardeningReply inserted = save(0);
         QCOMPARE(inserted.status, 200);
         QCOMPARE(inserted.json["data"]["id"].get<int>(), 3);
         QCOMPARE(save(nullptr).json["data"]["id"].get<int>(), 4);
@@ -250,7 +250,8 @@ private slots:
         QFETCH(QByteArray, condition);
         const std::string token = login("admin@example.org");
         const Json body { { "table", "public.type" }, { "condition", condition.toStdString() } };
-        const Reply reply = call(method.toStdString(), path.toStdString(), body.dump(), token);
+        const HardeningReply reply
+            = call(method.toStdString(), path.toStdString(), body.dump(), token);
         QCOMPARE(reply.status, 400);
         QVERIFY2(isRefusal(reply), reply.body.c_str());
     }
@@ -259,21 +260,21 @@ private slots:
     {
         const std::string token = login("admin@example.org");
         QVERIFY(!token.empty());
-        const Reply signIn = post("/login",
+        const HardeningReply signIn = post("/login",
             { { "value", "admin@example.org" }, { "password", "s3cret" }, { "client", "ACME" } },
             {});
-        const Reply list = post("/objects", { { "table", "person.user" } }, token);
-        const Reply one
+        const HardeningReply list = post("/objects", { { "table", "person.user" } }, token);
+        const HardeningReply one
             = post("/object", { { "table", "person.user" }, { "condition", "id = 12" } }, token);
         // A user edited without a new password keeps the stored one.
-        const Reply saved = post("/object/save",
+        const HardeningReply saved = post("/object/save",
             { { "table", "person.user" }, { "id_client", 7 },
                 { "object",
                     { { "id", 13 }, { "key", "pro" }, { "value", "pro@example.org" },
                         { "client", "ACME" }, { "roles", { 3 } } } } },
             token);
         QCOMPARE(saved.status, 200);
-        for (const Reply* reply : { &signIn, &list, &one, &saved }) {
+        for (const HardeningReply* reply : { &signIn, &list, &one, &saved }) {
             QCOMPARE(reply->status, 200);
             QVERIFY2(reply->body.find("password") == std::string::npos, reply->body.c_str());
             QVERIFY2(reply->body.find("remember_token") == std::string::npos, reply->body.c_str());
@@ -299,12 +300,12 @@ private slots:
         QVERIFY(!token.empty());
         const Json ownRow { { "id", 13 }, { "key", "pro" }, { "roles", { 1 } } };
         const Json role { { "id", 0 }, { "name", "Nouveau" }, { "rights", Json::array() } };
-        const Reply userSave = post("/object/save",
+        const HardeningReply userSave = post("/object/save",
             { { "table", "person.user" }, { "id_client", 7 }, { "object", ownRow } }, token);
-        const Reply roleSave = post("/objects/save",
+        const HardeningReply roleSave = post("/objects/save",
             { { "table", "security.role" }, { "id_client", 7 }, { "object", { role } } }, token);
-        const Reply roleDelete = call("DELETE", "/object/security.role/id/3", {}, token);
-        for (const Reply* reply : { &userSave, &roleSave, &roleDelete }) {
+        const HardeningReply roleDelete = call("DELETE", "/object/security.role/id/3", {}, token);
+        for (const HardeningReply* reply : { &userSave, &roleSave, &roleDelete }) {
             QCOMPARE(reply->status, status);
             if (status == 403)
                 QVERIFY(isRefusal(*reply));
@@ -363,7 +364,7 @@ private slots:
     {
         QTemporaryDir folder;
         testserver::TestServerOptions options;
-        options.passwordKey = passwordKey;
+        options.passwordKey = hardeningKey;
         options.databasePath = folder.filePath("demo.sqlite").toStdString();
         for (int run = 0; run < 2; ++run) {
             TestServer server(options);

@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 namespace {
 // A PNG of noise, which does not compress below the shrinking threshold.
-QByteArray noisyPng(int width, int height)
+QByteArray noisyPicture(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     QRandomGenerator random(11);
@@ -41,7 +41,7 @@ private slots:
     {
         TestEnvironment environment;
         LogCapture log;
-        const QByteArray png = noisyPng(2000, 1000);
+        const QByteArray png = noisyPicture(2000, 1000);
         environment.filePicker().queuePick(PickedFile { QStringLiteral("photo.png"), png });
 
         const std::optional<QByteArray> stored = awaitTask(Helper::pickImage());
@@ -61,7 +61,7 @@ private slots:
         QTest::addColumn<bool>("picked");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<std::optional<QByteArray>>("answer");
-        const QByteArray small = noisyPng(20, 20);
+        const QByteArray small = noisyPicture(20, 20);
         const QByteArray notAnImage(300 * 1024, 'x');
         QTest::newRow("nothing picked") << false << QByteArray() << std::optional<QByteArray>();
         QTest::newRow("no content") << true << QByteArray() << std::optional<QByteArray>();

@@ -31,14 +31,6 @@ std::int64_t number(const std::string& text)
     }
 }
 
-std::string dayText(const std::string& text)
-{
-    static const std::regex form(R"(\d{4}-\d{2}-\d{2})");
-    if (!std::regex_match(text, form))
-        throw RequestError(400, "Date invalide : " + text);
-    return text;
-}
-
 // The caller's session, which must be that of the tenant in the path.
 AgendaScope scopeOf(ServerContext& context, const httplib::Request& request)
 {

@@ -13,14 +13,6 @@
 namespace testserver {
 namespace {
 
-std::string dayText(const std::string& text)
-{
-    static const std::regex form(R"(\d{4}-\d{2}-\d{2})");
-    if (!std::regex_match(text, form))
-        throw RequestError(400, "Date invalide : " + text);
-    return text;
-}
-
 bool isLive(const Json& row)
 {
     return integerOr(row, "is_deleted", 0) != 1;

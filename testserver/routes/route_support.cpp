@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <regex>
 #include <vector>
 
 namespace testserver {
@@ -174,6 +175,14 @@ std::int64_t integerOr(const Json& row, const char* key, std::int64_t fallback)
 SqlCondition keyEquals(const std::string& key, SqlValue value)
 {
     return SqlCondition { "json_extract(data, ?) = ?", { "$." + key, std::move(value) }, {}, {} };
+}
+
+std::string dayText(const std::string& text)
+{
+    static const std::regex form(R"(\d{4}-\d{2}-\d{2})");
+    if (!std::regex_match(text, form))
+        throw RequestError(400, "Date invalide : " + text);
+    return text;
 }
 
 } // namespace testserver

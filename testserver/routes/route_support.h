@@ -54,4 +54,7 @@ std::int64_t integerOr(const Json& row, const char* key, std::int64_t fallback);
 // A condition built by the server itself: key = value.
 SqlCondition keyEquals(const std::string& key, SqlValue value);
 
+// `text` when it is a day "yyyy-MM-dd"; 400 otherwise.
+std::string dayText(const std::string& text);
+
 } // namespace testserver

@@ -6,12 +6,12 @@
 #include <QPointer>
 
 namespace {
-using Value = AsyncValue<AgendaMonthResponse>;
+using MonthValue = AsyncValue<AgendaMonthResponse>;
 } // namespace
 
 MonthAgendaNotifier::MonthAgendaNotifier(
     AgendaApiService* service, StateNotifier<int>* professional, QObject* parent)
-    : StateNotifier(Value::loading(), parent)
+    : StateNotifier(MonthValue::loading(), parent)
     , m_service(service)
     , m_professional(professional)
 { }
@@ -22,13 +22,14 @@ QCoro::Task<> MonthAgendaNotifier::fetchMonthData(QDate date)
         m_professionalWatch
             = connect(m_professional, &NotifierBase::changed, this, &MonthAgendaNotifier::reset);
     const quint64 generation = ++m_generation;
-    setState(Value::loading());
+    setState(MonthValue::loading());
     QPointer<MonthAgendaNotifier> self(this);
-    std::optional<Value> result;
+    std::optional<MonthValue> result;
     try {
-        result = Value::data(co_await m_service->fetchMonthAgenda(m_professional->state(), date));
+        result
+            = MonthValue::data(co_await m_service->fetchMonthAgenda(m_professional->state(), date));
     } catch (const std::exception& error) {
-        result = Value::error(exceptionText(error));
+        result = MonthValue::error(exceptionText(error));
     }
     if (self && generation == m_generation)
         setState(std::move(*result));
@@ -39,6 +40,6 @@ void MonthAgendaNotifier::reset()
     disconnect(m_professionalWatch);
     m_professionalWatch = {};
     ++m_generation;
-    setState(Value::loading());
+    setState(MonthValue::loading());
     emit replaced();
 }

@@ -14,12 +14,12 @@
 #include <vector>
 
 namespace {
-using Value = AsyncValue<QList<DayTemplate>>;
+using TemplatesValue = AsyncValue<QList<DayTemplate>>;
 } // namespace
 
 MultiDayTemplates::MultiDayTemplates(
     AgendaProviders* agenda, MultiDayNotifier* columns, QObject* parent)
-    : StateNotifier(Value::loading(), parent)
+    : StateNotifier(TemplatesValue::loading(), parent)
     , m_agenda(agenda)
     , m_columns(columns)
 {
@@ -70,11 +70,11 @@ QCoro::Task<> MultiDayTemplates::_fetch()
     const QList<DayColumnConfig> columns = m_columns->state();
     if (columns.isEmpty()) {
         m_last = QList<DayTemplate>();
-        setState(Value::data({}));
+        setState(TemplatesValue::data({}));
         co_return;
     }
     if (!m_last && !state().isLoading())
-        setState(Value::loading());
+        setState(TemplatesValue::loading());
     QPointer<MultiDayTemplates> self(this);
     AgendaApiService* service = m_agenda->agendaApiService();
     // Every request starts now; they are awaited in column order.
@@ -114,9 +114,9 @@ QCoro::Task<> MultiDayTemplates::_fetch()
     if (!self || generation != m_generation)
         co_return;
     if (failure) {
-        setState(Value::error(*failure));
+        setState(TemplatesValue::error(*failure));
         co_return;
     }
     m_last = templates;
-    setState(Value::data(templates));
+    setState(TemplatesValue::data(templates));
 }

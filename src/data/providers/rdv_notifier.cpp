@@ -21,7 +21,7 @@
 #include <stdexcept>
 
 namespace {
-using Value = AsyncValue<AgendaRdvsResponse>;
+using RdvsValue = AsyncValue<AgendaRdvsResponse>;
 
 // Passes on an error value with the very text it holds.
 [[noreturn]] void throwText(const QString& text)
@@ -31,7 +31,7 @@ using Value = AsyncValue<AgendaRdvsResponse>;
 } // namespace
 
 RdvNotifier::RdvNotifier(AgendaProviders* agenda, QObject* parent)
-    : StateNotifier(Value::loading(), parent)
+    : StateNotifier(RdvsValue::loading(), parent)
     , m_agenda(agenda)
     , m_container(agenda->container())
 {
@@ -56,7 +56,7 @@ QCoro::Task<> RdvNotifier::_load()
 {
     const quint64 generation = ++m_generation;
     if (!state().isLoading())
-        setState(Value::loading());
+        setState(RdvsValue::loading());
 
     const auto [day1, day2] = AgendaStateRules::loadRange(
         m_agenda->selectedDateProvider()->state(), m_agenda->viewModeProvider()->state());
@@ -74,7 +74,7 @@ QCoro::Task<> RdvNotifier::_load()
     if (reply) {
         _updateAuxiliaryProviders(*reply, day1);
         m_lastReply = *reply;
-        setState(Value::data(std::move(*reply)));
+        setState(RdvsValue::data(std::move(*reply)));
         co_return;
     }
     AppLogger::error(QStringLiteral("Unable to fetchDayOrWeekRdvs!"));
@@ -82,7 +82,7 @@ QCoro::Task<> RdvNotifier::_load()
         Helper::showSpinner(m_container, false);
         _logoff(failure, true);
     }
-    setState(Value::error(failure));
+    setState(RdvsValue::error(failure));
 }
 
 void RdvNotifier::_updateAuxiliaryProviders(const AgendaRdvsResponse& reply, const QString& day1)
@@ -223,7 +223,7 @@ QCoro::Task<AgendaRdvsResponse> RdvNotifier::updateRdvPosition(
             co_return snapshot;
     }
     m_lastReply = snapshot;
-    setState(Value::data(snapshot));
+    setState(RdvsValue::data(snapshot));
     co_return snapshot;
 }
 

@@ -48,7 +48,7 @@
 namespace {
 const QColor quitRed(0xF4, 0x43, 0x36);
 
-QString sizeText(int pixels)
+QString pixelSizeText(int pixels)
 {
     return decimalText(pixels);
 }
@@ -197,8 +197,8 @@ QCoro::Task<> HomePage::logout()
     OrderedTextMap changes;
     if (WindowManager* window = WindowManager::instance()) {
         const QSize size = window->size();
-        changes.insert(QStringLiteral("mainPrefWidth"), sizeText(size.width()));
-        changes.insert(QStringLiteral("mainPrefHeight"), sizeText(size.height()));
+        changes.insert(QStringLiteral("mainPrefWidth"), pixelSizeText(size.width()));
+        changes.insert(QStringLiteral("mainPrefHeight"), pixelSizeText(size.height()));
     }
     changes.insert(
         QStringLiteral("localeCode"), container->currentLocaleProvider()->languageCode());
@@ -275,10 +275,10 @@ QCoro::Task<bool> HomePage::handleAppClosing()
     if (window) {
         const QSize size = window->size();
         OrderedTextMap changes;
-        changes.insert(QStringLiteral("mainPrefWidth"), sizeText(size.width()));
-        changes.insert(QStringLiteral("mainPrefHeight"), sizeText(size.height()));
+        changes.insert(QStringLiteral("mainPrefWidth"), pixelSizeText(size.width()));
+        changes.insert(QStringLiteral("mainPrefHeight"), pixelSizeText(size.height()));
         AppLogger::info(QStringLiteral("{mainPrefWidth: %1, mainPrefHeight: %2}")
-                            .arg(sizeText(size.width()), sizeText(size.height())));
+                            .arg(pixelSizeText(size.width()), pixelSizeText(size.height())));
         // A server that does not answer must not keep the program from closing.
         const bool saved = co_await waitAtMost(
             container->appSettingsProvider()->saveSettingsLocalServer(changes), limit);

@@ -55,9 +55,9 @@ using namespace std::chrono_literals;
 
 constexpr auto loginTimeout = 30s;
 constexpr auto failurePause = 300ms;
-constexpr int columnWidth = 320;
+constexpr int loginColumnWidth = 320;
 const QString installerFileName = QStringLiteral("AumiraOne_Setup.exe");
-const QColor updateOrange(0xFF, 0x98, 0x00);
+const QColor loginUpdateOrange(0xFF, 0x98, 0x00);
 
 QLabel* fieldLabel(QWidget* parent)
 {
@@ -66,7 +66,7 @@ QLabel* fieldLabel(QWidget* parent)
     return label;
 }
 
-QString sizeText(const QSize& size, const QString& separator)
+QString windowSizeText(const QSize& size, const QString& separator)
 {
     return decimalText(size.width()) + separator + decimalText(size.height());
 }
@@ -93,7 +93,7 @@ void setSignedInUser(AppContainer& container, const User& user)
 }
 
 // The toast text and log lines of a sign-in that failed with `error`.
-QString failureText(const std::exception& error, const QString& baseUrl)
+QString loginFailureText(const std::exception& error, const QString& baseUrl)
 {
     const QString unexpected = QStringLiteral("Une erreur inattendue est survenue.");
     const auto* clientError = dynamic_cast<const ApiClientError*>(&error);
@@ -169,7 +169,7 @@ QWidget* LoginPage::buildForm()
     QFrame* rule = horizontalRule(form, QFrame::Sunken);
 
     auto* column = new QWidget;
-    column->setMaximumWidth(columnWidth);
+    column->setMaximumWidth(loginColumnWidth);
     auto* logo = new QLabel(column);
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo.png"))
                         .scaledToHeight(100, Qt::SmoothTransformation));
@@ -364,7 +364,7 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
             failure = QStringLiteral("Une erreur inattendue est survenue.");
         }
     } catch (const std::exception& error) {
-        failure = failureText(error, baseUrl);
+        failure = loginFailureText(error, baseUrl);
     }
     if (failure) {
         busy.lower();
@@ -399,7 +399,7 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
         "Connexion réussie. Chargement des préférences utilisateur depuis le serveur."));
     busy.setMessage(QStringLiteral("Sauvegarde des préférences en cours..."));
     const QSize size = windowSize(this);
-    AppLogger::info(QStringLiteral("Taille de la fenêtre de login: ") + sizeText(size, "x"));
+    AppLogger::info(QStringLiteral("Taille de la fenêtre de login: ") + windowSizeText(size, "x"));
 
     const QString language = container->currentLocaleProvider()->languageCode();
     co_await Helper::loadLanguageProperties(language);
@@ -418,7 +418,8 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
     co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);
     if (!self || !container)
         co_return;
-    AppLogger::info(QStringLiteral("Dimensions de login sauvegardées: ") + sizeText(size, "x"));
+    AppLogger::info(
+        QStringLiteral("Dimensions de login sauvegardées: ") + windowSizeText(size, "x"));
     // Publishing the token replaces this view with the main window.
     runDetached(container->authNotifierProvider()->login(reply->token),
         QStringLiteral("Ouverture de la session"));
@@ -432,7 +433,8 @@ QCoro::Task<> LoginPage::triggerUpdate(SoftwareVersion latest)
         QStringLiteral("Une nouvelle version (") + version
             + QStringLiteral(") est prête. \n\nL'application va se fermer pour lancer le "
                              "téléchargement de l'installateur."),
-        QStringLiteral("Mise à jour disponible"), QStringLiteral("Mettre à jour"), updateOrange);
+        QStringLiteral("Mise à jour disponible"), QStringLiteral("Mettre à jour"),
+        loginUpdateOrange);
     if (!confirmed || !self)
         co_return;
 
@@ -474,7 +476,8 @@ QCoro::Task<> LoginPage::handleAppClosing()
     AppLogger::info(QStringLiteral("_handleAppClosing"));
     AppLogger::info(QStringLiteral("Sauvegarde et nettoyage des ressources..."));
     const QSize size = windowSize(this);
-    AppLogger::info(QStringLiteral("Dimensions de login à la fermeture: ") + sizeText(size, " - "));
+    AppLogger::info(
+        QStringLiteral("Dimensions de login à la fermeture: ") + windowSizeText(size, " - "));
     OrderedTextMap changes;
     changes.insert(QStringLiteral("loginPrefWidth"), decimalText(size.width()));
     changes.insert(QStringLiteral("loginPrefHeight"), decimalText(size.height()));

@@ -26,14 +26,14 @@
 
 namespace {
 const QString settingsTabId = QStringLiteral("settings");
-constexpr int iconSize = 20;
+constexpr int settingsIconSize = 20;
 
-QToolButton* iconButton(const QIcon& icon, const QString& tip, QWidget* parent)
+QToolButton* settingsIconButton(const QIcon& icon, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setIcon(icon);
-    button->setIconSize(QSize(iconSize, iconSize));
+    button->setIconSize(QSize(settingsIconSize, settingsIconSize));
     button->setToolTip(tip);
     return button;
 }
@@ -88,14 +88,14 @@ QWidget* SettingsView::_buildBar()
         AppIcon::icon(AppIcon::Glyph::search, hint, 18), QLineEdit::LeadingPosition);
     connect(m_filterField, &QLineEdit::textChanged, this, [this] { m_filterDelay.start(); });
     row->addWidget(m_filterField);
-    m_clearButton = iconButton(
+    m_clearButton = settingsIconButton(
         AppIcon::icon(AppIcon::Glyph::close, hint, 16), QStringLiteral("Effacer"), bar);
     m_clearButton->hide();
     connect(m_clearButton, &QToolButton::clicked, this, &SettingsView::_clearFilter);
     row->addWidget(m_clearButton);
 
-    m_closeButton = iconButton(
-        AppIcon::icon(AppIcon::Glyph::close, palette().color(QPalette::WindowText), iconSize),
+    m_closeButton = settingsIconButton(AppIcon::icon(AppIcon::Glyph::close,
+                                           palette().color(QPalette::WindowText), settingsIconSize),
         QStringLiteral("Fermer"), bar);
     connect(m_closeButton, &QToolButton::clicked, this, &SettingsView::_close);
     row->addWidget(m_closeButton);
@@ -119,16 +119,17 @@ QWidget* SettingsView::_buildSettingTile(
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
 
-    QToolButton* edit = iconButton(RecordIcons::icon(RecordIcons::Kind::pencil,
-                                       palette().color(QPalette::WindowText), iconSize),
-        QStringLiteral("Modifier"), tile);
+    QToolButton* edit
+        = settingsIconButton(RecordIcons::icon(RecordIcons::Kind::pencil,
+                                 palette().color(QPalette::WindowText), settingsIconSize),
+            QStringLiteral("Modifier"), tile);
     edit->setObjectName(QStringLiteral("edit:") + key);
     connect(edit, &QToolButton::clicked, this, [this, key, label, value] {
         runDetached(_handleEdit(key, label, value), QStringLiteral("SettingsView::_handleEdit"));
     });
-    QToolButton* remove
-        = iconButton(RecordIcons::icon(RecordIcons::Kind::deleteBin, lightTheme().error, iconSize),
-            QStringLiteral("Supprimer"), tile);
+    QToolButton* remove = settingsIconButton(
+        RecordIcons::icon(RecordIcons::Kind::deleteBin, lightTheme().error, settingsIconSize),
+        QStringLiteral("Supprimer"), tile);
     remove->setObjectName(QStringLiteral("delete:") + key);
     connect(remove, &QToolButton::clicked, this, [this, key, label] {
         runDetached(_handleDelete(key, label), QStringLiteral("SettingsView::_handleDelete"));

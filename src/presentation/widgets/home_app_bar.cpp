@@ -30,9 +30,9 @@
 #include <QWidgetAction>
 
 namespace {
-const QColor deepPurple(0x67, 0x3A, 0xB7);
+const QColor appBarPurple(0x67, 0x3A, 0xB7);
 const QColor purple(0x9C, 0x27, 0xB0);
-const QColor red(0xF4, 0x43, 0x36);
+const QColor appBarRed(0xF4, 0x43, 0x36);
 const QColor green(0x4C, 0xAF, 0x50);
 // The bar of the dark look: Material's grey 900.
 const QColor darkBar(0x21, 0x21, 0x21);
@@ -49,7 +49,7 @@ struct Language
 const Language languages[]
     = { { "fr", "🇫🇷 Français" }, { "en", "🇺🇸 English" }, { "es", "🇪🇸 Español" } };
 
-QToolButton* iconButton(
+QToolButton* appBarButton(
     AppIcon::Glyph glyph, const QColor& color, int size, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -80,7 +80,7 @@ QLabel* avatar(QWidget* parent)
     QPainter painter(&face);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(deepPurple);
+    painter.setBrush(appBarPurple);
     painter.drawEllipse(QRectF(0, 0, diameter, diameter));
     QFont font = parent->font();
     font.setPixelSize(14);
@@ -101,15 +101,15 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     , m_container(container)
     , m_tabs(container->tabProvider())
     , m_collapsed(container->sidebars()->rightSidebarCollapsedProvider())
-    , m_menuButton(iconButton(AppIcon::Glyph::menu, Qt::white, 24, QString(), this))
+    , m_menuButton(appBarButton(AppIcon::Glyph::menu, Qt::white, 24, QString(), this))
     , m_strip(new QScrollArea(this))
     , m_stripRow(new QWidget)
     , m_stripLayout(new QHBoxLayout(m_stripRow))
     , m_expandButton(
-          iconButton(AppIcon::Glyph::arrowBack, purple, 18, QStringLiteral("Déployer"), this))
+          appBarButton(AppIcon::Glyph::arrowBack, purple, 18, QStringLiteral("Déployer"), this))
     , m_languageButton(new QToolButton(this))
-    , m_quitButton(
-          iconButton(AppIcon::Glyph::power, red, 24, QStringLiteral("Quitter le logiciel"), this))
+    , m_quitButton(appBarButton(
+          AppIcon::Glyph::power, appBarRed, 24, QStringLiteral("Quitter le logiciel"), this))
 {
     setFixedHeight(preferredHeight);
     setAutoFillBackground(true);
@@ -135,7 +135,7 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     m_strip->viewport()->setAutoFillBackground(false);
     m_strip->viewport()->installEventFilter(this);
 
-    auto* bell = iconButton(AppIcon::Glyph::notifications, Qt::white, 22, QString(), this);
+    auto* bell = appBarButton(AppIcon::Glyph::notifications, Qt::white, 22, QString(), this);
 
     m_languageButton->setAutoRaise(true);
     m_languageButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

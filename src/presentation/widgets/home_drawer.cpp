@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor red(0xF4, 0x43, 0x36);
+const QColor drawerRed(0xF4, 0x43, 0x36);
 // Under the last entry: the system's bottom inset (none on the desktop) plus 8.
 constexpr int bottomSpace = 8;
 
@@ -27,7 +27,7 @@ AppTab moduleTab(const char* id, const char* title, TabType type)
     return tab;
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* drawerDivider(QWidget* parent)
 {
     QFrame* line = horizontalRule(parent);
     line->setForegroundRole(QPalette::Mid);
@@ -136,7 +136,7 @@ HomeDrawer::HomeDrawer(const QList<DrawerEntry>& entries, QWidget* parent)
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
 
-    // The entries up to the foot scroll; the foot (from the last divider on) stays in place.
+    // The entries up to the foot scroll; the foot (from the last drawerDivider on) stays in place.
     qsizetype foot = entries.size();
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
         if (entries.at(i).kind == DrawerEntry::Kind::divider) {
@@ -155,7 +155,7 @@ void HomeDrawer::_addEntry(QVBoxLayout* layout, const DrawerEntry& entry)
 {
     QWidget* owner = layout->parentWidget();
     if (entry.kind == DrawerEntry::Kind::divider) {
-        layout->addWidget(divider(owner));
+        layout->addWidget(drawerDivider(owner));
         return;
     }
     if (entry.kind == DrawerEntry::Kind::title) {
@@ -168,7 +168,7 @@ void HomeDrawer::_addEntry(QVBoxLayout* layout, const DrawerEntry& entry)
     }
     const bool danger
         = entry.kind == DrawerEntry::Kind::logout || entry.kind == DrawerEntry::Kind::quit;
-    const QColor ink = danger ? red : owner->palette().color(QPalette::Text);
+    const QColor ink = danger ? drawerRed : owner->palette().color(QPalette::Text);
     auto* button = new QPushButton(AppIcon::icon(glyphOf(entry), ink), entry.text, owner);
     button->setFlat(true);
     button->setIconSize(QSize(22, 22));
@@ -177,7 +177,7 @@ void HomeDrawer::_addEntry(QVBoxLayout* layout, const DrawerEntry& entry)
     button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 16px;"));
     if (danger) {
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, red);
+        palette.setColor(QPalette::ButtonText, drawerRed);
         button->setPalette(palette);
     }
     connect(button, &QPushButton::clicked, this, [this, entry] { _choose(entry); });

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr int phaseSteps = 120;
-constexpr qreal cornerRadius = 10.0;
+constexpr qreal barCornerRadius = 10.0;
 } // namespace
 
 LinearProgressBar::LinearProgressBar(QColor track, QColor bar, QWidget* parent)
@@ -29,14 +29,14 @@ void LinearProgressBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath track;
-    track.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    track.addRoundedRect(QRectF(rect()), barCornerRadius, barCornerRadius);
     painter.setClipPath(track);
     painter.fillRect(rect(), m_track);
     // A bar a third of the track long, entering on the left and leaving on the right.
     const qreal length = width() / 3.0;
     const qreal start = -length + (width() + length) * m_phase / phaseSteps;
     QPainterPath bar;
-    bar.addRoundedRect(QRectF(start, 0, length, height()), cornerRadius, cornerRadius);
+    bar.addRoundedRect(QRectF(start, 0, length, height()), barCornerRadius, barCornerRadius);
     painter.fillPath(bar, m_bar);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 const QColor orange(0xFF, 0x98, 0x00);
-const QColor red(0xF4, 0x43, 0x36);
+const QColor timerRed(0xF4, 0x43, 0x36);
 const QColor blue(0x21, 0x96, 0xF3);
 
 void setColours(QWidget* widget, QPalette::ColorRole role, const QColor& color)
@@ -45,7 +45,7 @@ SessionTimerDialog::SessionTimerDialog(
     figures.setBold(true);
     m_countdown->setFont(figures);
     m_countdown->setAlignment(Qt::AlignCenter);
-    setColours(m_countdown, QPalette::WindowText, red);
+    setColours(m_countdown, QPalette::WindowText, timerRed);
 
     setColours(m_extend, QPalette::Button, blue);
     setColours(m_extend, QPalette::ButtonText, Qt::white);

@@ -13,8 +13,8 @@ constexpr int horizontalPadding = 20;
 constexpr int verticalPadding = 10;
 constexpr int markGap = 8;
 constexpr qreal checkSize = 18;
-constexpr qreal dotSize = 8;
-constexpr qreal cornerRadius = 4;
+constexpr qreal tabDotSize = 8;
+constexpr qreal tabCornerRadius = 4;
 constexpr qreal underlineHeight = 2;
 const QColor savedGreen(0x4C, 0xAF, 0x50);
 const QColor dirtyOrange(0xFF, 0x98, 0x00);
@@ -25,7 +25,7 @@ qreal markWidth(TabButton::Mark mark)
     case TabButton::Mark::saved:
         return checkSize;
     case TabButton::Mark::dirty:
-        return dotSize;
+        return tabDotSize;
     case TabButton::Mark::none:
         break;
     }
@@ -169,7 +169,7 @@ void TabButton::paintEvent(QPaintEvent*)
 
     if (selection > 0) {
         QPainterPath background;
-        background.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        background.addRoundedRect(QRectF(rect()), tabCornerRadius, tabCornerRadius);
         painter.fillPath(background, withOpacity(accent, 0.1 * selection));
         painter.fillRect(QRectF(0, height() - underlineHeight, width(), underlineHeight),
             withOpacity(accent, selection));
@@ -202,7 +202,7 @@ void TabButton::paintMark(QPainter& painter, Mark mark, QPointF centre, qreal am
     painter.setPen(Qt::NoPen);
     if (mark == Mark::dirty) {
         painter.setBrush(dirtyOrange);
-        painter.drawEllipse(QPointF(0, 0), dotSize / 2, dotSize / 2);
+        painter.drawEllipse(QPointF(0, 0), tabDotSize / 2, tabDotSize / 2);
     } else {
         painter.setBrush(savedGreen);
         painter.drawEllipse(QPointF(0, 0), checkSize / 2, checkSize / 2);

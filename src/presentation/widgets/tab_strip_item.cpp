@@ -5,12 +5,12 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int iconSize = 14;
+constexpr int stripIconSize = 14;
 constexpr int gap = 6;
 constexpr int padding = 12;
 // The space above the item's veil, so that the rounded top stands clear of the bar's edge.
 constexpr int topInset = 4;
-const QColor deepPurple(0x67, 0x3A, 0xB7);
+const QColor stripPurple(0x67, 0x3A, 0xB7);
 
 QColor whiteAt(double opacity)
 {
@@ -66,9 +66,9 @@ QFont TabStripItem::titleFont() const
 QSize TabStripItem::sizeHint() const
 {
     const int textWidth = QFontMetrics(titleFont()).horizontalAdvance(m_title);
-    int width = padding + iconSize + gap + textWidth + padding;
+    int width = padding + stripIconSize + gap + textWidth + padding;
     if (m_closable)
-        width += gap + iconSize;
+        width += gap + stripIconSize;
     return { width, 40 };
 }
 
@@ -76,8 +76,8 @@ QRect TabStripItem::closeMarkRect() const
 {
     if (!m_closable)
         return {};
-    return { width() - padding - iconSize, topInset + (height() - topInset - iconSize) / 2,
-        iconSize, iconSize };
+    return { width() - padding - stripIconSize,
+        topInset + (height() - topInset - stripIconSize) / 2, stripIconSize, stripIconSize };
 }
 
 void TabStripItem::paintEvent(QPaintEvent*)
@@ -91,16 +91,16 @@ void TabStripItem::paintEvent(QPaintEvent*)
         painter.setClipRect(area);
         painter.fillPath(veil, whiteAt(0.15));
         painter.setClipping(false);
-        painter.fillRect(QRectF(area.left(), area.bottom() - 2, area.width(), 2), deepPurple);
+        painter.fillRect(QRectF(area.left(), area.bottom() - 2, area.width(), 2), stripPurple);
     }
     const QColor ink = m_active ? QColor(Qt::white) : whiteAt(0.6);
     const qreal ratio = devicePixelRatioF();
     const int middle = topInset + (height() - topInset) / 2;
     painter.drawPixmap(
-        padding, middle - iconSize / 2, AppIcon::pixmap(m_glyph, iconSize, ink, ratio));
+        padding, middle - stripIconSize / 2, AppIcon::pixmap(m_glyph, stripIconSize, ink, ratio));
     painter.setFont(titleFont());
     painter.setPen(ink);
-    const int textLeft = padding + iconSize + gap;
+    const int textLeft = padding + stripIconSize + gap;
     const int textRight = m_closable ? closeMarkRect().left() - gap : width() - padding;
     painter.drawText(QRect(textLeft, static_cast<int>(area.top()), textRight - textLeft,
                          static_cast<int>(area.height())),
@@ -108,7 +108,8 @@ void TabStripItem::paintEvent(QPaintEvent*)
     if (m_closable) {
         const QRect mark = closeMarkRect();
         painter.drawPixmap(mark.topLeft(),
-            AppIcon::pixmap(AppIcon::Glyph::close, iconSize, whiteAt(m_active ? 0.7 : 0.3), ratio));
+            AppIcon::pixmap(
+                AppIcon::Glyph::close, stripIconSize, whiteAt(m_active ? 0.7 : 0.3), ratio));
     }
 }
 

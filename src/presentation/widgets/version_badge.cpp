@@ -10,7 +10,7 @@
 #include <QPainter>
 
 namespace {
-const QColor updateOrange(0xFF, 0x98, 0x00);
+const QColor badgeOrange(0xFF, 0x98, 0x00);
 const QColor upToDateGreen(0x4C, 0xAF, 0x50);
 
 // The rounded orange frame of the update chip.
@@ -24,13 +24,13 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(updateOrange, 1));
-        painter.setBrush(QColor(updateOrange.red(), updateOrange.green(), updateOrange.blue(), 25));
+        painter.setPen(QPen(badgeOrange, 1));
+        painter.setBrush(QColor(badgeOrange.red(), badgeOrange.green(), badgeOrange.blue(), 25));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };
 
-QLabel* iconLabel(AppIcon::Glyph glyph, const QColor& colour, int size, QWidget* parent)
+QLabel* badgeIconLabel(AppIcon::Glyph glyph, const QColor& colour, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(AppIcon::pixmap(glyph, size, colour, label->devicePixelRatioF()));
@@ -148,9 +148,9 @@ QWidget* VersionBadge::buildChip(const QString& version)
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);
-    row->addWidget(iconLabel(AppIcon::Glyph::notifications, updateOrange, 16, chip));
+    row->addWidget(badgeIconLabel(AppIcon::Glyph::notifications, badgeOrange, 16, chip));
     row->addWidget(textLabel(
-        QStringLiteral("Action requise : installer la v") + version, updateOrange, true, chip));
+        QStringLiteral("Action requise : installer la v") + version, badgeOrange, true, chip));
     chip->installEventFilter(this);
     for (QWidget* child : chip->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -164,7 +164,7 @@ QWidget* VersionBadge::buildUpToDate()
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addWidget(iconLabel(AppIcon::Glyph::checkCircle, upToDateGreen, 16, line));
+    row->addWidget(badgeIconLabel(AppIcon::Glyph::checkCircle, upToDateGreen, 16, line));
     row->addWidget(textLabel(QStringLiteral("À jour"), upToDateGreen, false, line));
     return line;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString failureText(const std::exception& error)
+QString hoursFailureText(const std::exception& error)
 {
     return QStringLiteral("Heures de l'agenda illisibles: ") + QString::fromUtf8(error.what());
 }
@@ -28,7 +28,7 @@ AgendaBuild AgendaBuild::forTemplates(const QList<DayTemplate>& templates, AppCo
     try {
         made.settings = Helper::calculateTimeSettings(templates);
     } catch (const std::exception& error) {
-        AppLogger::error(failureText(error));
+        AppLogger::error(hoursFailureText(error));
         made.settings
             = TimeSettings { std::chrono::minutes(8 * 60), std::chrono::minutes(18 * 60), 15 };
     }
@@ -44,7 +44,7 @@ RendezVousGrid* AgendaBuild::grid(const DayTemplate& day, const QList<Period>& s
     try {
         cells = AgendaLogic::generateTimePeriods(day, saved, open, settings);
     } catch (const std::exception& error) {
-        AppLogger::error(failureText(error));
+        AppLogger::error(hoursFailureText(error));
     }
     auto* grid = new RendezVousGrid(
         RendezVousGridInputs { day, cells, roomName, width, profId, window }, container, parent);

@@ -15,6 +15,7 @@
 #include "data/services/toast_host.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
+#include "presentation/widgets/agenda/agenda_reference.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "presentation/widgets/agenda/day_column.h"
 #include "presentation/widgets/agenda/time_periods.h"
@@ -44,7 +45,7 @@
 
 namespace {
 
-QFrame* divider(QWidget* parent, bool grey)
+QFrame* dayDivider(QWidget* parent, bool grey)
 {
     auto* line = new QFrame(parent);
     line->setFixedWidth(1);
@@ -55,7 +56,7 @@ QFrame* divider(QWidget* parent, bool grey)
     return line;
 }
 
-QToolButton* iconButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent)
+QToolButton* dayIconButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(icon));
@@ -71,13 +72,6 @@ QWidget* busyBar(QWidget* parent)
     bar->setTextVisible(false);
     bar->setFixedHeight(6);
     return bar;
-}
-
-QList<User> activeProfessionals(AppContainer* container)
-{
-    const std::optional<ReferenceData> reference
-        = container->records()->referenceDataNotifierProvider()->state().bundle;
-    return reference ? AgendaViewRules::activeProfessionals(reference->lstUsers) : QList<User>();
 }
 
 } // namespace
@@ -131,8 +125,9 @@ QWidget* AgendaDayView::_buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 4, 8, 4);
     QToolButton* previous
-        = iconButton(QStyle::SP_ArrowLeft, QStringLiteral("Jour précédent"), header);
-    QToolButton* next = iconButton(QStyle::SP_ArrowRight, QStringLiteral("Jour suivant"), header);
+        = dayIconButton(QStyle::SP_ArrowLeft, QStringLiteral("Jour précédent"), header);
+    QToolButton* next
+        = dayIconButton(QStyle::SP_ArrowRight, QStringLiteral("Jour suivant"), header);
     m_date = new QLabel(header);
     m_date->setProperty("textStyle", QStringLiteral("title"));
     row->addWidget(previous);
@@ -143,9 +138,9 @@ QWidget* AgendaDayView::_buildHeader()
     m_professionals->setFixedWidth(250);
     row->addWidget(m_professionals);
     QToolButton* reload
-        = iconButton(QStyle::SP_BrowserReload, QStringLiteral("Rafraîchir la vue"), header);
-    QToolButton* add
-        = iconButton(QStyle::SP_FileDialogNewFolder, QStringLiteral("Ajouter une journée"), header);
+        = dayIconButton(QStyle::SP_BrowserReload, QStringLiteral("Rafraîchir la vue"), header);
+    QToolButton* add = dayIconButton(
+        QStyle::SP_FileDialogNewFolder, QStringLiteral("Ajouter une journée"), header);
     add->setIcon(QIcon());
     add->setText(QStringLiteral("⊕"));
     row->addWidget(reload);
@@ -174,7 +169,7 @@ QWidget* AgendaDayView::_buildMessage()
     m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * 2 + 12);
     m_message->installEventFilter(this);
     QToolButton* save
-        = iconButton(QStyle::SP_DialogSaveButton, QStringLiteral("Sauvegarder"), m_messageBox);
+        = dayIconButton(QStyle::SP_DialogSaveButton, QStringLiteral("Sauvegarder"), m_messageBox);
     row->addWidget(m_message, 1);
     row->addWidget(save);
     layout->addWidget(m_messageLabel);
@@ -194,7 +189,7 @@ void AgendaDayView::_refreshHeader()
     m_date->setText(QLocale(QLocale::French, QLocale::France)
                         .toString(agenda->selectedDateProvider()->state().date(),
                             QStringLiteral("dddd d MMMM yyyy")));
-    const QList<User> professionals = activeProfessionals(m_container);
+    const QList<User> professionals = AgendaReference::activeProfessionals(m_container);
     const int selected = agenda->selectedProfessionalIdProvider()->state();
     const QSignalBlocker quiet(m_professionals);
     m_professionals->clear();
@@ -313,10 +308,10 @@ void AgendaDayView::_build()
     rulerColumn->addWidget(m_ruler);
     rulerColumn->addStretch(1);
     row->addWidget(rulerBox, 0, Qt::AlignTop);
-    row->addWidget(divider(content, false));
+    row->addWidget(dayDivider(content, false));
     for (qsizetype i = 0; i < configs.size(); ++i) {
         if (i > 0)
-            row->addWidget(divider(content, true));
+            row->addWidget(dayDivider(content, true));
         if (i >= days->size()) {
             auto* waiting = new QWidget(content);
             waiting->setFixedWidth(static_cast<int>(std::round(m_columnWidth)));

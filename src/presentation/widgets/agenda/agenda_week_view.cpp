@@ -14,6 +14,7 @@
 #include "presentation/widgets/agenda/agenda_day_footer.h"
 #include "presentation/widgets/agenda/agenda_day_header.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
+#include "presentation/widgets/agenda/agenda_reference.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/agenda/time_periods.h"
@@ -33,13 +34,6 @@
 namespace {
 
 constexpr int roomBandHeight = 26;
-
-QList<Local> bookableRooms(AppContainer* container)
-{
-    const std::optional<ReferenceData> reference
-        = container->records()->referenceDataNotifierProvider()->state().bundle;
-    return reference ? AgendaViewRules::bookableRooms(reference->lstLocals) : QList<Local>();
-}
 
 } // namespace
 
@@ -85,7 +79,7 @@ bool AgendaWeekView::_roomMode() const
 qsizetype AgendaWeekView::columnCount() const
 {
     if (_roomMode())
-        return bookableRooms(m_container).size();
+        return AgendaReference::bookableRooms(m_container).size();
     if (m_container->agenda()->viewModeProvider()->state() == QLatin1String("week"))
         return 5;
     return 1;
@@ -175,7 +169,7 @@ void AgendaWeekView::_buildColumns()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const bool room = _roomMode();
-    const QList<Local> rooms = room ? bookableRooms(m_container) : QList<Local>();
+    const QList<Local> rooms = room ? AgendaReference::bookableRooms(m_container) : QList<Local>();
     if (room && rooms.isEmpty()) {
         m_empty = plainTextLabel(QStringLiteral("Aucune salle réservable."), content);
         m_empty->setAlignment(Qt::AlignCenter);

@@ -8,6 +8,7 @@
 #include "data/providers/reference_data_notifier.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
+#include "presentation/widgets/agenda/agenda_reference.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "utils/helper.h"
@@ -28,13 +29,6 @@ QToolButton* chevron(Qt::ArrowType direction, QWidget* parent)
     button->setArrowType(direction);
     button->setAutoRaise(true);
     return button;
-}
-
-QList<User> activeProfessionals(AppContainer* container)
-{
-    const std::optional<ReferenceData> reference
-        = container->records()->referenceDataNotifierProvider()->state().bundle;
-    return reference ? AgendaViewRules::activeProfessionals(reference->lstUsers) : QList<User>();
 }
 
 } // namespace
@@ -112,7 +106,7 @@ QWidget* DayColumn::_buildHeader(const DayTemplate& day, bool removable)
         connect(
             m_close, &QToolButton::clicked, columns, [columns, id] { columns->removeColumn(id); });
 
-    const QList<User> professionals = activeProfessionals(m_container);
+    const QList<User> professionals = AgendaReference::activeProfessionals(m_container);
     if (!professionals.isEmpty()) {
         m_professionals = new QComboBox(header);
         int current = -1;

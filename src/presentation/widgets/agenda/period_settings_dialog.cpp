@@ -22,7 +22,7 @@
 
 namespace {
 
-QLabel* boldLabel(const QString& text, QWidget* parent)
+QLabel* periodBoldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     QFont bold = label->font();
@@ -62,7 +62,7 @@ PeriodSettingsDialog::PeriodSettingsDialog(int step, QString periodName, Period 
     scroll->setWidget(content);
     outer->addWidget(scroll);
 
-    column->addWidget(boldLabel(QStringLiteral("Type de période:"), content));
+    column->addWidget(periodBoldLabel(QStringLiteral("Type de période:"), content));
     m_typeBox = new QComboBox(content);
     RdvNotifier* rdvs = container->agenda()->rdvNotifierProvider();
     QStringList names;
@@ -85,7 +85,7 @@ PeriodSettingsDialog::PeriodSettingsDialog(int step, QString periodName, Period 
     column->addWidget(m_startLabel);
     column->addWidget(m_endLabel);
 
-    column->addWidget(boldLabel(QStringLiteral("Durée de la période:"), content));
+    column->addWidget(periodBoldLabel(QStringLiteral("Durée de la période:"), content));
     auto* durationRow = new QHBoxLayout;
     m_durationMinus = new QPushButton(QStringLiteral("−"), content);
     m_durationLabel = bigLabel(content);
@@ -97,7 +97,7 @@ PeriodSettingsDialog::PeriodSettingsDialog(int step, QString periodName, Period 
     connect(m_durationMinus, &QPushButton::clicked, this, [this] { _updateDuration(-m_step); });
     connect(m_durationPlus, &QPushButton::clicked, this, [this] { _updateDuration(m_step); });
 
-    column->addWidget(boldLabel(QStringLiteral("Répéter (nombre de jours):"), content));
+    column->addWidget(periodBoldLabel(QStringLiteral("Répéter (nombre de jours):"), content));
     auto* repeatRow = new QHBoxLayout;
     m_repeatMinus = new QPushButton(QStringLiteral("−"), content);
     m_repeatLabel = bigLabel(content);
@@ -111,13 +111,13 @@ PeriodSettingsDialog::PeriodSettingsDialog(int step, QString periodName, Period 
     connect(
         m_repeatPlus, &QPushButton::clicked, this, [this] { setRepeatCount(m_repeatCount + 1); });
 
-    column->addWidget(boldLabel(QStringLiteral("Note (optionnel):"), content));
+    column->addWidget(periodBoldLabel(QStringLiteral("Note (optionnel):"), content));
     m_note = new QPlainTextEdit(m_period.note.value_or(QString()), content);
     m_note->setPlaceholderText(QStringLiteral("Ex: Pause déjeuner, Tâche administrative"));
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 12);
     column->addWidget(m_note);
 
-    column->addWidget(boldLabel(QStringLiteral("Appliquer au professionnel:"), content));
+    column->addWidget(periodBoldLabel(QStringLiteral("Appliquer au professionnel:"), content));
     m_professionalBox = new QComboBox(content);
     m_professionals.append(Helper::userTous());
     std::optional<ReferenceData> reference;

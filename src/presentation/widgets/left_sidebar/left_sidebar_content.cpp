@@ -24,7 +24,7 @@ namespace {
 const std::pair<const char*, const char*> modes[]
     = { { "Jour", "day" }, { "Semaine", "week" }, { "Salle", "room" } };
 
-QFrame* divider(QWidget* parent)
+QFrame* sidebarDivider(QWidget* parent)
 {
     QFrame* line = horizontalRule(parent);
     line->setEnabled(false);
@@ -41,7 +41,7 @@ LeftSidebarContent::LeftSidebarContent(AppContainer* container, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(_buildViewSelector());
-    column->addWidget(divider(this));
+    column->addWidget(sidebarDivider(this));
     QLabel* heading = plainTextLabel(QStringLiteral("Calendrier Mensuel"), this);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -50,7 +50,7 @@ LeftSidebarContent::LeftSidebarContent(AppContainer* container, QWidget* parent)
     column->addWidget(heading);
     m_calendar = _buildMonthCalendar();
     column->addWidget(m_calendar);
-    column->addWidget(divider(this));
+    column->addWidget(sidebarDivider(this));
     m_reminders = new RemindersWidget(m_container, this);
     column->addWidget(m_reminders, 1);
     connect(m_container->agenda()->viewModeProvider(), &NotifierBase::changed, this,

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* iconLabel(const QPixmap& pixmap, const QString& tooltip, QWidget* parent)
+QLabel* cardIconLabel(const QPixmap& pixmap, const QString& tooltip, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(pixmap);
@@ -72,8 +72,8 @@ QWidget* ReminderCard::_buildTitleRow(const Marks& marks)
     m_title->setFont(bold);
     layout->addWidget(m_title, 1);
     if (marks.todayOrPast) {
-        m_warning = iconLabel(AppIcon::pixmap(AppIcon::Glyph::warning, 16,
-                                  SidebarPalette::warningOrange(), devicePixelRatioF()),
+        m_warning = cardIconLabel(AppIcon::pixmap(AppIcon::Glyph::warning, 16,
+                                      SidebarPalette::warningOrange(), devicePixelRatioF()),
             QStringLiteral("La date de ce rappel est aujourd'hui ou dépassée."), row);
         layout->addWidget(m_warning);
     }
@@ -86,7 +86,7 @@ QWidget* ReminderCard::_buildTitleRow(const Marks& marks)
         setTextColor(m_date, marks.overdue ? SidebarPalette::overdueRed() : SidebarPalette::grey());
         layout->addWidget(m_date);
     }
-    m_creator = iconLabel(
+    m_creator = cardIconLabel(
         AppIcon::pixmap(AppIcon::Glyph::info, 16, SidebarPalette::grey(), devicePixelRatioF()),
         marks.creatorTooltip, row);
     layout->addWidget(m_creator);

@@ -47,7 +47,7 @@ QToolButton* headerButton(RecordIcons::Kind icon, const QString& tooltip, QWidge
     return button;
 }
 
-QLabel* boldLabel(const QString& text, QWidget* parent)
+QLabel* reminderBoldLabel(const QString& text, QWidget* parent)
 {
     QLabel* label = plainTextLabel(text, parent);
     QFont font = label->font();
@@ -56,7 +56,7 @@ QLabel* boldLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* remindersDivider(QWidget* parent)
 {
     QFrame* line = horizontalRule(parent);
     line->setEnabled(false);
@@ -107,7 +107,7 @@ QWidget* RemindersWidget::_buildHeader()
     m_exportButton
         = headerButton(RecordIcons::Kind::pdf, QStringLiteral("Exporter les rapports"), header);
     m_addButton = headerButton(RecordIcons::Kind::add, QStringLiteral("Ajouter un rappel"), header);
-    QLabel* title = boldLabel(QStringLiteral("Rappels"), header);
+    QLabel* title = reminderBoldLabel(QStringLiteral("Rappels"), header);
     title->setAlignment(Qt::AlignCenter);
     row->addWidget(m_rangeButton);
     row->addWidget(m_exportButton);
@@ -127,7 +127,7 @@ QWidget* RemindersWidget::_buildSwitchRow()
     auto* band = new QWidget(this);
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(8, 0, 8, 4);
-    m_switchLabel = boldLabel(QStringLiteral("À faire"), band);
+    m_switchLabel = reminderBoldLabel(QStringLiteral("À faire"), band);
     m_treatedSwitch = new SwitchButton(SidebarPalette::acknowledgeGreen(), band);
     row->addWidget(m_switchLabel, 1);
     row->addWidget(m_treatedSwitch);
@@ -199,7 +199,7 @@ void RemindersWidget::_rebuildList()
         if (!ReminderRules::isListed(reminder, m_showTreated))
             continue;
         if (row > 0)
-            m_list->insertWidget(row++, divider(this));
+            m_list->insertWidget(row++, remindersDivider(this));
         m_list->insertWidget(row++, _buildCard(reminder, state.bundle->lstUsers));
     }
     if (row == 0) {

@@ -6,7 +6,10 @@
 #include <QVBoxLayout>
 
 namespace {
-enum FieldIndex { street, city, postalCode, province, note };
+struct AddressField
+{
+    enum { street, city, postalCode, province, note };
+};
 } // namespace
 
 AddressDialog::AddressDialog(
@@ -30,13 +33,13 @@ AddressDialog::AddressDialog(
             connect(field, &EditField::edited, this, owner.markDirty);
         m_fields.append(field);
     }
-    column()->addWidget(m_fields[street]);
-    column()->addWidget(m_fields[city]);
+    column()->addWidget(m_fields[AddressField::street]);
+    column()->addWidget(m_fields[AddressField::city]);
     auto* pair = new QHBoxLayout;
-    pair->addWidget(m_fields[postalCode]);
-    pair->addWidget(m_fields[province]);
+    pair->addWidget(m_fields[AddressField::postalCode]);
+    pair->addWidget(m_fields[AddressField::province]);
     column()->addLayout(pair);
-    column()->addWidget(m_fields[note]);
+    column()->addWidget(m_fields[AddressField::note]);
     applyLook();
 }
 
@@ -51,11 +54,11 @@ Address AddressDialog::newAddress(const SubRecordOwner& owner)
 Address AddressDialog::result() const
 {
     Address address = m_address;
-    address.street = m_fields[street]->text();
-    address.city = m_fields[city]->text();
-    address.postalCode = m_fields[postalCode]->text();
-    address.province = m_fields[province]->text();
-    address.note = m_fields[note]->text();
+    address.street = m_fields[AddressField::street]->text();
+    address.city = m_fields[AddressField::city]->text();
+    address.postalCode = m_fields[AddressField::postalCode]->text();
+    address.province = m_fields[AddressField::province]->text();
+    address.note = m_fields[AddressField::note]->text();
     if (m_stampsUpdate)
         address.updateDate = QDateTime::currentDateTime();
     return address;

@@ -36,7 +36,7 @@ void writeLocation(
     keys["local"] = textOrNull(local);
 }
 
-QString orEmpty(const std::optional<QString>& text)
+QString contactOrEmpty(const std::optional<QString>& text)
 {
     return text.value_or(QString());
 }
@@ -58,10 +58,11 @@ ContactSelections ContactSelections::of(const Contact& contact)
 
 ContactTexts ContactTexts::of(const Contact& contact)
 {
-    return ContactTexts { orEmpty(contact.chartno), orEmpty(contact.lastname),
-        orEmpty(contact.firstname), orEmpty(contact.phone), orEmpty(contact.email),
-        orEmpty(contact.street), orEmpty(contact.city), orEmpty(contact.postalCode),
-        orEmpty(contact.province), orEmpty(contact.country), orEmpty(contact.note) };
+    return ContactTexts { contactOrEmpty(contact.chartno), contactOrEmpty(contact.lastname),
+        contactOrEmpty(contact.firstname), contactOrEmpty(contact.phone),
+        contactOrEmpty(contact.email), contactOrEmpty(contact.street), contactOrEmpty(contact.city),
+        contactOrEmpty(contact.postalCode), contactOrEmpty(contact.province),
+        contactOrEmpty(contact.country), contactOrEmpty(contact.note) };
 }
 
 Json ContactSaveKeys::contactCard(const ContactTexts& texts, const ContactSelections& selections,

@@ -42,7 +42,7 @@
 namespace {
 
 // In columns of six.
-const QList<InfoGrid::Line> detailLines {
+const QList<InfoGrid::Line> companyDetailLines {
     { { { "Code", 3 }, { "Statut", 3 } }, false },
     { { { "Nom", 6 } }, true },
     { { { "Téléphone", 3 }, { "Courriel", 3 } }, true },
@@ -103,7 +103,7 @@ QWidget* GeneralTabCompany::_buildRightColumn()
 
     m_card = new EditableSectionCard(QStringLiteral("Informations de l'Entreprise"),
         RecordIcons::icon(RecordIcons::Kind::business, RecordPalette::deepPurpleAccent()));
-    m_details = new InfoGrid(detailLines, 6);
+    m_details = new InfoGrid(companyDetailLines, 6);
     m_card->setViewContent(m_details);
     m_form = new CompanyEditForm(m_referenceData);
     connect(

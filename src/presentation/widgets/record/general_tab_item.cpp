@@ -39,7 +39,7 @@ const QList<GeneralTabFrame::SectionLook> sectionLooks {
 };
 
 // In columns of two.
-const QList<InfoGrid::Line> detailLines {
+const QList<InfoGrid::Line> productDetailLines {
     { { { "Prix Vente", 1 }, { "Prix Achat", 1 } }, false },
     { { { "Garantie", 2 } }, true },
     { { { "Description", 2 } }, false },
@@ -84,7 +84,7 @@ GeneralTabItem::GeneralTabItem(AppContainer* container, std::shared_ptr<const It
     m_deactivate->setEnabled(false);
     m_card = new EditableSectionCard(QStringLiteral("Informations du Produit"),
         RecordIcons::icon(RecordIcons::Kind::info, RecordPalette::deepPurpleAccent()));
-    m_details = new InfoGrid(detailLines, 2);
+    m_details = new InfoGrid(productDetailLines, 2);
     m_card->setViewContent(m_details);
     m_form = new ProductEditForm;
     connect(

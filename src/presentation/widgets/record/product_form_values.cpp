@@ -17,7 +17,7 @@ ProductTexts textsOf(const Item& item, QString (*price)(double))
         item.description.value_or(QString()) };
 }
 
-QString twoDecimals(double value)
+QString priceTwoDecimals(double value)
 {
     return QString::number(value, 'f', 2);
 }
@@ -37,7 +37,7 @@ std::optional<QString> priceToSend(const QString& typed)
 
 ProductTexts ProductTexts::onOpen(const Item& item)
 {
-    return textsOf(item, &twoDecimals);
+    return textsOf(item, &priceTwoDecimals);
 }
 
 ProductTexts ProductTexts::onCancel(const Item& item)

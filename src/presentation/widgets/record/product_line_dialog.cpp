@@ -26,7 +26,7 @@
 #include <cmath>
 
 namespace {
-QString twoDecimals(std::optional<double> value)
+QString lineTwoDecimals(std::optional<double> value)
 {
     return QString::number(value.value_or(0.0), 'f', 2);
 }
@@ -103,7 +103,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
             }
             rows.append({ item->name.value_or(QStringLiteral("Sans nom")),
                 item->ref.value_or(QString()) + QStringLiteral(" - ")
-                    + twoDecimals(item->priceUnitSell) + QLatin1Char('$') });
+                    + lineTwoDecimals(item->priceUnitSell) + QLatin1Char('$') });
         }
         m_results->setRows(rows);
         applyLook();
@@ -113,7 +113,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     column()->addWidget(m_results);
 
     m_quantity->setText(m_line.quantity ? QString::number(*m_line.quantity) : QStringLiteral("1"));
-    m_price->setText(twoDecimals(m_line.price));
+    m_price->setText(lineTwoDecimals(m_line.price));
     m_note->setText(m_line.description.value_or(QString()));
     auto* pair = new QHBoxLayout;
     pair->addWidget(m_quantity, 1);
@@ -183,7 +183,7 @@ void ProductLineDialog::_chooseProduct(int index)
     m_chosenName = item->name;
     m_searchField->setText(item->name.value_or(QString()));
     if (m_isNew)
-        m_price->setText(twoDecimals(item->priceUnitSell));
+        m_price->setText(lineTwoDecimals(item->priceUnitSell));
     // Last: the item lives in the results.
     m_search->clearResults();
     m_searchBox->setClearable(true);

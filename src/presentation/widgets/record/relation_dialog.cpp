@@ -18,7 +18,10 @@
 #include <QVBoxLayout>
 
 namespace {
-enum FieldIndex { relationText, phone, email, note };
+struct RelationField
+{
+    enum { relationText, phone, email, note };
+};
 } // namespace
 
 RelationDialog::RelationDialog(const SubRecordOwner& owner, Relation relation, bool isNew,
@@ -66,12 +69,12 @@ RelationDialog::RelationDialog(const SubRecordOwner& owner, Relation relation, b
         field->setText(value.value_or(QString()));
         m_fields.append(field);
     }
-    column()->addWidget(m_fields[relationText]);
+    column()->addWidget(m_fields[RelationField::relationText]);
     auto* pair = new QHBoxLayout;
-    pair->addWidget(m_fields[phone]);
-    pair->addWidget(m_fields[email]);
+    pair->addWidget(m_fields[RelationField::phone]);
+    pair->addWidget(m_fields[RelationField::email]);
     column()->addLayout(pair);
-    column()->addWidget(m_fields[note]);
+    column()->addWidget(m_fields[RelationField::note]);
     m_authorised->setChecked(m_relation.autorized.value_or(0) == 1);
     column()->addWidget(m_authorised);
 
@@ -94,8 +97,8 @@ RelationDialog::RelationDialog(const SubRecordOwner& owner, Relation relation, b
         // A copy: the results it points into are cleared below.
         m_chosen = *contact;
         m_keptOriginal = false;
-        m_fields[phone]->setText(m_chosen->phone.value_or(QString()));
-        m_fields[email]->setText(m_chosen->email.value_or(QString()));
+        m_fields[RelationField::phone]->setText(m_chosen->phone.value_or(QString()));
+        m_fields[RelationField::email]->setText(m_chosen->email.value_or(QString()));
         m_search->clearResults();
         _render();
     });
@@ -165,10 +168,10 @@ Relation RelationDialog::result() const
             relation.contactaName = m_chosen->getFullname();
         }
     }
-    relation.relation = m_fields[relationText]->text();
-    relation.note = m_fields[note]->text();
-    relation.phone = m_fields[phone]->text();
-    relation.email = m_fields[email]->text();
+    relation.relation = m_fields[RelationField::relationText]->text();
+    relation.note = m_fields[RelationField::note]->text();
+    relation.phone = m_fields[RelationField::phone]->text();
+    relation.email = m_fields[RelationField::email]->text();
     relation.autorized = m_authorised->isChecked() ? 1 : 0;
     relation.updateDate = QDateTime::currentDateTime();
     return relation;

@@ -7,7 +7,7 @@
 #include "utils/helper.h"
 
 namespace {
-QString orEmpty(const std::optional<QString>& text)
+QString rowOrEmpty(const std::optional<QString>& text)
 {
     return text.value_or(QString());
 }
@@ -84,7 +84,8 @@ std::optional<QList<SubRecordRowData>> SectionRows::productLines(
         [&style](const ItemResource& line, SubRecordRowData& row) {
             row.inactive = line.isDeleted == 1;
             row.leadingStar = line.tickler == 1;
-            row.title = orEmpty(line.category) + QStringLiteral(" - ") + orEmpty(line.itemName);
+            row.title
+                = rowOrEmpty(line.category) + QStringLiteral(" - ") + rowOrEmpty(line.itemName);
             row.subtitle = QStringLiteral("Qté: ") + QString::number(line.quantity.value_or(0));
             if (!style.productLineTotals)
                 return;
@@ -103,7 +104,7 @@ QString infoTitle(const ExtraInfo& info, const SectionRows::Style& style,
     using T = SectionRows::InfoTitle;
     if (style.infoTitle == T::stored)
         return info.description.value_or(QStringLiteral("Info"));
-    const QString translated = Helper::getTraduction(orEmpty(info.description));
+    const QString translated = Helper::getTraduction(rowOrEmpty(info.description));
     if (style.infoTitle == T::translated || !bundle || !info.description)
         return translated;
     for (const Type& type : bundle->lstTypes) {
@@ -125,7 +126,7 @@ std::optional<QList<SubRecordRowData>> SectionRows::extraInfos(const Entity& rec
         record.lstExtraInfo, QStringLiteral("public.extra_info"), actions,
         [&bundle, &style](const ExtraInfo& info, SubRecordRowData& row) {
             row.title = infoTitle(info, style, bundle);
-            row.subtitle = orEmpty(info.value);
+            row.subtitle = rowOrEmpty(info.value);
             if (info.date)
                 row.subtitle += QStringLiteral(" (") + Helper::getStringFromDatetime(info.date)
                     + QLatin1Char(')');
@@ -141,9 +142,9 @@ std::optional<QList<SubRecordRowData>> SectionRows::communications(
     return rowsOf(
         record.lstCommunication, QStringLiteral("person.communication"), actions,
         [&style](const Communication& communication, SubRecordRowData& row) {
-            const QString kind = orEmpty(communication.key);
-            row.title = orEmpty(communication.value);
-            row.subtitle = orEmpty(communication.note) + QStringLiteral(" (")
+            const QString kind = rowOrEmpty(communication.key);
+            row.title = rowOrEmpty(communication.value);
+            row.subtitle = rowOrEmpty(communication.note) + QStringLiteral(" (")
                 + (style.translatedKinds ? Helper::getTraduction(kind) : kind) + QLatin1Char(')');
         },
         {}, style.textsInert);
@@ -155,9 +156,10 @@ std::optional<QList<SubRecordRowData>> SectionRows::addresses(
     return rowsOf(
         record.lstAddress, QStringLiteral("location.address"), actions,
         [&style](const Address& address, SubRecordRowData& row) {
-            row.title = orEmpty(address.street) + QStringLiteral(", ") + orEmpty(address.city);
+            row.title
+                = rowOrEmpty(address.street) + QStringLiteral(", ") + rowOrEmpty(address.city);
             row.subtitle
-                = orEmpty(address.postalCode) + QLatin1Char(' ') + orEmpty(address.province);
+                = rowOrEmpty(address.postalCode) + QLatin1Char(' ') + rowOrEmpty(address.province);
             if (address.note && style.trailingNotes)
                 row.trailing = *address.note;
         },
@@ -192,6 +194,6 @@ std::optional<QList<SubRecordRowData>> SectionRows::companies(
     return rowsOf(contact.lstContactCompany, QStringLiteral("person.contact_company"), actions,
         [](const ContactCompany& link, SubRecordRowData& row) {
             row.title = link.companyName.value_or(QStringLiteral("Compagnie"));
-            row.subtitle = orEmpty(link.function);
+            row.subtitle = rowOrEmpty(link.function);
         });
 }

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int columnWidth = 500;
+constexpr int dialogColumnWidth = 500;
 constexpr int tallestColumn = 560;
 } // namespace
 
@@ -36,7 +36,7 @@ SubRecordDialog::SubRecordDialog(const QString& title, QWidget* parent, const QS
     layout->addWidget(m_titleRow);
 
     auto* content = new QWidget;
-    content->setFixedWidth(columnWidth);
+    content->setFixedWidth(dialogColumnWidth);
     content->setLayout(m_column);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
@@ -45,7 +45,7 @@ SubRecordDialog::SubRecordDialog(const QString& title, QWidget* parent, const QS
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
-    scroll->setMinimumWidth(columnWidth + 24);
+    scroll->setMinimumWidth(dialogColumnWidth + 24);
     layout->addWidget(scroll, 1);
 
     auto* actions = new QHBoxLayout;

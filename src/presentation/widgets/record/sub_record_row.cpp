@@ -17,14 +17,14 @@ namespace {
 constexpr int verticalMargin = 4;
 constexpr int spacing = 8;
 constexpr int buttonSize = 28;
-constexpr int dotSize = 8;
+constexpr int rowDotSize = 8;
 constexpr int starSize = 16;
 constexpr int textSpacing = 2;
 // The room a text is measured in when no width bounds it, as word-wrapped labels measure.
 constexpr int unbounded = 2000;
 constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
 
-QPushButton* iconButton(const QIcon& icon, QWidget* parent)
+QPushButton* rowIconButton(const QIcon& icon, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
     button->setIcon(icon);
@@ -66,9 +66,9 @@ int lineHeight(const QFont& font)
 SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
     : QWidget(parent)
     , m_data(std::move(data))
-    , m_edit(iconButton(
+    , m_edit(rowIconButton(
           RecordIcons::icon(RecordIcons::Kind::pencil, RecordPalette::white(54), 16), this))
-    , m_toggle(iconButton(m_data.inactive
+    , m_toggle(rowIconButton(m_data.inactive
               ? RecordIcons::icon(RecordIcons::Kind::restore, RecordPalette::amber(), 18)
               : RecordIcons::icon(RecordIcons::Kind::deleteBin, RecordPalette::redAccent(), 16),
           this))
@@ -256,7 +256,7 @@ int SubRecordRow::_fixedWidth() const
 {
     int width = 2 * buttonSize + 2 * spacing;
     if (m_data.leading)
-        width += dotSize + spacing;
+        width += rowDotSize + spacing;
     if (m_data.leadingStar)
         width += starSize + spacing;
     if (m_data.trailing)
@@ -270,7 +270,7 @@ SubRecordRow::Columns SubRecordRow::_columns(int width) const
     int x = 0;
     if (m_data.leading) {
         columns.dotX = x;
-        x += dotSize + spacing;
+        x += rowDotSize + spacing;
     }
     if (m_data.leadingStar) {
         columns.starX = x;
@@ -329,5 +329,5 @@ int SubRecordRow::_centred(int size) const
 
 QRect SubRecordRow::_dotRect() const
 {
-    return QRect(0, _centred(dotSize), dotSize, dotSize);
+    return QRect(0, _centred(rowDotSize), rowDotSize, rowDotSize);
 }

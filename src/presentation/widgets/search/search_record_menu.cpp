@@ -8,17 +8,17 @@
 #include <QPainter>
 
 namespace {
-constexpr int iconSize = 18;
+constexpr int menuIconSize = 18;
 
 // The mark of a room that is not the contact's.
 QIcon emptyCircle(const QColor& color)
 {
-    QPixmap pixmap(iconSize, iconSize);
+    QPixmap pixmap(menuIconSize, menuIconSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(color, 1.6));
-    painter.drawEllipse(QRectF(3, 3, iconSize - 6, iconSize - 6));
+    painter.drawEllipse(QRectF(3, 3, menuIconSize - 6, menuIconSize - 6));
     return QIcon(pixmap);
 }
 } // namespace
@@ -31,10 +31,10 @@ SearchRecordMenu::SearchRecordMenu(
     setAttribute(Qt::WA_DeleteOnClose);
     const QColor text = palette().color(QPalette::WindowText);
     QAction* open = addAction(
-        AppIcon::icon(AppIcon::Glyph::folderOpen, text, iconSize), QStringLiteral("Ouvrir"));
+        AppIcon::icon(AppIcon::Glyph::folderOpen, text, menuIconSize), QStringLiteral("Ouvrir"));
     connect(open, &QAction::triggered, this, [this] { emit openChosen(m_record); });
     addAction(
-        RecordIcons::icon(RecordIcons::Kind::pencil, text, iconSize), QStringLiteral("Éditer"))
+        RecordIcons::icon(RecordIcons::Kind::pencil, text, menuIconSize), QStringLiteral("Éditer"))
         ->setEnabled(false);
 
     if (const auto* contact = dynamic_cast<const Contact*>(m_record.get())) {
@@ -46,9 +46,9 @@ SearchRecordMenu::SearchRecordMenu(
     const bool active = m_record->isDeleted.value_or(0) == 0;
     const VisualTheme& theme = lightTheme();
     QAction* toggle = active
-        ? addAction(RecordIcons::icon(RecordIcons::Kind::deleteBin, theme.error, iconSize),
+        ? addAction(RecordIcons::icon(RecordIcons::Kind::deleteBin, theme.error, menuIconSize),
             QStringLiteral("Supprimer"))
-        : addAction(RecordIcons::icon(RecordIcons::Kind::add, theme.success, iconSize),
+        : addAction(RecordIcons::icon(RecordIcons::Kind::add, theme.success, menuIconSize),
             QStringLiteral("Activer"));
     toggle->setEnabled(false);
 }
@@ -56,14 +56,14 @@ SearchRecordMenu::SearchRecordMenu(
 void SearchRecordMenu::_addRoomMenu(int currentRoom, const QList<Local>& rooms)
 {
     const QColor text = palette().color(QPalette::WindowText);
-    m_roomMenu = addMenu(RecordIcons::icon(RecordIcons::Kind::locationPin, text, iconSize),
+    m_roomMenu = addMenu(RecordIcons::icon(RecordIcons::Kind::locationPin, text, menuIconSize),
         QStringLiteral("Emplacement"));
     const QColor accent = palette().color(QPalette::Highlight);
     for (const Local& room : rooms) {
         const bool current = room.id.value_or(0) == currentRoom;
         const QString name = room.name.value_or(QString());
         QAction* entry = m_roomMenu->addAction(current
-                ? RecordIcons::icon(RecordIcons::Kind::check, accent, iconSize)
+                ? RecordIcons::icon(RecordIcons::Kind::check, accent, menuIconSize)
                 : emptyCircle(text),
             name.isEmpty() ? QStringLiteral("Sans nom") : name);
         QFont font = entry->font();
