@@ -78,7 +78,8 @@ QList<Period> AgendaLogic::generateTimePeriods(const DayTemplate& day, const QLi
     int pos = earliest;
     std::size_t next = 0;
     while (pos < latest) {
-        const int slotEnd = std::min(pos + step, latest);
+        // Compared before adding: a slot length from the server may be near the largest int.
+        const int slotEnd = latest - pos > step ? pos + step : latest;
         if (next < planned.size() && planned[next].start < slotEnd) {
             const Planned& q = planned[next];
             if (q.start < pos) {

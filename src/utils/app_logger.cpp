@@ -1,5 +1,6 @@
 #include "utils/app_logger.h"
 
+#include "data/services/owner_only.h"
 #include "data/services/user_folders.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ void printToConsole(const QString& line)
 void appendLines(const QString& path, const QStringList& lines)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, OwnerOnly::filePermissions))
         return;
     QByteArray bytes;
     for (const QString& line : lines)
@@ -149,17 +150,20 @@ void AppLogger::_initializeLogFile()
     if (documents.isEmpty()) {
         failure = QStringLiteral("dossier Documents introuvable");
     } else {
-        const QString folder = QDir(documents).filePath(QStringLiteral("AumiraOne/logs"));
-        if (!QDir(folder).exists()) {
+        const QString parent = QDir(documents).filePath(QStringLiteral("AumiraOne"));
+        const QString folder = QDir(parent).filePath(QStringLiteral("logs"));
+        if (!QDir(folder).exists())
             info(QStringLiteral("AppLogger: Création du répertoire de logs : ") + folder);
-            if (!QDir().mkpath(folder))
-                failure = QStringLiteral("impossible de créer le dossier ") + folder;
-        }
+        if (!OwnerOnly::makeFolder(parent) || !OwnerOnly::makeFolder(folder))
+            failure = QStringLiteral("impossible de créer le dossier ") + folder;
+        const QString name = QStringLiteral("app_log_")
+            + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
+        const QString path = QDir(folder).filePath(name);
+        // A day's file left by an earlier run is narrowed to its owner as well.
+        if (failure.isEmpty() && !OwnerOnly::prepareFile(path))
+            failure = QStringLiteral("impossible de protéger le fichier ") + path;
         if (failure.isEmpty()) {
-            const QString name = QStringLiteral("app_log_")
-                + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                + QStringLiteral(".txt");
-            s.filePath = QDir(folder).filePath(name);
+            s.filePath = path;
             s.initialised = true;
             info(QStringLiteral("AppLogger initialisé avec succès. Fichier : ") + s.filePath);
             return;

@@ -2,6 +2,7 @@
 
 #include "data/models/day_template.h"
 #include "data/models/read_errors.h"
+#include "data/services/agenda_day_hours.h"
 
 #include <QStringList>
 
@@ -9,14 +10,14 @@ namespace {
 constexpr int defaultGranularity = 15;
 constexpr int fineGranularity = 5;
 
-// Hours and minutes of a template's "HH:mm" time; further parts are ignored. Throws FormatError
-// when the first two parts are not whole numbers.
+// A template's opening or closing time, "HH:mm" from 00:00 to 24:00 (seconds ignored). Throws
+// FormatError for any other text, so that no template widens the window past one day.
 std::chrono::minutes templateTime(const QString& text)
 {
-    const QStringList pieces = text.split(QLatin1Char(':'));
-    if (pieces.size() < 2)
+    const std::optional<std::chrono::minutes> time = AgendaDayHours::clockTime(text);
+    if (!time)
         throw FormatError("Invalid time of day: " + text.toStdString());
-    return Helper::parseTime(pieces[0] + QLatin1Char(':') + pieces[1]);
+    return *time;
 }
 
 // The slot length a template asks for: its day type's, or 15; 5 when one of its appointments

@@ -2,6 +2,7 @@
 
 #include "data/services/app_exception.h"
 #include "data/services/off_thread.h"
+#include "data/services/owner_only.h"
 #include "data/services/user_folders.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ QCoro::Task<QString> Helper::propertyFile()
     const QString folder = QDir(documents).filePath(QStringLiteral("AumiraOne"));
     // Off the UI thread: the documents folder may sit on a disk that stalls.
     // Made outside the co_await: GCC 12 destroys a temporary argument of an awaited call twice.
-    QCoro::Task<bool> making = runOffThread([folder] { return QDir().mkpath(folder); });
+    QCoro::Task<bool> making = runOffThread([folder] { return OwnerOnly::makeFolder(folder); });
     const bool made = co_await std::move(making);
     if (!made)
         throw AppException(QStringLiteral("impossible de créer le dossier ") + folder);

@@ -1,5 +1,6 @@
 #include "utils/password_key.h"
 
+#include "data/models/json_text.h"
 #include "data/services/app_exception.h"
 
 #include <QDir>
@@ -29,12 +30,12 @@ std::optional<QString> keyFromInstallFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw unreadable();
     const QByteArray bytes = file.readAll();
-    const nlohmann::json install = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr,
-        /*allow_exceptions=*/false);
-    if (!install.is_object())
+    const std::optional<Json> install = JsonText::tryParse(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!install || !install->is_object())
         throw unreadable();
-    const auto member = install.find("passwordKey");
-    if (member == install.end() || member->is_null())
+    const auto member = install->find("passwordKey");
+    if (member == install->end() || member->is_null())
         return std::nullopt;
     if (!member->is_string())
         throw unreadable();

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 using std::chrono::minutes;
@@ -91,6 +93,7 @@ class TestTimeSlots : public QObject
 private slots:
     void timeSettings_data();
     void timeSettings();
+    void malformedTemplateTimeFails_data();
     void malformedTemplateTimeFails();
     void slotsOfADay_data();
     void slotsOfADay();
@@ -114,6 +117,8 @@ void TestTimeSlots::timeSettings_data()
         << "17:00" << 15;
     QTest::newRow("seconds ignored") << QStringList { "08:00:30-18:00:00" } << "08:00"
                                      << "18:00" << 15;
+    QTest::newRow("a day up to midnight") << QStringList { "00:00-24:00" } << "00:00"
+                                          << "24:00" << 15;
     QTest::newRow("start equals end: one hour") << QStringList { "10:00-10:00" } << "10:00"
                                                 << "11:00" << 15;
     QTest::newRow("first type of 30 decides over a later 20-minute appointment")
@@ -153,10 +158,24 @@ void TestTimeSlots::timeSettings()
     QCOMPARE(settings.granularity, granularity);
 }
 
+// No template can widen the window past one day: a time that is not "HH:mm" up to 24:00 fails.
+void TestTimeSlots::malformedTemplateTimeFails_data()
+{
+    QTest::addColumn<QString>("workingDay");
+    QTest::newRow("not numbers") << "8h-18:00";
+    QTest::newRow("hours without end") << "08:00-999999:00";
+    QTest::newRow("one minute past midnight") << "08:00-24:01";
+    QTest::newRow("seconds past midnight") << "08:00-24:00:01";
+    QTest::newRow("sixty minutes") << "08:60-18:00";
+    QTest::newRow("text after the minutes") << "08:00-18:00h";
+    QTest::newRow("one-digit hour") << "8:00-18:00";
+}
+
 void TestTimeSlots::malformedTemplateTimeFails()
 {
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-        Helper::calculateTimeSettings(QList<DayTemplate> { slotDay(QStringLiteral("8h-18:00")) }));
+    QFETCH(QString, workingDay);
+    QVERIFY_THROWS_EXCEPTION(
+        FormatError, Helper::calculateTimeSettings(QList<DayTemplate> { slotDay(workingDay) }));
 }
 
 void TestTimeSlots::slotsOfADay_data()
@@ -206,6 +225,9 @@ void TestTimeSlots::slotsOfADay_data()
         << window(480, 600, 30)
         << QStringList { "08:00-08:30 A 30", "08:30-09:00 " + g + " 30", "09:00-09:30 B 30",
                "09:30-10:00 " + g + " 30" };
+    QTest::newRow("slot length near the largest int: one slot cut at the window's end")
+        << "08:00-09:00" << QStringList() << window(480, 540, std::numeric_limits<int>::max())
+        << QStringList { "08:00-09:00 " + g + " 60" };
     QTest::newRow("period after the window not shown")
         << "08:00-09:00" << QStringList { "09:00-09:30 A" } << window(480, 540, 30)
         << QStringList { "08:00-08:30 " + g + " 30", "08:30-09:00 " + g + " 30" };

@@ -7,6 +7,8 @@
 #include "data/models/response.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/agenda_api_service.h"
+#include "utils/agenda_logic.h"
+#include "utils/helper.h"
 
 #include <QTest>
 
@@ -128,6 +130,56 @@ private slots:
         QCOMPARE(reply.error, error);
         QVERIFY(m_fixture->logLines().last().endsWith(
             QStringLiteral("Error fetching daily Rdvs: ") + error));
+    }
+
+    // A stored day whose hours are no "HH:mm" up to 24:00 is read with the default window and
+    // one warning: no reply makes the agenda build more than a day of slots.
+    void unreadableDayHoursGiveTheDefaultWindow_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("closing without end") << "08:00"
+                                             << "999999:00";
+        QTest::newRow("closing one minute past midnight") << "09:00"
+                                                          << "24:01";
+        QTest::newRow("opening not HH:mm") << "8h"
+                                           << "12:00";
+    }
+
+    void unreadableDayHoursGiveTheDefaultWindow()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, closing);
+        server().store().insert("agenda.day_template",
+            { { "id", 9 }, { "id_client", 7 }, { "id_contact", 2 }, { "is_deleted", 0 },
+                { "id_day", 0 }, { "day", "2024-03-04" }, { "author", "Claire" },
+                { "day_message", "" }, { "color", "#FFFFFF" }, { "key", opening.toStdString() },
+                { "value", closing.toStdString() } });
+        const QString warning = QStringLiteral("Heures illisibles pour le jour 2024-03-04");
+
+        const auto reply = awaitOutcome(service().fetchDayOrWeekRdvs(
+            QStringLiteral("2024-03-04"), QStringLiteral("2024-03-04"), 2));
+        QVERIFY2(reply.value, qPrintable(reply.error.value_or(QString())));
+        QCOMPARE(reply.value->lstDayTemplate.size(), 1);
+        const DayTemplate day = reply.value->lstDayTemplate.front();
+        QCOMPARE(day.key, QStringLiteral("08:00"));
+        QCOMPARE(day.value, QStringLiteral("18:00"));
+        QCOMPARE(m_fixture->logLines().filter(warning).size(), 1);
+        QVERIFY(m_fixture->logLines().filter(warning).first().contains(closing));
+
+        const TimeSettings settings = Helper::calculateTimeSettings(reply.value->lstDayTemplate);
+        // Checked before building the slots: a window without end would take all memory.
+        QCOMPARE(settings, (TimeSettings { std::chrono::hours(8), std::chrono::hours(18), 15 }));
+        const QList<Period> made = AgendaLogic::generateTimePeriods(
+            day, day.lstPeriod, reply.value->defaultTypePeriod, settings);
+        QCOMPARE(made.size(), 40);
+
+        const auto month = awaitOutcome(service().fetchMonthAgenda(2, QDate(2024, 3, 4)));
+        QVERIFY2(month.value, qPrintable(month.error.value_or(QString())));
+        QCOMPARE(month.value->lstDayTemplate.size(), 1);
+        QCOMPARE(month.value->lstDayTemplate.front().key, QStringLiteral("08:00"));
+        QCOMPARE(month.value->lstDayTemplate.front().value, QStringLiteral("18:00"));
+        QCOMPARE(m_fixture->logLines().filter(warning).size(), 2);
     }
 
     void month()

@@ -148,21 +148,29 @@ private slots:
     void signInRowWithoutText_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("decodingError");
-        QTest::newRow("empty") << QString() << false;
-        QTest::newRow("not JSON") << QStringLiteral("{oops") << true;
-        QTest::newRow("not an object") << QStringLiteral("[1,2]") << true;
+        QTest::addColumn<QString>("error"); // what the decoding error says; empty for none
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("not JSON") << QStringLiteral("{oops") << "parse error";
+        QTest::newRow("not an object")
+            << QStringLiteral("[1,2]") << "le texte n'est pas un objet JSON";
+        // Another user may write this row: read whole, it would overflow the stack.
+        QTest::newRow("a value nested 200,000 levels")
+            << "{\"a\": " + QString(200000, '[') + QString(200000, ']') + "}"
+            << "nest deeper than 256 levels";
     }
     void signInRowWithoutText()
     {
         QFETCH(QString, text);
-        QFETCH(bool, decodingError);
+        QFETCH(QString, error);
         seedRow(text.toStdString());
         awaitTask(settings().refreshSettingsFromServer(sessionToken()));
         QCOMPARE(fileText(), QByteArray("{}"));
         QCOMPARE(held().appSettings.rawSettings.size(), 0);
-        QCOMPARE(logCount(QStringLiteral("Erreur lors du décodage du JSON settings : ")),
-            decodingError ? 1 : 0);
+        const QStringList failures = fixture().logLines().filter(
+            QStringLiteral("Erreur lors du décodage du JSON settings : "));
+        QCOMPARE(failures.size(), error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty())
+            QVERIFY2(failures.first().contains(error), qPrintable(failures.first()));
     }
 
     void signInWithoutRowOrServerKeepsTheLocalSettings()

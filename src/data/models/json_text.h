@@ -2,18 +2,24 @@
 
 #include "data/models/json.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
-// The one way the program reads JSON text from outside: server replies, the settings file, cache
-// entries. Arrays and objects may nest at most `maxDepth` levels, far above any real record;
-// deeper text is refused before a value is built, so reading, copying and writing a value never
-// recurse without bound.
+// The one way the program reads JSON text from outside: server replies, the settings file and the
+// settings row, cache entries, files and the output of other processes. Arrays and objects may
+// nest at most `maxDepth` levels and a text may hold at most `maxBytes` bytes, far above any real
+// record or reply; a text past either limit is refused before a value is built, so reading,
+// copying and writing a value never recurse without bound, nor take memory without end.
+// Nothing else in the program calls the JSON library's parse.
 namespace JsonText {
 
 inline constexpr int maxDepth = 256;
+// 64 MiB: eight times the largest request body that the server takes in.
+inline constexpr std::size_t maxBytes = std::size_t(64) * 1024 * 1024;
 
-// The value of `text`; throws Json::parse_error when it is not JSON or nests too deep.
+// The value of `text`; throws Json::parse_error when it is not JSON, nests too deep or is too
+// long, and Json::out_of_range for a number beyond any double ("1e999").
 Json parse(std::string_view text);
 // The value of `text`, or none when parse would throw.
 std::optional<Json> tryParse(std::string_view text);

@@ -2,6 +2,7 @@
 // resource "properties"): replaced from the server at sign-in, saved after every change.
 #include "data/providers/settings_notifier2.h"
 
+#include "data/models/json_text.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
@@ -216,7 +217,7 @@ AppSettings SettingsNotifier2::mapServerSettingsToLocal(const ServerSetting& set
     if (!setting.text || setting.text->isEmpty())
         return AppSettings();
     try {
-        const Json decoded = Json::parse(setting.text->toStdString());
+        const Json decoded = JsonText::parse(setting.text->toStdString());
         if (!decoded.is_object())
             throw AppException(QStringLiteral("le texte n'est pas un objet JSON"));
         return AppSettings::fromJson(decoded);

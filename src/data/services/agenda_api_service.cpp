@@ -4,6 +4,7 @@
 #include "data/models/response.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
+#include "data/services/agenda_day_hours.h"
 #include "data/services/app_exception.h"
 #include "data/services/logged_body.h"
 #include "data/services/service_request.h"
@@ -96,7 +97,10 @@ QCoro::Task<AgendaRdvsResponse> AgendaApiService::_fetchRdvs(QString url)
     if (reply.status != 200)
         throw AppException(QStringLiteral("Failed to load agenda Rdvs: HTTP status ")
             + QString::number(reply.status));
-    co_return AgendaRdvsResponse::fromJson(ServiceRequest::decodeObject(reply));
+    // A day with unreadable hours is shown with the default window.
+    AgendaRdvsResponse read = AgendaRdvsResponse::fromJson(ServiceRequest::decodeObject(reply));
+    read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
+    co_return read;
 }
 
 QCoro::Task<AgendaMonthResponse> AgendaApiService::fetchMonthAgenda(int professionalId, QDate date)
@@ -118,7 +122,9 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::_fetchMonth(QString url)
     if (reply.status != 200)
         throw AppException(
             QStringLiteral("Failed to load agenda: HTTP status ") + QString::number(reply.status));
-    co_return AgendaMonthResponse::fromJson(ServiceRequest::decodeObject(reply));
+    AgendaMonthResponse read = AgendaMonthResponse::fromJson(ServiceRequest::decodeObject(reply));
+    read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
+    co_return read;
 }
 
 QCoro::Task<Response> AgendaApiService::saveObject(const MotherObject& record)

@@ -2,6 +2,7 @@
 
 #include "data/models/json_text.h"
 #include "data/services/app_exception.h"
+#include "data/services/owner_only.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,13 +31,7 @@ QSqlQuery prepared(const QString& connection, const QString& sql)
 // SQLite gives its journal the same permissions.
 void restrictToOwner(const QString& path)
 {
-    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
-            throw AppException(QStringLiteral("Impossible de créer ") + path);
-    }
-    if (!QFile::setPermissions(path, ownerOnly))
+    if (!OwnerOnly::prepareFile(path))
         throw AppException(QStringLiteral("Impossible de protéger ") + path);
 }
 
@@ -49,7 +44,7 @@ void run(QSqlQuery& query)
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& folder, const QString& name)
 {
-    if (!QDir().mkpath(folder))
+    if (!OwnerOnly::makeFolder(folder))
         throw AppException(QStringLiteral("Impossible de créer le dossier ") + folder);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
     restrictToOwner(path);

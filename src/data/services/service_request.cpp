@@ -1,5 +1,6 @@
 #include "data/services/service_request.h"
 
+#include "data/models/json_text.h"
 #include "data/models/read_errors.h"
 #include "data/providers/app_container.h"
 
@@ -21,8 +22,9 @@ QString bearer(AppContainer* container)
 Json decode(const HttpReply& reply)
 {
     try {
-        return Json::parse(reply.body.toStdString());
-    } catch (const Json::parse_error& error) {
+        return JsonText::parse(reply.body.toStdString());
+    } catch (const Json::exception& error) {
+        // parse_error, and out_of_range for a number beyond any double ("1e999").
         throw JsonTypeError(std::string("the reply is not JSON: ") + error.what());
     }
 }

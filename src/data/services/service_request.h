@@ -14,7 +14,8 @@ namespace ServiceRequest {
 HttpClient::Headers headers(const QString& authorization);
 // "Bearer " + the token that `container`'s token holder holds now ("Bearer " alone without one).
 QString bearer(AppContainer* container);
-// The body of a reply decoded as JSON; throws JsonTypeError when it is not JSON.
+// The body of a reply decoded as JSON through JsonText (bounded nesting and size); throws
+// JsonTypeError when it is not JSON or passes those bounds.
 Json decode(const HttpReply& reply);
 // The same, which must be a JSON object; throws JsonTypeError otherwise.
 Json decodeObject(const HttpReply& reply);

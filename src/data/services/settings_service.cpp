@@ -3,6 +3,7 @@
 #include "data/models/json_text.h"
 #include "data/services/app_exception.h"
 #include "data/services/off_thread.h"
+#include "data/services/owner_only.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
@@ -34,7 +35,7 @@ void keepCorruptCopy(const QString& path)
 {
     const QString copy = path + QStringLiteral(".corrupt");
     QFile::remove(copy);
-    if (QFile::copy(path, copy))
+    if (QFile::copy(path, copy) && QFile::setPermissions(copy, OwnerOnly::filePermissions))
         AppLogger::warning(QStringLiteral("Unreadable settings file kept as ") + copy);
     else
         AppLogger::error(QStringLiteral("Could not keep the unreadable settings file as ") + copy);
@@ -76,7 +77,9 @@ QCoro::Task<> SettingsService::saveLocalSettings(AppSettings settings)
     const QString path = co_await _localFile();
     QSaveFile file(path);
     const QByteArray text = settings.toJsonText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // The file there first, for its owner only: the new text takes over its permissions.
+    if (!OwnerOnly::prepareFile(path) || !file.open(QIODevice::WriteOnly)
+        || file.write(text) != text.size() || !file.commit())
         throw AppException(QStringLiteral("écriture impossible de ") + path + QStringLiteral(" : ")
             + file.errorString());
     AppLogger::info(QStringLiteral("Settings saved successfully in file."));
