@@ -69,7 +69,7 @@ Json roomRow(int id, const char* name, int bookable)
         { "color", "#00897B" }, { "id_site", 1 }, { "is_rdv", bookable } };
 }
 
-QString textOf(const Json& row, const char* key)
+QString viewText(const Json& row, const char* key)
 {
     const auto found = row.find(key);
     return found != row.end() && found->is_string()
@@ -109,7 +109,7 @@ private:
     Json dayStored(const char* date, int contact = 0)
     {
         for (const Json& row : server().store().list("agenda.day_template", 7, {}, std::nullopt)) {
-            if (textOf(row, "day") == QLatin1String(date)
+            if (viewText(row, "day") == QLatin1String(date)
                 && (contact == 0 || row.value("id_contact", 0) == contact))
                 return row;
         }
@@ -282,8 +282,8 @@ private slots:
         QCOMPARE(
             m_toasts.messages(ToasterColor::green).last(), QStringLiteral("Journée sauvegardée"));
         const Json stored = dayStored("2024-03-06");
-        QCOMPARE(textOf(stored, "day_message"), QStringLiteral("Fermé à 16h"));
-        QCOMPARE(textOf(stored, "author"), QStringLiteral("admin"));
+        QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
+        QCOMPARE(viewText(stored, "author"), QStringLiteral("admin"));
         QCOMPARE(stored.value("userid_create", 0), 1);
         QCOMPARE(stored.value("id_contact", 0), 2);
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
@@ -323,9 +323,9 @@ private slots:
         QCOMPARE(agenda()->dayTypeProvider()->state().name, QStringLiteral("Garde"));
         QTRY_COMPARE(dayStored("2024-03-06").value("id_day", 0), 2);
         const Json stored = dayStored("2024-03-06");
-        QCOMPARE(textOf(stored, "color"), QStringLiteral("#FF9800"));
-        QCOMPARE(textOf(stored, "key"), QStringLiteral("07:00"));
-        QCOMPARE(textOf(stored, "day_message"), QStringLiteral("Mercredi"));
+        QCOMPARE(viewText(stored, "color"), QStringLiteral("#FF9800"));
+        QCOMPARE(viewText(stored, "key"), QStringLiteral("07:00"));
+        QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Mercredi"));
     }
 
     // A title focuses its day without fetching: the header and the footer follow it.
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(columns->state()[1].profId, 3);
     }
 
-    // One column's failed request fails the area with the error's textOf.
+    // One column's failed request fails the area with the error's viewText.
     void failedColumn()
     {
         setMode("day", "2,3");
@@ -428,7 +428,7 @@ private slots:
         shown->saveMessage();
         QTRY_VERIFY(!dayStored("2024-03-06", 3).is_null());
         QCOMPARE(dayStored("2024-03-06", 3).value("id_client", 0), 7);
-        QCOMPARE(textOf(dayStored("2024-03-06", 3), "day_message"), QStringLiteral("Congé"));
+        QCOMPARE(viewText(dayStored("2024-03-06", 3), "day_message"), QStringLiteral("Congé"));
     }
 
     // After the first load, a reload keeps the view shown until its reply comes.

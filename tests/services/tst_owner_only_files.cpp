@@ -80,25 +80,6 @@ private:
         return {};
     }
 
-    // Where `writer` writes, known before it runs.
-    static std::pair<QString, QString> placeOf(Writer writer, const TempUserFolders& folders)
-    {
-        const QString own = QDir(folders.documentsFolder()).filePath(QStringLiteral("AumiraOne"));
-        switch (writer) {
-        case Writer::log:
-            return { own + QStringLiteral("/logs"),
-                own + QStringLiteral("/logs/app_log_")
-                    + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                    + QStringLiteral(".txt") };
-        case Writer::settings:
-            return { own, settingsPath(folders) };
-        case Writer::cache:
-            return { folders.applicationSupportFolder() + QStringLiteral("/cache"),
-                folders.applicationSupportFolder() + QStringLiteral("/cache/api_cache.sqlite") };
-        }
-        return {};
-    }
-
 private slots:
     void init()
     {
@@ -131,8 +112,12 @@ private slots:
         QFETCH(bool, leftOpenBefore);
         TempUserFolders folders;
         if (leftOpenBefore) {
-            const auto [folder, file] = placeOf(writer, folders);
-            leaveReadable(folder, file);
+            // A real file of that kind, as an older run left it.
+            const auto [file, made] = write(writer, folders);
+            AppLogger::resetForTests();
+            for (const QString& folder : made)
+                QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
         }
         const auto [file, made] = write(writer, folders);
         QVERIFY(QFileInfo(file).size() > 0);
