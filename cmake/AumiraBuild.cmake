@@ -11,6 +11,8 @@ endif()
 option(AUMIRA_BUILD_BENCHMARKS "Build the benchmarks (on by default in Release builds)"
   ${AUMIRA_BENCHMARKS_DEFAULT})
 option(AUMIRA_PCH "Use precompiled headers" ON)
+option(AUMIRA_LEAN_MOC "Run moc without the include search paths (see moc_without_search_paths.sh.in)"
+  ON)
 
 # ccache keys on the compiler's input; precompiled headers need these relaxations to be cached.
 find_program(CCACHE_PROGRAM ccache)
@@ -66,4 +68,29 @@ function(aumira_reuse_precompiled target owner)
   if(AUMIRA_PCH)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   endif()
+endfunction()
+
+# Gives every target under `dir` that runs moc the lean moc (AUMIRA_LEAN_MOC).
+function(aumira_use_lean_moc dir)
+  if(NOT AUMIRA_LEAN_MOC)
+    return()
+  endif()
+  get_target_property(real_moc Qt6::moc IMPORTED_LOCATION)
+  set(wrapper ${PROJECT_BINARY_DIR}/moc_without_search_paths.sh)
+  if(NOT EXISTS ${wrapper})
+    set(AUMIRA_REAL_MOC ${real_moc})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc_without_search_paths.sh.in ${wrapper} @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    aumira_use_lean_moc(${subdir})
+  endforeach()
 endfunction()
