@@ -2,8 +2,8 @@
 
 #include "condition_parser.h"
 #include "json_reading.h"
+#include "secret_keys.h"
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -14,8 +14,6 @@ struct sqlite3;
 
 namespace testserver {
 
-// Keys that the store keeps but the server never answers.
-inline constexpr std::array<const char*, 2> secretKeys { "password", "remember_token" };
 // `row` without its secretKeys.
 Json withoutSecrets(Json row);
 

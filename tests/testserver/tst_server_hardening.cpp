@@ -282,6 +282,56 @@ private slots:
         QVERIFY(!login("pro@example.org").empty());
     }
 
+    void secretKeysCannotBeNamedInConditions_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("condition");
+        // Each would answer a row or none depending on the sealed password or the token.
+        QTest::newRow("range on the password") << "/objects"
+                                               << "person.user"
+                                               << "value = 'admin@example.org' AND password >= 'M'";
+        QTest::newRow("name in capitals") << "/object"
+                                          << "person.user"
+                                          << "PASSWORD LIKE 'a%'";
+        QTest::newRow("quoted name") << "/objects"
+                                     << "person.user"
+                                     << "\"remember_token\" = 'kept-secret'";
+        QTest::newRow("under NOT, in a list") << "/objects"
+                                              << "person.user"
+                                              << "NOT (password IN ('x', 'y'))";
+        QTest::newRow("as the value side") << "/objects"
+                                           << "person.user"
+                                           << "'M' <= password";
+        QTest::newRow("order by the password") << "/objects"
+                                               << "person.user"
+                                               << "id > 0 ORDER BY password";
+        QTest::newRow("order by the token") << "/object"
+                                            << "person.user"
+                                            << "ORDER BY id, remember_token DESC";
+        QTest::newRow("any table") << "/objects"
+                                   << "public.type"
+                                   << "password IS NULL";
+    }
+
+    void secretKeysCannotBeNamedInConditions()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, table);
+        QFETCH(QString, condition);
+        const std::string token = login("pro@example.org");
+        const Reply reply = post(path.toStdString(),
+            { { "table", table.toStdString() }, { "condition", condition.toStdString() } }, token);
+        QCOMPARE(reply.status, 400);
+        QVERIFY2(isRefusal(reply), reply.body.c_str());
+        // Other keys of the same rows still answer.
+        QCOMPARE(
+            post(path.toStdString(),
+                { { "table", table.toStdString() }, { "condition", "id > 0 ORDER BY key" } }, token)
+                .status,
+            200);
+    }
+
     void writesToUsersAndRolesNeedTheRight_data()
     {
         QTest::addColumn<QString>("email");
