@@ -363,6 +363,98 @@ private slots:
         QCOMPARE(post("/objects", { { "table", "security.role" } }, token).status, 200);
     }
 
+    void preferencesRowsAreTheirUsersOnly_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<int>("self");
+        QTest::addColumn<int>("own");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<int>("otherUser");
+        // Rights give no way into a colleague's preferences.
+        QTest::newRow("professional") << "pro@example.org" << 13 << 21 << 20 << 11;
+        QTest::newRow("administrator") << "admin@example.org" << 11 << 20 << 21 << 13;
+    }
+
+    void preferencesRowsAreTheirUsersOnly()
+    {
+        QFETCH(QString, email);
+        QFETCH(int, self);
+        QFETCH(int, own);
+        QFETCH(int, other);
+        QFETCH(int, otherUser);
+        auto& store = m_server->store();
+        const auto preferences = [](int id, int userId) {
+            return Json { { "id", id }, { "id_client", 7 }, { "id_user", userId },
+                { "resource", "properties" }, { "is_deleted", 0 }, { "text", "{}" } };
+        };
+        store.insert("public.settings", preferences(20, 11));
+        store.insert("public.settings", preferences(21, 13));
+        store.insert("public.settings",
+            { { "id", 22 }, { "id_client", 7 }, { "id_user", 11 }, { "resource", "case" },
+                { "is_deleted", 0 }, { "text", "<p>modèle</p>" } });
+        const auto stored = [&] {
+            return Json(store.list("public.settings", std::nullopt, {}, std::nullopt)).dump();
+        };
+        const std::string before = stored();
+        const std::string token = login(email.toStdString());
+
+        // Reads: the own row and the shared template, never the colleague's row.
+        Json ids = Json::array();
+        for (const Json& row :
+            post("/objects", { { "table", "public.settings" } }, token).json["data"])
+            ids.push_back(row["id"]);
+        QCOMPARE(ids.dump(), Json({ std::min(own, 22), std::max(own, 22) }).dump());
+        const std::string otherCondition = "id_user = " + std::to_string(otherUser)
+            + " AND resource='properties' AND is_deleted=0";
+        const Reply read = post(
+            "/object", { { "table", "public.settings" }, { "condition", otherCondition } }, token);
+        QCOMPARE(read.status, 200);
+        QVERIFY(read.json["data"].is_null());
+
+        // Writes: rewriting, taking over, planting a row for the colleague, removing it.
+        Json rewritten = preferences(other, otherUser);
+        rewritten["text"] = R"({"theme":"light"})";
+        Json taken = rewritten;
+        taken["id_user"] = self;
+        Json planted = preferences(0, otherUser);
+        const Reply rewrite = post("/object/save",
+            { { "table", "public.settings" }, { "id_client", 7 }, { "object", rewritten } }, token);
+        const Reply takeOver = post("/object/save",
+            { { "table", "public.settings" }, { "id_client", 7 }, { "object", taken } }, token);
+        const Reply plant = post("/object/save",
+            { { "table", "public.settings" }, { "id_client", 7 }, { "object", planted } }, token);
+        const Reply plantMany = post("/objects/save",
+            { { "table", "public.settings" }, { "id_client", 7 },
+                { "object", { preferences(0, self), planted } } },
+            token);
+        const Reply removal
+            = call("DELETE", "/object/public.settings/id/" + std::to_string(other), {}, token);
+        QCOMPARE(rewrite.status, 404);
+        QCOMPARE(takeOver.status, 404);
+        QCOMPARE(plant.status, 403);
+        QCOMPARE(plantMany.status, 403);
+        QCOMPARE(removal.status, 404);
+        for (const Reply* refused : { &rewrite, &takeOver, &plant, &plantMany, &removal })
+            QVERIFY(isRefusal(*refused));
+        QCOMPARE(stored(), before);
+
+        // The program's own sync still reads and writes the user's row.
+        const std::string ownCondition
+            = "id_user = " + std::to_string(self) + " AND resource='properties' AND is_deleted=0";
+        QCOMPARE(post("/object", { { "table", "public.settings" }, { "condition", ownCondition } },
+                     token)
+                     .json["data"]["id"]
+                     .get<int>(),
+            own);
+        Json mine = preferences(own, self);
+        mine["text"] = R"({"theme":"light"})";
+        QCOMPARE(
+            post("/object/save",
+                { { "table", "public.settings" }, { "id_client", 7 }, { "object", mine } }, token)
+                .status,
+            200);
+    }
+
     void oversizedBodyIsRefusedBeforeItIsRead()
     {
         RawConnection connection(m_server->port());

@@ -5,6 +5,7 @@
 #include "route_support.h"
 #include "routes.h"
 #include "server_context.h"
+#include "settings_privacy.h"
 
 #include <httplib.h>
 
@@ -95,7 +96,8 @@ void listRows(ServerContext& context, const httplib::Request& request, httplib::
     const Session session = authorize(context, request);
     const Json body = bodyObject(request);
     const std::string table = knownTable(body);
-    const SqlCondition condition = ConditionParser::parse(conditionText(body), "data");
+    const SqlCondition condition
+        = readableSettingsOnly(table, session, ConditionParser::parse(conditionText(body), "data"));
     Json rows = Json::array();
     for (Json& row : context.store.list(table, session.tenant, condition, limitOf(body)))
         rows.push_back(withoutSecrets(std::move(row)));
@@ -107,7 +109,8 @@ void findRow(ServerContext& context, const httplib::Request& request, httplib::R
     const Session session = authorize(context, request);
     const Json body = bodyObject(request);
     const std::string table = knownTable(body);
-    const SqlCondition condition = ConditionParser::parse(conditionText(body), "data");
+    const SqlCondition condition
+        = readableSettingsOnly(table, session, ConditionParser::parse(conditionText(body), "data"));
     const std::vector<Json> rows = context.store.list(table, session.tenant, condition, 1);
     if (rows.empty())
         send(response, 200, envelope("object", true, "Aucun objet", nullptr));
@@ -124,6 +127,7 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
     checkWriteRight(context, session, table);
     const auto row = body.find("object");
     Json object = row == body.end() ? Json() : *row;
+    checkSettingsWrite(context, session, table, object);
     Json saved = table == "product.item_resource"
         ? saveProductLine(context, session, std::move(object))
         : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
@@ -142,6 +146,8 @@ void saveRows(ServerContext& context, const httplib::Request& request, httplib::
     const auto rows = body.find("object");
     if (rows == body.end() || !rows->is_array())
         throw RequestError(400, "\"object\" doit être une liste");
+    for (const Json& each : *rows)
+        checkSettingsWrite(context, session, table, each);
     Json saved = Json::array();
     for (Json& row : context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
         saved.push_back(withoutSecrets(std::move(row)));
@@ -161,6 +167,7 @@ void deleteRow(ServerContext& context, const httplib::Request& request, httplib:
         throw RequestError(400, "Identifiant invalide");
     }
     checkWriteRight(context, session, table);
+    checkSettingsRemoval(context, session, table, id);
     context.store.remove(table, session.tenant, id);
     send(response, 200, envelope("delete", true, "Objet supprimé", nullptr));
 }
