@@ -455,6 +455,55 @@ private slots:
             200);
     }
 
+    void agendaTimesAreBoundedToADay_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("time"); // as JSON
+        QTest::addColumn<int>("status");
+        QTest::newRow("day without end") << "agenda.day_template"
+                                         << "value" << QByteArray(R"("999999:00")") << 400;
+        QTest::newRow("day ending at midnight") << "agenda.day_template"
+                                                << "value" << QByteArray(R"("24:00")") << 200;
+        QTest::newRow("a minute past midnight") << "agenda.day_template"
+                                                << "value" << QByteArray(R"("24:01")") << 400;
+        QTest::newRow("day left open") << "agenda.day_template"
+                                       << "key" << QByteArray(R"("")") << 200;
+        QTest::newRow("day type, one digit hour") << "agenda.day"
+                                                  << "key" << QByteArray(R"("8:00")") << 400;
+        QTest::newRow("day type with seconds") << "agenda.day"
+                                               << "value" << QByteArray(R"("18:00:00")") << 400;
+        QTest::newRow("period with seconds") << "agenda.periode"
+                                             << "end_time" << QByteArray(R"("12:30:00")") << 200;
+        QTest::newRow("period past the day") << "agenda.periode"
+                                             << "start_time" << QByteArray(R"("25:00")") << 400;
+        QTest::newRow("appointment minutes") << "agenda.rdv"
+                                             << "end_time" << QByteArray(R"("10:60")") << 400;
+        QTest::newRow("appointment as a number") << "agenda.rdv"
+                                                 << "start_time" << QByteArray("900") << 400;
+    }
+
+    void agendaTimesAreBoundedToADay()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, time);
+        QFETCH(int, status);
+        const std::string token = login("pro@example.org");
+        Json row { { "id", 0 }, { "key", "08:00" }, { "value", "18:00" }, { "start_time", "09:00" },
+            { "end_time", "10:00" }, { "time", 60 } };
+        row[key.toStdString()] = Json::parse(time.toStdString());
+        const Reply one = post("/object/save",
+            { { "table", table.toStdString() }, { "id_client", 7 }, { "object", row } }, token);
+        const Reply many = post("/objects/save",
+            { { "table", table.toStdString() }, { "id_client", 7 }, { "object", { row } } }, token);
+        QCOMPARE(one.status, status);
+        QCOMPARE(many.status, status);
+        const std::size_t stored
+            = m_server->store().list(table.toStdString(), 7, {}, std::nullopt).size();
+        QCOMPARE(stored, std::size_t(status == 200 ? 2 : 0));
+    }
+
     void oversizedBodyIsRefusedBeforeItIsRead()
     {
         RawConnection connection(m_server->port());

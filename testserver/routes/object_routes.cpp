@@ -1,3 +1,4 @@
+#include "agenda_times.h"
 #include "condition_parser.h"
 #include "known_tables.h"
 #include "request_error.h"
@@ -128,6 +129,7 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
     const auto row = body.find("object");
     Json object = row == body.end() ? Json() : *row;
     checkSettingsWrite(context, session, table, object);
+    checkAgendaTimes(table, object);
     Json saved = table == "product.item_resource"
         ? saveProductLine(context, session, std::move(object))
         : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
@@ -146,8 +148,10 @@ void saveRows(ServerContext& context, const httplib::Request& request, httplib::
     const auto rows = body.find("object");
     if (rows == body.end() || !rows->is_array())
         throw RequestError(400, "\"object\" doit être une liste");
-    for (const Json& each : *rows)
+    for (const Json& each : *rows) {
         checkSettingsWrite(context, session, table, each);
+        checkAgendaTimes(table, each);
+    }
     Json saved = Json::array();
     for (Json& row : context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
         saved.push_back(withoutSecrets(std::move(row)));
