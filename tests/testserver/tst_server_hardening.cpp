@@ -2,6 +2,7 @@
 
 #include "demo_data.h"
 #include "json_reading.h"
+#include "known_tables.h"
 #include "test_server.h"
 
 #include <httplib.h>
@@ -502,6 +503,75 @@ private slots:
         const std::size_t stored
             = m_server->store().list(table.toStdString(), 7, {}, std::nullopt).size();
         QCOMPARE(stored, std::size_t(status == 200 ? 2 : 0));
+    }
+
+    void refusedSavesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("object"); // as JSON
+        QTest::addColumn<int>("status");
+        const QByteArray foreignParticipant = R"([{"id_client": 8, "id_contact": 5}])";
+        const QByteArray unknownEntry = R"([{"id": 999, "value": "x"}])";
+        QTest::newRow("new appointment, participant of another tenant")
+            << "/object/save"
+            << "agenda.rdv"
+            << (R"({"id": 0, "start_time": "11:00", "time": 30, "lstRdvContacts": )"
+                   + foreignParticipant + "}")
+            << 403;
+        QTest::newRow("edited appointment, participant of another tenant")
+            << "/object/save"
+            << "agenda.rdv"
+            << (R"({"id": 30, "start_time": "11:00", "time": 30, "lstRdvContacts": )"
+                   + foreignParticipant + "}")
+            << 403;
+        QTest::newRow("new product line, unknown information entry")
+            << "/object/save"
+            << "product.item_resource"
+            << (R"({"id": 0, "name": "nouvelle", "lstExtraInfo": )" + unknownEntry + "}") << 404;
+        QTest::newRow("edited product line, unknown information entry")
+            << "/object/save"
+            << "product.item_resource"
+            << (R"({"id": 40, "name": "changée", "lstExtraInfo": )" + unknownEntry + "}") << 404;
+        QTest::newRow("list whose second row is refused")
+            << "/objects/save"
+            << "public.type" << QByteArray(R"([{"id": 0, "name": "c"}, {"id": 2, "name": "d"}])")
+            << 404;
+    }
+
+    void refusedSavesChangeNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, table);
+        QFETCH(QByteArray, object);
+        QFETCH(int, status);
+        auto& store = m_server->store();
+        store.insert("agenda.rdv",
+            { { "id", 30 }, { "id_client", 7 }, { "start_time", "09:00" }, { "time", 60 },
+                { "lstRdvContacts", Json::array() } });
+        store.insert(
+            "product.item_resource", { { "id", 40 }, { "id_client", 7 }, { "name", "ligne" } });
+        const auto everything = [&] {
+            Json rows = Json::object();
+            for (const std::string& name : testserver::knownTables())
+                rows[name] = store.list(name, std::nullopt, {}, std::nullopt);
+            return rows.dump();
+        };
+        const std::string before = everything();
+        const Reply reply = post(path.toStdString(),
+            { { "table", table.toStdString() }, { "id_client", 7 },
+                { "object", Json::parse(object.toStdString()) } },
+            login("pro@example.org"));
+        QCOMPARE(reply.status, status);
+        QVERIFY(isRefusal(reply));
+        QCOMPARE(everything(), before);
+        // The store still writes afterwards: nothing was left open.
+        QCOMPARE(post("/object/save",
+                     { { "table", "public.type" }, { "id_client", 7 },
+                         { "object", { { "id", 0 }, { "name", "e" } } } },
+                     login("pro@example.org"))
+                     .status,
+            200);
     }
 
     void oversizedBodyIsRefusedBeforeItIsRead()

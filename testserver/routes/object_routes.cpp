@@ -128,12 +128,16 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
     checkWriteRight(context, session, table);
     const auto row = body.find("object");
     Json object = row == body.end() ? Json() : *row;
-    checkSettingsWrite(context, session, table, object);
     checkAgendaTimes(table, object);
-    Json saved = table == "product.item_resource"
-        ? saveProductLine(context, session, std::move(object))
-        : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
-                                : context.store.save(table, session.tenant, std::move(object));
+    // A row and the rows it carries are one transaction: a refusal of any keeps none.
+    Json saved;
+    context.store.atomically([&] {
+        checkSettingsWrite(context, session, table, object);
+        saved = table == "product.item_resource"
+            ? saveProductLine(context, session, std::move(object))
+            : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
+                                    : context.store.save(table, session.tenant, std::move(object));
+    });
     send(response, 200,
         envelope("save", true, "Objet enregistré", withoutSecrets(std::move(saved))));
 }
@@ -148,13 +152,16 @@ void saveRows(ServerContext& context, const httplib::Request& request, httplib::
     const auto rows = body.find("object");
     if (rows == body.end() || !rows->is_array())
         throw RequestError(400, "\"object\" doit être une liste");
-    for (const Json& each : *rows) {
-        checkSettingsWrite(context, session, table, each);
+    for (const Json& each : *rows)
         checkAgendaTimes(table, each);
-    }
     Json saved = Json::array();
-    for (Json& row : context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
-        saved.push_back(withoutSecrets(std::move(row)));
+    context.store.atomically([&] {
+        for (const Json& each : *rows)
+            checkSettingsWrite(context, session, table, each);
+        for (Json& row :
+            context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
+            saved.push_back(withoutSecrets(std::move(row)));
+    });
     send(response, 200, envelope("saveList", true, "Objets enregistrés", std::move(saved)));
 }
 
@@ -171,8 +178,10 @@ void deleteRow(ServerContext& context, const httplib::Request& request, httplib:
         throw RequestError(400, "Identifiant invalide");
     }
     checkWriteRight(context, session, table);
-    checkSettingsRemoval(context, session, table, id);
-    context.store.remove(table, session.tenant, id);
+    context.store.atomically([&] {
+        checkSettingsRemoval(context, session, table, id);
+        context.store.remove(table, session.tenant, id);
+    });
     send(response, 200, envelope("delete", true, "Objet supprimé", nullptr));
 }
 
