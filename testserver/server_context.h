@@ -20,6 +20,8 @@ struct TestServerOptions
     // Every endpoint lives under it, as the client's base address ends with it.
     std::string basePath = "/api";
     std::chrono::seconds tokenLifetime = std::chrono::hours(8);
+    // How long after its sign-in a session ends, however often /auth/refresh renews its token.
+    std::chrono::seconds longestSessionLifetime = std::chrono::hours(12);
     // A request whose body is larger is refused (413) before its body is read.
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
     // Connections served at once; a slow sender holds one of them until its read time-out.

@@ -131,12 +131,18 @@ private:
             && body.value("success", true) == false && body["message"].is_string();
     }
 
-private slots:
-    void init()
+    static testserver::TestServerOptions serverOptions()
     {
         testserver::TestServerOptions options;
         options.passwordKey = passwordKey;
         options.maxBodyBytes = 1024 * 1024;
+        return options;
+    }
+
+    // A fresh server with `options`, its roles, users and a few rows.
+    void startServer(const testserver::TestServerOptions& options)
+    {
+        m_http.reset();
         m_server = std::make_unique<TestServer>(options);
         m_http = std::make_unique<httplib::Client>("127.0.0.1", m_server->start());
         auto& store = m_server->store();
@@ -154,6 +160,9 @@ private slots:
         store.insert("public.type", { { "id", 1 }, { "id_client", 7 }, { "name", "a" } });
         store.insert("public.type", { { "id", 2 }, { "id_client", 8 }, { "name", "b" } });
     }
+
+private slots:
+    void init() { startServer(serverOptions()); }
 
     void cleanup()
     {
@@ -572,6 +581,61 @@ private slots:
                      login("pro@example.org"))
                      .status,
             200);
+    }
+
+    void removedUsersLoseTheirTokens_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray deactivated = R"({"id": 13, "key": "pro", "value": "pro@example.org",
+            "client": "ACME", "roles": [3], "is_deleted": 1})";
+        QTest::newRow("deleted") << "DELETE"
+                                 << "/object/person.user/id/13" << QByteArray();
+        QTest::newRow("deactivated")
+            << "POST"
+            << "/object/save"
+            << (R"({"table": "person.user", "id_client": 7, "object": )" + deactivated + "}");
+        QTest::newRow("deactivated in a list")
+            << "POST"
+            << "/objects/save"
+            << (R"({"table": "person.user", "id_client": 7, "object": [)" + deactivated + "]}");
+    }
+
+    void removedUsersLoseTheirTokens()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        const std::string professional = login("pro@example.org");
+        const std::string administrator = login("admin@example.org");
+        const Json list { { "table", "public.type" } };
+        QCOMPARE(post("/objects", list, professional).status, 200);
+        QCOMPARE(call(method.toStdString(), path.toStdString(), body.toStdString(), administrator)
+                     .status,
+            200);
+        QCOMPARE(post("/objects", list, professional).status, 401);
+        QCOMPARE(post("/auth/refresh", Json::object(), professional).status, 401);
+        QVERIFY(login("pro@example.org").empty());
+        QCOMPARE(post("/objects", list, administrator).status, 200);
+    }
+
+    void refreshDoesNotOutliveTheLongestLifetime()
+    {
+        testserver::TestServerOptions options = serverOptions();
+        options.longestSessionLifetime = std::chrono::seconds(1);
+        startServer(options);
+        const std::string token = login("pro@example.org");
+        const Reply renewed = post("/auth/refresh", Json::object(), token);
+        QCOMPARE(renewed.status, 200);
+        const std::string next = renewed.json["access_token"].get<std::string>();
+        QCOMPARE(post("/objects", { { "table", "public.type" } }, next).status, 200);
+        QTest::qSleep(1100);
+        QCOMPARE(post("/objects", { { "table", "public.type" } }, next).status, 401);
+        QCOMPARE(post("/auth/refresh", Json::object(), next).status, 401);
+        // Signing in again starts a new session.
+        QCOMPARE(
+            post("/objects", { { "table", "public.type" } }, login("pro@example.org")).status, 200);
     }
 
     void oversizedBodyIsRefusedBeforeItIsRead()

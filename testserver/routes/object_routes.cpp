@@ -30,6 +30,14 @@ void checkWriteRight(ServerContext& context, const Session& session, const std::
         requireRight(context, session, "menu.users.management");
 }
 
+// A user row deleted or deactivated ("is_deleted" 1) no longer speaks through the tokens it holds.
+void endTokensOfRemovedUser(
+    ServerContext& context, const Session& session, const std::string& table, const Json& row)
+{
+    if (table == "person.user" && integerOr(row, "is_deleted", 0) == 1)
+        context.sessions.endUser(session.tenant, integerOr(row, "id", 0));
+}
+
 // A product line carries its information entries in "lstExtraInfo": each is stored as a row of
 // "public.extra_info" of its own, linked to the line's id (the new id for a new line), and the
 // line is answered with the entries as stored.
@@ -138,6 +146,7 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
             : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
                                     : context.store.save(table, session.tenant, std::move(object));
     });
+    endTokensOfRemovedUser(context, session, table, saved);
     send(response, 200,
         envelope("save", true, "Objet enregistré", withoutSecrets(std::move(saved))));
 }
@@ -162,6 +171,8 @@ void saveRows(ServerContext& context, const httplib::Request& request, httplib::
             context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
             saved.push_back(withoutSecrets(std::move(row)));
     });
+    for (const Json& row : saved)
+        endTokensOfRemovedUser(context, session, table, row);
     send(response, 200, envelope("saveList", true, "Objets enregistrés", std::move(saved)));
 }
 
@@ -182,6 +193,7 @@ void deleteRow(ServerContext& context, const httplib::Request& request, httplib:
         checkSettingsRemoval(context, session, table, id);
         context.store.remove(table, session.tenant, id);
     });
+    endTokensOfRemovedUser(context, session, table, Json { { "id", id }, { "is_deleted", 1 } });
     send(response, 200, envelope("delete", true, "Objet supprimé", nullptr));
 }
 
