@@ -17,8 +17,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using testserver::Json;
 using testserver::TestServer;
@@ -31,6 +35,7 @@ struct Reply
     int status = 0;
     std::string body;
     Json json;
+    std::string retryAfter;
 };
 
 // A raw connection to the server, for requests that a well-behaved client would not send.
@@ -58,6 +63,13 @@ public:
     {
         return ::send(m_socket, text.data(), text.size(), MSG_NOSIGNAL)
             == static_cast<ssize_t>(text.size());
+    }
+    // True once the server has sent something or closed the connection.
+    bool answered()
+    {
+        char byte = 0;
+        const ssize_t got = ::recv(m_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return got > 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || got == 0;
     }
     // The first bytes that the server sends, waiting at most 5 s for them.
     std::string receive()
@@ -101,7 +113,8 @@ private:
             : m_http->Post(url, headers, body, "application/json");
         if (!result)
             return {};
-        return { result->status, result->body, Json::parse(result->body, nullptr, false) };
+        return { result->status, result->body, Json::parse(result->body, nullptr, false),
+            result->get_header_value("Retry-After") };
     }
 
     Reply post(const std::string& path, const Json& body, const std::string& token)
@@ -674,6 +687,141 @@ private slots:
         QVERIFY(result);
         QCOMPARE(result->status, 200);
         QVERIFY(timer.elapsed() < 2000);
+    }
+
+    void chunkedBodiesAreRefusedInAnyLetterCase_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("capital") << "Chunked";
+        QTest::newRow("all capitals") << "CHUNKED";
+        QTest::newRow("after another coding") << "gzip, Chunked";
+    }
+
+    void chunkedBodiesAreRefusedInAnyLetterCase()
+    {
+        QFETCH(QString, encoding);
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.send("POST /api/object/save HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
+            + encoding.toStdString() + "\r\n\r\nfffffff\r\n"));
+        const std::string reply = connection.receive();
+        QVERIFY2(reply.rfind("HTTP/1.1 411", 0) == 0, reply.c_str());
+    }
+
+    void headersAreBounded_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("lineBytes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("usual headers") << 20 << 100 << 200;
+        QTest::newRow("100 header lines") << 97 << 20 << 200;
+        QTest::newRow("101 header lines") << 99 << 20 << 431;
+        QTest::newRow("20,000 header lines") << 20000 << 20 << 431;
+        QTest::newRow("one header of 200 KB") << 1 << 200000 << 431;
+        QTest::newRow("70 KB over a few lines") << 10 << 7000 << 431;
+    }
+
+    void headersAreBounded()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, lineBytes);
+        QFETCH(int, status);
+        // Host and Connection are two lines of their own.
+        std::string request = "GET /api/version HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+        for (int i = 0; i < lines; ++i)
+            request += "X-Filler-" + std::to_string(i) + ": "
+                + std::string(static_cast<std::size_t>(lineBytes), 'a') + "\r\n";
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.send(request + "\r\n"));
+        const std::string reply = connection.receive();
+        const std::string expected = "HTTP/1.1 " + std::to_string(status);
+        QVERIFY2(reply.rfind(expected, 0) == 0, reply.substr(0, 200).c_str());
+        // The server goes on answering.
+        QCOMPARE(m_http->Get("/api/version")->status, 200);
+    }
+
+    void slowSendersAreCutOffAtTheTimeLimit()
+    {
+        testserver::TestServerOptions options = serverOptions();
+        options.requestLimits.timeLimit = std::chrono::seconds(1);
+        startServer(options);
+        // More trickling connections than workers, each sending a byte every 300 ms: no single
+        // read ever waits long, but no request ever ends.
+        const std::string request = "POST /api/objects HTTP/1.1\r\nHost: x\r\nX-Slow: "
+            + std::string(100, 'a') + "\r\n\r\n";
+        std::vector<std::unique_ptr<RawConnection>> trickling;
+        for (int i = 0; i < 40; ++i)
+            trickling.push_back(std::make_unique<RawConnection>(m_server->port()));
+        std::atomic<bool> done = false;
+        std::thread trickle([&] {
+            for (std::size_t at = 0; at < request.size() && !done; ++at) {
+                for (auto& connection : trickling) {
+                    if (!connection->answered())
+                        connection->send(request.substr(at, 1));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+        });
+        QElapsedTimer timer;
+        timer.start();
+        httplib::Client client("127.0.0.1", m_server->port());
+        client.set_read_timeout(std::chrono::seconds(8));
+        const httplib::Result result = client.Get("/api/version");
+        const qint64 waited = timer.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(trickling.begin(), trickling.end(),
+                                     [](const auto& connection) { return connection->answered(); }),
+            5000);
+        done = true;
+        trickle.join();
+        QVERIFY(result);
+        QCOMPARE(result->status, 200);
+        QVERIFY2(waited < 3500, std::to_string(waited).c_str());
+        for (auto& connection : trickling) {
+            const std::string reply = connection->receive();
+            QVERIFY2(reply.rfind("HTTP/1.1 408", 0) == 0, reply.c_str());
+        }
+    }
+
+    void secondServerOnAUsedPortFails()
+    {
+        TestServer second(serverOptions());
+        bool refused = false;
+        try {
+            second.start(m_server->port());
+        } catch (const std::runtime_error&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(m_http->Get("/api/version")->status, 200);
+    }
+
+    void signInSlowsAfterRepeatedFailures()
+    {
+        const auto signIn = [&](const char* email, const char* password, const char* client) {
+            return post("/login",
+                { { "value", email }, { "password", password }, { "client", client } }, {});
+        };
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(signIn("pro@example.org", "guess", "ACME").status, 401);
+        // Even the right password waits now, and nothing tells whether it was right.
+        const Reply held = signIn("pro@example.org", "s3cret", "ACME");
+        QCOMPARE(held.status, 429);
+        QVERIFY(isRefusal(held));
+        QCOMPARE(held.retryAfter, std::string("1"));
+        // Other accounts, and the same e-mail under another client code, are not held.
+        QCOMPARE(signIn("admin@example.org", "s3cret", "ACME").status, 200);
+        QCOMPARE(signIn("pro@example.org", "guess", "OTHER").status, 401);
+
+        QTest::qSleep(1100);
+        QCOMPARE(signIn("pro@example.org", "guess", "ACME").status, 401);
+        const Reply longer = signIn("pro@example.org", "s3cret", "ACME");
+        QCOMPARE(longer.status, 429);
+        QCOMPARE(longer.retryAfter, std::string("2"));
+        QTest::qSleep(2100);
+        // A success forgets the failures.
+        QCOMPARE(signIn("pro@example.org", "s3cret", "ACME").status, 200);
+        QCOMPARE(signIn("pro@example.org", "guess", "ACME").status, 401);
+        QCOMPARE(signIn("pro@example.org", "s3cret", "ACME").status, 200);
     }
 
     void expiredSessionsArePurged()
