@@ -18,11 +18,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The milliseconds left until `deadline`, at least 0.
+// The milliseconds left until `deadline`, rounded up so that a wait of that length reaches it; at
+// least 0.
 int millisecondsUntil(Clock::time_point deadline)
 {
-    const auto left
-        = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
@@ -94,7 +94,7 @@ public:
         if (m_refused)
             return -1;
         if (m_offset == m_filled) {
-            if (!_awaitReadable()) {
+            if (Clock::now() >= m_deadline || !_awaitReadable()) {
                 if (Clock::now() >= m_deadline)
                     _refuse(408, "Request Timeout", "Requête trop lente");
                 return -1;

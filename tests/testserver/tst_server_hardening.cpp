@@ -422,9 +422,9 @@ private slots:
         const std::string token = login(email.toStdString());
 
         // Reads: the own row and the shared template, never the colleague's row.
+        const Reply listed = post("/objects", { { "table", "public.settings" } }, token);
         Json ids = Json::array();
-        for (const Json& row :
-            post("/objects", { { "table", "public.settings" } }, token).json["data"])
+        for (const Json& row : listed.json["data"])
             ids.push_back(row["id"]);
         QCOMPARE(ids.dump(), Json({ std::min(own, 22), std::max(own, 22) }).dump());
         const std::string otherCondition = "id_user = " + std::to_string(otherUser)
