@@ -452,7 +452,7 @@ private slots:
             token);
         const Reply removal
             = call("DELETE", "/object/public.settings/id/" + std::to_string(other), {}, token);
-        QCOMPARE(rewrite.status, 404);
+        QCOMPARE(rewrite.status, 403);
         QCOMPARE(takeOver.status, 404);
         QCOMPARE(plant.status, 403);
         QCOMPARE(plantMany.status, 403);
