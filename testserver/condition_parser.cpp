@@ -1,6 +1,7 @@
 #include "condition_parser.h"
 
 #include "request_error.h"
+#include "secret_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -284,7 +285,7 @@ private:
         switch (token.kind) {
         case Kind::QuotedName:
             ++m_at;
-            return key(token.text, parameters);
+            return key(token.text, token.position, parameters);
         case Kind::Text:
             ++m_at;
             parameters.emplace_back(token.text);
@@ -313,7 +314,7 @@ private:
             if (isReserved(word))
                 break;
             ++m_at;
-            return key(word, parameters);
+            return key(word, token.position, parameters);
         }
         case Kind::End:
             break;
@@ -338,7 +339,7 @@ private:
             ++m_at;
             if (!sql.empty())
                 sql += ", ";
-            sql += key(name, parameters);
+            sql += key(name, token.position, parameters);
             if (acceptKeyword("desc")) {
                 sql += " DESC";
             } else {
@@ -349,8 +350,13 @@ private:
         return sql;
     }
 
-    std::string key(const std::string& name, Parameters& parameters)
+    // A key read from the row's JSON; a secret key is refused, so that no answer depends on it.
+    std::string key(const std::string& name, std::size_t position, Parameters& parameters)
     {
+        for (const char* secret : secretKeys) {
+            if (name == secret)
+                fail("clé non autorisée « " + name + " »", position);
+        }
         parameters.emplace_back("$." + name);
         return "json_extract(" + std::string(m_dataColumn) + ", ?)";
     }

@@ -37,7 +37,8 @@ struct SqlCondition
 //
 // Keywords are case-insensitive. A key is a name of ASCII letters, digits and underscores,
 // folded to lower case as SQL does with unquoted names, or such a name in double quotes, kept
-// as written. In a text, '' stands for one quote. LIKE is case-sensitive, ILIKE is not.
+// as written. In a text, '' stands for one quote. LIKE is case-sensitive, ILIKE is not. A key
+// that the server keeps secret (secretKeys) is refused wherever it stands, order included.
 //
 // The limits keep every accepted text within what SQLite runs (its parser stack, expression depth,
 // ORDER BY terms, bound variables and LIKE pattern length), so a text is either refused here or

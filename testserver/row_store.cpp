@@ -165,23 +165,26 @@ Json insertRow(sqlite3* db, const std::string& table, std::int64_t tenant, Json 
     return stored;
 }
 
-// Rolls back unless committed, so a refused row leaves nothing half-saved.
+// Rolls back unless committed, so a refused row leaves nothing half-saved. A savepoint, so that
+// a transaction opened inside another one (RowStore::atomically) is part of it.
 class Transaction
 {
 public:
     explicit Transaction(sqlite3* db)
         : m_db(db)
     {
-        Statement(db, "BEGIN").step();
+        Statement(db, "SAVEPOINT store_write").step();
     }
     ~Transaction()
     {
-        if (!m_committed)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!m_committed) {
+            sqlite3_exec(m_db, "ROLLBACK TO store_write", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE store_write", nullptr, nullptr, nullptr);
+        }
     }
     void commit()
     {
-        Statement(m_db, "COMMIT").step();
+        Statement(m_db, "RELEASE store_write").step();
         m_committed = true;
     }
 
@@ -268,6 +271,14 @@ std::vector<Json> RowStore::saveAll(
         saved.push_back(_save(table, tenant, std::move(row)));
     transaction.commit();
     return saved;
+}
+
+void RowStore::atomically(const std::function<void()>& work)
+{
+    std::lock_guard lock(m_mutex);
+    Transaction transaction(m_db);
+    work();
+    transaction.commit();
 }
 
 void RowStore::remove(const std::string& table, std::int64_t tenant, std::int64_t id)

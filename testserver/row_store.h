@@ -2,9 +2,10 @@
 
 #include "condition_parser.h"
 #include "json_reading.h"
+#include "secret_keys.h"
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,15 +15,13 @@ struct sqlite3;
 
 namespace testserver {
 
-// Keys that the store keeps but the server never answers.
-inline constexpr std::array<const char*, 2> secretKeys { "password", "remember_token" };
 // `row` without its secretKeys.
 Json withoutSecrets(Json row);
 
 // The server's rows in SQLite: one table per known "schema.table", each row kept whole as the
 // JSON text the client sent (every key, in its order) beside its id and its tenant. Rows of a
 // tenant are visible to that tenant; rows of tenant 0 are shared and visible to all.
-// Refusals are RequestErrors; one lock serialises every call.
+// Refusals are RequestErrors; one lock serialises every call, and every write is a transaction.
 class RowStore
 {
 public:
@@ -52,6 +51,10 @@ public:
     // Deletes a row of `tenant`: 404 when the tenant cannot see it, 403 for a shared row.
     void remove(const std::string& table, std::int64_t tenant, std::int64_t id);
 
+    // Runs `work` as one transaction: the rows it saves and removes through this store are all
+    // kept, or none when it throws. Other callers wait until it ends.
+    void atomically(const std::function<void()>& work);
+
     // Stores a row as it is, for any tenant (seeding): under its own id when it has one, replacing
     // the row stored under it, else under a new id. Answers it with its id.
     Json insert(const std::string& table, Json row);
@@ -61,7 +64,8 @@ private:
     void _execute(const std::string& sql);
 
     sqlite3* m_db = nullptr;
-    std::mutex m_mutex;
+    // Recursive: the calls made by atomically()'s work nest in its transaction.
+    std::recursive_mutex m_mutex;
 };
 
 } // namespace testserver

@@ -2,8 +2,10 @@
 
 #include "fault_injector.h"
 #include "password_cipher.h"
+#include "request_limits.h"
 #include "row_store.h"
 #include "session_registry.h"
+#include "sign_in_throttle.h"
 
 #include <chrono>
 #include <mutex>
@@ -20,11 +22,19 @@ struct TestServerOptions
     // Every endpoint lives under it, as the client's base address ends with it.
     std::string basePath = "/api";
     std::chrono::seconds tokenLifetime = std::chrono::hours(8);
+    // How long after its sign-in a session ends, however often /auth/refresh renews its token.
+    std::chrono::seconds longestSessionLifetime = std::chrono::hours(12);
     // A request whose body is larger is refused (413) before its body is read.
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
-    // Connections served at once; a slow sender holds one of them until its read time-out.
+    // Connections served at once; a slow sender holds one of them until its read time-out, or
+    // at most until its request's time limit.
     std::size_t workerThreads = 32;
     std::chrono::seconds readTimeout { 5 };
+    // The headers and the time of each request (431 and 408 beyond them).
+    RequestLimits requestLimits;
+    // Failed sign-ins in a row for one client code and e-mail before further attempts must wait
+    // (429 with Retry-After).
+    int signInFailuresBeforeDelay = 5;
 };
 
 // A value that tests replace while worker threads read it.
@@ -61,6 +71,7 @@ struct ServerContext
     PasswordCipher cipher;
     RowStore store;
     SessionRegistry sessions;
+    SignInThrottle signIns;
     FaultInjector faults;
     // The row that GET /version answers in "data".
     GuardedValue<Json> latestVersion;

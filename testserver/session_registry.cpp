@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -22,14 +23,16 @@ std::string randomToken()
 }
 } // namespace
 
-SessionRegistry::SessionRegistry(std::chrono::seconds lifetime)
+SessionRegistry::SessionRegistry(
+    std::chrono::seconds lifetime, std::chrono::seconds longestLifetime)
     : m_lifetime(lifetime)
+    , m_longestLifetime(longestLifetime)
 { }
 
 std::string SessionRegistry::open(std::int64_t tenant, std::int64_t userId)
 {
     std::lock_guard lock(m_mutex);
-    return _issue(tenant, userId);
+    return _issue(tenant, userId, std::chrono::steady_clock::now() + m_longestLifetime);
 }
 
 std::optional<Session> SessionRegistry::find(const std::string& token)
@@ -55,7 +58,15 @@ std::optional<std::string> SessionRegistry::renew(const std::string& token)
     m_sessions.erase(found);
     if (session.expires <= std::chrono::steady_clock::now())
         return std::nullopt;
-    return _issue(session.tenant, session.userId);
+    return _issue(session.tenant, session.userId, session.lastExpiry);
+}
+
+void SessionRegistry::endUser(std::int64_t tenant, std::int64_t userId)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_sessions, [&](const auto& entry) {
+        return entry.second.tenant == tenant && entry.second.userId == userId;
+    });
 }
 
 std::size_t SessionRegistry::size() const
@@ -64,11 +75,13 @@ std::size_t SessionRegistry::size() const
     return m_sessions.size();
 }
 
-std::string SessionRegistry::_issue(std::int64_t tenant, std::int64_t userId)
+std::string SessionRegistry::_issue(
+    std::int64_t tenant, std::int64_t userId, std::chrono::steady_clock::time_point lastExpiry)
 {
     _purgeExpired();
     std::string token = randomToken();
-    m_sessions[token] = Session { tenant, userId, std::chrono::steady_clock::now() + m_lifetime };
+    const auto expires = std::min(std::chrono::steady_clock::now() + m_lifetime, lastExpiry);
+    m_sessions[token] = Session { tenant, userId, expires, lastExpiry };
     return token;
 }
 

@@ -1,5 +1,6 @@
 #include "test_server.h"
 
+#include "guarded_http_server.h"
 #include "routes/route_registry.h"
 #include "routes/route_support.h"
 #include "routes/routes.h"
@@ -12,8 +13,14 @@ namespace testserver {
 
 TestServer::TestServer(const TestServerOptions& options)
     : m_context(options)
-    , m_http(std::make_unique<httplib::Server>())
+    , m_http(std::make_unique<GuardedHttpServer>(options.requestLimits))
 {
+    // Without the shared-port option that httplib sets by default, a port that another server
+    // listens on cannot be bound: start() fails instead of splitting the traffic.
+    m_http->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const std::size_t workers = options.workerThreads;
     m_http->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     m_http->set_read_timeout(options.readTimeout);
@@ -33,7 +40,8 @@ int TestServer::start(int port)
     else if (m_http->bind_to_port("127.0.0.1", port))
         m_port = port;
     if (m_port <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port)
+            + " (is another server using the port?)");
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
     // A stop() issued before the loop runs would be lost, so start() returns once it runs.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

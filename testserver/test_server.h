@@ -29,7 +29,8 @@ public:
     TestServer& operator=(const TestServer&) = delete;
 
     // Serves on 127.0.0.1 from a thread of its own; port 0 picks a free port. Answers the port.
-    // Throws std::runtime_error when the port cannot be bound.
+    // Throws std::runtime_error when the port cannot be bound, in use by another server
+    // included.
     int start(int port = 0);
     // Stops serving; calls still held by a delay are cut short. Also done on destruction.
     void stop();

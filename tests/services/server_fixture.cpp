@@ -55,9 +55,9 @@ void ServerFixture::setBaseUrl(const QString& url)
     m_container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
 }
 
-QString ServerFixture::signIn(int tenant)
+QString ServerFixture::signIn(int tenant, int userId)
 {
-    const QString token = QString::fromStdString(m_server.sessions().open(tenant, 1));
+    const QString token = QString::fromStdString(m_server.sessions().open(tenant, userId));
     m_container.authNotifierProvider()->setState(token);
     m_container.signedInSession()->setClientId(tenant);
     return token;

@@ -28,9 +28,9 @@ public:
 
     // Points the client at `url` through the setting "api.baseUrl".
     void setBaseUrl(const QString& url);
-    // Signs in a user of `tenant`: a token from the server, held by the token holder, and the
-    // tenant as the session's client.
-    QString signIn(int tenant = 7);
+    // Signs in user `userId` of `tenant`: a token from the server, held by the token holder, and
+    // the tenant as the session's client.
+    QString signIn(int tenant = 7, int userId = 1);
 
     // The lines written to the log so far.
     QStringList logLines() const { return m_log.lines(); }

@@ -28,8 +28,9 @@ using testserver::Json;
 using testserver::ScriptedReply;
 
 namespace {
+// The preferences row of the user whom the fixture signs in (a user reads only its own).
 const QString settingsCondition
-    = QStringLiteral("id_user = 5 AND resource='properties' AND is_deleted=0");
+    = QStringLiteral("id_user = 1 AND resource='properties' AND is_deleted=0");
 
 std::string envelopeText(const Json& data, bool success = true)
 {
@@ -109,7 +110,7 @@ private slots:
                  { 3, 0, "Partagé" }, { 4, 8, "Autre client" } })
             seed("public.type", { { "id", id }, { "id_client", tenant }, { "name", name } });
         seed("public.settings",
-            { { "id", 9 }, { "id_client", 7 }, { "id_user", 5 }, { "resource", "properties" },
+            { { "id", 9 }, { "id_client", 7 }, { "id_user", 1 }, { "resource", "properties" },
                 { "is_deleted", 0 }, { "name", "réglages" } });
         fixture().signIn(7);
     }
@@ -336,7 +337,7 @@ private slots:
         QVERIFY(readSettings().value->has_value());
         QCOMPARE(server.callCount("/object"), 1);
 
-        const Json settings { { "id", 9 }, { "id_client", 7 }, { "id_user", 5 },
+        const Json settings { { "id", 9 }, { "id_client", 7 }, { "id_user", 1 },
             { "resource", "properties" }, { "is_deleted", 0 }, { "name", "modifiés" } };
         QVERIFY(awaitOutcome(api().saveMap(settings, 7, QStringLiteral("public.settings")))
                     .value->success);

@@ -102,7 +102,8 @@ private slots:
         user.key = QStringLiteral("marie");
         SignedInSession* session = fixture().container().signedInSession();
         session->setConnectedUser(user);
-        fixture().signIn(syncTenant);
+        // The token speaks for that user: the server answers a user's preferences to no other.
+        fixture().signIn(syncTenant, syncUserId);
         seedLocal();
     }
 

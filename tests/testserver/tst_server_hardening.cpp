@@ -2,6 +2,7 @@
 
 #include "demo_data.h"
 #include "json_reading.h"
+#include "known_tables.h"
 #include "test_server.h"
 
 #include <httplib.h>
@@ -16,8 +17,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using testserver::Json;
 using testserver::TestServer;
@@ -30,6 +35,7 @@ struct HardeningReply
     int status = 0;
     std::string body;
     Json json;
+    std::string retryAfter;
 };
 
 // A raw connection to the server, for requests that a well-behaved client would not send.
@@ -57,6 +63,13 @@ public:
     {
         return ::send(m_socket, text.data(), text.size(), MSG_NOSIGNAL)
             == static_cast<ssize_t>(text.size());
+    }
+    // True once the server has sent something or closed the connection.
+    bool answered()
+    {
+        char byte = 0;
+        const ssize_t got = ::recv(m_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return got > 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || got == 0;
     }
     // The first bytes that the server sends, waiting at most 5 s for them.
     std::string receive()
@@ -100,7 +113,8 @@ private:
             : m_http->Post(url, headers, body, "application/json");
         if (!result)
             return {};
-        return { result->status, result->body, Json::parse(result->body, nullptr, false) };
+        return { result->status, result->body, Json::parse(result->body, nullptr, false),
+            result->get_header_value("Retry-After") };
     }
 
     HardeningReply post(const std::string& path, const Json& body, const std::string& token)
@@ -130,12 +144,18 @@ private:
             && body.value("success", true) == false && body["message"].is_string();
     }
 
-private slots:
-    void init()
+    static testserver::TestServerOptions serverOptions()
     {
         testserver::TestServerOptions options;
         options.passwordKey = hardeningKey;
         options.maxBodyBytes = 1024 * 1024;
+        return options;
+    }
+
+    // A fresh server with `options`, its roles, users and a few rows.
+    void startServer(const testserver::TestServerOptions& options)
+    {
+        m_http.reset();
         m_server = std::make_unique<TestServer>(options);
         m_http = std::make_unique<httplib::Client>("127.0.0.1", m_server->start());
         auto& store = m_server->store();
@@ -153,6 +173,9 @@ private slots:
         store.insert("public.type", { { "id", 1 }, { "id_client", 7 }, { "name", "a" } });
         store.insert("public.type", { { "id", 2 }, { "id_client", 8 }, { "name", "b" } });
     }
+
+private slots:
+    void init() { startServer(serverOptions()); }
 
     void cleanup()
     {
@@ -283,6 +306,56 @@ private slots:
         QVERIFY(!login("pro@example.org").empty());
     }
 
+    void secretKeysCannotBeNamedInConditions_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("condition");
+        // Each would answer a row or none depending on the sealed password or the token.
+        QTest::newRow("range on the password") << "/objects"
+                                               << "person.user"
+                                               << "value = 'admin@example.org' AND password >= 'M'";
+        QTest::newRow("name in capitals") << "/object"
+                                          << "person.user"
+                                          << "PASSWORD LIKE 'a%'";
+        QTest::newRow("quoted name") << "/objects"
+                                     << "person.user"
+                                     << "\"remember_token\" = 'kept-secret'";
+        QTest::newRow("under NOT, in a list") << "/objects"
+                                              << "person.user"
+                                              << "NOT (password IN ('x', 'y'))";
+        QTest::newRow("as the value side") << "/objects"
+                                           << "person.user"
+                                           << "'M' <= password";
+        QTest::newRow("order by the password") << "/objects"
+                                               << "person.user"
+                                               << "id > 0 ORDER BY password";
+        QTest::newRow("order by the token") << "/object"
+                                            << "person.user"
+                                            << "ORDER BY id, remember_token DESC";
+        QTest::newRow("any table") << "/objects"
+                                   << "public.type"
+                                   << "password IS NULL";
+    }
+
+    void secretKeysCannotBeNamedInConditions()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, table);
+        QFETCH(QString, condition);
+        const std::string token = login("pro@example.org");
+        const Reply reply = post(path.toStdString(),
+            { { "table", table.toStdString() }, { "condition", condition.toStdString() } }, token);
+        QCOMPARE(reply.status, 400);
+        QVERIFY2(isRefusal(reply), reply.body.c_str());
+        // Other keys of the same rows still answer.
+        QCOMPARE(
+            post(path.toStdString(),
+                { { "table", table.toStdString() }, { "condition", "id > 0 ORDER BY key" } }, token)
+                .status,
+            200);
+    }
+
     void writesToUsersAndRolesNeedTheRight_data()
     {
         QTest::addColumn<QString>("email");
@@ -312,6 +385,271 @@ private slots:
         }
         // Reading stays open to every signed-in user.
         QCOMPARE(post("/objects", { { "table", "security.role" } }, token).status, 200);
+    }
+
+    void preferencesRowsAreTheirUsersOnly_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<int>("self");
+        QTest::addColumn<int>("own");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<int>("otherUser");
+        // Rights give no way into a colleague's preferences.
+        QTest::newRow("professional") << "pro@example.org" << 13 << 21 << 20 << 11;
+        QTest::newRow("administrator") << "admin@example.org" << 11 << 20 << 21 << 13;
+    }
+
+    void preferencesRowsAreTheirUsersOnly()
+    {
+        QFETCH(QString, email);
+        QFETCH(int, self);
+        QFETCH(int, own);
+        QFETCH(int, other);
+        QFETCH(int, otherUser);
+        auto& store = m_server->store();
+        const auto preferences = [](int id, int userId) {
+            return Json { { "id", id }, { "id_client", 7 }, { "id_user", userId },
+                { "resource", "properties" }, { "is_deleted", 0 }, { "text", "{}" } };
+        };
+        store.insert("public.settings", preferences(20, 11));
+        store.insert("public.settings", preferences(21, 13));
+        store.insert("public.settings",
+            { { "id", 22 }, { "id_client", 7 }, { "id_user", 11 }, { "resource", "case" },
+                { "is_deleted", 0 }, { "text", "<p>modèle</p>" } });
+        const auto stored = [&] {
+            return Json(store.list("public.settings", std::nullopt, {}, std::nullopt)).dump();
+        };
+        const std::string before = stored();
+        const std::string token = login(email.toStdString());
+
+        // Reads: the own row and the shared template, never the colleague's row.
+        const Reply listed = post("/objects", { { "table", "public.settings" } }, token);
+        Json ids = Json::array();
+        for (const Json& row : listed.json["data"])
+            ids.push_back(row["id"]);
+        QCOMPARE(ids.dump(), Json({ std::min(own, 22), std::max(own, 22) }).dump());
+        const std::string otherCondition = "id_user = " + std::to_string(otherUser)
+            + " AND resource='properties' AND is_deleted=0";
+        const Reply read = post(
+            "/object", { { "table", "public.settings" }, { "condition", otherCondition } }, token);
+        QCOMPARE(read.status, 200);
+        QVERIFY(read.json["data"].is_null());
+
+        // Writes: rewriting, taking over, planting a row for the colleague, removing it.
+        Json rewritten = preferences(other, otherUser);
+        rewritten["text"] = R"({"theme":"light"})";
+        Json taken = rewritten;
+        taken["id_user"] = self;
+        Json planted = preferences(0, otherUser);
+        const Reply rewrite = post("/object/save",
+            { { "table", "public.settings" }, { "id_client", 7 }, { "object", rewritten } }, token);
+        const Reply takeOver = post("/object/save",
+            { { "table", "public.settings" }, { "id_client", 7 }, { "object", taken } }, token);
+        const Reply plant = post("/object/save",
+            { { "table", "public.settings" }, { "id_client", 7 }, { "object", planted } }, token);
+        const Reply plantMany = post("/objects/save",
+            { { "table", "public.settings" }, { "id_client", 7 },
+                { "object", { preferences(0, self), planted } } },
+            token);
+        const Reply removal
+            = call("DELETE", "/object/public.settings/id/" + std::to_string(other), {}, token);
+        QCOMPARE(rewrite.status, 403);
+        QCOMPARE(takeOver.status, 404);
+        QCOMPARE(plant.status, 403);
+        QCOMPARE(plantMany.status, 403);
+        QCOMPARE(removal.status, 404);
+        for (const Reply* refused : { &rewrite, &takeOver, &plant, &plantMany, &removal })
+            QVERIFY(isRefusal(*refused));
+        QCOMPARE(stored(), before);
+
+        // The program's own sync still reads and writes the user's row.
+        const std::string ownCondition
+            = "id_user = " + std::to_string(self) + " AND resource='properties' AND is_deleted=0";
+        QCOMPARE(post("/object", { { "table", "public.settings" }, { "condition", ownCondition } },
+                     token)
+                     .json["data"]["id"]
+                     .get<int>(),
+            own);
+        Json mine = preferences(own, self);
+        mine["text"] = R"({"theme":"light"})";
+        QCOMPARE(
+            post("/object/save",
+                { { "table", "public.settings" }, { "id_client", 7 }, { "object", mine } }, token)
+                .status,
+            200);
+    }
+
+    void agendaTimesAreBoundedToADay_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("time"); // as JSON
+        QTest::addColumn<int>("status");
+        QTest::newRow("day without end") << "agenda.day_template"
+                                         << "value" << QByteArray(R"("999999:00")") << 400;
+        QTest::newRow("day ending at midnight") << "agenda.day_template"
+                                                << "value" << QByteArray(R"("24:00")") << 200;
+        QTest::newRow("a minute past midnight") << "agenda.day_template"
+                                                << "value" << QByteArray(R"("24:01")") << 400;
+        QTest::newRow("day left open") << "agenda.day_template"
+                                       << "key" << QByteArray(R"("")") << 200;
+        QTest::newRow("day type, one digit hour") << "agenda.day"
+                                                  << "key" << QByteArray(R"("8:00")") << 400;
+        QTest::newRow("day type with seconds") << "agenda.day"
+                                               << "value" << QByteArray(R"("18:00:00")") << 400;
+        QTest::newRow("period with seconds") << "agenda.periode"
+                                             << "end_time" << QByteArray(R"("12:30:00")") << 200;
+        QTest::newRow("period past the day") << "agenda.periode"
+                                             << "start_time" << QByteArray(R"("25:00")") << 400;
+        QTest::newRow("appointment minutes") << "agenda.rdv"
+                                             << "end_time" << QByteArray(R"("10:60")") << 400;
+        QTest::newRow("appointment as a number") << "agenda.rdv"
+                                                 << "start_time" << QByteArray("900") << 400;
+    }
+
+    void agendaTimesAreBoundedToADay()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, time);
+        QFETCH(int, status);
+        const std::string token = login("pro@example.org");
+        Json row { { "id", 0 }, { "key", "08:00" }, { "value", "18:00" }, { "start_time", "09:00" },
+            { "end_time", "10:00" }, { "time", 60 } };
+        row[key.toStdString()] = Json::parse(time.toStdString());
+        const Reply one = post("/object/save",
+            { { "table", table.toStdString() }, { "id_client", 7 }, { "object", row } }, token);
+        const Reply many = post("/objects/save",
+            { { "table", table.toStdString() }, { "id_client", 7 }, { "object", { row } } }, token);
+        QCOMPARE(one.status, status);
+        QCOMPARE(many.status, status);
+        const std::size_t stored
+            = m_server->store().list(table.toStdString(), 7, {}, std::nullopt).size();
+        QCOMPARE(stored, std::size_t(status == 200 ? 2 : 0));
+    }
+
+    void refusedSavesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("object"); // as JSON
+        QTest::addColumn<int>("status");
+        const QByteArray foreignParticipant = R"([{"id_client": 8, "id_contact": 5}])";
+        const QByteArray unknownEntry = R"([{"id": 999, "value": "x"}])";
+        QTest::newRow("new appointment, participant of another tenant")
+            << "/object/save"
+            << "agenda.rdv"
+            << (R"({"id": 0, "start_time": "11:00", "time": 30, "lstRdvContacts": )"
+                   + foreignParticipant + "}")
+            << 403;
+        QTest::newRow("edited appointment, participant of another tenant")
+            << "/object/save"
+            << "agenda.rdv"
+            << (R"({"id": 30, "start_time": "11:00", "time": 30, "lstRdvContacts": )"
+                   + foreignParticipant + "}")
+            << 403;
+        QTest::newRow("new product line, unknown information entry")
+            << "/object/save"
+            << "product.item_resource"
+            << (R"({"id": 0, "name": "nouvelle", "lstExtraInfo": )" + unknownEntry + "}") << 404;
+        QTest::newRow("edited product line, unknown information entry")
+            << "/object/save"
+            << "product.item_resource"
+            << (R"({"id": 40, "name": "changée", "lstExtraInfo": )" + unknownEntry + "}") << 404;
+        QTest::newRow("list whose second row is refused")
+            << "/objects/save"
+            << "public.type" << QByteArray(R"([{"id": 0, "name": "c"}, {"id": 2, "name": "d"}])")
+            << 404;
+    }
+
+    void refusedSavesChangeNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, table);
+        QFETCH(QByteArray, object);
+        QFETCH(int, status);
+        auto& store = m_server->store();
+        store.insert("agenda.rdv",
+            { { "id", 30 }, { "id_client", 7 }, { "start_time", "09:00" }, { "time", 60 },
+                { "lstRdvContacts", Json::array() } });
+        store.insert(
+            "product.item_resource", { { "id", 40 }, { "id_client", 7 }, { "name", "ligne" } });
+        const auto everything = [&] {
+            Json rows = Json::object();
+            for (const std::string& name : testserver::knownTables())
+                rows[name] = store.list(name, std::nullopt, {}, std::nullopt);
+            return rows.dump();
+        };
+        const std::string before = everything();
+        const Reply reply = post(path.toStdString(),
+            { { "table", table.toStdString() }, { "id_client", 7 },
+                { "object", Json::parse(object.toStdString()) } },
+            login("pro@example.org"));
+        QCOMPARE(reply.status, status);
+        QVERIFY(isRefusal(reply));
+        QCOMPARE(everything(), before);
+        // The store still writes afterwards: nothing was left open.
+        QCOMPARE(post("/object/save",
+                     { { "table", "public.type" }, { "id_client", 7 },
+                         { "object", { { "id", 0 }, { "name", "e" } } } },
+                     login("pro@example.org"))
+                     .status,
+            200);
+    }
+
+    void removedUsersLoseTheirTokens_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray deactivated = R"({"id": 13, "key": "pro", "value": "pro@example.org",
+            "client": "ACME", "roles": [3], "is_deleted": 1})";
+        QTest::newRow("deleted") << "DELETE"
+                                 << "/object/person.user/id/13" << QByteArray();
+        QTest::newRow("deactivated")
+            << "POST"
+            << "/object/save"
+            << (R"({"table": "person.user", "id_client": 7, "object": )" + deactivated + "}");
+        QTest::newRow("deactivated in a list")
+            << "POST"
+            << "/objects/save"
+            << (R"({"table": "person.user", "id_client": 7, "object": [)" + deactivated + "]}");
+    }
+
+    void removedUsersLoseTheirTokens()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        const std::string professional = login("pro@example.org");
+        const std::string administrator = login("admin@example.org");
+        const Json list { { "table", "public.type" } };
+        QCOMPARE(post("/objects", list, professional).status, 200);
+        QCOMPARE(call(method.toStdString(), path.toStdString(), body.toStdString(), administrator)
+                     .status,
+            200);
+        QCOMPARE(post("/objects", list, professional).status, 401);
+        QCOMPARE(post("/auth/refresh", Json::object(), professional).status, 401);
+        QVERIFY(login("pro@example.org").empty());
+        QCOMPARE(post("/objects", list, administrator).status, 200);
+    }
+
+    void refreshDoesNotOutliveTheLongestLifetime()
+    {
+        testserver::TestServerOptions options = serverOptions();
+        options.longestSessionLifetime = std::chrono::seconds(1);
+        startServer(options);
+        const std::string token = login("pro@example.org");
+        const Reply renewed = post("/auth/refresh", Json::object(), token);
+        QCOMPARE(renewed.status, 200);
+        const std::string next = renewed.json["access_token"].get<std::string>();
+        QCOMPARE(post("/objects", { { "table", "public.type" } }, next).status, 200);
+        QTest::qSleep(1100);
+        QCOMPARE(post("/objects", { { "table", "public.type" } }, next).status, 401);
+        QCOMPARE(post("/auth/refresh", Json::object(), next).status, 401);
+        // Signing in again starts a new session.
+        QCOMPARE(
+            post("/objects", { { "table", "public.type" } }, login("pro@example.org")).status, 200);
     }
 
     void oversizedBodyIsRefusedBeforeItIsRead()
@@ -350,6 +688,141 @@ private slots:
         QVERIFY(result);
         QCOMPARE(result->status, 200);
         QVERIFY(timer.elapsed() < 2000);
+    }
+
+    void chunkedBodiesAreRefusedInAnyLetterCase_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("capital") << "Chunked";
+        QTest::newRow("all capitals") << "CHUNKED";
+        QTest::newRow("after another coding") << "gzip, Chunked";
+    }
+
+    void chunkedBodiesAreRefusedInAnyLetterCase()
+    {
+        QFETCH(QString, encoding);
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.send("POST /api/object/save HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
+            + encoding.toStdString() + "\r\n\r\nfffffff\r\n"));
+        const std::string reply = connection.receive();
+        QVERIFY2(reply.rfind("HTTP/1.1 411", 0) == 0, reply.c_str());
+    }
+
+    void headersAreBounded_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("lineBytes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("usual headers") << 20 << 100 << 200;
+        QTest::newRow("100 header lines") << 97 << 20 << 200;
+        QTest::newRow("101 header lines") << 99 << 20 << 431;
+        QTest::newRow("20,000 header lines") << 20000 << 20 << 431;
+        QTest::newRow("one header of 200 KB") << 1 << 200000 << 431;
+        QTest::newRow("70 KB over a few lines") << 10 << 7000 << 431;
+    }
+
+    void headersAreBounded()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, lineBytes);
+        QFETCH(int, status);
+        // Host and Connection are two lines of their own.
+        std::string request = "GET /api/version HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+        for (int i = 0; i < lines; ++i)
+            request += "X-Filler-" + std::to_string(i) + ": "
+                + std::string(static_cast<std::size_t>(lineBytes), 'a') + "\r\n";
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.send(request + "\r\n"));
+        const std::string reply = connection.receive();
+        const std::string expected = "HTTP/1.1 " + std::to_string(status);
+        QVERIFY2(reply.rfind(expected, 0) == 0, reply.substr(0, 200).c_str());
+        // The server goes on answering.
+        QCOMPARE(m_http->Get("/api/version")->status, 200);
+    }
+
+    void slowSendersAreCutOffAtTheTimeLimit()
+    {
+        testserver::TestServerOptions options = serverOptions();
+        options.requestLimits.timeLimit = std::chrono::seconds(1);
+        startServer(options);
+        // More trickling connections than workers, each sending a byte every 300 ms: no single
+        // read ever waits long, but no request ever ends.
+        const std::string request = "POST /api/objects HTTP/1.1\r\nHost: x\r\nX-Slow: "
+            + std::string(100, 'a') + "\r\n\r\n";
+        std::vector<std::unique_ptr<RawConnection>> trickling;
+        for (int i = 0; i < 40; ++i)
+            trickling.push_back(std::make_unique<RawConnection>(m_server->port()));
+        std::atomic<bool> done = false;
+        std::thread trickle([&] {
+            for (std::size_t at = 0; at < request.size() && !done; ++at) {
+                for (auto& connection : trickling) {
+                    if (!connection->answered())
+                        connection->send(request.substr(at, 1));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+        });
+        QElapsedTimer timer;
+        timer.start();
+        httplib::Client client("127.0.0.1", m_server->port());
+        client.set_read_timeout(std::chrono::seconds(8));
+        const httplib::Result result = client.Get("/api/version");
+        const qint64 waited = timer.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(trickling.begin(), trickling.end(),
+                                     [](const auto& connection) { return connection->answered(); }),
+            5000);
+        done = true;
+        trickle.join();
+        QVERIFY(result);
+        QCOMPARE(result->status, 200);
+        QVERIFY2(waited < 3500, std::to_string(waited).c_str());
+        for (auto& connection : trickling) {
+            const std::string reply = connection->receive();
+            QVERIFY2(reply.rfind("HTTP/1.1 408", 0) == 0, reply.c_str());
+        }
+    }
+
+    void secondServerOnAUsedPortFails()
+    {
+        TestServer second(serverOptions());
+        bool refused = false;
+        try {
+            second.start(m_server->port());
+        } catch (const std::runtime_error&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(m_http->Get("/api/version")->status, 200);
+    }
+
+    void signInSlowsAfterRepeatedFailures()
+    {
+        const auto signIn = [&](const char* email, const char* password, const char* client) {
+            return post("/login",
+                { { "value", email }, { "password", password }, { "client", client } }, {});
+        };
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(signIn("pro@example.org", "guess", "ACME").status, 401);
+        // Even the right password waits now, and nothing tells whether it was right.
+        const Reply held = signIn("pro@example.org", "s3cret", "ACME");
+        QCOMPARE(held.status, 429);
+        QVERIFY(isRefusal(held));
+        QCOMPARE(held.retryAfter, std::string("1"));
+        // Other accounts, and the same e-mail under another client code, are not held.
+        QCOMPARE(signIn("admin@example.org", "s3cret", "ACME").status, 200);
+        QCOMPARE(signIn("pro@example.org", "guess", "OTHER").status, 401);
+
+        QTest::qSleep(1100);
+        QCOMPARE(signIn("pro@example.org", "guess", "ACME").status, 401);
+        const Reply longer = signIn("pro@example.org", "s3cret", "ACME");
+        QCOMPARE(longer.status, 429);
+        QCOMPARE(longer.retryAfter, std::string("2"));
+        QTest::qSleep(2100);
+        // A success forgets the failures.
+        QCOMPARE(signIn("pro@example.org", "s3cret", "ACME").status, 200);
+        QCOMPARE(signIn("pro@example.org", "guess", "ACME").status, 401);
+        QCOMPARE(signIn("pro@example.org", "s3cret", "ACME").status, 200);
     }
 
     void expiredSessionsArePurged()

@@ -32,12 +32,22 @@ void login(ServerContext& context, const httplib::Request& request, httplib::Res
     const std::string email = requiredText(body, "value");
     const std::string password = requiredText(body, "password");
     const std::string client = requiredText(body, "client");
+    // While the account waits out its failures, not even the right password is looked at.
+    if (const std::chrono::seconds wait = context.signIns.waitBefore(client, email);
+        wait.count() > 0) {
+        response.set_header("Retry-After", std::to_string(wait.count()));
+        sendError(response, 429,
+            "Trop de tentatives de connexion : réessayez dans " + std::to_string(wait.count())
+                + " s");
+        return;
+    }
     const std::string sealed = context.cipher.encipher(password);
     for (const Json& user : context.store.list("person.user", std::nullopt, {}, std::nullopt)) {
         if (password.empty() || !textEquals(user, "value", email)
             || !textEquals(user, "client", client) || !textEquals(user, "password", sealed)
             || integerOr(user, "is_deleted", 0) == 1)
             continue;
+        context.signIns.succeeded(client, email);
         // The account's permitted days and hours hold here too: a refused user gets no token.
         if (!loginPermittedAt(user, std::chrono::system_clock::now())) {
             sendError(response, 403, "Non autorisé à cette heure ou ce jour");
@@ -49,6 +59,7 @@ void login(ServerContext& context, const httplib::Request& request, httplib::Res
         send(response, 200, envelope("login", true, "Connexion réussie", std::move(data)));
         return;
     }
+    context.signIns.failed(client, email);
     sendError(response, 401, "Identifiants invalides");
 }
 

@@ -1,3 +1,4 @@
+#include "agenda_times.h"
 #include "condition_parser.h"
 #include "known_tables.h"
 #include "request_error.h"
@@ -5,6 +6,7 @@
 #include "route_support.h"
 #include "routes.h"
 #include "server_context.h"
+#include "settings_privacy.h"
 
 #include <httplib.h>
 
@@ -26,6 +28,14 @@ void checkWriteRight(ServerContext& context, const Session& session, const std::
 {
     if (table == "person.user" || table == "security.role")
         requireRight(context, session, "menu.users.management");
+}
+
+// A user row deleted or deactivated ("is_deleted" 1) no longer speaks through the tokens it holds.
+void endTokensOfRemovedUser(
+    ServerContext& context, const Session& session, const std::string& table, const Json& row)
+{
+    if (table == "person.user" && integerOr(row, "is_deleted", 0) == 1)
+        context.sessions.endUser(session.tenant, integerOr(row, "id", 0));
 }
 
 // A product line carries its information entries in "lstExtraInfo": each is stored as a row of
@@ -95,7 +105,8 @@ void listRows(ServerContext& context, const httplib::Request& request, httplib::
     const Session session = authorize(context, request);
     const Json body = bodyObject(request);
     const std::string table = knownTable(body);
-    const SqlCondition condition = ConditionParser::parse(conditionText(body), "data");
+    const SqlCondition condition
+        = readableSettingsOnly(table, session, ConditionParser::parse(conditionText(body), "data"));
     Json rows = Json::array();
     for (Json& row : context.store.list(table, session.tenant, condition, limitOf(body)))
         rows.push_back(withoutSecrets(std::move(row)));
@@ -107,7 +118,8 @@ void findRow(ServerContext& context, const httplib::Request& request, httplib::R
     const Session session = authorize(context, request);
     const Json body = bodyObject(request);
     const std::string table = knownTable(body);
-    const SqlCondition condition = ConditionParser::parse(conditionText(body), "data");
+    const SqlCondition condition
+        = readableSettingsOnly(table, session, ConditionParser::parse(conditionText(body), "data"));
     const std::vector<Json> rows = context.store.list(table, session.tenant, condition, 1);
     if (rows.empty())
         send(response, 200, envelope("object", true, "Aucun objet", nullptr));
@@ -124,10 +136,17 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
     checkWriteRight(context, session, table);
     const auto row = body.find("object");
     Json object = row == body.end() ? Json() : *row;
-    Json saved = table == "product.item_resource"
-        ? saveProductLine(context, session, std::move(object))
-        : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
-                                : context.store.save(table, session.tenant, std::move(object));
+    checkAgendaTimes(table, object);
+    // A row and the rows it carries are one transaction: a refusal of any keeps none.
+    Json saved;
+    context.store.atomically([&] {
+        checkSettingsWrite(context, session, table, object);
+        saved = table == "product.item_resource"
+            ? saveProductLine(context, session, std::move(object))
+            : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
+                                    : context.store.save(table, session.tenant, std::move(object));
+    });
+    endTokensOfRemovedUser(context, session, table, saved);
     send(response, 200,
         envelope("save", true, "Objet enregistré", withoutSecrets(std::move(saved))));
 }
@@ -142,9 +161,18 @@ void saveRows(ServerContext& context, const httplib::Request& request, httplib::
     const auto rows = body.find("object");
     if (rows == body.end() || !rows->is_array())
         throw RequestError(400, "\"object\" doit être une liste");
+    for (const Json& each : *rows)
+        checkAgendaTimes(table, each);
     Json saved = Json::array();
-    for (Json& row : context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
-        saved.push_back(withoutSecrets(std::move(row)));
+    context.store.atomically([&] {
+        for (const Json& each : *rows)
+            checkSettingsWrite(context, session, table, each);
+        for (Json& row :
+            context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
+            saved.push_back(withoutSecrets(std::move(row)));
+    });
+    for (const Json& row : saved)
+        endTokensOfRemovedUser(context, session, table, row);
     send(response, 200, envelope("saveList", true, "Objets enregistrés", std::move(saved)));
 }
 
@@ -161,7 +189,11 @@ void deleteRow(ServerContext& context, const httplib::Request& request, httplib:
         throw RequestError(400, "Identifiant invalide");
     }
     checkWriteRight(context, session, table);
-    context.store.remove(table, session.tenant, id);
+    context.store.atomically([&] {
+        checkSettingsRemoval(context, session, table, id);
+        context.store.remove(table, session.tenant, id);
+    });
+    endTokensOfRemovedUser(context, session, table, Json { { "id", id }, { "is_deleted", 1 } });
     send(response, 200, envelope("delete", true, "Objet supprimé", nullptr));
 }
 

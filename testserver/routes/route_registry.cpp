@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace testserver {
@@ -17,6 +19,20 @@ bool withinLength(const std::string& length, std::size_t limit)
     std::size_t value = 0;
     const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), value);
     return error == std::errc() && end == length.data() + length.size() && value <= limit;
+}
+
+// True when any Transfer-Encoding header names "chunked", in any letter case.
+bool isChunked(const httplib::Request& request)
+{
+    const auto [first, last] = request.headers.equal_range("Transfer-Encoding");
+    for (auto header = first; header != last; ++header) {
+        std::string value = header->second;
+        std::transform(value.begin(), value.end(), value.begin(),
+            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (value.find("chunked") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // True when a scripted reply was given in place of the handler.
@@ -68,7 +84,7 @@ RouteRegistry::RouteRegistry(httplib::Server& http, ServerContext& context)
     const std::size_t maxBody = m_context.options.maxBodyBytes;
     m_http.set_payload_max_length(maxBody);
     m_http.set_pre_routing_handler([maxBody](const Request& request, Reply& response) {
-        if (request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) {
+        if (isChunked(request)) {
             response.set_header("Connection", "close");
             sendError(response, 411, "Longueur du corps requise");
             return httplib::Server::HandlerResponse::Handled;

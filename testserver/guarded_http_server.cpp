@@ -1,0 +1,260 @@
+#include "guarded_http_server.h"
+
+#include "routes/route_support.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace testserver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The milliseconds left until `deadline`, rounded up so that a wait of that length reaches it; at
+// least 0.
+int millisecondsUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Waits until `sock` has `events`, at most `timeout` and never past a server stop (checked every
+// 50 ms). True when the socket is ready.
+bool awaitSocket(
+    socket_t sock, short events, Clock::time_point until, const std::atomic<socket_t>& listening)
+{
+    while (listening != INVALID_SOCKET) {
+        const int left = millisecondsUntil(until);
+        pollfd watched { sock, events, 0 };
+        const int ready = ::poll(&watched, 1, std::min(left, 50));
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (left == 0)
+            return false;
+    }
+    return false;
+}
+
+std::string addressText(const sockaddr_storage& address, int& port)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(&address);
+        ::inet_ntop(AF_INET, &ipv4->sin_addr, text, sizeof text);
+        port = ntohs(ipv4->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto* ipv6 = reinterpret_cast<const sockaddr_in6*>(&address);
+        ::inet_ntop(AF_INET6, &ipv6->sin6_addr, text, sizeof text);
+        port = ntohs(ipv6->sin6_port);
+    }
+    return text;
+}
+
+// One request read from a connection within RequestLimits. Reads are buffered, as httplib reads
+// a request line by line; the header bytes and lines are counted until the blank line that ends
+// them. A refused request is answered here, and the answer that httplib then writes is dropped.
+class LimitedRequestStream final : public httplib::Stream
+{
+public:
+    LimitedRequestStream(socket_t sock, const RequestLimits& limits,
+        std::chrono::microseconds readTimeout, std::chrono::microseconds writeTimeout,
+        const std::atomic<socket_t>& listening)
+        : m_socket(sock)
+        , m_limits(limits)
+        , m_readTimeout(readTimeout)
+        , m_writeTimeout(writeTimeout)
+        , m_listening(listening)
+        , m_deadline(Clock::now() + limits.timeLimit)
+    { }
+
+    bool refused() const { return m_refused; }
+
+    bool is_readable() const override
+    {
+        return m_offset < m_filled || (!m_refused && _awaitReadable());
+    }
+
+    bool is_writable() const override
+    {
+        return awaitSocket(m_socket, POLLOUT, Clock::now() + m_writeTimeout, m_listening);
+    }
+
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (m_refused)
+            return -1;
+        if (m_offset == m_filled) {
+            if (Clock::now() >= m_deadline || !_awaitReadable()) {
+                if (Clock::now() >= m_deadline)
+                    _refuse(408, "Request Timeout", "Requête trop lente");
+                return -1;
+            }
+            const ssize_t received = ::recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
+            if (received <= 0)
+                return received;
+            m_offset = 0;
+            m_filled = static_cast<std::size_t>(received);
+            if (!_countHeader(m_buffer.data(), m_filled)) {
+                _refuse(431, "Request Header Fields Too Large",
+                    "En-têtes de la requête trop volumineux");
+                return -1;
+            }
+        }
+        const std::size_t taken = std::min(size, m_filled - m_offset);
+        std::memcpy(ptr, m_buffer.data() + m_offset, taken);
+        m_offset += taken;
+        return static_cast<ssize_t>(taken);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (m_refused)
+            return static_cast<ssize_t>(size);
+        return _send(ptr, size);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        sockaddr_storage address {};
+        socklen_t length = sizeof address;
+        if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            ip = addressText(address, port);
+    }
+
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        sockaddr_storage address {};
+        socklen_t length = sizeof address;
+        if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            ip = addressText(address, port);
+    }
+
+    socket_t socket() const override { return m_socket; }
+
+private:
+    bool _awaitReadable() const
+    {
+        return awaitSocket(
+            m_socket, POLLIN, std::min(Clock::now() + m_readTimeout, m_deadline), m_listening);
+    }
+
+    ssize_t _send(const char* ptr, size_t size)
+    {
+        if (!is_writable())
+            return -1;
+        return ::send(m_socket, ptr, size, MSG_NOSIGNAL);
+    }
+
+    // False once the header grows past the limits.
+    bool _countHeader(const char* data, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size && !m_headerDone; ++i) {
+            ++m_headerBytes;
+            if (data[i] == '\n' && m_previous == '\r') {
+                if (m_lineLength == 1)
+                    m_headerDone = true;
+                else
+                    ++m_headerLines;
+                m_lineLength = 0;
+            } else {
+                ++m_lineLength;
+            }
+            m_previous = data[i];
+        }
+        // The request line is not a header.
+        return m_headerBytes <= m_limits.maxHeaderBytes
+            && m_headerLines <= m_limits.maxHeaderCount + 1;
+    }
+
+    void _refuse(int status, const char* reason, const std::string& message)
+    {
+        const std::string body = envelope("error", false, message, nullptr).dump();
+        const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + reason
+            + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size())
+            + "\r\nConnection: close\r\n\r\n" + body;
+        _send(reply.data(), reply.size());
+        m_refused = true;
+    }
+
+    socket_t m_socket;
+    RequestLimits m_limits;
+    std::chrono::microseconds m_readTimeout;
+    std::chrono::microseconds m_writeTimeout;
+    const std::atomic<socket_t>& m_listening;
+    Clock::time_point m_deadline;
+    std::array<char, 4096> m_buffer {};
+    std::size_t m_offset = 0;
+    std::size_t m_filled = 0;
+    bool m_refused = false;
+    bool m_headerDone = false;
+    std::size_t m_headerBytes = 0;
+    std::size_t m_headerLines = 0;
+    std::size_t m_lineLength = 0;
+    char m_previous = 0;
+};
+
+// After a refusal: the answer is sent, then what the client still sends is read and dropped for
+// a moment, so that closing does not reset the connection before the client reads the answer.
+void lingerAfterRefusal(socket_t sock)
+{
+    ::shutdown(sock, SHUT_WR);
+    const auto until = Clock::now() + std::chrono::seconds(1);
+    std::array<char, 4096> scratch {};
+    while (Clock::now() < until) {
+        pollfd watched { sock, POLLIN, 0 };
+        if (::poll(&watched, 1, millisecondsUntil(until)) <= 0)
+            return;
+        if (::recv(sock, scratch.data(), scratch.size(), 0) <= 0)
+            return;
+    }
+}
+
+std::chrono::microseconds durationOf(time_t seconds, time_t microseconds)
+{
+    return std::chrono::seconds(seconds) + std::chrono::microseconds(microseconds);
+}
+
+} // namespace
+
+GuardedHttpServer::GuardedHttpServer(const RequestLimits& limits)
+    : m_limits(limits)
+{ }
+
+bool GuardedHttpServer::process_and_close_socket(socket_t sock)
+{
+    bool served = false;
+    bool refused = false;
+    for (std::size_t left = keep_alive_max_count_; left > 0 && _awaitRequest(sock); --left) {
+        LimitedRequestStream stream(sock, m_limits,
+            durationOf(read_timeout_sec_, read_timeout_usec_),
+            durationOf(write_timeout_sec_, write_timeout_usec_), svr_sock_);
+        bool closed = false;
+        served = process_request(stream, left == 1, closed, nullptr);
+        refused = stream.refused();
+        if (!served || closed || refused)
+            break;
+    }
+    if (refused)
+        lingerAfterRefusal(sock);
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return served;
+}
+
+bool GuardedHttpServer::_awaitRequest(socket_t sock) const
+{
+    return awaitSocket(
+        sock, POLLIN, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_), svr_sock_);
+}
+
+} // namespace testserver
