@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int tenant = 7;
-constexpr int userId = 5;
+constexpr int authTenant = 7;
+constexpr int authUserId = 5;
 
 // A window of a fixed size; nothing else is asked of it here.
 class SizedWindow : public WindowManager
@@ -86,7 +86,7 @@ private:
 
     QString sessionToken()
     {
-        return QString::fromStdString(fixture().server().sessions().open(tenant, userId));
+        return QString::fromStdString(fixture().server().sessions().open(authTenant, authUserId));
     }
 
     void signInAs(int id, int clientId)
@@ -105,7 +105,7 @@ private slots:
     {
         m_fixture = std::make_unique<ServerFixture>();
         m_window = std::make_unique<SizedWindow>(QSize(400, 750));
-        signInAs(userId, tenant);
+        signInAs(authUserId, authTenant);
     }
 
     void cleanup()
@@ -172,9 +172,9 @@ private slots:
         QVERIFY(fixture().api().token().isEmpty());
         QTRY_COMPARE(settings().getSetting<QString>(QStringLiteral("searchViewOpen"), QString()),
             saves ? QStringLiteral("true") : searchViewOpen);
-        // The user and the tenant stay until the next sign-in.
-        QCOMPARE(Helper::connectedUser().id, std::optional<int>(userId));
-        QCOMPARE(currentClientId(), tenant);
+        // The user and the authTenant stay until the next sign-in.
+        QCOMPARE(Helper::connectedUser().id, std::optional<int>(authUserId));
+        QCOMPARE(currentClientId(), authTenant);
     }
 
     void anotherUsersSignInClearsThePreviousUsersState()
@@ -193,9 +193,9 @@ private slots:
         QCOMPARE(container().agenda(), agenda.data());
         QCOMPARE(container().tabProvider(), tabs.data());
 
-        // Another user of the same tenant: built afresh.
+        // Another user of the same authTenant: built afresh.
         auth().logoff();
-        signInAs(userId + 1, tenant);
+        signInAs(authUserId + 1, authTenant);
         awaitTask(auth().login(sessionToken()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(records.isNull());
@@ -205,10 +205,10 @@ private slots:
         QVERIFY(container().records());
         QVERIFY(container().tabProvider());
 
-        // The same user id in another tenant is another user too.
+        // The same user id in another authTenant is another user too.
         records = container().records();
         auth().logoff();
-        signInAs(userId + 1, tenant + 1);
+        signInAs(authUserId + 1, authTenant + 1);
         awaitTask(auth().login(sessionToken()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(records.isNull());
