@@ -746,18 +746,19 @@ private slots:
         options.requestLimits.timeLimit = std::chrono::seconds(1);
         startServer(options);
         // More trickling connections than workers, each sending a byte every 300 ms: no single
-        // read waits long, yet no request ends. They stop trickling before the limit, so that no
-        // byte reaches a connection that the server has already answered and closed (which would
-        // reset it and drop the answer on our side).
+        // read ever waits long, but no request ever ends.
         const std::string request = "POST /api/objects HTTP/1.1\r\nHost: x\r\nX-Slow: "
             + std::string(100, 'a') + "\r\n\r\n";
         std::vector<std::unique_ptr<RawConnection>> trickling;
         for (int i = 0; i < 40; ++i)
             trickling.push_back(std::make_unique<RawConnection>(m_server->port()));
+        std::atomic<bool> done = false;
         std::thread trickle([&] {
-            for (std::size_t at = 0; at < 3; ++at) {
-                for (auto& connection : trickling)
-                    connection->send(request.substr(at, 1));
+            for (std::size_t at = 0; at < request.size() && !done; ++at) {
+                for (auto& connection : trickling) {
+                    if (!connection->answered())
+                        connection->send(request.substr(at, 1));
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }
         });
@@ -767,19 +768,24 @@ private slots:
         client.set_read_timeout(std::chrono::seconds(20));
         const httplib::Result result = client.Get("/api/version");
         const qint64 waited = timer.elapsed();
-        trickle.join();
+        // Trickling, a request takes 40 s to arrive: every one is cut off well before.
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(trickling.begin(), trickling.end(),
                                      [](const auto& connection) { return connection->answered(); }),
             20000);
+        done = true;
+        trickle.join();
         QVERIFY(result);
         QCOMPARE(result->status, 200);
-        // Without a limit on the whole request, each trickler would hold a worker for as long as
-        // it keeps sending; with it, the queue drains in a few seconds of the limit.
         QVERIFY2(waited < 10000, std::to_string(waited).c_str());
+        // A byte that the trickler sent as the server closed may reset the connection and take
+        // the answer with it: the answers that arrived are all 408.
+        int timedOut = 0;
         for (auto& connection : trickling) {
             const std::string reply = connection->receive();
-            QVERIFY2(reply.rfind("HTTP/1.1 408", 0) == 0, reply.c_str());
+            QVERIFY2(reply.empty() || reply.rfind("HTTP/1.1 408", 0) == 0, reply.c_str());
+            timedOut += reply.empty() ? 0 : 1;
         }
+        QVERIFY(timedOut > 0);
     }
 
     void secondServerOnAUsedPortFails()
