@@ -123,17 +123,20 @@ Json readRow(const std::string& text)
     return std::move(*row);
 }
 
-// The stored row's secrets that `row` leaves out, put back into it.
-void keepSecrets(sqlite3* db, const std::string& table, std::int64_t id, Json& row)
+// The stored row's keys that `row` leaves out (its secrets, and the columns the client does not
+// know of), put back into it: a save updates the keys it sends, as a server with columns does.
+void keepStoredKeys(sqlite3* db, const std::string& table, std::int64_t id, Json& row)
 {
     Statement select(db, "SELECT data FROM " + quoted(table) + " WHERE id = ?");
     select.bind(id);
     if (!select.step())
         return;
     const Json stored = readRow(select.text(0));
-    for (const char* key : secretKeys) {
-        if (!row.contains(key) && stored.contains(key))
-            row[key] = stored[key];
+    if (!stored.is_object())
+        return;
+    for (const auto& [key, value] : stored.items()) {
+        if (!row.contains(key))
+            row[key] = value;
     }
 }
 
@@ -318,7 +321,7 @@ Json RowStore::_save(const std::string& table, std::int64_t tenant, Json row)
         throw RequestError(403, "Enregistrement refusé : ligne partagée");
     if (!owner || *owner != tenant)
         throw RequestError(404, "Objet introuvable");
-    keepSecrets(m_db, table, id, row);
+    keepStoredKeys(m_db, table, id, row);
     Statement(m_db, "UPDATE " + quoted(table) + " SET data = ? WHERE id = ?")
         .bind(row.dump())
         .bind(id)

@@ -39,10 +39,12 @@ public:
 
     // Saves one row for `tenant` and answers it as stored. A row without an id (or id 0 or null)
     // is inserted under an id that the store gives; a row with the id of one of the tenant's own
-    // rows replaces it, keeping the stored secrets (secretKeys) that the row leaves out. An absent
-    // "id_client" becomes `tenant`. Refused with 403 when the row names another tenant or would
-    // replace a shared row (tenant 0), and with 404 for any other id, whether or not another
-    // tenant has a row under it: the answer tells nothing of other tenants' rows.
+    // rows updates it, as a server with columns does: the keys it sends replace the stored
+    // ones, and every stored key it leaves out (the secrets, columns the client does not know)
+    // is kept. An absent "id_client" becomes `tenant`. Refused with 403 when the row names
+    // another tenant or would replace a shared row (tenant 0), and with 404 for any other id,
+    // whether or not another tenant has a row under it: the answer tells nothing of other
+    // tenants' rows.
     Json save(const std::string& table, std::int64_t tenant, Json row);
     // Saves every row, or none when one is refused.
     std::vector<Json> saveAll(

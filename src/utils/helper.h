@@ -116,9 +116,9 @@ public:
     static TimeSettings calculateTimeSettings(const std::optional<QList<DayTemplate>>& templates);
 
     // ---- Files (helper_files.cpp) ----
-    // The full path of `fileName` in the export folder: the setting "myDocumentsFolder" (created
-    // with its parents when missing), else the user's downloads folder, else the documents folder.
-    // A configured folder that cannot be had is logged and replaced by the fallbacks. The name is
+    // The full path of `fileName` in the export folder: the setting "myDocumentsFolder", else the
+    // user's downloads folder, else the documents folder, each created with its parents when
+    // missing. A folder that cannot be had is logged and replaced by the next. The name is
     // put in its safe form first (safeExportFileName), so the path always lies in that folder.
     static QCoro::Task<QString> getExportPath(QString fileName);
     // Opens the file at the full `path` with the system's handler (FileOpener). Throws

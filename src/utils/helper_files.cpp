@@ -56,10 +56,23 @@ QCoro::Task<QString> Helper::getExportPath(QString fileName)
             folder.clear();
         }
     }
+    // The fallbacks are created when missing too (a fresh account may have no downloads folder
+    // yet); the documents folder is the last resort, usable or not.
+    const UserFolders& folders = UserFolders::current();
+    for (const QString& fallback : { folders.downloadsFolder(), folders.documentsFolder() }) {
+        if (!folder.isEmpty())
+            break;
+        if (fallback.isEmpty())
+            continue;
+        const QString reason = unusableReason(fallback);
+        if (reason.isEmpty())
+            folder = fallback;
+        else
+            AppLogger::error(QStringLiteral("Dossier d'export inaccessible (") + fallback
+                + QStringLiteral(") : ") + reason);
+    }
     if (folder.isEmpty())
-        folder = UserFolders::current().downloadsFolder();
-    if (folder.isEmpty())
-        folder = UserFolders::current().documentsFolder();
+        folder = folders.documentsFolder();
     co_return QDir(folder).filePath(safeExportFileName(fileName));
 }
 

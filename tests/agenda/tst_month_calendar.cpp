@@ -1,6 +1,7 @@
 #include "data/models/json.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/month_calendar_rules.h"
+#include "presentation/widgets/agenda/rdv_report_columns.h"
 #include "test_registry.h"
 #include "zone_variable.h"
 
@@ -106,6 +107,21 @@ private slots:
         QFETCH(QString, json);
         QFETCH(QString, colour);
         QCOMPARE(MonthCalendarRules::colourText(dayOf(json.toUtf8().constData())), colour);
+    }
+
+    // The appointment report reads its creation dates as the calendar does: the written day.
+    void reportKeepsTheWrittenDay()
+    {
+        const ZoneVariable restore;
+        qputenv("TZ", "Pacific/Auckland");
+        const Rdv rdv = Rdv::fromJson(
+            Json::parse(R"({"id_client": 7, "time": 30, "create_date": "2025-03-07T23:30:00Z"})"));
+        QCOMPARE(RdvReportColumns::value(rdv, QStringLiteral("Date de création")),
+            QStringLiteral("2025-03-07"));
+        QCOMPARE(
+            RdvReportColumns::value(Rdv::fromJson(Json::parse(R"({"id_client": 7, "time": 30})")),
+                QStringLiteral("Date de création")),
+            QString());
     }
 
     // "2025-03-07T23:30:00Z" is the 8th in Auckland; the calendar counts it on the 7th, the day

@@ -47,10 +47,11 @@ void TestItem::readRules_data()
     QTest::addColumn<QString>("probe");
     QTest::addColumn<QString>("expected");
 
+    // A price the product does not have stays absent: the save after an edit must not invent one.
     QTest::newRow("price absent") << item("") << "price_unit_sell"
-                                  << "0.0";
+                                  << "null";
     QTest::newRow("price null") << item(R"("coeff_marge":null)") << "coeff_marge"
-                                << "0.0";
+                                << "null";
     QTest::newRow("price text with blanks")
         << item(R"("price_unit_sell":" 12.5 ")") << "price_unit_sell"
         << "12.5";
@@ -73,6 +74,16 @@ void TestItem::readRules_data()
                                           << "2";
     QTest::newRow("deleted absent") << item("") << ".isDeleted"
                                     << "0";
+    // The product card saves the warranty as the text typed: it reads back.
+    QTest::newRow("warranty as text") << item(R"("warranty":"24")") << "warranty"
+                                      << "24";
+    QTest::newRow("warranty empty text") << item(R"("warranty":"")") << "warranty"
+                                         << "null";
+    QTest::newRow("warranty blank text") << item(R"("warranty":" ")") << "warranty"
+                                         << "null";
+    QTest::newRow("warranty number") << item(R"("warranty":2.5)") << "warranty"
+                                     << "2";
+    QTest::newRow("warranty not a number") << item(R"("warranty":"deux")") << "warranty" << fails;
     QTest::newRow("quantity as text")
         << item(R"("quantity_current":"3")") << "quantity_current" << fails;
     QTest::newRow("photo array") << item(R"("byte_photos":[137,80,78,71])") << ".bytePhotos"

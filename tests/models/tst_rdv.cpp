@@ -35,8 +35,16 @@ void TestRdv::readsThenWrites_data()
     QTest::newRow("status given") << QByteArray(R"({"status_rdv": "Confirmé"})") << "status_rdv"
                                   << QByteArray(R"("Confirmé")");
     for (const char* key : { "type_rdv", "start_time", "end_time", "date_rdv", "prof_name",
-             "customer_name", "customer_address", "item_name", "bill_name", "customer_ddn" })
-        QTest::addRow("%s absent", key) << QByteArray("{}") << key << QByteArray(R"("")");
+             "customer_name", "customer_address", "item_name", "customer_ddn" }) {
+        // Read as the empty text, written back as they were: a save changes no key it did not
+        // mean to.
+        QTest::addRow("%s absent", key) << QByteArray("{}") << key << QByteArray("null");
+        QTest::addRow("%s empty", key)
+            << QByteArray("{\"") + key + "\": \"\"}" << key << QByteArray(R"("")");
+    }
+    QTest::newRow("bill name absent") << QByteArray("{}") << "bill_name" << QByteArray("null");
+    QTest::newRow("bill name null")
+        << QByteArray(R"({"bill_name": null})") << "bill_name" << QByteArray("null");
     QTest::newRow("optional text absent") << QByteArray("{}") << "reason" << QByteArray("null");
     QTest::newRow("time integer") << QByteArray(R"({"time": 45})") << "time" << QByteArray("45");
     QTest::newRow("time with fraction zero")

@@ -6,7 +6,7 @@
 
 using namespace JsonTest;
 
-// The reference-data bundle reads whole or fails whole.
+// The reference-data bundle: its shape must hold, but one unreadable row is only left out.
 class TestReferenceData : public QObject
 {
     Q_OBJECT
@@ -17,6 +17,8 @@ private slots:
     void givesTheEmptyBundle();
     void failsAsAWhole_data();
     void failsAsAWhole();
+    void leavesOutAnUnreadableRow_data();
+    void leavesOutAnUnreadableRow();
     void copyWithReplacesOnlyTheReminders();
 };
 
@@ -95,18 +97,9 @@ void TestReferenceData::failsAsAWhole_data()
 {
     QTest::addColumn<QByteArray>("dataPatch");
     QTest::newRow("sites as object") << QByteArray(R"({"lstSites": {}})");
-    QTest::newRow("room not an object") << QByteArray(R"({"lstLocals": [{"id": 1}, 2]})");
-    QTest::newRow("bad status") << QByteArray(R"({"lstStatus": [{"name_fr": 1}]})");
-    QTest::newRow("bad category") << QByteArray(R"({"lstCategories": [{"id_parent": "1"}]})");
-    QTest::newRow("bad reminder") << QByteArray(R"({"lstReminders": [{"note": 5}]})");
-    QTest::newRow("bad user") << QByteArray(R"({"lstUsers": [{"key": 5}]})");
-    QTest::newRow("bad product") << QByteArray(
-        R"({"lstPublicProducts": [{"id_client": 3, "name": 5}]})");
-    QTest::newRow("form without id") << QByteArray(R"({"lstForms": [{"name": "Bilan"}]})");
     QTest::newRow("company empty") << QByteArray(R"({"company": []})");
     QTest::newRow("company as object") << QByteArray(R"({"company": {"id": 1}})");
     QTest::newRow("company list of numbers") << QByteArray(R"({"company": [1]})");
-    QTest::newRow("bad company") << QByteArray(R"({"company": [{"name": 5}]})");
 }
 
 void TestReferenceData::failsAsAWhole()
@@ -115,6 +108,72 @@ void TestReferenceData::failsAsAWhole()
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, ReferenceData::fromApiResponse(withData(dataPatch)));
     QVERIFY_THROWS_EXCEPTION(
         JsonTypeError, ReferenceData::fromApiResponse(parse(R"({"data": [1]})")));
+}
+
+void TestReferenceData::leavesOutAnUnreadableRow_data()
+{
+    QTest::addColumn<QByteArray>("dataPatch");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("room not an object")
+        << QByteArray(R"({"lstLocals": [{"id": 1}, 2]})") << "lstLocals"
+        << "";
+    QTest::newRow("bad status") << QByteArray(R"({"lstStatus": [{"id": 4, "name_fr": 1}]})")
+                                << "lstStatus"
+                                << "4";
+    QTest::newRow("bad category") << QByteArray(R"({"lstCategories": [{"id_parent": "1"}]})")
+                                  << "lstCategories"
+                                  << "";
+    QTest::newRow("bad reminder") << QByteArray(R"({"lstReminders": [{"id": 6, "note": 5}]})")
+                                  << "lstReminders"
+                                  << "6";
+    QTest::newRow("bad user") << QByteArray(R"({"lstUsers": [{"id": 7, "key": 5}, {"id": 8}]})")
+                              << "lstUsers"
+                              << "7";
+    QTest::newRow("bad product") << QByteArray(
+        R"({"lstPublicProducts": [{"id": 9, "id_client": 3, "name": 5}]})")
+                                 << "lstPublicProducts"
+                                 << "9";
+    QTest::newRow("form without id")
+        << QByteArray(R"({"lstForms": [{"name": "Bilan"}]})") << "lstForms"
+        << "";
+    QTest::newRow("bad company") << QByteArray(R"({"company": [{"id": 11, "name": 5}]})")
+                                 << "company"
+                                 << "11";
+}
+
+// One bad row is told and left out; the other rows and lists are kept.
+void TestReferenceData::leavesOutAnUnreadableRow()
+{
+    QFETCH(QByteArray, dataPatch);
+    QFETCH(QString, list);
+    QFETCH(QString, id);
+    QStringList told;
+    const ReferenceData bundle = ReferenceData::fromApiResponse(
+        withData(dataPatch), [&told](const QString& key, const QString& rowId, const QString&) {
+            told << key + QLatin1Char('/') + rowId;
+        });
+    QCOMPARE(told, QStringList { list + QLatin1Char('/') + id });
+    const ReferenceData full = ReferenceData::fromApiResponse(fullReply());
+    const auto sizes = [](const ReferenceData& data) {
+        return QList<qsizetype> { data.lstSites.size(), data.lstLocals.size(),
+            data.lstStatus.size(), data.lstTypes.size(), data.lstCategories.size(),
+            data.lstReminders.size(), data.lstUsers.size(), data.lstPublicProducts.size(),
+            data.lstForms.size(), data.company ? 1 : 0 };
+    };
+    const QList<qsizetype> expected = sizes(full);
+    const QList<qsizetype> got = sizes(bundle);
+    // Only the patched list differs from the full reply, by what the patch put in it.
+    qsizetype differing = 0;
+    for (qsizetype index = 0; index < expected.size(); ++index)
+        differing += expected[index] != got[index] ? 1 : 0;
+    QVERIFY(differing <= 1);
+    if (list == QLatin1String("lstUsers"))
+        QCOMPARE(bundle.lstUsers.size(), 1);
+    if (list == QLatin1String("lstLocals"))
+        QCOMPARE(bundle.lstLocals.size(), 1);
+    if (list == QLatin1String("company"))
+        QVERIFY(!bundle.company);
 }
 
 void TestReferenceData::copyWithReplacesOnlyTheReminders()

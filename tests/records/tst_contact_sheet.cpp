@@ -200,9 +200,20 @@ private slots:
         QVERIFY(!ContactSheetWriter::write(broken).isEmpty());
     }
 
+    void exportFromTheTabWritesAndAnnounces_data()
+    {
+        QTest::addColumn<bool>("downloadsMissing");
+        QTest::newRow("downloads folder there") << false;
+        // A fresh account may have no downloads folder yet: the export makes it.
+        QTest::newRow("downloads folder missing") << true;
+    }
+
     void exportFromTheTabWritesAndAnnounces()
     {
+        QFETCH(bool, downloadsMissing);
         RecordFixture fixture;
+        if (downloadsMissing)
+            QVERIFY(QDir(fixture.env().folders().downloadsFolder()).removeRecursively());
         fixture.loadReferenceData();
         const std::shared_ptr<const Contact> stored
             = fixture.seedContact(5, { { "lastname", "De la Tour" } });

@@ -3,6 +3,7 @@
 
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
+#include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/detached_task.h"
 #include "presentation/pages/record/client_detail_view.h"
@@ -508,6 +509,34 @@ private slots:
         confirm(reopened);
         QCOMPARE(rows("location.address").size(), 1u);
         QCOMPARE(textOf(rows("location.address").front(), "street"), QStringLiteral("2 rue Basse"));
+    }
+
+    // A save that meets an expired session keeps what was typed: once the session is prolonged
+    // the editor can be reopened with it.
+    void expiredSessionSaveCanBeReopened()
+    {
+        open();
+        tab().section(Section::addresses)->addButton()->click();
+        AddressDialog* added = dialog<AddressDialog>();
+        QVERIFY(added);
+        type(added->field("Rue"), "2 rue Basse");
+        server().failNext(savePath, 401);
+        toasts().clear();
+        added->acceptButton()->click();
+        SessionNotifier* session = m_fixture->container().sessionProvider();
+        QTRY_COMPARE(session->state(), SessionState::SessionWarning);
+        QVERIFY(toasts().toasts().isEmpty());
+        session->resetTimer();
+        QTRY_COMPARE(toasts().messages(ToasterColor::red).size(), 1);
+        const ToastRecorder::Toast failure = toasts().toasts().last();
+        QVERIFY(failure.action);
+        failure.action->run();
+        AddressDialog* reopened = nullptr;
+        QTRY_VERIFY((reopened = qobject_cast<AddressDialog*>(actions().currentDialog()))
+            && reopened->isVisible());
+        QCOMPARE(reopened->field("Rue")->text(), QStringLiteral("2 rue Basse"));
+        confirm(reopened);
+        QCOMPARE(rows("location.address").size(), 1u);
     }
 };
 

@@ -3,8 +3,11 @@
 #include "test_registry.h"
 
 #include "data/models/item.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
+#include "data/services/entity_api_service.h"
 #include "presentation/pages/record/product_detail_view.h"
 #include "presentation/widgets/record/choice_box.h"
 #include "presentation/widgets/record/edit_area.h"
@@ -236,6 +239,43 @@ private slots:
             QCOMPARE(textOf(after, kept), textOf(before, kept));
         QTRY_COMPARE(server().callCount(itemEntityPath), 2);
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
+    }
+
+    // What the card writes reads back everywhere: the tab's reload, the product search and the
+    // reference data that every sign-in loads. Keys the program does not model are kept, and a
+    // price the product did not have is not invented.
+    void savedCardReadsBack()
+    {
+        open({ { "is_public", 1 }, { "price", 40 }, { "price_unit_buy", nullptr } });
+        m_fixture->server().store().insert("product.item",
+            Json { { "id", 10 }, { "id_client", RecordFixture::tenant }, { "name", "Massage dos" },
+                { "is_public", 1 }, { "warranty", 3 } });
+        tab().productCard()->startEditing();
+        typeInto(form().warrantyField(), QStringLiteral("24"));
+        QVERIFY(saveCard());
+        const Json after = stored();
+        QCOMPARE(textOf(after, "warranty"), QStringLiteral("24"));
+        QCOMPARE(textOf(after, "price"), QStringLiteral("40"));
+        QCOMPARE(textOf(after, "price_unit_buy"), QString());
+
+        QTRY_COMPARE(server().callCount(entityPath), 2);
+        const auto shown = [this] {
+            const auto entity
+                = tabs().state().openedTabs.value(tabs().state().indexOf(m_tabId)).entity;
+            return std::dynamic_pointer_cast<const Item>(entity);
+        };
+        QTRY_VERIFY(shown() && shown()->warranty == 24);
+        QVERIFY(!shown()->priceUnitBuy);
+
+        EntityApiService* search = m_fixture->container().records()->entityApiServiceProvider();
+        const auto found = awaitTask(search->searchEntity(QStringLiteral("Massage"), "product"));
+        QCOMPARE(found.size(), 2);
+
+        ReferenceDataNotifier& reference = m_fixture->loadReferenceData();
+        awaitTask(reference.refresh());
+        const std::optional<ReferenceData> bundle = reference.getReferenceData();
+        QVERIFY(bundle);
+        QCOMPARE(bundle->lstPublicProducts.size(), 2);
     }
 
     void unknownUnitIsSavedAsNone()

@@ -90,19 +90,22 @@ private:
     }
 
     // The grid of 2024-03-04 for professional 2, 300 pixels wide, as loaded now.
-    RendezVousGrid* grid()
+    RendezVousGrid* grid() { return gridOf(2, std::nullopt); }
+
+    // The same day's grid for the column of `profId`, showing `rdvs` (the loaded ones when none).
+    RendezVousGrid* gridOf(int profId, std::optional<QList<Rdv>> rdvs)
     {
         RdvNotifier* holder = agenda()->rdvNotifierProvider();
         [&] { QTRY_VERIFY(holder->state().hasValue()); }();
         const AgendaRdvsResponse reply = holder->state().value();
         DayTemplate day = reply.lstDayTemplate.first();
-        day.lstRdv = reply.lstRdv;
+        day.lstRdv = rdvs.value_or(reply.lstRdv);
         const TimeSettings settings = Helper::calculateTimeSettings(reply.lstDayTemplate);
         const AgendaWindow window = AgendaWindow::fromSettings(settings, 85.0);
         const QList<Period> cells = AgendaLogic::generateTimePeriods(
             day, day.lstPeriod, reply.defaultTypePeriod, settings);
         m_grid = std::make_unique<RendezVousGrid>(
-            RendezVousGridInputs { day, cells, QString(), 300, 2, window }, &container());
+            RendezVousGridInputs { day, cells, QString(), 300, profId, window }, &container());
         return m_grid.get();
     }
 
@@ -251,6 +254,70 @@ private slots:
         const int end = Helper::timeToMinutes(savedStart) + 30;
         QCOMPARE(text(saved, "end_time"), Helper::minutesToTime(end) + ":00");
         QCOMPARE(text(saved, "date_rdv"), QStringLiteral("2024-03-04"));
+        // The move changes its times only: keys the row did not have stay without a value.
+        for (const char* untouched : { "bill_name", "customer_address", "item_name" })
+            QVERIFY2(saved.value(untouched, Json()).is_null(), untouched);
+        QCOMPARE(text(saved, "customer_name"), QStringLiteral("Client 1"));
+    }
+
+    // A tile of another professional's column is not in the appointment state, which alone
+    // saves moves: it can neither be dragged nor resized, and says why.
+    void otherProfessionalsTileStaysPut()
+    {
+        server().store().insert("agenda.rdv", [] {
+            Json other = rdvRow(4, "09:00:00", "09:30:00", 30);
+            other["id_prof"] = 5;
+            return other;
+        }());
+        RdvNotifier* holder = agenda()->rdvNotifierProvider();
+        QTRY_VERIFY(holder->state().hasValue());
+        gridOf(5, QList<Rdv> { Rdv::fromJson(row("agenda.rdv", 4)) });
+        RdvTile* tile = tileOf(4);
+        QVERIFY(tile);
+        const std::optional<QString> why = tile->whyFixed();
+        QVERIFY(why);
+        QCOMPARE(tile->tooltipAt(QPointF(tile->width() / 2.0, 30)), *why);
+        const QPointF foot = tile->resizeZone().center();
+        QCOMPARE(tile->cursorAt(foot), Qt::ForbiddenCursor);
+
+        const QMouseEvent press(
+            QEvent::MouseButtonPress, foot, foot, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        tile->pressed(press, foot);
+        const QMouseEvent release(
+            QEvent::MouseButtonRelease, foot, foot, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        tile->moved(QMouseEvent(QEvent::MouseMove, foot + QPointF(0, 200), foot + QPointF(0, 200),
+                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier),
+            foot + QPointF(0, 200));
+        tile->released(release, foot + QPointF(0, 200));
+        QCOMPARE(tile->height(), 170);
+        bool dragged = false;
+        tile->setDragRunner([&](QDrag&) {
+            dragged = true;
+            return Qt::IgnoreAction;
+        });
+        tile->startDrag(QPoint(5, 5));
+        QVERIFY(!dragged);
+        QCOMPARE(m_toasts.messages(ToasterColor::orange), (QStringList { *why, *why }));
+        QTest::qWait(100);
+        QCOMPARE(server().callCount("/object/save"), 0);
+        // The selected professional's own tiles still move.
+        gridOf(2, std::nullopt);
+        QVERIFY(!tileOf(1)->whyFixed());
+    }
+
+    // A move keeps the professional: a drop on another professional's column is refused.
+    void dropOnAnotherProfessionalsColumn()
+    {
+        gridOf(5, QList<Rdv>());
+        agenda()->canDragProvider()->setState(true);
+        QVERIFY(m_grid->dragEntered(1, inSlot(QStringLiteral("09:00"))));
+        QCOMPARE(m_grid->dropRoad(), RendezVousGrid::DropRoad::none);
+        QVERIFY(!m_grid->acceptingSlot());
+        m_grid->dropped();
+        QCOMPARE(m_toasts.messages(ToasterColor::orange).size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(server().callCount("/object/save"), 0);
+        QCOMPARE(text(row("agenda.rdv", 1), "start_time"), QStringLiteral("10:00:00"));
     }
 
     // A drag that no grid takes still ends with both holders cleared.

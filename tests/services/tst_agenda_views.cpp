@@ -297,6 +297,24 @@ private slots:
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
     }
 
+    // With "Tous" chosen the day is saved under the signed-in user, author and creator alike.
+    void saveTheDayWithEverybody()
+    {
+        AgendaDayHeader* header = view()->header();
+        header->chooseProfessional(2);
+        QCOMPARE(container().userProvider()->state()->key, QStringLiteral("Tous"));
+        RdvNotifier* rdvs = agenda()->rdvNotifierProvider();
+        QTRY_VERIFY(rdvs->state().hasValue());
+        header->messageField()->setPlainText(QStringLiteral("Fermé à 16h"));
+        header->save();
+        QTRY_VERIFY(
+            m_toasts.messages(ToasterColor::green).contains(QStringLiteral("Journée sauvegardée")));
+        const Json stored = dayStored("2024-03-06");
+        QCOMPARE(text(stored, "day_message"), QStringLiteral("Fermé à 16h"));
+        QCOMPARE(text(stored, "author"), QStringLiteral("admin"));
+        QCOMPARE(stored.value("userid_create", 0), 1);
+    }
+
     // A day with no stored template falls back to the held one; a template of tenant 0 is saved
     // under the signed-in tenant, never as a shared row.
     void placeholderDayIsFiledUnderTheTenant()

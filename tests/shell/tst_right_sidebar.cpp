@@ -160,11 +160,11 @@ private slots:
         QTest::newRow("company without a name") << asCompany << "company"
                                                 << R"({"id":2,"id_client":7,"email":"a@b.c"})"
                                                 << company << QStringList { "S/O", "a@b.c", "" };
-        // An absent price reads as 0.0; only a price that does not read is shown as "0.00".
+        // A product without a price, like one whose price does not read, shows "0.00".
         QTest::newRow("product without price nor warranty")
             << asProduct << "product"
             << R"({"id":3,"id_client":7,"name":"Vis"})" << product
-            << QStringList { "Vis", "0.0", " " };
+            << QStringList { "Vis", "0.00", " " };
         QTest::newRow("product with an unreadable price")
             << asProduct << "product"
             << R"({"id":3,"id_client":7,"price_unit_sell":"n/a"})" << product

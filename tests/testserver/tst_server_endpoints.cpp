@@ -290,6 +290,17 @@ private slots:
         reply = post("/object",
             { { "table", "public.type" }, { "condition", "id = " + std::to_string(id) } }, token);
         QCOMPARE(reply.body["data"].dump(), saved.dump());
+
+        // An update changes the keys it sends and keeps the stored ones it leaves out, as a
+        // server with columns does: a client that does not know a key cannot drop it.
+        const Json partial { { "id", id }, { "id_client", 7 }, { "name", "Court" } };
+        reply = post("/object/save",
+            { { "table", "public.type" }, { "object", partial }, { "id_client", 7 } }, token);
+        QCOMPARE(reply.status, 200);
+        reply = post("/object",
+            { { "table", "public.type" }, { "condition", "id = " + std::to_string(id) } }, token);
+        QCOMPARE(reply.body["data"]["name"].get<std::string>(), std::string("Court"));
+        QCOMPARE(reply.body["data"]["zeta"].dump(), std::string("[1,2]"));
     }
 
     void saveRefusesOtherTenants_data()

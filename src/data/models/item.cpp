@@ -9,12 +9,6 @@ using namespace JsonRead;
 using JsonWrite::orNull;
 
 namespace {
-// Absent or null gives 0.0; otherwise the lenient decimal rule.
-std::optional<double> price(const Json& json, std::string_view key)
-{
-    return isMissing(json, key) ? std::optional<double>(0.0) : lenientDecimal(json, key);
-}
-
 int cutToInt(const Json& number)
 {
     const double cut = std::trunc(number.get<double>());
@@ -76,11 +70,13 @@ Item Item::fromJson(const Json& json)
     item.weight = optionalText(json, "weight");
     item.length = optionalText(json, "length");
     item.color = optionalText(json, "color");
-    item.warranty = truncatedInt(json, "warranty");
+    // The product card saves the warranty as the text typed ("24", "" when left empty).
+    item.warranty = truncatedIntOrText(json, "warranty");
     item.warrantyUnit = optionalText(json, "warranty_unit");
-    item.priceUnitBuy = price(json, "price_unit_buy");
-    item.priceUnitSell = price(json, "price_unit_sell");
-    item.coeffMarge = price(json, "coeff_marge");
+    // A price the product does not have stays absent, so that a save never invents one.
+    item.priceUnitBuy = lenientDecimal(json, "price_unit_buy");
+    item.priceUnitSell = lenientDecimal(json, "price_unit_sell");
+    item.coeffMarge = lenientDecimal(json, "coeff_marge");
     item.ean13 = optionalText(json, "ean13");
     item.supplyMethod = optionalText(json, "supply_method");
     item.quantityCurrent = truncatedInt(json, "quantity_current");

@@ -92,6 +92,20 @@ int requiredTruncatedInt(const Json& object, std::string_view key)
     return *number;
 }
 
+std::optional<int> truncatedIntOrText(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    if (!value || !value->is_string())
+        return truncatedInt(object, key);
+    const QString text = toQString(value->get<std::string>());
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<int> number = parseWholeNumber(text);
+    if (!number)
+        wrongType(key, *value, "a whole number");
+    return number;
+}
+
 QString textForm(const Json& value)
 {
     if (value.is_string())

@@ -37,6 +37,9 @@ int intOr(const Json& object, std::string_view key, int fallback);
 std::optional<int> truncatedInt(const Json& object, std::string_view key);
 // Required: absent or null fails too.
 int requiredTruncatedInt(const Json& object, std::string_view key);
+// As truncatedInt, for a key that screens save as the text typed: a text is read as a whole
+// number (parseWholeNumber), a blank text gives nullopt; a text that is no number fails.
+std::optional<int> truncatedIntOrText(const Json& object, std::string_view key);
 
 // Integers sent as any JSON value: the value's text form (12 -> "12", 12.0 -> "12.0",
 // "12" -> "12") read as a whole decimal number with an optional sign, white space around it

@@ -4,6 +4,16 @@
 
 using namespace JsonRead;
 
+namespace {
+// A text with a default, noting the key when the row leaves it absent or null.
+QString textNoted(const Json& json, const char* key, QStringList& absent)
+{
+    if (isMissing(json, key))
+        absent << QString::fromLatin1(key);
+    return textOr(json, key, {});
+}
+} // namespace
+
 Rdv Rdv::fromJson(const Json& json)
 {
     Rdv rdv;
@@ -16,11 +26,11 @@ Rdv Rdv::fromJson(const Json& json)
     rdv.idSite = truncatedInt(json, "id_site");
     rdv.idType = truncatedInt(json, "id_type");
     rdv.statusRdv = textOr(json, "status_rdv", QStringLiteral("S/O"));
-    rdv.typeRdv = textOr(json, "type_rdv", {});
-    rdv.startTime = textOr(json, "start_time", {});
-    rdv.endTime = textOr(json, "end_time", {});
+    rdv.typeRdv = textNoted(json, "type_rdv", rdv.absentTexts);
+    rdv.startTime = textNoted(json, "start_time", rdv.absentTexts);
+    rdv.endTime = textNoted(json, "end_time", rdv.absentTexts);
     rdv.time = requiredTruncatedInt(json, "time");
-    rdv.dateRdv = textOr(json, "date_rdv", {});
+    rdv.dateRdv = textNoted(json, "date_rdv", rdv.absentTexts);
     rdv.reason = optionalText(json, "reason");
     rdv.note = optionalText(json, "note");
     rdv.color = optionalText(json, "color");
@@ -32,17 +42,17 @@ Rdv Rdv::fromJson(const Json& json)
     rdv.value = optionalText(json, "value");
     rdv.site = optionalText(json, "site");
     rdv.local = optionalText(json, "local");
-    rdv.profName = textOr(json, "prof_name", {});
+    rdv.profName = textNoted(json, "prof_name", rdv.absentTexts);
     rdv.idProf = truncatedInt(json, "id_prof");
-    rdv.customerName = textOr(json, "customer_name", {});
+    rdv.customerName = textNoted(json, "customer_name", rdv.absentTexts);
     rdv.idCustomer = truncatedInt(json, "id_customer");
-    rdv.customerAddress = textOr(json, "customer_address", {});
+    rdv.customerAddress = textNoted(json, "customer_address", rdv.absentTexts);
     rdv.idItem = truncatedInt(json, "id_item");
-    rdv.itemName = textOr(json, "item_name", {});
+    rdv.itemName = textNoted(json, "item_name", rdv.absentTexts);
     rdv.idBill = truncatedInt(json, "id_bill");
-    rdv.billName = textOr(json, "bill_name", {});
+    rdv.billName = optionalText(json, "bill_name");
     rdv.mailSent = truncatedInt(json, "mail_sent");
-    rdv.customerDdn = textOr(json, "customer_ddn", {});
+    rdv.customerDdn = textNoted(json, "customer_ddn", rdv.absentTexts);
     rdv.lstRdvContacts = recordList<RdvContact>(json, "lstRdvContacts", &RdvContact::fromJson);
     return rdv;
 }
@@ -50,17 +60,21 @@ Rdv Rdv::fromJson(const Json& json)
 Json Rdv::toJson() const
 {
     using JsonWrite::orNull;
-    using JsonWrite::text;
+    const auto text = [this](const char* jsonKey, const QString& written) {
+        return written.isEmpty() && absentTexts.contains(QLatin1String(jsonKey))
+            ? Json(nullptr)
+            : JsonWrite::text(written);
+    };
     Json json = Json::object();
     writeIsoBaseKeys(json);
     json["id_site"] = orNull(idSite);
     json["id_type"] = orNull(idType);
-    json["status_rdv"] = statusRdv.isNull() ? Json(nullptr) : text(statusRdv);
-    json["type_rdv"] = text(typeRdv);
-    json["start_time"] = text(startTime);
-    json["end_time"] = text(endTime);
+    json["status_rdv"] = statusRdv.isNull() ? Json(nullptr) : JsonWrite::text(statusRdv);
+    json["type_rdv"] = text("type_rdv", typeRdv);
+    json["start_time"] = text("start_time", startTime);
+    json["end_time"] = text("end_time", endTime);
     json["time"] = time;
-    json["date_rdv"] = text(dateRdv);
+    json["date_rdv"] = text("date_rdv", dateRdv);
     json["reason"] = orNull(reason);
     json["note"] = orNull(note);
     json["color"] = orNull(color);
@@ -72,17 +86,17 @@ Json Rdv::toJson() const
     json["value"] = orNull(value);
     json["local"] = orNull(local);
     json["site"] = orNull(site);
-    json["prof_name"] = text(profName);
+    json["prof_name"] = text("prof_name", profName);
     json["id_prof"] = orNull(idProf);
-    json["customer_name"] = text(customerName);
+    json["customer_name"] = text("customer_name", customerName);
     json["id_customer"] = orNull(idCustomer);
-    json["customer_address"] = text(customerAddress);
+    json["customer_address"] = text("customer_address", customerAddress);
     json["id_item"] = orNull(idItem);
-    json["item_name"] = text(itemName);
+    json["item_name"] = text("item_name", itemName);
     json["id_bill"] = orNull(idBill);
     json["bill_name"] = orNull(billName);
     json["mail_sent"] = orNull(mailSent);
-    json["customer_ddn"] = text(customerDdn);
+    json["customer_ddn"] = text("customer_ddn", customerDdn);
     json["lstRdvContacts"] = lstRdvContacts ? JsonWrite::array(*lstRdvContacts) : Json(nullptr);
     return json;
 }

@@ -4,6 +4,7 @@
 #include "data/models/rdv_contact.h"
 
 #include <QList>
+#include <QStringList>
 
 // An appointment: customers booked with professionals on a day, from a start to an end time.
 // Status, type, site and room travel by name.
@@ -52,9 +53,14 @@ public:
     QString customerDdn;
     // None when the row had no participant list, which differs from an empty list.
     std::optional<QList<RdvContact>> lstRdvContacts;
+    // The keys of the texts with a default that the row left absent or null: while such a text
+    // stays empty it is written back as null, so that saving a moved appointment changes none
+    // of the keys the move does not touch.
+    QStringList absentTexts;
 
     // "id_client" and "time" are required numbers; numbers are cut toward zero, booleans must be
-    // booleans, dates strict ISO-8601; a missing text takes its default. A bad participant fails
+    // booleans, dates strict ISO-8601; a missing text takes its default ("bill_name" stays
+    // none). A bad participant fails
     // the appointment. Throws JsonTypeError.
     static Rdv fromJson(const Json& json);
     // All 37 keys, absent values as null, dates as ISO-8601.

@@ -5,25 +5,58 @@
 using namespace JsonRead;
 
 namespace {
-// A list of the bundle: absent or null is empty; anything else must read whole.
-template<typename T, typename Reader>
-QList<T> safeMap(const Json& data, std::string_view key, Reader read)
+void tellSkipped(const ReferenceData::SkippedRow& skipped, std::string_view key, const Json& row,
+    const std::exception& error)
 {
-    return recordList<T>(data, key, read).value_or(QList<T>());
+    if (!skipped)
+        return;
+    const Json* id = find(row, "id");
+    skipped(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+        id ? textForm(*id) : QString(), QString::fromUtf8(error.what()));
 }
 
-std::optional<Company> readCompany(const Json& data)
+// A list of the bundle: absent or null is empty; otherwise an array, whose unreadable rows are
+// left out.
+template<typename T, typename Reader>
+QList<T> safeMap(
+    const Json& data, std::string_view key, Reader read, const ReferenceData::SkippedRow& skipped)
+{
+    const Json* value = find(data, key);
+    if (!value || value->is_null())
+        return {};
+    if (!value->is_array())
+        throw JsonTypeError("\"" + std::string(key) + "\" is not a list");
+    QList<T> records;
+    records.reserve(static_cast<qsizetype>(value->size()));
+    for (const Json& row : *value) {
+        try {
+            if (!row.is_object())
+                throw JsonTypeError("the row is not an object");
+            records.append(read(row));
+        } catch (const std::exception& error) {
+            tellSkipped(skipped, key, row, error);
+        }
+    }
+    return records;
+}
+
+std::optional<Company> readCompany(const Json& data, const ReferenceData::SkippedRow& skipped)
 {
     const Json* company = find(data, "company");
     if (!company || company->is_null())
         return std::nullopt;
     if (!company->is_array() || company->empty() || !company->front().is_object())
         throw JsonTypeError("\"company\" must be a list starting with the company");
-    return Company::fromJson(company->front());
+    try {
+        return Company::fromJson(company->front());
+    } catch (const std::exception& error) {
+        tellSkipped(skipped, "company", company->front(), error);
+        return std::nullopt;
+    }
 }
 } // namespace
 
-ReferenceData ReferenceData::fromApiResponse(const Json& reply)
+ReferenceData ReferenceData::fromApiResponse(const Json& reply, const SkippedRow& skipped)
 {
     const Json* data = find(reply, "data");
     if (!data || data->is_null())
@@ -32,16 +65,16 @@ ReferenceData ReferenceData::fromApiResponse(const Json& reply)
         throw JsonTypeError("\"data\" must be an object");
 
     ReferenceData bundle;
-    bundle.lstSites = safeMap<Site>(*data, "lstSites", &Site::fromJson);
-    bundle.lstLocals = safeMap<Local>(*data, "lstLocals", &Local::fromJson);
-    bundle.lstStatus = safeMap<Status>(*data, "lstStatus", &Status::fromJson);
-    bundle.lstTypes = safeMap<Type>(*data, "lstTypes", &Type::fromJson);
-    bundle.lstCategories = safeMap<Category>(*data, "lstCategories", &Category::fromJson);
-    bundle.lstReminders = safeMap<Reminder>(*data, "lstReminders", &Reminder::fromJson);
-    bundle.lstUsers = safeMap<User>(*data, "lstUsers", &User::fromJson);
-    bundle.lstPublicProducts = safeMap<Item>(*data, "lstPublicProducts", &Item::fromJson);
-    bundle.lstForms = safeMap<FormModel>(*data, "lstForms", &FormModel::fromMap);
-    bundle.company = readCompany(*data);
+    bundle.lstSites = safeMap<Site>(*data, "lstSites", &Site::fromJson, skipped);
+    bundle.lstLocals = safeMap<Local>(*data, "lstLocals", &Local::fromJson, skipped);
+    bundle.lstStatus = safeMap<Status>(*data, "lstStatus", &Status::fromJson, skipped);
+    bundle.lstTypes = safeMap<Type>(*data, "lstTypes", &Type::fromJson, skipped);
+    bundle.lstCategories = safeMap<Category>(*data, "lstCategories", &Category::fromJson, skipped);
+    bundle.lstReminders = safeMap<Reminder>(*data, "lstReminders", &Reminder::fromJson, skipped);
+    bundle.lstUsers = safeMap<User>(*data, "lstUsers", &User::fromJson, skipped);
+    bundle.lstPublicProducts = safeMap<Item>(*data, "lstPublicProducts", &Item::fromJson, skipped);
+    bundle.lstForms = safeMap<FormModel>(*data, "lstForms", &FormModel::fromMap, skipped);
+    bundle.company = readCompany(*data, skipped);
     return bundle;
 }
 

@@ -12,6 +12,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // The tenant's lookup lists, users, public products, form templates, the reminders of a date
 // window and the tenant's own company, loaded after login and read synchronously by the screens.
 class ReferenceData
@@ -30,11 +32,17 @@ public:
     QList<FormModel> lstForms;
     std::optional<Company> company;
 
-    // Reads the whole reference-data reply or fails as a whole. "data" must be an object, or
-    // null or absent for the empty bundle; each list may be absent or null (empty) but must
-    // otherwise be an array whose every element reads; "company", when present and not null,
-    // must be an array whose first element is the company. Throws JsonTypeError.
-    static ReferenceData fromApiResponse(const Json& reply);
+    // Told of a row that the reader left out: the list's key ("lstStatus", "company"), the row's
+    // id as sent (empty when it has none) and why it could not be read.
+    using SkippedRow
+        = std::function<void(const QString& list, const QString& id, const QString& reason)>;
+
+    // Reads the reference-data reply. "data" must be an object, or null or absent for the empty
+    // bundle; each list may be absent or null (empty) but must otherwise be an array; "company",
+    // when present and not null, must be an array that starts with an object. A row that does
+    // not read (the company included) is left out and told to `skipped`: one bad row never
+    // fails the bundle. Throws JsonTypeError for a reply of another shape.
+    static ReferenceData fromApiResponse(const Json& reply, const SkippedRow& skipped = {});
     // Nine empty lists and no company.
     static ReferenceData empty() { return {}; }
     // The same bundle with other reminders.

@@ -137,7 +137,7 @@ HttpClient::Headers ApiService::_headers() const
 
 QCoro::Task<> ApiService::_readList(QString table, QString condition, int limit, RowReader readRow)
 {
-    const Json data = co_await _fetchList(std::move(table), std::move(condition), limit);
+    const Json data = co_await _fetchList(table, std::move(condition), limit);
     if (!data.is_array())
         co_return;
     for (const Json& element : data) {
@@ -146,7 +146,7 @@ QCoro::Task<> ApiService::_readList(QString table, QString condition, int limit,
                 throw JsonTypeError("the row is not a JSON object");
             readRow(element);
         } catch (const std::exception& error) {
-            _logUnreadableRow(error);
+            _logUnreadableRow(table, element, error);
         }
     }
 }
@@ -304,10 +304,13 @@ Response ApiService::_processResponse(const HttpReply& reply, const QString& wha
         + QString::number(reply.status));
 }
 
-void ApiService::_logUnreadableRow(const std::exception& error)
+void ApiService::_logUnreadableRow(
+    const QString& table, const Json& row, const std::exception& error)
 {
-    AppLogger::error(
-        QStringLiteral("⚠️ Impossible de parser un objet : ") + exceptionText(error));
+    const Json* id = JsonRead::find(row, "id");
+    AppLogger::error(QStringLiteral("⚠️ Impossible de parser un objet : ") + table
+        + QStringLiteral(" (id ") + (id ? JsonRead::textForm(*id) : QString())
+        + QStringLiteral(") : ") + exceptionText(error));
 }
 
 QString ApiService::_baseUrl() const

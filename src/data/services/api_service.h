@@ -110,7 +110,8 @@ private:
     QCoro::Task<std::optional<Json>> _fetchObject(QString table, QString condition);
     QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient);
     static Response _processResponse(const HttpReply& reply, const QString& what);
-    static void _logUnreadableRow(const std::exception& error);
+    static void _logUnreadableRow(
+        const QString& table, const Json& row, const std::exception& error);
     // The base address and the token of this service's own container, read at each request.
     QString _baseUrl() const;
     QString _holderToken() const;

@@ -47,7 +47,10 @@ void appendRead(QList<std::shared_ptr<Entity>>& records, const Json& row, const 
             throw JsonTypeError("the row is not a JSON object");
         records.append(std::make_shared<T>(T::fromJson(row)));
     } catch (const std::exception& error) {
-        AppLogger::error(failure + exceptionText(error));
+        const Json* id = JsonRead::find(row, "id");
+        AppLogger::error(failure + QStringLiteral("(id ")
+            + (id ? JsonRead::textForm(*id) : QString()) + QStringLiteral(") ")
+            + exceptionText(error));
     }
 }
 

@@ -37,5 +37,9 @@ QCoro::Task<ReferenceData> ReferenceDataRepository::_fetch(QString url, QString 
     if (reply.status != 200)
         throw AppException(QStringLiteral("Failed to load Initial Objects: HTTP status ")
             + QString::number(reply.status));
-    co_return ReferenceData::fromApiResponse(ServiceRequest::decodeObject(reply));
+    co_return ReferenceData::fromApiResponse(ServiceRequest::decodeObject(reply),
+        [](const QString& list, const QString& id, const QString& reason) {
+            AppLogger::warning(QStringLiteral("Ligne illisible ignorée dans ") + list
+                + QStringLiteral(" (id ") + id + QStringLiteral(") : ") + reason);
+        });
 }

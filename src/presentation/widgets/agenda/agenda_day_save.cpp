@@ -4,6 +4,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/toast_host.h"
 #include "utils/app_logger.h"
 #include "utils/current_client_id.h"
@@ -42,8 +43,14 @@ private:
 
 AgendaViewRules::DayStamp stampNow(AppContainer* container)
 {
-    const std::optional<User>& user = container->userProvider()->state();
-    return { user ? user->id.value_or(0) : 0, user ? user->key : QString(),
+    // The creator is the signed-in user; the author the professional the agenda follows, or the
+    // signed-in user when it follows all of them ("Tous").
+    const User& signedIn = container->signedInSession()->connectedUser();
+    const std::optional<User>& followed = container->userProvider()->state();
+    const QString followedKey = followed ? followed->key : QString();
+    const bool everybody = followedKey.isEmpty() || followedKey == QLatin1String("Tous")
+        || followed->id.value_or(0) == 0;
+    return { signedIn.id.value_or(0), everybody ? signedIn.key : followedKey,
         container->agenda()->selectedProfessionalIdProvider()->state(), currentClientId(),
         Helper::updateDate() };
 }

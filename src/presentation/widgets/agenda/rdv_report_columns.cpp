@@ -1,7 +1,5 @@
 #include "presentation/widgets/agenda/rdv_report_columns.h"
 
-#include "utils/helper.h"
-
 namespace RdvReportColumns {
 
 QStringList all()
@@ -29,8 +27,12 @@ QString value(const Rdv& rdv, const QString& column)
         return rdv.local.value_or(QString());
     if (column == QLatin1String("Note"))
         return rdv.note.value_or(QString());
+    // The day as the server wrote it, in the zone it was written in (as the month calendar
+    // reads its dates): a UTC date is not moved to local time.
     if (column == QStringLiteral("Date de création"))
-        return Helper::getStringFromDatetime(rdv.createDate);
+        return rdv.createDate && rdv.createDate->isValid()
+            ? rdv.createDate->date().toString(Qt::ISODate)
+            : QString();
     return QString();
 }
 

@@ -309,15 +309,34 @@ void RdvTile::_paintFoot(QPainter& painter, const QRectF& area) const
 
 // ---- Pointer ----
 
+std::optional<QString> RdvTile::whyFixed() const
+{
+    const std::optional<int> id = m_inputs.rdv.id;
+    if (!id)
+        return QStringLiteral("Rendez-vous non enregistré : il ne peut pas être déplacé.");
+    const auto& state = m_container->agenda()->rdvNotifierProvider()->state();
+    // While the first load runs the appointment state decides when the change is saved.
+    if (!state.hasValue())
+        return std::nullopt;
+    for (const Rdv& loaded : state.value().lstRdv) {
+        if (loaded.id == id)
+            return std::nullopt;
+    }
+    return QStringLiteral("Rendez-vous d'un autre professionnel : choisissez ce professionnel "
+                          "dans l'en-tête pour le déplacer ou changer sa durée.");
+}
+
 QString RdvTile::tooltipAt(QPointF pos) const
 {
-    return _infoIconRect().contains(pos) ? infoTooltip(m_inputs.rdv) : QString();
+    if (_infoIconRect().contains(pos))
+        return infoTooltip(m_inputs.rdv);
+    return whyFixed().value_or(QString());
 }
 
 Qt::CursorShape RdvTile::cursorAt(QPointF pos) const
 {
     if (resizeZone().contains(pos))
-        return Qt::SizeVerCursor;
+        return whyFixed() ? Qt::ForbiddenCursor : Qt::SizeVerCursor;
     return m_container->agenda()->canDragProvider()->state() ? Qt::SizeAllCursor : Qt::ArrowCursor;
 }
 
@@ -335,6 +354,10 @@ void RdvTile::pressed(const QMouseEvent& event, QPointF pos)
         return;
     m_pressPos = pos.toPoint();
     if (resizeZone().contains(pos)) {
+        if (const std::optional<QString> why = whyFixed()) {
+            Helper::showToaster(ToasterColor::orange, *why);
+            return;
+        }
         m_lastResizeY = event.globalPosition().y();
         startResize();
         return;
@@ -394,8 +417,10 @@ void RdvTile::endDrag()
 
 void RdvTile::startDrag(QPoint grabOffset)
 {
-    if (!m_inputs.rdv.id)
+    if (const std::optional<QString> why = whyFixed()) {
+        Helper::showToaster(ToasterColor::orange, *why);
         return;
+    }
     beginDrag();
     if (QWidget* top = m_host->window(); top && top != m_host) {
         m_cursorBox = new DragCursorBox(m_container->agenda()->currentDragStartTimeProvider(),

@@ -84,6 +84,10 @@ public:
 
     // The 24-pixel zone at the middle of the foot that resizes the end, in tile coordinates.
     QRectF resizeZone() const;
+    // Why the appointment cannot be moved or resized from here: the appointment state holds
+    // only the selected professional's appointments, and only those can be saved. None when it
+    // can.
+    std::optional<QString> whyFixed() const;
 
     // ---- What the grid hands over (positions in tile coordinates) ----
     // Paints the tile with its top left corner at the painter's origin.

@@ -652,12 +652,25 @@ bool RendezVousGrid::dragEntered(int id, QPointF pos)
     return true;
 }
 
+bool RendezVousGrid::_refusesDragged() const
+{
+    // A move keeps the professional: a column of another professional takes nothing.
+    return m_dragged && m_inputs.profId && m_dragged->idProf.value_or(0) != *m_inputs.profId;
+}
+
 void RendezVousGrid::dragMovedTo(QPointF pos)
 {
     if (!m_dragged)
         return;
     const std::optional<qsizetype> before = m_acceptingSlot;
     m_acceptingSlot.reset();
+    if (_refusesDragged()) {
+        m_road = DropRoad::none;
+        m_container->agenda()->currentDragStartTimeProvider()->setState(std::nullopt);
+        if (before)
+            update();
+        return;
+    }
     const bool overTile = std::any_of(m_tiles.begin(), m_tiles.end(),
         [&](RdvTile* tile) { return tile->geometry().contains(pos.toPoint()); });
     QString start;
@@ -696,8 +709,13 @@ void RendezVousGrid::dropped()
     const std::optional<Rdv> dragged = m_dragged;
     const DropRoad road = m_road;
     const std::optional<qsizetype> slot = m_acceptingSlot;
+    const bool refused = _refusesDragged();
     dragLeft();
-    if (dragged && road == DropRoad::slot && slot) {
+    if (refused) {
+        Helper::showToaster(ToasterColor::orange,
+            QStringLiteral("Un rendez-vous garde son professionnel : déplacez-le dans sa propre "
+                           "colonne."));
+    } else if (dragged && road == DropRoad::slot && slot) {
         _move(*dragged, Helper::timeToMinutes(m_inputs.periods[*slot].startTime));
     } else if (dragged && road == DropRoad::grid) {
         AppLogger::info(QStringLiteral("Update position there"));

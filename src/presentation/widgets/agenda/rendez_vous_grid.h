@@ -138,6 +138,8 @@ private:
     void _planPeriod(const Period& slot, const QString& periodName);
     void _deletePeriod(const Period& slot);
     void _move(const Rdv& rdv, int start);
+    // The dragged appointment belongs to another professional than this column's.
+    bool _refusesDragged() const;
     QList<Rdv> _stateRdvs() const;
     QWidget* _overlayLayer();
 

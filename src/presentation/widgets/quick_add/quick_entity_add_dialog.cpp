@@ -369,7 +369,8 @@ QCoro::Task<> QuickEntityAddDialog::_addProduct()
     line.idItem = product.id;
     line.itemName = product.name;
     line.quantity = 1;
-    line.price = product.priceUnitSell;
+    // A product without a sale price gives a line at 0.
+    line.price = product.priceUnitSell.value_or(0.0);
     line.tickler = 1;
     line.idClient = currentClientId();
     line.isDeleted = 0;

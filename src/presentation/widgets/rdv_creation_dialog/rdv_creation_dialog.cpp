@@ -6,6 +6,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/detached_task.h"
 #include "data/services/logged_body.h"
 #include "data/services/toast_host.h"
@@ -453,10 +454,10 @@ QCoro::Task<> RdvCreationDialog::_onSave()
                 "Rdv."));
         co_return;
     }
-    const std::optional<User> user = m_container->currentUserProvider()->state();
-    const Rdv rdv
-        = RdvFormRules::buildRdv(m_state, isEditMode() ? m_inputs.rdv : std::nullopt, *_reference(),
-            currentClientId(), user ? user->id.value_or(0) : 0, QDateTime::currentDateTime());
+    // The creator is the signed-in user, whichever professional or room the agenda follows.
+    const int creator = m_container->signedInSession()->connectedUser().id.value_or(0);
+    const Rdv rdv = RdvFormRules::buildRdv(m_state, isEditMode() ? m_inputs.rdv : std::nullopt,
+        *_reference(), currentClientId(), creator, QDateTime::currentDateTime());
     AppLogger::info(loggedBody(rdv.toJson()));
     for (const RdvContact& row : rdv.lstRdvContacts.value_or(QList<RdvContact>()))
         AppLogger::info(loggedBody(row.toJson()));

@@ -78,14 +78,19 @@ QCoro::Task<> ContactSheetExport::handleExportPdf(QStringList sections)
     const QPointer<ContactSheetExport> self(this);
     const QPointer<QWidget> view = m_view;
     BusyGuard busy(m_operations->busy());
+    // The red message names what failed: making the PDF, or writing it where it belongs.
+    QString failure = QStringLiteral("Erreur lors de la génération du PDF");
     try {
         const QByteArray bytes = generatePdf(sections);
         const QString name = fileName(*m_contact(), QDateTime::currentDateTime());
         const QString path = co_await Helper::getExportPath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(bytes) != bytes.size() || !file.flush())
-            throw AppException(QStringLiteral("Écriture impossible : ") + path);
+            || file.write(bytes) != bytes.size() || !file.flush()) {
+            failure = QStringLiteral("Le fichier n'a pas pu être écrit : ") + path;
+            throw AppException(
+                failure + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+        }
         file.close();
         if (!self || !view)
             co_return;
@@ -98,7 +103,6 @@ QCoro::Task<> ContactSheetExport::handleExportPdf(QStringList sections)
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur export PDF : ") + exceptionText(error));
         if (self && view)
-            Helper::showToaster(
-                ToasterColor::red, QStringLiteral("Erreur lors de la génération du PDF"));
+            Helper::showToaster(ToasterColor::red, failure);
     }
 }

@@ -18,6 +18,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 GeneralTabOperations::GeneralTabOperations(
@@ -213,8 +215,22 @@ QCoro::Task<> GeneralTabOperations::_toggleRow(Json row, bool active, int idClie
 void GeneralTabOperations::reportFailure(
     const QString& text, const QString& prefix, const std::function<void()>& reopen)
 {
-    if (text.contains(QLatin1String("401")))
-        m_container->sessionProvider()->triggerWarning();
-    else
+    if (!text.contains(QLatin1String("401"))) {
         showFailure(prefix + text, reopen);
+        return;
+    }
+    SessionNotifier* session = m_container->sessionProvider();
+    session->triggerWarning();
+    if (!reopen)
+        return;
+    // What was typed waits for the session: once it is active again (prolonged, or signed in
+    // anew) the failure is shown with its offer to reopen, as for any other failed save.
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(
+        session, &NotifierBase::changed, this, [session, waiting, reopen, message = prefix + text] {
+            if (session->state() != SessionState::SessionActive)
+                return;
+            QObject::disconnect(*waiting);
+            showFailure(message, reopen);
+        });
 }

@@ -93,8 +93,9 @@ public:
     // failure it shows the flag as it was. Never throws.
     QCoro::Task<> deleteSubItem(const MotherObject& row, const QString& table);
 
-    // The answer to a failed server call: the session warning for a text holding "401",
-    // otherwise a red toast `prefix` + text.
+    // The answer to a failed server call: a red toast `prefix` + text, with the offer to
+    // `reopen` the editor when one is given. For a text holding "401" the session warning
+    // comes first, and the toast once the session is active again.
     void reportFailure(
         const QString& text, const QString& prefix, const std::function<void()>& reopen = {});
 

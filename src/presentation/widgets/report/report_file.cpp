@@ -5,9 +5,7 @@
 #include "data/services/toast_host.h"
 #include "utils/helper.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace ReportFile {
 
@@ -18,12 +16,11 @@ QCoro::Task<std::optional<QString>> write(
     try {
         const QByteArray bytes = co_await build();
         const QString path = co_await Helper::getExportPath(std::move(fileName));
-        // The downloads folder of a fresh account may not exist yet.
-        QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || file.write(bytes) != bytes.size() || !file.flush())
-            throw AppException(file.errorString());
+            throw AppException(QStringLiteral("le fichier n'a pas pu être écrit : ") + path
+                + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
         co_return path;
     } catch (const std::exception& error) {
         busy.lower();
