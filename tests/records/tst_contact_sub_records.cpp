@@ -519,7 +519,7 @@ private slots:
         tab().section(Section::addresses)->addButton()->click();
         AddressDialog* added = dialog<AddressDialog>();
         QVERIFY(added);
-        type(added->field("Rue"), "2 rue Basse");
+        typeInto(added->field("Rue"), "2 rue Basse");
         server().failNext(savePath, 401);
         toasts().clear();
         added->acceptButton()->click();
