@@ -13,7 +13,7 @@
 namespace {
 using SettingsHolder = StateNotifier<AsyncValue<SettingsState2>>;
 
-// "7:70:P" is the selectionUser 7 with contact 70 and the professional role; "7:-:x:D" a
+// "7:70:P" is the user 7 with contact 70 and the professional role; "7:-:x:D" a
 // selectionUser without contact, without role, deleted.
 User selectionUser(const QString& text)
 {

@@ -188,7 +188,7 @@ void TestUsersAndRoles::roleReader_data()
     QTest::newRow("JSON text of an object") << withRights(R"("rights":"{}")") << "";
     QTest::newRow("empty text") << withRights(R"("rights":"")") << "";
     QTest::newRow("number") << withRights(R"("rights":5)") << "";
-    QTest::newRow("absentMember") << withRights("") << "";
+    QTest::newRow("absent") << withRights("") << "";
     QTest::newRow("no id") << QByteArray(R"({"name":"Admin"})") << fails;
     QTest::newRow("id as text") << QByteArray(R"({"id":"1","name":"Admin"})") << fails;
     QTest::newRow("null name") << QByteArray(R"({"id":1,"name":null})") << fails;
@@ -304,12 +304,12 @@ void TestUsersAndRoles::permissionRules_data()
         << QByteArray(R"({"create_date":"2024-03-05 09:07:03.000Z"})") << ".createDate"
         << "2024-03-05T09:07:03.000";
     QTest::newRow("date as number")
-        << QByteArray(R"({"update_date":5})") << ".updateDate" << absent;
+        << QByteArray(R"({"update_date":5})") << ".updateDate" << absentMember;
     QTest::newRow("null tenant") << QByteArray(R"({"id_client":null})") << ".idClient"
                                  << "0";
     QTest::newRow("null deleted") << QByteArray(R"({"is_deleted":null})") << ".isDeleted"
                                   << "0";
-    QTest::newRow("id kept absentMember") << QByteArray("{}") << ".id" << absent;
+    QTest::newRow("id kept absent") << QByteArray("{}") << ".id" << absentMember;
     QTest::newRow("action as number") << QByteArray(R"({"action":5})") << ".getFullname" << fails;
     QTest::newRow("name") << QByteArray(R"({"action":"menu.agenda","description":"Agenda"})")
                           << ".getFullname"

@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(textOf(after, "price"), QStringLiteral("40"));
         QCOMPARE(textOf(after, "price_unit_buy"), QString());
 
-        QTRY_COMPARE(server().callCount(entityPath), 2);
+        QTRY_COMPARE(server().callCount(itemEntityPath), 2);
         const auto shown = [this] {
             const auto entity
                 = tabs().state().openedTabs.value(tabs().state().indexOf(m_tabId)).entity;
