@@ -34,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -116,6 +118,15 @@ private:
         return nullptr;
     }
 
+    Json rdvStored(int id)
+    {
+        for (const Json& row : server().store().list("agenda.rdv", 7, {}, std::nullopt)) {
+            if (row.value("id", 0) == id)
+                return row;
+        }
+        return nullptr;
+    }
+
     // The view of the reply loaded now, with the reference data loaded.
     AgendaWeekView* view()
     {
@@ -158,6 +169,35 @@ private:
         return QStringLiteral("/agenda/client/7/prof/%1/day1/%2/day2/%2/rdvs")
             .arg(professional)
             .arg(QString::fromUtf8(day));
+    }
+
+    // Every agenda load of the week of 2024-03-04 that the server has seen: the days one by one
+    // and the whole week, of any of the fixture's professionals or of "Tous".
+    int agendaLoads()
+    {
+        int loads = 0;
+        for (int professional = 0; professional <= 3; ++professional) {
+            loads += server().callCount(
+                QStringLiteral("/agenda/client/7/prof/%1/day1/2024-03-04/day2/2024-03-08/rdvs")
+                    .arg(professional)
+                    .toStdString());
+            for (const char* day :
+                { "2024-03-04", "2024-03-05", "2024-03-06", "2024-03-07", "2024-03-08" })
+                loads += server().callCount(dayPath(professional, day).toStdString());
+        }
+        return loads;
+    }
+
+    // The tile of appointment `id` in the day view's column `column`.
+    static RdvTile* dayTile(AgendaDayView* view, qsizetype column, int id)
+    {
+        if (column >= view->columns().size())
+            return nullptr;
+        for (RdvTile* tile : view->columns()[column]->grid()->tiles()) {
+            if (tile->rdv().id == id)
+                return tile;
+        }
+        return nullptr;
     }
 
 private slots:
@@ -310,8 +350,8 @@ private slots:
         QTRY_VERIFY(
             m_toasts.messages(ToasterColor::green).contains(QStringLiteral("Journée sauvegardée")));
         const Json stored = dayStored("2024-03-06");
-        QCOMPARE(text(stored, "day_message"), QStringLiteral("Fermé à 16h"));
-        QCOMPARE(text(stored, "author"), QStringLiteral("admin"));
+        QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
+        QCOMPARE(viewText(stored, "author"), QStringLiteral("admin"));
         QCOMPARE(stored.value("userid_create", 0), 1);
     }
 
@@ -462,6 +502,87 @@ private slots:
         QCOMPARE(area.shows(), AgendaArea::Shows::weekView);
         QCOMPARE(area.currentContent(), before.data());
         QTRY_VERIFY(agenda()->rdvNotifierProvider()->state().hasValue());
+    }
+
+    void resizeReloadsOnce_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<int>("loads");
+        // The selected professional's day comes with the appointment reply itself.
+        QTest::newRow("one column") << QString() << 1;
+        QTest::newRow("the same day twice") << QStringLiteral("2,2") << 1;
+        // Another professional's column may have changed by any save: it is fetched again.
+        QTest::newRow("two professionals") << QStringLiteral("2,3") << 2;
+    }
+
+    // A resize in the day view saves once and reloads the agenda once: the view stays, with
+    // its scroll position, and the appointment stays in view at its new size.
+    void resizeReloadsOnce()
+    {
+        QFETCH(QString, columns);
+        QFETCH(int, loads);
+        setMode("day", columns.isEmpty() ? nullptr : columns.toUtf8().constData());
+        AgendaArea area(agenda());
+        area.resize(1200, 700);
+        area.show();
+        QTRY_COMPARE(area.shows(), AgendaArea::Shows::dayView);
+        auto* shown = qobject_cast<AgendaDayView*>(area.currentContent());
+        QVERIFY(shown);
+        QTRY_VERIFY(dayTile(shown, 0, 2));
+        QTest::qWait(200);
+        // Scrolled so that the appointment starts 100 pixels under the top of the view.
+        QScrollBar* bar = shown->scrollArea()->verticalScrollBar();
+        const int scrolled
+            = shown->columns()[0]
+                  ->grid()
+                  ->mapTo(shown->scrollArea()->widget(), dayTile(shown, 0, 2)->geometry().topLeft())
+                  .y()
+            - 100;
+        QVERIFY(scrolled > 0);
+        bar->setValue(scrolled);
+        QCOMPARE(bar->value(), scrolled);
+        const int before = agendaLoads();
+
+        RdvTile* tile = dayTile(shown, 0, 2);
+        tile->startResize();
+        tile->moveResize(85);
+        tile->finishResize();
+        QTRY_VERIFY(viewText(rdvStored(2), "end_time") > QStringLiteral("10:30"));
+        const QString end = viewText(rdvStored(2), "end_time").left(5);
+        QTRY_COMPARE(dayTile(shown, 0, 2)->rdv().endTime.left(5), end);
+        QTest::qWait(200);
+        QCOMPARE(agendaLoads() - before, loads);
+        QCOMPARE(area.currentContent(), shown);
+        QCOMPARE(bar->value(), scrolled);
+        const QRect inView = shown->scrollArea()->viewport()->rect();
+        const QRect onGrid = dayTile(shown, 0, 2)->geometry();
+        const QRect tileArea(
+            shown->columns()[0]->grid()->mapTo(shown->scrollArea()->viewport(), onGrid.topLeft()),
+            onGrid.size());
+        QVERIFY(inView.contains(tileArea));
+    }
+
+    // Choosing "Tous" in the week header loads two weeks: that of "Tous", then that of the first
+    // professional, whom the selection rules choose when no professional is the held user. No
+    // day column is fetched while the day view is not shown, and the week view stays.
+    void everybodyLoadsOnlyWeeks()
+    {
+        AgendaArea area(agenda());
+        area.resize(1200, 700);
+        QTRY_COMPARE(area.shows(), AgendaArea::Shows::weekView);
+        auto* shown = qobject_cast<AgendaWeekView*>(area.currentContent());
+        QVERIFY(shown);
+        QTest::qWait(200);
+        const int before = agendaLoads();
+        shown->header()->chooseProfessional(2);
+        QCOMPARE(container().userProvider()->state()->key, QStringLiteral("Tous"));
+        QTRY_VERIFY(agenda()->rdvNotifierProvider()->state().hasValue());
+        QTest::qWait(300);
+        QCOMPARE(agenda()->selectedProfessionalIdProvider()->state(), 2);
+        QCOMPARE(agendaLoads() - before, 2);
+        QCOMPARE(
+            server().callCount("/agenda/client/7/prof/0/day1/2024-03-04/day2/2024-03-08/rdvs"), 1);
+        QCOMPARE(area.currentContent(), shown);
     }
 
     // The month calendar: the month's counts and slots, a click on a day, the months around

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,12 +24,51 @@ MultiDayTemplates::MultiDayTemplates(
     , m_agenda(agenda)
     , m_columns(columns)
 {
-    connect(columns, &NotifierBase::changed, this, &MultiDayTemplates::refresh);
+    connect(columns, &NotifierBase::changed, this, &MultiDayTemplates::_columnsChanged);
 }
+
+struct MultiDayTemplates::FollowedReply
+{
+    AgendaRdvsResponse reply;
+    int professional = 0;
+
+    bool covers(const DayColumnConfig& column) const
+    {
+        const QString day = Helper::getStringFromDatetime(column.date);
+        return column.profId == professional && day >= reply.day1 && day <= reply.day2;
+    }
+};
 
 void MultiDayTemplates::refresh()
 {
-    runDetached(_fetch(), QStringLiteral("Colonnes du jour"));
+    runDetached(_fetch(nullptr), QStringLiteral("Colonnes du jour"));
+}
+
+void MultiDayTemplates::follow(const AgendaRdvsResponse& reply, int professional)
+{
+    if (std::exchange(m_columnsFetched, false))
+        return;
+    runDetached(
+        _fetch(std::make_shared<const FollowedReply>(FollowedReply { reply, professional })),
+        QStringLiteral("Colonnes du jour"));
+}
+
+void MultiDayTemplates::watchedBy(QObject* view)
+{
+    ++m_watchers;
+    connect(view, &QObject::destroyed, this, [this] {
+        // Unwatched columns are not fetched: the next view starts from a fresh fetch.
+        if (--m_watchers == 0)
+            m_columnsFetched = false;
+    });
+}
+
+void MultiDayTemplates::_columnsChanged()
+{
+    if (m_watchers == 0)
+        return;
+    refresh();
+    m_columnsFetched = true;
 }
 
 DayTemplate MultiDayTemplates::placeholder(
@@ -64,7 +104,30 @@ DayTemplate MultiDayTemplates::placeholder(
     return day;
 }
 
-QCoro::Task<> MultiDayTemplates::_fetch()
+DayTemplate MultiDayTemplates::columnDay(
+    const DayColumnConfig& column, const AgendaRdvsResponse& reply)
+{
+    const QString day = Helper::getStringFromDatetime(column.date);
+    std::optional<DayTemplate> found;
+    for (const DayTemplate& candidate : reply.lstDayTemplate) {
+        if (candidate.day == day) {
+            found = candidate;
+            break;
+        }
+    }
+    DayTemplate shown = found.value_or(
+        placeholder(column, reply.defaultTypePeriod, QDateTime::currentDateTime()));
+    // The column's appointments travel beside the days in the reply.
+    if (shown.lstRdv.isEmpty()) {
+        for (const Rdv& rdv : reply.lstRdv) {
+            if (rdv.dateRdv.left(10) == day)
+                shown.lstRdv.append(rdv);
+        }
+    }
+    return shown;
+}
+
+QCoro::Task<> MultiDayTemplates::_fetch(std::shared_ptr<const FollowedReply> followed)
 {
     const quint64 generation = ++m_generation;
     const QList<DayColumnConfig> columns = m_columns->state();
@@ -77,35 +140,27 @@ QCoro::Task<> MultiDayTemplates::_fetch()
         setState(TemplatesValue::loading());
     QPointer<MultiDayTemplates> self(this);
     AgendaApiService* service = m_agenda->agendaApiService();
-    // Every request starts now; they are awaited in column order.
-    std::vector<QCoro::Task<AgendaRdvsResponse>> requests;
+    // Every request starts now; they are awaited in column order. A column that the followed
+    // reply covers asks nothing.
+    std::vector<std::optional<QCoro::Task<AgendaRdvsResponse>>> requests;
     for (const DayColumnConfig& column : columns) {
         const QString day = Helper::getStringFromDatetime(column.date);
-        requests.push_back(service->fetchDayOrWeekRdvs(day, day, column.profId));
+        if (followed && followed->covers(column))
+            requests.emplace_back(std::nullopt);
+        else
+            requests.emplace_back(service->fetchDayOrWeekRdvs(day, day, column.profId));
     }
     QList<DayTemplate> templates;
     std::optional<QString> failure;
     for (qsizetype i = 0; i < columns.size(); ++i) {
+        std::optional<QCoro::Task<AgendaRdvsResponse>>& request = requests[static_cast<size_t>(i)];
+        if (!request) {
+            templates.append(columnDay(columns[i], followed->reply));
+            continue;
+        }
         try {
-            const AgendaRdvsResponse reply = co_await std::move(requests[static_cast<size_t>(i)]);
-            const QString day = Helper::getStringFromDatetime(columns[i].date);
-            std::optional<DayTemplate> found;
-            for (const DayTemplate& candidate : reply.lstDayTemplate) {
-                if (candidate.day == day) {
-                    found = candidate;
-                    break;
-                }
-            }
-            DayTemplate shown = found.value_or(
-                placeholder(columns[i], reply.defaultTypePeriod, QDateTime::currentDateTime()));
-            // The column's appointments travel beside the days in the reply.
-            if (shown.lstRdv.isEmpty()) {
-                for (const Rdv& rdv : reply.lstRdv) {
-                    if (rdv.dateRdv.left(10) == day)
-                        shown.lstRdv.append(rdv);
-                }
-            }
-            templates.append(shown);
+            const AgendaRdvsResponse reply = co_await std::move(*request);
+            templates.append(columnDay(columns[i], reply));
         } catch (const std::exception& error) {
             if (!failure)
                 failure = exceptionText(error);

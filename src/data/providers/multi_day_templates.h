@@ -9,18 +9,20 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class AgendaProviders;
+class AgendaRdvsResponse;
 class MultiDayNotifier;
 class TypePeriod;
 
 // The day template of each column of the day view, in column order
 // (multiDayTemplatesProvider): every column's day asked at once, one request per column, and
 // published when all have answered; the first failure fails the whole list. A column whose day
-// has no template shows the placeholder day. Fetches again when the columns change and when the
-// day view asks (after every appointment reply); only the latest fetch publishes, and the last
-// list stays readable while a later fetch runs.
+// has no template shows the placeholder day. Fetches again when the columns change while a day
+// view watches, and when the day view asks; only the latest fetch publishes, and the last list
+// stays readable while a later fetch runs.
 class MultiDayTemplates : public StateNotifier<AsyncValue<QList<DayTemplate>>>
 {
     Q_OBJECT
@@ -33,17 +35,34 @@ public:
 
     // Fetches every column's day again.
     void refresh();
+    // A new appointment reply of `professional`: the columns of that professional whose day lies
+    // in the reply's range take their day from it, without a request; the other columns are
+    // fetched again. Nothing is asked when the columns were fetched after they last changed
+    // (the reply of a new selection follows the columns' own fetch).
+    void follow(const AgendaRdvsResponse& reply, int professional);
+    // Counts `view` as watching until it is destroyed. Column changes are fetched only while a
+    // view watches; the others wait for the next refresh or follow.
+    void watchedBy(QObject* view);
 
     // The day shown for a column whose day has no template: 08:00 to 18:00, "Aucune
     // planification", white, of the default type named and coloured as `defaultTypePeriod`.
     static DayTemplate placeholder(
         const DayColumnConfig& column, const TypePeriod& defaultTypePeriod, const QDateTime& now);
 
+    // The day of `column` in `reply`, a reply of the column's professional covering its day.
+    static DayTemplate columnDay(const DayColumnConfig& column, const AgendaRdvsResponse& reply);
+
 private:
-    QCoro::Task<> _fetch();
+    struct FollowedReply;
+
+    void _columnsChanged();
+    QCoro::Task<> _fetch(std::shared_ptr<const FollowedReply> followed);
 
     AgendaProviders* m_agenda;
     MultiDayNotifier* m_columns;
     std::optional<QList<DayTemplate>> m_last;
+    // Every column was fetched after a change of the columns, and no reply has followed yet.
+    bool m_columnsFetched = false;
+    int m_watchers = 0;
     quint64 m_generation = 0;
 };

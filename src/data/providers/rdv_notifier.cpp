@@ -207,21 +207,23 @@ QCoro::Task<AgendaRdvsResponse> RdvNotifier::updateRdvPosition(
     const std::optional<Failure> failure = co_await _outcome(std::move(request));
     if (!self)
         co_return snapshot;
+    Helper::showSpinner(m_container, false);
     if (!failure) {
+        // The reload started here publishes where the appointment now is: publishing the reply
+        // from before the save as well would show the appointment back at its old place and
+        // make every view of it load twice.
         invalidate();
-        Helper::showSpinner(m_container, false);
         Helper::showToaster(
             ToasterColor::green, QStringLiteral("Rendez-vous mis à jour avec succès."));
-    } else {
-        Helper::showSpinner(m_container, false);
-        co_await _failed(*failure,
-            { QStringLiteral("Erreur de sauvegarde RDV: "),
-                QStringLiteral(" \nUnable to updateRdvPosition, disconnecting..."),
-                QStringLiteral("Erreur: Le RDV n'a pas pu être sauvegardé. La position a été "
-                               "réinitialisée.") });
-        if (!self)
-            co_return snapshot;
+        co_return snapshot;
     }
+    co_await _failed(*failure,
+        { QStringLiteral("Erreur de sauvegarde RDV: "),
+            QStringLiteral(" \nUnable to updateRdvPosition, disconnecting..."),
+            QStringLiteral("Erreur: Le RDV n'a pas pu être sauvegardé. La position a été "
+                           "réinitialisée.") });
+    if (!self)
+        co_return snapshot;
     m_lastReply = snapshot;
     setState(RdvsValue::data(snapshot));
     co_return snapshot;

@@ -71,9 +71,9 @@ public:
     // running load first and throws its error as an AppException when it failed. An end not after
     // the start or a drop at the same day and hours gives an amber toast and sends nothing; an
     // unknown id does nothing. Otherwise saves the moved appointment under the busy overlay
-    // "Sauvegarde du RDV en cours...", and publishes and answers the reply as it was before the
-    // save: the reload (started on success, awaited before the red toast on failure) shows where
-    // the appointment really is.
+    // "Sauvegarde du RDV en cours...", and answers the reply as it was before the save. On
+    // success the reload started then is the one state change that follows; on failure the
+    // reload is awaited before the red toast, then the reply from before the save is published.
     QCoro::Task<AgendaRdvsResponse> updateRdvPosition(
         QString date, QString endTime, QString startTime, int rdvId);
 

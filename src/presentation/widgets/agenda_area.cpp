@@ -50,7 +50,13 @@ void AgendaArea::_rebuild()
                 Shows::loading);
         return;
     }
-    if (m_mode->state() == QLatin1String("day"))
+    const QString mode = m_mode->state();
+    const bool viewShown = m_shows == Shows::dayView || m_shows == Shows::weekView;
+    // The view shown follows the reply itself.
+    if (viewShown && mode == m_shownMode)
+        return;
+    m_shownMode = mode;
+    if (mode == QLatin1String("day"))
         _show(_buildDayView(state.value()), Shows::dayView);
     else
         _show(_buildWeekView(state.value()), Shows::weekView);
@@ -59,6 +65,9 @@ void AgendaArea::_rebuild()
 void AgendaArea::_show(QWidget* content, Shows shows)
 {
     if (m_content) {
+        // The view on its way out follows no further reply.
+        if (m_rdvs)
+            m_rdvs->disconnect(m_content);
         m_layout->removeWidget(m_content);
         m_content->hide();
         m_content->deleteLater();

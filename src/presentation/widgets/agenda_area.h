@@ -11,7 +11,9 @@ class ViewMode;
 
 // The view of the permanent "agenda" tab. It follows the selected professional's appointments:
 // the black loader while they load, the error text when they failed, and with a reply the day
-// view (mode "day") or the week and room view (any other mode).
+// view (mode "day") or the week and room view (any other mode). A view is made again only when
+// the mode changes or after the loader or the error: a new reply updates the view shown in
+// place, so its scroll position stays.
 class AgendaArea : public QWidget
 {
     Q_OBJECT
@@ -37,4 +39,6 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
     Shows m_shows = Shows::loading;
+    // The mode the view shown was made for.
+    QString m_shownMode;
 };

@@ -169,10 +169,14 @@ void AgendaDayHeader::chooseProfessional(int index)
     const int contact = user.idContact.value_or(0);
     AppContainer* container = m_container;
     AgendaProviders* agenda = container->agenda();
+    // The appointment state reloads itself on every announced professional, the same one
+    // included, and on every new selected date: one announcement is one reload, so the date is
+    // set only when it changes and nothing more is reloaded here.
     agenda->selectedProfessionalIdProvider()->updateId(contact);
     agenda->professionalNameProvider()->setState(user.key);
-    agenda->selectedDateProvider()->setState(agenda->focusedDateProvider()->state());
-    agenda->rdvNotifierProvider()->invalidate();
+    const QDateTime focused = agenda->focusedDateProvider()->state();
+    if (agenda->selectedDateProvider()->state() != focused)
+        agenda->selectedDateProvider()->setState(focused);
     // The agenda now follows this user; the rights stay those of the signed-in user.
     container->userProvider()->setState(user);
     OrderedTextMap changes;

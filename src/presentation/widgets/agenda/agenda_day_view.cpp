@@ -115,8 +115,24 @@ AgendaDayView::AgendaDayView(const DayTemplate&, TypePeriod defaultTypePeriod, c
         &AgendaDayView::_refreshHeader);
     _refreshHeader();
     _build();
-    // A new appointment reply: every column's day is fetched again.
-    templates->refresh();
+    templates->watchedBy(this);
+    RdvNotifier* rdvs = agenda->rdvNotifierProvider();
+    connect(rdvs, &NotifierBase::changed, this, &AgendaDayView::_followReply);
+    if (rdvs->state().hasValue())
+        _followReply();
+    else
+        templates->refresh();
+}
+
+void AgendaDayView::_followReply()
+{
+    AgendaProviders* agenda = m_container->agenda();
+    const auto& state = agenda->rdvNotifierProvider()->state();
+    if (!state.hasValue())
+        return;
+    m_defaultTypePeriod = state.value().defaultTypePeriod;
+    agenda->multiDayTemplatesProvider()->follow(
+        state.value(), agenda->selectedProfessionalIdProvider()->state());
 }
 
 QWidget* AgendaDayView::_buildHeader()
@@ -353,8 +369,8 @@ void AgendaDayView::nextDay()
 
 void AgendaDayView::refresh()
 {
+    // The new reply fetches the columns again (_followReply).
     m_container->agenda()->rdvNotifierProvider()->invalidate();
-    m_container->agenda()->multiDayTemplatesProvider()->refresh();
     Helper::showToaster(ToasterColor::orange, QStringLiteral("Rafraîchissement de l'agenda..."));
 }
 

@@ -19,7 +19,9 @@ class TimePeriods;
 // The day mode of the agenda: columns side by side, each a day of one professional, under a
 // header that moves every column a day, chooses the selected professional, refreshes and adds a
 // column; the first column's day message; and the day footer. The columns are those of the
-// multi-day holder, their days fetched one request per column.
+// multi-day holder, their days fetched one request per column, except the days that the
+// appointment reply already holds. A new reply updates the columns in place: the scroll
+// position stays.
 class AgendaDayView : public QWidget
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ public:
     TimePeriods* ruler() const { return m_ruler; }
     AgendaDayFooter* footer() const { return m_footer; }
     double columnWidth() const { return m_columnWidth; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
     // The header's buttons, as the user presses them.
     void previousDay();
@@ -63,6 +66,8 @@ private:
     void _refreshHeader();
     void _showMessage(const std::optional<DayTemplate>& first);
     void _moveDay(int days);
+    // The columns follow the appointment reply published now, if any.
+    void _followReply();
 
     AppContainer* m_container;
     TypePeriod m_defaultTypePeriod;

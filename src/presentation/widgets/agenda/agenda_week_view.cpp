@@ -3,6 +3,7 @@
 #include "data/models/reference_data.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
+#include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
@@ -68,7 +69,18 @@ AgendaWeekView::AgendaWeekView(AgendaRdvsResponse reply, AppContainer* container
         if (_roomMode())
             _scheduleBuild();
     });
+    connect(
+        agenda->rdvNotifierProvider(), &NotifierBase::changed, this, &AgendaWeekView::_followReply);
     _buildColumns();
+}
+
+void AgendaWeekView::_followReply()
+{
+    const auto& state = m_container->agenda()->rdvNotifierProvider()->state();
+    if (!state.hasValue())
+        return;
+    m_reply = state.value();
+    _scheduleBuild();
 }
 
 bool AgendaWeekView::_roomMode() const

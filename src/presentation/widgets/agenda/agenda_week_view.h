@@ -16,7 +16,9 @@ class TimePeriods;
 
 // The week and room modes of the agenda under one time ruler: Monday to Friday of the selected
 // professional (one column per day of the reply), or one column per bookable room on the focused
-// day. Topped by the day header and the day titles, ended by the day footer. Fetches nothing.
+// day. Topped by the day header and the day titles, ended by the day footer. Fetches nothing:
+// made with a reply, it lays out each new reply of the appointment state in place, keeping the
+// scroll position.
 class AgendaWeekView : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     // The message shown instead of the columns; null while columns show.
     QLabel* emptyMessage() const { return m_empty; }
     double columnWidth() const { return m_columnWidth; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
     // The number of columns the width is shared by: the bookable rooms in room mode, 5 in week
     // mode, else 1.
@@ -39,6 +42,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void _followReply();
     bool _roomMode() const;
     double _computeColumnWidth() const;
     void _scheduleBuild();
