@@ -191,7 +191,7 @@ private:
     // The tile of appointment `id` in the day view's column `column`.
     static RdvTile* dayTile(AgendaDayView* view, qsizetype column, int id)
     {
-        if (column >= view->columns().size())
+        if (!view || column >= view->columns().size())
             return nullptr;
         for (RdvTile* tile : view->columns()[column]->grid()->tiles()) {
             if (tile->rdv().id == id)
@@ -526,7 +526,8 @@ private slots:
         area.resize(1200, 700);
         area.show();
         QTRY_COMPARE(area.shows(), AgendaArea::Shows::dayView);
-        auto* shown = qobject_cast<AgendaDayView*>(area.currentContent());
+        // The view made for the first reply, watched: a view made again is a fault.
+        QPointer<AgendaDayView> shown = qobject_cast<AgendaDayView*>(area.currentContent());
         QVERIFY(shown);
         QTRY_VERIFY(dayTile(shown, 0, 2));
         QTest::qWait(200);
@@ -549,10 +550,11 @@ private slots:
         tile->finishResize();
         QTRY_VERIFY(viewText(rdvStored(2), "end_time") > QStringLiteral("10:30"));
         const QString end = viewText(rdvStored(2), "end_time").left(5);
-        QTRY_COMPARE(dayTile(shown, 0, 2)->rdv().endTime.left(5), end);
         QTest::qWait(200);
         QCOMPARE(agendaLoads() - before, loads);
-        QCOMPARE(area.currentContent(), shown);
+        QVERIFY(shown);
+        QCOMPARE(area.currentContent(), shown.data());
+        QTRY_COMPARE(dayTile(shown, 0, 2)->rdv().endTime.left(5), end);
         QCOMPARE(bar->value(), scrolled);
         const QRect inView = shown->scrollArea()->viewport()->rect();
         const QRect onGrid = dayTile(shown, 0, 2)->geometry();
@@ -570,7 +572,7 @@ private slots:
         AgendaArea area(agenda());
         area.resize(1200, 700);
         QTRY_COMPARE(area.shows(), AgendaArea::Shows::weekView);
-        auto* shown = qobject_cast<AgendaWeekView*>(area.currentContent());
+        QPointer<AgendaWeekView> shown = qobject_cast<AgendaWeekView*>(area.currentContent());
         QVERIFY(shown);
         QTest::qWait(200);
         const int before = agendaLoads();
