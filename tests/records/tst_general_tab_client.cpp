@@ -4,11 +4,11 @@
 
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/widgets/record/contact_details_view.h"
 #include "presentation/widgets/record/contact_edit_form.h"
 #include "presentation/widgets/record/contact_form_state.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_client.h"
 #include "presentation/widgets/record/general_tab_operations.h"

@@ -10,13 +10,13 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 #include "presentation/widgets/left_sidebar/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
 #include "presentation/widgets/left_sidebar/sidebar_palette.h"
-#include "presentation/widgets/left_sidebar/switch_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "presentation/widgets/left_sidebar/date_picker_field.h"
 
-#include "utils/widgets/date_picker_dialog.h"
+#include "presentation/kit/date_picker_dialog.h"
 
 #include <QPointer>
 

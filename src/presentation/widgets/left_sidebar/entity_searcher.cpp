@@ -6,9 +6,9 @@
 #include "data/services/app_exception.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/run_for.h"
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/choice_box.h"
 #include "presentation/widgets/left_sidebar/sidebar_palette.h"
-#include "presentation/widgets/record/choice_box.h"
 #include "utils/app_logger.h"
 #include "utils/widgets/plain_text.h"
 

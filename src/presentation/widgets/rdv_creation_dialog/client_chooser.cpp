@@ -8,11 +8,11 @@
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/toast_host.h"
+#include "presentation/kit/field_caption.h"
 #include "presentation/widgets/left_sidebar/sidebar_palette.h"
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/rdv_creation_dialog/quick_contact_edit_dialog.h"
 #include "presentation/widgets/rdv_creation_dialog/removable_chip.h"
-#include "presentation/widgets/record/field_caption.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 

@@ -1,10 +1,10 @@
 #include "presentation/widgets/record/contact_edit_form.h"
 
-#include "presentation/widgets/record/choice_box.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/widgets/record/contact_choices.h"
 #include "presentation/widgets/record/contact_form_state.h"
 #include "presentation/widgets/record/date_field.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/site_room_choices.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "presentation/widgets/record/date_field.h"
 
 #include "data/services/detached_task.h"
-#include "presentation/widgets/record/field_caption.h"
-#include "utils/widgets/date_picker_dialog.h"
+#include "presentation/kit/date_picker_dialog.h"
+#include "presentation/kit/field_caption.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "config/themes/record_palette.h"
 #include "data/services/detached_task.h"
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/app_logger.h"
 

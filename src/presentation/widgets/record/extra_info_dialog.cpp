@@ -1,8 +1,8 @@
 #include "presentation/widgets/record/extra_info_dialog.h"
 
 #include "data/models/reference_data.h"
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/edit_field.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/widgets/record/optional_date_field.h"
 
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "config/themes/record_palette.h"
 #include "data/services/detached_task.h"
-#include "utils/widgets/date_picker_dialog.h"
+#include "presentation/kit/date_picker_dialog.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "config/themes/record_palette.h"
 #include "data/services/toast_host.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/chosen_record_line.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/record_icons.h"
-#include "presentation/widgets/record/search_field.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/type_ahead_search.h"
 #include "utils/helper.h"

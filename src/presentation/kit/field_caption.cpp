@@ -1,4 +1,4 @@
-#include "presentation/widgets/record/field_caption.h"
+#include "presentation/kit/field_caption.h"
 
 #include "config/themes/record_palette.h"
 
