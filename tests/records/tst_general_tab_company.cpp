@@ -2,7 +2,7 @@
 #include "record_fixture.h"
 #include "test_registry.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/kit/choice_box.h"
@@ -135,8 +135,8 @@ private slots:
         QTest::addColumn<int>("deleted");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("colour");
-        const QColor green = RecordPalette::greenAccent();
-        const QColor red = RecordPalette::redAccent();
+        const QColor green = FixedPalette::greenAccent();
+        const QColor red = FixedPalette::redAccent();
         QTest::newRow("coloured status")
             << QVariant("partenaire") << 0 << "partenaire" << QColor(0, 0, 255);
         QTest::newRow("status without colour, active")

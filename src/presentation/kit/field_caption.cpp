@@ -1,6 +1,6 @@
 #include "presentation/kit/field_caption.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ QVBoxLayout* addCaptionedColumn(QWidget* field, const QString& label)
     font.setPointSize(8);
     caption->setFont(font);
     QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(60));
+    palette.setColor(QPalette::WindowText, FixedPalette::white(60));
     caption->setPalette(palette);
     layout->addWidget(caption);
     return layout;

@@ -1,5 +1,6 @@
 #include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
@@ -10,7 +11,6 @@
 #include "presentation/widgets/left_sidebar/date_picker_field.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
-#include "presentation/widgets/left_sidebar/sidebar_palette.h"
 #include "presentation/widgets/left_sidebar/time_picker_field.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
@@ -73,7 +73,7 @@ ReminderEditorDialog::ReminderEditorDialog(
     _readStoredMoment(now.isValid() ? now : QDateTime::currentDateTime());
     if (!m_container->records()->referenceDataNotifierProvider()->state().bundle) {
         auto* column = new QVBoxLayout(this);
-        column->addWidget(new BusyIndicator(this, SidebarPalette::grey()), 0, Qt::AlignCenter);
+        column->addWidget(new BusyIndicator(this, FixedPalette::grey()), 0, Qt::AlignCenter);
         return;
     }
     _buildForm();

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/optional_date_field.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/date_picker_dialog.h"
 #include "utils/widgets/plain_text.h"
@@ -24,7 +24,7 @@ OptionalDateField::OptionalDateField(const QString& label, QWidget* parent)
     font.setPointSize(8);
     caption->setFont(font);
     QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(60));
+    palette.setColor(QPalette::WindowText, FixedPalette::white(60));
     caption->setPalette(palette);
     layout->addWidget(caption);
     auto* row = new QHBoxLayout;
