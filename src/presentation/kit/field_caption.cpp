@@ -5,19 +5,21 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QVBoxLayout* addCaptionedColumn(QWidget* field, const QString& label)
+QVBoxLayout* addCaptionedColumn(QWidget* field, const QString& label, FieldStyle style)
 {
     auto* layout = new QVBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     auto* caption = new QLabel(label, field);
     caption->setTextFormat(Qt::PlainText);
-    QFont font = caption->font();
-    font.setPointSize(8);
-    caption->setFont(font);
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, FixedPalette::white(60));
-    caption->setPalette(palette);
+    if (style == FieldStyle::Form) {
+        QFont font = caption->font();
+        font.setPointSize(8);
+        caption->setFont(font);
+        QPalette palette = caption->palette();
+        palette.setColor(QPalette::WindowText, FixedPalette::white(60));
+        caption->setPalette(palette);
+    }
     layout->addWidget(caption);
     return layout;
 }

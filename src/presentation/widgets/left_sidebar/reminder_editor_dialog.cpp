@@ -8,10 +8,10 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
-#include "presentation/widgets/left_sidebar/date_picker_field.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/time_picker_field.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
-#include "presentation/widgets/left_sidebar/time_picker_field.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 
@@ -189,8 +189,8 @@ QWidget* ReminderEditorDialog::_buildSiteDropdown()
 
 QWidget* ReminderEditorDialog::_buildDatePicker()
 {
-    m_dateField = new DatePickerField(QStringLiteral("Date"), m_selectedDate, this);
-    connect(m_dateField, &DatePickerField::dateChanged, this,
+    m_dateField = new DateField(QStringLiteral("Date"), m_selectedDate, this);
+    connect(m_dateField, &DateField::dateChanged, this,
         [this](const QDate& date) { m_selectedDate = date; });
     return m_dateField;
 }
