@@ -21,7 +21,6 @@
 #include "presentation/widgets/record/contact_sheet_export.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/owner_sections.h"
 #include "presentation/widgets/record/record_display.h"
@@ -34,6 +33,7 @@
 #include "presentation/widgets/record/site_room_choices.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_owner.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 

@@ -4,8 +4,8 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

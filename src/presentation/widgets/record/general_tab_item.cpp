@@ -13,7 +13,6 @@
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/product_edit_form.h"
@@ -21,6 +20,7 @@
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/section_rows.h"
 #include "presentation/widgets/record/warranty_units.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 

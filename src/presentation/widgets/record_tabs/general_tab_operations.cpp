@@ -1,4 +1,4 @@
-#include "presentation/widgets/record/general_tab_operations.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
