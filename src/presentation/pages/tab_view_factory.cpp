@@ -1,4 +1,4 @@
-#include "presentation/widgets/tab_view_factory.h"
+#include "presentation/pages/tab_view_factory.h"
 
 #include "data/providers/app_container.h"
 #include "presentation/kit/busy_indicator.h"
