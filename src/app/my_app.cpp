@@ -10,9 +10,9 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/theme_notifier.h"
+#include "presentation/kit/busy_indicator.h"
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
-#include "presentation/widgets/busy_indicator.h"
 #include "presentation/widgets/full_screen_spinner.h"
 #include "presentation/widgets/message_area.h"
 

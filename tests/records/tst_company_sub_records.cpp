@@ -2,11 +2,11 @@
 #include "test_registry.h"
 
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/pages/record/company_detail_view.h"
 #include "presentation/widgets/record/address_dialog.h"
 #include "presentation/widgets/record/communication_dialog.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
 #include "presentation/widgets/record/general_tab_client.h"
 #include "presentation/widgets/record/general_tab_company.h"

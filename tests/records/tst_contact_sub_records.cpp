@@ -6,23 +6,23 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/widgets/record/address_dialog.h"
-#include "presentation/widgets/record/choice_box.h"
 #include "presentation/widgets/record/chosen_record_line.h"
 #include "presentation/widgets/record/communication_dialog.h"
 #include "presentation/widgets/record/company_link_dialog.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
 #include "presentation/widgets/record/general_tab_client.h"
-#include "presentation/widgets/record/general_tab_operations.h"
-#include "presentation/widgets/record/optional_date_field.h"
 #include "presentation/widgets/record/relation_dialog.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record/type_ahead_search.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -325,9 +325,12 @@ private slots:
         tab().section(Section::extraInfos)->addButton()->click();
         ExtraInfoDialog* added = dialog<ExtraInfoDialog>();
         QVERIFY(added);
-        QCOMPARE(OptionalDateField::pickerStart(std::nullopt), QDate::currentDate());
-        QCOMPARE(OptionalDateField::pickerStart(QDate(1999, 12, 31)), QDate::currentDate());
-        QCOMPARE(OptionalDateField::pickerStart(QDate(2030, 2, 3)), QDate(2030, 2, 3));
+        DateField* day = added->dateField();
+        QCOMPARE(day->pickerStart(), QDate::currentDate());
+        day->setDate(QDate(1999, 12, 31));
+        QCOMPARE(day->pickerStart(), QDate::currentDate());
+        day->setDate(QDate(2030, 2, 3));
+        QCOMPARE(day->pickerStart(), QDate(2030, 2, 3));
         choose(added->descriptionBox(), 1);
         added->dateField()->setDate(QDate(2025, 3, 4));
         confirm(added);

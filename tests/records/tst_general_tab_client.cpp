@@ -4,18 +4,18 @@
 
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/widgets/record/contact_details_view.h"
 #include "presentation/widgets/record/contact_edit_form.h"
 #include "presentation/widgets/record/contact_form_state.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_client.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "presentation/widgets/tab_button.h"
 
 #include <QCheckBox>

@@ -2,19 +2,19 @@
 #include "record_fixture.h"
 #include "test_registry.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/pages/record/company_detail_view.h"
-#include "presentation/widgets/record/choice_box.h"
 #include "presentation/widgets/record/company_edit_form.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_company.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/record_header.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -135,8 +135,8 @@ private slots:
         QTest::addColumn<int>("deleted");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("colour");
-        const QColor green = RecordPalette::greenAccent();
-        const QColor red = RecordPalette::redAccent();
+        const QColor green = FixedPalette::greenAccent();
+        const QColor red = FixedPalette::redAccent();
         QTest::newRow("coloured status")
             << QVariant("partenaire") << 0 << "partenaire" << QColor(0, 0, 255);
         QTest::newRow("status without colour, active")

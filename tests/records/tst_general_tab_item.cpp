@@ -8,13 +8,12 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/entity_api_service.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_area.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/pages/record/product_detail_view.h"
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/edit_area.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_item.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/product_edit_form.h"
@@ -22,6 +21,7 @@
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record/warranty_units.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QComboBox>
 #include <QLabel>

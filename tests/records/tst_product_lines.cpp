@@ -2,11 +2,11 @@
 #include "test_registry.h"
 
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/pages/record/client_detail_view.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
 #include "presentation/widgets/record/general_tab_client.h"
-#include "presentation/widgets/record/optional_date_field.h"
 #include "presentation/widgets/record/product_line_dialog.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/section_list_card.h"

@@ -1,8 +1,8 @@
 #include "await_task.h"
 #include "test_registry.h"
 
+#include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/record/editable_section_card.h"
-#include "presentation/widgets/record/section_grid_layout.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
 

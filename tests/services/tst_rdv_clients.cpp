@@ -8,11 +8,11 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/widgets/rdv_creation_dialog/client_chooser.h"
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/rdv_creation_dialog/quick_contact_edit_dialog.h"
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "utils/helper.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "data/providers/app_container.h"
 #include "data/providers/spinner_notifier.h"
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/linear_progress_bar.h"
 #include "utils/helper.h"
 

@@ -5,10 +5,10 @@
 
 #include "data/models/entity.h"
 #include "data/providers/locale_notifier.h"
+#include "presentation/kit/choice_box.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
-#include "presentation/widgets/record/choice_box.h"
 #include "utils/helper.h"
 
 #include <QComboBox>

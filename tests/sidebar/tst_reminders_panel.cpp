@@ -3,6 +3,7 @@
 #include "sidebar_fixture.h"
 #include "test_registry.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/user.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/record_providers.h"
@@ -10,13 +11,12 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 #include "presentation/widgets/left_sidebar/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
-#include "presentation/widgets/left_sidebar/sidebar_palette.h"
-#include "presentation/widgets/left_sidebar/switch_button.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -138,13 +138,13 @@ private slots:
         ReminderCard* later = card(QStringLiteral("Rappel 1"));
         QVERIFY(later->warningIcon());
         QCOMPARE(later->dateLabel()->text(), QStringLiteral("2030-06-15 11:30"));
-        QCOMPARE(later->dateLabel()->palette().color(QPalette::WindowText), SidebarPalette::grey());
+        QCOMPARE(later->dateLabel()->palette().color(QPalette::WindowText), FixedPalette::grey());
         QCOMPARE(later->creatorIcon()->toolTip(),
             QStringLiteral("Créé par Inconnu le 2030-06-01 08:30:00"));
         ReminderCard* earlier = card(QStringLiteral("Rappel 2"));
         QVERIFY(earlier->warningIcon());
-        QCOMPARE(earlier->dateLabel()->palette().color(QPalette::WindowText),
-            SidebarPalette::overdueRed());
+        QCOMPARE(
+            earlier->dateLabel()->palette().color(QPalette::WindowText), FixedPalette::red600());
         QCOMPARE(earlier->detailTexts(),
             (QStringList { "Concerne: Aimé Delorme", "Apporter le dossier" }));
         QVERIFY(!card(QStringLiteral("Rappel 3"))->warningIcon());

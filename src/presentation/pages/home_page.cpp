@@ -128,7 +128,12 @@ void HomePage::_buildMainLayout()
     row->setSpacing(0);
     m_leftSidebar
         = new LeftSidebarWrapper(m_container, new LeftSidebarContent(m_container), m_main);
-    m_contentArea = new MainContentArea(m_container, m_tabViews, m_main);
+    m_contentArea = new MainContentArea(
+        m_container,
+        [views = m_tabViews](AppContainer* container, const AppTab& tab, QWidget* parent) {
+            return views.build(container, tab, parent);
+        },
+        m_main);
     m_rightSidebar
         = new RightSidebarWrapper(m_container, new ResizableRightSidebar(m_container), m_main);
     row->addWidget(m_leftSidebar);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "presentation/pages/tab_view_factory.h"
 #include "presentation/widgets/home_drawer.h"
 #include "presentation/widgets/session_timer_dialog.h"
-#include "presentation/widgets/tab_view_factory.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -26,7 +26,7 @@
 #include "data/services/user_folders.h"
 #include "data/services/window_manager.h"
 #include "generated/s.h"
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/theme_switcher.h"
 #include "presentation/widgets/version_badge.h"

@@ -1,7 +1,7 @@
 #include "presentation/widgets/full_screen_spinner.h"
 
 #include "data/providers/spinner_notifier.h"
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -6,10 +6,10 @@
 #include <QSet>
 #include <QStackedLayout>
 
-MainContentArea::MainContentArea(AppContainer* container, TabViewFactory factory, QWidget* parent)
+MainContentArea::MainContentArea(AppContainer* container, ViewBuilder buildView, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
-    , m_factory(std::move(factory))
+    , m_buildView(std::move(buildView))
     , m_tabs(container->tabProvider())
     , m_stack(new QStackedLayout(this))
 {
@@ -30,7 +30,7 @@ QWidget* MainContentArea::currentView() const
 
 QWidget* MainContentArea::_buildTabContent(const AppTab& tab)
 {
-    QWidget* view = m_factory.build(m_container, tab, this);
+    QWidget* view = m_buildView(m_container, tab, this);
     view->setObjectName(tab.type == TabType::agenda ? QStringLiteral("agenda_view") : tab.id);
     return view;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "presentation/widgets/tab_view_factory.h"
+#include "data/providers/app_tab.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class AppContainer;
 class QStackedLayout;
@@ -18,8 +20,11 @@ class MainContentArea : public QWidget
 {
     Q_OBJECT
 public:
-    MainContentArea(AppContainer* container, TabViewFactory factory = TabViewFactory::standard(),
-        QWidget* parent = nullptr);
+    // Builds the view of `tab` as a child of `parent`.
+    using ViewBuilder
+        = std::function<QWidget*(AppContainer* container, const AppTab& tab, QWidget* parent)>;
+
+    MainContentArea(AppContainer* container, ViewBuilder buildView, QWidget* parent = nullptr);
 
     // The live view of the open tab `tabId`, or null.
     QWidget* viewOf(const QString& tabId) const;
@@ -35,7 +40,7 @@ private:
     void _tabsChanged();
 
     AppContainer* m_container;
-    TabViewFactory m_factory;
+    ViewBuilder m_buildView;
     QPointer<TabNotifier> m_tabs;
     QStackedLayout* m_stack;
     QHash<QString, QWidget*> m_views;

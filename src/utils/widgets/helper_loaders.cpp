@@ -1,7 +1,7 @@
 // The loading views of Helper, which belong to the user-interface library.
 #include "utils/helper.h"
 
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/linear_progress_bar.h"
 
 #include <QLabel>

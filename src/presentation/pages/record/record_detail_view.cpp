@@ -73,7 +73,7 @@ void RecordDetailView::build(RecordGeneralTab* general)
         RecordSubTab* view = spec.kind == RecordSubTabKind::general
             ? general
             : RecordTabs::create(
-                spec.kind, tab.entity, m_tabId, spec.storagePrefix + m_tabId, m_stack);
+                spec.kind, m_container, tab.entity, m_tabId, spec.storagePrefix + m_tabId, m_stack);
         m_subTabs.append(view);
         m_stack->addWidget(view);
     }

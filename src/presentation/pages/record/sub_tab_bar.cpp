@@ -1,6 +1,6 @@
 #include "presentation/pages/record/sub_tab_bar.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "presentation/widgets/tab_button.h"
 
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ SubTabBar::SubTabBar(QWidget* parent)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, RecordPalette::subTabBar());
+    palette.setColor(QPalette::Window, FixedPalette::subTabBar());
     scroll->viewport()->setPalette(palette);
     m_row->setPalette(palette);
     m_rowLayout->setContentsMargins(16, 0, 16, 0);
@@ -40,6 +40,6 @@ void SubTabBar::addButton(TabButton* button)
 void SubTabBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), RecordPalette::subTabBar());
-    painter.fillRect(QRect(0, height() - 1, width(), 1), RecordPalette::white(10));
+    painter.fillRect(rect(), FixedPalette::subTabBar());
+    painter.fillRect(QRect(0, height() - 1, width(), 1), FixedPalette::white(10));
 }

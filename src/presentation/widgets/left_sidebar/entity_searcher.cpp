@@ -1,14 +1,14 @@
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/services/app_exception.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/run_for.h"
-#include "presentation/widgets/busy_indicator.h"
-#include "presentation/widgets/left_sidebar/sidebar_palette.h"
-#include "presentation/widgets/record/choice_box.h"
+#include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/choice_box.h"
 #include "utils/app_logger.h"
 #include "utils/widgets/plain_text.h"
 
@@ -40,7 +40,7 @@ EntitySearcher::EntitySearcher(AppContainer* container, const QString& label,
     , m_kindBox(new ChoiceBox(QStringLiteral("Type"), this))
     , m_search(new QLineEdit(this))
     , m_clear(new QToolButton(this))
-    , m_spinner(new BusyIndicator(this, SidebarPalette::grey()))
+    , m_spinner(new BusyIndicator(this, FixedPalette::grey()))
     , m_results(new QListWidget(this))
 {
     auto* column = new QVBoxLayout(this);
@@ -51,7 +51,7 @@ EntitySearcher::EntitySearcher(AppContainer* container, const QString& label,
     small.setPointSizeF(small.pointSizeF() * 0.85);
     caption->setFont(small);
     QPalette grey = caption->palette();
-    grey.setColor(QPalette::WindowText, SidebarPalette::grey());
+    grey.setColor(QPalette::WindowText, FixedPalette::grey());
     caption->setPalette(grey);
     column->addWidget(caption);
 

@@ -1,5 +1,6 @@
 #include "presentation/widgets/left_sidebar/left_sidebar_content.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/user.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
@@ -8,7 +9,6 @@
 #include "presentation/widgets/agenda/agenda_calendar.h"
 #include "presentation/widgets/agenda/rdv_report_export.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
-#include "presentation/widgets/left_sidebar/sidebar_palette.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 #include "utils/widgets/horizontal_rule.h"
@@ -113,7 +113,7 @@ void LeftSidebarContent::_showMode()
         QPushButton* button = m_modeButtons.at(i);
         QPalette palette = this->palette();
         if (current == QLatin1String(modes[i].second))
-            palette.setColor(QPalette::ButtonText, SidebarPalette::purpleAccent());
+            palette.setColor(QPalette::ButtonText, FixedPalette::deepPurpleAccent());
         button->setPalette(palette);
     }
 }

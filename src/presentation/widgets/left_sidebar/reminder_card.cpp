@@ -1,8 +1,8 @@
 #include "presentation/widgets/left_sidebar/reminder_card.h"
 
+#include "config/themes/fixed_palette.h"
 #include "presentation/widgets/app_icon.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
-#include "presentation/widgets/left_sidebar/sidebar_palette.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
@@ -73,7 +73,7 @@ QWidget* ReminderCard::_buildTitleRow(const Marks& marks)
     layout->addWidget(m_title, 1);
     if (marks.todayOrPast) {
         m_warning = cardIconLabel(AppIcon::pixmap(AppIcon::Glyph::warning, 16,
-                                      SidebarPalette::warningOrange(), devicePixelRatioF()),
+                                      FixedPalette::orange(), devicePixelRatioF()),
             QStringLiteral("La date de ce rappel est aujourd'hui ou dépassée."), row);
         layout->addWidget(m_warning);
     }
@@ -83,11 +83,11 @@ QWidget* ReminderCard::_buildTitleRow(const Marks& marks)
         QFont small = m_date->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         m_date->setFont(small);
-        setTextColor(m_date, marks.overdue ? SidebarPalette::overdueRed() : SidebarPalette::grey());
+        setTextColor(m_date, marks.overdue ? FixedPalette::red600() : FixedPalette::grey());
         layout->addWidget(m_date);
     }
     m_creator = cardIconLabel(
-        AppIcon::pixmap(AppIcon::Glyph::info, 16, SidebarPalette::grey(), devicePixelRatioF()),
+        AppIcon::pixmap(AppIcon::Glyph::info, 16, FixedPalette::grey(), devicePixelRatioF()),
         marks.creatorTooltip, row);
     layout->addWidget(m_creator);
     return row;
@@ -102,15 +102,15 @@ QWidget* ReminderCard::_buildActions(bool canAcknowledge)
     layout->addStretch();
     const Reminder reminder = m_reminder;
     layout->addWidget(new ActionButton(
-        RecordIcons::icon(RecordIcons::Kind::pencil, SidebarPalette::editBlue()),
+        RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::blue600()),
         QStringLiteral("Éditer"), [this, reminder] { emit editRequested(reminder); }, row));
     if (canAcknowledge)
         layout->addWidget(new ActionButton(
-            RecordIcons::icon(RecordIcons::Kind::check, SidebarPalette::acknowledgeGreen()),
+            RecordIcons::icon(RecordIcons::Kind::check, FixedPalette::green600()),
             QStringLiteral("Acquitter"), [this, reminder] { emit acknowledgeRequested(reminder); },
             row));
     layout->addWidget(new ActionButton(
-        RecordIcons::icon(RecordIcons::Kind::deleteBin, SidebarPalette::deleteRed()),
+        RecordIcons::icon(RecordIcons::Kind::deleteBin, FixedPalette::red600()),
         QStringLiteral("Supprimer"), [this, reminder] { emit deleteRequested(reminder); }, row));
     return row;
 }

@@ -1,17 +1,17 @@
 #include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/services/detached_task.h"
-#include "presentation/widgets/busy_indicator.h"
-#include "presentation/widgets/left_sidebar/date_picker_field.h"
+#include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/time_picker_field.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
-#include "presentation/widgets/left_sidebar/sidebar_palette.h"
-#include "presentation/widgets/left_sidebar/time_picker_field.h"
-#include "presentation/widgets/record/choice_box.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 
@@ -73,7 +73,7 @@ ReminderEditorDialog::ReminderEditorDialog(
     _readStoredMoment(now.isValid() ? now : QDateTime::currentDateTime());
     if (!m_container->records()->referenceDataNotifierProvider()->state().bundle) {
         auto* column = new QVBoxLayout(this);
-        column->addWidget(new BusyIndicator(this, SidebarPalette::grey()), 0, Qt::AlignCenter);
+        column->addWidget(new BusyIndicator(this, FixedPalette::grey()), 0, Qt::AlignCenter);
         return;
     }
     _buildForm();
@@ -189,8 +189,8 @@ QWidget* ReminderEditorDialog::_buildSiteDropdown()
 
 QWidget* ReminderEditorDialog::_buildDatePicker()
 {
-    m_dateField = new DatePickerField(QStringLiteral("Date"), m_selectedDate, this);
-    connect(m_dateField, &DatePickerField::dateChanged, this,
+    m_dateField = new DateField(QStringLiteral("Date"), m_selectedDate, this);
+    connect(m_dateField, &DateField::dateChanged, this,
         [this](const QDate& date) { m_selectedDate = date; });
     return m_dateField;
 }

@@ -13,7 +13,7 @@
 
 class AppContainer;
 class ChoiceBox;
-class DatePickerField;
+class DateField;
 class EntitySearcher;
 class QPlainTextEdit;
 class TimePickerField;
@@ -45,7 +45,7 @@ public:
     QTime selectedTime() const { return m_selectedTime; }
     ChoiceBox* subjectBox() const { return m_subjectBox; }
     ChoiceBox* siteBox() const { return m_siteBox; }
-    DatePickerField* dateField() const { return m_dateField; }
+    DateField* dateField() const { return m_dateField; }
     TimePickerField* timeField() const { return m_timeField; }
     EntitySearcher* concerned() const { return m_concerned; }
     EntitySearcher* linked() const { return m_linked; }
@@ -75,7 +75,7 @@ private:
     std::optional<Reminder> m_saved;
     ChoiceBox* m_subjectBox = nullptr;
     ChoiceBox* m_siteBox = nullptr;
-    DatePickerField* m_dateField = nullptr;
+    DateField* m_dateField = nullptr;
     TimePickerField* m_timeField = nullptr;
     EntitySearcher* m_concerned = nullptr;
     EntitySearcher* m_linked = nullptr;

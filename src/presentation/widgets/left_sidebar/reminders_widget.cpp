@@ -1,5 +1,6 @@
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
@@ -11,13 +12,12 @@
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/toast_host.h"
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
 #include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
-#include "presentation/widgets/left_sidebar/sidebar_palette.h"
-#include "presentation/widgets/left_sidebar/switch_button.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/report/report_file.h"
 #include "utils/app_logger.h"
@@ -128,7 +128,7 @@ QWidget* RemindersWidget::_buildSwitchRow()
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(8, 0, 8, 4);
     m_switchLabel = reminderBoldLabel(QStringLiteral("À faire"), band);
-    m_treatedSwitch = new SwitchButton(SidebarPalette::acknowledgeGreen(), band);
+    m_treatedSwitch = new SwitchButton(FixedPalette::green600(), band);
     row->addWidget(m_switchLabel, 1);
     row->addWidget(m_treatedSwitch);
     connect(m_treatedSwitch, &SwitchButton::toggled, this, [this](bool on) {
@@ -182,16 +182,16 @@ void RemindersWidget::_rebuildList()
         if (state.hasFailed()) {
             QLabel* error = plainTextLabel(QStringLiteral("Erreur"), this);
             QPalette palette = error->palette();
-            palette.setColor(QPalette::WindowText, SidebarPalette::overdueRed());
+            palette.setColor(QPalette::WindowText, FixedPalette::red600());
             error->setPalette(palette);
             _showPlaceholder(error);
         } else {
-            _showPlaceholder(new BusyIndicator(this, SidebarPalette::grey()));
+            _showPlaceholder(new BusyIndicator(this, FixedPalette::grey()));
         }
         return;
     }
     if (m_loading) {
-        _showPlaceholder(new BusyIndicator(this, SidebarPalette::grey()));
+        _showPlaceholder(new BusyIndicator(this, FixedPalette::grey()));
         return;
     }
     int row = 0;
@@ -305,7 +305,7 @@ QCoro::Task<> RemindersWidget::_acknowledgeReminder(Reminder reminder)
     const bool confirmed
         = co_await DialogHelper::showConfirmationDialog(this, QStringLiteral("Acquitter le rappel"),
             QStringLiteral("Voulez-vous marquer ce rappel comme traité ?"),
-            QStringLiteral("Acquitter"), SidebarPalette::acknowledgeGreen());
+            QStringLiteral("Acquitter"), FixedPalette::green600());
     if (!confirmed || !self)
         co_return;
     Reminder::Changes changes;
@@ -319,7 +319,7 @@ QCoro::Task<> RemindersWidget::_deleteReminder(Reminder reminder)
     const QPointer<RemindersWidget> self(this);
     const bool confirmed = co_await DialogHelper::showConfirmationDialog(this,
         QStringLiteral("Supprimer le rappel"), QStringLiteral("Voulez-vous supprimer ce rappel ?"),
-        QStringLiteral("Supprimer"), SidebarPalette::deleteRed());
+        QStringLiteral("Supprimer"), FixedPalette::red600());
     if (!confirmed || !self)
         co_return;
     Reminder::Changes changes;

@@ -11,11 +11,11 @@
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/toast_host.h"
+#include "presentation/kit/date_field.h"
 #include "presentation/widgets/app_icon.h"
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "presentation/widgets/quick_add/quick_extra_info_dialog.h"
-#include "presentation/widgets/record/date_field.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
@@ -146,7 +146,7 @@ void QuickEntityAddDialog::_buildGeneralInfoSection(QVBoxLayout* layout)
         m_gender->addItem(QStringLiteral("Autre"), QStringLiteral("other"));
         m_gender->setCurrentIndex(-1);
         genderColumn->addWidget(m_gender);
-        m_birthDate = new DateField(QStringLiteral("Date de naissance"), m_content);
+        m_birthDate = DateField::forBirthDate(m_content);
         connect(m_birthDate, &DateField::chosen, this,
             [this](const QDate& date) { setBirthDate(date); });
         layout->addLayout(sideBySide({ { genderBox, 1 }, { m_birthDate, 1 } }));

@@ -1,5 +1,6 @@
 #include "presentation/widgets/rdv_creation_dialog/client_chooser.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
@@ -8,11 +9,10 @@
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/toast_host.h"
-#include "presentation/widgets/left_sidebar/sidebar_palette.h"
+#include "presentation/kit/field_caption.h"
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/rdv_creation_dialog/quick_contact_edit_dialog.h"
 #include "presentation/widgets/rdv_creation_dialog/removable_chip.h"
-#include "presentation/widgets/record/field_caption.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
@@ -39,7 +39,7 @@ ClientChooser::ClientChooser(AppContainer* container, QWidget* parent)
     m_resultList->setFixedHeight(150);
     m_resultList->setFrameStyle(QFrame::Box | QFrame::Plain);
     QPalette border = m_resultList->palette();
-    border.setColor(QPalette::WindowText, SidebarPalette::grey());
+    border.setColor(QPalette::WindowText, FixedPalette::grey());
     m_resultList->setPalette(border);
     m_resultList->hide();
     column->addWidget(m_resultList);

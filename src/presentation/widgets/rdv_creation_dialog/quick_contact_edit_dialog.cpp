@@ -7,11 +7,11 @@
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/toast_host.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/kit/field_caption.h"
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/date_field.h"
-#include "presentation/widgets/record/edit_field.h"
-#include "presentation/widgets/record/field_caption.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/plain_text.h"
@@ -105,7 +105,7 @@ QWidget* QuickContactEditDialog::_buildFields()
     m_sex->setItems(sexItems(), m_contact.sex ? QVariant(*m_contact.sex) : QVariant());
     connect(m_sex, &ChoiceBox::chosen, this,
         [this](const QVariant& value) { m_sexValue = value.toString(); });
-    m_birth = new DateField(QStringLiteral("Date de naissance"), fields);
+    m_birth = DateField::forBirthDate(fields);
     m_birth->setDate(m_birthDate);
     connect(m_birth, &DateField::chosen, this, [this](const QDate& date) { setBirthDate(date); });
     addRow(m_sex, m_birth, 1);

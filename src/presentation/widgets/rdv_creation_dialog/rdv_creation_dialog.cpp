@@ -10,16 +10,16 @@
 #include "data/services/detached_task.h"
 #include "data/services/logged_body.h"
 #include "data/services/toast_host.h"
-#include "presentation/widgets/busy_indicator.h"
-#include "presentation/widgets/left_sidebar/date_picker_field.h"
-#include "presentation/widgets/left_sidebar/time_picker_field.h"
+#include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/kit/field_caption.h"
+#include "presentation/kit/time_picker_field.h"
 #include "presentation/widgets/rdv_creation_dialog/client_chooser.h"
 #include "presentation/widgets/rdv_creation_dialog/contact_details_table.h"
 #include "presentation/widgets/rdv_creation_dialog/rdv_form_rules.h"
 #include "presentation/widgets/rdv_creation_dialog/removable_chip.h"
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/edit_field.h"
-#include "presentation/widgets/record/field_caption.h"
 #include "utils/app_logger.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
@@ -241,9 +241,9 @@ QWidget* RdvCreationDialog::_buildTimeRow()
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    m_dateField = new DatePickerField(QStringLiteral("Date RDV"), m_state.date, row);
+    m_dateField = new DateField(QStringLiteral("Date RDV"), m_state.date, row);
     m_dateField->setRange(QDate(2023, 1, 1), QDate(2030, 1, 1));
-    connect(m_dateField, &DatePickerField::dateChanged, this, &RdvCreationDialog::setDate);
+    connect(m_dateField, &DateField::dateChanged, this, &RdvCreationDialog::setDate);
     line->addWidget(m_dateField, 1);
     m_timeField = new TimePickerField(QStringLiteral("Heure"), m_state.start, row);
     connect(m_timeField, &TimePickerField::timeChanged, this, &RdvCreationDialog::setStart);

@@ -14,7 +14,7 @@ class AppContainer;
 class ChoiceBox;
 class ClientChooser;
 class ContactDetailsTable;
-class DatePickerField;
+class DateField;
 class EditField;
 class QCheckBox;
 class QHBoxLayout;
@@ -109,7 +109,7 @@ private:
     QList<std::pair<ChoiceBox*, std::optional<QString>*>> m_choices;
     ChoiceBox* m_priorityBox = nullptr;
     ChoiceBox* m_professionalBox = nullptr;
-    DatePickerField* m_dateField = nullptr;
+    DateField* m_dateField = nullptr;
     TimePickerField* m_timeField = nullptr;
     QPushButton* m_minus = nullptr;
     QPushButton* m_plus = nullptr;

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/address_dialog.h"
 
-#include "presentation/widgets/record/edit_field.h"
+#include "presentation/kit/edit_field.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/chosen_record_line.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ ChosenRecordLine::ChosenRecordLine(const QIcon& icon, const QString& closeToolti
     m_close->setFixedSize(28, 28);
     m_close->setToolTip(closeTooltip);
     QPalette palette = m_close->palette();
-    palette.setColor(QPalette::ButtonText, RecordPalette::redAccent());
+    palette.setColor(QPalette::ButtonText, FixedPalette::redAccent());
     m_close->setPalette(palette);
     layout->addWidget(m_close);
     connect(m_close, &QPushButton::clicked, this, &ChosenRecordLine::cleared);
@@ -47,7 +47,7 @@ void ChosenRecordLine::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(RecordPalette::white(24), 1));
+    painter.setPen(QPen(FixedPalette::white(24), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }

@@ -2,8 +2,8 @@
 
 #include "data/providers/app_container.h"
 #include "generated/s.h"
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/edit_field.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
 
 #include <QLocale>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "data/models/company.h"
 #include "data/providers/reference_data_notifier.h"
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/edit_field.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
 #include "utils/helper.h"
 
 #include <QGridLayout>

@@ -1,14 +1,14 @@
 #include "presentation/widgets/record/company_link_dialog.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/models/company.h"
 #include "data/models/reference_data.h"
 #include "data/services/toast_host.h"
-#include "presentation/widgets/record/choice_box.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/chosen_record_line.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/record_icons.h"
-#include "presentation/widgets/record/search_field.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/type_ahead_search.h"
 #include "utils/helper.h"
@@ -26,7 +26,7 @@ QLabel* smallLabel(const QString& text)
     font.setPointSize(8);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(54));
+    palette.setColor(QPalette::WindowText, FixedPalette::white(54));
     label->setPalette(palette);
     label->setAttribute(Qt::WA_SetPalette);
     return label;
@@ -45,9 +45,9 @@ CompanyLinkDialog::CompanyLinkDialog(const SubRecordOwner& owner, ContactCompany
     , m_searchBox(new SearchField(QStringLiteral("Rechercher une compagnie...")))
     , m_searchField(m_searchBox->lineEdit())
     , m_results(new SearchResultList(
-          RecordIcons::icon(RecordIcons::Kind::business, RecordPalette::white(70))))
+          RecordIcons::icon(RecordIcons::Kind::business, FixedPalette::white(70))))
     , m_chosenLine(new ChosenRecordLine(
-          RecordIcons::icon(RecordIcons::Kind::business, RecordPalette::deepPurpleAccent()),
+          RecordIcons::icon(RecordIcons::Kind::business, FixedPalette::deepPurpleAccent()),
           QStringLiteral("Changer de compagnie")))
     , m_function(new ChoiceBox(QStringLiteral("Fonction / Poste")))
     , m_note(new EditField(QStringLiteral("Note")))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/record/choice_box.h"
+#include "presentation/kit/choice_box.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/contact_details_view.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/models/contact.h"
 #include "presentation/widgets/record/contact_choices.h"
 #include "presentation/widgets/record/contact_display.h"
@@ -28,7 +28,7 @@ void ContactDetailsView::show(const Contact& contact, const ReferenceDataNotifie
 {
     using D = ContactDisplay;
     row(QStringLiteral("Dossier"))
-        ->setValue(RecordDisplay::orDashes(contact.chartno), RecordPalette::blueAccent());
+        ->setValue(RecordDisplay::orDashes(contact.chartno), FixedPalette::blueAccent());
     row(QStringLiteral("Date de naissance"))->setValue(RecordDisplay::orDashes(contact.ddn));
     row(QStringLiteral("Statut"))
         ->setValue(D::statusText(contact), D::statusColor(contact, referenceData));

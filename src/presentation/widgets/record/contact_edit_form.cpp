@@ -1,10 +1,10 @@
 #include "presentation/widgets/record/contact_edit_form.h"
 
-#include "presentation/widgets/record/choice_box.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/widgets/record/contact_choices.h"
 #include "presentation/widgets/record/contact_form_state.h"
-#include "presentation/widgets/record/date_field.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/site_room_choices.h"
 
 #include <QGridLayout>
@@ -34,7 +34,7 @@ ContactEditForm::ContactEditForm(
     , m_note(_field(QStringLiteral("Note")))
     , m_status(new ChoiceBox(QStringLiteral("Statut"), this))
     , m_sex(new ChoiceBox(QStringLiteral("Genre"), this))
-    , m_birthDate(new DateField(QStringLiteral("Date de naissance"), this))
+    , m_birthDate(DateField::forBirthDate(this))
     , m_siteRoom(new SiteRoomChoices(state, referenceData, Qt::Horizontal, this))
 {
     // Six columns: halves take three, thirds two.

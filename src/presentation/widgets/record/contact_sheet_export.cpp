@@ -12,7 +12,7 @@
 #include "presentation/widgets/record/contact_display.h"
 #include "presentation/widgets/record/contact_sheet_dialog.h"
 #include "presentation/widgets/record/contact_sheet_writer.h"
-#include "presentation/widgets/record/general_tab_operations.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/app_logger.h"
 #include "utils/export_file_name.h"
 #include "utils/helper.h"

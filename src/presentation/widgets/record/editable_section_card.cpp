@@ -1,8 +1,8 @@
 #include "presentation/widgets/record/editable_section_card.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/services/detached_task.h"
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/app_logger.h"
 
@@ -24,7 +24,7 @@ EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon
     , m_saveButton(new QPushButton(m_editPage))
     , m_saveIndicator(new BusyIndicator(m_saveButton, Qt::white))
 {
-    m_pencil->setIcon(RecordIcons::icon(RecordIcons::Kind::pencil, RecordPalette::white(70), 18));
+    m_pencil->setIcon(RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::white(70), 18));
     m_pencil->setFlat(true);
     m_pencil->setToolTip(QStringLiteral("Modifier"));
     headerActions()->addWidget(m_pencil);

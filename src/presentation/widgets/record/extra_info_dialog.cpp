@@ -1,9 +1,9 @@
 #include "presentation/widgets/record/extra_info_dialog.h"
 
 #include "data/models/reference_data.h"
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/edit_field.h"
-#include "presentation/widgets/record/optional_date_field.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/edit_field.h"
 
 #include <QVBoxLayout>
 
@@ -16,7 +16,7 @@ ExtraInfoDialog::ExtraInfoDialog(const Kind& kind, ExtraInfo info, bool isNew,
     , m_description(new ChoiceBox(QStringLiteral("Description")))
     , m_value(new EditField(QStringLiteral("Valeur")))
     , m_note(new EditField(QStringLiteral("Note")))
-    , m_date(new OptionalDateField(QStringLiteral("Date")))
+    , m_date(new DateField(QStringLiteral("Date")))
 {
     QList<ChoiceBox::Item> items;
     for (const TypeChoices::Choice& choice : m_choices)
@@ -30,6 +30,8 @@ ExtraInfoDialog::ExtraInfoDialog(const Kind& kind, ExtraInfo info, bool isNew,
         for (EditField* field : { m_value, m_note })
             connect(field, &EditField::edited, this, kind.markDirty);
     }
+    m_date->setClearable(true);
+    m_date->setPickerTitle(QStringLiteral("Date"));
     m_date->setDate(m_info.date ? std::optional<QDate>(m_info.date->date()) : std::nullopt);
     column()->addWidget(m_description);
     column()->addWidget(m_value);

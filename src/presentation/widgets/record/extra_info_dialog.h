@@ -8,7 +8,7 @@
 
 class ChoiceBox;
 class EditField;
-class OptionalDateField;
+class DateField;
 class ReferenceData;
 
 // The editor of one piece of extra information: "Description" (the kinds of the reference data's
@@ -43,7 +43,7 @@ public:
     ChoiceBox* descriptionBox() const { return m_description; }
     EditField* valueField() const { return m_value; }
     EditField* noteField() const { return m_note; }
-    OptionalDateField* dateField() const { return m_date; }
+    DateField* dateField() const { return m_date; }
 
 private:
     ExtraInfo m_info;
@@ -53,5 +53,5 @@ private:
     ChoiceBox* m_description;
     EditField* m_value;
     EditField* m_note;
-    OptionalDateField* m_date;
+    DateField* m_date;
 };

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/general_tab_client.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/models/contact.h"
 #include "data/models/response.h"
 #include "data/providers/app_container.h"
@@ -12,6 +12,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/toast_host.h"
+#include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/contact_details_view.h"
 #include "presentation/widgets/record/contact_display.h"
@@ -20,20 +21,19 @@
 #include "presentation/widgets/record/contact_sheet_export.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/owner_sections.h"
 #include "presentation/widgets/record/record_display.h"
 #include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/record/section_divider.h"
-#include "presentation/widgets/record/section_grid_layout.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/section_rows.h"
 #include "presentation/widgets/record/show_all_products_button.h"
 #include "presentation/widgets/record/site_room_choices.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_owner.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
@@ -107,7 +107,7 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     layout->addWidget(m_header);
 
     m_locationCard = new EditableSectionCard(QStringLiteral("Emplacement"),
-        RecordIcons::icon(RecordIcons::Kind::locationPin, RecordPalette::deepPurpleAccent()),
+        RecordIcons::icon(RecordIcons::Kind::locationPin, FixedPalette::deepPurpleAccent()),
         column);
     auto* view = new QWidget;
     auto* viewLayout = new QVBoxLayout(view);
@@ -132,9 +132,9 @@ QWidget* GeneralTabClient::_buildRightColumn()
 {
     m_refresh = GeneralTabFrame::refreshButton(m_operations);
     m_export = GeneralTabFrame::actionButton(
-        QStringLiteral("Export PDF"), RecordIcons::Kind::pdf, RecordPalette::orange());
+        QStringLiteral("Export PDF"), RecordIcons::Kind::pdf, FixedPalette::orange());
     m_delete = GeneralTabFrame::actionButton(
-        QStringLiteral("Supprimer"), RecordIcons::Kind::deleteBin, RecordPalette::darkRed());
+        QStringLiteral("Supprimer"), RecordIcons::Kind::deleteBin, FixedPalette::darkRed());
     connect(m_export, &QPushButton::clicked, this, [this] {
         if (m_exportAction)
             m_exportAction();
@@ -144,7 +144,7 @@ QWidget* GeneralTabClient::_buildRightColumn()
     });
 
     m_contactCard = new EditableSectionCard(QStringLiteral("Informations du Contact"),
-        RecordIcons::icon(RecordIcons::Kind::person, RecordPalette::deepPurpleAccent()));
+        RecordIcons::icon(RecordIcons::Kind::person, FixedPalette::deepPurpleAccent()));
     m_details = new ContactDetailsView;
     m_contactCard->setViewContent(m_details);
     m_contactForm = new ContactEditForm(m_formState, m_referenceData);

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/general_tab_company.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/models/company.h"
 #include "data/models/response.h"
 #include "data/providers/app_container.h"
@@ -16,7 +16,6 @@
 #include "presentation/widgets/record/company_edit_form.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/owner_sections.h"
@@ -27,6 +26,7 @@
 #include "presentation/widgets/record/show_all_products_button.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_owner.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
@@ -96,13 +96,13 @@ QWidget* GeneralTabCompany::_buildRightColumn()
 {
     m_refresh = GeneralTabFrame::refreshButton(m_operations);
     m_deactivate = GeneralTabFrame::actionButton(
-        QStringLiteral("Désactiver"), RecordIcons::Kind::deleteBin, RecordPalette::darkRed());
+        QStringLiteral("Désactiver"), RecordIcons::Kind::deleteBin, FixedPalette::darkRed());
     connect(m_deactivate, &QPushButton::clicked, this, [this] {
         runDetached(deactivateCompany(), QStringLiteral("GeneralTabCompany::deactivate"));
     });
 
     m_card = new EditableSectionCard(QStringLiteral("Informations de l'Entreprise"),
-        RecordIcons::icon(RecordIcons::Kind::business, RecordPalette::deepPurpleAccent()));
+        RecordIcons::icon(RecordIcons::Kind::business, FixedPalette::deepPurpleAccent()));
     m_details = new InfoGrid(companyDetailLines, 6);
     m_card->setViewContent(m_details);
     m_form = new CompanyEditForm(m_referenceData);
@@ -163,7 +163,7 @@ void GeneralTabCompany::_renderDetails()
     const bool active = company.isDeleted == 0;
     auto value = [this](const char* label) { return m_details->row(QString::fromUtf8(label)); };
     value("Code")->setValue(
-        RecordDisplay::orDashes(company.codeCompany), RecordPalette::blueAccent());
+        RecordDisplay::orDashes(company.codeCompany), FixedPalette::blueAccent());
     const QString fallback = active ? QStringLiteral("Actif") : QStringLiteral("Inactif");
     value("Statut")->setValue(company.status.value_or(fallback),
         RecordDisplay::statusColor(

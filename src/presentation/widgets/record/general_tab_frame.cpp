@@ -1,11 +1,11 @@
 #include "presentation/widgets/record/general_tab_frame.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
-#include "presentation/widgets/record/general_tab_operations.h"
-#include "presentation/widgets/record/section_grid_layout.h"
 #include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -20,8 +20,7 @@ QVBoxLayout* GeneralTabFrame::build(
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(24, 16, 24, 24);
     layout->setSpacing(24);
-    *progress
-        = new LinearProgressBar(RecordPalette::white(10), RecordPalette::blueAccent(), content);
+    *progress = new LinearProgressBar(FixedPalette::white(10), FixedPalette::blueAccent(), content);
     (*progress)->setFixedHeight(4);
     layout->addWidget(*progress);
     auto* columns = new QHBoxLayout;
@@ -50,7 +49,7 @@ QPushButton* GeneralTabFrame::actionButton(
     palette.setColor(QPalette::ButtonText, Qt::white);
     // A disabled action shows faded.
     palette.setColor(QPalette::Disabled, QPalette::Button, color.darker(250));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, RecordPalette::white(38));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, FixedPalette::white(38));
     button->setPalette(palette);
     button->setMinimumHeight(36);
     return button;
@@ -74,7 +73,7 @@ QWidget* GeneralTabFrame::sectionGrid(
     auto* grid = new SectionGridLayout(holder);
     for (const SectionLook& look : looks) {
         auto* card = new SectionListCard(QString::fromUtf8(look.title),
-            RecordIcons::icon(look.icon, RecordPalette::deepPurpleAccent()), holder);
+            RecordIcons::icon(look.icon, FixedPalette::deepPurpleAccent()), holder);
         grid->addWidget(card);
         cards->append(card);
     }
@@ -84,7 +83,7 @@ QWidget* GeneralTabFrame::sectionGrid(
 QPushButton* GeneralTabFrame::refreshButton(GeneralTabOperations* operations)
 {
     QPushButton* button = actionButton(QStringLiteral("Rafraîchir"), RecordIcons::Kind::refresh,
-        RecordPalette::blueAccent(), nullptr);
+        FixedPalette::blueAccent(), nullptr);
     QObject::connect(button, &QPushButton::clicked, operations, [operations] {
         runDetached(operations->reload(true), QStringLiteral("GeneralTabFrame::refresh"));
     });

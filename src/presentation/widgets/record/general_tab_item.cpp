@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/general_tab_item.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/models/item.h"
 #include "data/models/response.h"
 #include "data/providers/app_container.h"
@@ -13,7 +13,6 @@
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/product_edit_form.h"
@@ -21,6 +20,7 @@
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/section_rows.h"
 #include "presentation/widgets/record/warranty_units.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
@@ -79,11 +79,11 @@ GeneralTabItem::GeneralTabItem(AppContainer* container, std::shared_ptr<const It
     m_header = new RecordHeader(headerLook);
     m_refresh = GeneralTabFrame::refreshButton(m_operations);
     m_deactivate = GeneralTabFrame::actionButton(
-        QStringLiteral("Désactiver"), RecordIcons::Kind::deleteBin, RecordPalette::darkRed());
+        QStringLiteral("Désactiver"), RecordIcons::Kind::deleteBin, FixedPalette::darkRed());
     // What it would do is not settled: it shows, always disabled.
     m_deactivate->setEnabled(false);
     m_card = new EditableSectionCard(QStringLiteral("Informations du Produit"),
-        RecordIcons::icon(RecordIcons::Kind::info, RecordPalette::deepPurpleAccent()));
+        RecordIcons::icon(RecordIcons::Kind::info, FixedPalette::deepPurpleAccent()));
     m_details = new InfoGrid(productDetailLines, 2);
     m_card->setViewContent(m_details);
     m_form = new ProductEditForm;
@@ -140,9 +140,9 @@ void GeneralTabItem::_render()
         { item.ref.value_or(QStringLiteral("---")), Helper::getStringFromDatetime(item.createDate),
             Helper::getStringFromDatetime(item.updateDate) } });
     m_details->row(QStringLiteral("Prix Vente"))
-        ->setValue(priceText(item.priceUnitSell), RecordPalette::green());
+        ->setValue(priceText(item.priceUnitSell), FixedPalette::green());
     m_details->row(QStringLiteral("Prix Achat"))
-        ->setValue(priceText(item.priceUnitBuy), RecordPalette::orange());
+        ->setValue(priceText(item.priceUnitBuy), FixedPalette::orange());
     // The unit as stored, not its normalised code.
     m_details->row(QStringLiteral("Garantie"))
         ->setValue(QString::number(item.warranty.value_or(0)) + QLatin1Char(' ')

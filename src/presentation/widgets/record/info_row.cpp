@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/info_row.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QLabel>
@@ -20,7 +20,7 @@ InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
     font.setBold(true);
     caption->setFont(font);
     QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(54));
+    palette.setColor(QPalette::WindowText, FixedPalette::white(54));
     caption->setPalette(palette);
     layout->addWidget(caption);
     QFont valueFont = m_value->font();

@@ -1,8 +1,8 @@
 #include "presentation/widgets/record/product_edit_form.h"
 
-#include "presentation/widgets/record/choice_box.h"
-#include "presentation/widgets/record/edit_area.h"
-#include "presentation/widgets/record/edit_field.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_area.h"
+#include "presentation/kit/edit_field.h"
 #include "presentation/widgets/record/warranty_units.h"
 #include "utils/helper.h"
 

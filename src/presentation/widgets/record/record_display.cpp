@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/record_display.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/models/mother_object.h"
 #include "data/providers/reference_data_notifier.h"
 #include "utils/helper.h"
@@ -22,7 +22,7 @@ QColor RecordDisplay::statusColor(const QString& resource, const std::optional<Q
             }
         }
     }
-    return active ? RecordPalette::greenAccent() : RecordPalette::redAccent();
+    return active ? FixedPalette::greenAccent() : FixedPalette::redAccent();
 }
 
 QString RecordDisplay::creatorName(

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/record_header.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
 
@@ -39,10 +39,10 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath circle;
         circle.addEllipse(QRectF(rect()));
-        painter.fillPath(circle, RecordPalette::white(10));
+        painter.fillPath(circle, FixedPalette::white(10));
         if (m_image.isNull()) {
             painter.drawPixmap(rect().adjusted(30, 30, -30, -30),
-                RecordIcons::icon(m_placeholder, RecordPalette::white(54), 60).pixmap(60, 60));
+                RecordIcons::icon(m_placeholder, FixedPalette::white(54), 60).pixmap(60, 60));
             return;
         }
         // Scaled to cover the circle, centred.
@@ -64,7 +64,7 @@ QLabel* dimLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(54));
+    palette.setColor(QPalette::WindowText, FixedPalette::white(54));
     label->setPalette(palette);
     return label;
 }
@@ -115,7 +115,7 @@ void RecordHeader::show(const Values& values)
     m_active->setText(values.activeText);
     QPalette palette = m_active->palette();
     palette.setColor(
-        QPalette::WindowText, values.active ? RecordPalette::greenAccent() : RecordPalette::red());
+        QPalette::WindowText, values.active ? FixedPalette::greenAccent() : FixedPalette::red());
     m_active->setPalette(palette);
     for (int line = 0; line < m_boxValues.size(); ++line)
         m_boxValues[line]->setText(values.boxValues.value(line));

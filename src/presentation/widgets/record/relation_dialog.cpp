@@ -1,11 +1,11 @@
 #include "presentation/widgets/record/relation_dialog.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/services/toast_host.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/chosen_record_line.h"
-#include "presentation/widgets/record/edit_field.h"
 #include "presentation/widgets/record/record_icons.h"
-#include "presentation/widgets/record/search_field.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/type_ahead_search.h"
 #include "utils/helper.h"
@@ -33,9 +33,9 @@ RelationDialog::RelationDialog(const SubRecordOwner& owner, Relation relation, b
     , m_searchBox(new SearchField(QStringLiteral("Rechercher (Nom, Prénom, Tél...)")))
     , m_searchField(m_searchBox->lineEdit())
     , m_results(new SearchResultList(
-          RecordIcons::icon(RecordIcons::Kind::person, RecordPalette::white(70))))
+          RecordIcons::icon(RecordIcons::Kind::person, FixedPalette::white(70))))
     , m_chosenLine(new ChosenRecordLine(
-          RecordIcons::icon(RecordIcons::Kind::person, RecordPalette::deepPurpleAccent()),
+          RecordIcons::icon(RecordIcons::Kind::person, FixedPalette::deepPurpleAccent()),
           QStringLiteral("Changer de contact")))
     , m_authorised(new QCheckBox(QStringLiteral("Autorisé à partager l'information")))
 {

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/section_divider.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 
 #include <QWidget>
 
@@ -10,7 +10,7 @@ QWidget* newSectionDivider(QWidget* parent)
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, RecordPalette::white(10));
+    palette.setColor(QPalette::Window, FixedPalette::white(10));
     line->setPalette(palette);
     return line;
 }

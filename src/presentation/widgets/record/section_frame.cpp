@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/section_frame.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "presentation/widgets/record/section_divider.h"
 
 #include <QHBoxLayout>
@@ -30,7 +30,7 @@ SectionFrame::SectionFrame(const QString& title, const QIcon& icon, QWidget* par
     font.setBold(true);
     titleLabel->setFont(font);
     QPalette palette = titleLabel->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(70));
+    palette.setColor(QPalette::WindowText, FixedPalette::white(70));
     titleLabel->setPalette(palette);
     header->addWidget(titleLabel);
     header->addStretch();
@@ -56,8 +56,8 @@ void SectionFrame::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter.fillPath(path, RecordPalette::white(5));
+    painter.fillPath(path, FixedPalette::white(5));
     painter.setPen(
-        QPen(m_highlighted ? RecordPalette::deepPurpleAccent() : RecordPalette::white(10), 1));
+        QPen(m_highlighted ? FixedPalette::deepPurpleAccent() : FixedPalette::white(10), 1));
     painter.drawPath(path);
 }

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/section_list_card.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
@@ -16,7 +16,7 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     , m_rowsLayout(new QVBoxLayout(m_rowsHolder))
     , m_empty(new QLabel(QStringLiteral("Aucune donnée"), m_rowsHolder))
 {
-    m_add->setIcon(RecordIcons::icon(RecordIcons::Kind::add, RecordPalette::blueAccent(), 20));
+    m_add->setIcon(RecordIcons::icon(RecordIcons::Kind::add, FixedPalette::blueAccent(), 20));
     m_add->setFlat(true);
     m_add->setToolTip(QStringLiteral("Ajouter"));
     m_add->setEnabled(false);
@@ -33,7 +33,7 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     font.setItalic(true);
     m_empty->setFont(font);
     QPalette palette = m_empty->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(38));
+    palette.setColor(QPalette::WindowText, FixedPalette::white(38));
     m_empty->setPalette(palette);
     m_rowsLayout->addWidget(m_empty);
     setRows(std::nullopt, {});

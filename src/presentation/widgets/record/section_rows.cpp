@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/section_rows.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/models/contact.h"
 #include "data/providers/reference_data_notifier.h"
 #include "presentation/widgets/record/type_choices.h"
@@ -178,7 +178,7 @@ std::optional<QList<SubRecordRowData>> SectionRows::relations(
             row.subtitle = relation.relation.value_or(QStringLiteral("Relation"));
             const bool shared = relation.autorized.value_or(0) == 1;
             row.leading
-                = SubRecordRowData::Dot { shared ? RecordPalette::green() : RecordPalette::red(),
+                = SubRecordRowData::Dot { shared ? FixedPalette::green() : FixedPalette::red(),
                       shared ? QStringLiteral("Partage d'information autorisé")
                              : QStringLiteral("Partage d'information non autorisé") };
             if (relation.phone)

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/show_all_products_button.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "presentation/widgets/record/record_icons.h"
 
 ShowAllProductsButton::ShowAllProductsButton(QWidget* parent)
@@ -18,8 +18,8 @@ ShowAllProductsButton::ShowAllProductsButton(QWidget* parent)
 
 void ShowAllProductsButton::_render()
 {
-    setIcon(m_showAll ? RecordIcons::icon(RecordIcons::Kind::starFilled, RecordPalette::amber(), 18)
-                      : RecordIcons::icon(RecordIcons::Kind::eye, RecordPalette::white(70), 18));
+    setIcon(m_showAll ? RecordIcons::icon(RecordIcons::Kind::starFilled, FixedPalette::amber(), 18)
+                      : RecordIcons::icon(RecordIcons::Kind::eye, FixedPalette::white(70), 18));
     setToolTip(m_showAll ? QStringLiteral("Voir seulement les favoris")
                          : QStringLiteral("Voir tous les produits"));
 }

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/site_room_choices.h"
 
-#include "presentation/widgets/record/choice_box.h"
+#include "presentation/kit/choice_box.h"
 #include "presentation/widgets/record/contact_choices.h"
 #include "presentation/widgets/record/contact_form_state.h"
 

@@ -8,9 +8,9 @@
 #include "presentation/widgets/record/communication_dialog.h"
 #include "presentation/widgets/record/company_link_dialog.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
-#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/product_line_dialog.h"
 #include "presentation/widgets/record/relation_dialog.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/widgets/dialog_outcome.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/sub_record_row.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "presentation/widgets/record/record_icons.h"
 
 #include <QEvent>
@@ -67,10 +67,10 @@ SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
     : QWidget(parent)
     , m_data(std::move(data))
     , m_edit(rowIconButton(
-          RecordIcons::icon(RecordIcons::Kind::pencil, RecordPalette::white(54), 16), this))
+          RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::white(54), 16), this))
     , m_toggle(rowIconButton(m_data.inactive
-              ? RecordIcons::icon(RecordIcons::Kind::restore, RecordPalette::amber(), 18)
-              : RecordIcons::icon(RecordIcons::Kind::deleteBin, RecordPalette::redAccent(), 16),
+              ? RecordIcons::icon(RecordIcons::Kind::restore, FixedPalette::amber(), 18)
+              : RecordIcons::icon(RecordIcons::Kind::deleteBin, FixedPalette::redAccent(), 16),
           this))
 {
     setAccessibleName(m_data.title);
@@ -79,7 +79,7 @@ SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
         const bool favourite = *m_data.leadingStar;
         m_star = RecordIcons::icon(
             favourite ? RecordIcons::Kind::starFilled : RecordIcons::Kind::starOutline,
-            favourite ? RecordPalette::amber() : RecordPalette::white(24), starSize)
+            favourite ? FixedPalette::amber() : FixedPalette::white(24), starSize)
                      .pixmap(starSize, starSize);
     }
     _takeFonts();
@@ -182,19 +182,19 @@ void SubRecordRow::paintEvent(QPaintEvent*)
     const TextHeights& heights = _textHeights(columns.textWidth);
     int y = _centred(_textsHeight(heights));
     painter.setFont(m_titleFont);
-    painter.setPen(m_data.inactive ? RecordPalette::white(38) : QColor(Qt::white));
+    painter.setPen(m_data.inactive ? FixedPalette::white(38) : QColor(Qt::white));
     painter.drawText(
         QRect(columns.textX, y, columns.textWidth, heights.title), textFlags, m_data.title);
     if (isSubtitleShown()) {
         y += heights.title + textSpacing;
         painter.setFont(m_subtitleFont);
-        painter.setPen(_dimsSubtitle() ? RecordPalette::white(30) : RecordPalette::white(60));
+        painter.setPen(_dimsSubtitle() ? FixedPalette::white(30) : FixedPalette::white(60));
         painter.drawText(QRect(columns.textX, y, columns.textWidth, heights.subtitle), textFlags,
             m_data.subtitle);
     }
     if (columns.trailingX >= 0) {
         painter.setFont(m_trailingFont);
-        painter.setPen(RecordPalette::white(54));
+        painter.setPen(FixedPalette::white(54));
         painter.drawText(QRect(columns.trailingX, verticalMargin, m_trailingWidth,
                              height() - 2 * verticalMargin),
             Qt::AlignLeft | Qt::AlignVCenter, *m_data.trailing);

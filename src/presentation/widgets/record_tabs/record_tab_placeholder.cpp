@@ -1,6 +1,6 @@
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,7 +15,7 @@ RecordTabPlaceholder::RecordTabPlaceholder(const QString& name,
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, RecordPalette::white(54));
+    palette.setColor(QPalette::WindowText, FixedPalette::white(54));
     m_label->setPalette(palette);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label);

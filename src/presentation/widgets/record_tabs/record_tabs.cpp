@@ -2,9 +2,11 @@
 
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 
-RecordSubTab* RecordTabs::create(RecordSubTabKind kind, std::shared_ptr<const Entity> record,
-    const QString& tabId, const QString& pageStorageKey, QWidget* parent)
+RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
+    std::shared_ptr<const Entity> record, const QString& tabId, const QString& pageStorageKey,
+    QWidget* parent)
 {
+    Q_UNUSED(container);
     Q_UNUSED(tabId);
     // The forms, notes, documents, billing and history tabs are not built yet: each shows its
     // name until it is.

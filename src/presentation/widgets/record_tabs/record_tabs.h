@@ -6,19 +6,21 @@
 
 #include <memory>
 
+class AppContainer;
 class Entity;
 class QWidget;
 class RecordSubTab;
 
 // Builds the record tabs that a record view shows after "GÉNÉRALE": the forms, notes, documents,
-// bills and history of a record. Each is given the record, the tab id and its page-storage key;
-// the forms tab also sets the tab's form marks itself.
+// bills and history of a record. Each is given the container, the record, the tab id and its
+// page-storage key; the forms tab also sets the tab's form marks itself.
 class RecordTabs
 {
 public:
     RecordTabs() = delete;
 
     // The tab of `kind` (not general) for `record`.
-    static RecordSubTab* create(RecordSubTabKind kind, std::shared_ptr<const Entity> record,
-        const QString& tabId, const QString& pageStorageKey, QWidget* parent);
+    static RecordSubTab* create(RecordSubTabKind kind, AppContainer* container,
+        std::shared_ptr<const Entity> record, const QString& tabId, const QString& pageStorageKey,
+        QWidget* parent);
 };

@@ -1,7 +1,7 @@
 #include "presentation/widgets/report/report_export_dialog.h"
 
 #include "data/services/detached_task.h"
-#include "presentation/widgets/left_sidebar/date_picker_field.h"
+#include "presentation/kit/date_field.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
@@ -37,8 +37,8 @@ ReportExportDialog::ReportExportDialog(const Setup& setup, Exporter exporter, QW
     , m_firstDay(setup.firstDay)
     , m_lastDay(setup.lastDay)
     , m_exporter(std::move(exporter))
-    , m_from(new DatePickerField(QStringLiteral("Du"), m_firstDay.date(), this))
-    , m_to(new DatePickerField(QStringLiteral("Au"), m_lastDay.date(), this))
+    , m_from(new DateField(QStringLiteral("Du"), m_firstDay.date(), this))
+    , m_to(new DateField(QStringLiteral("Au"), m_lastDay.date(), this))
     , m_columns(new QListWidget(this))
     , m_pdf(new QPushButton(QStringLiteral("PDF"), this))
     , m_excel(new QPushButton(QStringLiteral("Excel"), this))
@@ -81,9 +81,9 @@ ReportExportDialog::ReportExportDialog(const Setup& setup, Exporter exporter, QW
     column->addWidget(buttons);
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_from, &DatePickerField::dateChanged, this,
+    connect(m_from, &DateField::dateChanged, this,
         [this](const QDate& date) { m_firstDay = QDateTime(date, QTime(0, 0)); });
-    connect(m_to, &DatePickerField::dateChanged, this,
+    connect(m_to, &DateField::dateChanged, this,
         [this](const QDate& date) { m_lastDay = QDateTime(date, QTime(0, 0)); });
     connect(m_columns, &QListWidget::itemChanged, this, &ReportExportDialog::_refreshButtons);
     const QString what = setup.title;

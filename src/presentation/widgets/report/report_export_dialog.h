@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class DatePickerField;
+class DateField;
 class QListWidget;
 class QPushButton;
 
@@ -57,8 +57,8 @@ public:
     QDateTime firstDay() const { return m_firstDay; }
     QDateTime lastDay() const { return m_lastDay; }
 
-    DatePickerField* fromField() const { return m_from; }
-    DatePickerField* toField() const { return m_to; }
+    DateField* fromField() const { return m_from; }
+    DateField* toField() const { return m_to; }
     QListWidget* columnList() const { return m_columns; }
     QPushButton* pdfButton() const { return m_pdf; }
     QPushButton* excelButton() const { return m_excel; }
@@ -72,8 +72,8 @@ private:
     QDateTime m_firstDay;
     QDateTime m_lastDay;
     Exporter m_exporter;
-    DatePickerField* m_from;
-    DatePickerField* m_to;
+    DateField* m_from;
+    DateField* m_to;
     QListWidget* m_columns;
     QPushButton* m_pdf;
     QPushButton* m_excel;

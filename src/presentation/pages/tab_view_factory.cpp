@@ -1,10 +1,10 @@
-#include "presentation/widgets/tab_view_factory.h"
+#include "presentation/pages/tab_view_factory.h"
 
 #include "data/providers/app_container.h"
+#include "presentation/kit/busy_indicator.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/pages/settings_page.h"
 #include "presentation/widgets/agenda_area.h"
-#include "presentation/widgets/busy_indicator.h"
 #include "presentation/widgets/screen_placeholder.h"
 
 #include <QVBoxLayout>

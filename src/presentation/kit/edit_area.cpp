@@ -1,6 +1,6 @@
-#include "presentation/widgets/record/edit_area.h"
+#include "presentation/kit/edit_area.h"
 
-#include "presentation/widgets/record/field_caption.h"
+#include "presentation/kit/field_caption.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>

@@ -2,9 +2,10 @@
 
 #include <QColor>
 
-// The fixed colours of the record views: a dark panel with framed cards, whatever the window's
-// look. The accents are those of the Material accent palette.
-namespace RecordPalette {
+// The fixed colours of the program, whatever the window's look: the record views' dark panel with
+// framed cards, and the accents of the sidebars, dialogs and forms. The names are those of the
+// Material palette.
+namespace FixedPalette {
 // The panel behind a record's general tab.
 inline QColor panel()
 {
@@ -56,4 +57,20 @@ inline QColor red()
 {
     return QColor(0xF4, 0x43, 0x36);
 }
-} // namespace RecordPalette
+inline QColor red600()
+{
+    return QColor(0xE5, 0x39, 0x35);
+}
+inline QColor blue600()
+{
+    return QColor(0x1E, 0x88, 0xE5);
+}
+inline QColor green600()
+{
+    return QColor(0x43, 0xA0, 0x47);
+}
+inline QColor grey()
+{
+    return QColor(0x9E, 0x9E, 0x9E);
+}
+} // namespace FixedPalette

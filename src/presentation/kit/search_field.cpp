@@ -1,6 +1,6 @@
-#include "presentation/widgets/record/search_field.h"
+#include "presentation/kit/search_field.h"
 
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "presentation/widgets/record/choice_box.h"
+#include "presentation/kit/choice_box.h"
 
-#include "presentation/widgets/record/field_caption.h"
+#include "presentation/kit/field_caption.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -1,6 +1,6 @@
-#include "presentation/widgets/record/general_tab_operations.h"
+#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
-#include "config/themes/record_palette.h"
+#include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/models/response.h"
 #include "data/providers/app_container.h"
@@ -203,7 +203,7 @@ QCoro::Task<> GeneralTabOperations::_toggleRow(Json row, bool active, int idClie
         ? QStringLiteral("Voulez-vous vraiment désactiver cet élément ? Il sera masqué par défaut.")
         : QStringLiteral("Voulez-vous réactiver cet élément ?");
     const QString label = active ? QStringLiteral("Désactiver") : QStringLiteral("Réactiver");
-    const QColor color = active ? RecordPalette::red() : RecordPalette::green();
+    const QColor color = active ? FixedPalette::red() : FixedPalette::green();
     const bool confirmed
         = co_await Helper::showConfirmationDialog(parent(), message, title, label, color);
     if (!confirmed || !self)

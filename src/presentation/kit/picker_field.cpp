@@ -1,22 +1,25 @@
-#include "presentation/widgets/left_sidebar/picker_field.h"
+#include "presentation/kit/picker_field.h"
 
 #include "data/services/detached_task.h"
-#include "utils/widgets/plain_text.h"
 
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 PickerField::PickerField(const QString& label, QStyle::StandardPixmap icon, QWidget* parent)
+    : PickerField(label, FieldStyle::Dialog, parent)
+{
+    m_button->setIcon(style()->standardIcon(icon));
+}
+
+PickerField::PickerField(const QString& label, FieldStyle style, QWidget* parent)
     : QWidget(parent)
     , m_button(new QPushButton(this))
+    , m_row(new QHBoxLayout)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(plainTextLabel(label, this));
-    m_button->setIcon(style()->standardIcon(icon));
-    column->addWidget(m_button);
+    QVBoxLayout* column = addCaptionedColumn(this, label, style);
+    m_row->addWidget(m_button, 1);
+    column->addLayout(m_row);
     connect(m_button, &QPushButton::clicked, this, [this] {
         runDetached(
             pick(), QString::fromUtf8(metaObject()->className()) + QStringLiteral("::pick"));

@@ -1,4 +1,4 @@
-#include "presentation/widgets/left_sidebar/time_picker_field.h"
+#include "presentation/kit/time_picker_field.h"
 
 #include "utils/widgets/dialog_outcome.h"
 

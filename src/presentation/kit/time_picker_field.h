@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/left_sidebar/picker_field.h"
+#include "presentation/kit/picker_field.h"
 
 #include <QTime>
 

@@ -1,4 +1,4 @@
-#include "presentation/widgets/busy_indicator.h"
+#include "presentation/kit/busy_indicator.h"
 
 #include <QPainter>
 #include <QTimer>

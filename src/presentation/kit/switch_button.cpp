@@ -1,4 +1,4 @@
-#include "presentation/widgets/left_sidebar/switch_button.h"
+#include "presentation/kit/switch_button.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "presentation/widgets/record/section_grid_layout.h"
+#include "presentation/kit/section_grid_layout.h"
 
 #include <QWidget>
 

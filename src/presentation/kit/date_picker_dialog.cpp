@@ -1,4 +1,4 @@
-#include "utils/widgets/date_picker_dialog.h"
+#include "presentation/kit/date_picker_dialog.h"
 
 #include "utils/widgets/dialog_outcome.h"
 

@@ -1,6 +1,6 @@
-#include "presentation/widgets/record/edit_field.h"
+#include "presentation/kit/edit_field.h"
 
-#include "presentation/widgets/record/field_caption.h"
+#include "presentation/kit/field_caption.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
