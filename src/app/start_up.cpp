@@ -2,6 +2,7 @@
 
 #include "app/app_window.h"
 #include "app/my_app.h"
+#include "app/qt_dialog_opener.h"
 #include "app/qt_file_opener.h"
 #include "app/qt_file_picker.h"
 #include "app/qt_process_launcher.h"
@@ -37,6 +38,7 @@ StartUp::~StartUp()
     };
     forget(seams.windowManager, m_window);
     forget(seams.dialogs, m_dialogs.get());
+    forget(seams.dialogOpener, m_dialogOpener.get());
     forget(seams.filePicker, m_filePicker.get());
     forget(seams.fileOpener, m_fileOpener.get());
     forget(seams.processLauncher, m_processLauncher.get());
@@ -53,11 +55,14 @@ void StartUp::_installPlatformSeams()
     PlatformSeams seams = environment.seams();
     seams.windowManager = m_window;
     m_dialogs = std::make_unique<QtDialogPresenter>();
+    m_dialogOpener = std::make_unique<QtDialogOpener>();
     m_filePicker = std::make_unique<QtFilePicker>();
     m_fileOpener = std::make_unique<QtFileOpener>();
     m_processLauncher = std::make_unique<QtProcessLauncher>();
     if (!seams.dialogs)
         seams.dialogs = m_dialogs.get();
+    if (!seams.dialogOpener)
+        seams.dialogOpener = m_dialogOpener.get();
     if (!seams.filePicker)
         seams.filePicker = m_filePicker.get();
     if (!seams.fileOpener)

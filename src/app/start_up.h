@@ -9,6 +9,7 @@
 class AppContainer;
 class AppWindow;
 class MyApp;
+class QtDialogOpener;
 class QtDialogPresenter;
 class QtFileOpener;
 class QtFilePicker;
@@ -39,6 +40,7 @@ private:
     MyApp* m_root = nullptr;
     // The platform seams, installed while the program runs.
     std::unique_ptr<QtDialogPresenter> m_dialogs;
+    std::unique_ptr<QtDialogOpener> m_dialogOpener;
     std::unique_ptr<QtFilePicker> m_filePicker;
     std::unique_ptr<QtFileOpener> m_fileOpener;
     std::unique_ptr<QtProcessLauncher> m_processLauncher;

@@ -15,6 +15,7 @@ TestEnvironment::TestEnvironment()
     m_seams.windowManager = &m_window;
     m_seams.toastHost = &m_toasts;
     m_seams.dialogs = &m_dialogs;
+    m_seams.dialogOpener = &m_dialogOpener;
     m_seams.filePicker = &m_filePicker;
     m_seams.fileOpener = &m_fileOpener;
     m_seams.processLauncher = &m_processLauncher;
@@ -56,5 +57,7 @@ QStringList TestEnvironment::leftovers() const
     installed.toastHost = m_seams.toastHost; // the message area of a view registers itself
     if (!(installed == m_seams))
         left << QStringLiteral("other platform seams");
+    if (m_dialogOpener.pendingAnswers() > 0)
+        left << QStringLiteral("a dialog answer that no dialog took");
     return left;
 }

@@ -4,6 +4,7 @@
 #include "data/providers/environment.h"
 #include "fake_window_manager.h"
 #include "platform_fakes.h"
+#include "scripted_dialog_opener.h"
 #include "scripted_dialog_presenter.h"
 #include "temp_folders.h"
 #include "toast_recorder.h"
@@ -13,12 +14,13 @@
 #include <memory>
 
 // One test's world, for the length of a scope: temporary user folders, a fake window, a toast
-// recorder, a scripted dialog presenter, fakes of the file picker, the file opener and the process
-// launcher, and a fresh root container, installed in the Environment as the program's start-up
-// would. When it ends it puts back the seams and the root container it found, forgets the run's
-// caches (language texts, response cache), and fails the running test when the test left state
-// behind: a signed-in user or tenant, a root container or seams other than its own. A test that
-// signs in signs out (signOut()) before it ends.
+// recorder, a scripted dialog presenter, a scripted opener of the awaited dialogs, fakes of the
+// file picker, the file opener and the process launcher, and a fresh root container, installed in
+// the Environment as the program's start-up would. When it ends it puts back the seams and the
+// root container it found, forgets the run's caches (language texts, response cache), and fails
+// the running test when the test left state behind: a signed-in user or tenant, a root container
+// or seams other than its own, a scripted dialog answer that no dialog took. A test that signs in
+// signs out (signOut()) before it ends.
 class TestEnvironment
 {
 public:
@@ -32,6 +34,8 @@ public:
     FakeWindowManager& window() { return m_window; }
     ToastRecorder& toasts() { return m_toasts; }
     ScriptedDialogPresenter& dialogs() { return m_dialogs; }
+    // Answers the dialogs that the code under test opens and awaits (openAndAwaitResult).
+    ScriptedDialogOpener& dialogOpener() { return m_dialogOpener; }
     FakeFilePicker& filePicker() { return m_filePicker; }
     FakeFileOpener& fileOpener() { return m_fileOpener; }
     FakeProcessLauncher& processLauncher() { return m_processLauncher; }
@@ -49,6 +53,7 @@ private:
     FakeWindowManager m_window;
     ToastRecorder m_toasts;
     ScriptedDialogPresenter m_dialogs;
+    ScriptedDialogOpener m_dialogOpener;
     FakeFilePicker m_filePicker;
     FakeFileOpener m_fileOpener;
     FakeProcessLauncher m_processLauncher;

@@ -34,6 +34,11 @@
 using testserver::Json;
 
 namespace {
+// The period dialog's answer, already given.
+QCoro::Task<std::optional<PeriodRequest>> givenPeriodAnswer(std::optional<PeriodRequest> answer)
+{
+    co_return answer;
+}
 
 Json rdvRow(int id, const char* start, const char* end, int minutes)
 {
@@ -139,8 +144,9 @@ private:
 
     void answerDialog(PeriodRequest request)
     {
-        m_grid->setPeriodDialogRunner(
-            [request](const RendezVousGrid::PeriodDialogInputs&) { return request; });
+        m_grid->setPeriodDialogRunner([request](const RendezVousGrid::PeriodDialogInputs&) {
+            return givenPeriodAnswer(request);
+        });
     }
 
 private slots:
@@ -558,7 +564,7 @@ private slots:
     {
         grid();
         m_grid->setPeriodDialogRunner([](const RendezVousGrid::PeriodDialogInputs&) {
-            return std::optional<PeriodRequest>();
+            return givenPeriodAnswer(std::nullopt);
         });
         m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
         QTest::qWait(100);

@@ -71,6 +71,7 @@ Json roomRow(int id, const char* name, int bookable)
         { "color", "#00897B" }, { "id_site", 1 }, { "is_rdv", bookable } };
 }
 
+// A text key of a stored row; empty when absent or not a text.
 QString viewText(const Json& row, const char* key)
 {
     const auto found = row.find(key);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppContainer;
+class DialogOpener;
 class DialogPresenter;
 class FileOpener;
 class FilePicker;
@@ -29,6 +30,9 @@ struct PlatformSeams
     ToastHost* toastHost = nullptr;
     // The modal dialogs; null: none can be shown.
     DialogPresenter* dialogs = nullptr;
+    // Opens the dialogs awaited through openAndAwaitResult; null: they open window-modal as the
+    // toolkit opens them.
+    DialogOpener* dialogOpener = nullptr;
     // Choosing a file, opening one with the system's handler, starting a process; null: none.
     FilePicker* filePicker = nullptr;
     FileOpener* fileOpener = nullptr;

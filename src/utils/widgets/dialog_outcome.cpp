@@ -1,5 +1,7 @@
 #include "utils/widgets/dialog_outcome.h"
 
+#include "utils/widgets/dialog_opener.h"
+
 #include <QCoro/QCoroSignal>
 #include <QDialog>
 #include <QPointer>
@@ -26,7 +28,10 @@ QCoro::Task<int> openAndAwaitResult(QDialog* dialog)
 {
     QPointer<QDialog> guarded(dialog);
     DialogOutcome outcome(dialog);
-    dialog->open();
+    if (DialogOpener* opener = DialogOpener::instance())
+        opener->open(dialog);
+    else
+        dialog->open();
     const int result = co_await qCoro(&outcome, &DialogOutcome::decided);
     if (guarded)
         guarded->deleteLater();

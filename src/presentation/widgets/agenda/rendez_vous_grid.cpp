@@ -10,6 +10,7 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/view_mode.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "data/services/toast_host.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
 #include "presentation/widgets/agenda/period_settings_dialog.h"
@@ -17,6 +18,7 @@
 #include "utils/app_logger.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
+#include "utils/widgets/dialog_outcome.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -67,14 +69,15 @@ QDateTime dayAt(const QString& date, const QString& time)
         QTime::fromString(hhmm(time), QStringLiteral("HH:mm")));
 }
 
-std::optional<PeriodRequest> askPeriodDialog(
-    const RendezVousGrid::PeriodDialogInputs& inputs, AppContainer* container, QWidget* parent)
+QCoro::Task<std::optional<PeriodRequest>> askPeriodDialog(
+    RendezVousGrid::PeriodDialogInputs inputs, AppContainer* container, QWidget* parent)
 {
-    PeriodSettingsDialog dialog(
+    QPointer<PeriodSettingsDialog> dialog = new PeriodSettingsDialog(
         inputs.step, inputs.periodName, inputs.period, inputs.startTime, container, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.result();
+    const int result = co_await openAndAwaitResult(dialog.data());
+    if (result != QDialog::Accepted || !dialog)
+        co_return std::nullopt;
+    co_return dialog->result();
 }
 
 } // namespace
@@ -579,11 +582,20 @@ void RendezVousGrid::_planPeriod(const Period& slot, const QString& periodName)
     RdvNotifier* rdvs = m_container->agenda()->rdvNotifierProvider();
     const QList<TypePeriod> types
         = rdvs->state().hasValue() ? rdvs->state().value().lstPeriodType : QList<TypePeriod>();
-    const std::optional<PeriodRequest> asked = m_periodDialog(PeriodDialogInputs {
-        m_inputs.window.granularity, periodName, slot, dayAt(slot.date, slot.startTime), types });
-    if (!asked)
-        return;
-    PeriodRequest request = *asked;
+    runFor(
+        this,
+        m_periodDialog(PeriodDialogInputs { m_inputs.window.granularity, periodName, slot,
+            dayAt(slot.date, slot.startTime), types }),
+        [this, slot, periodName, types](std::optional<PeriodRequest> asked) {
+            if (asked)
+                _savePeriod(slot, periodName, types, std::move(*asked));
+        },
+        QStringLiteral("Planification des périodes"));
+}
+
+void RendezVousGrid::_savePeriod(const Period& slot, const QString& periodName,
+    const QList<TypePeriod>& types, PeriodRequest request)
+{
     if (request.periodName.isEmpty())
         request.periodName = periodName;
     AppLogger::info(QStringLiteral("Sauvegarde de la période: Début ")
@@ -607,7 +619,7 @@ void RendezVousGrid::_planPeriod(const Period& slot, const QString& periodName)
     }
     for (const Period& period : *planned)
         AppLogger::info(QString::fromStdString(period.toJson().dump()));
-    QPointer<RdvNotifier> holder(rdvs);
+    QPointer<RdvNotifier> holder(m_container->agenda()->rdvNotifierProvider());
     runDetached(
         // The container may go while the save runs (the program closing): lower the spinner
         // only when it is still there.

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <optional>
 
@@ -55,7 +57,7 @@ public:
         bool heading = false;
     };
 
-    // Asks the period dialog; none when it is cancelled.
+    // Asks the period dialog without blocking; none when it is cancelled.
     struct PeriodDialogInputs
     {
         int step = 15;
@@ -65,7 +67,7 @@ public:
         QList<TypePeriod> types;
     };
     using PeriodDialogRunner
-        = std::function<std::optional<PeriodRequest>(const PeriodDialogInputs&)>;
+        = std::function<QCoro::Task<std::optional<PeriodRequest>>(const PeriodDialogInputs&)>;
 
     RendezVousGrid(RendezVousGridInputs inputs, AppContainer* container, QWidget* parent = nullptr);
 
@@ -87,7 +89,8 @@ public:
 
     // The period menu of `slot`; empty when the slot opens none.
     QList<MenuEntry> periodMenu(const Period& slot) const;
-    // Handles the answer of the period menu of `slot`.
+    // Handles the answer of the period menu of `slot`. A period to plan is saved once the period
+    // dialog is answered, while the grid still exists.
     void handlePeriodChoice(const Period& slot, const QString& choice);
     void setPeriodDialogRunner(PeriodDialogRunner runner) { m_periodDialog = std::move(runner); }
 
@@ -136,6 +139,8 @@ private:
     void _updateCursor();
     void _tapSlot(const Period& slot);
     void _planPeriod(const Period& slot, const QString& periodName);
+    void _savePeriod(const Period& slot, const QString& periodName, const QList<TypePeriod>& types,
+        PeriodRequest request);
     void _deletePeriod(const Period& slot);
     void _move(const Rdv& rdv, int start);
     // The dragged appointment belongs to another professional than this column's.

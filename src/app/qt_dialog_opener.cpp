@@ -1,0 +1,8 @@
+#include "app/qt_dialog_opener.h"
+
+#include <QDialog>
+
+void QtDialogOpener::open(QDialog* dialog)
+{
+    dialog->open();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "utils/widgets/dialog_opener.h"
+
+// Opens dialogs as the toolkit does: window-modal, over the window of their parent.
+class QtDialogOpener : public DialogOpener
+{
+public:
+    void open(QDialog* dialog) override;
+};
