@@ -9,6 +9,7 @@
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "utils/agenda_logic.h"
 #include "utils/helper.h"
+#include "utils/local_time_zone.h"
 
 #include <QApplication>
 #include <QImage>
@@ -76,6 +77,7 @@ void buildAndPaint(AppContainer& container, const QList<RendezVousGridInputs>& c
 
 int main(int argc, char** argv)
 {
+    pinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppContainer container;
@@ -94,25 +96,28 @@ int main(int argc, char** argv)
     const QList<Rdv> shown
         = RdvLayout::shownRdvs(week.first().dayTemplate.lstRdv, RdvLayout::Mode::day, 7, false);
     int widest = 0;
-    const double layout = BenchTiming::medianOf([&] {
+    const BenchTiming::Figures layout = BenchTiming::alone([&] {
         const QList<Rdv> sorted
             = RdvLayout::shownRdvs(week.first().dayTemplate.lstRdv, RdvLayout::Mode::day, 7, false);
         for (const RdvColumn& column : RdvLayout::columns(sorted, RdvLayout::Mode::day))
             widest = std::max(widest, column.count);
     });
-    const double dayGrid = BenchTiming::medianOf([&] { buildAndPaint(container, oneDay); });
-    const double emptyDayGrid = BenchTiming::medianOf([&] { buildAndPaint(container, emptyDay); });
-    const double weekGrid = BenchTiming::medianOf([&] { buildAndPaint(container, week); });
-    const double emptyWeekGrid
-        = BenchTiming::medianOf([&] { buildAndPaint(container, emptyWeek); });
+    const BenchTiming::Pair dayGrid = BenchTiming::interleaved(
+        [&] { buildAndPaint(container, oneDay); }, [&] { buildAndPaint(container, emptyDay); });
+    const BenchTiming::Pair weekGrid = BenchTiming::interleaved(
+        [&] { buildAndPaint(container, week); }, [&] { buildAndPaint(container, emptyWeek); });
 
-    std::printf("overlap layout, %d appointments (up to %d side by side): %.3f ms\n",
-        static_cast<int>(shown.size()), widest, layout * 1e3);
-    std::printf("day:  grid with %d appointments built and painted %.3f ms, empty grid %.3f ms "
-                "(ratio %.1f)\n",
-        appointments, dayGrid * 1e3, emptyDayGrid * 1e3, dayGrid / emptyDayGrid);
-    std::printf("week: 5 x %d appointments %.3f ms, empty grids %.3f ms (ratio %.1f)\n",
-        appointments, weekGrid * 1e3, emptyWeekGrid * 1e3, weekGrid / emptyWeekGrid);
+    std::printf("overlap layout, %d appointments (up to %d side by side): %.3f / %.3f ms "
+                "(min / median)\n",
+        static_cast<int>(shown.size()), widest, layout.best * 1e3, layout.median * 1e3);
+    std::printf("day:  grid with %d appointments built and painted %.3f / %.3f ms, empty grid "
+                "%.3f / %.3f ms (ratio %.1f)\n",
+        appointments, dayGrid.measured.best * 1e3, dayGrid.measured.median * 1e3,
+        dayGrid.baseline.best * 1e3, dayGrid.baseline.median * 1e3, dayGrid.ratio);
+    std::printf("week: 5 x %d appointments %.3f / %.3f ms, empty grids %.3f / %.3f ms (ratio "
+                "%.1f)\n",
+        appointments, weekGrid.measured.best * 1e3, weekGrid.measured.median * 1e3,
+        weekGrid.baseline.best * 1e3, weekGrid.baseline.median * 1e3, weekGrid.ratio);
     setAppContainerRef(nullptr);
     return 0;
 }

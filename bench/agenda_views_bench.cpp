@@ -19,6 +19,7 @@
 #include "presentation/widgets/agenda/agenda_day_view.h"
 #include "presentation/widgets/agenda/agenda_week_view.h"
 #include "test_server.h"
+#include "utils/local_time_zone.h"
 
 #include <QApplication>
 #include <QImage>
@@ -100,6 +101,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

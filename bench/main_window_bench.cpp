@@ -14,6 +14,7 @@
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "test_server.h"
+#include "utils/local_time_zone.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +29,7 @@
 #include <vector>
 
 namespace {
-constexpr int runs = 7;
+constexpr int runs = 9;
 const char* passwordKey = "benchKey12345678";
 const char* password = "demo1234";
 
@@ -75,15 +76,11 @@ template<typename View> View* shownView()
     return nullptr;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir userHome;
@@ -179,8 +176,19 @@ int main(int argc, char* argv[])
         Environment::current().closeResponseCache();
         QTest::qWait(50);
     }
-    std::printf("median of %d runs: sign-in to main window painted %.1f ms, token to painted %.1f "
-                "ms, sign-in to the agenda's grid painted %.1f ms\n",
-        runs, median(whole), median(fromToken), median(toAgenda));
+    // The first sign-in of the user also awaits the save of the settings that differ from the
+    // server's copy (its 500 ms wait); the later ones are the steady state.
+    const auto printRuns = [](const char* label, std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        std::printf("  %-34s min %7.1f ms   median %7.1f ms\n", label, values.front(),
+            values[values.size() / 2]);
+    };
+    std::printf("first sign-in of the user: main window painted %.1f ms, agenda's grid painted "
+                "%.1f ms\n",
+        whole.front(), toAgenda.front());
+    std::printf("steady state, %d runs:\n", runs - 1);
+    printRuns("sign-in to main window painted", { whole.begin() + 1, whole.end() });
+    printRuns("token to main window painted", { fromToken.begin() + 1, fromToken.end() });
+    printRuns("sign-in to agenda's grid painted", { toAgenda.begin() + 1, toAgenda.end() });
     return 0;
 }

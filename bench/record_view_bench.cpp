@@ -19,6 +19,7 @@
 #include "data/providers/tab_notifier.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "test_server.h"
+#include "utils/local_time_zone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -124,6 +125,7 @@ void report(const char* label, std::vector<double> millis)
 
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include "data/providers/search_rules.h"
 #include "presentation/widgets/search/right_sidebar_content.h"
 #include "presentation/widgets/search/search_table_view.h"
+#include "utils/local_time_zone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,6 +69,7 @@ void report(const char* label, std::vector<double> millis)
 
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

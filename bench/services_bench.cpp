@@ -1,8 +1,9 @@
 // Times the reference bundle and a week of 2,000 appointments fetched from the test server on
-// loopback and read into their holders, from the request to the holder's new value, against the
-// bare HTTP transfer of the same bytes (the server answers them ready-made). Build in Release and
-// run by hand.
+// loopback and read into their holders, from the request to the holder's new value, against a
+// bare uncompressed fetch of the same endpoint and a bare parse of its bytes, in turn. Build in
+// Release and run by hand.
 
+#include "bench_timing.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
@@ -13,6 +14,7 @@
 #include "data/services/reference_data_repository.h"
 #include "test_server.h"
 #include "utils/helper.h"
+#include "utils/local_time_zone.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,19 +24,16 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
 
-#include <algorithm>
-#include <chrono>
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <functional>
 #include <string>
-
-using testserver::Json;
 
 namespace {
 constexpr int tenant = 2;
 constexpr int professional = 7;
 constexpr int appointmentCount = 2000;
-constexpr int runs = 7;
 
 std::string dayOfWeek(int n)
 {
@@ -161,23 +160,12 @@ template<typename T> T wait(QCoro::Task<T> task)
     return QCoro::waitFor(std::move(task));
 }
 
-double secondsOf(const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-// A GET that only receives the bytes.
+// A GET that only receives the bytes, asking for them uncompressed.
 QByteArray bareGet(QNetworkAccessManager& network, const QString& url, const QByteArray& token)
 {
     QNetworkRequest request { QUrl(url) };
     request.setRawHeader("Authorization", "Bearer " + token);
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = network.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -187,16 +175,18 @@ QByteArray bareGet(QNetworkAccessManager& network, const QString& url, const QBy
     return bytes;
 }
 
-void report(const char* label, qsizetype bytes, double full, double server, double bare)
+void report(const char* label, qsizetype bytes, const BenchTiming::Pair& pair)
 {
-    std::printf("%-8s %6.2f MB  request→holder %7.2f ms   real endpoint bytes only %7.2f ms   "
-                "bare transfer %7.2f ms   ratio %.2f\n",
-        label, double(bytes) / 1e6, full * 1e3, server * 1e3, bare * 1e3, full / bare);
+    std::printf("%-8s %6.2f MB  request→holder %7.2f / %7.2f ms   bare fetch+parse %7.2f / %7.2f "
+                "ms (min / median)   ratio %.2f\n",
+        label, double(bytes) / 1e6, pair.measured.best * 1e3, pair.measured.median * 1e3,
+        pair.baseline.best * 1e3, pair.baseline.median * 1e3, pair.ratio);
 }
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     testserver::TestServerOptions options;
     options.passwordKey = "abcdefghijklmnop";
@@ -230,17 +220,17 @@ int main(int argc, char* argv[])
         + std::to_string(professional) + "/day1/2024-03-04/day2/2024-03-08/rdvs";
     const QString base = QString::fromStdString(server.baseUrl());
 
-    const auto measure = [&](const char* label, const std::string& path,
-                             const std::function<void()>& toHolder) {
-        const QByteArray bytes = bareGet(network, base + QString::fromStdString(path), token);
-        const double full = secondsOf(toHolder);
-        const double real
-            = secondsOf([&] { bareGet(network, base + QString::fromStdString(path), token); });
-        server.replyNext(path, testserver::ScriptedReply { 200, bytes.toStdString() }, runs);
-        const double bare
-            = secondsOf([&] { bareGet(network, base + QString::fromStdString(path), token); });
-        report(label, bytes.size(), full, real, bare);
-    };
+    const auto measure
+        = [&](const char* label, const std::string& path, const std::function<void()>& toHolder) {
+              const QString url = base + QString::fromStdString(path);
+              const QByteArray bytes = bareGet(network, url, token);
+              std::size_t sink = 0;
+              const BenchTiming::Pair pair = BenchTiming::interleaved(toHolder, [&] {
+                  const QByteArray fetched = bareGet(network, url, token);
+                  sink += Json::parse(fetched.begin(), fetched.end()).size();
+              });
+              report(label, bytes.size(), pair);
+          };
 
     measure("bundle", referencePath, [&] { wait(referenceHolder.refresh()); });
     if (!referenceHolder.state().bundle)

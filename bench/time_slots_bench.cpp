@@ -1,11 +1,13 @@
 // Times the agenda's hot path for a week of 5 days with 200 appointments each: the shared window
-// and slot length over the week's day templates, the slots of each day, and the inputs of the
-// overlap layout of each day (the day's appointments of the professional as start minute and
-// length, sorted by start). Build in Release and run by hand.
+// and slot length over the week's day templates, the slots of each day, and the overlap layout of
+// each day (the professional's appointments shown, and their sub-columns), the layout against
+// the bare sort of the same appointments by start. Build in Release and run by hand.
 
 #include "bench_timing.h"
+#include "presentation/widgets/agenda/rdv_layout.h"
 #include "utils/agenda_logic.h"
 #include "utils/helper.h"
+#include "utils/local_time_zone.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,8 +68,9 @@ struct Interval
     int length;
 };
 
-// The shown appointments of the professional, as the overlap layout reads them.
-std::vector<Interval> overlapInputs(const DayTemplate& day, int professional)
+// The baseline of the layout: the professional's appointments as start and length, sorted by
+// start.
+std::vector<Interval> sortedIntervals(const DayTemplate& day, int professional)
 {
     std::vector<Interval> shown;
     shown.reserve(static_cast<std::size_t>(day.lstRdv.size()));
@@ -84,6 +87,7 @@ std::vector<Interval> overlapInputs(const DayTemplate& day, int professional)
 
 int main()
 {
+    pinLocalTimeZone();
     QList<DayTemplate> week;
     for (int n = 0; n < dayCount; ++n)
         week.append(day(n));
@@ -92,12 +96,12 @@ int main()
 
     std::size_t sink = 0;
     std::size_t slotCount = 0;
-    const double settings = BenchTiming::bestOf([&] {
+    const BenchTiming::Figures settings = BenchTiming::alone([&] {
         for (int r = 0; r < repeats; ++r)
             sink += static_cast<std::size_t>(Helper::calculateTimeSettings(week).granularity);
-    }) / repeats;
+    });
     const TimeSettings window = Helper::calculateTimeSettings(week);
-    const double slotTime = BenchTiming::bestOf([&] {
+    const BenchTiming::Figures slotTime = BenchTiming::alone([&] {
         for (int r = 0; r < repeats; ++r) {
             for (const DayTemplate& d : week) {
                 const QList<Period> made
@@ -106,22 +110,39 @@ int main()
                 sink += slotCount;
             }
         }
-    }) / repeats;
-    const double inputs = BenchTiming::bestOf([&] {
-        for (int r = 0; r < repeats; ++r) {
-            for (const DayTemplate& d : week)
-                sink += overlapInputs(d, 7).size();
-        }
-    }) / repeats;
+    });
+    const BenchTiming::Pair layout = BenchTiming::interleaved(
+        [&] {
+            for (int r = 0; r < repeats; ++r) {
+                for (const DayTemplate& d : week) {
+                    const QList<Rdv> shown
+                        = RdvLayout::shownRdvs(d.lstRdv, RdvLayout::Mode::day, 7, false);
+                    sink += static_cast<std::size_t>(
+                        RdvLayout::columns(shown, RdvLayout::Mode::day).size());
+                }
+            }
+        },
+        [&] {
+            for (int r = 0; r < repeats; ++r) {
+                for (const DayTemplate& d : week)
+                    sink += sortedIntervals(d, 7).size();
+            }
+        });
 
-    std::printf("week of %d days x %d appointments, slot length %d min, %zu slots a day\n",
+    const auto perRepeat = [](double seconds) { return seconds * 1e6 / repeats; };
+    std::printf("week of %d days x %d appointments, slot length %d min, %zu slots a day "
+                "(min / median)\n",
         dayCount, appointmentsPerDay, window.granularity, slotCount);
-    std::printf("time settings (week)      %8.1f us\n", settings * 1e6);
-    std::printf("slots (week)              %8.1f us   %7.1f us/day\n", slotTime * 1e6,
-        slotTime * 1e6 / dayCount);
-    std::printf("overlap inputs (week)     %8.1f us   %7.1f us/day\n", inputs * 1e6,
-        inputs * 1e6 / dayCount);
-    const double perDay = settings + (slotTime + inputs) / dayCount;
-    std::printf("a day's column, all three %8.1f us   (%zu)\n", perDay * 1e6, sink % 10);
+    std::printf("time settings (week)        %8.1f / %8.1f us\n", perRepeat(settings.best),
+        perRepeat(settings.median));
+    std::printf("slots (week)                %8.1f / %8.1f us\n", perRepeat(slotTime.best),
+        perRepeat(slotTime.median));
+    std::printf("overlap layout (week)       %8.1f / %8.1f us\n", perRepeat(layout.measured.best),
+        perRepeat(layout.measured.median));
+    std::printf("baseline: sort by start     %8.1f / %8.1f us   ratio %.2f\n",
+        perRepeat(layout.baseline.best), perRepeat(layout.baseline.median), layout.ratio);
+    const double perDay = perRepeat(settings.median)
+        + perRepeat(slotTime.median + layout.measured.median) / dayCount;
+    std::printf("a day's column, all three   %8.1f us (medians)   (%zu)\n", perDay, sink % 10);
     return 0;
 }

@@ -1,11 +1,13 @@
 #include "app/start_up.h"
 
+#include "app/after_first_paint.h"
 #include "app/app_window.h"
 #include "app/my_app.h"
 #include "app/qt_dialog_opener.h"
 #include "app/qt_file_opener.h"
 #include "app/qt_file_picker.h"
 #include "app/qt_process_launcher.h"
+#include "config/themes/app_fonts.h"
 #include "data/models/app_settings.h"
 #include "data/providers/app_container.h"
 #include "data/providers/environment.h"
@@ -20,7 +22,11 @@
 #include "utils/widgets/qt_dialog_presenter.h"
 
 namespace {
+using namespace std::chrono_literals;
+
 const QSize startSize(400, 700);
+// The longest the secondary services wait for the window's first frame.
+constexpr auto secondaryServicesLimit = 1s;
 const QString windowTitle = QStringLiteral("Aumira One+");
 } // namespace
 
@@ -89,7 +95,10 @@ QCoro::Task<> StartUp::main()
     m_container->currentLocaleProvider()->seedFrom(stored);
     m_root = new MyApp(m_container);
     m_window->setContent(m_root);
-    runDetached(_initSecondaryServices(), QStringLiteral("Démarrage"));
+    runDetached(prepareWindow(), QStringLiteral("Préparation de la fenêtre"));
+    // What the login window does not show waits until it is on screen.
+    new AfterFirstPaint(m_window->widget(), secondaryServicesLimit,
+        [this] { runDetached(_initSecondaryServices(), QStringLiteral("Démarrage")); });
 }
 
 QCoro::Task<> StartUp::_initSecondaryServices()
@@ -99,7 +108,7 @@ QCoro::Task<> StartUp::_initSecondaryServices()
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Cache indisponible : ") + QString::fromUtf8(error.what()));
     }
-    runDetached(prepareWindow(), QStringLiteral("Préparation de la fenêtre"));
+    AppFonts::loadItalics();
 }
 
 QCoro::Task<> StartUp::prepareWindow()

@@ -16,7 +16,8 @@ class QtFilePicker;
 class QtProcessLauncher;
 
 // The program's start-up: the log, the window, the stored theme and language, the root state
-// container with the root view, then the cache and the window's preparation.
+// container with the root view and the window's preparation; once the window has painted its first
+// frame, the response cache and the italic faces of the font.
 class StartUp : public QObject
 {
     Q_OBJECT
@@ -24,7 +25,8 @@ public:
     explicit StartUp(QObject* parent = nullptr);
     ~StartUp() override;
 
-    // Runs the start-up steps; the user interface is in place when it completes.
+    // Runs the start-up steps; the user interface is in place and the window shown when it
+    // completes. The secondary services follow the window's first frame.
     QCoro::Task<> main();
 
     AppContainer* rootContainer() const { return m_container; }

@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(container->appThemeProvider()->state(), AppTheme::light);
         QCOMPARE(container->currentLocaleProvider()->languageCode(), QStringLiteral("es"));
         QCOMPARE(Helper::language(), QStringLiteral("es"));
-        QVERIFY(ApiService::cacheStore());
+        QTRY_VERIFY(ApiService::cacheStore()); // set up once the window has painted
         QVERIFY(!AppLogger::logFilePath().isEmpty());
         // The file is read once: a large damaged file costs its reading once, not twice.
         QCOMPARE(log.count(QStringLiteral("Settings file path: ")), 1);

@@ -267,6 +267,51 @@ private slots:
         QCOMPARE((reply.body["data"]["name"]).dump(), Json("type 3").dump());
     }
 
+    // Replies travel uncompressed on loopback; only a client that asks for gzip alone gets it.
+    void repliesAreCompressedOnlyForGzipAlone_data()
+    {
+        QTest::addColumn<QString>("acceptEncoding");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("none asked") << ""
+                                    << "";
+        QTest::newRow("a browser's list") << "gzip, deflate, br"
+                                          << "";
+        QTest::newRow("brotli only") << "br"
+                                     << "";
+        QTest::newRow("gzip only") << "gzip"
+                                   << "gzip";
+        QTest::newRow("gzip and deflate") << "GZIP, deflate"
+                                          << "gzip";
+        QTest::newRow("brotli refused") << "br;q=0, gzip;q=0.5"
+                                        << "gzip";
+        QTest::newRow("gzip refused") << "gzip;q=0"
+                                      << "";
+    }
+
+    void repliesAreCompressedOnlyForGzipAlone()
+    {
+        QFETCH(QString, acceptEncoding);
+        const std::string token = login("ana@example.org", "s3cret");
+        const std::string body
+            = Json { { "table", "public.type" }, { "condition", "ORDER BY id" } }.dump();
+        httplib::Headers headers { { "Authorization", "Bearer " + token } };
+        if (!acceptEncoding.isEmpty())
+            headers.emplace("Accept-Encoding", acceptEncoding.toStdString());
+        httplib::Client raw("127.0.0.1", m_server->port());
+        raw.set_decompress(false);
+        const httplib::Result sent = raw.Post("/api/objects", headers, body, "application/json");
+        QVERIFY(sent);
+        QTEST(QString::fromStdString(sent->get_header_value("Content-Encoding")), "encoding");
+        QCOMPARE(
+            sent->get_header_value("Content-Type"), std::string("application/json; charset=utf-8"));
+
+        // Once decoded the reply is the same whatever the encoding.
+        const httplib::Result decoded
+            = m_http->Post("/api/objects", headers, body, "application/json");
+        QVERIFY(decoded);
+        QCOMPARE(ids(Json::parse(decoded->body)["data"]), (QList<int> { 1, 3, 4 }));
+    }
+
     void saveInsertsAndReplacesKeepingEveryKey()
     {
         const std::string token = login("ana@example.org", "s3cret");

@@ -1,5 +1,6 @@
 #include "route_registry.h"
 
+#include "reply_encoding.h"
 #include "request_error.h"
 #include "route_support.h"
 #include "server_context.h"
@@ -132,6 +133,7 @@ RouteRegistry::HttpHandler RouteRegistry::_wrapped(Handler handler)
         } catch (const std::exception& error) {
             sendError(response, 500, std::string("Erreur interne : ") + error.what());
         }
+        encodeReply(request, response);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "route_support.h"
 
 #include "known_tables.h"
+#include "reply_encoding.h"
 #include "request_error.h"
 #include "server_context.h"
 
@@ -23,7 +24,7 @@ void send(httplib::Response& response, int status, const Json& body)
     // A text that is not valid UTF-8 (a path's bytes quoted in a refusal) is shown with U+FFFD
     // rather than failing the reply.
     response.set_content(
-        body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+        body.dump(-1, ' ', false, Json::error_handler_t::replace), jsonContentType);
 }
 
 void sendError(httplib::Response& response, int status, const std::string& message)

@@ -6,6 +6,33 @@
 #include <QDir>
 #include <QFontDatabase>
 
+namespace {
+// Registers the bundled font files whose names match `pattern`, skipping those that also match
+// `skipped`, and gives the families they provide.
+QStringList registerFontFiles(const QString& pattern, const QString& skipped = QString())
+{
+    BundledAssets::ensureLoaded();
+    QStringList found;
+    const QDir folder(QStringLiteral(":/assets/fonts"));
+    for (const QString& name : folder.entryList({ pattern }, QDir::Files)) {
+        if (!skipped.isEmpty() && QDir::match(skipped, name))
+            continue;
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(name));
+        if (id < 0) {
+            AppLogger::warning(QStringLiteral("Police non chargée : ") + name);
+            continue;
+        }
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+            if (!found.contains(family))
+                found.append(family);
+        }
+    }
+    return found;
+}
+
+const QString italicFiles = QStringLiteral("*Italic.ttf");
+} // namespace
+
 QStringList AppFonts::families()
 {
     return { QStringLiteral("Open Sans"), QStringLiteral("Arial"), QStringLiteral("sans-serif") };
@@ -13,22 +40,12 @@ QStringList AppFonts::families()
 
 QStringList AppFonts::load()
 {
-    static const QStringList loaded = [] {
-        BundledAssets::ensureLoaded();
-        QStringList found;
-        const QDir folder(QStringLiteral(":/assets/fonts"));
-        for (const QString& name : folder.entryList({ QStringLiteral("*.ttf") }, QDir::Files)) {
-            const int id = QFontDatabase::addApplicationFont(folder.filePath(name));
-            if (id < 0) {
-                AppLogger::warning(QStringLiteral("Police non chargée : ") + name);
-                continue;
-            }
-            for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
-                if (!found.contains(family))
-                    found.append(family);
-            }
-        }
-        return found;
-    }();
+    static const QStringList loaded = registerFontFiles(QStringLiteral("*.ttf"), italicFiles);
     return loaded;
+}
+
+void AppFonts::loadItalics()
+{
+    static const QStringList loaded = registerFontFiles(italicFiles);
+    Q_UNUSED(loaded);
 }

@@ -11,6 +11,10 @@ public:
 
     // The font families in order of preference.
     static QStringList families();
-    // Registers the bundled Open Sans files once and gives the families they provide.
+    // Registers the bundled upright Open Sans faces (every weight the themes use) once and gives
+    // the families they provide.
     static QStringList load();
+    // Registers the bundled italic faces once. Kept apart so that the first window, which shows
+    // no italic text, does not wait for them.
+    static void loadItalics();
 };

@@ -3,6 +3,9 @@
 #include "utils/helper.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -28,11 +31,132 @@ bool overlaps(int startA, int lengthA, int startB, int lengthB)
     return startA < startB + lengthB && startB < startA + lengthA;
 }
 
-bool sameRoom(const Rdv& a, const Rdv& b, Mode mode)
+// Start and end minutes of the shown appointments, as the layout takes them.
+struct LayoutSpan
 {
-    return mode != Mode::room || a.local == b.local;
+    int start = 0;
+    int end = 0;
+};
+
+// The positions of the appointments that may share time: all of them, or in room mode those of
+// each room. Each group is in order of start, equal starts in list order.
+std::vector<std::vector<qsizetype>> layoutGroups(
+    const QList<Rdv>& shown, const std::vector<LayoutSpan>& spans, Mode mode)
+{
+    std::vector<std::vector<qsizetype>> groups;
+    std::map<std::optional<QString>, std::size_t> groupOfRoom;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        std::size_t group = 0;
+        if (mode == Mode::room) {
+            const auto [found, added] = groupOfRoom.try_emplace(shown[i].local, groupOfRoom.size());
+            group = found->second;
+        }
+        if (group == groups.size())
+            groups.emplace_back();
+        groups[group].push_back(i);
+    }
+    for (std::vector<qsizetype>& group : groups) {
+        std::stable_sort(group.begin(), group.end(), [&](qsizetype a, qsizetype b) {
+            return spans[static_cast<std::size_t>(a)].start
+                < spans[static_cast<std::size_t>(b)].start;
+        });
+    }
+    return groups;
 }
 
+// The sub-column of each appointment of `group`: a sweep in order of start, where each takes
+// the lowest sub-column that no appointment still running holds.
+void assignSubColumns(const std::vector<qsizetype>& group, const std::vector<LayoutSpan>& spans,
+    QList<RdvColumn>& result)
+{
+    using Running = std::pair<int, int>; // end, sub-column
+    std::priority_queue<Running, std::vector<Running>, std::greater<>> running;
+    std::priority_queue<int, std::vector<int>, std::greater<>> freed;
+    int opened = 0;
+    for (qsizetype position : group) {
+        const LayoutSpan& span = spans[static_cast<std::size_t>(position)];
+        while (!running.empty() && running.top().first <= span.start) {
+            freed.push(running.top().second);
+            running.pop();
+        }
+        int index = opened;
+        if (freed.empty())
+            ++opened;
+        else {
+            index = freed.top();
+            freed.pop();
+        }
+        running.emplace(span.end, index);
+        result[position].index = index;
+    }
+}
+
+// The largest of `values` over ranges of positions, each answered in constant time.
+class RangeMaximum
+{
+public:
+    explicit RangeMaximum(std::vector<int> values)
+    {
+        m_levels.push_back(std::move(values));
+        for (std::size_t width = 2; width <= m_levels[0].size(); width *= 2) {
+            const std::vector<int>& below = m_levels.back();
+            std::vector<int> level(m_levels[0].size() - width + 1);
+            for (std::size_t i = 0; i < level.size(); ++i)
+                level[i] = std::max(below[i], below[i + width / 2]);
+            m_levels.push_back(std::move(level));
+        }
+    }
+
+    // The largest value from `first` up to `last` (excluded); `first` is below `last`.
+    int over(std::size_t first, std::size_t last) const
+    {
+        std::size_t level = 0;
+        while ((std::size_t { 2 } << level) <= last - first)
+            ++level;
+        const std::vector<int>& values = m_levels[level];
+        return std::max(values[first], values[last - (std::size_t { 1 } << level)]);
+    }
+
+private:
+    // Level k holds the largest value of each run of 2^k positions.
+    std::vector<std::vector<int>> m_levels;
+};
+
+// How many sub-columns each appointment of `group` needs: the most appointments running at once
+// over its time. That number only rises at a start, so it is the largest of the numbers running
+// at the starts that fall inside the appointment, its own included.
+void countSharers(const std::vector<qsizetype>& group, const std::vector<LayoutSpan>& spans,
+    QList<RdvColumn>& result)
+{
+    std::vector<int> ends;
+    ends.reserve(group.size());
+    for (qsizetype position : group)
+        ends.push_back(spans[static_cast<std::size_t>(position)].end);
+    std::sort(ends.begin(), ends.end());
+    // Each distinct start, in order, and how many appointments run from it on.
+    std::vector<int> points;
+    std::vector<int> running;
+    std::size_t ended = 0;
+    for (std::size_t i = 0; i < group.size();) {
+        const int point = spans[static_cast<std::size_t>(group[i])].start;
+        while (i < group.size() && spans[static_cast<std::size_t>(group[i])].start == point)
+            ++i;
+        while (ended < ends.size() && ends[ended] <= point)
+            ++ended;
+        points.push_back(point);
+        running.push_back(static_cast<int>(i - ended));
+    }
+    const RangeMaximum most(std::move(running));
+    for (qsizetype position : group) {
+        const LayoutSpan& span = spans[static_cast<std::size_t>(position)];
+        const auto first = std::lower_bound(points.begin(), points.end(), span.start);
+        const auto last = std::lower_bound(first, points.end(), span.end);
+        const int count = most.over(static_cast<std::size_t>(first - points.begin()),
+            static_cast<std::size_t>(last - points.begin()));
+        RdvColumn& column = result[position];
+        column.count = std::max(count, column.index + 1);
+    }
+}
 } // namespace
 
 int startOf(const Rdv& rdv)
@@ -74,49 +198,16 @@ QList<Rdv> shownRdvs(const QList<Rdv>& rdvs, Mode mode, int professional, bool s
 
 QList<RdvColumn> columns(const QList<Rdv>& shown, Mode mode)
 {
-    const qsizetype n = shown.size();
-    std::vector<int> starts(static_cast<size_t>(n));
-    std::vector<int> ends(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        starts[static_cast<size_t>(i)] = startOf(shown[i]);
-        ends[static_cast<size_t>(i)] = starts[static_cast<size_t>(i)] + layoutLength(shown[i]);
+    std::vector<LayoutSpan> spans;
+    spans.reserve(static_cast<std::size_t>(shown.size()));
+    for (const Rdv& rdv : shown) {
+        const int start = startOf(rdv);
+        spans.push_back({ start, start + layoutLength(rdv) });
     }
-    QList<RdvColumn> result(n);
-    for (qsizetype a = 0; a < n; ++a) {
-        const int start = starts[static_cast<size_t>(a)];
-        const int end = ends[static_cast<size_t>(a)];
-        // Every appointment that covers a minute of A overlaps A, so the most appointments at
-        // once over A's minutes is the largest cover at A's start or at a later start inside A.
-        std::vector<int> points { start };
-        std::vector<qsizetype> others;
-        for (qsizetype b = 0; b < n; ++b) {
-            const int otherStart = starts[static_cast<size_t>(b)];
-            const int otherEnd = ends[static_cast<size_t>(b)];
-            if (!sameRoom(shown[a], shown[b], mode)
-                || !overlaps(start, end - start, otherStart, otherEnd - otherStart))
-                continue;
-            others.push_back(b);
-            if (otherStart > start)
-                points.push_back(otherStart);
-        }
-        int count = 1;
-        for (int point : points) {
-            const auto cover = std::count_if(others.begin(), others.end(), [&](qsizetype b) {
-                return starts[static_cast<size_t>(b)] <= point
-                    && point < ends[static_cast<size_t>(b)];
-            });
-            count = std::max(count, static_cast<int>(cover));
-        }
-        // Sub-columns are given in order of start, once: only earlier appointments have one.
-        std::vector<bool> taken(static_cast<size_t>(n) + 1, false);
-        for (qsizetype b : others) {
-            if (b < a && result[b].index <= n)
-                taken[static_cast<size_t>(result[b].index)] = true;
-        }
-        int index = 0;
-        while (taken[static_cast<size_t>(index)])
-            ++index;
-        result[a] = RdvColumn { std::max(count, index + 1), index };
+    QList<RdvColumn> result(shown.size());
+    for (const std::vector<qsizetype>& group : layoutGroups(shown, spans, mode)) {
+        assignSubColumns(group, spans, result);
+        countSharers(group, spans, result);
     }
     return result;
 }

@@ -1,0 +1,134 @@
+// Times the program's start-up to its first painted login window against a bare Qt window of the
+// same size, each a fresh process, run in turn (program, bare window, program, ...), and gives the
+// memory each holds once painted. Build in Release and run by hand
+// (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
+//
+// start_up_bench [runs]        the comparison
+// start_up_bench --child       one start-up of the program, as main() does it, that reports
+//                              when its window is first painted and exits
+
+#include "app/start_up.h"
+#include "data/services/detached_task.h"
+#include "paint_report.h"
+#include "utils/local_time_zone.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr int defaultRuns = 15;
+
+struct StartUpRun
+{
+    double milliseconds = 0;
+    double megabytes = 0;
+};
+
+// One process from its start to its report of the first paint; nothing when it fails.
+std::optional<StartUpRun> timeProcess(
+    const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    QByteArray said;
+    while (!said.contains('\n') && process.waitForReadyRead(10000))
+        said += process.readAllStandardOutput();
+    const double took = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    process.waitForFinished(10000);
+    const QList<QByteArray> words = said.trimmed().split(' ');
+    if (words.size() != 2 || words[0] != "painted")
+        return std::nullopt;
+    return StartUpRun { took, words[1].toDouble() / 1024 };
+}
+
+void printFigures(const char* label, std::vector<double> values, const char* unit)
+{
+    std::sort(values.begin(), values.end());
+    std::printf("  %-22s min %7.1f %s   median %7.1f %s\n", label, values.front(), unit,
+        values[values.size() / 2], unit);
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int compare(int runs)
+{
+    // Both start in the same fresh home, so neither reads the user's settings or caches.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    environment.insert(
+        QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString bare
+        = QCoreApplication::applicationDirPath() + QStringLiteral("/start_up_bare_window");
+
+    std::vector<double> programTimes, bareTimes, programMemory, bareMemory, ratios;
+    // The first pair warms the disk cache and the font cache and is not counted.
+    for (int run = -1; run < runs; ++run) {
+        const auto program = timeProcess(self, { QStringLiteral("--child") }, environment);
+        const auto window = timeProcess(bare, {}, environment);
+        if (!program || !window) {
+            std::fprintf(stderr, "A start-up did not report its first paint\n");
+            return 1;
+        }
+        if (run < 0)
+            continue;
+        programTimes.push_back(program->milliseconds);
+        bareTimes.push_back(window->milliseconds);
+        programMemory.push_back(program->megabytes);
+        bareMemory.push_back(window->megabytes);
+        ratios.push_back(program->milliseconds / window->milliseconds);
+    }
+    std::printf("%d runs of each, in turn; process start to first painted window:\n", runs);
+    printFigures("program (login window)", programTimes, "ms");
+    printFigures("bare Qt window", bareTimes, "ms");
+    std::printf("memory held once painted (resident):\n");
+    printFigures("program (login window)", programMemory, "MB");
+    printFigures("bare Qt window", bareMemory, "MB");
+    std::printf("ratio program / bare window: median of pairs %.2f, of medians %.2f\n",
+        medianOf(ratios), medianOf(programTimes) / medianOf(bareTimes));
+    return 0;
+}
+
+// The program's start-up as main() runs it, reporting its first paint.
+int runProgram(int argc, char* argv[])
+{
+    pinLocalTimeZone();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("AumiraOne"));
+    QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    PaintReport report;
+    app.installEventFilter(&report);
+    StartUp startUp;
+    runDetached(startUp.main(), QStringLiteral("Démarrage"));
+    return app.exec();
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
+        return runProgram(argc, argv);
+    QCoreApplication app(argc, argv);
+    return compare(argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRuns);
+}
