@@ -184,6 +184,7 @@ void RemindersWidget::_rebuildList()
             QPalette palette = error->palette();
             palette.setColor(QPalette::WindowText, SidebarPalette::overdueRed());
             error->setPalette(palette);
+            error->setForegroundRole(QPalette::WindowText); // not Text, as on the sidebar's surface
             _showPlaceholder(error);
         } else {
             _showPlaceholder(new BusyIndicator(this, SidebarPalette::grey()));
