@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "app/qt_translations.h"
 #include "app/session_activity_filter.h"
 #include "app/window_size_controller.h"
 #include "config/themes/visual_theme.h"
@@ -27,6 +28,7 @@ MyApp::MyApp(AppContainer* container, QWidget* parent)
     , m_stack(new QStackedLayout(this))
     , m_sizeController(new WindowSizeController(container, this))
     , m_messages(new MessageArea(this))
+    , m_qtTranslations(new QtTranslations(this))
 {
     m_stack->addWidget(m_sizeController);
     qApp->installEventFilter(new SessionActivityFilter(container->sessionProvider(), this));
@@ -73,7 +75,9 @@ void MyApp::applyTheme()
 
 void MyApp::applyLocale()
 {
-    QLocale::setDefault(m_container->currentLocaleProvider()->state());
+    LocaleNotifier* locale = m_container->currentLocaleProvider();
+    QLocale::setDefault(locale->state());
+    m_qtTranslations->use(locale->languageCode());
 }
 
 // Replaces the view in front only when the kind of page changes, so that a view keeps what the

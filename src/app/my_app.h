@@ -4,12 +4,14 @@
 
 class AppContainer;
 class MessageArea;
+class QtTranslations;
 class QStackedLayout;
 class WindowSizeController;
 
-// The root view. It applies the theme and the language, shows a waiting page while the settings
-// load, then the login view while no session token is held and the main view once one is, each
-// inside the busy overlay, and restarts the inactivity timers on every pointer press.
+// The root view. It applies the theme and the language (Qt's own texts included), shows a waiting
+// page while the settings load, then the login view while no session token is held and the main
+// view once one is, each inside the busy overlay, and restarts the inactivity timers on every
+// pointer press.
 class MyApp : public QWidget
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ private:
     QWidget* m_simplePage = nullptr;
     WindowSizeController* m_sizeController;
     MessageArea* m_messages;
+    QtTranslations* m_qtTranslations;
     Page m_page = Page::waiting;
     bool m_built = false;
 };

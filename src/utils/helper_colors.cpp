@@ -1,7 +1,9 @@
 #include "utils/pure_helper.h"
+#include "utils/readable_ink.h"
 
 #include "data/models/read_errors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,4 +45,21 @@ QColor PureHelper::getContrastColor(const QString& backgroundText)
 QColor PureHelper::adaptiveTextColor(const QColor& background)
 {
     return relativeLuminance(background) > 0.5 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
+double ReadableInk::contrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor ReadableInk::on(const QColor& background, const QColor& preferred)
+{
+    constexpr double readableContrast = 4.5;
+    if (contrastRatio(preferred, background) >= readableContrast)
+        return preferred;
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }

@@ -107,6 +107,41 @@ private slots:
         QCOMPARE(RdvTile::shownName(rdv, overlapping, dayView), shown);
     }
 
+    void splitHeader_data()
+    {
+        QTest::addColumn<double>("row");
+        QTest::addColumn<double>("times");
+        QTest::addColumn<double>("chip");
+        QTest::addColumn<double>("chipWidth");
+        QTest::addColumn<bool>("chipText");
+        QTest::addColumn<double>("timesWidth");
+        QTest::newRow("wide: the chip as its text needs")
+            << 200.0 << 70.0 << 50.0 << 56.0 << true << 142.0;
+        QTest::newRow("wide: a long status takes half the row")
+            << 200.0 << 70.0 << 150.0 << 100.0 << true << 98.0;
+        QTest::newRow("narrow: the chip shrinks to what the times leave")
+            << 100.0 << 70.0 << 50.0 << 28.0 << true << 70.0;
+        QTest::newRow("narrower: a bare colour mark")
+            << 80.0 << 70.0 << 50.0 << 6.0 << false << 72.0;
+        QTest::newRow("overlapping tile of 45 pixels")
+            << 41.0 << 70.0 << 50.0 << 6.0 << false << 33.0;
+    }
+
+    // A crowded tile keeps its times readable: the status chip never takes their room.
+    void splitHeader()
+    {
+        QFETCH(double, row);
+        QFETCH(double, times);
+        QFETCH(double, chip);
+        QFETCH(double, chipWidth);
+        QFETCH(bool, chipText);
+        QFETCH(double, timesWidth);
+        const RdvTile::HeaderSplit split = RdvTile::splitHeader(row, times, chip);
+        QCOMPARE(split.chipWidth, chipWidth);
+        QCOMPARE(split.chipText, chipText);
+        QCOMPARE(split.timesWidth, timesWidth);
+    }
+
     void infoTooltip()
     {
         Rdv rdv = timed("09:00", "09:30", 30);

@@ -14,9 +14,11 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -188,6 +190,54 @@ private slots:
             QVERIFY2(pages.at(page - 1).contains(footer), qPrintable(footer));
         }
         QVERIFY(text->contains(QStringLiteral("Rue 149, Lyon")));
+    }
+
+    // A long name is cut short with an ellipsis before the chart number, which stays whole.
+    void longNameLeavesTheChartNumberItsPlace()
+    {
+        ContactSheetWriter::Input sheet = input(0, {});
+        sheet.contact.firstname = QStringLiteral("Marie-Bernadette Alexandrine");
+        sheet.contact.lastname = QStringLiteral("de La Rochefoucauld-Montmorency");
+        const std::optional<QString> text = pdfText(ContactSheetWriter::write(sheet));
+        if (!text)
+            QSKIP("pdftotext is not available");
+        const QString header = text->section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(header.contains(QStringLiteral("Dossier Client : Marie-Bernadette")),
+            qPrintable(header));
+        QVERIFY2(header.contains(QChar(0x2026)), qPrintable(header));
+        QVERIFY2(header.trimmed().endsWith(QStringLiteral("No Dossier: C-42")), qPrintable(header));
+        QVERIFY(!text->contains(QStringLiteral("Montmorency")));
+    }
+
+    // A note longer than what is left of the first page goes on over the next ones, line by
+    // line: it starts on the first page, and every word is printed once.
+    void longNoteGoesOnOverTheNextPages()
+    {
+        constexpr int wordCount = 2000;
+        QStringList words;
+        for (int word = 1; word <= wordCount; ++word)
+            words << QStringLiteral("mot%1").arg(word);
+        ContactSheetWriter::Input sheet = input(0, { "general" });
+        sheet.contact.note = words.join(QLatin1Char(' '));
+        const std::optional<QString> text = pdfText(ContactSheetWriter::write(sheet));
+        if (!text)
+            QSKIP("pdftotext is not available");
+        const QStringList pages = text->split(QChar('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        QVERIFY(pages.first().contains(QStringLiteral("Note :")));
+        QVERIFY(pages.first().contains(QRegularExpression(QStringLiteral("\\bmot1\\b"))));
+        QList<int> seen;
+        QRegularExpressionMatchIterator found
+            = QRegularExpression(QStringLiteral("\\bmot(\\d+)\\b")).globalMatch(*text);
+        while (found.hasNext())
+            seen << found.next().captured(1).toInt();
+        QCOMPARE(seen.size(), wordCount);
+        std::sort(seen.begin(), seen.end());
+        for (int index = 0; index < wordCount; ++index)
+            QCOMPARE(seen.at(index), index + 1);
+        for (int page = 1; page <= int(pages.size()); ++page)
+            QVERIFY(pages.at(page - 1).contains(
+                QStringLiteral("Page %1/%2").arg(page).arg(pages.size())));
     }
 
     void unreadablePhotoFails()

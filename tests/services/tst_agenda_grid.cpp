@@ -311,6 +311,27 @@ private slots:
         QVERIFY(!tileOf(1)->whyFixed());
     }
 
+    // The slot that takes the drop is highlighted translucently; the grid paints opaquely, so
+    // whatever the screen held there before (the box that follows the pointer) must not show
+    // through: the slot reads the same whatever lay under it.
+    void acceptingSlotKeepsNoTraceOfWhatLayUnder()
+    {
+        grid();
+        m_grid->resize(300, static_cast<int>(m_grid->slotRect(0).bottom()) + 400);
+        agenda()->canDragProvider()->setState(true);
+        QVERIFY(m_grid->dragEntered(1, inSlot(QStringLiteral("09:00"))));
+        QVERIFY(m_grid->acceptingSlot());
+        const QRect slot = m_grid->slotRect(*m_grid->acceptingSlot()).toRect();
+        const auto drawnOver = [this, slot](const QColor& stale) {
+            QImage image(m_grid->size(), QImage::Format_RGB32);
+            image.fill(stale);
+            m_grid->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image.copy(slot);
+        };
+        QCOMPARE(drawnOver(Qt::magenta), drawnOver(Qt::green));
+        m_grid->dragLeft();
+    }
+
     // A move keeps the professional: a drop on another professional's column is refused.
     void dropOnAnotherProfessionalsColumn()
     {

@@ -169,9 +169,17 @@ private slots:
         QVERIFY(!sidebars->rightSidebarCollapsedProvider()->state());
         QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 300.0);
         QCOMPARE(awaitTask(fixture().api().getStoredAuthToken()), std::nullopt);
-        QVERIFY(fixture().api().token().isEmpty());
         QTRY_COMPARE(settings().getSetting<QString>(QStringLiteral("searchViewOpen"), QString()),
             saves ? QStringLiteral("true") : searchViewOpen);
+        // The sidebar's setting reaches the user's row on the server under the session's token;
+        // the server access forgets the token after that save.
+        QTRY_COMPARE(fixture().server().callCount("/object/save"), saves ? 2 : 1);
+        QTRY_VERIFY(fixture().api().token().isEmpty());
+        const auto rows = fixture().server().store().list("public.settings", authTenant, {}, {});
+        QCOMPARE(rows.size(), std::size_t(1));
+        const QString serverText = QString::fromStdString(rows.front().value("text", ""));
+        QVERIFY2(serverText.contains(QStringLiteral(R"("searchViewOpen":"true")")),
+            qPrintable(serverText));
         // The user and the authTenant stay until the next sign-in.
         QCOMPARE(Helper::connectedUser().id, std::optional<int>(authUserId));
         QCOMPARE(currentClientId(), authTenant);

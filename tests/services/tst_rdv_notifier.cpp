@@ -387,6 +387,23 @@ private slots:
         QCOMPARE(m_toasts.toasts().size(), 0);
     }
 
+    // A load started once the user has signed out (a holder built again by a view going away)
+    // and refused with 401 is dropped silently: no toast on the login view, no second logoff.
+    void expiredReplyAfterSignOutIsDropped()
+    {
+        loadedHolder();
+        container().authNotifierProvider()->logoff();
+        QSignalSpy tokenChanges(container().authTokenProvider(), &NotifierBase::changed);
+        m_toasts.clear();
+        server().failNext(monday, 401);
+        RdvNotifier* holder = agenda()->rdvNotifierProvider(); // a new holder loads at once
+        QTRY_VERIFY(holder->state().hasError());
+        QVERIFY(holder->state().error().contains(QStringLiteral("401")));
+        QCOMPARE(m_toasts.toasts().size(), 0);
+        QCOMPARE(tokenChanges.count(), 0);
+        QVERIFY(!signedIn());
+    }
+
     void emptyBatchDoesNothing()
     {
         RdvNotifier* holder = loadedHolder();

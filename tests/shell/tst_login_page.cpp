@@ -21,6 +21,7 @@
 #include "presentation/widgets/theme_switcher.h"
 #include "presentation/widgets/version_badge.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,8 @@ private slots:
     void fieldsAreSentAsTyped_data();
     void fieldsAreSentAsTyped();
     void goodLoginSetsTheSessionAndSavesBeforeHandingOver();
+    void initialFocusIsTheFirstFieldToType_data();
+    void initialFocusIsTheFirstFieldToType();
     void versionBadge_data();
     void versionBadge();
     void versionBadgeReadsTheServer();
@@ -358,6 +361,44 @@ void TestLoginPage::goodLoginSetsTheSessionAndSavesBeforeHandingOver()
     const auto rows = fixture.server.store().list("public.settings", 7, {}, std::nullopt);
     QCOMPARE(rows.size(), std::size_t(1));
     QVERIFY(textAt(rows.front(), "text").contains(QStringLiteral("login.codeClient")));
+}
+
+void TestLoginPage::initialFocusIsTheFirstFieldToType_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("codeClient");
+    QTest::addColumn<bool>("inPassword");
+    QTest::newRow("both remembered") << "ana@example.org"
+                                     << "ACME" << true;
+    QTest::newRow("e-mail only") << "ana@example.org"
+                                 << "" << true;
+    QTest::newRow("code only") << ""
+                               << "ACME" << false;
+    QTest::newRow("nothing remembered") << ""
+                                        << "" << false;
+}
+
+// The window opens with the keyboard in the first field still to be typed; with the e-mail and
+// code remembered, typing the password and pressing Enter signs in.
+void TestLoginPage::initialFocusIsTheFirstFieldToType()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, codeClient);
+    QFETCH(bool, inPassword);
+    LoginFixture fixture(Json(),
+        { { "login.email", email.toStdString() },
+            { "login.codeClient", codeClient.toStdString() } });
+    fixture.page->show();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.page.get()));
+    QLineEdit* expected = inPassword ? fixture.page->passwordField() : fixture.page->emailField();
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    if (!inPassword || codeClient.isEmpty())
+        return;
+
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(password));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.signedIn(), 15000);
+    QCOMPARE(fixture.server.callCount("/login"), 1);
 }
 
 void TestLoginPage::versionBadge_data()

@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "fake_window_manager.h"
 #include "log_capture.h"
@@ -14,7 +15,9 @@
 #include "test_registry.h"
 #include "utils/app_logger.h"
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +75,7 @@ private slots:
     void messageAreaShowsToastsOverTheView();
     void closingTheLoginViewSavesItsKeysAndEnds();
     void closingTheMainViewAsksFirst();
+    void qtDialogButtonsFollowTheLanguage();
 };
 
 void TestRootView::showsLoginAtTheStoredSize()
@@ -204,6 +208,36 @@ void TestRootView::closingTheMainViewAsksFirst()
     root.window.requestClose();
     QTRY_VERIFY(root.window.destroyed);
     QCOMPARE(dialogs.confirmations().size(), 2);
+}
+
+// Qt's own buttons (the message dialog's "Close", the pickers' "OK" and "Cancel") are translated
+// at start and retranslated, in dialogs already open, on every language change.
+void TestRootView::qtDialogButtonsFollowTheLanguage()
+{
+    RootFixture root;
+    QDialogButtonBox buttons(
+        QDialogButtonBox::Close | QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const auto textOfButton = [&buttons](QDialogButtonBox::StandardButton which) {
+        return buttons.button(which)->text().remove(QLatin1Char('&'));
+    };
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Close), QStringLiteral("Fermer"));
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Cancel), QStringLiteral("Annuler"));
+
+    LocaleNotifier* locale = root.container->currentLocaleProvider();
+    locale->setState(LocaleNotifier::localeOf(QStringLiteral("es")));
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Close), QStringLiteral("Cerrar"));
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Ok), QStringLiteral("Aceptar"));
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Cancel), QStringLiteral("Cancelar"));
+
+    locale->setState(LocaleNotifier::localeOf(QStringLiteral("en")));
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Close), QStringLiteral("Close"));
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Cancel), QStringLiteral("Cancel"));
+
+    // The root view gone, Qt's texts are English again and nothing of ours stays installed.
+    locale->setState(LocaleNotifier::localeOf(QStringLiteral("es")));
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Close), QStringLiteral("Cerrar"));
+    root.app.reset();
+    QTRY_COMPARE(textOfButton(QDialogButtonBox::Close), QStringLiteral("Close"));
 }
 
 AUMIRA_TEST(TestRootView)

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "config/themes/visual_theme.h"
 #include "modal_dialog.h"
 #include "sidebar_fixture.h"
 #include "test_registry.h"
@@ -17,10 +18,14 @@
 #include "presentation/widgets/left_sidebar/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
+#include "presentation/widgets/left_sidebar_wrapper.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +47,43 @@ Json lastBody(testserver::TestServer& server, const std::string& path)
 {
     const std::optional<testserver::SeenCall> call = server.lastCall(path);
     return call ? Json::parse(call->body) : Json();
+}
+
+// The label as the screen draws it.
+QImage drawnLabel(QLabel* label)
+{
+    label->window()->resize(360, 400);
+    label->window()->show();
+    return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of the text are clearly red.
+int redPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += pixel.red() > pixel.green() + 80 && pixel.red() > pixel.blue() + 80 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The grey level of the pixel that stands farthest from the background (the top left corner):
+// the ink of the text itself, antialiased pixels lying between the two.
+int inkGrey(const QImage& image)
+{
+    const int background = qGray(image.pixel(0, 0));
+    int ink = background;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            if (std::abs(grey - background) > std::abs(ink - background))
+                ink = grey;
+        }
+    }
+    return ink;
 }
 } // namespace
 
@@ -148,6 +190,40 @@ private slots:
         QCOMPARE(earlier->detailTexts(),
             (QStringList { "Concerne: Aimé Delorme", "Apporter le dossier" }));
         QVERIFY(!card(QStringLiteral("Rappel 3"))->warningIcon());
+    }
+
+    void datesAreDrawnInTheirColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark look") << true;
+        QTest::newRow("light look") << false;
+    }
+
+    // What is drawn, under the program's own look (palette and style sheet) and inside the
+    // sidebar's frame, whose surface colour changes the role a label paints its text with: the
+    // overdue date in red, a later one in grey.
+    void datesAreDrawnInTheirColours()
+    {
+        QFETCH(bool, dark);
+        const QPalette palette = QApplication::palette();
+        const QString styleSheet = qApp->styleSheet();
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(styleSheet);
+            QApplication::setPalette(palette);
+        });
+        visualThemeFor(dark ? AppTheme::dark : AppTheme::light).apply(*qApp);
+        m_fixture->seedReminder(1, { { "remindertime", "11:30" } });
+        m_fixture->seedReminder(2, { { "remindertime", "09:15" } });
+        listWindow();
+        LeftSidebarWrapper sidebar(&m_fixture->container(), &panel());
+        const auto giveBack = qScopeGuard([this] { panel().setParent(nullptr); });
+
+        const QImage overdue = drawnLabel(card(QStringLiteral("Rappel 2"))->dateLabel());
+        QVERIFY2(redPixels(overdue) > 20, "the overdue date is not drawn red");
+        const QImage later = drawnLabel(card(QStringLiteral("Rappel 1"))->dateLabel());
+        QCOMPARE(redPixels(later), 0);
+        QVERIFY2(std::abs(inkGrey(later) - qGray(FixedPalette::grey().rgb())) < 24,
+            qPrintable(QStringLiteral("ink grey %1").arg(inkGrey(later))));
     }
 
     void acknowledgeSavesATreatedCopyAndListsAgain()

@@ -1,6 +1,7 @@
 #include "data/models/read_errors.h"
 #include "test_registry.h"
 #include "utils/helper.h"
+#include "utils/readable_ink.h"
 
 #include <QTest>
 
@@ -16,6 +17,8 @@ private slots:
     void refusesColourWithoutHash();
     void contrast_data();
     void contrast();
+    void readableText_data();
+    void readableText();
     void handleBinary_data();
     void handleBinary();
     void handleBinaryAcceptsBytes();
@@ -63,6 +66,39 @@ void TestHelperColorsBinary::contrast()
     QFETCH(QColor, text);
     QCOMPARE(Helper::getContrastColor(background), text);
     QCOMPARE(Helper::getContrastColor(background).alpha(), 255);
+}
+
+void TestHelperColorsBinary::readableText_data()
+{
+    QTest::addColumn<QColor>("preferred");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("ink");
+    // Below 4.5:1 the ink changes, to the one that stands out more.
+    QTest::newRow("white on the light blue button")
+        << QColor(Qt::white) << QColor(0x448AFF) << QColor(Qt::black);
+    QTest::newRow("white on the orange button")
+        << QColor(Qt::white) << QColor(0xFF9800) << QColor(Qt::black);
+    QTest::newRow("white on the session button")
+        << QColor(Qt::white) << QColor(0x2196F3) << QColor(Qt::black);
+    QTest::newRow("black on a dark purple type")
+        << QColor(Qt::black) << QColor(0x8E24AA) << QColor(Qt::white);
+    // A readable colour is kept, even one that is neither black nor white.
+    QTest::newRow("white on dark blue")
+        << QColor(Qt::white) << QColor(0x1565C0) << QColor(Qt::white);
+    QTest::newRow("black on a pale type")
+        << QColor(Qt::black) << QColor(0xE1BEE7) << QColor(Qt::black);
+    QTest::newRow("dark red on white") << QColor(0xB71C1C) << QColor(Qt::white) << QColor(0xB71C1C);
+}
+
+void TestHelperColorsBinary::readableText()
+{
+    QFETCH(QColor, preferred);
+    QFETCH(QColor, background);
+    QFETCH(QColor, ink);
+    const QColor chosen = ReadableInk::on(background, preferred);
+    QCOMPARE(chosen, ink);
+    QVERIFY(ReadableInk::contrastRatio(chosen, background) >= 4.5);
+    QCOMPARE(ReadableInk::contrastRatio(Qt::black, Qt::white), 21.0);
 }
 
 namespace {

@@ -48,15 +48,27 @@ QCoro::Task<> AuthNotifier::login(QString token)
 
 void AuthNotifier::logoff()
 {
-    // The session's token goes first, the stored one and the one the settings refresh handed
-    // to the server access alike: nothing started from here on may reach the server under it.
+    // The sidebar opens and its setting is saved while the server access still holds the
+    // session's token; the view switches at once, and the token goes when that save is done.
     ApiService* api = m_container->apiServiceProvider();
+    const QString token = api->token();
+    api->setToken(token);
     api->clearStoredToken();
-    api->setToken(QString());
     SidebarProviders* sidebars = m_container->sidebars();
-    sidebars->rightSidebarCollapsedProvider()->setCollapsed();
+    QCoro::Task<> panelSaved = sidebars->rightSidebarCollapsedProvider()->setCollapsed();
     sidebars->rightSidebarWidthProvider()->setState(signedOutRightSidebarWidth);
     setState(std::nullopt);
+    runDetached(_dropServerToken(std::move(panelSaved), token), QStringLiteral("Fin de session"));
+}
+
+QCoro::Task<> AuthNotifier::_dropServerToken(QCoro::Task<> pendingSave, QString token)
+{
+    QPointer<AuthNotifier> self(this);
+    QPointer<ApiService> api(m_container->apiServiceProvider());
+    co_await std::move(pendingSave);
+    // A new sign-in meanwhile brought its own token: that one stays.
+    if (self && api && !self->state() && api->token() == token)
+        api->setToken(QString());
 }
 
 QCoro::Task<bool> AuthNotifier::refreshToken()

@@ -29,7 +29,9 @@ public:
     // is thrown after the token is published.
     QCoro::Task<> login(QString token);
     // Opens a collapsed right sidebar, sets its width to 300, forgets the kept token and drops
-    // the token. The signed-in user and tenant stay until the next sign-in.
+    // the token (the root view switches at once). The server access keeps the session's token
+    // until the sidebar's setting is saved, then forgets it too. The signed-in user and tenant
+    // stay until the next sign-in.
     void logoff();
     // Asks the server for a new token with the current one and publishes it. A missing kept
     // token or a refused renewal logs off and answers false; any other failure is logged and
@@ -38,6 +40,9 @@ public:
 
 private:
     void _forgetPreviousUserIfReplaced();
+    // Forgets the server access's `token` once `pendingSave` is done, unless a sign-in came
+    // meanwhile.
+    QCoro::Task<> _dropServerToken(QCoro::Task<> pendingSave, QString token);
 
     AppContainer* m_container;
     // The user id and tenant of the last sign-in that published a token.

@@ -261,9 +261,14 @@ QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
 
 void RdvNotifier::_logoff(const QString& failure, bool withToast)
 {
+    // A reply that comes back after the sign-out belongs to a session that is over: the login
+    // view shows nothing of it.
+    AuthNotifier* auth = m_container->authNotifierProvider();
+    if (!auth->state())
+        return;
     if (withToast)
         Helper::showToaster(ToasterColor::red, failure);
-    m_container->authNotifierProvider()->logoff();
+    auth->logoff();
 }
 
 void RdvNotifier::_clearLoadingFlag()

@@ -99,6 +99,8 @@ private:
     // After a failed save, delete or move: logs, then logs off (401) or reloads and waits before
     // the red toast.
     QCoro::Task<> _failed(Failure failure, FailureRoad road);
+    // An expired session: the failure's red toast (when asked), then the logoff; nothing when
+    // the user is signed out already.
     void _logoff(const QString& failure, bool withToast);
     void _clearLoadingFlag();
     QCoro::Task<AgendaRdvsResponse> _currentReply();

@@ -2,7 +2,6 @@
 
 #include "data/models/ordered_text_map.h"
 #include "data/providers/settings_notifier2.h"
-#include "data/services/detached_task.h"
 
 RightSidebarCollapsed::RightSidebarCollapsed(SettingsNotifier2* settings, QObject* parent)
     : StateNotifier(true, parent)
@@ -12,17 +11,16 @@ RightSidebarCollapsed::RightSidebarCollapsed(SettingsNotifier2* settings, QObjec
     connect(settings, &NotifierBase::changed, this, &RightSidebarCollapsed::_settingsChanged);
 }
 
-void RightSidebarCollapsed::setCollapsed()
+QCoro::Task<> RightSidebarCollapsed::setCollapsed()
 {
     if (!state())
-        return;
+        co_return;
     setState(false);
     if (!m_settings)
-        return;
+        co_return;
     OrderedTextMap change;
     change.insert(QStringLiteral("searchViewOpen"), QStringLiteral("true"));
-    runDetached(m_settings->saveSettingsLocalServer(change),
-        QStringLiteral("Sauvegarde de l'état du panneau de recherche"));
+    co_await m_settings->saveSettingsLocalServer(change); // nothing of this object is read after
 }
 
 void RightSidebarCollapsed::reset()

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <QCoro/QCoroTask>
+
 class SettingsNotifier2;
 
 // Whether the right sidebar is collapsed. Derived from the setting "searchViewOpen": collapsed
@@ -17,9 +19,10 @@ class RightSidebarCollapsed : public StateNotifier<bool>
 public:
     explicit RightSidebarCollapsed(SettingsNotifier2* settings, QObject* parent = nullptr);
 
-    // Opens a collapsed sidebar and saves "searchViewOpen" as "true" (without waiting for the
-    // save); nothing when it is open already.
-    void setCollapsed();
+    // Opens a collapsed sidebar at once and saves "searchViewOpen" as "true"; nothing when it is
+    // open already. The save starts at once; the task completes when it is done and need not be
+    // awaited (it never fails).
+    QCoro::Task<> setCollapsed();
     // Derives the flag from the settings again, as a new holder would (when a view that watches
     // it is shown again).
     void reset();

@@ -281,6 +281,16 @@ void LoginPage::fillFieldsOnce()
         settings->getSetting<QString>(QStringLiteral("login.codeClient"), QString()));
     m_password->clear();
     m_fieldsFilled = true;
+    focusFirstEmptyField();
+}
+
+// The keyboard starts in the first field still to be typed. The password is never remembered, so
+// that is the e-mail when none is remembered and the password otherwise: typing it and pressing
+// Enter then signs in.
+void LoginPage::focusFirstEmptyField()
+{
+    QLineEdit* first = m_email->text().isEmpty() ? m_email : m_password;
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginPage::retranslate()

@@ -63,6 +63,7 @@ private:
     QWidget* buildForm();
     void refresh();
     void fillFieldsOnce();
+    void focusFirstEmptyField();
     void retranslate();
     void updateVersionLine();
     void updateLoginButton();

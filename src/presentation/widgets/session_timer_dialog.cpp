@@ -1,6 +1,7 @@
 #include "presentation/widgets/session_timer_dialog.h"
 
 #include "presentation/widgets/app_icon.h"
+#include "utils/readable_ink.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ SessionTimerDialog::SessionTimerDialog(
     setColours(m_countdown, QPalette::WindowText, timerRed);
 
     setColours(m_extend, QPalette::Button, blue);
-    setColours(m_extend, QPalette::ButtonText, Qt::white);
+    setColours(m_extend, QPalette::ButtonText, ReadableInk::on(blue, Qt::white));
     m_extend->setAutoDefault(false);
     m_extend->setMinimumHeight(40);
     m_extend->setCursor(Qt::PointingHandCursor);

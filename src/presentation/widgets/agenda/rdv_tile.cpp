@@ -22,6 +22,7 @@
 #include "presentation/widgets/agenda/tile_paint_cache.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
+#include "utils/readable_ink.h"
 
 #include <QDrag>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -187,8 +189,10 @@ void RdvTile::paint(QPainter& painter) const
     } else {
         painter.save();
         painter.setClipRect(body);
-        _paintHeader(painter, body);
-        _paintCentre(painter, body);
+        // Black, as drawn on most types, unless the type's colour is too dark for it.
+        const QColor ink = ReadableInk::on(colour, Qt::black);
+        _paintHeader(painter, body, ink);
+        _paintCentre(painter, body, ink);
         painter.restore();
     }
     _paintFoot(painter, QRectF(0, whole.height() - foot, whole.width(), foot));
@@ -200,7 +204,7 @@ void RdvTile::paint(QPainter& painter) const
     }
 }
 
-void RdvTile::_paintHeader(QPainter& painter, const QRectF& area) const
+void RdvTile::_paintHeader(QPainter& painter, const QRectF& area, const QColor& ink) const
 {
     const Rdv& rdv = m_inputs.rdv;
     const bool small = m_inputs.isOverlapping || rdv.time <= 15;
@@ -211,14 +215,22 @@ void RdvTile::_paintHeader(QPainter& painter, const QRectF& area) const
     const Status status = reference->getStatusByName(rdv.statusRdv)
                               .value_or(ReferenceDataNotifier::getDefaultStatus());
     const TileTextStyle statusStyle { m_inputs.isOverlapping ? 10 : 13, true };
+    const TileTextStyle timesStyle { small ? smallSize : 13, true };
     const QString statusText = rdv.statusRdv.isEmpty() ? QStringLiteral("S/O") : rdv.statusRdv;
-    const double statusWidth
-        = std::min(m_paint->advance(statusText, statusStyle) + 6, row.width() / 2);
-    const QRectF statusRect(row.right() - statusWidth, row.top() + 1, statusWidth, lineHeight - 2);
-    painter.fillRect(statusRect, m_colours->read(status.color.value_or(QStringLiteral("#FFFFFF"))));
-    painter.setPen(Qt::black);
-    m_paint->drawElided(
-        painter, statusRect.adjusted(1, 0, -1, 0), Qt::AlignCenter, statusText, statusStyle);
+    const QString times = timesText(rdv);
+    const double deletedMark = rdv.isDeleted == 1 ? 16 : 0;
+    const HeaderSplit split
+        = splitHeader(row.width(), deletedMark + m_paint->advance(times, timesStyle),
+            m_paint->advance(statusText, statusStyle));
+    const QRectF statusRect(
+        row.right() - split.chipWidth, row.top() + 1, split.chipWidth, lineHeight - 2);
+    const QColor statusColour = m_colours->read(status.color.value_or(QStringLiteral("#FFFFFF")));
+    painter.fillRect(statusRect, statusColour);
+    if (split.chipText) {
+        painter.setPen(ReadableInk::on(statusColour, Qt::black));
+        m_paint->drawElided(
+            painter, statusRect.adjusted(1, 0, -1, 0), Qt::AlignCenter, statusText, statusStyle);
+    }
 
     double left = row.left();
     if (rdv.isDeleted == 1) {
@@ -226,13 +238,30 @@ void RdvTile::_paintHeader(QPainter& painter, const QRectF& area) const
         const QRectF mark(left, row.center().y() - 5, 10, 10);
         painter.drawLine(mark.topLeft(), mark.bottomRight());
         painter.drawLine(mark.topRight(), mark.bottomLeft());
-        left += 16;
+        left += deletedMark;
     }
-    painter.setPen(Qt::black);
-    const double timeWidth = statusRect.left() - left - 2;
-    m_paint->drawElided(painter, QRectF(left, row.top(), timeWidth, lineHeight),
-        Qt::AlignVCenter | Qt::AlignLeft, timesText(rdv),
-        TileTextStyle { small ? smallSize : 13, true });
+    painter.setPen(ink);
+    m_paint->drawElided(painter,
+        QRectF(left, row.top(), split.timesWidth - deletedMark, lineHeight),
+        Qt::AlignVCenter | Qt::AlignLeft, times, timesStyle);
+}
+
+RdvTile::HeaderSplit RdvTile::splitHeader(double rowWidth, double timesAdvance, double chipAdvance)
+{
+    constexpr double gap = 2;
+    constexpr double padding = 6;
+    constexpr double bareMark = 6;
+    // Below this a chip cannot show even one letter and its ellipsis.
+    constexpr double narrowestText = 18;
+    const double room = std::max(rowWidth - timesAdvance - gap, bareMark);
+    HeaderSplit split;
+    split.chipWidth = std::min({ chipAdvance + padding, rowWidth / 2, room });
+    if (split.chipWidth < narrowestText) {
+        split.chipWidth = bareMark;
+        split.chipText = false;
+    }
+    split.timesWidth = std::max(rowWidth - split.chipWidth - gap, 0.0);
+    return split;
 }
 
 QRectF RdvTile::_nameRect() const
@@ -248,13 +277,13 @@ QRectF RdvTile::_infoIconRect() const
     return { name.right() + 4, name.top() + 1, 16, 16 };
 }
 
-void RdvTile::_paintCentre(QPainter& painter, const QRectF& area) const
+void RdvTile::_paintCentre(QPainter& painter, const QRectF& area, const QColor& ink) const
 {
     const Rdv& rdv = m_inputs.rdv;
     const bool crowded = m_inputs.isOverlapping && !_dayView();
     const int size = rdv.time <= 15 || crowded ? smallSize : mediumSize;
     const QRectF nameRect = _nameRect();
-    painter.setPen(Qt::black);
+    painter.setPen(ink);
     m_paint->drawElided(painter, nameRect, Qt::AlignVCenter | Qt::AlignLeft,
         shownName(rdv, m_inputs.isOverlapping, _dayView()),
         TileTextStyle { size, true, false, m_isHovered });
@@ -264,14 +293,16 @@ void RdvTile::_paintCentre(QPainter& painter, const QRectF& area) const
         return;
     double top = nameRect.bottom();
     if (rdv.reason && !rdv.reason->isEmpty()) {
-        painter.setPen(Qt::black);
+        painter.setPen(ink);
         const QRectF line(area.left(), top, area.width(), 17);
         m_paint->drawElided(painter, line, Qt::AlignVCenter | Qt::AlignLeft, *rdv.reason,
             TileTextStyle { crowded ? smallSize : mediumSize, false });
         top = line.bottom();
     }
     if (rdv.note && !rdv.note->isEmpty()) {
-        painter.setPen(QColor(0, 0, 0, 138));
+        QColor faded = ink;
+        faded.setAlpha(138);
+        painter.setPen(faded);
         const QRectF line(area.left(), top, area.width(), 16);
         m_paint->drawElided(painter, line, Qt::AlignVCenter | Qt::AlignLeft, *rdv.note,
             TileTextStyle { crowded ? 10 : smallSize, false, true });

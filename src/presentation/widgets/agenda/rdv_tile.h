@@ -76,6 +76,17 @@ public:
     static QString shownName(const Rdv& rdv, bool isOverlapping, bool dayView);
     // The information tooltip: the participants and details, or the professional's name.
     static QString infoTooltip(const Rdv& rdv);
+    // How the header row shares its width between the times (left) and the status chip (right).
+    struct HeaderSplit
+    {
+        double timesWidth = 0;
+        double chipWidth = 0;
+        // False when the chip is too narrow for its text and shows as a bare colour mark.
+        bool chipText = true;
+    };
+    // The times come first: the chip takes at most what its text needs and half the row, and
+    // only the room the times leave; when that is short it shrinks, down to a bare colour mark.
+    static HeaderSplit splitHeader(double rowWidth, double timesAdvance, double chipAdvance);
     // The menu entries, in order ("Modifier le Status" and "Modifier de Type" hold submenus).
     static QStringList menuEntries(bool showPeriodBelowRdv);
 
@@ -127,8 +138,9 @@ signals:
     void editRequested(const Rdv& rdv, const QString& roomName, std::optional<int> profId);
 
 private:
-    void _paintHeader(QPainter& painter, const QRectF& area) const;
-    void _paintCentre(QPainter& painter, const QRectF& area) const;
+    // `ink`: the text colour that reads on the appointment's colour.
+    void _paintHeader(QPainter& painter, const QRectF& area, const QColor& ink) const;
+    void _paintCentre(QPainter& painter, const QRectF& area, const QColor& ink) const;
     void _paintFoot(QPainter& painter, const QRectF& area) const;
     QRectF _nameRect() const;
     QRectF _infoIconRect() const;

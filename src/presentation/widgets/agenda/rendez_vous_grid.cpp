@@ -317,8 +317,13 @@ void RendezVousGrid::_paintSlot(QPainter& painter, const Period& slot, const QRe
     QColor fill = m_colours.read(slot.color);
     const QColor text = Helper::adaptiveTextColor(fill);
     const qsizetype index = &slot - m_inputs.periods.constData();
-    if (m_acceptingSlot == index)
+    if (m_acceptingSlot == index) {
+        // The grid paints opaquely (nothing is cleared before it paints): the translucent
+        // highlight goes over the window's background, never over what was drawn there before,
+        // such as the box that follows the pointer during a drag.
+        painter.fillRect(area, palette().window());
         fill.setAlphaF(0.4F);
+    }
     painter.fillRect(area, fill);
     QColor divider = palette().color(QPalette::Mid);
     divider.setAlphaF(0.6F);

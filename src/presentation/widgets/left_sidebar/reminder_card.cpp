@@ -20,11 +20,15 @@ QLabel* cardIconLabel(const QPixmap& pixmap, const QString& tooltip, QWidget* pa
     return label;
 }
 
+// A label paints its text with its foreground role, which follows the background role of its
+// nearest parent that sets one: on the sidebar's Base surface that is Text, not WindowText. The
+// label keeps to WindowText, where its colour is set.
 void setTextColor(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
 }
 
 bool isSet(const std::optional<QString>& text)

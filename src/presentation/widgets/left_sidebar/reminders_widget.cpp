@@ -184,6 +184,7 @@ void RemindersWidget::_rebuildList()
             QPalette palette = error->palette();
             palette.setColor(QPalette::WindowText, FixedPalette::red600());
             error->setPalette(palette);
+            error->setForegroundRole(QPalette::WindowText); // not Text, as on the sidebar's surface
             _showPlaceholder(error);
         } else {
             _showPlaceholder(new BusyIndicator(this, FixedPalette::grey()));

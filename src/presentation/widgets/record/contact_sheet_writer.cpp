@@ -11,8 +11,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,6 +25,8 @@ constexpr int resolution = 72;
 constexpr qreal margin = 32;
 constexpr qreal labelColumn = 120;
 constexpr qreal photoSize = 100;
+// Between the title and the chart number of the header.
+constexpr qreal headerGap = 12;
 
 QFont sheetFont(qreal size, bool bold = false)
 {
@@ -41,11 +47,61 @@ bool active(const MotherObject& record)
     return record.isDeleted.value_or(0) == 0;
 }
 
-// One piece of the body, painted at the top `y` of the space it was given.
+// One piece of the body. A page may end inside it only at one of its breaks (the bottoms of its
+// lines); `paint` draws the part from `from` to `to` of it with its top at `top`.
 struct Block
 {
     qreal height = 0;
-    std::function<void(QPainter&, qreal y)> paint;
+    std::vector<qreal> breaks;
+    std::function<void(QPainter&, qreal top, qreal from, qreal to)> paint;
+};
+
+// A text wrapped to a width, drawn line by line so that a page may end between two lines.
+class Paragraph
+{
+public:
+    Paragraph(const QString& text, const QFont& font, qreal width, QPaintDevice* device)
+        : m_layout(std::make_shared<QTextLayout>(text, font, device))
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout->setTextOption(option);
+        m_layout->beginLayout();
+        qreal y = 0;
+        for (QTextLine line = m_layout->createLine(); line.isValid();
+             line = m_layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout->endLayout();
+        m_height = y;
+    }
+
+    qreal height() const { return m_height; }
+
+    // The bottom of each line.
+    std::vector<qreal> lineBottoms() const
+    {
+        std::vector<qreal> bottoms;
+        for (int index = 0; index < m_layout->lineCount(); ++index)
+            bottoms.push_back(m_layout->lineAt(index).rect().bottom());
+        return bottoms;
+    }
+
+    // Draws the lines that lie between `from` and `to` of the paragraph, its top left at `at`.
+    void draw(QPainter& painter, QPointF at, qreal from, qreal to) const
+    {
+        for (int index = 0; index < m_layout->lineCount(); ++index) {
+            const QTextLine line = m_layout->lineAt(index);
+            if (line.y() >= from - 0.01 && line.rect().bottom() <= to + 0.01)
+                line.draw(&painter, at);
+        }
+    }
+
+private:
+    std::shared_ptr<QTextLayout> m_layout;
+    qreal m_height = 0;
 };
 
 class SheetLayout
@@ -68,34 +124,43 @@ public:
 
     void space(qreal height)
     {
-        m_blocks.push_back({ height, [](QPainter&, qreal) {} });
+        m_blocks.push_back({ height, {}, [](QPainter&, qreal, qreal, qreal) {} });
     }
 
+    // The title on the left, elided to leave the chart number on the right its place.
     void header(const Contact& contact)
     {
         const QFont left = sheetFont(18, true);
         const QFont right = sheetFont(12);
-        const QString title = QStringLiteral("Dossier Client : ") + contact.getFullname();
+        const QFontMetricsF leftMetrics(left, m_device);
+        const QFontMetricsF rightMetrics(right, m_device);
         const std::optional<QString> chart = contact.chartno;
-        const qreal rowHeight = std::max(textHeight(title, left, m_width),
-            chart ? textHeight(QStringLiteral("No Dossier: ") + *chart, right, m_width) : 0.0);
+        const QString chartText = chart ? QStringLiteral("No Dossier: ") + *chart : QString();
+        const qreal chartWidth
+            = chart ? std::min(rightMetrics.horizontalAdvance(chartText), m_width / 2) : 0.0;
+        const qreal titleWidth = m_width - (chart ? chartWidth + headerGap : 0.0);
+        const QString title
+            = leftMetrics.elidedText(QStringLiteral("Dossier Client : ") + contact.getFullname(),
+                Qt::ElideRight, titleWidth);
+        const QString shownChart = rightMetrics.elidedText(chartText, Qt::ElideRight, chartWidth);
+        const qreal rowHeight = std::max(leftMetrics.height(), chart ? rightMetrics.height() : 0.0);
         const qreal width = m_width;
         // The row, 1 mm of padding, the rule, 5 mm of margin.
-        m_blocks.push_back({ rowHeight + 2.83 + 1 + 14.17, [=](QPainter& painter, qreal y) {
-                                painter.setPen(Qt::black);
-                                painter.setFont(left);
-                                painter.drawText(QRectF(0, y, width, rowHeight),
-                                    Qt::AlignLeft | Qt::AlignVCenter, title);
-                                if (chart) {
-                                    painter.setFont(right);
-                                    painter.drawText(QRectF(0, y, width, rowHeight),
-                                        Qt::AlignRight | Qt::AlignVCenter,
-                                        QStringLiteral("No Dossier: ") + *chart);
-                                }
-                                const qreal rule = y + rowHeight + 2.83 + 0.5;
-                                painter.setPen(QPen(Qt::black, 1));
-                                painter.drawLine(QPointF(0, rule), QPointF(width, rule));
-                            } });
+        m_blocks.push_back(
+            { rowHeight + 2.83 + 1 + 14.17, {}, [=](QPainter& painter, qreal y, qreal, qreal) {
+                 painter.setPen(Qt::black);
+                 painter.setFont(left);
+                 painter.drawText(
+                     QRectF(0, y, titleWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+                 if (chart) {
+                     painter.setFont(right);
+                     painter.drawText(QRectF(width - chartWidth, y, chartWidth, rowHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, shownChart);
+                 }
+                 const qreal rule = y + rowHeight + 2.83 + 0.5;
+                 painter.setPen(QPen(Qt::black, 1));
+                 painter.drawLine(QPointF(0, rule), QPointF(width, rule));
+             } });
         space(20);
     }
 
@@ -103,7 +168,7 @@ public:
     {
         const qreal width = m_width;
         m_blocks.push_back(
-            { photoSize + 20, [=](QPainter& painter, qreal y) {
+            { photoSize + 20, {}, [=](QPainter& painter, qreal y, qreal, qreal) {
                  const QRectF circle((width - photoSize) / 2, y, photoSize, photoSize);
                  QPainterPath clip;
                  clip.addEllipse(circle);
@@ -125,7 +190,7 @@ public:
         const QString upper = title.toUpper();
         const qreal inner = textHeight(upper, font, m_width - 8);
         const qreal width = m_width;
-        m_blocks.push_back({ 12 + inner + 8 + 8, [=](QPainter& painter, qreal y) {
+        m_blocks.push_back({ 12 + inner + 8 + 8, {}, [=](QPainter& painter, qreal y, qreal, qreal) {
                                 const QRectF box(0, y + 12, width, inner + 8);
                                 painter.fillRect(box, QColor(0xEE, 0xEE, 0xEE));
                                 painter.setPen(Qt::black);
@@ -135,42 +200,50 @@ public:
                             } });
     }
 
+    // A long value may go on over the next page, a line at a time; the label stays centred on
+    // the part of the row that holds its first lines.
     void row(const QString& label, const QString& value)
     {
         const QFont labelFont = sheetFont(9, true);
-        const QFont valueFont = sheetFont(9);
         const QString labelText = label + QStringLiteral(" :");
-        const qreal valueWidth = m_width - labelColumn;
-        const qreal height = std::max(textHeight(labelText, labelFont, labelColumn),
-            textHeight(value, valueFont, valueWidth));
-        m_blocks.push_back({ 2 + height + 2, [=](QPainter& painter, qreal y) {
-                                painter.setPen(Qt::black);
-                                painter.setFont(labelFont);
-                                painter.drawText(QRectF(0, y + 2, labelColumn, height),
-                                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, labelText);
-                                painter.setFont(valueFont);
-                                painter.drawText(QRectF(labelColumn, y + 2, valueWidth, height),
-                                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, value);
-                            } });
+        const Paragraph labelLines(labelText, labelFont, labelColumn, m_device);
+        const Paragraph valueLines(value, sheetFont(9), m_width - labelColumn, m_device);
+        const qreal height = std::max(labelLines.height(), valueLines.height());
+        const qreal valueTop = (height - valueLines.height()) / 2;
+        Block block { 2 + height + 2, {}, {} };
+        if (valueLines.height() > labelLines.height()) {
+            for (const qreal bottom : valueLines.lineBottoms())
+                block.breaks.push_back(2 + bottom);
+        }
+        block.paint = [=](QPainter& painter, qreal y, qreal from, qreal to) {
+            painter.setPen(Qt::black);
+            const qreal labelSpan = std::min(to, 2 + height) - 2;
+            if (from <= 0)
+                labelLines.draw(painter, QPointF(0, y + 2 + (labelSpan - labelLines.height()) / 2),
+                    0, labelLines.height());
+            valueLines.draw(painter, QPointF(labelColumn, y + 2 + valueTop), from - 2 - valueTop,
+                to - 2 - valueTop);
+        };
+        m_blocks.push_back(std::move(block));
     }
 
     void item(const QString& title, const QString& subtitle)
     {
-        const QFont titleFont = sheetFont(9, true);
-        const QFont subtitleFont = sheetFont(8);
         const qreal width = m_width - 10;
-        const qreal titleHeight = textHeight(title, titleFont, width);
-        const qreal subtitleHeight = textHeight(subtitle, subtitleFont, width);
-        m_blocks.push_back({ titleHeight + subtitleHeight + 4, [=](QPainter& painter, qreal y) {
-                                painter.setPen(Qt::black);
-                                painter.setFont(titleFont);
-                                painter.drawText(QRectF(10, y, width, titleHeight),
-                                    Qt::AlignLeft | Qt::TextWordWrap, title);
-                                painter.setPen(QColor(0x42, 0x42, 0x42));
-                                painter.setFont(subtitleFont);
-                                painter.drawText(QRectF(10, y + titleHeight, width, subtitleHeight),
-                                    Qt::AlignLeft | Qt::TextWordWrap, subtitle);
-                            } });
+        const Paragraph titleLines(title, sheetFont(9, true), width, m_device);
+        const Paragraph subtitleLines(subtitle, sheetFont(8), width, m_device);
+        const qreal titleHeight = titleLines.height();
+        Block block { titleHeight + subtitleLines.height() + 4, titleLines.lineBottoms(), {} };
+        for (const qreal bottom : subtitleLines.lineBottoms())
+            block.breaks.push_back(titleHeight + bottom);
+        block.paint = [=](QPainter& painter, qreal y, qreal from, qreal to) {
+            painter.setPen(Qt::black);
+            titleLines.draw(painter, QPointF(10, y), from, to);
+            painter.setPen(QColor(0x42, 0x42, 0x42));
+            subtitleLines.draw(
+                painter, QPointF(10, y + titleHeight), from - titleHeight, to - titleHeight);
+        };
+        m_blocks.push_back(std::move(block));
     }
 
 private:
@@ -287,19 +360,56 @@ qreal footerHeight(QPaintDevice* device)
     return 10 + 0.5 + 5 + QFontMetricsF(sheetFont(8), device).height();
 }
 
-// The first block of each page.
-std::vector<std::size_t> paginate(const std::vector<Block>& blocks, qreal pageHeight)
+// The part of a block that one page shows.
+struct Slice
 {
-    std::vector<std::size_t> starts { 0 };
+    std::size_t block = 0;
+    qreal from = 0;
+    qreal to = 0;
+};
+
+// The slices of each page. A block that does not fit in what is left of a page goes on over the
+// next one from its last break that fits; one with no such break starts the next page, and one
+// taller than a whole page with no break at all is cut at the page's end.
+std::vector<std::vector<Slice>> paginate(const std::vector<Block>& blocks, qreal pageHeight)
+{
+    std::vector<std::vector<Slice>> pages(1);
     qreal used = 0;
+    const auto nextPage = [&] {
+        pages.emplace_back();
+        used = 0;
+    };
     for (std::size_t index = 0; index < blocks.size(); ++index) {
-        if (used > 0 && used + blocks[index].height > pageHeight) {
-            starts.push_back(index);
-            used = 0;
+        const Block& block = blocks[index];
+        qreal from = 0;
+        while (true) {
+            const qreal room = pageHeight - used;
+            if (block.height - from <= room) {
+                pages.back().push_back({ index, from, block.height });
+                used += block.height - from;
+                break;
+            }
+            std::optional<qreal> cut;
+            for (const qreal at : block.breaks) {
+                if (at > from && at - from <= room)
+                    cut = at;
+            }
+            if (cut) {
+                pages.back().push_back({ index, from, *cut });
+                from = *cut;
+                nextPage();
+            } else if (used > 0) {
+                nextPage();
+            } else {
+                pages.back().push_back({ index, from, std::min(block.height, from + room) });
+                from = std::min(block.height, from + room);
+                if (from >= block.height)
+                    break;
+                nextPage();
+            }
         }
-        used += blocks[index].height;
     }
-    return starts;
+    return pages;
 }
 } // namespace
 
@@ -332,8 +442,8 @@ QByteArray ContactSheetWriter::write(const Input& input)
     for (const QString& code : input.sections)
         addSection(layout, code, input);
     const std::vector<Block>& blocks = layout.blocks();
-    const std::vector<std::size_t> starts = paginate(blocks, bodyHeight);
-    const int pages = int(starts.size());
+    const std::vector<std::vector<Slice>> slices = paginate(blocks, bodyHeight);
+    const int pages = int(slices.size());
 
     // Second pass: the pages, each with its footer.
     QPainter painter(&writer);
@@ -341,12 +451,13 @@ QByteArray ContactSheetWriter::write(const Input& input)
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             writer.newPage();
-        const std::size_t end
-            = std::size_t(page + 1) < starts.size() ? starts[std::size_t(page + 1)] : blocks.size();
         qreal y = 0;
-        for (std::size_t index = starts[std::size_t(page)]; index < end; ++index) {
-            blocks[index].paint(painter, y);
-            y += blocks[index].height;
+        for (const Slice& slice : slices[std::size_t(page)]) {
+            painter.save();
+            painter.setClipRect(QRectF(0, y, area.width(), slice.to - slice.from));
+            blocks[slice.block].paint(painter, y - slice.from, slice.from, slice.to);
+            painter.restore();
+            y += slice.to - slice.from;
         }
         const qreal rule = area.height() - footer + 10;
         painter.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 0.5));

@@ -6,6 +6,7 @@
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record_tabs/general_tab_operations.h"
+#include "utils/readable_ink.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -43,10 +44,12 @@ QVBoxLayout* GeneralTabFrame::build(
 QPushButton* GeneralTabFrame::actionButton(
     const QString& text, RecordIcons::Kind icon, const QColor& color, QWidget* parent)
 {
-    auto* button = new QPushButton(RecordIcons::icon(icon, Qt::white, 18), text, parent);
+    // White ink, unless it would not read on the button's colour.
+    const QColor ink = ReadableInk::on(color, Qt::white);
+    auto* button = new QPushButton(RecordIcons::icon(icon, ink, 18), text, parent);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, color);
-    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::ButtonText, ink);
     // A disabled action shows faded.
     palette.setColor(QPalette::Disabled, QPalette::Button, color.darker(250));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, FixedPalette::white(38));

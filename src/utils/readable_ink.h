@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QColor>
+
+// Text ink that reads on a given background. Lives beside Helper::adaptiveTextColor
+// (helper_colors.cpp), on the same measure of luminance.
+namespace ReadableInk {
+// The contrast ratio of two colours as WCAG 2.0 defines it, from 1 to 21 (alpha ignored).
+double contrastRatio(const QColor& first, const QColor& second);
+// `preferred` when it reads on `background` (a contrast of at least 4.5:1), else opaque black or
+// white, whichever stands out more from the background's luminance.
+QColor on(const QColor& background, const QColor& preferred);
+} // namespace ReadableInk
