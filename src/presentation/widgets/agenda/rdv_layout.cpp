@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <queue>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,131 +33,158 @@ bool overlaps(int startA, int lengthA, int startB, int lengthB)
     return startA < startB + lengthB && startB < startA + lengthA;
 }
 
-// Start and end minutes of the shown appointments, as the layout takes them.
-struct LayoutSpan
+// One shown appointment as the layout reads it: its time, the appointments it may share time
+// with, its position in the shown list, and the sub-column it is given. The layout sorts and
+// sweeps these rather than the appointments themselves.
+struct LayoutItem
 {
     int start = 0;
     int end = 0;
+    // Equal for the appointments that may share time: all of them, or in room mode those of
+    // one room.
+    int group = 0;
+    // The number of its start among the distinct starts of its group, from 0.
+    int point = 0;
+    qsizetype position = 0;
+    RdvColumn column;
 };
 
-// The positions of the appointments that may share time: all of them, or in room mode those of
-// each room. Each group is in order of start, equal starts in list order.
-std::vector<std::vector<qsizetype>> layoutGroups(
-    const QList<Rdv>& shown, const std::vector<LayoutSpan>& spans, Mode mode)
+// The layout items of `shown`, read in one pass, by group and then by start, equal starts in
+// list order.
+std::vector<LayoutItem> layoutItems(const QList<Rdv>& shown, Mode mode)
 {
-    std::vector<std::vector<qsizetype>> groups;
-    std::map<std::optional<QString>, std::size_t> groupOfRoom;
+    std::vector<LayoutItem> items;
+    items.reserve(static_cast<std::size_t>(shown.size()));
+    std::map<std::optional<QString>, int> groupOfRoom;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        std::size_t group = 0;
+        const Rdv& rdv = shown[i];
+        int group = 0;
         if (mode == Mode::room) {
-            const auto [found, added] = groupOfRoom.try_emplace(shown[i].local, groupOfRoom.size());
-            group = found->second;
+            const auto next = static_cast<int>(groupOfRoom.size());
+            group = groupOfRoom.try_emplace(rdv.local, next).first->second;
         }
-        if (group == groups.size())
-            groups.emplace_back();
-        groups[group].push_back(i);
+        const int start = startOf(rdv);
+        items.push_back({ start, start + layoutLength(rdv), group, 0, i, {} });
     }
-    for (std::vector<qsizetype>& group : groups) {
-        std::stable_sort(group.begin(), group.end(), [&](qsizetype a, qsizetype b) {
-            return spans[static_cast<std::size_t>(a)].start
-                < spans[static_cast<std::size_t>(b)].start;
-        });
-    }
-    return groups;
+    const auto before = [](const LayoutItem& a, const LayoutItem& b) {
+        return std::tie(a.group, a.start, a.position) < std::tie(b.group, b.start, b.position);
+    };
+    if (!std::is_sorted(items.begin(), items.end(), before))
+        std::sort(items.begin(), items.end(), before);
+    return items;
 }
 
-// The sub-column of each appointment of `group`: a sweep in order of start, where each takes
-// the lowest sub-column that no appointment still running holds.
-void assignSubColumns(const std::vector<qsizetype>& group, const std::vector<LayoutSpan>& spans,
-    QList<RdvColumn>& result)
-{
-    using Running = std::pair<int, int>; // end, sub-column
-    std::priority_queue<Running, std::vector<Running>, std::greater<>> running;
-    std::priority_queue<int, std::vector<int>, std::greater<>> freed;
-    int opened = 0;
-    for (qsizetype position : group) {
-        const LayoutSpan& span = spans[static_cast<std::size_t>(position)];
-        while (!running.empty() && running.top().first <= span.start) {
-            freed.push(running.top().second);
-            running.pop();
-        }
-        int index = opened;
-        if (freed.empty())
-            ++opened;
-        else {
-            index = freed.top();
-            freed.pop();
-        }
-        running.emplace(span.end, index);
-        result[position].index = index;
-    }
-}
-
-// The largest of `values` over ranges of positions, each answered in constant time.
-class RangeMaximum
+// The most appointments running at once over ranges of a column's starts, asked for as the
+// sweep goes: the numbers running at each distinct start are added in order, and a range always
+// ends at the last one added. Keeps only the starts that no later start exceeds.
+class RunningMaximum
 {
 public:
-    explicit RangeMaximum(std::vector<int> values)
+    // Adds the number running at the next start.
+    void add(int running)
     {
-        m_levels.push_back(std::move(values));
-        for (std::size_t width = 2; width <= m_levels[0].size(); width *= 2) {
-            const std::vector<int>& below = m_levels.back();
-            std::vector<int> level(m_levels[0].size() - width + 1);
-            for (std::size_t i = 0; i < level.size(); ++i)
-                level[i] = std::max(below[i], below[i + width / 2]);
-            m_levels.push_back(std::move(level));
-        }
+        while (!m_kept.empty() && m_kept.back().running <= running)
+            m_kept.pop_back();
+        m_kept.push_back({ m_added++, running });
     }
 
-    // The largest value from `first` up to `last` (excluded); `first` is below `last`.
-    int over(std::size_t first, std::size_t last) const
+    // The most running at one of the starts from the `first`-th added on.
+    int since(int first) const
     {
-        std::size_t level = 0;
-        while ((std::size_t { 2 } << level) <= last - first)
-            ++level;
-        const std::vector<int>& values = m_levels[level];
-        return std::max(values[first], values[last - (std::size_t { 1 } << level)]);
+        const auto found = std::lower_bound(m_kept.begin(), m_kept.end(), first,
+            [](const Kept& kept, int point) { return kept.point < point; });
+        return found == m_kept.end() ? 0 : found->running;
     }
 
 private:
-    // Level k holds the largest value of each run of 2^k positions.
-    std::vector<std::vector<int>> m_levels;
+    struct Kept
+    {
+        int point = 0;
+        int running = 0;
+    };
+    // In order of start, each running more than all those after it.
+    std::vector<Kept> m_kept;
+    int m_added = 0;
 };
 
-// How many sub-columns each appointment of `group` needs: the most appointments running at once
-// over its time. That number only rises at a start, so it is the largest of the numbers running
-// at the starts that fall inside the appointment, its own included.
-void countSharers(const std::vector<qsizetype>& group, const std::vector<LayoutSpan>& spans,
-    QList<RdvColumn>& result)
+using LayoutItems = std::vector<LayoutItem>::iterator;
+
+// The items from `first` to `last` (excluded) in order of end. The ends of a column lie within a
+// day or so: when they spread over few minutes beside the number of items, counting them by
+// minute orders them in linear time.
+std::vector<LayoutItem*> inOrderOfEnd(LayoutItems first, LayoutItems last)
 {
-    std::vector<int> ends;
-    ends.reserve(group.size());
-    for (qsizetype position : group)
-        ends.push_back(spans[static_cast<std::size_t>(position)].end);
-    std::sort(ends.begin(), ends.end());
-    // Each distinct start, in order, and how many appointments run from it on.
-    std::vector<int> points;
-    std::vector<int> running;
-    std::size_t ended = 0;
-    for (std::size_t i = 0; i < group.size();) {
-        const int point = spans[static_cast<std::size_t>(group[i])].start;
-        while (i < group.size() && spans[static_cast<std::size_t>(group[i])].start == point)
-            ++i;
-        while (ended < ends.size() && ends[ended] <= point)
-            ++ended;
-        points.push_back(point);
-        running.push_back(static_cast<int>(i - ended));
+    const auto byEnd = [](const LayoutItem& a, const LayoutItem& b) { return a.end < b.end; };
+    const auto [earliest, latest] = std::minmax_element(first, last, byEnd);
+    const qint64 count = last - first;
+    const qint64 minutes = qint64 { latest->end } - earliest->end + 1;
+    std::vector<LayoutItem*> ordered;
+    ordered.reserve(static_cast<std::size_t>(count));
+    if (minutes > 8 * count) {
+        for (auto it = first; it != last; ++it)
+            ordered.push_back(&*it);
+        std::sort(ordered.begin(), ordered.end(),
+            [](const LayoutItem* a, const LayoutItem* b) { return a->end < b->end; });
+        return ordered;
     }
-    const RangeMaximum most(std::move(running));
-    for (qsizetype position : group) {
-        const LayoutSpan& span = spans[static_cast<std::size_t>(position)];
-        const auto first = std::lower_bound(points.begin(), points.end(), span.start);
-        const auto last = std::lower_bound(first, points.end(), span.end);
-        const int count = most.over(static_cast<std::size_t>(first - points.begin()),
-            static_cast<std::size_t>(last - points.begin()));
-        RdvColumn& column = result[position];
-        column.count = std::max(count, column.index + 1);
+    // The number of items ending before each minute, then where the next of that minute goes.
+    std::vector<qint64> place(static_cast<std::size_t>(minutes) + 1);
+    const auto minuteOf = [&](const LayoutItem& item) {
+        return static_cast<std::size_t>(qint64 { item.end } - earliest->end);
+    };
+    for (auto it = first; it != last; ++it)
+        ++place[minuteOf(*it) + 1];
+    std::partial_sum(place.begin(), place.end(), place.begin());
+    ordered.resize(static_cast<std::size_t>(count));
+    for (auto it = first; it != last; ++it)
+        ordered[static_cast<std::size_t>(place[minuteOf(*it)]++)] = &*it;
+    return ordered;
+}
+
+// Lays out the items from `first` to `last` (excluded), all of one group and in order of start,
+// in one sweep over their starts and ends.
+//
+// Each takes the lowest sub-column that no appointment still running holds. How many
+// sub-columns it needs is the most appointments running at once over its time; that number only
+// rises at a start, so it is the largest of the numbers running at the starts from its own up to
+// the first one at or after its end, where the sweep finds it ended.
+void layOutGroup(LayoutItems first, LayoutItems last)
+{
+    const std::vector<LayoutItem*> byEnd = inOrderOfEnd(first, last);
+    auto ended = byEnd.begin();
+    std::priority_queue<int, std::vector<int>, std::greater<>> freed;
+    RunningMaximum most;
+    const auto finish = [&](LayoutItem& item) {
+        item.column.count = std::max(most.since(item.point), item.column.index + 1);
+    };
+    qint64 started = 0;
+    int opened = 0;
+    int point = -1;
+    for (auto it = first; it != last;) {
+        const int start = it->start;
+        if (point >= 0)
+            most.add(static_cast<int>(started - (ended - byEnd.begin())));
+        ++point;
+        for (; ended != byEnd.end() && (*ended)->end <= start; ++ended) {
+            finish(**ended);
+            freed.push((*ended)->column.index);
+        }
+        for (; it != last && it->start == start; ++it, ++started) {
+            int index = opened;
+            if (freed.empty())
+                ++opened;
+            else {
+                index = freed.top();
+                freed.pop();
+            }
+            it->column.index = index;
+            it->point = point;
+        }
     }
+    if (point >= 0)
+        most.add(static_cast<int>(started - (ended - byEnd.begin())));
+    for (; ended != byEnd.end(); ++ended)
+        finish(**ended);
 }
 } // namespace
 
@@ -198,17 +227,18 @@ QList<Rdv> shownRdvs(const QList<Rdv>& rdvs, Mode mode, int professional, bool s
 
 QList<RdvColumn> columns(const QList<Rdv>& shown, Mode mode)
 {
-    std::vector<LayoutSpan> spans;
-    spans.reserve(static_cast<std::size_t>(shown.size()));
-    for (const Rdv& rdv : shown) {
-        const int start = startOf(rdv);
-        spans.push_back({ start, start + layoutLength(rdv) });
+    std::vector<LayoutItem> items = layoutItems(shown, mode);
+    for (auto first = items.begin(); first != items.end();) {
+        const int group = first->group;
+        const auto last = std::find_if(
+            first, items.end(), [&](const LayoutItem& item) { return item.group != group; });
+        layOutGroup(first, last);
+        first = last;
     }
     QList<RdvColumn> result(shown.size());
-    for (const std::vector<qsizetype>& group : layoutGroups(shown, spans, mode)) {
-        assignSubColumns(group, spans, result);
-        countSharers(group, spans, result);
-    }
+    RdvColumn* const written = result.data();
+    for (const LayoutItem& item : items)
+        written[item.position] = item.column;
     return result;
 }
 
