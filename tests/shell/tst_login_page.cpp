@@ -26,8 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -388,8 +390,12 @@ void TestLoginPage::initialFocusIsTheFirstFieldToType()
     LoginFixture fixture(Json(),
         { { "login.email", email.toStdString() },
             { "login.codeClient", codeClient.toStdString() } });
-    fixture.page->show();
-    QVERIFY(QTest::qWaitForWindowActive(fixture.page.get()));
+    // The page is placed in its window after it is built, as the root view does.
+    QWidget window;
+    (new QVBoxLayout(&window))->addWidget(fixture.page.get());
+    const auto giveBack = qScopeGuard([&fixture] { fixture.page->setParent(nullptr); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QLineEdit* expected = inPassword ? fixture.page->passwordField() : fixture.page->emailField();
     QTRY_COMPARE(QApplication::focusWidget(), expected);
     if (!inPassword || codeClient.isEmpty())

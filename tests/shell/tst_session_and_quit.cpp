@@ -128,9 +128,12 @@ void TestSessionAndQuit::logoutSavesItsSevenKeysBeforeTheTokenGoes()
     QVERIFY(collapsed->state());
     // The token is still held whenever the server receives a save.
     int savesBeforeLogoff = -1;
+    QString searchViewOpenAtLogoff;
     QObject::connect(fixture.container().authTokenProvider(), &NotifierBase::changed, [&] {
-        if (!fixture.container().authTokenProvider()->state() && savesBeforeLogoff < 0)
+        if (!fixture.container().authTokenProvider()->state() && savesBeforeLogoff < 0) {
             savesBeforeLogoff = fixture.server().callCount("/object/save");
+            searchViewOpenAtLogoff = fixture.savedSetting("searchViewOpen");
+        }
     });
 
     fixture.page().openDrawer();
@@ -145,12 +148,14 @@ void TestSessionAndQuit::logoutSavesItsSevenKeysBeforeTheTokenGoes()
     AgendaProviders* agenda = fixture.container().agenda();
     QCOMPARE(fixture.savedSetting("professionalId"),
         QString::number(agenda->selectedProfessionalIdProvider()->state()));
-    QCOMPARE(fixture.savedSetting("searchViewOpen"), QStringLiteral("false"));
+    QCOMPARE(searchViewOpenAtLogoff, QStringLiteral("false"));
     QCOMPARE(fixture.savedSetting("agenda.mode"), agenda->viewModeProvider()->state());
     QVERIFY(!agenda->viewModeProvider()->state().isEmpty());
-    // The logoff then opens the sidebar and sets it 300 wide.
+    // The logoff then opens the sidebar and sets it 300 wide; the reopened sidebar's setting
+    // reaches the server too, under the session's token that the server access still holds.
     QVERIFY(!collapsed->state());
     QCOMPARE(fixture.container().sidebars()->rightSidebarWidthProvider()->state(), 300.0);
+    QTRY_COMPARE(fixture.savedSetting("searchViewOpen"), QStringLiteral("true"));
 }
 
 void TestSessionAndQuit::cancelledQuitKeepsTheWindowAndTheSavedSize()

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -266,8 +267,8 @@ void LoginPage::refresh()
         m_configError->setText(QStringLiteral("Erreur de config: ") + settings.error());
         m_pages->setCurrentWidget(m_configError);
     } else {
-        fillFieldsOnce();
         m_pages->setCurrentWidget(m_form);
+        fillFieldsOnce();
     }
 }
 
@@ -291,6 +292,14 @@ void LoginPage::focusFirstEmptyField()
 {
     QLineEdit* first = m_email->text().isEmpty() ? m_email : m_password;
     first->setFocus(Qt::OtherFocusReason);
+}
+
+// A focus given before the page was placed in its window went with the move: it is given again.
+void LoginPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_fieldsFilled && !event->spontaneous())
+        focusFirstEmptyField();
 }
 
 void LoginPage::retranslate()

@@ -59,6 +59,10 @@ public:
     LanguageSelector* languageSelector() const { return m_languages; }
     ThemeSwitcher* themeSwitcher() const { return m_themeSwitch; }
 
+protected:
+    // Puts the keyboard in the first field still to be typed once the page is in its window.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildForm();
     void refresh();
