@@ -310,8 +310,8 @@ private slots:
         QTRY_VERIFY(
             m_toasts.messages(ToasterColor::green).contains(QStringLiteral("Journée sauvegardée")));
         const Json stored = dayStored("2024-03-06");
-        QCOMPARE(text(stored, "day_message"), QStringLiteral("Fermé à 16h"));
-        QCOMPARE(text(stored, "author"), QStringLiteral("admin"));
+        QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
+        QCOMPARE(viewText(stored, "author"), QStringLiteral("admin"));
         QCOMPARE(stored.value("userid_create", 0), 1);
     }
 
