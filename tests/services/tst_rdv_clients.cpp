@@ -1,6 +1,6 @@
 #include "await_task.h"
-#include "modal_dialog.h"
 #include "server_fixture.h"
+#include "test_environment.h"
 #include "test_registry.h"
 #include "toast_recorder.h"
 
@@ -72,6 +72,7 @@ class TestRdvClients : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<ServerFixture> m_fixture;
     std::unique_ptr<ClientChooser> m_chooser;
     ToastRecorder m_toasts;
@@ -84,15 +85,14 @@ private:
     // Opens the quick edit of selected client `index` and runs `act` on it once it shows.
     void onQuickEdit(int index, std::function<void(QuickContactEditDialog*)> act)
     {
-        whenModalDialogOpens([act = std::move(act)](QWidget* shown) {
-            act(qobject_cast<QuickContactEditDialog*>(shown));
-        });
+        m_environment->dialogOpener().whenOpens<QuickContactEditDialog>(std::move(act));
         runDetached(m_chooser->_showQuickContactEditDialog(index));
     }
 
 private slots:
     void init()
     {
+        m_environment = std::make_unique<TestEnvironment>();
         m_fixture = std::make_unique<ServerFixture>();
         scaffoldMessengerKey().attach(&m_toasts);
         m_toasts.clear();
@@ -114,6 +114,7 @@ private slots:
         m_chooser.reset();
         scaffoldMessengerKey().detach(&m_toasts);
         m_fixture.reset();
+        m_environment.reset();
     }
 
     void rules_data()
@@ -257,13 +258,14 @@ private slots:
         QVERIFY(m_chooser->isFull(1));
 
         bool opened = false;
-        whenModalDialogOpens([&opened](QWidget* shown) {
+        ScriptedDialogOpener& opener = m_environment->dialogOpener();
+        opener.whenOpens<QuickContactEditDialog>([&opened](QuickContactEditDialog* shown) {
             opened = true;
-            qobject_cast<QDialog*>(shown)->reject();
+            shown->reject();
         });
         // A provisional client is refused at once, before anything is awaited.
         runDetached(m_chooser->_showQuickContactEditDialog(0));
-        QVERIFY(!opened && !QApplication::activeModalWidget());
+        QVERIFY(!opened && opener.opened().isEmpty());
         runDetached(m_chooser->_showQuickContactEditDialog(1));
         QTRY_VERIFY(opened);
     }

@@ -1,6 +1,6 @@
 #include "await_task.h"
-#include "modal_dialog.h"
 #include "server_fixture.h"
+#include "test_environment.h"
 #include "test_registry.h"
 #include "toast_recorder.h"
 
@@ -62,6 +62,7 @@ class TestRdvCreationDialog : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<ServerFixture> m_fixture;
     ToastRecorder m_toasts;
     QPointer<RdvCreationDialog> m_dialog;
@@ -113,6 +114,7 @@ private:
 private slots:
     void init()
     {
+        m_environment = std::make_unique<TestEnvironment>();
         m_fixture = std::make_unique<ServerFixture>();
         scaffoldMessengerKey().attach(&m_toasts);
         m_toasts.clear();
@@ -169,6 +171,7 @@ private slots:
         delete m_dialog;
         scaffoldMessengerKey().detach(&m_toasts);
         m_fixture.reset();
+        m_environment.reset();
     }
 
     // A new appointment: the 37 keys in order, the defaults of the tenant's reference data, and
@@ -364,9 +367,8 @@ private slots:
             QString(), 300, 2, &container(), &window);
         QString title;
         QDateTime start;
-        whenModalDialogOpens([&](QWidget* shown) {
-            auto* dialog = qobject_cast<RdvCreationDialog*>(shown);
-            title = shown->windowTitle();
+        m_environment->dialogOpener().whenOpens<RdvCreationDialog>([&](RdvCreationDialog* dialog) {
+            title = dialog->windowTitle();
             start = QDateTime(dialog->state().date, dialog->state().start);
             dialog->reject();
         });
