@@ -16,7 +16,6 @@
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,12 +314,11 @@ private slots:
         QTest::keyClicks(added->searchField(), "Mas");
         QTRY_COMPARE(added->resultList()->count(), 1);
         emit added->resultList()->picked(0);
+        m_fixture->env().dialogOpener().whenOpens<ExtraInfoDialog>([](ExtraInfoDialog* entry) {
+            typeCompany(entry->valueField(), QStringLiteral("Dos"));
+            entry->acceptButton()->click();
+        });
         added->addEntryButton()->click();
-        ExtraInfoDialog* entry = nullptr;
-        QTRY_VERIFY((entry = qobject_cast<ExtraInfoDialog*>(QApplication::activeModalWidget()))
-            && static_cast<QWidget*>(entry) != added);
-        typeCompany(entry->valueField(), QStringLiteral("Dos"));
-        entry->acceptButton()->click();
         QTRY_COMPARE(added->workingEntries().size(), 1);
         confirm(added);
         const Json sentLine = rows("product.item_resource").back();
@@ -361,12 +359,15 @@ private slots:
         if (field == QLatin1String("search")) {
             QTest::keyClicks(line->searchField(), "Ma");
         } else if (field == QLatin1String("Valeur")) {
+            bool answered = false;
+            m_fixture->env().dialogOpener().whenOpens<ExtraInfoDialog>(
+                [&answered](ExtraInfoDialog* entry) {
+                    typeCompany(entry->valueField(), QStringLiteral("Dos"));
+                    entry->reject();
+                    answered = true;
+                });
             line->addEntryButton()->click();
-            ExtraInfoDialog* entry = nullptr;
-            QTRY_VERIFY((entry = qobject_cast<ExtraInfoDialog*>(QApplication::activeModalWidget()))
-                && static_cast<QWidget*>(entry) != line);
-            typeCompany(entry->valueField(), QStringLiteral("Dos"));
-            entry->reject();
+            QTRY_VERIFY(answered);
         } else {
             EditField* edit = field == QLatin1String("Quantité") ? line->quantityField()
                 : field == QLatin1String("Prix Unitaire")        ? line->priceField()
