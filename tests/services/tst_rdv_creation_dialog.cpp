@@ -1,8 +1,6 @@
+#include "agenda_fixture.h"
 #include "await_task.h"
-#include "server_fixture.h"
-#include "test_environment.h"
 #include "test_registry.h"
-#include "toast_recorder.h"
 
 #include "data/providers/agenda_providers.h"
 #include "data/providers/rdv_notifier.h"
@@ -62,9 +60,7 @@ class TestRdvCreationDialog : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> m_environment;
-    std::unique_ptr<ServerFixture> m_fixture;
-    ToastRecorder m_toasts;
+    std::unique_ptr<AgendaFixture> m_fixture;
     QPointer<RdvCreationDialog> m_dialog;
 
     testserver::TestServer& server() { return m_fixture->server(); }
@@ -114,11 +110,7 @@ private:
 private slots:
     void init()
     {
-        m_environment = std::make_unique<TestEnvironment>();
-        m_fixture = std::make_unique<ServerFixture>();
-        scaffoldMessengerKey().attach(&m_toasts);
-        m_toasts.clear();
-        m_fixture->signIn(7);
+        m_fixture = std::make_unique<AgendaFixture>();
         testserver::RowStore& store = server().store();
         store.insert("security.role",
             { { "id", 2 }, { "id_client", 0 }, { "name", "Professionnel" },
@@ -169,9 +161,7 @@ private slots:
     void cleanup()
     {
         delete m_dialog;
-        scaffoldMessengerKey().detach(&m_toasts);
         m_fixture.reset();
-        m_environment.reset();
     }
 
     // A new appointment: the 37 keys in order, the defaults of the tenant's reference data, and
@@ -232,7 +222,7 @@ private slots:
         COMPARE_JSON(rows[1]["id_contact"], 2);
         COMPARE_JSON(rows[1]["site_position"], "Centre");
         QVERIFY(dialog->savedRdv());
-        QTRY_COMPARE(m_toasts.messages(ToasterColor::green),
+        QTRY_COMPARE(m_fixture->toasts().messages(ToasterColor::green),
             QStringList({ QStringLiteral("object mis à jour avec succès.") }));
     }
 
@@ -298,7 +288,7 @@ private slots:
     {
         RdvCreationDialog* dialog = open(createInputs());
         awaitTask(dialog->_onSave());
-        QCOMPARE(m_toasts.messages(ToasterColor::orange),
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange),
             QStringList({ QStringLiteral("Veuillez sélectionner au moins un client, un "
                                          "professionnel et le site du Rdv.") }));
         QCOMPARE(server().callCount("/object/save"), 0);
@@ -347,7 +337,7 @@ private slots:
             QVERIFY(dialog->saveButton()->isEnabled());
             QCOMPARE(dialog->state().reason, QStringLiteral("Contrôle"));
             QCOMPARE(dialog->clientChooser()->clients().size(), 1);
-            QCOMPARE(m_toasts.messages(ToasterColor::red),
+            QCOMPARE(m_fixture->toasts().messages(ToasterColor::red),
                 QStringList({ QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") }));
         } else {
             QCOMPARE(dialog->result(), int(QDialog::Rejected));
@@ -367,11 +357,12 @@ private slots:
             QString(), 300, 2, &container(), &window);
         QString title;
         QDateTime start;
-        m_environment->dialogOpener().whenOpens<RdvCreationDialog>([&](RdvCreationDialog* dialog) {
-            title = dialog->windowTitle();
-            start = QDateTime(dialog->state().date, dialog->state().start);
-            dialog->reject();
-        });
+        m_fixture->env().dialogOpener().whenOpens<RdvCreationDialog>(
+            [&](RdvCreationDialog* dialog) {
+                title = dialog->windowTitle();
+                start = QDateTime(dialog->state().date, dialog->state().start);
+                dialog->reject();
+            });
         emit grid->openAppointmentRequested(
             QDateTime(QDate(2024, 3, 4), QTime(8, 20)), std::nullopt, QString(), 2);
         QTRY_COMPARE(title, QStringLiteral("CRÉER UN RDV"));
