@@ -566,6 +566,33 @@ private slots:
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
     }
 
+    // The period dialog itself, answered through the environment: what it is accepted with is
+    // planned; a grid gone while its dialog is open plans nothing.
+    void periodDialogIsAwaited()
+    {
+        grid();
+        ScriptedDialogOpener& opener = m_fixture->env().dialogOpener();
+        opener.whenOpens<PeriodSettingsDialog>([](PeriodSettingsDialog* dialog) {
+            dialog->noteField()->setPlainText(QStringLiteral("Déjeuner"));
+            dialog->accept();
+        });
+        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
+        QTRY_COMPARE(periods().size(), size_t(2));
+        QCOMPARE(server().callCount("/objects/save"), 1);
+        const Json planned = periods().back();
+        QCOMPARE(text(planned, "start_time"), QStringLiteral("14:00"));
+        QCOMPARE(text(planned, "key"), QStringLiteral("Pause"));
+        QCOMPARE(text(planned, "note"), QStringLiteral("Déjeuner"));
+        QTRY_VERIFY(!container().spinnerNotifierProvider()->state().visible);
+
+        opener.whenOpens<PeriodSettingsDialog>([this](PeriodSettingsDialog*) { m_grid.reset(); });
+        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
+        QTRY_VERIFY(!m_grid);
+        QTest::qWait(100);
+        QCOMPARE(server().callCount("/objects/save"), 1);
+        QVERIFY(!container().spinnerNotifierProvider()->state().visible);
+    }
+
     void deleteASavedPeriod()
     {
         grid();
