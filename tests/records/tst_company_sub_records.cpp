@@ -1,4 +1,4 @@
-#include "record_fixture.h"
+#include "sub_record_fixture.h"
 #include "test_registry.h"
 
 #include "data/providers/tab_notifier.h"
@@ -16,7 +16,6 @@
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +56,7 @@ class TestCompanySubRecords : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<RecordFixture> m_fixture;
+    std::unique_ptr<SubRecordFixture> m_fixture;
     std::unique_ptr<RecordDetailView> m_view;
     std::string m_entityPath;
 
@@ -105,31 +104,19 @@ private:
 
     template<typename Dialog> Dialog* dialog()
     {
-        Dialog* shown = nullptr;
-        if (!QTest::qWaitFor([&] {
-                shown = qobject_cast<Dialog*>(actions().currentDialog());
-                return shown && shown->isVisible();
-            }))
-            return nullptr;
-        return shown;
+        return SubRecordFixture::shownEditor<Dialog>(actions());
     }
 
-    // Confirms `dialog` and waits for the save and the reload that follows it.
+    // Confirms `dialog`, waits for the save and the reload that follows it, and forgets its toast.
     void confirm(SubRecordDialog* dialog)
     {
-        const int reads = server().callCount(m_entityPath);
-        dialog->acceptButton()->click();
-        QTRY_COMPARE(server().callCount(m_entityPath), reads + 1);
-        QTRY_COMPARE(toasts().messages(ToasterColor::green), QStringList { "Enregistré !" });
+        m_fixture->confirm(dialog, m_entityPath);
         toasts().clear();
     }
 
     Json stored(const std::string& table, int id) { return *m_fixture->storedRow(table, id); }
 
-    std::vector<Json> rows(const std::string& table)
-    {
-        return server().store().list(table, std::nullopt, {}, std::nullopt);
-    }
+    std::vector<Json> rows(const std::string& table) { return m_fixture->rows(table); }
 
     QStringList texts(CompanySection section, bool subtitles = false)
     {
@@ -140,7 +127,7 @@ private:
     }
 
 private slots:
-    void init() { m_fixture = std::make_unique<RecordFixture>(); }
+    void init() { m_fixture = std::make_unique<SubRecordFixture>(); }
 
     void cleanup()
     {
@@ -315,12 +302,11 @@ private slots:
         QTest::keyClicks(added->searchField(), "Mas");
         QTRY_COMPARE(added->resultList()->count(), 1);
         emit added->resultList()->picked(0);
+        m_fixture->env().dialogOpener().whenOpens<ExtraInfoDialog>([](ExtraInfoDialog* entry) {
+            typeCompany(entry->valueField(), QStringLiteral("Dos"));
+            entry->acceptButton()->click();
+        });
         added->addEntryButton()->click();
-        ExtraInfoDialog* entry = nullptr;
-        QTRY_VERIFY((entry = qobject_cast<ExtraInfoDialog*>(QApplication::activeModalWidget()))
-            && static_cast<QWidget*>(entry) != added);
-        typeCompany(entry->valueField(), QStringLiteral("Dos"));
-        entry->acceptButton()->click();
         QTRY_COMPARE(added->workingEntries().size(), 1);
         confirm(added);
         const Json sentLine = rows("product.item_resource").back();
@@ -361,12 +347,15 @@ private slots:
         if (field == QLatin1String("search")) {
             QTest::keyClicks(line->searchField(), "Ma");
         } else if (field == QLatin1String("Valeur")) {
+            bool answered = false;
+            m_fixture->env().dialogOpener().whenOpens<ExtraInfoDialog>(
+                [&answered](ExtraInfoDialog* entry) {
+                    typeCompany(entry->valueField(), QStringLiteral("Dos"));
+                    entry->reject();
+                    answered = true;
+                });
             line->addEntryButton()->click();
-            ExtraInfoDialog* entry = nullptr;
-            QTRY_VERIFY((entry = qobject_cast<ExtraInfoDialog*>(QApplication::activeModalWidget()))
-                && static_cast<QWidget*>(entry) != line);
-            typeCompany(entry->valueField(), QStringLiteral("Dos"));
-            entry->reject();
+            QTRY_VERIFY(answered);
         } else {
             EditField* edit = field == QLatin1String("Quantité") ? line->quantityField()
                 : field == QLatin1String("Prix Unitaire")        ? line->priceField()

@@ -1,4 +1,4 @@
-#include "record_fixture.h"
+#include "sub_record_fixture.h"
 #include "test_registry.h"
 
 #include "data/providers/app_container.h"
@@ -72,7 +72,7 @@ class TestContactSubRecords : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<RecordFixture> m_fixture;
+    std::unique_ptr<SubRecordFixture> m_fixture;
     std::unique_ptr<ClientDetailView> m_view;
 
     testserver::TestServer& server() { return m_fixture->server(); }
@@ -105,28 +105,10 @@ private:
 
     template<typename Dialog> Dialog* dialog()
     {
-        Dialog* shown = nullptr;
-        if (!QTest::qWaitFor([&] {
-                shown = qobject_cast<Dialog*>(actions().currentDialog());
-                return shown && shown->isVisible();
-            }))
-            return nullptr;
-        return shown;
+        return SubRecordFixture::shownEditor<Dialog>(actions());
     }
-
-    // Confirms `dialog` and waits for the save and the reload that follows it.
-    void confirm(SubRecordDialog* dialog)
-    {
-        const int reads = server().callCount(entityPath);
-        dialog->acceptButton()->click();
-        QTRY_COMPARE(server().callCount(entityPath), reads + 1);
-        QTRY_COMPARE(toasts().messages(ToasterColor::green), QStringList { "Enregistré !" });
-    }
-
-    std::vector<Json> rows(const std::string& table)
-    {
-        return server().store().list(table, std::nullopt, {}, std::nullopt);
-    }
+    void confirm(SubRecordDialog* dialog) { m_fixture->confirm(dialog, entityPath); }
+    std::vector<Json> rows(const std::string& table) { return m_fixture->rows(table); }
 
     QStringList rowTitles(Section section)
     {
@@ -144,7 +126,7 @@ private:
     }
 
 private slots:
-    void init() { m_fixture = std::make_unique<RecordFixture>(); }
+    void init() { m_fixture = std::make_unique<SubRecordFixture>(); }
 
     void cleanup()
     {

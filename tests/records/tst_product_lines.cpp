@@ -14,7 +14,6 @@
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,17 +84,6 @@ private:
         const bool opened = QTest::qWaitFor([&] {
             shown = qobject_cast<ProductLineDialog*>(tab().subRecordActions()->currentDialog());
             return shown && shown->isVisible();
-        });
-        return opened ? shown : nullptr;
-    }
-
-    // The information sub-dialog on top of `parent`.
-    ExtraInfoDialog* entryDialog(QWidget* parent)
-    {
-        ExtraInfoDialog* shown = nullptr;
-        const bool opened = QTest::qWaitFor([&] {
-            shown = qobject_cast<ExtraInfoDialog*>(QApplication::activeModalWidget());
-            return shown && shown != parent;
         });
         return opened ? shown : nullptr;
     }
@@ -272,13 +260,14 @@ private slots:
 
         // Two entries added; the second removed again before it was ever stored.
         for (const char* value : { "Dos", "Nuque" }) {
+            m_fixture->env().dialogOpener().whenOpens<ExtraInfoDialog>(
+                [value](ExtraInfoDialog* entry) {
+                    QCOMPARE(entry->windowTitle(), QStringLiteral("Ajouter Info Produit"));
+                    typeLine(entry->valueField(), value);
+                    entry->dateField()->setDate(QDate(2025, 1, 2));
+                    entry->acceptButton()->click();
+                });
             dialog->addEntryButton()->click();
-            ExtraInfoDialog* entry = entryDialog(dialog);
-            QVERIFY(entry);
-            QCOMPARE(entry->windowTitle(), QStringLiteral("Ajouter Info Produit"));
-            typeLine(entry->valueField(), value);
-            entry->dateField()->setDate(QDate(2025, 1, 2));
-            entry->acceptButton()->click();
             QTRY_COMPARE(dialog->entryRemoveButtons().size(), QString(value) == "Dos" ? 1 : 2);
         }
         dialog->entryRemoveButtons().at(1)->click();
@@ -333,13 +322,13 @@ private slots:
         QCOMPARE(dialog->workingEntries().size(), 2);
         QCOMPARE(dialog->workingEntries().first().isDeleted, std::optional<int>(1));
         // The second loses its date.
+        m_fixture->env().dialogOpener().whenOpens<ExtraInfoDialog>([](ExtraInfoDialog* entry) {
+            QCOMPARE(entry->windowTitle(), QStringLiteral("Modifier Info Produit"));
+            QCOMPARE(entry->acceptButton()->text(), QStringLiteral("Valider"));
+            entry->dateField()->clearButton()->click();
+            entry->acceptButton()->click();
+        });
         dialog->entryEditButtons().first()->click();
-        ExtraInfoDialog* entry = entryDialog(dialog);
-        QVERIFY(entry);
-        QCOMPARE(entry->windowTitle(), QStringLiteral("Modifier Info Produit"));
-        QCOMPARE(entry->acceptButton()->text(), QStringLiteral("Valider"));
-        entry->dateField()->clearButton()->click();
-        entry->acceptButton()->click();
         QTRY_VERIFY(!dialog->workingEntries().at(1).date);
         confirm(dialog);
         const Json first = *m_fixture->storedRow("public.extra_info", 301);

@@ -23,7 +23,8 @@ testserver::TestServerOptions serverOptions()
 } // namespace
 
 ServerFixture::ServerFixture()
-    : m_server(serverOptions())
+    : m_previousRoot(appContainerRef())
+    , m_server(serverOptions())
 {
     m_server.start();
     setAppContainerRef(&m_container);
@@ -40,7 +41,7 @@ ServerFixture::ServerFixture()
 
 ServerFixture::~ServerFixture()
 {
-    setAppContainerRef(nullptr);
+    setAppContainerRef(m_previousRoot);
 }
 
 ApiService& ServerFixture::api()

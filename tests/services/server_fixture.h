@@ -12,7 +12,7 @@ class ApiService;
 
 // One case's world: temporary user folders with the log open, a fresh test server, a root
 // container whose settings point the client at that server, and the response cache opened in
-// the application-support folder.
+// the application-support folder. The root container that it found is put back when it ends.
 class ServerFixture
 {
 public:
@@ -36,6 +36,7 @@ public:
     QStringList logLines() const { return m_log.lines(); }
 
 private:
+    AppContainer* m_previousRoot;
     TempUserFolders m_folders;
     LogCapture m_log;
     testserver::TestServer m_server;

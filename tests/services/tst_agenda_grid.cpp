@@ -1,6 +1,5 @@
-#include "server_fixture.h"
+#include "agenda_fixture.h"
 #include "test_registry.h"
-#include "toast_recorder.h"
 
 #include "data/providers/agenda_providers.h"
 #include "data/providers/rdv_notifier.h"
@@ -72,8 +71,7 @@ class TestAgendaGrid : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServerFixture> m_fixture;
-    ToastRecorder m_toasts;
+    std::unique_ptr<AgendaFixture> m_fixture;
     std::unique_ptr<RendezVousGrid> m_grid;
 
     testserver::TestServer& server() { return m_fixture->server(); }
@@ -152,10 +150,7 @@ private:
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ServerFixture>();
-        scaffoldMessengerKey().attach(&m_toasts);
-        m_toasts.clear();
-        m_fixture->signIn(7);
+        m_fixture = std::make_unique<AgendaFixture>();
         SettingsState2 settings;
         settings.appSettings = AppSettings(AppTheme::dark,
             OrderedTextMap { { "api.baseUrl", QString::fromStdString(server().baseUrl()) },
@@ -186,7 +181,6 @@ private slots:
     void cleanup()
     {
         m_grid.reset();
-        scaffoldMessengerKey().detach(&m_toasts);
         m_fixture.reset();
     }
 
@@ -303,7 +297,7 @@ private slots:
         });
         tile->startDrag(QPoint(5, 5));
         QVERIFY(!dragged);
-        QCOMPARE(m_toasts.messages(ToasterColor::orange), (QStringList { *why, *why }));
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange), (QStringList { *why, *why }));
         QTest::qWait(100);
         QCOMPARE(server().callCount("/object/save"), 0);
         // The selected professional's own tiles still move.
@@ -341,7 +335,7 @@ private slots:
         QCOMPARE(m_grid->dropRoad(), RendezVousGrid::DropRoad::none);
         QVERIFY(!m_grid->acceptingSlot());
         m_grid->dropped();
-        QCOMPARE(m_toasts.messages(ToasterColor::orange).size(), 1);
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange).size(), 1);
         QTest::qWait(100);
         QCOMPARE(server().callCount("/object/save"), 0);
         QCOMPARE(text(row("agenda.rdv", 1), "start_time"), QStringLiteral("10:00:00"));
@@ -389,7 +383,7 @@ private slots:
         tile->startResize();
         tile->moveResize(85.0 / 15 * 13 * 60);
         tile->finishResize();
-        QCOMPARE(m_toasts.messages(ToasterColor::orange).size(), 1);
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange).size(), 1);
         QTest::qWait(100);
         QCOMPARE(server().callCount("/object/save"), 0);
     }
@@ -575,7 +569,7 @@ private slots:
         answerDialog({ QDateTime(QDate(2024, 3, 4), QTime(14, 0)), 15, QString(), 0,
             QStringLiteral("Tous"), QStringLiteral("Inconnu"), 1 });
         m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Inconnu"));
-        QCOMPARE(m_toasts.messages(ToasterColor::red).size(), 1);
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::red).size(), 1);
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
         QTest::qWait(100);
         QCOMPARE(server().callCount("/objects/save"), 0);
@@ -590,6 +584,33 @@ private slots:
         m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
         QTest::qWait(100);
         QCOMPARE(server().callCount("/objects/save"), 0);
+        QVERIFY(!container().spinnerNotifierProvider()->state().visible);
+    }
+
+    // The period dialog itself, answered through the environment: what it is accepted with is
+    // planned; a grid gone while its dialog is open plans nothing.
+    void periodDialogIsAwaited()
+    {
+        grid();
+        ScriptedDialogOpener& opener = m_fixture->env().dialogOpener();
+        opener.whenOpens<PeriodSettingsDialog>([](PeriodSettingsDialog* dialog) {
+            dialog->noteField()->setPlainText(QStringLiteral("Déjeuner"));
+            dialog->accept();
+        });
+        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
+        QTRY_COMPARE(periods().size(), size_t(2));
+        QCOMPARE(server().callCount("/objects/save"), 1);
+        const Json planned = periods().back();
+        QCOMPARE(text(planned, "start_time"), QStringLiteral("14:00"));
+        QCOMPARE(text(planned, "key"), QStringLiteral("Pause"));
+        QCOMPARE(text(planned, "note"), QStringLiteral("Déjeuner"));
+        QTRY_VERIFY(!container().spinnerNotifierProvider()->state().visible);
+
+        opener.whenOpens<PeriodSettingsDialog>([this](PeriodSettingsDialog*) { m_grid.reset(); });
+        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
+        QTRY_VERIFY(!m_grid);
+        QTest::qWait(100);
+        QCOMPARE(server().callCount("/objects/save"), 1);
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
     }
 

@@ -1,7 +1,6 @@
+#include "agenda_fixture.h"
 #include "await_task.h"
-#include "server_fixture.h"
 #include "test_registry.h"
-#include "toast_recorder.h"
 
 #include "data/providers/agenda_providers.h"
 #include "data/providers/calendar_navigator.h"
@@ -89,8 +88,7 @@ class TestAgendaViews : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServerFixture> m_fixture;
-    ToastRecorder m_toasts;
+    std::unique_ptr<AgendaFixture> m_fixture;
     std::unique_ptr<AgendaWeekView> m_view;
 
     testserver::TestServer& server() { return m_fixture->server(); }
@@ -204,10 +202,7 @@ private:
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ServerFixture>();
-        scaffoldMessengerKey().attach(&m_toasts);
-        m_toasts.clear();
-        m_fixture->signIn(7);
+        m_fixture = std::make_unique<AgendaFixture>();
         testserver::RowStore& store = server().store();
         store.insert("security.role",
             { { "id", 1 }, { "id_client", 0 }, { "name", "Admin" }, { "rights", Json::array() } });
@@ -247,7 +242,6 @@ private slots:
     {
         m_view.reset();
         m_dayView.reset();
-        scaffoldMessengerKey().detach(&m_toasts);
         m_fixture.reset();
     }
 
@@ -319,9 +313,9 @@ private slots:
         header->messageField()->setPlainText(QStringLiteral("Fermé à 16h"));
         QCOMPARE(agenda()->messageDuJourProvider()->state(), QStringLiteral("Fermé à 16h"));
         header->save();
-        QTRY_COMPARE(m_toasts.messages(ToasterColor::green).size(), 2);
-        QCOMPARE(
-            m_toasts.messages(ToasterColor::green).last(), QStringLiteral("Journée sauvegardée"));
+        QTRY_COMPARE(m_fixture->toasts().messages(ToasterColor::green).size(), 2);
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::green).last(),
+            QStringLiteral("Journée sauvegardée"));
         const Json stored = dayStored("2024-03-06");
         QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
         QCOMPARE(viewText(stored, "author"), QStringLiteral("admin"));
@@ -329,12 +323,12 @@ private slots:
         QCOMPARE(stored.value("id_contact", 0), 2);
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
 
-        m_toasts.clear();
+        m_fixture->toasts().clear();
         server().replyNext("/object/save",
             { 200, R"({"type":"save","success":false,"message":"non","data":null})" });
         header->save();
-        QTRY_COMPARE(m_toasts.messages(ToasterColor::red).size(), 1);
-        QVERIFY(m_toasts.messages(ToasterColor::green).isEmpty());
+        QTRY_COMPARE(m_fixture->toasts().messages(ToasterColor::red).size(), 1);
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
     }
 
@@ -348,8 +342,9 @@ private slots:
         QTRY_VERIFY(rdvs->state().hasValue());
         header->messageField()->setPlainText(QStringLiteral("Fermé à 16h"));
         header->save();
-        QTRY_VERIFY(
-            m_toasts.messages(ToasterColor::green).contains(QStringLiteral("Journée sauvegardée")));
+        QTRY_VERIFY(m_fixture->toasts()
+                        .messages(ToasterColor::green)
+                        .contains(QStringLiteral("Journée sauvegardée")));
         const Json stored = dayStored("2024-03-06");
         QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
         QCOMPARE(viewText(stored, "author"), QStringLiteral("admin"));

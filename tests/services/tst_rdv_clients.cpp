@@ -1,8 +1,6 @@
+#include "agenda_fixture.h"
 #include "await_task.h"
-#include "modal_dialog.h"
-#include "server_fixture.h"
 #include "test_registry.h"
-#include "toast_recorder.h"
 
 #include "data/models/contact.h"
 #include "data/providers/session_notifier.h"
@@ -72,9 +70,8 @@ class TestRdvClients : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServerFixture> m_fixture;
+    std::unique_ptr<AgendaFixture> m_fixture;
     std::unique_ptr<ClientChooser> m_chooser;
-    ToastRecorder m_toasts;
 
     testserver::TestServer& server() { return m_fixture->server(); }
     AppContainer& container() { return m_fixture->container(); }
@@ -84,19 +81,14 @@ private:
     // Opens the quick edit of selected client `index` and runs `act` on it once it shows.
     void onQuickEdit(int index, std::function<void(QuickContactEditDialog*)> act)
     {
-        whenModalDialogOpens([act = std::move(act)](QWidget* shown) {
-            act(qobject_cast<QuickContactEditDialog*>(shown));
-        });
+        m_fixture->env().dialogOpener().whenOpens<QuickContactEditDialog>(std::move(act));
         runDetached(m_chooser->_showQuickContactEditDialog(index));
     }
 
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ServerFixture>();
-        scaffoldMessengerKey().attach(&m_toasts);
-        m_toasts.clear();
-        m_fixture->signIn(7);
+        m_fixture = std::make_unique<AgendaFixture>();
         Helper::setConnectedUser(User::fromJson(
             Json { { "id", 4 }, { "id_client", 7 }, { "key", "claire" }, { "id_contact", 4 } }));
         testserver::RowStore& store = server().store();
@@ -112,7 +104,6 @@ private slots:
     void cleanup()
     {
         m_chooser.reset();
-        scaffoldMessengerKey().detach(&m_toasts);
         m_fixture.reset();
     }
 
@@ -191,14 +182,15 @@ private slots:
         awaitResults(QStringLiteral("Alice"));
         QVERIFY(m_chooser->results().isEmpty());
         QVERIFY((container().sessionProvider()->state() == SessionState::SessionWarning));
-        QVERIFY(m_toasts.messages(ToasterColor::red).isEmpty());
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::red).isEmpty());
 
         awaitResults(QStringLiteral("Bruno"));
         m_fixture->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
         awaitResults(QStringLiteral("Alice"));
         QVERIFY(m_chooser->results().isEmpty());
-        QCOMPARE(m_toasts.messages(ToasterColor::red).size(), 1);
-        QVERIFY(m_toasts.messages(ToasterColor::red)
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::red).size(), 1);
+        QVERIFY(m_fixture->toasts()
+                    .messages(ToasterColor::red)
                     .first()
                     .startsWith(QStringLiteral("La recherche a échoué : ")));
         QVERIFY(m_fixture->logLines().filter(QStringLiteral("Erreur de recherche client: ")).size()
@@ -257,13 +249,14 @@ private slots:
         QVERIFY(m_chooser->isFull(1));
 
         bool opened = false;
-        whenModalDialogOpens([&opened](QWidget* shown) {
+        ScriptedDialogOpener& opener = m_fixture->env().dialogOpener();
+        opener.whenOpens<QuickContactEditDialog>([&opened](QuickContactEditDialog* shown) {
             opened = true;
-            qobject_cast<QDialog*>(shown)->reject();
+            shown->reject();
         });
         // A provisional client is refused at once, before anything is awaited.
         runDetached(m_chooser->_showQuickContactEditDialog(0));
-        QVERIFY(!opened && !QApplication::activeModalWidget());
+        QVERIFY(!opened && opener.opened().isEmpty());
         runDetached(m_chooser->_showQuickContactEditDialog(1));
         QTRY_VERIFY(opened);
     }
@@ -293,7 +286,7 @@ private slots:
             dialog->setBirthDate(QDate(1986, 5, 1));
             dialog->saveButton()->click();
         });
-        QTRY_COMPARE(m_toasts.messages(ToasterColor::green),
+        QTRY_COMPARE(m_fixture->toasts().messages(ToasterColor::green),
             QStringList({ QStringLiteral("Contact mis à jour") }));
         const Json stored = server().store().list("person.contact", 7, {}, std::nullopt).front();
         QCOMPARE(textOf(stored, "lastname"), QStringLiteral("Martin-Roy"));
@@ -342,10 +335,10 @@ private slots:
             shown->saveButton()->click();
         });
         QTRY_COMPARE(server().callCount("/object/save"), 2);
-        QTRY_VERIFY(!m_toasts.toasts().isEmpty()
+        QTRY_VERIFY(!m_fixture->toasts().toasts().isEmpty()
             || (container().sessionProvider()->state() == SessionState::SessionWarning));
         QCOMPARE((container().sessionProvider()->state() == SessionState::SessionWarning), warning);
-        QCOMPARE(m_toasts.messages(ToasterColor::red),
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::red),
             redToast.isEmpty() ? QStringList() : QStringList({ redToast }));
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->field(QStringLiteral("Nom"))->text(), QStringLiteral("Autre"));

@@ -1,8 +1,6 @@
+#include "agenda_fixture.h"
 #include "await_task.h"
-#include "modal_dialog.h"
-#include "server_fixture.h"
 #include "test_registry.h"
-#include "toast_recorder.h"
 
 #include "data/providers/agenda_providers.h"
 #include "data/providers/rdv_notifier.h"
@@ -62,8 +60,7 @@ class TestRdvCreationDialog : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServerFixture> m_fixture;
-    ToastRecorder m_toasts;
+    std::unique_ptr<AgendaFixture> m_fixture;
     QPointer<RdvCreationDialog> m_dialog;
 
     testserver::TestServer& server() { return m_fixture->server(); }
@@ -113,10 +110,7 @@ private:
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ServerFixture>();
-        scaffoldMessengerKey().attach(&m_toasts);
-        m_toasts.clear();
-        m_fixture->signIn(7);
+        m_fixture = std::make_unique<AgendaFixture>();
         testserver::RowStore& store = server().store();
         store.insert("security.role",
             { { "id", 2 }, { "id_client", 0 }, { "name", "Professionnel" },
@@ -167,7 +161,6 @@ private slots:
     void cleanup()
     {
         delete m_dialog;
-        scaffoldMessengerKey().detach(&m_toasts);
         m_fixture.reset();
     }
 
@@ -229,7 +222,7 @@ private slots:
         COMPARE_JSON(rows[1]["id_contact"], 2);
         COMPARE_JSON(rows[1]["site_position"], "Centre");
         QVERIFY(dialog->savedRdv());
-        QTRY_COMPARE(m_toasts.messages(ToasterColor::green),
+        QTRY_COMPARE(m_fixture->toasts().messages(ToasterColor::green),
             QStringList({ QStringLiteral("object mis à jour avec succès.") }));
     }
 
@@ -295,7 +288,7 @@ private slots:
     {
         RdvCreationDialog* dialog = open(createInputs());
         awaitTask(dialog->_onSave());
-        QCOMPARE(m_toasts.messages(ToasterColor::orange),
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange),
             QStringList({ QStringLiteral("Veuillez sélectionner au moins un client, un "
                                          "professionnel et le site du Rdv.") }));
         QCOMPARE(server().callCount("/object/save"), 0);
@@ -344,7 +337,7 @@ private slots:
             QVERIFY(dialog->saveButton()->isEnabled());
             QCOMPARE(dialog->state().reason, QStringLiteral("Contrôle"));
             QCOMPARE(dialog->clientChooser()->clients().size(), 1);
-            QCOMPARE(m_toasts.messages(ToasterColor::red),
+            QCOMPARE(m_fixture->toasts().messages(ToasterColor::red),
                 QStringList({ QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") }));
         } else {
             QCOMPARE(dialog->result(), int(QDialog::Rejected));
@@ -364,12 +357,12 @@ private slots:
             QString(), 300, 2, &container(), &window);
         QString title;
         QDateTime start;
-        whenModalDialogOpens([&](QWidget* shown) {
-            auto* dialog = qobject_cast<RdvCreationDialog*>(shown);
-            title = shown->windowTitle();
-            start = QDateTime(dialog->state().date, dialog->state().start);
-            dialog->reject();
-        });
+        m_fixture->env().dialogOpener().whenOpens<RdvCreationDialog>(
+            [&](RdvCreationDialog* dialog) {
+                title = dialog->windowTitle();
+                start = QDateTime(dialog->state().date, dialog->state().start);
+                dialog->reject();
+            });
         emit grid->openAppointmentRequested(
             QDateTime(QDate(2024, 3, 4), QTime(8, 20)), std::nullopt, QString(), 2);
         QTRY_COMPARE(title, QStringLiteral("CRÉER UN RDV"));

@@ -1,7 +1,6 @@
+#include "agenda_fixture.h"
 #include "outcome.h"
-#include "server_fixture.h"
 #include "test_registry.h"
-#include "toast_recorder.h"
 
 #include "data/models/period.h"
 #include "data/models/user.h"
@@ -79,8 +78,7 @@ class TestRdvNotifier : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServerFixture> m_fixture;
-    ToastRecorder m_toasts;
+    std::unique_ptr<AgendaFixture> m_fixture;
 
     testserver::TestServer& server() { return m_fixture->server(); }
     AppContainer& container() { return m_fixture->container(); }
@@ -108,10 +106,7 @@ private:
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ServerFixture>();
-        scaffoldMessengerKey().attach(&m_toasts);
-        m_toasts.clear();
-        m_fixture->signIn(7);
+        m_fixture = std::make_unique<AgendaFixture>();
         setSettings(QStringLiteral("Day"), QStringLiteral("2"));
         agenda()->selectedDateProvider()->setState(QDateTime(QDate(2024, 3, 4), QTime(0, 0)));
         testserver::RowStore& store = server().store();
@@ -125,11 +120,7 @@ private slots:
                 { "value", "12:00" } });
     }
 
-    void cleanup()
-    {
-        scaffoldMessengerKey().detach(&m_toasts);
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     // The week of the selected day and the day holders of its Monday; the day mode loads the
     // day alone; a new token alone loads nothing.
@@ -237,7 +228,7 @@ private slots:
 
         QPointer<RdvNotifier> holder = loadedHolder();
         QVERIFY(holder->state().hasValue());
-        m_toasts.clear();
+        m_fixture->toasts().clear();
         int loads = 0;
         std::optional<QString> loadError;
         QObject watching;
@@ -293,10 +284,10 @@ private slots:
 
         QCOMPARE(server().callCount(path), callsBefore + 1);
         if (toastKind < 0)
-            QCOMPARE(m_toasts.toasts().size(), 0);
+            QCOMPARE(m_fixture->toasts().toasts().size(), 0);
         else
-            QCOMPARE(
-                m_toasts.messages(static_cast<ToasterColor>(toastKind)), QStringList { toast });
+            QCOMPARE(m_fixture->toasts().messages(static_cast<ToasterColor>(toastKind)),
+                QStringList { toast });
         QCOMPARE(loads, reloads ? 1 : 0);
         QCOMPARE(signedIn(), !logsOff);
         if (operation != Operation::move && operation != Operation::load)
@@ -347,16 +338,16 @@ private slots:
         QFETCH(QString, warning);
 
         RdvNotifier* holder = loadedHolder();
-        m_toasts.clear();
+        m_fixture->toasts().clear();
         QSignalSpy changes(holder, &NotifierBase::changed);
         const AgendaRdvsResponse shown
             = awaitTask(holder->updateRdvPosition(date, endTime, startTime, id));
         QCOMPARE(replyIds(shown), (QList<int> { 1 }));
         QCOMPARE(server().callCount("/object/save"), 0);
         QCOMPARE(changes.count(), 0);
-        QCOMPARE(m_toasts.messages(ToasterColor::orange),
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange),
             warning.isEmpty() ? QStringList() : QStringList { warning });
-        QCOMPARE(m_toasts.toasts().size(), warning.isEmpty() ? 0 : 1);
+        QCOMPARE(m_fixture->toasts().toasts().size(), warning.isEmpty() ? 0 : 1);
     }
 
     // A move waits for the running load and is refused with that load's error.
@@ -376,7 +367,7 @@ private slots:
     void failedSaveWhoseReloadFails()
     {
         RdvNotifier* holder = loadedHolder();
-        m_toasts.clear();
+        m_fixture->toasts().clear();
         server().failNext("/object/save", 500);
         server().failNext(monday, 500);
         const std::optional<QString> failure
@@ -384,7 +375,7 @@ private slots:
         QVERIFY(failure);
         QCOMPARE(*failure, holder->state().error());
         QVERIFY(failure->contains(QStringLiteral("500")));
-        QCOMPARE(m_toasts.toasts().size(), 0);
+        QCOMPARE(m_fixture->toasts().toasts().size(), 0);
     }
 
     // A load started once the user has signed out (a holder built again by a view going away)
@@ -407,10 +398,10 @@ private slots:
     void emptyBatchDoesNothing()
     {
         RdvNotifier* holder = loadedHolder();
-        m_toasts.clear();
+        m_fixture->toasts().clear();
         awaitTask(holder->saveObjects({}));
         QCOMPARE(server().callCount("/objects/save"), 0);
-        QCOMPARE(m_toasts.toasts().size(), 0);
+        QCOMPARE(m_fixture->toasts().toasts().size(), 0);
         QCOMPARE(container().spinnerNotifierProvider()->state().visible, false);
     }
 
@@ -434,11 +425,11 @@ private slots:
         QCOMPARE(replaced.count(), 1);
         QVERIFY(month->state().isLoading());
 
-        m_toasts.clear();
+        m_fixture->toasts().clear();
         server().failNext("/agenda/client/7/prof/3/day1/2024-03-01/month", 401);
         awaitTask(month->fetchMonthData(QDate(2024, 3, 1)));
         QVERIFY(month->state().hasError());
-        QCOMPARE(m_toasts.toasts().size(), 0);
+        QCOMPARE(m_fixture->toasts().toasts().size(), 0);
         QVERIFY(signedIn());
 
         container().authNotifierProvider()->setState(QStringLiteral("renewed-token"));

@@ -1,6 +1,9 @@
 #include "await_task.h"
-#include "modal_dialog.h"
+#include "test_environment.h"
 #include "test_registry.h"
+
+#include "utils/widgets/confirmation_dialog.h"
+#include "utils/widgets/form_info_dialog.h"
 #include "utils/widgets/qt_dialog_presenter.h"
 
 #include <QApplication>
@@ -48,10 +51,11 @@ void TestDialogPresenter::confirmationAnswersTheButton()
 {
     QFETCH(QByteArray, button);
     QFETCH(bool, answer);
+    TestEnvironment environment;
     QWidget view;
     view.show();
     QString shownMessage;
-    whenModalDialogOpens([&](QWidget* dialog) {
+    environment.dialogOpener().whenOpens<ConfirmationDialog>([&](ConfirmationDialog* dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Quitter l'application"));
         for (QLabel* label : dialog->findChildren<QLabel*>())
             if (label->text().startsWith(QLatin1Char('<')))
@@ -65,10 +69,12 @@ void TestDialogPresenter::confirmationAnswersTheButton()
 
 void TestDialogPresenter::confirmationForAViewThatDiedAnswersFalse()
 {
+    TestEnvironment environment;
+    ScriptedDialogOpener& opener = environment.dialogOpener();
     QWidget window;
     window.show();
     auto* view = new QWidget(&window);
-    whenModalDialogOpens([&](QWidget* dialog) {
+    opener.whenOpens<ConfirmationDialog>([&](ConfirmationDialog* dialog) {
         delete view;
         click(dialog, "confirmButton");
     });
@@ -78,24 +84,26 @@ void TestDialogPresenter::confirmationForAViewThatDiedAnswersFalse()
     // caller waiting for ever.
     auto doomed = std::make_unique<QWidget>();
     doomed->show();
-    whenModalDialogOpens([&](QWidget*) { doomed.reset(); });
+    opener.whenOpens<ConfirmationDialog>([&](ConfirmationDialog*) { doomed.reset(); });
     QCOMPARE(awaitTask(m_presenter.confirm(doomed.get(), quitQuestion())), false);
 }
 
 void TestDialogPresenter::formInfoAnswersTheFieldsOrNone()
 {
+    TestEnvironment environment;
+    ScriptedDialogOpener& opener = environment.dialogOpener();
     QWidget view;
     view.show();
     const FormInfo initial { QStringLiteral("report.pdf"), QString(), QString(), true };
 
-    whenModalDialogOpens([](QWidget* dialog) {
+    opener.whenOpens<FormInfoDialog>([](FormInfoDialog* dialog) {
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QTest::keyClick(dialog->focusWidget(), Qt::Key_S, Qt::ControlModifier);
     });
     QCOMPARE(awaitTask(m_presenter.editFormInfo(&view, initial)), std::optional(initial));
 
-    whenModalDialogOpens([](QWidget* dialog) {
+    opener.whenOpens<FormInfoDialog>([](FormInfoDialog* dialog) {
         dialog->findChildren<QLineEdit*>().at(1)->setText(QStringLiteral("Bilan"));
         click(dialog, "saveButton");
     });
@@ -103,7 +111,7 @@ void TestDialogPresenter::formInfoAnswersTheFieldsOrNone()
     QVERIFY(edited);
     QCOMPARE(edited->description, QStringLiteral("Bilan"));
 
-    whenModalDialogOpens([](QWidget* dialog) { click(dialog, "cancelButton"); });
+    opener.whenOpens<FormInfoDialog>([](FormInfoDialog* dialog) { click(dialog, "cancelButton"); });
     QCOMPARE(awaitTask(m_presenter.editFormInfo(&view, initial)), std::nullopt);
 }
 

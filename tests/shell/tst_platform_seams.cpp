@@ -1,7 +1,7 @@
 #include "app/qt_file_picker.h"
 #include "app/qt_process_launcher.h"
 #include "await_task.h"
-#include "modal_dialog.h"
+#include "test_environment.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -55,10 +55,10 @@ void TestPlatformSeams::pickerAnswersTheFileWithItsContent()
     file.write("\x89PNG");
     file.close();
 
+    TestEnvironment environment;
+    ScriptedDialogOpener& opener = environment.dialogOpener();
     QtFilePicker picker;
-    whenModalDialogOpens([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        QVERIFY(files);
+    opener.whenOpens<QFileDialog>([&](QFileDialog* files) {
         files->selectFile(path);
         static_cast<QDialog*>(files)->done(QDialog::Accepted);
     });
@@ -67,7 +67,7 @@ void TestPlatformSeams::pickerAnswersTheFileWithItsContent()
     QCOMPARE(picked->name, QStringLiteral("photo.png"));
     QCOMPARE(picked->content, QByteArray("\x89PNG"));
 
-    whenModalDialogOpens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    opener.whenOpens<QFileDialog>([](QFileDialog* files) { files->reject(); });
     QCOMPARE(awaitTask(picker.pickFile(FilePicker::Kind::anyFile)).has_value(), false);
 }
 

@@ -1,6 +1,5 @@
 #include "await_task.h"
 #include "main_window_fixture.h"
-#include "modal_dialog.h"
 #include "test_registry.h"
 
 #include "data/providers/settings_notifier2.h"
@@ -182,9 +181,8 @@ private slots:
     void editSavesTheTypedValueAndUnchangedWritesNothing()
     {
         open({ { "reminder.nbrDayBefore", "3" }, { "agenda.visible", "false" } });
-        whenModalDialogOpens([](QWidget* widget) {
-            auto* dialog = qobject_cast<SettingValueDialog*>(widget);
-            QVERIFY(dialog);
+        ScriptedDialogOpener& opener = m_fixture->env().dialogOpener();
+        opener.whenOpens<SettingValueDialog>([](SettingValueDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifier agenda.visible"));
             QCOMPARE(dialog->field()->text(), QStringLiteral("false"));
             dialog->field()->setText(QStringLiteral("TRUE"));
@@ -197,13 +195,12 @@ private slots:
         QVERIFY(m_view->shownGroups().contains(QStringLiteral("AGENDA: agenda.visible")));
 
         const int savesBefore = m_fixture->server().callCount("/object/save");
-        whenModalDialogOpens(
-            [](QWidget* widget) { static_cast<SettingValueDialog*>(widget)->submit(); });
+        opener.whenOpens<SettingValueDialog>([](SettingValueDialog* dialog) { dialog->submit(); });
         awaitTask(m_view->_handleEdit(QStringLiteral("reminder.nbrDayBefore"),
             QStringLiteral("reminder.nbrDayBefore"), QStringLiteral("3")));
         QCOMPARE(m_fixture->server().callCount("/object/save"), savesBefore);
 
-        whenModalDialogOpens([](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); });
+        opener.whenOpens<SettingValueDialog>([](SettingValueDialog* dialog) { dialog->reject(); });
         awaitTask(m_view->_handleEdit(QStringLiteral("reminder.nbrDayBefore"),
             QStringLiteral("reminder.nbrDayBefore"), QStringLiteral("3")));
         QCOMPARE(m_fixture->server().callCount("/object/save"), savesBefore);

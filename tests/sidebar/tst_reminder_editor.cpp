@@ -1,5 +1,4 @@
 #include "await_task.h"
-#include "modal_dialog.h"
 #include "sidebar_fixture.h"
 #include "test_registry.h"
 
@@ -200,17 +199,19 @@ private slots:
     {
         m_fixture->seedReminder(1);
         const Reminder reminder = Reminder::fromJson(*m_fixture->storedRow("public.reminder", 1));
-        whenModalDialogOpens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+        ScriptedDialogOpener& opener = m_fixture->env().dialogOpener();
+        opener.whenOpens<ReminderEditorDialog>(
+            [](ReminderEditorDialog* dialog) { dialog->reject(); });
         QVERIFY(!awaitTask(ReminderEditorDialog::edit(&m_fixture->container(), reminder, nullptr)));
 
         RemindersWidget panel(&m_fixture->container());
         panel.setClock(&SidebarFixture::now);
-        whenModalDialogOpens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+        opener.whenOpens<ReminderEditorDialog>(
+            [](ReminderEditorDialog* dialog) { dialog->reject(); });
         awaitTask(panel._editReminder(reminder));
         QCOMPARE(server().callCount(savePath), 0);
 
-        whenModalDialogOpens([](QWidget* dialog) {
-            auto* editor = qobject_cast<ReminderEditorDialog*>(dialog);
+        opener.whenOpens<ReminderEditorDialog>([](ReminderEditorDialog* editor) {
             editor->noteField()->setPlainText(QStringLiteral("Rappeler demain"));
             editor->_onSave();
         });

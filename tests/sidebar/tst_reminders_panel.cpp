@@ -1,6 +1,5 @@
 #include "await_task.h"
 #include "config/themes/visual_theme.h"
-#include "modal_dialog.h"
 #include "sidebar_fixture.h"
 #include "test_registry.h"
 
@@ -284,9 +283,7 @@ private slots:
 
     void rangeDialogCountsUnreadableDaysAsDefaults()
     {
-        whenModalDialogOpens([](QWidget* opened) {
-            auto* dialog = qobject_cast<DateRangeDialog*>(opened);
-            QVERIFY(dialog);
+        m_fixture->env().dialogOpener().whenOpens<DateRangeDialog>([](DateRangeDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Définir la plage des rappels"));
             dialog->beforeField()->setText(QStringLiteral("abc"));
             dialog->afterField()->setText(QString());

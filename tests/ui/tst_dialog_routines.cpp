@@ -1,11 +1,12 @@
 #include "await_task.h"
-#include "modal_dialog.h"
 #include "test_environment.h"
 #include "test_registry.h"
 
 #include "data/providers/tab_notifier.h"
 #include "utils/helper.h"
+#include "utils/widgets/confirmation_dialog.h"
 #include "utils/widgets/dialog_helper.h"
+#include "utils/widgets/form_info_dialog.h"
 #include "utils/widgets/qt_dialog_presenter.h"
 
 #include <QAbstractButton>
@@ -116,7 +117,7 @@ private slots:
         view.resize(800, 600);
         view.show();
         QStringList shown;
-        whenModalDialogOpens([&](QWidget* dialog) {
+        environment.dialogOpener().whenOpens<ConfirmationDialog>([&](ConfirmationDialog* dialog) {
             shown = labelTexts(dialog);
             click(dialog, button.constData());
         });
@@ -163,8 +164,9 @@ private slots:
                 Helper::showEditDialog(&view, QString(), QStringLiteral("report.pdf"), QString()));
         };
 
+        ScriptedDialogOpener& opener = environment.dialogOpener();
         QStringList shown;
-        whenModalDialogOpens([&](QWidget* dialog) {
+        opener.whenOpens<FormInfoDialog>([&](FormInfoDialog* dialog) {
             shown = labelTexts(dialog);
             shown << dialog->windowTitle();
             typeS(dialog, Qt::ControlModifier);
@@ -175,14 +177,14 @@ private slots:
                  "Note", "État (Actif / Inactif)" })
             QVERIFY2(shown.contains(QString::fromUtf8(text)), text);
 
-        whenModalDialogOpens([](QWidget* dialog) {
+        opener.whenOpens<FormInfoDialog>([](FormInfoDialog* dialog) {
             dialog->findChild<QAbstractButton*>(QStringLiteral("activeSwitch"))->click();
             typeS(dialog, Qt::ControlModifier);
         });
         QCOMPARE(edit().value().isActive, false);
 
         // Ctrl+Shift+S is not a save.
-        whenModalDialogOpens([](QWidget* dialog) {
+        opener.whenOpens<FormInfoDialog>([](FormInfoDialog* dialog) {
             typeS(dialog, Qt::ControlModifier | Qt::ShiftModifier);
             QTest::qWait(20);
             QVERIFY(dialog->isVisible());
