@@ -385,12 +385,12 @@ private slots:
         loadedHolder();
         container().authNotifierProvider()->logoff();
         QSignalSpy tokenChanges(container().authTokenProvider(), &NotifierBase::changed);
-        m_toasts.clear();
+        m_fixture->toasts().clear();
         server().failNext(monday, 401);
         RdvNotifier* holder = agenda()->rdvNotifierProvider(); // a new holder loads at once
         QTRY_VERIFY(holder->state().hasError());
         QVERIFY(holder->state().error().contains(QStringLiteral("401")));
-        QCOMPARE(m_toasts.toasts().size(), 0);
+        QCOMPARE(m_fixture->toasts().toasts().size(), 0);
         QCOMPARE(tokenChanges.count(), 0);
         QVERIFY(!signedIn());
     }
