@@ -42,6 +42,15 @@ using testserver::Json;
 
 namespace {
 
+// The text under `key` of a stored row; empty when absent or not a text.
+QString storedDayText(const Json& row, const char* key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_string()
+        ? QString::fromStdString(found->get<std::string>())
+        : QString();
+}
+
 Json dayRow(int id, const char* date, const char* message)
 {
     return Json { { "id", id }, { "id_client", 7 }, { "id_contact", 2 }, { "is_deleted", 0 },
@@ -310,8 +319,8 @@ private slots:
         QTRY_VERIFY(
             m_toasts.messages(ToasterColor::green).contains(QStringLiteral("Journée sauvegardée")));
         const Json stored = dayStored("2024-03-06");
-        QCOMPARE(text(stored, "day_message"), QStringLiteral("Fermé à 16h"));
-        QCOMPARE(text(stored, "author"), QStringLiteral("admin"));
+        QCOMPARE(storedDayText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
+        QCOMPARE(storedDayText(stored, "author"), QStringLiteral("admin"));
         QCOMPARE(stored.value("userid_create", 0), 1);
     }
 

@@ -3,10 +3,11 @@
 #include "test_registry.h"
 
 #include "data/models/user.h"
+#include "data/platform/environment.h"
+#include "data/platform/window_manager.h"
 #include "data/providers/admin_providers.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/auth_notifier.h"
-#include "data/providers/environment.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/settings_notifier2.h"
@@ -14,7 +15,6 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
-#include "data/services/window_manager.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
 
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(!sidebars->rightSidebarCollapsedProvider()->state());
         QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 300.0);
         QCOMPARE(awaitTask(fixture().api().getStoredAuthToken()), std::nullopt);
-        QVERIFY(fixture().api().token().isEmpty());
+        QVERIFY(!container().token());
         QTRY_COMPARE(settings().getSetting<QString>(QStringLiteral("searchViewOpen"), QString()),
             saves ? QStringLiteral("true") : searchViewOpen);
         // The user and the authTenant stay until the next sign-in.

@@ -3,6 +3,7 @@
 #include "data/models/decimal_text.h"
 #include "data/models/ordered_text_map.h"
 #include "data/models/user.h"
+#include "data/platform/window_manager.h"
 #include "data/providers/app_container.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/settings_notifier2.h"
@@ -11,7 +12,6 @@
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
-#include "data/services/window_manager.h"
 #include "utils/app_logger.h"
 
 #include <QPointer>
@@ -48,11 +48,10 @@ QCoro::Task<> AuthNotifier::login(QString token)
 
 void AuthNotifier::logoff()
 {
-    // The session's token goes first, the stored one and the one the settings refresh handed
-    // to the server access alike: nothing started from here on may reach the server under it.
-    ApiService* api = m_container->apiServiceProvider();
-    api->clearStoredToken();
-    api->setToken(QString());
+    // The session's token goes first, the stored one and the one of the sign-in alike: nothing
+    // started from here on may reach the server under it.
+    m_container->apiServiceProvider()->clearStoredToken();
+    m_container->signedInSession()->setSignInToken(std::nullopt);
     SidebarProviders* sidebars = m_container->sidebars();
     sidebars->rightSidebarCollapsedProvider()->setCollapsed();
     sidebars->rightSidebarWidthProvider()->setState(signedOutRightSidebarWidth);

@@ -1,6 +1,7 @@
 #include "data/providers/rdv_notifier.h"
 
 #include "data/models/mother_object.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/agenda_state_rules.h"
 #include "data/providers/app_container.h"
@@ -10,7 +11,6 @@
 #include "data/services/agenda_api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
-#include "data/services/toast_host.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 

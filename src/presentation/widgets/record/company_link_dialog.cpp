@@ -3,7 +3,7 @@
 #include "config/themes/record_palette.h"
 #include "data/models/company.h"
 #include "data/models/reference_data.h"
-#include "data/services/toast_host.h"
+#include "data/platform/toast_host.h"
 #include "presentation/widgets/record/choice_box.h"
 #include "presentation/widgets/record/chosen_record_line.h"
 #include "presentation/widgets/record/edit_field.h"
