@@ -4,8 +4,8 @@
 // Medians of 15 runs. Build in Release and run by hand (QT_QPA_PLATFORM=offscreen).
 
 #include "bench_timing.h"
+#include "data/platform/environment.h"
 #include "data/providers/app_container.h"
-#include "data/providers/environment.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "utils/agenda_logic.h"
 #include "utils/helper.h"

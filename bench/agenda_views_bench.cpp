@@ -5,10 +5,10 @@
 // timed. Build in Release and run by hand.
 
 #include "data/models/user.h"
+#include "data/platform/environment.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
-#include "data/providers/environment.h"
 #include "data/providers/multi_day_templates.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"

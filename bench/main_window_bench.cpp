@@ -6,8 +6,8 @@
 // (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
 
 #include "app/start_up.h"
+#include "data/platform/environment.h"
 #include "data/providers/app_container.h"
-#include "data/providers/environment.h"
 #include "demo_data.h"
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/window_manager.h"
+#include "data/platform/window_manager.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/file_opener.h"
+#include "data/platform/file_opener.h"
 
 // Opens files through QDesktopServices.
 class QtFileOpener : public FileOpener

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/file_picker.h"
+#include "data/platform/file_picker.h"
 
 // The file picker of Qt (QFileDialog), window-modal over the active window.
 class QtFilePicker : public FilePicker

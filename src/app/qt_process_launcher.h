@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/process_launcher.h"
+#include "data/platform/process_launcher.h"
 
 // Runs programs through QProcess, with an argument list (no shell).
 class QtProcessLauncher : public ProcessLauncher

@@ -1,10 +1,10 @@
 #include "app/window_size_controller.h"
 
 #include "data/models/decimal_text.h"
+#include "data/platform/window_manager.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
-#include "data/services/window_manager.h"
 #include "utils/app_logger.h"
 
 #include <QTimer>

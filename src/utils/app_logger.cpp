@@ -1,7 +1,7 @@
 #include "utils/app_logger.h"
 
+#include "data/platform/user_folders.h"
 #include "data/services/owner_only.h"
-#include "data/services/user_folders.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "utils/helper.h"
 
-#include "data/services/dialog_presenter.h"
+#include "data/platform/dialog_presenter.h"
 #include "utils/app_logger.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "data/services/toast_host.h"
+#include "data/platform/toast_host.h"
 #include "utils/helper.h"
 
 void Helper::showToaster(ToasterColor kind, const QString& text, int durationSeconds)

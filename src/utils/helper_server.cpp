@@ -1,28 +1,10 @@
 #include "utils/helper.h"
 
 #include "data/providers/app_container.h"
-#include "data/providers/settings_notifier2.h"
-#include "data/services/app_exception.h"
-
-namespace {
-// The setting "api.baseUrl" of the container's settings, none while there are none.
-std::optional<QString> configuredBaseUrl(AppContainer* container)
-{
-    if (!container)
-        return std::nullopt;
-    const AsyncValue<SettingsState2>& settings = container->appSettingsProvider()->state();
-    if (settings.hasValue())
-        return settings.value().appSettings.get(
-            QStringLiteral("api.baseUrl"), Helper::defaultBaseUrl());
-    if (settings.hasError())
-        throw AppException(settings.error());
-    return std::nullopt;
-}
-} // namespace
 
 QString Helper::defaultBaseUrl()
 {
-    return QStringLiteral("http://127.0.0.1:8080/api");
+    return RequestContext::defaultBaseUrl();
 }
 
 QString Helper::baseUrl()
@@ -32,7 +14,7 @@ QString Helper::baseUrl()
 
 QString Helper::baseUrl(AppContainer* container)
 {
-    return configuredBaseUrl(container).value_or(defaultBaseUrl());
+    return container ? container->baseUrl() : defaultBaseUrl();
 }
 
 const QList<std::pair<QString, QString>>& Helper::classNameTable()

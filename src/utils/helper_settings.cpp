@@ -1,9 +1,9 @@
 #include "utils/helper.h"
 
+#include "data/platform/user_folders.h"
 #include "data/services/app_exception.h"
 #include "data/services/off_thread.h"
 #include "data/services/owner_only.h"
-#include "data/services/user_folders.h"
 
 #include <QDir>
 

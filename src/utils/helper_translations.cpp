@@ -1,7 +1,7 @@
 #include "utils/helper.h"
 
+#include "data/platform/environment.h"
 #include "data/providers/app_container.h"
-#include "data/providers/environment.h"
 #include "data/providers/locale_notifier.h"
 #include "data/services/detached_task.h"
 #include "utils/app_logger.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/window_manager.h"
+#include "data/platform/window_manager.h"
 
 // Records what the program asks of the window, without a real window.
 class FakeWindowManager : public WindowManager

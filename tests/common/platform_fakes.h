@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/services/file_opener.h"
-#include "data/services/file_picker.h"
-#include "data/services/process_launcher.h"
+#include "data/platform/file_opener.h"
+#include "data/platform/file_picker.h"
+#include "data/platform/process_launcher.h"
 
 #include <QList>
 #include <QQueue>

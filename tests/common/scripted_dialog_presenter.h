@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/dialog_presenter.h"
+#include "data/platform/dialog_presenter.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,6 +1,6 @@
 #include "temp_folders.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 #include <QDir>
 

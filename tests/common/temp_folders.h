@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/user_folders.h"
+#include "data/platform/user_folders.h"
 
 #include <QTemporaryDir>
 

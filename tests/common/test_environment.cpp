@@ -7,7 +7,7 @@
 
 TestEnvironment::TestEnvironment()
     : m_previousSeams(Environment::current().seams())
-    , m_previousRoot(Environment::current().rootContainer())
+    , m_previousRoot(appContainerRef())
     , m_container(std::make_unique<AppContainer>())
 {
     Environment& environment = Environment::current();

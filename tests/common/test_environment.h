@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/platform/environment.h"
 #include "data/providers/app_container.h"
-#include "data/providers/environment.h"
 #include "fake_window_manager.h"
 #include "platform_fakes.h"
 #include "scripted_dialog_opener.h"

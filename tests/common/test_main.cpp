@@ -1,7 +1,7 @@
 #include "test_registry.h"
 #include "utils/local_time_zone.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 #include <QApplication>
 #include <QStandardPaths>

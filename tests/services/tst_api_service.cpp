@@ -6,8 +6,10 @@
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/key_value_store.h"
+#include "data/services/request_context.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
 
@@ -51,6 +53,20 @@ QStringList errorLines(const QStringList& lines)
 {
     return lines.filter(QStringLiteral("[LogLevel.error]"));
 }
+
+// A request context whose every part a case sets by hand.
+struct FixedRequestContext : RequestContext
+{
+    QString address;
+    std::optional<QString> bearer;
+    int tenantId = 0;
+    std::optional<User> user;
+
+    QString baseUrl() override { return address; }
+    std::optional<QString> token() override { return bearer; }
+    int tenant() override { return tenantId; }
+    std::optional<User> signedInUser() override { return user; }
+};
 } // namespace
 
 // ApiService against the test server: every road of the list, single-row, save and renewal
@@ -244,30 +260,72 @@ private slots:
             result.error, QStringLiteral("Exception: Erreur réseau : délai d'attente dépassé"));
     }
 
+    // The container's token: the holder's, or while it holds none, the sign-in's; no token
+    // sends no "Authorization" header at all.
     void headersCarryTheToken_data()
     {
-        QTest::addColumn<QString>("held");
-        QTest::addColumn<QString>("set");
-        QTest::addColumn<QByteArray>("authorization");
-        QTest::newRow("no token") << ""
-                                  << "" << QByteArray("Bearer ");
-        QTest::newRow("set token") << ""
-                                   << "abc" << QByteArray("Bearer abc");
-        QTest::newRow("holder's token first") << "xyz"
-                                              << "abc" << QByteArray("Bearer xyz");
+        QTest::addColumn<std::optional<QString>>("held");
+        QTest::addColumn<std::optional<QString>>("signingIn");
+        QTest::addColumn<QByteArray>("authorization"); // empty: no header
+        const std::optional<QString> none;
+        const auto text = [](const char* token) { return std::optional<QString>(token); };
+        QTest::newRow("no token") << none << none << QByteArray();
+        QTest::newRow("empty token") << text("") << text("") << QByteArray();
+        QTest::newRow("held token") << text("xyz") << none << QByteArray("Bearer xyz");
+        QTest::newRow("sign-in token") << none << text("abc") << QByteArray("Bearer abc");
+        QTest::newRow("held token first") << text("xyz") << text("abc") << QByteArray("Bearer xyz");
     }
 
     void headersCarryTheToken()
     {
-        QFETCH(QString, held);
-        QFETCH(QString, set);
+        QFETCH(std::optional<QString>, held);
+        QFETCH(std::optional<QString>, signingIn);
         QFETCH(QByteArray, authorization);
-        fixture().container().authNotifierProvider()->setState(
-            held.isEmpty() ? std::nullopt : std::optional<QString>(held));
-        api().setToken(set);
-        const HttpClient::Headers expected { { "Authorization", authorization },
-            { "Content-Type", "application/json" } };
+        AppContainer& container = fixture().container();
+        container.authNotifierProvider()->setState(held);
+        container.signedInSession()->setSignInToken(signingIn);
+        HttpClient::Headers expected;
+        if (!authorization.isEmpty())
+            expected.append(std::pair<QByteArray, QByteArray>("Authorization", authorization));
+        expected.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
         QCOMPARE(api()._headers(), expected);
+        QCOMPARE(
+            RequestHeaders::authorization(container.token()).value_or(QByteArray()), authorization);
+    }
+
+    // A service keys its cached rows by its own context, not by the root container's session.
+    void cacheKeyFollowsTheServicesContext()
+    {
+        FixedRequestContext context;
+        context.address = Helper::baseUrl();
+        context.bearer = fixture().signIn(7, 1);
+        context.tenantId = 7;
+        context.user = User();
+        context.user->id = 1;
+        ApiService service(&context);
+        const auto read = [&service] {
+            return awaitOutcome(service.getObjectFromCondition<LabelRecord>(
+                QStringLiteral("public.settings"), settingsCondition, &LabelRecord::fromJson));
+        };
+        const auto keyOf = [&context] {
+            return ApiService::cacheKey(QStringLiteral("public.settings"), settingsCondition,
+                context.address, context.tenantId, context.user->id.value_or(0));
+        };
+
+        QVERIFY(read().value->has_value());
+        QVERIFY(ApiService::cacheStore()->get(keyOf()));
+        QVERIFY(!ApiService::cacheStore()->get(settingsKey()));
+        QVERIFY(read().value->has_value());
+        QCOMPARE(fixture().server().callCount("/object"), 1);
+
+        for (const int tenant : { 8, 7 }) {
+            context.tenantId = tenant;
+            QVERIFY(read().value->has_value());
+        }
+        QCOMPARE(fixture().server().callCount("/object"), 2);
+        context.user->id = 2;
+        QVERIFY(read().value->has_value());
+        QCOMPARE(fixture().server().callCount("/object"), 3);
     }
 
     void singleRowIsCachedUntilItExpires()
@@ -508,7 +566,7 @@ private slots:
     void refreshRenewsTheHoldersToken()
     {
         const QString old = fixture().signIn(7);
-        api().setToken(QStringLiteral("not sent"));
+        fixture().container().signedInSession()->setSignInToken(QStringLiteral("not sent"));
         const auto result = awaitOutcome(api().callRefreshApi());
         QVERIFY(result.value->success);
         QVERIFY(result.value->accessToken && *result.value->accessToken != old);

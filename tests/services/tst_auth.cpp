@@ -3,10 +3,11 @@
 #include "test_registry.h"
 
 #include "data/models/user.h"
+#include "data/platform/environment.h"
+#include "data/platform/window_manager.h"
 #include "data/providers/admin_providers.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/auth_notifier.h"
-#include "data/providers/environment.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/settings_notifier2.h"
@@ -14,7 +15,6 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
-#include "data/services/window_manager.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
 
@@ -174,7 +174,7 @@ private slots:
         // The sidebar's setting reaches the user's row on the server under the session's token;
         // the server access forgets the token after that save.
         QTRY_COMPARE(fixture().server().callCount("/object/save"), saves ? 2 : 1);
-        QTRY_VERIFY(fixture().api().token().isEmpty());
+        QTRY_VERIFY(!container().token());
         const auto rows = fixture().server().store().list("public.settings", authTenant, {}, {});
         QCOMPARE(rows.size(), std::size_t(1));
         const QString serverText = QString::fromStdString(rows.front().value("text", ""));

@@ -49,7 +49,7 @@ private:
     void read(Reader reader, std::optional<QString>& failure)
     {
         AppContainer* container = &m_fixture->container();
-        EntityApiService entities(container);
+        EntityApiService entities(container, container->apiServiceProvider());
         AgendaApiService agenda(container);
         switch (reader) {
         case Reader::dayRange:

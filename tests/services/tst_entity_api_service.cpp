@@ -80,7 +80,8 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<ServerFixture>();
-        m_service = std::make_unique<EntityApiService>(&m_fixture->container());
+        m_service = std::make_unique<EntityApiService>(
+            &m_fixture->container(), m_fixture->container().apiServiceProvider());
         m_fixture->signIn(7);
         m_fixture->container().signedInSession()->setConnectedUser(signedInUser());
         testserver::RowStore& store = server().store();

@@ -3,6 +3,7 @@
 #include "test_registry.h"
 
 #include "data/models/user.h"
+#include "data/providers/auth_notifier.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/reference_data_repository.h"
@@ -163,16 +164,22 @@ private slots:
 
     void repositoryNeedsTokenAndUser()
     {
-        ReferenceDataRepository repository;
+        const QString missing
+            = QStringLiteral("Exception: Token ou ClientId manquant pour l'appel API.");
         m_fixture->container().userProvider()->setState(std::nullopt);
-        const auto noUser = awaitOutcome(repository.fetchAllReferenceData(
-            &m_fixture->container(), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")));
-        QCOMPARE(noUser.error,
-            QStringLiteral("Exception: Token ou ClientId manquant pour l'appel API."));
-        QCOMPARE(server().callCount("/initialObjects/date1/2024-01-01/date2/2024-12-31"), 0);
+        awaitTask(holder().refresh());
+        QVERIFY(holder().state().error.value_or(QString()).contains(missing));
+        QCOMPARE(server().callCount(windowPath(30, 90)), 0);
+
+        ReferenceDataRepository repository;
         const auto noContainer = awaitOutcome(repository.fetchAllReferenceData(
             nullptr, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")));
-        QCOMPARE(noContainer.error, noUser.error);
+        QCOMPARE(noContainer.error, missing);
+        m_fixture->container().authNotifierProvider()->setState(std::nullopt);
+        const auto noToken = awaitOutcome(repository.fetchAllReferenceData(
+            &m_fixture->container(), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")));
+        QCOMPARE(noToken.error, missing);
+        QCOMPARE(server().callCount("/initialObjects/date1/2024-01-01/date2/2024-12-31"), 0);
     }
 
     void repositoryFailures_data()

@@ -1,7 +1,7 @@
 #include "test_registry.h"
 
 #include "config/themes/visual_theme.h"
-#include "data/services/toast_host.h"
+#include "data/platform/toast_host.h"
 #include "presentation/widgets/message_area.h"
 
 #include <QTest>

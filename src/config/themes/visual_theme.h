@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/app_theme.h"
-#include "data/services/toast_host.h"
+#include "data/platform/toast_host.h"
 
 #include <QColor>
 #include <QFont>

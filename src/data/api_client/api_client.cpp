@@ -2,8 +2,7 @@
 
 #include "data/api_client/api_client_error.h"
 #include "data/models/json_text.h"
-#include "data/providers/app_container.h"
-#include "utils/helper.h"
+#include "data/services/request_context.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,9 +22,11 @@ Json decodedBody(const QByteArray& body)
 }
 } // namespace
 
-ApiClient::ApiClient(AppContainer* container, QObject* parent)
+ApiClient::ApiClient(RequestContext* context, QObject* parent)
     : QObject(parent)
-    , m_container(container)
+    , m_context(context)
+    , m_contextObject(dynamic_cast<QObject*>(context))
+    , m_contextIsObject(!m_contextObject.isNull())
 { }
 
 ApiClient::~ApiClient()
@@ -36,9 +37,15 @@ ApiClient::~ApiClient()
         reply->abort();
 }
 
+RequestContext* ApiClient::_context() const
+{
+    return m_contextIsObject && m_contextObject.isNull() ? nullptr : m_context;
+}
+
 QString ApiClient::baseUrl() const
 {
-    return Helper::baseUrl(m_container.data());
+    RequestContext* context = _context();
+    return context ? context->baseUrl() : RequestContext::defaultBaseUrl();
 }
 
 QCoro::Task<ApiClientReply> ApiClient::post(
@@ -47,12 +54,10 @@ QCoro::Task<ApiClientReply> ApiClient::post(
     const QUrl address(url.contains(QStringLiteral("://")) ? url : baseUrl() + url);
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (m_container) {
-        const std::optional<QString> token = m_container->authTokenProvider()->state();
-        if (token && !token->isEmpty())
-            request.setRawHeader(
-                QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
-    }
+    RequestContext* context = _context();
+    if (const std::optional<QByteArray> bearer
+        = RequestHeaders::authorization(context ? context->token() : std::nullopt))
+        request.setRawHeader(QByteArrayLiteral("Authorization"), *bearer);
 
     QPointer<QNetworkReply> reply = m_network.post(request, QByteArray::fromStdString(body.dump()));
     // The connect time-out ends once the request is on its way.
@@ -96,7 +101,7 @@ QCoro::Task<ApiClientReply> ApiClient::post(
     co_return answer;
 }
 
-std::shared_ptr<ApiClient> createApiClient(AppContainer* container)
+std::shared_ptr<ApiClient> createApiClient(RequestContext* context)
 {
-    return std::make_shared<ApiClient>(container);
+    return std::make_shared<ApiClient>(context);
 }

@@ -13,22 +13,23 @@
 #include <memory>
 #include <optional>
 
-class AppContainer;
+class RequestContext;
 struct ApiClientReply;
 
-// The HTTP client of the login request. At each request it reads the base address
-// (Helper::baseUrl of its container) and the bearer token (the container's token holder, sent
-// when it holds one) from its own container. Replies are decoded as JSON; a status outside 200 to
-// 299 fails the request with an ApiClientError that carries the reply. Destroying the client
-// aborts its requests: their callers resume with an ApiClientError. A caller keeps the client
-// alive across its co_await (hold the shared pointer, not the holder's reference).
+// The HTTP client of the login request. At each request it reads the base address and the bearer
+// token (sent when there is one) from its request context. Replies are decoded as JSON; a status
+// outside 200 to 299 fails the request with an ApiClientError that carries the reply. Destroying
+// the client aborts its requests: their callers resume with an ApiClientError. A caller keeps the
+// client alive across its co_await (hold the shared pointer, not the holder's reference).
 class ApiClient : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultConnectTimeout { 5000 };
 
-    explicit ApiClient(AppContainer* container, QObject* parent = nullptr);
+    // `context` may be null (the built-in address, no token). A context that is also a QObject
+    // reads as null once destroyed, so a client kept past it still answers.
+    explicit ApiClient(RequestContext* context, QObject* parent = nullptr);
     ~ApiClient() override;
 
     // The base address that a request would use now.
@@ -41,10 +42,16 @@ public:
         QString url, Json body, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
 private:
-    QPointer<AppContainer> m_container;
+    // The context, while it exists.
+    RequestContext* _context() const;
+
+    RequestContext* m_context;
+    // Set when the context is a QObject, to know when it is gone.
+    QPointer<QObject> m_contextObject;
+    bool m_contextIsObject = false;
     std::chrono::milliseconds m_connectTimeout = defaultConnectTimeout;
     QNetworkAccessManager m_network;
 };
 
-// A login client of `container`.
-std::shared_ptr<ApiClient> createApiClient(AppContainer* container);
+// A login client of `context`.
+std::shared_ptr<ApiClient> createApiClient(RequestContext* context);

@@ -1,11 +1,11 @@
 #include "data/providers/app_container.h"
 
 #include "data/models/user.h"
+#include "data/platform/environment.h"
 #include "data/providers/admin_providers.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/api_client_notifier.h"
 #include "data/providers/auth_notifier.h"
-#include "data/providers/environment.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/search_notifier.h"
@@ -18,6 +18,7 @@
 #include "data/providers/theme_notifier.h"
 #include "data/providers/version_providers.h"
 #include "data/services/api_service.h"
+#include "data/services/app_exception.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/settings_service.h"
 
@@ -35,7 +36,7 @@ template<typename Group> void dropLater(Group*& group)
 
 AppContainer* appContainerRef()
 {
-    return Environment::current().rootContainer();
+    return qobject_cast<AppContainer*>(Environment::current().rootContainer());
 }
 
 void setAppContainerRef(AppContainer* container)
@@ -48,6 +49,36 @@ AppContainer::AppContainer(QObject* parent)
 { }
 
 AppContainer::~AppContainer() = default;
+
+QString AppContainer::baseUrl()
+{
+    const AsyncValue<SettingsState2>& settings = appSettingsProvider()->state();
+    if (settings.hasValue())
+        return settings.value().appSettings.get(QStringLiteral("api.baseUrl"), defaultBaseUrl());
+    if (settings.hasError())
+        throw AppException(settings.error());
+    return defaultBaseUrl();
+}
+
+std::optional<QString> AppContainer::token()
+{
+    const std::optional<QString> held = authTokenProvider()->state();
+    if (held && !held->isEmpty())
+        return held;
+    if (const std::optional<QString>& signingIn = signedInSession()->signInToken())
+        return signingIn;
+    return held;
+}
+
+int AppContainer::tenant()
+{
+    return signedInSession()->clientId();
+}
+
+std::optional<User> AppContainer::signedInUser()
+{
+    return signedInSession()->signedInUser();
+}
 
 AuthNotifier* AppContainer::authNotifierProvider()
 {

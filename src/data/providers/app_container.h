@@ -3,6 +3,8 @@
 #include "data/providers/computed_notifier.h"
 #include "data/providers/provider_group.h"
 #include "data/providers/state_notifier.h"
+#include "data/services/request_context.h"
+
 #include <QString>
 
 #include <memory>
@@ -34,13 +36,23 @@ using CurrentUserNotifier = ComputedNotifier<std::optional<User>>;
 // Owns every state holder of one run of the user interface. Each holder is built on first use
 // (ProviderGroup::lazy) and lives as long as the container; the accessors carry the holders'
 // published names. The holders of the records, the agenda and the administration live in their
-// own groups, reached through records(), agenda() and administration().
-class AppContainer : public ProviderGroup
+// own groups, reached through records(), agenda() and administration(). It is the request
+// context of the services it builds.
+class AppContainer : public ProviderGroup, public RequestContext
 {
     Q_OBJECT
 public:
     explicit AppContainer(QObject* parent = nullptr);
     ~AppContainer() override;
+
+    // The request context: the setting "api.baseUrl" of the settings holder (the built-in
+    // address while the settings are loading; a failed load is thrown); the token holder's token,
+    // or while it holds none, the token of the sign-in in progress; the signed-in session's
+    // tenant and user.
+    QString baseUrl() override;
+    std::optional<QString> token() override;
+    int tenant() override;
+    std::optional<User> signedInUser() override;
 
     // The session token holder.
     AuthNotifier* authNotifierProvider();

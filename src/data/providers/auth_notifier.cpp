@@ -3,6 +3,7 @@
 #include "data/models/decimal_text.h"
 #include "data/models/ordered_text_map.h"
 #include "data/models/user.h"
+#include "data/platform/window_manager.h"
 #include "data/providers/app_container.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/settings_notifier2.h"
@@ -11,7 +12,6 @@
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
-#include "data/services/window_manager.h"
 #include "utils/app_logger.h"
 
 #include <QPointer>
@@ -48,12 +48,13 @@ QCoro::Task<> AuthNotifier::login(QString token)
 
 void AuthNotifier::logoff()
 {
-    // The sidebar opens and its setting is saved while the server access still holds the
-    // session's token; the view switches at once, and the token goes when that save is done.
-    ApiService* api = m_container->apiServiceProvider();
-    const QString token = api->token();
-    api->setToken(token);
-    api->clearStoredToken();
+    // The sidebar opens and its setting is saved while the session's token is still held, as
+    // the sign-in's token; the view switches at once, and that token goes when the save is done.
+    // The stored token goes at once.
+    const std::optional<QString> held = m_container->token();
+    const QString token = held.value_or(QString());
+    m_container->apiServiceProvider()->clearStoredToken();
+    m_container->signedInSession()->setSignInToken(held);
     SidebarProviders* sidebars = m_container->sidebars();
     QCoro::Task<> panelSaved = sidebars->rightSidebarCollapsedProvider()->setCollapsed();
     sidebars->rightSidebarWidthProvider()->setState(signedOutRightSidebarWidth);
@@ -64,11 +65,13 @@ void AuthNotifier::logoff()
 QCoro::Task<> AuthNotifier::_dropServerToken(QCoro::Task<> pendingSave, QString token)
 {
     QPointer<AuthNotifier> self(this);
-    QPointer<ApiService> api(m_container->apiServiceProvider());
     co_await std::move(pendingSave);
+    if (!self)
+        co_return;
     // A new sign-in meanwhile brought its own token: that one stays.
-    if (self && api && !self->state() && api->token() == token)
-        api->setToken(QString());
+    SignedInSession* session = self->m_container->signedInSession();
+    if (!self->state() && session->signInToken() == token)
+        session->setSignInToken(std::nullopt);
 }
 
 QCoro::Task<bool> AuthNotifier::refreshToken()

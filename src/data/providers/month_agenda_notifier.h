@@ -1,8 +1,7 @@
 #pragma once
 
 #include "data/models/agenda_month_response.h"
-#include "data/providers/async_value.h"
-#include "data/providers/state_notifier.h"
+#include "data/providers/async_list_notifier.h"
 
 #include <QDate>
 #include <QMetaObject>
@@ -20,7 +19,7 @@ class AgendaApiService;
 // forgotten, and replaced() tells the month calendar to fetch again. The agenda group resets it
 // when the token or the held user changes; it resets itself when the selected professional
 // changes once a fetch has run.
-class MonthAgendaNotifier : public StateNotifier<AsyncValue<AgendaMonthResponse>>
+class MonthAgendaNotifier : public LatestLoadNotifier<AgendaMonthResponse>
 {
     Q_OBJECT
 public:
@@ -42,5 +41,4 @@ private:
     AgendaApiService* m_service;
     StateNotifier<int>* m_professional;
     QMetaObject::Connection m_professionalWatch;
-    quint64 m_generation = 0;
 };

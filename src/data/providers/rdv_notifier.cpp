@@ -1,6 +1,7 @@
 #include "data/providers/rdv_notifier.h"
 
 #include "data/models/mother_object.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/agenda_state_rules.h"
 #include "data/providers/app_container.h"
@@ -10,7 +11,6 @@
 #include "data/services/agenda_api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
-#include "data/services/toast_host.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 
@@ -31,7 +31,7 @@ using RdvsValue = AsyncValue<AgendaRdvsResponse>;
 } // namespace
 
 RdvNotifier::RdvNotifier(AgendaProviders* agenda, QObject* parent)
-    : StateNotifier(RdvsValue::loading(), parent)
+    : LatestLoadNotifier(RdvsValue::loading(), parent)
     , m_agenda(agenda)
     , m_container(agenda->container())
 {
@@ -54,29 +54,23 @@ QCoro::Task<> RdvNotifier::reload()
 
 QCoro::Task<> RdvNotifier::_load()
 {
-    const quint64 generation = ++m_generation;
-    if (!state().isLoading())
-        setState(RdvsValue::loading());
-
     const auto [day1, day2] = AgendaStateRules::loadRange(
         m_agenda->selectedDateProvider()->state(), m_agenda->viewModeProvider()->state());
     const int professional = m_agenda->selectedProfessionalIdProvider()->state();
-    QPointer<RdvNotifier> self(this);
-    QString failure;
-    std::optional<AgendaRdvsResponse> reply;
-    try {
-        reply = co_await m_agenda->agendaApiService()->fetchDayOrWeekRdvs(day1, day2, professional);
-    } catch (const std::exception& error) {
-        failure = exceptionText(error);
-    }
-    if (!self || generation != m_generation)
+    QCoro::Task<std::optional<RdvsValue>> newest
+        = latest(m_agenda->agendaApiService()->fetchDayOrWeekRdvs(day1, day2, professional));
+    if (!state().isLoading())
+        setState(RdvsValue::loading());
+    std::optional<RdvsValue> answer = co_await std::move(newest);
+    if (!answer)
         co_return;
-    if (reply) {
-        _updateAuxiliaryProviders(*reply, day1);
-        m_lastReply = *reply;
-        setState(RdvsValue::data(std::move(*reply)));
+    if (answer->hasValue()) {
+        _updateAuxiliaryProviders(answer->value(), day1);
+        m_lastReply = answer->value();
+        setState(std::move(*answer));
         co_return;
     }
+    const QString failure = answer->error();
     AppLogger::error(QStringLiteral("Unable to fetchDayOrWeekRdvs!"));
     if (AgendaStateRules::isSessionExpired(failure)) {
         Helper::showSpinner(m_container, false);

@@ -3,8 +3,7 @@
 #include "data/models/agenda_rdvs_response.h"
 #include "data/models/period.h"
 #include "data/models/response.h"
-#include "data/providers/async_value.h"
-#include "data/providers/state_notifier.h"
+#include "data/providers/async_list_notifier.h"
 
 #include <QList>
 #include <QString>
@@ -36,7 +35,7 @@ class MotherObject;
 //
 // Made by AgendaProviders::rdvNotifierProvider() and dropped at logoff (the views that watch it go
 // with the main window); a view keeps it through a QPointer.
-class RdvNotifier : public StateNotifier<AsyncValue<AgendaRdvsResponse>>
+class RdvNotifier : public LatestLoadNotifier<AgendaRdvsResponse>
 {
     Q_OBJECT
 public:
@@ -108,5 +107,4 @@ private:
     AgendaProviders* m_agenda;
     AppContainer* m_container;
     std::optional<AgendaRdvsResponse> m_lastReply;
-    quint64 m_generation = 0;
 };

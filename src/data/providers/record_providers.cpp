@@ -12,7 +12,9 @@ RecordProviders::RecordProviders(AppContainer* container)
 
 EntityApiService* RecordProviders::entityApiServiceProvider()
 {
-    return lazy(m_entityApiService, [this] { return new EntityApiService(m_container, this); });
+    return lazy(m_entityApiService, [this] {
+        return new EntityApiService(m_container, m_container->apiServiceProvider(), this);
+    });
 }
 
 ReferenceDataRepository* RecordProviders::referenceDataRepositoryProvider()

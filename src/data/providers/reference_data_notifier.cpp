@@ -87,6 +87,9 @@ QCoro::Task<> ReferenceDataNotifier::_fetch()
                 QStringLiteral("reminder.nbrDayBefore"), QStringLiteral("30")),
             settings->getSetting<QString>(
                 QStringLiteral("reminder.nbrDayAfter"), QStringLiteral("90")));
+        // The lists are read for a signed-in user only.
+        if (!m_container->userProvider()->state())
+            throw ReferenceDataRepository::missingSessionError();
         fetched = co_await m_repository->fetchAllReferenceData(m_container, first, last);
     } catch (const std::exception& error) {
         failure = loadError(error);

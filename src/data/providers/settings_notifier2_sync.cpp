@@ -187,7 +187,8 @@ QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)
     QPointer<SettingsNotifier2> self(this);
     try {
         ApiService& api = _api();
-        api.setToken(token);
+        // The token holder publishes the token only once the settings are in place.
+        _session().setSignInToken(token);
         const std::optional<int> userId = _session().connectedUser().id;
         const std::optional<ServerSetting> row = co_await api.getObjectFromCondition<ServerSetting>(
             settingsTable, userRowCondition(userId.value_or(0)), &ServerSetting::fromJson);

@@ -41,10 +41,17 @@ void SignedInSession::setClientId(int id)
     emit changed();
 }
 
+void SignedInSession::setSignInToken(const std::optional<QString>& token)
+{
+    m_signInToken = token;
+    emit changed();
+}
+
 void SignedInSession::clear()
 {
     m_user.reset();
     m_tous.reset();
     m_clientId = 0;
+    m_signInToken.reset();
     emit changed();
 }

@@ -21,6 +21,8 @@ public:
     // keeps it.
     const User& connectedUser();
     void setConnectedUser(const User& user);
+    // The user the login window set; none before (connectedUser then answers the placeholder).
+    const std::optional<User>& signedInUser() const { return m_user; }
     // The placeholder "Tous" standing for all professionals together: made on first use, with
     // the tenant of that moment, and kept for the life of the session.
     const User& userTous();
@@ -32,14 +34,20 @@ public:
     int clientId() const { return m_clientId; }
     void setClientId(int id);
 
+    // The token of the sign-in in progress: the login window reads the user's settings with it
+    // before the token holder publishes the token. Logging off forgets it.
+    const std::optional<QString>& signInToken() const { return m_signInToken; }
+    void setSignInToken(const std::optional<QString>& token);
+
     // Whether a user or a tenant has been set since the session began.
     bool isSignedIn() const { return m_user.has_value() || m_clientId != 0; }
-    // Back to the state before any sign-in: no user, tenant 0, the placeholder and every cache of
-    // the user forgotten.
+    // Back to the state before any sign-in: no user, tenant 0, no sign-in token, the placeholder
+    // and every cache of the user forgotten.
     void clear();
 
 private:
     std::optional<User> m_user;
     std::optional<User> m_tous;
     int m_clientId = 0;
+    std::optional<QString> m_signInToken;
 };

@@ -2,11 +2,10 @@
 
 #include "data/models/mother_object.h"
 #include "data/models/response.h"
-#include "data/providers/app_container.h"
-#include "data/providers/signed_in_session.h"
 #include "data/services/agenda_day_hours.h"
 #include "data/services/app_exception.h"
 #include "data/services/logged_body.h"
+#include "data/services/request_context.h"
 #include "data/services/service_request.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
@@ -54,37 +53,23 @@ template<typename T> QCoro::Task<T> logged(QCoro::Task<T> work, QString context)
 }
 } // namespace
 
-AgendaApiService::AgendaApiService(AppContainer* container, QObject* parent)
+AgendaApiService::AgendaApiService(RequestContext* context, QObject* parent)
     : QObject(parent)
-    , m_container(container)
+    , m_context(context)
 { }
-
-QString AgendaApiService::authorization() const
-{
-    const std::optional<QString> token
-        = m_container ? m_container->authTokenProvider()->state() : std::nullopt;
-    if (!token || token->isEmpty())
-        return QString();
-    return QStringLiteral("Bearer ") + *token;
-}
-
-int AgendaApiService::_clientId() const
-{
-    return m_container ? m_container->signedInSession()->clientId() : 0;
-}
 
 HttpClient::Headers AgendaApiService::_headers() const
 {
-    return ServiceRequest::headers(authorization());
+    return RequestHeaders::json(m_context);
 }
 
 QCoro::Task<AgendaRdvsResponse> AgendaApiService::fetchDayOrWeekRdvs(
     QString firstDay, QString lastDay, int professionalId)
 {
-    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/agenda/client/")
-        + QString::number(_clientId()) + QStringLiteral("/prof/") + QString::number(professionalId)
-        + QStringLiteral("/day1/") + firstDay + QStringLiteral("/day2/") + lastDay
-        + QStringLiteral("/rdvs");
+    const QString url = m_context->baseUrl() + QStringLiteral("/agenda/client/")
+        + QString::number(m_context->tenant()) + QStringLiteral("/prof/")
+        + QString::number(professionalId) + QStringLiteral("/day1/") + firstDay
+        + QStringLiteral("/day2/") + lastDay + QStringLiteral("/rdvs");
     AppLogger::info(url);
     co_return co_await logged(_fetchRdvs(url), QStringLiteral("Error fetching daily Rdvs: "));
 }
@@ -109,9 +94,10 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::fetchMonthAgenda(int professi
         + QStringLiteral("%1-%2")
               .arg(date.month(), 2, 10, QLatin1Char('0'))
               .arg(date.day(), 2, 10, QLatin1Char('0'));
-    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/agenda/client/")
-        + QString::number(_clientId()) + QStringLiteral("/prof/") + QString::number(professionalId)
-        + QStringLiteral("/day1/") + day + QStringLiteral("/month");
+    const QString url = m_context->baseUrl() + QStringLiteral("/agenda/client/")
+        + QString::number(m_context->tenant()) + QStringLiteral("/prof/")
+        + QString::number(professionalId) + QStringLiteral("/day1/") + day
+        + QStringLiteral("/month");
     AppLogger::info(url);
     co_return co_await logged(_fetchMonth(url), QStringLiteral("Error fetching agenda: "));
 }
@@ -173,7 +159,7 @@ QCoro::Task<Response> AgendaApiService::_saveMany(
     Json body = Json::object();
     body["table"] = toStdString(tableOf(*className));
     body["object"] = std::move(objects);
-    body["id_client"] = _clientId();
+    body["id_client"] = m_context->tenant();
     co_return co_await logged(_post(QStringLiteral("/objects/save"), std::move(body),
                                   QStringLiteral("✅ List d'Objects  mis à jour sur le serveur")),
         QStringLiteral("Error saving object: "));
@@ -184,7 +170,7 @@ QCoro::Task<Response> AgendaApiService::_post(QString path, Json body, QString s
     AppLogger::info(QStringLiteral("Objet à sauvegarder:"));
     AppLogger::info(loggedBody(body));
     const HttpReply reply = co_await m_http.post(
-        Helper::baseUrl(m_container) + path, _headers(), QByteArray::fromStdString(body.dump()));
+        m_context->baseUrl() + path, _headers(), QByteArray::fromStdString(body.dump()));
     Response response = envelopeOf(reply, QStringLiteral("Failed to save object: HTTP status "));
     AppLogger::info(success);
     co_return response;
@@ -202,8 +188,8 @@ QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id
     AppLogger::info(className);
     const QString table = tableOf(className);
     co_return co_await logged(
-        _delete(Helper::baseUrl(m_container) + QStringLiteral("/object/") + table
-                + QStringLiteral("/id/") + id,
+        _delete(
+            m_context->baseUrl() + QStringLiteral("/object/") + table + QStringLiteral("/id/") + id,
             QStringLiteral("✅ Object ") + id + QStringLiteral(" supprimé sur le serveur")),
         QStringLiteral("Error deleting object: "));
 }

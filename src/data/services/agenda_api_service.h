@@ -15,19 +15,19 @@
 #include <memory>
 #include <optional>
 
-class AppContainer;
 class MotherObject;
+class RequestContext;
 
 // The agenda's reads and writes: a professional's appointments for a range of days or a month,
 // and the saves and deletes of agenda rows. Every request goes to the base address, with the token
-// and the tenant, that the container holds when it is sent. Every failure (401, any status but 200,
-// network, reading) is logged and thrown as an AppException.
+// and the tenant, that the request context holds when it is sent. Every failure (401, any status
+// but 200, network, reading) is logged and thrown as an AppException.
 class AgendaApiService : public QObject
 {
     Q_OBJECT
 public:
-    // `container` gives the token; it outlives the service.
-    explicit AgendaApiService(AppContainer* container, QObject* parent = nullptr);
+    // `context` gives the address, the token and the tenant; it outlives the service.
+    explicit AgendaApiService(RequestContext* context, QObject* parent = nullptr);
 
     // GET /agenda/client/{tenant}/prof/{id}/day1/{first}/day2/{last}/rdvs; the day texts are
     // sent as given.
@@ -43,9 +43,6 @@ public:
     // DELETE /object/{table}/id/{id}: removes the row outright (agenda periods).
     QCoro::Task<Response> deleteObject(const MotherObject& record);
 
-    // "Bearer " + the token holder's token, or the empty text without a token.
-    QString authorization() const;
-
 private:
     QCoro::Task<AgendaRdvsResponse> _fetchRdvs(QString url);
     QCoro::Task<AgendaMonthResponse> _fetchMonth(QString url);
@@ -56,9 +53,7 @@ private:
     QCoro::Task<Response> _post(QString path, Json body, QString success);
     QCoro::Task<Response> _delete(QString url, QString success);
     HttpClient::Headers _headers() const;
-    // The tenant of the container's signed-in session.
-    int _clientId() const;
 
-    AppContainer* m_container;
+    RequestContext* m_context;
     HttpClient m_http;
 };

@@ -6,12 +6,11 @@
 #include "data/models/read_errors.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
-#include "data/providers/app_container.h"
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 #include "data/services/app_exception.h"
 #include "data/services/key_value_store.h"
+#include "data/services/request_context.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 #include <QDateTime>
@@ -76,9 +75,9 @@ QByteArray jsonBody(const Json& body)
 }
 } // namespace
 
-ApiService::ApiService(AppContainer* container, QObject* parent)
+ApiService::ApiService(RequestContext* context, QObject* parent)
     : QObject(parent)
-    , m_container(container)
+    , m_context(context)
 { }
 
 ApiService::~ApiService() = default;
@@ -117,22 +116,15 @@ quint64 ApiService::conditionHash(const QString& condition)
     return hash;
 }
 
-QString ApiService::token() const
+QString ApiService::_cacheKey(const QString& table, const QString& condition) const
 {
-    const QString held = _holderToken();
-    return held.isEmpty() ? m_token : held;
-}
-
-void ApiService::setToken(const QString& token)
-{
-    m_token = token;
+    return cacheKey(
+        table, condition, m_context->baseUrl(), m_context->tenant(), m_context->userId());
 }
 
 HttpClient::Headers ApiService::_headers() const
 {
-    return { { QByteArrayLiteral("Authorization"),
-                 QByteArrayLiteral("Bearer ") + token().toUtf8() },
-        { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
+    return RequestHeaders::json(m_context);
 }
 
 QCoro::Task<> ApiService::_readList(QString table, QString condition, int limit, RowReader readRow)
@@ -164,16 +156,15 @@ QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int l
     body["table"] = toStdString(table);
     body["condition"] = toStdString(condition);
     body["limit"] = limit;
-    const HttpReply reply
-        = co_await m_http.post(_baseUrl() + QStringLiteral("/objects"), _headers(), jsonBody(body));
+    const HttpReply reply = co_await m_http.post(
+        m_context->baseUrl() + QStringLiteral("/objects"), _headers(), jsonBody(body));
     const Response response = _processResponse(reply, QStringLiteral("GetList ") + table);
     co_return response.data.value_or(Json());
 }
 
 QCoro::Task<std::optional<Json>> ApiService::_fetchObject(QString table, QString condition)
 {
-    const QString key = cacheKey(table, condition, Helper::baseUrl(), currentClientId(),
-        Helper::connectedUser().id.value_or(0));
+    const QString key = _cacheKey(table, condition);
     if (const std::optional<Json> cached = freshRow(requireCache().get(key))) {
         AppLogger::info(QStringLiteral("⚡ [Offline Cache] ") + key);
         co_return cached;
@@ -181,8 +172,8 @@ QCoro::Task<std::optional<Json>> ApiService::_fetchObject(QString table, QString
     Json body = Json::object();
     body["table"] = toStdString(table);
     body["condition"] = toStdString(condition);
-    const HttpReply reply
-        = co_await m_http.post(_baseUrl() + QStringLiteral("/object"), _headers(), jsonBody(body));
+    const HttpReply reply = co_await m_http.post(
+        m_context->baseUrl() + QStringLiteral("/object"), _headers(), jsonBody(body));
     const Response response
         = _processResponse(reply, QStringLiteral("getObjectFromCondition ") + table);
     if (!response.success || !response.data || response.data->is_null())
@@ -208,7 +199,7 @@ QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString tab
     Response response;
     try {
         const HttpReply reply = co_await m_http.post(
-            _baseUrl() + QStringLiteral("/object/save"), _headers(), payload);
+            m_context->baseUrl() + QStringLiteral("/object/save"), _headers(), payload);
         response = _processResponse(reply, QStringLiteral("Save ") + table);
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
@@ -269,12 +260,8 @@ void ApiService::clearStoredToken()
 QCoro::Task<RefreshResponse> ApiService::callRefreshApi()
 {
     try {
-        const HttpClient::Headers headers { { QByteArrayLiteral("Authorization"),
-                                                QByteArrayLiteral("Bearer ")
-                                                    + _holderToken().toUtf8() },
-            { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
         const HttpReply reply = co_await m_http.post(
-            _baseUrl() + QStringLiteral("/auth/refresh"), headers, std::nullopt);
+            m_context->baseUrl() + QStringLiteral("/auth/refresh"), _headers(), std::nullopt);
         if (reply.status != 200)
             co_return RefreshResponse {};
         const Json body = JsonText::parse(bodyText(reply));
@@ -311,16 +298,4 @@ void ApiService::_logUnreadableRow(
     AppLogger::error(QStringLiteral("⚠️ Impossible de parser un objet : ") + table
         + QStringLiteral(" (id ") + (id ? JsonRead::textForm(*id) : QString())
         + QStringLiteral(") : ") + exceptionText(error));
-}
-
-QString ApiService::_baseUrl() const
-{
-    return Helper::baseUrl(m_container);
-}
-
-QString ApiService::_holderToken() const
-{
-    if (!m_container)
-        return {};
-    return m_container->authTokenProvider()->state().value_or(QString());
 }

@@ -15,10 +15,10 @@
 #include <functional>
 #include <optional>
 
-class AppContainer;
 class KeyValueStore;
 class MotherObject;
 class Response;
+class RequestContext;
 
 // The one road by which screens list, read and save rows of any server table. Lists and single
 // rows are read from the reply envelope; single rows go through the response cache "api_cache";
@@ -30,8 +30,9 @@ class ApiService : public QObject
 public:
     static constexpr std::chrono::seconds cacheLifetime { 7200 };
 
-    // `container` gives the token holder; it outlives the service.
-    explicit ApiService(AppContainer* container, QObject* parent = nullptr);
+    // `context` gives the address, the token, the tenant and the user of every request and of
+    // the cache keys; it outlives the service.
+    explicit ApiService(RequestContext* context, QObject* parent = nullptr);
     ~ApiService() override;
 
     // Opens the response cache in `folder` for the rest of the run (held by the Environment).
@@ -47,10 +48,7 @@ public:
     // The number in a cache key: a hash of a text, the same in every run.
     static quint64 conditionHash(const QString& condition);
 
-    // The token holder's token when it holds one, else the token set here.
-    QString token() const;
-    void setToken(const QString& token);
-    // "Authorization": "Bearer " + token, then "Content-Type": "application/json".
+    // The headers of the data requests (RequestHeaders::json of the context).
     HttpClient::Headers _headers() const;
 
     // The rows of `table` under `condition`: POST /objects. A reply whose "data" is not a list
@@ -91,7 +89,7 @@ public:
     // Forgets the kept token (at log-off).
     void clearStoredToken();
 
-    // Asks for a new access token: POST /auth/refresh with the token holder's token. Never
+    // Asks for a new access token: POST /auth/refresh with the context's token. Never
     // throws: every failure is logged and answered as not successful.
     QCoro::Task<RefreshResponse> callRefreshApi();
 
@@ -112,13 +110,11 @@ private:
     static Response _processResponse(const HttpReply& reply, const QString& what);
     static void _logUnreadableRow(
         const QString& table, const Json& row, const std::exception& error);
-    // The base address and the token of this service's own container, read at each request.
-    QString _baseUrl() const;
-    QString _holderToken() const;
+    // The key of a cached row under the context's address, tenant and user.
+    QString _cacheKey(const QString& table, const QString& condition) const;
 
-    AppContainer* m_container;
+    RequestContext* m_context;
     HttpClient m_http;
-    QString m_token;
     std::optional<QString> m_storedAuthToken;
 };
 

@@ -6,20 +6,18 @@
 #include "data/models/read_errors.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
-#include "data/providers/app_container.h"
-#include "data/providers/signed_in_session.h"
 #include "data/services/app_exception.h"
+#include "data/services/request_context.h"
 #include "data/services/service_request.h"
 #include "utils/app_logger.h"
-#include "utils/helper.h"
 
 QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
 {
     try {
         const HttpClient::Headers headers { { QByteArrayLiteral("Content-Type"),
             QByteArrayLiteral("application/json") } };
-        const HttpReply reply = co_await m_http.get(
-            Helper::baseUrl(m_container) + QStringLiteral("/version"), headers);
+        const HttpReply reply
+            = co_await m_http.get(m_context->baseUrl() + QStringLiteral("/version"), headers);
         AppLogger::info(QString::number(reply.status));
         if (reply.status != 200)
             co_return std::nullopt;
@@ -41,11 +39,10 @@ QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
 QCoro::Task<> ApiService::logActivity(QString action, QString description, int recordId,
     QString label, QString resource, QString recordName)
 {
-    SignedInSession* session = m_container ? m_container->signedInSession() : nullptr;
-    const User user = session ? session->connectedUser() : Helper::connectedUser();
+    const User user = m_context->signedInUser().value_or(User());
     Log row;
     row.id = 0;
-    row.idClient = session ? session->clientId() : 0;
+    row.idClient = m_context->tenant();
     row.idUser = user.id;
     row.action = action;
     row.resource = resource;

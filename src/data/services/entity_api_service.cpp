@@ -5,13 +5,12 @@
 #include "data/models/item.h"
 #include "data/models/json_readers.h"
 #include "data/models/read_errors.h"
-#include "data/providers/app_container.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
+#include "data/services/request_context.h"
 #include "data/services/service_request.h"
 #include "utils/app_logger.h"
-#include "utils/helper.h"
 
 #include <QPointer>
 
@@ -53,23 +52,24 @@ void appendRead(QList<std::shared_ptr<Entity>>& records, const Json& row, const 
             + exceptionText(error));
     }
 }
-
-// Writes the read of a record to the activity log, without waiting for it.
-void logRead(AppContainer* container, const QString& description, int id, const QString& label,
-    const QString& resource, const QString& name)
-{
-    QPointer<ApiService> api = container ? container->apiServiceProvider() : nullptr;
-    if (!api)
-        return;
-    runDetached(api->logActivity(QStringLiteral("READ"), description, id, label, resource, name),
-        QStringLiteral("Journal d'activité"));
-}
 } // namespace
 
-EntityApiService::EntityApiService(AppContainer* container, QObject* parent)
+EntityApiService::EntityApiService(
+    RequestContext* context, ApiService* activityLog, QObject* parent)
     : QObject(parent)
-    , m_container(container)
+    , m_context(context)
+    , m_activityLog(activityLog)
 { }
+
+void EntityApiService::_logRead(const QString& description, int id, const QString& label,
+    const QString& resource, const QString& name)
+{
+    if (!m_activityLog)
+        return;
+    runDetached(
+        m_activityLog->logActivity(QStringLiteral("READ"), description, id, label, resource, name),
+        QStringLiteral("Journal d'activité"));
+}
 
 QString EntityApiService::encodeUriComponent(const QString& text)
 {
@@ -90,7 +90,7 @@ QString EntityApiService::encodeUriComponent(const QString& text)
 
 HttpClient::Headers EntityApiService::_headers() const
 {
-    return ServiceRequest::headers(ServiceRequest::bearer(m_container));
+    return RequestHeaders::json(m_context);
 }
 
 QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::searchEntity(
@@ -111,7 +111,7 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::searchEntity(
 QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
     QString criteria, QString kind)
 {
-    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/entity/") + kind
+    const QString url = m_context->baseUrl() + QStringLiteral("/entity/") + kind
         + QStringLiteral("/criteria/") + encodeUriComponent(criteria);
     const HttpReply reply = co_await m_http.get(url, _headers());
     QList<std::shared_ptr<Entity>> records;
@@ -156,8 +156,8 @@ QCoro::Task<std::shared_ptr<Entity>> EntityApiService::getSimpleEntity(QString k
 
 QCoro::Task<std::shared_ptr<Entity>> EntityApiService::_readEntity(QString kind, int id)
 {
-    const QString url = Helper::baseUrl(m_container) + QStringLiteral("/entity/") + kind
-        + QLatin1Char('/') + QString::number(id);
+    const QString url = m_context->baseUrl() + QStringLiteral("/entity/") + kind + QLatin1Char('/')
+        + QString::number(id);
     const QPointer<EntityApiService> self(this);
     const HttpReply reply = co_await m_http.get(url, _headers());
     if (reply.status == 401) {
@@ -184,20 +184,20 @@ std::shared_ptr<Entity> EntityApiService::_readAndLog(const QString& kind, int i
 {
     if (kind == QLatin1String("person")) {
         auto contact = std::make_shared<Contact>(Contact::fromJson(data));
-        logRead(m_container, QStringLiteral("Consultation de la fiche contact"), id,
-            QStringLiteral("CONTACT"), kind, contact->getFullname());
+        _logRead(QStringLiteral("Consultation de la fiche contact"), id, QStringLiteral("CONTACT"),
+            kind, contact->getFullname());
         return contact;
     }
     if (kind == QLatin1String("company")) {
         auto company = std::make_shared<Company>(Company::fromJson(data));
-        logRead(m_container, QStringLiteral("Consultation de la fiche entreprise"), id,
+        _logRead(QStringLiteral("Consultation de la fiche entreprise"), id,
             QStringLiteral("COMPANY"), kind, company->name.value_or(QString()));
         return company;
     }
     if (kind == QLatin1String("product")) {
         auto item = std::make_shared<Item>(Item::fromJson(data));
-        logRead(m_container, QStringLiteral("Consultation de la fiche produit"), id,
-            QStringLiteral("PRODUCT"), kind, item->name.value_or(QString()));
+        _logRead(QStringLiteral("Consultation de la fiche produit"), id, QStringLiteral("PRODUCT"),
+            kind, item->name.value_or(QString()));
         return item;
     }
     AppLogger::error(QStringLiteral("Resource inconnue pour getSimpleEntity: ") + kind);
@@ -220,7 +220,7 @@ QCoro::Task<Case> EntityApiService::_readCase(Case record)
 {
     const QString id = QString::number(*record.id);
     const HttpReply reply = co_await m_http.get(
-        Helper::baseUrl(m_container) + QStringLiteral("/entity/case/detail/") + id, _headers());
+        m_context->baseUrl() + QStringLiteral("/entity/case/detail/") + id, _headers());
     if (reply.status == 401) {
         AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."));
         co_return record;

@@ -5,24 +5,27 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
 #include <memory>
 
-class AppContainer;
+class ApiService;
 class Entity;
+class RequestContext;
 
 // The dedicated reads of contacts, companies and products ("person", "company", "product"):
 // the search by a text, one record by id, and a case with its detail. Every request goes to the
-// base address and carries the token of the container's token holder, both read when it is sent.
+// base address and carries the token of the request context, both read when it is sent.
 class EntityApiService : public QObject
 {
     Q_OBJECT
 public:
-    // `container` gives the token; it outlives the service.
-    explicit EntityApiService(AppContainer* container, QObject* parent = nullptr);
+    // `context` gives the address and the token; it outlives the service. The reads of single
+    // records are written to the activity log through `activityLog` while it exists.
+    EntityApiService(RequestContext* context, ApiService* activityLog, QObject* parent = nullptr);
 
     // The records of `kind` whose names, phone or e-mail hold `criteria`, read as Contact,
     // Company or Item. A criteria text under 3 characters answers an empty list without a
@@ -47,6 +50,10 @@ private:
     std::shared_ptr<Entity> _readAndLog(const QString& kind, int id, const Json& data);
     HttpClient::Headers _headers() const;
 
-    AppContainer* m_container;
+    void _logRead(const QString& description, int id, const QString& label, const QString& resource,
+        const QString& name);
+
+    RequestContext* m_context;
+    QPointer<ApiService> m_activityLog;
     HttpClient m_http;
 };

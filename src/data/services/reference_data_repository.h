@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/reference_data.h"
+#include "data/services/app_exception.h"
 #include "data/services/http_client.h"
 
 #include <QObject>
@@ -8,7 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
-class AppContainer;
+class RequestContext;
 
 // The reference lists that every view reads after login, for a window of dates.
 class ReferenceDataRepository : public QObject
@@ -17,15 +18,18 @@ class ReferenceDataRepository : public QObject
 public:
     explicit ReferenceDataRepository(QObject* parent = nullptr);
 
-    // GET /initialObjects/date1/{first}/date2/{last} with the token of `container`, read whole by
-    // ReferenceData::fromApiResponse. Throws "Token ou ClientId manquant pour l'appel API."
-    // before any request when the container holds no token or no signed-in user; every other
-    // failure (401, any status but 200, network, reading) is logged and thrown.
+    // GET /initialObjects/date1/{first}/date2/{last} with the address and the token of
+    // `context`, read whole by ReferenceData::fromApiResponse. Throws missingSessionError()
+    // before any request when there is no context or it holds no token; every other failure
+    // (401, any status but 200, network, reading) is logged and thrown.
     QCoro::Task<ReferenceData> fetchAllReferenceData(
-        AppContainer* container, QString firstDay, QString lastDay);
+        RequestContext* context, QString firstDay, QString lastDay);
+
+    // "Token ou ClientId manquant pour l'appel API.", not logged.
+    static AppException missingSessionError();
 
 private:
-    QCoro::Task<ReferenceData> _fetch(QString url, QString authorization);
+    QCoro::Task<ReferenceData> _fetch(QString url, HttpClient::Headers headers);
 
     HttpClient m_http;
 };

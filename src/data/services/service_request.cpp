@@ -2,22 +2,8 @@
 
 #include "data/models/json_text.h"
 #include "data/models/read_errors.h"
-#include "data/providers/app_container.h"
 
 namespace ServiceRequest {
-
-HttpClient::Headers headers(const QString& authorization)
-{
-    return { { QByteArrayLiteral("Authorization"), authorization.toUtf8() },
-        { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
-}
-
-QString bearer(AppContainer* container)
-{
-    const std::optional<QString> token
-        = container ? container->authTokenProvider()->state() : std::nullopt;
-    return QStringLiteral("Bearer ") + token.value_or(QString());
-}
 
 Json decode(const HttpReply& reply)
 {

@@ -3,17 +3,9 @@
 #include "data/models/json.h"
 #include "data/services/http_client.h"
 
-#include <QString>
-
-class AppContainer;
-
 // What the record services share for their requests.
 namespace ServiceRequest {
 
-// "Authorization": `authorization`, then "Content-Type": "application/json".
-HttpClient::Headers headers(const QString& authorization);
-// "Bearer " + the token that `container`'s token holder holds now ("Bearer " alone without one).
-QString bearer(AppContainer* container);
 // The body of a reply decoded as JSON through JsonText (bounded nesting and size); throws
 // JsonTypeError when it is not JSON or passes those bounds.
 Json decode(const HttpReply& reply);

@@ -1,6 +1,6 @@
 #include "data/services/update_launcher.h"
 
-#include "data/services/process_launcher.h"
+#include "data/platform/process_launcher.h"
 
 QString UpdateLauncher::handlerProgram()
 {

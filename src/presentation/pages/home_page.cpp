@@ -2,6 +2,7 @@
 
 #include "data/models/decimal_text.h"
 #include "data/models/ordered_text_map.h"
+#include "data/platform/window_manager.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
@@ -20,7 +21,6 @@
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "data/services/wait_at_most.h"
-#include "data/services/window_manager.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
 #include "presentation/widgets/left_sidebar/left_sidebar_content.h"

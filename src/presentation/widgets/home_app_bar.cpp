@@ -2,6 +2,7 @@
 
 #include "config/themes/visual_theme.h"
 #include "data/models/ordered_text_map.h"
+#include "data/platform/window_manager.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
@@ -10,7 +11,6 @@
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/detached_task.h"
-#include "data/services/window_manager.h"
 #include "presentation/widgets/app_icon.h"
 #include "presentation/widgets/flag_painter.h"
 #include "presentation/widgets/language_selector.h"

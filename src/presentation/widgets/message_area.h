@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/toast_host.h"
+#include "data/platform/toast_host.h"
 
 #include <QWidget>
 

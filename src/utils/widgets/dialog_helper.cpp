@@ -1,7 +1,7 @@
 #include "utils/widgets/dialog_helper.h"
 
+#include "data/platform/dialog_presenter.h"
 #include "data/providers/tab_notifier.h"
-#include "data/services/dialog_presenter.h"
 #include "utils/app_logger.h"
 
 QCoro::Task<bool> DialogHelper::showConfirmationDialog(QWidget* context, QString title,

@@ -1,6 +1,6 @@
 #include "utils/widgets/dialog_opener.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 DialogOpener* DialogOpener::instance()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/dialog_presenter.h"
+#include "data/platform/dialog_presenter.h"
 
 // The dialogs of the program as Qt widgets, opened window-modal over the window of the asking
 // view. Start-up installs one.

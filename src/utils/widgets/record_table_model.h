@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/providers/async_value.h"
-#include "data/providers/state_notifier.h"
+#include "data/providers/async_list_notifier.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -11,9 +10,6 @@
 
 #include <functional>
 #include <utility>
-
-// A list of records loaded asynchronously: loading, the list, or the failure's text.
-template<typename T> using AsyncListNotifier = StateNotifier<AsyncValue<QList<T>>>;
 
 // One column of a table of records: its header, how a record's cell reads, and its alignment.
 // `sortValue`, when given, is what the column sorts by (Qt::UserRole); otherwise the shown value.

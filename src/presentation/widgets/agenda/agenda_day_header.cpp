@@ -2,6 +2,7 @@
 
 #include "data/models/ordered_text_map.h"
 #include "data/models/reference_data.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/rdv_notifier.h"
@@ -10,7 +11,6 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/detached_task.h"
-#include "data/services/toast_host.h"
 #include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"

@@ -1,13 +1,12 @@
 #include "presentation/widgets/agenda/agenda_day_save.h"
 
+#include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/signed_in_session.h"
-#include "data/services/toast_host.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 #include <QPointer>
@@ -51,7 +50,7 @@ AgendaViewRules::DayStamp stampNow(AppContainer* container)
     const bool everybody = followedKey.isEmpty() || followedKey == QLatin1String("Tous")
         || followed->id.value_or(0) == 0;
     return { signedIn.id.value_or(0), everybody ? signedIn.key : followedKey,
-        container->agenda()->selectedProfessionalIdProvider()->state(), currentClientId(),
+        container->agenda()->selectedProfessionalIdProvider()->state(), container->tenant(),
         Helper::updateDate() };
 }
 

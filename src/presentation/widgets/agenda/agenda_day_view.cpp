@@ -1,6 +1,7 @@
 #include "presentation/widgets/agenda/agenda_day_view.h"
 
 #include "data/models/reference_data.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/multi_day_notifier.h"
@@ -12,14 +13,12 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/services/detached_task.h"
-#include "data/services/toast_host.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
 #include "presentation/widgets/agenda/agenda_reference.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "presentation/widgets/agenda/day_column.h"
 #include "presentation/widgets/agenda/time_periods.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
 
@@ -387,7 +386,7 @@ void AgendaDayView::saveMessage()
     day.dayMessage = m_message->toPlainText();
     // A placeholder day (tenant 0) is filed under the signed-in tenant, never as a shared row.
     if (day.idClient == 0)
-        day.idClient = currentClientId();
+        day.idClient = m_container->tenant();
     QPointer<RdvNotifier> rdvs(m_container->agenda()->rdvNotifierProvider());
     runDetached(
         [](QPointer<RdvNotifier> holder, DayTemplate saved) -> QCoro::Task<> {

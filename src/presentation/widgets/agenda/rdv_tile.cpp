@@ -2,6 +2,7 @@
 
 #include "config/themes/visual_theme.h"
 #include "data/models/reference_data.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/rdv_notifier.h"
@@ -14,7 +15,6 @@
 #include "data/providers/view_mode.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
-#include "data/services/toast_host.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
 #include "presentation/widgets/agenda/coloured_menu_action.h"

@@ -1,6 +1,7 @@
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 
 #include "data/models/user.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/rdv_notifier.h"
@@ -11,12 +12,10 @@
 #include "data/providers/view_mode.h"
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
-#include "data/services/toast_host.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
 #include "presentation/widgets/agenda/period_settings_dialog.h"
 #include "presentation/widgets/agenda/rdv_tile.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 
@@ -612,7 +611,7 @@ void RendezVousGrid::_savePeriod(const Period& slot, const QString& periodName,
     Helper::showSpinner(m_container, true, QStringLiteral("Planification des périodes..."));
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    const SaveStamp stamp { currentClientId(), Helper::connectedUser().id.value_or(0), now };
+    const SaveStamp stamp { m_container->tenant(), Helper::connectedUser().id.value_or(0), now };
     const std::optional<QList<Period>> planned
         = PeriodPlanning::plan(slot, request, types, m_inputs.dayTemplate, stamp);
     if (!planned) {

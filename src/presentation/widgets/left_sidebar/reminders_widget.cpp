@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
 #include "data/providers/record_providers.h"
@@ -11,7 +12,6 @@
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
-#include "data/services/toast_host.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
@@ -21,7 +21,6 @@
 #include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/report/report_file.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_helper.h"
 #include "utils/widgets/dialog_outcome.h"
@@ -329,11 +328,11 @@ QCoro::Task<> RemindersWidget::_deleteReminder(Reminder reminder)
     co_await self->_saveReminder(std::move(deleted));
 }
 
-Reminder RemindersWidget::newReminder(const QDateTime& now)
+Reminder RemindersWidget::newReminder(const QDateTime& now, int tenant)
 {
     Reminder reminder;
     reminder.id = 0;
-    reminder.idClient = currentClientId();
+    reminder.idClient = tenant;
     reminder.isDeleted = 0;
     reminder.acknowledgeReminder = 0;
     reminder.subject = QString();
@@ -349,7 +348,7 @@ Reminder RemindersWidget::newReminder(const QDateTime& now)
 
 QCoro::Task<> RemindersWidget::_addReminder()
 {
-    Reminder created = newReminder(m_clock());
+    Reminder created = newReminder(m_clock(), m_container->tenant());
     co_await _editReminder(std::move(created));
 }
 

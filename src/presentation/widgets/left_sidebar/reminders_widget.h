@@ -83,7 +83,7 @@ public:
     bool _isOverdue(const std::optional<QString>& date, const std::optional<QString>& time) const;
 
     // The new reminder that "Ajouter un rappel" hands to the editor at `now`.
-    static Reminder newReminder(const QDateTime& now);
+    static Reminder newReminder(const QDateTime& now, int tenant);
 
 private:
     QWidget* _buildHeader();

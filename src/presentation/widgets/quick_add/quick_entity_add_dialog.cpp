@@ -3,6 +3,7 @@
 #include "config/themes/visual_theme.h"
 #include "data/models/decimal_text.h"
 #include "data/models/user.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
@@ -10,14 +11,12 @@
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
-#include "data/services/toast_host.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/widgets/app_icon.h"
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "presentation/widgets/quick_add/quick_extra_info_dialog.h"
 #include "presentation/widgets/record/record_icons.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/horizontal_rule.h"
@@ -343,7 +342,7 @@ QCoro::Task<> QuickEntityAddDialog::_addExtraInfo()
                              bundle->lstTypes, _getResourceType(), Helper::language())
                                 : QList<std::pair<QString, QString>>();
     QPointer<QuickExtraInfoDialog> dialog
-        = new QuickExtraInfoDialog(choices, _getResourceType(), this);
+        = new QuickExtraInfoDialog(choices, _getResourceType(), m_container->tenant(), this);
     const int result = co_await openAndAwaitResult(dialog);
     if (!self || !dialog || result != QDialog::Accepted)
         co_return;
@@ -372,7 +371,7 @@ QCoro::Task<> QuickEntityAddDialog::_addProduct()
     // A product without a sale price gives a line at 0.
     line.price = product.priceUnitSell.value_or(0.0);
     line.tickler = 1;
-    line.idClient = currentClientId();
+    line.idClient = m_container->tenant();
     line.isDeleted = 0;
     line.createDate = Helper::updateDate();
     line.updateDate = line.createDate;
@@ -409,7 +408,7 @@ Json QuickEntityAddDialog::_mainRow() const
     const QString now = Helper::nowWithTime();
     Json row = Json::object();
     row["id"] = 0;
-    row["id_client"] = currentClientId();
+    row["id_client"] = m_container->tenant();
     row["is_deleted"] = 0;
     row["userid_create"] = Helper::connectedUser().id.value_or(0);
     row["create_date"] = text(now);

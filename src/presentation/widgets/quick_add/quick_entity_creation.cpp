@@ -5,7 +5,6 @@
 #include "data/providers/app_container.h"
 #include "data/services/api_service.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +25,7 @@ QCoro::Task<QuickEntityCreation::Result> QuickEntityCreation::run(Json record)
         ApiService* api = m_container->apiServiceProvider();
         const QString table = QuickAddRules::mainTable(m_kind);
         const Response response
-            = co_await api->saveMap(std::move(record), currentClientId(), table);
+            = co_await api->saveMap(std::move(record), m_container->tenant(), table);
         if (!response.success)
             co_return Result::failed;
         m_recordSaved = true;
@@ -66,7 +65,7 @@ QCoro::Task<QuickEntityCreation::Result> QuickEntityCreation::run(Json record)
 QCoro::Task<bool> QuickEntityCreation::_saveRow(Json row, QString table)
 {
     ApiService* api = m_container->apiServiceProvider();
-    const Response response = co_await api->saveMap(std::move(row), currentClientId(), table);
+    const Response response = co_await api->saveMap(std::move(row), m_container->tenant(), table);
     co_return response.success;
 }
 
@@ -75,7 +74,7 @@ Json QuickEntityCreation::_extraInfoRow(const ExtraInfo& info) const
     ExtraInfo row = info;
     row.idResource = m_ownerId;
     row.resource = QuickAddRules::extraInfoResource(m_kind);
-    row.idClient = currentClientId();
+    row.idClient = m_container->tenant();
     row.useridCreate = Helper::connectedUser().id;
     row.createDate = Helper::updateDate();
     row.updateDate = row.createDate;
@@ -87,7 +86,7 @@ Json QuickEntityCreation::_productRow(const ItemResource& line) const
     ItemResource row = line;
     row.idResource = m_ownerId;
     row.resource = QuickAddRules::productLineResource(m_kind);
-    row.idClient = currentClientId();
+    row.idClient = m_container->tenant();
     row.useridCreate = Helper::connectedUser().id;
     row.createDate = Helper::updateDate();
     row.updateDate = row.createDate;

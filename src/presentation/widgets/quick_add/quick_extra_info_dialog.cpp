@@ -3,7 +3,6 @@
 #include "data/models/user.h"
 #include "data/services/detached_task.h"
 #include "presentation/widgets/app_icon.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 
@@ -18,10 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QuickExtraInfoDialog::QuickExtraInfoDialog(
-    const QList<std::pair<QString, QString>>& choices, QString resource, QWidget* parent)
+QuickExtraInfoDialog::QuickExtraInfoDialog(const QList<std::pair<QString, QString>>& choices,
+    QString resource, int tenant, QWidget* parent)
     : QDialog(parent)
     , m_resource(std::move(resource))
+    , m_tenant(tenant)
     , m_description(new QComboBox(this))
     , m_value(new QLineEdit(this))
     , m_note(new QLineEdit(this))
@@ -77,7 +77,7 @@ ExtraInfo QuickExtraInfoDialog::value() const
     info.id = 0;
     info.idResource = 0;
     info.resource = m_resource;
-    info.idClient = currentClientId();
+    info.idClient = m_tenant;
     info.isDeleted = 0;
     info.createDate = Helper::updateDate();
     info.updateDate = info.createDate;

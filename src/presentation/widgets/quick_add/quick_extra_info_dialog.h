@@ -20,9 +20,10 @@ class QuickExtraInfoDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `choices` are (alias, name) pairs; `resource` is the code the information is kept under.
+    // `choices` are (alias, name) pairs; `resource` is the code the information is kept under;
+    // `tenant` the tenant of the new row.
     QuickExtraInfoDialog(const QList<std::pair<QString, QString>>& choices, QString resource,
-        QWidget* parent = nullptr);
+        int tenant, QWidget* parent = nullptr);
 
     QComboBox* descriptionBox() const { return m_description; }
     QLineEdit* valueField() const { return m_value; }
@@ -38,6 +39,7 @@ private:
     void _pickDate();
 
     QString m_resource;
+    int m_tenant;
     QComboBox* m_description;
     QLineEdit* m_value;
     QLineEdit* m_note;

@@ -2,13 +2,13 @@
 
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/session_notifier.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
-#include "data/services/toast_host.h"
 #include "presentation/kit/field_caption.h"
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/rdv_creation_dialog/quick_contact_edit_dialog.h"
@@ -25,9 +25,31 @@
 
 #include <vector>
 
+namespace {
+// The persons the server finds for `text`; a failure is logged here, whether or not the search
+// is still wanted when it ends, and passed on.
+QCoro::Task<QList<Contact>> searchPersonsNamed(EntityApiService* service, QString text)
+{
+    try {
+        const QList<std::shared_ptr<Entity>> records
+            = co_await service->searchEntity(std::move(text), QStringLiteral("person"));
+        QList<Contact> found;
+        for (const std::shared_ptr<Entity>& record : records) {
+            if (const auto contact = std::dynamic_pointer_cast<Contact>(record))
+                found.append(*contact);
+        }
+        co_return found;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur de recherche client: ") + exceptionText(error));
+        throw;
+    }
+}
+} // namespace
+
 ClientChooser::ClientChooser(AppContainer* container, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
+    , m_found(new AsyncListNotifier<Contact>(AsyncValue<QList<Contact>>::data({}), this))
     , m_search(new QLineEdit(this))
     , m_resultList(new QListWidget(this))
     , m_chipBox(new QWidget(this))
@@ -47,6 +69,7 @@ ClientChooser::ClientChooser(AppContainer* container, QWidget* parent)
     m_chipRow->addStretch();
     column->addWidget(m_chipBox);
     connect(m_search, &QLineEdit::textChanged, this, &ClientChooser::_onClientSearchChanged);
+    connect(m_found, &NotifierBase::changed, this, &ClientChooser::_showResults);
     connect(m_resultList, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { pick(m_resultList->row(item)); });
 }
@@ -171,36 +194,28 @@ void ClientChooser::_onClientSearchChanged(const QString& text)
 
 QCoro::Task<> ClientChooser::_performClientSearch(QString text)
 {
-    QPointer<ClientChooser> self(this);
-    const quint64 generation = ++m_searchGeneration;
     EntityApiService* service = m_container->records()->entityApiServiceProvider();
-    const QString kind = QStringLiteral("person");
-    QList<Contact> found;
-    QString failure;
-    try {
-        const QList<std::shared_ptr<Entity>> records = co_await service->searchEntity(text, kind);
-        for (const std::shared_ptr<Entity>& record : records) {
-            if (const auto contact = std::dynamic_pointer_cast<Contact>(record))
-                found.append(*contact);
-        }
-    } catch (const std::exception& error) {
-        failure = exceptionText(error);
-        AppLogger::error(QStringLiteral("Erreur de recherche client: ") + failure);
-    }
-    if (!self || generation != self->m_searchGeneration)
+    // False: a newer search or a cleared list overtook this one, or the chooser is gone.
+    if (!co_await m_found->reload(searchPersonsNamed(service, std::move(text))))
         co_return;
-    if (!failure.isEmpty()) {
-        self->_reportFailure(failure, QStringLiteral("La recherche a échoué : ") + failure);
-        found.clear();
-    }
-    self->_setResults(found);
+    const AsyncValue<QList<Contact>>& found = m_found->state();
+    if (found.hasError())
+        _reportFailure(found.error(), QStringLiteral("La recherche a échoué : ") + found.error());
 }
 
 void ClientChooser::_setResults(QList<Contact> results)
 {
     // An answer still on its way belongs to a search the results no longer follow.
-    ++m_searchGeneration;
-    m_results = std::move(results);
+    m_found->dropPendingLoad();
+    m_found->setState(AsyncValue<QList<Contact>>::data(std::move(results)));
+}
+
+void ClientChooser::_showResults()
+{
+    const AsyncValue<QList<Contact>>& found = m_found->state();
+    if (found.isLoading())
+        return;
+    m_results = found.valueOrNull().value_or(QList<Contact>());
     m_resultList->clear();
     for (const Contact& result : m_results)
         m_resultList->addItem(result.getFullname());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/contact.h"
+#include "data/providers/async_list_notifier.h"
 
 #include <QList>
 #include <QSet>
@@ -62,6 +63,8 @@ signals:
 private:
     void _onClientSearchChanged(const QString& text);
     void _setResults(QList<Contact> results);
+    // Shows the found persons as the search holder changes (a running search keeps the list).
+    void _showResults();
     void _setClients(QList<Contact> clients);
     void _renderChips();
     void _reportFailure(const QString& error, const QString& toast);
@@ -70,7 +73,8 @@ private:
     QList<Contact> m_clients;
     QSet<int> m_provisional;
     QList<Contact> m_results;
-    quint64 m_searchGeneration = 0;
+    // The answer of the latest search.
+    AsyncListNotifier<Contact>* m_found;
     QLineEdit* m_search;
     QListWidget* m_resultList;
     QWidget* m_chipBox;

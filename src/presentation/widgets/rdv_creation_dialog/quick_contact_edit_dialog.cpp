@@ -1,12 +1,12 @@
 #include "presentation/widgets/rdv_creation_dialog/quick_contact_edit_dialog.h"
 
 #include "data/models/response.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/session_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
-#include "data/services/toast_host.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"

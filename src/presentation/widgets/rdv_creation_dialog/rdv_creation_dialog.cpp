@@ -1,5 +1,6 @@
 #include "presentation/widgets/rdv_creation_dialog/rdv_creation_dialog.h"
 
+#include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/rdv_notifier.h"
@@ -9,7 +10,6 @@
 #include "data/providers/signed_in_session.h"
 #include "data/services/detached_task.h"
 #include "data/services/logged_body.h"
-#include "data/services/toast_host.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
@@ -21,7 +21,6 @@
 #include "presentation/widgets/rdv_creation_dialog/rdv_form_rules.h"
 #include "presentation/widgets/rdv_creation_dialog/removable_chip.h"
 #include "utils/app_logger.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/plain_text.h"
@@ -457,7 +456,7 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     // The creator is the signed-in user, whichever professional or room the agenda follows.
     const int creator = m_container->signedInSession()->connectedUser().id.value_or(0);
     const Rdv rdv = RdvFormRules::buildRdv(m_state, isEditMode() ? m_inputs.rdv : std::nullopt,
-        *_reference(), currentClientId(), creator, QDateTime::currentDateTime());
+        *_reference(), m_container->tenant(), creator, QDateTime::currentDateTime());
     AppLogger::info(loggedBody(rdv.toJson()));
     for (const RdvContact& row : rdv.lstRdvContacts.value_or(QList<RdvContact>()))
         AppLogger::info(loggedBody(row.toJson()));

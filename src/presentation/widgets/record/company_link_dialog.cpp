@@ -3,7 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/company.h"
 #include "data/models/reference_data.h"
-#include "data/services/toast_host.h"
+#include "data/platform/toast_host.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/search_field.h"

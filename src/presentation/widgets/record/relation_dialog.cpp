@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/relation_dialog.h"
 
 #include "config/themes/fixed_palette.h"
-#include "data/services/toast_host.h"
+#include "data/platform/toast_host.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/chosen_record_line.h"

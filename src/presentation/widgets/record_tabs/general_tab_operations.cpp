@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/models/response.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
 #include "data/providers/record_providers.h"
@@ -12,7 +13,6 @@
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
-#include "data/services/toast_host.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
 

@@ -1,8 +1,8 @@
 #include "presentation/widgets/report/report_file.h"
 
+#include "data/platform/toast_host.h"
 #include "data/providers/busy_guard.h"
 #include "data/services/app_exception.h"
-#include "data/services/toast_host.h"
 #include "utils/helper.h"
 
 #include <QFile>

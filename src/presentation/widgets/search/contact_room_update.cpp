@@ -2,11 +2,11 @@
 
 #include "data/models/contact.h"
 #include "data/models/response.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/services/api_service.h"
 #include "data/services/entity_api_service.h"
-#include "data/services/toast_host.h"
 #include "utils/helper.h"
 
 #include <nlohmann/json.hpp>

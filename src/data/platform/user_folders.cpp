@@ -1,6 +1,6 @@
-#include "data/services/user_folders.h"
+#include "data/platform/user_folders.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 #include <QStandardPaths>
 

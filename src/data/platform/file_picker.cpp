@@ -1,6 +1,6 @@
-#include "data/services/file_picker.h"
+#include "data/platform/file_picker.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 FilePicker* FilePicker::instance()
 {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 
 #include <memory>
 
-class AppContainer;
 class DialogOpener;
 class DialogPresenter;
 class FileOpener;
@@ -59,10 +59,10 @@ class Environment
 public:
     static Environment& current();
 
-    // The root view's container; null until the root view is built. Not owned: a destroyed
-    // container reads as null.
-    AppContainer* rootContainer() const;
-    void setRootContainer(AppContainer* container);
+    // The root view's state container (appContainerRef gives it its type); null until the root
+    // view is built. Not owned: a destroyed container reads as null.
+    QObject* rootContainer() const;
+    void setRootContainer(QObject* container);
 
     const PlatformSeams& seams() const { return m_seams; }
     // Installs every seam at once; answers the seams it replaces, for restoring them.
@@ -89,7 +89,7 @@ private:
     Environment();
     ~Environment();
 
-    QPointer<AppContainer> m_root;
+    QPointer<QObject> m_root;
     PlatformSeams m_seams;
     LanguageTexts m_languageTexts;
     std::unique_ptr<KeyValueStore> m_responseCache;

@@ -1,6 +1,6 @@
-#include "data/services/process_launcher.h"
+#include "data/platform/process_launcher.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 ProcessLauncher* ProcessLauncher::instance()
 {

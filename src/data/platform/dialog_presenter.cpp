@@ -1,6 +1,6 @@
-#include "data/services/dialog_presenter.h"
+#include "data/platform/dialog_presenter.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 DialogPresenter* DialogPresenter::instance()
 {

@@ -1,6 +1,6 @@
-#include "data/services/toast_host.h"
+#include "data/platform/toast_host.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 ToastHost* ScaffoldMessengerKey::currentState() const
 {

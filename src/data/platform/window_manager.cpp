@@ -1,6 +1,6 @@
-#include "data/services/window_manager.h"
+#include "data/platform/window_manager.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 WindowManager* WindowManager::instance()
 {

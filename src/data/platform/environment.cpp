@@ -1,6 +1,5 @@
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
-#include "data/providers/app_container.h"
 #include "data/services/key_value_store.h"
 
 #include <QCoreApplication>
@@ -15,12 +14,12 @@ Environment& Environment::current()
     return environment;
 }
 
-AppContainer* Environment::rootContainer() const
+QObject* Environment::rootContainer() const
 {
     return m_root.data();
 }
 
-void Environment::setRootContainer(AppContainer* container)
+void Environment::setRootContainer(QObject* container)
 {
     m_root = container;
 }

@@ -1,6 +1,6 @@
-#include "data/services/file_opener.h"
+#include "data/platform/file_opener.h"
 
-#include "data/providers/environment.h"
+#include "data/platform/environment.h"
 
 FileOpener* FileOpener::instance()
 {
