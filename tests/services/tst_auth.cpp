@@ -15,6 +15,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
+#include "data/services/detached_task.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
 
@@ -183,6 +184,29 @@ private slots:
         // The user and the authTenant stay until the next sign-in.
         QCOMPARE(Helper::connectedUser().id, std::optional<int>(authUserId));
         QCOMPARE(currentClientId(), authTenant);
+    }
+
+    // A sign-out while another settings change is still being written: that writer writes the
+    // reopened panel's setting too, and the session's token stays until it has.
+    void logoffDuringASettingsWrite()
+    {
+        OrderedTextMap stored;
+        stored.insert(QStringLiteral("searchViewOpen"), QStringLiteral("false"));
+        awaitTask(settings().saveSettingsOnLocalFile(stored));
+        awaitTask(auth().login(sessionToken()));
+        QTRY_VERIFY(!settings().isWriting());
+        OrderedTextMap change;
+        change.insert(QStringLiteral("loginPrefWidth"), QStringLiteral("512.0"));
+        runDetached(settings().saveSettingsLocalServer(change), QStringLiteral("test"));
+        QVERIFY(settings().isWriting());
+
+        auth().logoff();
+        QTRY_VERIFY(!container().token());
+        const auto rows = fixture().server().store().list("public.settings", authTenant, {}, {});
+        QCOMPARE(rows.size(), std::size_t(1));
+        const QString serverText = QString::fromStdString(rows.front().value("text", ""));
+        QVERIFY2(serverText.contains(QStringLiteral(R"("searchViewOpen":"true")")),
+            qPrintable(serverText));
     }
 
     void anotherUsersSignInClearsThePreviousUsersState()

@@ -68,9 +68,23 @@ QCoro::Task<> AuthNotifier::_dropServerToken(QCoro::Task<> pendingSave, QString 
     co_await std::move(pendingSave);
     if (!self)
         co_return;
+    // A save made while another settings write was on its way returns at once and is written
+    // by that writer: the token stays until the writer is done.
+    SettingsNotifier2* settings = self->m_container->appSettingsProvider();
+    if (settings->isWriting()) {
+        connect(
+            settings, &SettingsNotifier2::writesFinished, self.data(),
+            [self, token] { self->_dropSignInToken(token); }, Qt::SingleShotConnection);
+        co_return;
+    }
+    self->_dropSignInToken(token);
+}
+
+void AuthNotifier::_dropSignInToken(const QString& token)
+{
     // A new sign-in meanwhile brought its own token: that one stays.
-    SignedInSession* session = self->m_container->signedInSession();
-    if (!self->state() && session->signInToken() == token)
+    SignedInSession* session = m_container->signedInSession();
+    if (!state() && session->signInToken() == token)
         session->setSignInToken(std::nullopt);
 }
 

@@ -40,9 +40,10 @@ public:
 
 private:
     void _forgetPreviousUserIfReplaced();
-    // Forgets the server access's `token` once `pendingSave` is done, unless a sign-in came
-    // meanwhile.
+    // Forgets the sign-in's `token` once `pendingSave` and the settings writes it joined are
+    // done, unless a sign-in came meanwhile.
     QCoro::Task<> _dropServerToken(QCoro::Task<> pendingSave, QString token);
+    void _dropSignInToken(const QString& token);
 
     AppContainer* m_container;
     // The user id and tenant of the last sign-in that published a token.

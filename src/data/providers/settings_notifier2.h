@@ -68,6 +68,9 @@ public:
     // the file and saves the server row. Nothing happens when the key is absent or the settings
     // are still loading. Never fails: a failure is logged.
     QCoro::Task<> removeSettingLocalServer(QString key);
+    // Whether a change is being written to the file and the server row; writesFinished() comes
+    // when the writer has written every change made meanwhile.
+    bool isWriting() const { return m_persisting; }
     // Saves the user's preferences row built from `setting` to "public.settings" (a new row when
     // its id is absent or not above 0) and answers the row as sent, with the id that the server
     // gave a new row. Throws when the save fails or the server answers that it did not succeed.
@@ -81,6 +84,9 @@ public:
     // The settings that a server row's text describes: the defaults when the text is absent,
     // empty or unreadable (logged).
     static AppSettings mapServerSettingsToLocal(const ServerSetting& setting);
+
+signals:
+    void writesFinished();
 
 private:
     void _loadInitialSettings();

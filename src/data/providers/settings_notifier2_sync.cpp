@@ -106,6 +106,7 @@ QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
                 QStringLiteral("✅ Mise à jour réussie pour : ") + keys.join(QStringLiteral(", ")));
     }
     m_persisting = false;
+    emit writesFinished();
     if (allSaved)
         AppLogger::info(QStringLiteral("✅ Tout est synchronisé"));
     co_await QCoro::sleepFor(settleDelay);
