@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -11,6 +12,8 @@ AppWindow::AppWindow(QObject* parent)
     : WindowManager(parent)
     , m_window(new QWidget)
 {
+    // The program's logo marks its windows and the about box.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/logo.png")));
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->installEventFilter(this);
     auto* layout = new QVBoxLayout(m_window);

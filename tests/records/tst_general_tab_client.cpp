@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -114,6 +116,36 @@ private slots:
     {
         m_view.reset();
         m_fixture.reset();
+    }
+
+    // At 1200×900 with both sidebars open a record tab gets about 480 pixels: every action
+    // stays inside the area that the tab shows or scrolls to.
+    void narrowTabKeepsEveryActionWithinReach()
+    {
+        open();
+        m_view->resize(480, 900);
+        QCoreApplication::processEvents();
+        auto* scroll = tab().findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QWidget* content = scroll->widget();
+        // What is wider than the tab scrolls to: the bar shows and reaches the content's end.
+        QTRY_VERIFY(content->width() <= scroll->viewport()->width()
+            || (scroll->horizontalScrollBar()->isVisible()
+                && content->width()
+                    <= scroll->viewport()->width() + scroll->horizontalScrollBar()->maximum()));
+        const QList<QAbstractButton*> buttons = content->findChildren<QAbstractButton*>();
+        QVERIFY(!buttons.isEmpty());
+        for (QAbstractButton* button : buttons) {
+            if (!button->isVisibleTo(content))
+                continue;
+            // Clipped by no parent between the button and the scrolled content.
+            QRect shown(button->mapTo(content, QPoint(0, 0)), button->size());
+            for (QWidget* parent = button->parentWidget(); parent != content;
+                 parent = parent->parentWidget())
+                shown &= QRect(parent->mapTo(content, QPoint(0, 0)), parent->size());
+            QVERIFY2(shown.size() == button->size() && content->rect().contains(shown),
+                qPrintable(button->text() + button->toolTip()));
+        }
     }
 
     void showsTheOpenedRecordThenTheServersSilently()

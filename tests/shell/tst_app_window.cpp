@@ -2,6 +2,7 @@
 #include "test_registry.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTest>
 
@@ -12,6 +13,7 @@ class TestAppWindow : public QObject
 private slots:
     void centresOnTheSizeAnAnimatedResizeEndsAt_data();
     void centresOnTheSizeAnAnimatedResizeEndsAt();
+    void carriesTheProgramsIcon();
 };
 
 void TestAppWindow::centresOnTheSizeAnAnimatedResizeEndsAt_data()
@@ -41,6 +43,16 @@ void TestAppWindow::centresOnTheSizeAnAnimatedResizeEndsAt()
     const QPoint offset = window.widget()->frameGeometry().center() - area.center();
     QVERIFY2(offset.manhattanLength() <= 2,
         qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+}
+
+void TestAppWindow::carriesTheProgramsIcon()
+{
+    AppWindow window;
+    // The about box draws the application's icon: the window and the application share the logo.
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    QVERIFY(!window.widget()->windowIcon().isNull());
+    QCOMPARE(window.widget()->windowIcon().pixmap(32, 32).toImage(),
+        QIcon(QStringLiteral(":/assets/images/logo.png")).pixmap(32, 32).toImage());
 }
 
 AUMIRA_TEST(TestAppWindow)

@@ -120,12 +120,16 @@ void TestDateField::clearableFieldShowsItsMarkOrItsClearButton()
     window.show();
     QSignalSpy chosen(field, &DateField::chosen);
     QCOMPARE(field->text(), QString());
-    QCOMPARE(field->pickButton()->text(), QStringLiteral("\U0001F4C5"));
+    // The mark is a drawn icon, never a character that a font may lack.
+    QCOMPARE(field->pickButton()->text(), QString());
+    QVERIFY(!field->pickButton()->icon().isNull());
     QVERIFY(!field->clearButton()->isVisible());
 
     field->setDate(QDate(2024, 6, 1));
     QCOMPARE(field->pickButton()->text(), QStringLiteral("2024-06-01"));
+    QVERIFY(field->pickButton()->icon().isNull());
     QVERIFY(field->clearButton()->isVisible());
+    QVERIFY(!field->clearButton()->icon().isNull());
 
     field->clearButton()->click();
     QVERIFY(!field->date());

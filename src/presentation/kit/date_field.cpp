@@ -1,5 +1,6 @@
 #include "presentation/kit/date_field.h"
 
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_picker_dialog.h"
 
 #include <QHBoxLayout>
@@ -8,9 +9,8 @@
 
 DateField::DateField(const QString& label, FieldStyle style, QWidget* parent)
     : PickerField(label, style, parent)
+    , m_alwaysMarked(style == FieldStyle::Dialog)
 {
-    if (style == FieldStyle::Dialog)
-        button()->setIcon(this->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     _render();
 }
 
@@ -49,7 +49,9 @@ void DateField::setPickerTitle(const QString& title)
 void DateField::setClearable(bool clearable)
 {
     if (clearable && !m_clear) {
-        m_clear = new QPushButton(QStringLiteral("\u2715"), this);
+        m_clear = new QPushButton(this);
+        m_clear->setIcon(
+            AppIcon::icon(AppIcon::Glyph::close, palette().color(QPalette::ButtonText), 16));
         m_clear->setToolTip(QStringLiteral("Effacer"));
         m_clear->setFixedWidth(32);
         buttonRow()->addWidget(m_clear);
@@ -85,7 +87,11 @@ QDate DateField::_lastDay() const
 void DateField::_render()
 {
     // A clearable field shows the calendar mark while there is no day.
-    showText(!m_date && m_clearable ? QStringLiteral("\U0001F4C5") : text());
+    const bool marked = m_alwaysMarked || (!m_date && m_clearable);
+    button()->setIcon(marked ? AppIcon::icon(
+                          AppIcon::Glyph::calendarMonth, palette().color(QPalette::ButtonText), 18)
+                             : QIcon());
+    showText(text());
     if (m_clear)
         m_clear->setVisible(m_clearable && m_date.has_value());
 }

@@ -67,5 +67,7 @@ private:
     QDate m_emptyStart;
     QString m_title;
     bool m_clearable = false;
+    // The dialogs' style carries the calendar icon whether or not there is a day.
+    bool m_alwaysMarked = false;
     QPushButton* m_clear = nullptr;
 };

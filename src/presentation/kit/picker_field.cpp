@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PickerField::PickerField(const QString& label, QStyle::StandardPixmap icon, QWidget* parent)
+PickerField::PickerField(const QString& label, const QIcon& icon, QWidget* parent)
     : PickerField(label, FieldStyle::Dialog, parent)
 {
-    m_button->setIcon(style()->standardIcon(icon));
+    m_button->setIcon(icon);
 }
 
 PickerField::PickerField(const QString& label, FieldStyle style, QWidget* parent)

@@ -2,7 +2,7 @@
 
 #include "presentation/kit/field_caption.h"
 
-#include <QStyle>
+#include <QIcon>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -22,7 +22,7 @@ public:
 
 protected:
     // A field in the dialogs' style whose button carries `icon`.
-    PickerField(const QString& label, QStyle::StandardPixmap icon, QWidget* parent);
+    PickerField(const QString& label, const QIcon& icon, QWidget* parent);
     PickerField(const QString& label, FieldStyle style, QWidget* parent);
 
     void showText(const QString& text);

@@ -1,5 +1,6 @@
 #include "presentation/kit/search_field.h"
 
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
 
 #include <QHBoxLayout>
@@ -11,12 +12,14 @@ SearchField::SearchField(const QString& hint, QWidget* parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
     , m_busy(new BusyIndicator(this))
-    , m_clear(new QPushButton(QStringLiteral("\u2715"), this))
+    , m_clear(new QPushButton(this))
 {
+    const QColor ink = palette().color(QPalette::PlaceholderText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto* mark = new QLabel(QStringLiteral("\u2315"), this);
+    auto* mark = new QLabel(this);
+    mark->setPixmap(AppIcon::pixmap(AppIcon::Glyph::search, 18, ink, devicePixelRatioF()));
     layout->addWidget(mark);
     m_edit->setPlaceholderText(hint);
     layout->addWidget(m_edit, 1);
@@ -24,6 +27,8 @@ SearchField::SearchField(const QString& hint, QWidget* parent)
     layout->addWidget(m_busy);
     m_clear->setFlat(true);
     m_clear->setFixedSize(24, 24);
+    m_clear->setIcon(AppIcon::icon(AppIcon::Glyph::close, ink, 16));
+    m_clear->setIconSize(QSize(16, 16));
     layout->addWidget(m_clear);
     connect(m_clear, &QPushButton::clicked, this, &SearchField::clearRequested);
     _render();

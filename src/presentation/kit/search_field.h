@@ -7,7 +7,7 @@ class QLineEdit;
 class QPushButton;
 
 // The search field of an editor: a filled line with a search mark at its start and, at its end,
-// a small turning indicator while a search runs, else the clear button (×) when the editor
+// a small turning indicator while a search runs, else the clear button (a cross) when the editor
 // allows it.
 class SearchField : public QWidget
 {

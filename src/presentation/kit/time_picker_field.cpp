@@ -1,17 +1,21 @@
 #include "presentation/kit/time_picker_field.h"
 
+#include "presentation/kit/app_icon.h"
 #include "utils/widgets/dialog_outcome.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLocale>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 TimePickerField::TimePickerField(const QString& label, const QTime& time, QWidget* parent)
-    : PickerField(label, QStyle::SP_BrowserReload, parent)
+    : PickerField(label, {}, parent)
 {
+    button()->setIcon(
+        AppIcon::icon(AppIcon::Glyph::schedule, palette().color(QPalette::ButtonText), 18));
     setTime(time);
 }
 

@@ -11,7 +11,7 @@
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/detached_task.h"
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/widgets/flag_painter.h"
 #include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/tab_strip_item.h"

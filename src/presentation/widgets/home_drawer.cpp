@@ -1,6 +1,6 @@
 #include "presentation/widgets/home_drawer.h"
 
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 #include "utils/widgets/horizontal_rule.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "presentation/widgets/session_timer_dialog.h"
 
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 #include "utils/readable_ink.h"
 
 #include <QFontDatabase>

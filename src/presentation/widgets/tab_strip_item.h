@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/providers/app_tab.h"
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 
 #include <QWidget>
 

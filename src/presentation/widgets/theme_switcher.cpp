@@ -2,7 +2,7 @@
 
 #include "data/models/app_theme.h"
 #include "data/providers/theme_notifier.h"
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 #include "utils/app_logger.h"
 
 #include <QEvent>

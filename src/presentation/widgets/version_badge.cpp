@@ -1,7 +1,7 @@
 #include "presentation/widgets/version_badge.h"
 
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
-#include "presentation/widgets/app_icon.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -11,6 +11,7 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
@@ -87,7 +88,7 @@ QWidget* AgendaDayHeader::_buildDailyHeader()
     row->setObjectName(QStringLiteral("dailyHeader"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 4);
-    m_date = new QLabel(row);
+    m_date = new ElidedLabel(row);
     m_date->setProperty("textStyle", QStringLiteral("title"));
     layout->addWidget(m_date, 1);
     m_professionals = new QComboBox(row);

@@ -13,6 +13,7 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
 #include "presentation/widgets/agenda/agenda_reference.h"
@@ -143,12 +144,12 @@ QWidget* AgendaDayView::_buildHeader()
         = dayIconButton(QStyle::SP_ArrowLeft, QStringLiteral("Jour précédent"), header);
     QToolButton* next
         = dayIconButton(QStyle::SP_ArrowRight, QStringLiteral("Jour suivant"), header);
-    m_date = new QLabel(header);
+    m_date = new ElidedLabel(header);
     m_date->setProperty("textStyle", QStringLiteral("title"));
     row->addWidget(previous);
-    row->addWidget(m_date);
+    // The date gives way first when the header is narrow; the buttons stay whole.
+    row->addWidget(m_date, 1);
     row->addWidget(next);
-    row->addStretch(1);
     m_professionals = new QComboBox(header);
     m_professionals->setFixedWidth(250);
     row->addWidget(m_professionals);
@@ -241,7 +242,9 @@ double AgendaDayView::_computeColumnWidth() const
 {
     SidebarProviders* sidebars = m_container->sidebars();
     const QWidget* top = window();
-    const double windowWidth = top && top != this ? top->width() : width();
+    // The columns share the window less the vertical scroll bar, which takes room beside them.
+    const double windowWidth = (top && top != this ? top->width() : width())
+        - m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const qsizetype count = m_container->agenda()->multiDayNotifierProvider()->state().size();
     const double computed = AgendaViewRules::dayColumnWidth(windowWidth,
         sidebars->leftSidebarWidthProvider()->state(),

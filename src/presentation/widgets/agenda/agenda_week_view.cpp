@@ -27,6 +27,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,7 +102,9 @@ double AgendaWeekView::_computeColumnWidth() const
 {
     SidebarProviders* sidebars = m_container->sidebars();
     const QWidget* top = window();
-    const double windowWidth = top && top != this ? top->width() : width();
+    // The columns share the window less the vertical scroll bar, which takes room beside them.
+    const double windowWidth = (top && top != this ? top->width() : width())
+        - m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const double computed = AgendaViewRules::weekColumnWidth(windowWidth,
         sidebars->leftSidebarWidthProvider()->state(),
         sidebars->rightSidebarCollapsedProvider()->state(),

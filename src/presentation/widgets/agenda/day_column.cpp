@@ -6,6 +6,7 @@
 #include "data/providers/multi_day_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_reference.h"
@@ -23,10 +24,12 @@
 
 namespace {
 
-QToolButton* chevron(Qt::ArrowType direction, QWidget* parent)
+// Drawn in the header's ink so that it shows on every header colour, hovered or not.
+QToolButton* chevron(AppIcon::Glyph glyph, const QColor& ink, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setArrowType(direction);
+    button->setIcon(AppIcon::icon(glyph, ink, 18));
+    button->setIconSize(QSize(18, 18));
     button->setAutoRaise(true);
     return button;
 }
@@ -70,14 +73,15 @@ QWidget* DayColumn::_buildHeader(const DayTemplate& day, bool removable)
     column->setContentsMargins(4, 4, 4, 4);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    QToolButton* previous = chevron(Qt::LeftArrow, header);
-    QToolButton* next = chevron(Qt::RightArrow, header);
+    const QColor ink = Helper::adaptiveTextColor(background);
+    QToolButton* previous = chevron(AppIcon::Glyph::chevronLeft, ink, header);
+    QToolButton* next = chevron(AppIcon::Glyph::chevronRight, ink, header);
     m_date = new QLabel(Helper::getStringFromDatetime(m_config.date), header);
     QFont bold = m_date->font();
     bold.setBold(true);
     m_date->setFont(bold);
     QPalette text = m_date->palette();
-    text.setColor(QPalette::WindowText, Helper::adaptiveTextColor(background));
+    text.setColor(QPalette::WindowText, ink);
     m_date->setPalette(text);
     row->addWidget(previous);
     row->addWidget(m_date);

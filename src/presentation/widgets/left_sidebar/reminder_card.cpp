@@ -1,7 +1,7 @@
 #include "presentation/widgets/left_sidebar/reminder_card.h"
 
 #include "config/themes/fixed_palette.h"
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/helper.h"

@@ -1,7 +1,7 @@
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 
 #include "data/services/detached_task.h"
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/widgets/search/search_row_cells.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "data/models/user.h"
 #include "data/services/detached_task.h"
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 

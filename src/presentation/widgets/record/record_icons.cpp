@@ -1,5 +1,7 @@
 #include "presentation/widgets/record/record_icons.h"
 
+#include "presentation/kit/app_icon.h"
+
 #include <QFont>
 #include <QHash>
 #include <QPainter>
@@ -31,9 +33,8 @@ QString glyphOf(RecordIcons::Kind kind)
     case Kind::refresh:
         return QStringLiteral("\u21BB");
     case Kind::pdf:
-        return QStringLiteral("\u21E9");
     case Kind::deleteBin:
-        return QStringLiteral("\u2716");
+        break;
     case Kind::restore:
         return QStringLiteral("\u21BA");
     case Kind::check:
@@ -51,6 +52,11 @@ QString glyphOf(RecordIcons::Kind kind)
 
 QIcon RecordIcons::icon(Kind kind, const QColor& color, int size)
 {
+    // Glyphs that no symbol font draws recognisably are the program's own line icons.
+    if (kind == Kind::pdf)
+        return AppIcon::icon(AppIcon::Glyph::pdf, color, size);
+    if (kind == Kind::deleteBin)
+        return AppIcon::icon(AppIcon::Glyph::deleteBin, color, size);
     // Rows ask for the same few icons again and again: each is drawn once.
     static QHash<QString, QIcon> drawn;
     const QString key = QStringLiteral("%1/%2/%3")

@@ -2,7 +2,7 @@
 
 #include "config/themes/visual_theme.h"
 #include "data/models/contact.h"
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/widgets/record/record_icons.h"
 
 #include <QPainter>

@@ -1,7 +1,9 @@
-#include "presentation/widgets/app_icon.h"
+#include "presentation/kit/app_icon.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <cmath>
 
@@ -42,6 +44,31 @@ void drawGear(QPainter& p, const QColor& color)
     gear.setFillRule(Qt::OddEvenFill);
     fillOnly(p, color);
     p.drawPath(gear);
+}
+
+void drawPdf(QPainter& p, const QColor& color)
+{
+    QPainterPath page;
+    page.moveTo(5, 2.5);
+    page.lineTo(14.5, 2.5);
+    page.lineTo(19.5, 7.5);
+    page.lineTo(19.5, 21.5);
+    page.lineTo(5, 21.5);
+    page.closeSubpath();
+    strokeOnly(p, color, 1.6);
+    p.drawPath(page);
+    p.drawPolyline(QPolygonF({ QPointF(14.5, 2.5), QPointF(14.5, 7.5), QPointF(19.5, 7.5) }));
+    // The band runs past the page's left edge so that the letters stay legible when small.
+    fillOnly(p, color);
+    p.drawRoundedRect(QRectF(2, 11, 16, 7.5), 1, 1);
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPixelSize(7);
+    font.setBold(true);
+    p.setFont(font);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(2, 11, 16, 7.5), Qt::AlignCenter, QStringLiteral("PDF"));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
@@ -232,6 +259,27 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
         p.drawPath(front);
         break;
     }
+    case Glyph::schedule:
+        strokeOnly(p, c);
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 12), QPointF(12, 6.5));
+        p.drawLine(QPointF(12, 12), QPointF(16, 14));
+        break;
+    case Glyph::pdf:
+        drawPdf(p, c);
+        break;
+    case Glyph::deleteBin:
+        strokeOnly(p, c);
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawLine(QPointF(9.5, 6.5), QPointF(10, 3.5));
+        p.drawLine(QPointF(10, 3.5), QPointF(14, 3.5));
+        p.drawLine(QPointF(14, 3.5), QPointF(14.5, 6.5));
+        p.drawLine(QPointF(6, 6.5), QPointF(7, 20.5));
+        p.drawLine(QPointF(7, 20.5), QPointF(17, 20.5));
+        p.drawLine(QPointF(17, 20.5), QPointF(18, 6.5));
+        p.drawLine(QPointF(10, 10), QPointF(10, 17));
+        p.drawLine(QPointF(14, 10), QPointF(14, 17));
+        break;
     case Glyph::darkMode: {
         QPainterPath disc;
         disc.addEllipse(QPointF(12, 12), 8.5, 8.5);

@@ -35,6 +35,12 @@ public:
         chevronLeft,
         chevronRight,
         folderOpen,
+        // A clock face at ten past ten.
+        schedule,
+        // A page with a folded corner and a "PDF" band.
+        pdf,
+        // A bin with a lid.
+        deleteBin,
     };
 
     AppIcon() = delete;

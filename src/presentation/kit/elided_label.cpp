@@ -1,0 +1,41 @@
+#include "presentation/kit/elided_label.h"
+
+#include <QPainter>
+#include <QStyle>
+
+ElidedLabel::ElidedLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return QSize(
+        fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() + margins.right(),
+        QLabel::minimumSizeHint().height());
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return QSize(fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right(),
+        QLabel::sizeHint().height());
+}
+
+QString ElidedLabel::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    const QString shown = shownText();
+    // The tooltip follows what is drawn: the whole text only when it is cut.
+    setToolTip(shown == text() ? QString() : text());
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(),
+        QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(), shown,
+        foregroundRole());
+}
