@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 #include "utils/time_settings.h"
 
 #include <QList>

@@ -1,6 +1,7 @@
 #include "presentation/widgets/agenda/rdv_tile.h"
 
 #include "config/themes/visual_theme.h"
+#include "data/models/readable_ink.h"
 #include "data/models/reference_data.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
@@ -22,7 +23,6 @@
 #include "presentation/widgets/agenda/tile_paint_cache.h"
 #include "utils/app_logger.h"
 #include "utils/helper.h"
-#include "utils/readable_ink.h"
 
 #include <QDrag>
 #include <QMenu>
