@@ -1,6 +1,6 @@
 #include "app/qt_translations.h"
 
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

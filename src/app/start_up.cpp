@@ -16,8 +16,8 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 #include "utils/widgets/qt_dialog_presenter.h"
 

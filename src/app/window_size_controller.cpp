@@ -5,7 +5,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

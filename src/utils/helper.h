@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 #include "utils/time_settings.h"
 
 #include <QList>
@@ -24,8 +24,9 @@ class User;
 enum class ToasterColor;
 
 // The program's common static routines, split by topic over helper_*.cpp files. The pure ones
-// (dates, colours, binary contents, themes) come from PureHelper; those declared here read the
-// program's state (the settings, the signed-in session, the language) through the environment.
+// (dates, colours, binary contents, themes, server tables) come from PureHelper; those declared
+// here read the program's state (the settings, the signed-in session, the language) through the
+// environment.
 class Helper : public PureHelper
 {
 public:
@@ -72,7 +73,7 @@ public:
     // Shows (or hides) the full-window busy overlay of `container` with `message`, in black.
     static void showSpinner(AppContainer* container, bool visible, const QString& message = {});
 
-    // ---- Loading views (utils/widgets/helper_loaders.cpp, user-interface library only) ----
+    // ---- Loading views (presentation/widgets/helper_loaders.cpp, user interface only) ----
     // Switches the busy overlay as showSpinner does when `container` is given, and in every case
     // answers a new inline progress view: a turning indicator over `message` in white.
     static QWidget* showSpinnerForWidget(
@@ -159,6 +160,4 @@ public:
     // The same, read from `container`'s settings holder (the built-in address for none): the
     // services and the login client read their own container's at each request.
     static QString baseUrl(AppContainer* container);
-    // The fixed map from a record's class name to its server table, in its order.
-    static const QList<std::pair<QString, QString>>& classNameTable();
 };

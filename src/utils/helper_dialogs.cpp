@@ -1,7 +1,7 @@
 #include "utils/helper.h"
 
 #include "data/platform/dialog_presenter.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 #include <QGuiApplication>
 #include <QPalette>

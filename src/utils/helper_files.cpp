@@ -6,7 +6,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/app_exception.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 #include "utils/export_file_name.h"
 #include "utils/image_optimizer.h"
 

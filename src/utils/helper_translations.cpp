@@ -3,8 +3,8 @@
 #include "data/platform/environment.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "utils/app_logger.h"
 #include "utils/bundled_assets.h"
 #include "utils/language_properties.h"
 

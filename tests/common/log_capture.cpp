@@ -1,6 +1,6 @@
 #include "log_capture.h"
 
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 #include <QFile>
 

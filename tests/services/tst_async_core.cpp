@@ -1,11 +1,11 @@
 #include "data/providers/next_change.h"
 #include "data/providers/state_notifier.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "temp_folders.h"
 #include "test_registry.h"
-#include "utils/app_logger.h"
 
 #include <QCoro/QCoroTimer>
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "test_registry.h"
 
 #include "data/models/app_settings.h"
+#include "data/services/app_logger.h"
 #include "data/services/key_value_store.h"
 #include "data/services/settings_service.h"
-#include "utils/app_logger.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
+#include "data/services/app_logger.h"
 #include "fake_window_manager.h"
 #include "log_capture.h"
 #include "presentation/pages/home_page.h"
@@ -13,7 +14,6 @@
 #include "temp_folders.h"
 #include "test_environment.h"
 #include "test_registry.h"
-#include "utils/app_logger.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

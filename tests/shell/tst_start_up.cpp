@@ -6,11 +6,11 @@
 #include "data/providers/locale_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/api_service.h"
+#include "data/services/app_logger.h"
 #include "log_capture.h"
 #include "settings_files.h"
 #include "temp_folders.h"
 #include "test_registry.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QTest>

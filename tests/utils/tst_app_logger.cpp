@@ -1,6 +1,6 @@
+#include "data/services/app_logger.h"
 #include "temp_folders.h"
 #include "test_registry.h"
-#include "utils/app_logger.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "data/models/read_errors.h"
+#include "data/models/readable_ink.h"
 #include "test_registry.h"
 #include "utils/helper.h"
-#include "utils/readable_ink.h"
 
 #include <QTest>
 

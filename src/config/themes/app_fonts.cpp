@@ -1,6 +1,6 @@
 #include "config/themes/app_fonts.h"
 
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 #include "utils/bundled_assets.h"
 
 #include <QDir>

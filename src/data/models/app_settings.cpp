@@ -1,7 +1,7 @@
 #include "data/models/app_settings.h"
 
 #include "data/models/json_readers.h"
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 AppSettings::AppSettings(AppTheme theme, OrderedTextMap settings)
     : appTheme(theme)

@@ -3,7 +3,7 @@
 #include "data/models/base_keys.h"
 #include "data/models/copy_rules.h"
 #include "data/models/json_readers.h"
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 using namespace JsonRead;
 using JsonWrite::orNull;

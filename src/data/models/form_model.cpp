@@ -1,7 +1,7 @@
 #include "data/models/form_model.h"
 
 #include "data/models/json_readers.h"
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 using namespace JsonRead;
 
@@ -92,9 +92,8 @@ FormModel FormModel::copyWith(const QDateTime& newCreateDate, const QString& new
     return copy;
 }
 
-FormModel FormModel::copyWith(
-    const QDateTime& newCreateDate, const QString& newDate, const QString& newHtml,
-    int signedInTenant) const
+FormModel FormModel::copyWith(const QDateTime& newCreateDate, const QString& newDate,
+    const QString& newHtml, int signedInTenant) const
 {
     return copyWith(newCreateDate, newDate, newHtml, signedInTenant, Changes());
 }

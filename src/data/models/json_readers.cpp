@@ -1,6 +1,6 @@
 #include "data/models/json_readers.h"
 
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "data/models/mother_object.h"
 
 #include "data/models/json_readers.h"
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 Json MotherObject::toJson() const
 {

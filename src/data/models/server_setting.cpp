@@ -1,7 +1,7 @@
 #include "data/models/server_setting.h"
 
 #include "data/models/json_readers.h"
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 namespace {
 // Bytes sent as a Base64 text (white space ignored) or as a list of integers, one byte each.

@@ -1,6 +1,6 @@
 #include "data/providers/agenda_state_rules.h"
 
-#include "utils/helper.h"
+#include "data/models/pure_helper.h"
 
 DayType AgendaStateRules::defaultDay(const QDateTime& now)
 {
@@ -32,7 +32,7 @@ DayTemplate AgendaStateRules::defaultDayTemplate(const QDateTime& now, const Day
     day.isDeleted = 0;
     day.createDate = now;
     day.updateDate = now;
-    day.day = Helper::getStringFromDatetime(now);
+    day.day = PureHelper::getStringFromDatetime(now);
     day.author = QStringLiteral("Unknown");
     day.dayMessage = QStringLiteral("No message");
     day.color = QStringLiteral("#FFFFFF");
@@ -46,10 +46,10 @@ std::pair<QString, QString> AgendaStateRules::loadRange(
     const QDateTime& selectedDate, const QString& viewMode)
 {
     if (viewMode == QLatin1String("week")) {
-        const QMap<QString, QString> week = Helper::calculateWeekRange(selectedDate.date());
+        const QMap<QString, QString> week = PureHelper::calculateWeekRange(selectedDate.date());
         return { week.value(QStringLiteral("startDate")), week.value(QStringLiteral("endDate")) };
     }
-    const QString day = Helper::getStringFromDatetime(selectedDate);
+    const QString day = PureHelper::getStringFromDatetime(selectedDate);
     return { day, day };
 }
 
@@ -76,8 +76,8 @@ bool AgendaStateRules::isSessionExpired(const QString& failureText)
 AgendaStateRules::MoveCheck AgendaStateRules::checkMove(const AgendaRdvsResponse& reply,
     const QString& date, const QString& endTime, const QString& startTime, int id)
 {
-    const int start = Helper::timeToMinutes(startTime);
-    const int end = Helper::timeToMinutes(endTime);
+    const int start = PureHelper::timeToMinutes(startTime);
+    const int end = PureHelper::timeToMinutes(endTime);
     if (start >= end) {
         return { MoveCheck::Outcome::badTimes,
             QStringLiteral("Problème avec l'horaire Début: ") + startTime

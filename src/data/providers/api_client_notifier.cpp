@@ -2,7 +2,7 @@
 
 #include "data/providers/app_container.h"
 #include "data/services/app_exception.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 #include "utils/helper.h"
 
 ApiClientNotifier::ApiClientNotifier(AppContainer* container, NotifierBase* settings)

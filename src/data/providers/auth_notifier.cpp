@@ -11,8 +11,8 @@
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "utils/app_logger.h"
 
 #include <QPointer>
 

@@ -8,8 +8,8 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "utils/app_logger.h"
 
 #include <QTimer>
 

@@ -1,12 +1,12 @@
 #include "data/providers/multi_day_templates.h"
 
+#include "data/models/pure_helper.h"
 #include "data/models/type_period.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/multi_day_notifier.h"
 #include "data/services/agenda_api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
-#include "utils/helper.h"
 
 #include <QPointer>
 
@@ -34,7 +34,7 @@ struct MultiDayTemplates::FollowedReply
 
     bool covers(const DayColumnConfig& column) const
     {
-        const QString day = Helper::getStringFromDatetime(column.date);
+        const QString day = PureHelper::getStringFromDatetime(column.date);
         return column.profId == professional && day >= reply.day1 && day <= reply.day2;
     }
 };
@@ -93,7 +93,7 @@ DayTemplate MultiDayTemplates::placeholder(
     day.useridCreate = 0;
     day.idDay = 0;
     day.idContact = column.profId;
-    day.day = Helper::getStringFromDatetime(column.date);
+    day.day = PureHelper::getStringFromDatetime(column.date);
     day.color = QStringLiteral("#FFFFFF");
     day.dayMessage = QStringLiteral("Aucune planification");
     day.key = QStringLiteral("08:00");
@@ -107,7 +107,7 @@ DayTemplate MultiDayTemplates::placeholder(
 DayTemplate MultiDayTemplates::columnDay(
     const DayColumnConfig& column, const AgendaRdvsResponse& reply)
 {
-    const QString day = Helper::getStringFromDatetime(column.date);
+    const QString day = PureHelper::getStringFromDatetime(column.date);
     std::optional<DayTemplate> found;
     for (const DayTemplate& candidate : reply.lstDayTemplate) {
         if (candidate.day == day) {
@@ -144,7 +144,7 @@ QCoro::Task<> MultiDayTemplates::_fetch(std::shared_ptr<const FollowedReply> fol
     // reply covers asks nothing.
     std::vector<std::optional<QCoro::Task<AgendaRdvsResponse>>> requests;
     for (const DayColumnConfig& column : columns) {
-        const QString day = Helper::getStringFromDatetime(column.date);
+        const QString day = PureHelper::getStringFromDatetime(column.date);
         if (followed && followed->covers(column))
             requests.emplace_back(std::nullopt);
         else

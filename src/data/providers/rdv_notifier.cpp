@@ -10,8 +10,8 @@
 #include "data/providers/view_mode.h"
 #include "data/services/agenda_api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QPointer>

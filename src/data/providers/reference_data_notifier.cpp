@@ -1,11 +1,11 @@
 #include "data/providers/reference_data_notifier.h"
 
+#include "data/models/pure_helper.h"
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/reference_data_repository.h"
-#include "utils/helper.h"
 
 #include <QPointer>
 
@@ -25,7 +25,7 @@ int wholeNumberOr(const QString& text, int fallback)
 QString daysFrom(const QDateTime& now, int days)
 {
     using namespace std::chrono;
-    return Helper::getStringFromDatetime(now.addDuration(hours(24) * days));
+    return PureHelper::getStringFromDatetime(now.addDuration(hours(24) * days));
 }
 
 // The first record of `list` with that id; none for none.

@@ -2,7 +2,7 @@
 
 #include "data/providers/search_rules.h"
 #include "data/services/app_exception.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 #include <QPointer>
 

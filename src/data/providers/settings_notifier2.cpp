@@ -2,9 +2,9 @@
 
 #include "data/providers/next_change.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
-#include "utils/app_logger.h"
 
 SettingsNotifier2::SettingsNotifier2(
     std::shared_ptr<SettingsService> service, QObject* parent, std::chrono::milliseconds loadLimit)

@@ -9,8 +9,8 @@
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/settings_service.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "data/providers/signed_in_session.h"
 
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 const User& SignedInSession::connectedUser()
 {

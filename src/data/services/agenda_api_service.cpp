@@ -1,14 +1,14 @@
 #include "data/services/agenda_api_service.h"
 
 #include "data/models/mother_object.h"
+#include "data/models/pure_helper.h"
 #include "data/models/response.h"
 #include "data/services/agenda_day_hours.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/logged_body.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
-#include "utils/app_logger.h"
-#include "utils/helper.h"
 
 namespace {
 const QString authenticationError
@@ -17,7 +17,7 @@ const QString authenticationError
 // The server table of a record's class; throws before anything is sent when it has none.
 QString tableOf(const QString& className)
 {
-    for (const auto& [name, table] : Helper::classNameTable()) {
+    for (const auto& [name, table] : PureHelper::classNameTable()) {
         if (name == className)
             return table;
     }

@@ -1,6 +1,6 @@
 #include "data/services/agenda_day_hours.h"
 
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 #include <QRegularExpression>
 

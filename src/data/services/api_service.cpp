@@ -3,15 +3,15 @@
 #include "data/models/json_readers.h"
 #include "data/models/json_text.h"
 #include "data/models/mother_object.h"
+#include "data/models/pure_helper.h"
 #include "data/models/read_errors.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/platform/environment.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/key_value_store.h"
 #include "data/services/request_context.h"
-#include "utils/app_logger.h"
-#include "utils/helper.h"
 
 #include <QDateTime>
 
@@ -47,7 +47,7 @@ std::optional<Json> freshRow(const std::optional<Json>& entry)
     if (!stamp || !stamp->is_string() || !data || !data->is_object())
         return std::nullopt;
     const std::optional<QDateTime> written
-        = Helper::parseIso8601(toQString(stamp->get<std::string>()));
+        = PureHelper::parseIso8601(toQString(stamp->get<std::string>()));
     if (!written)
         return std::nullopt;
     const qint64 age = written->msecsTo(QDateTime::currentDateTime());
@@ -234,7 +234,7 @@ QCoro::Task<Response> ApiService::saveObject(const MotherObject& record)
 
 QCoro::Task<Response> ApiService::_saveRecord(QString className, Json object, int idClient)
 {
-    for (const auto& [name, table] : Helper::classNameTable()) {
+    for (const auto& [name, table] : PureHelper::classNameTable()) {
         if (name == className)
             co_return co_await saveMap(std::move(object), idClient, table);
     }

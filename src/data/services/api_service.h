@@ -22,7 +22,7 @@ class RequestContext;
 
 // The one road by which screens list, read and save rows of any server table. Lists and single
 // rows are read from the reply envelope; single rows go through the response cache "api_cache";
-// saves go under the table of Helper::classNameTable or the table the caller names.
+// saves go under the table of PureHelper::classNameTable or the table the caller names.
 // Failures raised with a message are AppExceptions ("Exception: " + message).
 class ApiService : public QObject
 {
@@ -70,8 +70,8 @@ public:
     // the table. Every failure is logged and answered as a failed Response, except one whose
     // text contains "401", which is thrown; so is a map that cannot be written as JSON.
     QCoro::Task<Response> saveMap(Json object, int idClient, QString table);
-    // Saves a record under the table of its class; a class outside Helper::classNameTable throws
-    // "Table non trouvée pour " + the class name before anything is sent. The record is read
+    // Saves a record under the table of its class; a class outside PureHelper::classNameTable
+    // throws "Table non trouvée pour " + the class name before anything is sent. The record is read
     // at once, so a temporary may be passed.
     QCoro::Task<Response> saveObject(const MotherObject& record);
 

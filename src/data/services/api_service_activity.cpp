@@ -7,9 +7,9 @@
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
-#include "utils/app_logger.h"
 
 QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
 {

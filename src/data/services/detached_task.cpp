@@ -1,7 +1,7 @@
 #include "data/services/detached_task.h"
 
 #include "data/services/app_exception.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 namespace {
 QCoro::Task<> guarded(QCoro::Task<> task, QString context)

@@ -7,10 +7,10 @@
 #include "data/models/read_errors.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
-#include "utils/app_logger.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "data/services/reference_data_repository.h"
 
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
-#include "utils/app_logger.h"
 
 ReferenceDataRepository::ReferenceDataRepository(QObject* parent)
     : QObject(parent)

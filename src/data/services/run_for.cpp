@@ -1,7 +1,7 @@
 #include "data/services/run_for.h"
 
 #include "data/services/app_exception.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 void runfor_detail::logFailure(const QString& context, const QString& text)
 {

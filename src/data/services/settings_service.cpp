@@ -2,9 +2,9 @@
 
 #include "data/models/json_text.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/off_thread.h"
 #include "data/services/owner_only.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QFile>

@@ -21,6 +21,7 @@
 #include "data/providers/theme_notifier.h"
 #include "data/providers/version_providers.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/installer_address.h"
 #include "data/services/run_for.h"
@@ -30,7 +31,6 @@
 #include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/theme_switcher.h"
 #include "presentation/widgets/version_badge.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 #include "utils/widgets/horizontal_rule.h"
 

@@ -1,7 +1,7 @@
 #include "presentation/widgets/session_timer_dialog.h"
 
+#include "data/models/readable_ink.h"
 #include "presentation/kit/app_icon.h"
-#include "utils/readable_ink.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "data/models/app_theme.h"
 #include "data/providers/theme_notifier.h"
+#include "data/services/app_logger.h"
 #include "presentation/kit/app_icon.h"
-#include "utils/app_logger.h"
 
 #include <QEvent>
 

@@ -2,7 +2,7 @@
 
 #include "data/platform/dialog_presenter.h"
 #include "data/providers/tab_notifier.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 QCoro::Task<bool> DialogHelper::showConfirmationDialog(QWidget* context, QString title,
     QString message, QString confirmLabel, QColor confirmColor, DialogIconDisc::Icon icon)

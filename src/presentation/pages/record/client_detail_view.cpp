@@ -3,8 +3,8 @@
 #include "data/models/contact.h"
 #include "data/providers/app_container.h"
 #include "data/providers/tab_notifier.h"
+#include "data/services/app_logger.h"
 #include "presentation/widgets/record/general_tab_client.h"
-#include "utils/app_logger.h"
 
 ClientDetailView::ClientDetailView(AppContainer* container, const AppTab& tab, QWidget* parent)
     : RecordDetailView(container, tab, parent)

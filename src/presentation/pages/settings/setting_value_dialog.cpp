@@ -1,9 +1,9 @@
 #include "presentation/pages/settings/setting_value_dialog.h"
 
 #include "config/themes/visual_theme.h"
+#include "data/services/app_logger.h"
 #include "presentation/pages/settings/setting_value_rules.h"
 #include "presentation/widgets/record/record_icons.h"
-#include "utils/app_logger.h"
 #include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/plain_text.h"
 

@@ -2,11 +2,11 @@
 
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "utils/agenda_logic.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <exception>

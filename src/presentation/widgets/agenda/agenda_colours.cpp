@@ -1,6 +1,6 @@
 #include "presentation/widgets/agenda/agenda_colours.h"
 
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 #include "utils/helper.h"
 
 #include <exception>

@@ -10,12 +10,12 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
 

@@ -6,7 +6,7 @@
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/signed_in_session.h"
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 #include "utils/helper.h"
 
 #include <QPointer>

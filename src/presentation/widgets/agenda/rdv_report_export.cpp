@@ -7,12 +7,12 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/services/agenda_api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/widgets/agenda/rdv_report_columns.h"
 #include "presentation/widgets/report/report_file.h"
 #include "presentation/widgets/report/report_pdf.h"
 #include "presentation/widgets/report/report_workbook.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QWidget>

@@ -1,6 +1,7 @@
 #include "presentation/widgets/agenda/rdv_tile.h"
 
 #include "config/themes/visual_theme.h"
+#include "data/models/readable_ink.h"
 #include "data/models/reference_data.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
@@ -13,6 +14,7 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/theme_notifier.h"
 #include "data/providers/view_mode.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
@@ -20,9 +22,7 @@
 #include "presentation/widgets/agenda/coloured_menu_action.h"
 #include "presentation/widgets/agenda/drag_cursor_box.h"
 #include "presentation/widgets/agenda/tile_paint_cache.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
-#include "utils/readable_ink.h"
 
 #include <QDrag>
 #include <QMenu>

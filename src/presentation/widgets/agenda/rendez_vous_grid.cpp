@@ -10,12 +10,12 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/view_mode.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
 #include "presentation/widgets/agenda/period_settings_dialog.h"
 #include "presentation/widgets/agenda/rdv_tile.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_outcome.h"
 

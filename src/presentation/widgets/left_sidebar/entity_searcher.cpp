@@ -5,11 +5,11 @@
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
-#include "utils/app_logger.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>

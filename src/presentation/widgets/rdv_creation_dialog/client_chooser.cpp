@@ -7,13 +7,13 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/session_notifier.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "presentation/kit/field_caption.h"
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/rdv_creation_dialog/quick_contact_edit_dialog.h"
 #include "presentation/widgets/rdv_creation_dialog/removable_chip.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QHBoxLayout>

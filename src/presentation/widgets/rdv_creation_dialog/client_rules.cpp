@@ -1,6 +1,6 @@
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
 
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 #include <nlohmann/json.hpp>
 

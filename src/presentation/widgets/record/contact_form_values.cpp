@@ -1,8 +1,8 @@
 #include "presentation/widgets/record/contact_form_values.h"
 
 #include "data/models/contact.h"
+#include "data/models/pure_helper.h"
 #include "data/providers/reference_data_notifier.h"
-#include "utils/pure_helper.h"
 
 #include <nlohmann/json.hpp>
 

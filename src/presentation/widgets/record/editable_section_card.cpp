@@ -1,10 +1,10 @@
 #include "presentation/widgets/record/editable_section_card.h"
 
 #include "config/themes/fixed_palette.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/record/record_icons.h"
-#include "utils/app_logger.h"
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>

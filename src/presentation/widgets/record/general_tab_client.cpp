@@ -11,6 +11,7 @@
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
@@ -34,7 +35,6 @@
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_owner.h"
 #include "presentation/widgets/record_tabs/general_tab_operations.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "presentation/widgets/record/general_tab_frame.h"
 
 #include "config/themes/fixed_palette.h"
+#include "data/models/readable_ink.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record_tabs/general_tab_operations.h"
-#include "utils/readable_ink.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

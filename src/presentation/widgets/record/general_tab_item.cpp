@@ -9,6 +9,7 @@
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/editable_section_card.h"
@@ -21,7 +22,6 @@
 #include "presentation/widgets/record/section_rows.h"
 #include "presentation/widgets/record/warranty_units.h"
 #include "presentation/widgets/record_tabs/general_tab_operations.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QPointer>

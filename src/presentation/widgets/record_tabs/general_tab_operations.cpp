@@ -11,9 +11,9 @@
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
-#include "utils/app_logger.h"
 #include "utils/helper.h"
 
 #include <QTimer>

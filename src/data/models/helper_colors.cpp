@@ -1,5 +1,5 @@
-#include "utils/pure_helper.h"
-#include "utils/readable_ink.h"
+#include "data/models/pure_helper.h"
+#include "data/models/readable_ink.h"
 
 #include "data/models/read_errors.h"
 

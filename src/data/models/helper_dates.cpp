@@ -1,4 +1,4 @@
-#include "utils/pure_helper.h"
+#include "data/models/pure_helper.h"
 
 #include "data/models/read_errors.h"
 

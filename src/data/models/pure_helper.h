@@ -7,16 +7,18 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QMap>
 #include <QString>
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
-// The program's pure routines: dates, times of day, colours, binary contents and themes. Each
-// answers from its arguments (and the clock) alone and reads no program state, so records can
-// use them and the models library stands on its own. Helper derives from this class, so every
-// routine is also reached as Helper::name.
+// The program's pure routines: dates, times of day, colours, binary contents, themes and the
+// records' server tables. Each answers from its arguments (and the clock) alone and reads no
+// program state, so records can use them and the models library stands on its own. Helper derives
+// from this class, so every routine is also reached as Helper::name.
 class PureHelper
 {
 public:
@@ -79,4 +81,8 @@ public:
     // ---- Themes (helper_themes.cpp) ----
     // The first theme, in declared order, whose name equals `name` exactly; dark when none does.
     static AppTheme parseTheme(const QString& name);
+
+    // ---- Server tables (helper_tables.cpp) ----
+    // The fixed map from a record's class name to its server table, in its order.
+    static const QList<std::pair<QString, QString>>& classNameTable();
 };

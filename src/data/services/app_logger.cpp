@@ -1,4 +1,4 @@
-#include "utils/app_logger.h"
+#include "data/services/app_logger.h"
 
 #include "data/platform/user_folders.h"
 #include "data/services/owner_only.h"
