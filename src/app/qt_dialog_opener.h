@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/widgets/dialog_opener.h"
+#include "presentation/kit/dialog_opener.h"
 
 // Opens dialogs as the toolkit does: window-modal, over the window of their parent.
 class QtDialogOpener : public DialogOpener

@@ -1,6 +1,6 @@
 #include "app/qt_file_picker.h"
 
-#include "utils/widgets/dialog_outcome.h"
+#include "presentation/kit/dialog_outcome.h"
 
 #include <QApplication>
 #include <QFile>

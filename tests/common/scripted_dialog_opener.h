@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/widgets/dialog_opener.h"
+#include "presentation/kit/dialog_opener.h"
 
 #include <QDialog>
 #include <QList>

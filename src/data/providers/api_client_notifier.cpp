@@ -3,7 +3,6 @@
 #include "data/providers/app_container.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
-#include "utils/helper.h"
 
 ApiClientNotifier::ApiClientNotifier(AppContainer* container, NotifierBase* settings)
     : StateNotifier(createApiClient(container), container)
@@ -17,7 +16,8 @@ ApiClientNotifier::ApiClientNotifier(AppContainer* container, NotifierBase* sett
 void ApiClientNotifier::_followBaseUrl()
 {
     try {
-        const QString address = Helper::baseUrl(m_container);
+        const QString address
+            = m_container ? m_container->baseUrl() : RequestContext::defaultBaseUrl();
         if (address == m_address)
             return;
         m_address = address;

@@ -1,6 +1,6 @@
 #include "presentation/kit/date_picker_dialog.h"
 
-#include "utils/widgets/dialog_outcome.h"
+#include "presentation/kit/dialog_outcome.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

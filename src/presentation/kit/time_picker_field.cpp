@@ -1,7 +1,7 @@
 #include "presentation/kit/time_picker_field.h"
 
 #include "presentation/kit/app_icon.h"
-#include "utils/widgets/dialog_outcome.h"
+#include "presentation/kit/dialog_outcome.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

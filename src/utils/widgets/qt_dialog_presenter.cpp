@@ -1,8 +1,8 @@
 #include "utils/widgets/qt_dialog_presenter.h"
 
+#include "presentation/kit/dialog_outcome.h"
 #include "utils/widgets/alert_confirmation_dialog.h"
 #include "utils/widgets/confirmation_dialog.h"
-#include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/form_info_dialog.h"
 #include "utils/widgets/plain_text.h"
 

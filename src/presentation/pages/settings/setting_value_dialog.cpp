@@ -2,9 +2,9 @@
 
 #include "config/themes/visual_theme.h"
 #include "data/services/app_logger.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/pages/settings/setting_value_rules.h"
 #include "presentation/widgets/record/record_icons.h"
-#include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QDialogButtonBox>

@@ -13,11 +13,11 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
 #include "presentation/widgets/agenda/period_settings_dialog.h"
 #include "presentation/widgets/agenda/rdv_tile.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_outcome.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

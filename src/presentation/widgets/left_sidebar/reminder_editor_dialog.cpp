@@ -9,11 +9,11 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/time_picker_field.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_outcome.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

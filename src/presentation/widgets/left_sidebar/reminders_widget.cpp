@@ -14,6 +14,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
@@ -23,7 +24,6 @@
 #include "presentation/widgets/report/report_file.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_helper.h"
-#include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
 

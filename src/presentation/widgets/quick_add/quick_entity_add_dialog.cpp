@@ -13,12 +13,12 @@
 #include "data/services/entity_api_service.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_field.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "presentation/widgets/quick_add/quick_extra_info_dialog.h"
 #include "presentation/widgets/record/record_icons.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
 

@@ -3,8 +3,8 @@
 #include "data/models/user.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_outcome.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

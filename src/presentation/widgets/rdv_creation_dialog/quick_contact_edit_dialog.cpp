@@ -9,11 +9,11 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/field_caption.h"
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QDialogButtonBox>

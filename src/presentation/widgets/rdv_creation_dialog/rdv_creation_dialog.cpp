@@ -14,6 +14,7 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/field_caption.h"
 #include "presentation/kit/time_picker_field.h"
@@ -22,7 +23,6 @@
 #include "presentation/widgets/rdv_creation_dialog/rdv_form_rules.h"
 #include "presentation/widgets/rdv_creation_dialog/removable_chip.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/plain_text.h"
 
 #include <nlohmann/json.hpp>

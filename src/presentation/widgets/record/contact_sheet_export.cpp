@@ -10,13 +10,13 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/record/contact_display.h"
 #include "presentation/widgets/record/contact_sheet_dialog.h"
 #include "presentation/widgets/record/contact_sheet_writer.h"
 #include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/export_file_name.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_outcome.h"
 
 #include <QFile>
 #include <QFileInfo>

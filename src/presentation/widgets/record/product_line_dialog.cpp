@@ -5,6 +5,7 @@
 #include "data/models/reference_data.h"
 #include "data/platform/toast_host.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
@@ -12,7 +13,6 @@
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/type_ahead_search.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_outcome.h"
 #include "utils/widgets/horizontal_rule.h"
 #include "utils/widgets/plain_text.h"
 

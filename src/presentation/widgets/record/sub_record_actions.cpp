@@ -4,6 +4,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/record/address_dialog.h"
 #include "presentation/widgets/record/communication_dialog.h"
 #include "presentation/widgets/record/company_link_dialog.h"
@@ -11,7 +12,6 @@
 #include "presentation/widgets/record/product_line_dialog.h"
 #include "presentation/widgets/record/relation_dialog.h"
 #include "presentation/widgets/record_tabs/general_tab_operations.h"
-#include "utils/widgets/dialog_outcome.h"
 
 namespace {
 bool isNewRow(const MotherObject& row)

@@ -1,4 +1,4 @@
-#include "utils/widgets/dialog_opener.h"
+#include "presentation/kit/dialog_opener.h"
 
 #include "data/platform/environment.h"
 

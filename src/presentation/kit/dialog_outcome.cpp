@@ -1,6 +1,6 @@
-#include "utils/widgets/dialog_outcome.h"
+#include "presentation/kit/dialog_outcome.h"
 
-#include "utils/widgets/dialog_opener.h"
+#include "presentation/kit/dialog_opener.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDialog>
