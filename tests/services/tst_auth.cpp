@@ -101,6 +101,14 @@ private:
         session->setClientId(clientId);
     }
 
+    // The text of the user's one settings row on the server; empty unless there is exactly one.
+    QString serverSettingsText()
+    {
+        const auto rows = fixture().server().store().list("public.settings", authTenant, {}, {});
+        return rows.size() == 1 ? QString::fromStdString(rows.front().value("text", ""))
+                                : QString();
+    }
+
 private slots:
     void init()
     {
@@ -176,9 +184,7 @@ private slots:
         // the server access forgets the token after that save.
         QTRY_COMPARE(fixture().server().callCount("/object/save"), saves ? 2 : 1);
         QTRY_VERIFY(!container().token());
-        const auto rows = fixture().server().store().list("public.settings", authTenant, {}, {});
-        QCOMPARE(rows.size(), std::size_t(1));
-        const QString serverText = QString::fromStdString(rows.front().value("text", ""));
+        const QString serverText = serverSettingsText();
         QVERIFY2(serverText.contains(QStringLiteral(R"("searchViewOpen":"true")")),
             qPrintable(serverText));
         // The user and the authTenant stay until the next sign-in.
@@ -202,9 +208,7 @@ private slots:
 
         auth().logoff();
         QTRY_VERIFY(!container().token());
-        const auto rows = fixture().server().store().list("public.settings", authTenant, {}, {});
-        QCOMPARE(rows.size(), std::size_t(1));
-        const QString serverText = QString::fromStdString(rows.front().value("text", ""));
+        const QString serverText = serverSettingsText();
         QVERIFY2(serverText.contains(QStringLiteral(R"("searchViewOpen":"true")")),
             qPrintable(serverText));
     }
