@@ -87,28 +87,6 @@ private slots:
         m_fixture.reset();
     }
 
-    void ownerId_data()
-    {
-        QTest::addColumn<QString>("data");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("list") << R"([{"id":42},{"id":7}])" << 42;
-        QTest::newRow("map") << R"({"id":42,"name":"x"})" << 42;
-        QTest::newRow("integer") << "42" << 42;
-        QTest::newRow("empty list") << "[]" << 0;
-        QTest::newRow("id as text") << R"({"id":"42"})" << 0;
-        QTest::newRow("real id") << R"({"id":42.5})" << 0;
-        QTest::newRow("text") << R"("42")" << 0;
-        QTest::newRow("null") << "null" << 0;
-        QTest::newRow("negative") << "-3" << 0;
-    }
-
-    void ownerId()
-    {
-        QFETCH(QString, data);
-        QFETCH(int, expected);
-        QCOMPARE(QuickAddRules::ownerIdFromReply(Json::parse(data.toStdString())), expected);
-    }
-
     void prices_data()
     {
         QTest::addColumn<QString>("typed");

@@ -3,25 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <limits>
-
-namespace {
-int positiveId(const Json& value)
-{
-    if (!value.is_number_integer())
-        return 0;
-    const auto id = value.get<std::int64_t>();
-    return id > 0 && id <= std::numeric_limits<int>::max() ? static_cast<int>(id) : 0;
-}
-
-int idKeyOf(const Json& object)
-{
-    if (!object.is_object())
-        return 0;
-    const auto id = object.find("id");
-    return id == object.end() ? 0 : positiveId(*id);
-}
-} // namespace
 
 QString QuickAddRules::title(SearchType kind)
 {
@@ -62,17 +43,6 @@ QString QuickAddRules::productLineResource(SearchType kind)
 bool QuickAddRules::offersProducts(SearchType kind)
 {
     return kind != SearchType::product;
-}
-
-int QuickAddRules::ownerIdFromReply(const std::optional<Json>& data)
-{
-    if (!data)
-        return 0;
-    if (data->is_array())
-        return data->empty() ? 0 : idKeyOf(data->front());
-    if (data->is_object())
-        return idKeyOf(*data);
-    return positiveId(*data);
 }
 
 std::optional<double> QuickAddRules::parsePrice(const QString& text)

@@ -25,10 +25,6 @@ QString productLineResource(SearchType kind);
 // Whether the kind may have linked products (clients and companies).
 bool offersProducts(SearchType kind);
 
-// The id of the new row in a save reply's "data": the "id" of the first element of a list, the
-// "id" of an object, or the integer itself; 0 when none of these is a whole number above 0.
-int ownerIdFromReply(const std::optional<Json>& data);
-
 // A sale price typed by the user: a "," is read as "."; the text is read in the C locale. None
 // for anything that is not a finite number.
 std::optional<double> parsePrice(const QString& text);

@@ -1,6 +1,7 @@
 #include "presentation/widgets/quick_add/quick_entity_creation.h"
 
 #include "data/models/response.h"
+#include "data/models/save_reply_id.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
 #include "data/services/api_service.h"
@@ -29,7 +30,7 @@ QCoro::Task<QuickEntityCreation::Result> QuickEntityCreation::run(Json record)
         if (!response.success)
             co_return Result::failed;
         m_recordSaved = true;
-        m_ownerId = QuickAddRules::ownerIdFromReply(response.data);
+        m_ownerId = savedIdFromReply(response.data).value_or(0);
     }
     if (m_ownerId <= 0)
         co_return Result::createdWithoutId;
