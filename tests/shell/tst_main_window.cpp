@@ -10,6 +10,7 @@
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/right_sidebar_resizer.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
@@ -35,6 +36,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace {
 AppTab recordTab(const QString& id, TabType type = TabType::client)
@@ -88,6 +91,7 @@ private slots:
     void tenTabsScrollAndTheBarKeepsItsPlace();
     void languageMenuSwitchesAndStoresOnlyChanges();
     void expandButtonShowsWhileCollapsedAndWritesNothing();
+    void searchPanelDraggedWideLeavesTheContentItsRoom();
     void failedReferenceDataShowTheErrorOnly();
 };
 
@@ -387,6 +391,41 @@ void TestMainWindow::expandButtonShowsWhileCollapsedAndWritesNothing()
     QTRY_COMPARE(fixture.page().rightSidebar()->width(), 350);
     QTest::qWait(20);
     QCOMPARE(fixture.server().callCount("/object/save"), saves);
+}
+
+// The search panel dragged as wide as it goes stays inside the window and leaves the content
+// area its minimum; a narrower window narrows it, a wider one lets it grow to its bound.
+void TestMainWindow::searchPanelDraggedWideLeavesTheContentItsRoom()
+{
+    MainWindowFixture fixture;
+    HomePage& page = fixture.page();
+    QTest::mouseClick(page.appBar()->expandButton(), Qt::LeftButton);
+    SidebarProviders* sidebars = fixture.container().sidebars();
+    RightSidebarResizer* resizer = sidebars->rightSidebarResizerProvider();
+    const auto keepsItsRoom = [&page] {
+        QCoreApplication::processEvents();
+        return page.rightSidebar()->geometry().right() < page.width()
+            && page.contentArea()->width() >= HomePage::minimumContentWidth;
+    };
+    resizer->handleDragUpdate(-2000);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 1200.0 - 325 - 480);
+    QTRY_COMPARE(page.rightSidebar()->width(), 1200 - 325 - 480);
+    QVERIFY(keepsItsRoom());
+
+    // The page keeps its own minimum width: the panel gives way down to what is left.
+    page.resize(1000, 900);
+    const double narrowed = std::max(200.0, page.width() - 325.0 - 480);
+    QVERIFY(narrowed < 1200.0 - 325 - 480);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), narrowed);
+    QVERIFY(keepsItsRoom());
+    page.resize(1600, 900);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), narrowed);
+    resizer->handleDragUpdate(-2000);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 1600.0 - 325 - 480);
+    QVERIFY(keepsItsRoom());
+    page.resize(1900, 900);
+    resizer->handleDragUpdate(-2000);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 800.0);
 }
 
 void TestMainWindow::failedReferenceDataShowTheErrorOnly()

@@ -8,6 +8,7 @@ RightSidebarResizer::RightSidebarResizer(StateNotifier<double>* width,
     , m_width(width)
     , m_resizing(resizing)
     , m_colorHover(colorHover)
+    , m_room(SidebarRules::rightSidebarMaxWidth)
 { }
 
 void RightSidebarResizer::setColorHover(const QColor& color)
@@ -17,7 +18,17 @@ void RightSidebarResizer::setColorHover(const QColor& color)
 
 void RightSidebarResizer::handleDragUpdate(double dx)
 {
-    m_width->setState(SidebarRules::resizedWidth(m_width->state(), dx));
+    m_width->setState(SidebarRules::resizedWidth(m_width->state(), dx, m_room));
+}
+
+void RightSidebarResizer::setRoom(double room)
+{
+    m_room = room;
+    // Only ever narrowed here: a width below the lower bound (none is) stays as it was set.
+    const double width = m_width->state();
+    const double within = SidebarRules::widthWithin(width, room);
+    if (within < width)
+        m_width->setState(within);
 }
 
 void RightSidebarResizer::setDragging(bool dragging)
