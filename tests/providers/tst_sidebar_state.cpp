@@ -197,12 +197,12 @@ private slots:
         resizer->setColorHover(QColor(Qt::blue));
         QCOMPARE(sidebars.sidebarColorHover()->state(), QColor(Qt::blue));
 
-        // The window's room: a wider sidebar is narrowed at once, a narrower one stays.
+        // The window's room limits the next drags, not the width as it is.
         resizer->setRoom(395.0);
+        QCOMPARE(sidebars.rightSidebarWidthProvider()->state(), 800.0);
+        resizer->handleDragUpdate(-10.0);
         QCOMPARE(sidebars.rightSidebarWidthProvider()->state(), 395.0);
-        resizer->handleDragUpdate(100.0);
         resizer->setRoom(600.0);
-        QCOMPARE(sidebars.rightSidebarWidthProvider()->state(), 295.0);
         resizer->handleDragUpdate(-1000.0);
         QCOMPARE(sidebars.rightSidebarWidthProvider()->state(), 600.0);
     }

@@ -37,8 +37,6 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include <algorithm>
-
 namespace {
 AppTab recordTab(const QString& id, TabType type = TabType::client)
 {
@@ -394,13 +392,17 @@ void TestMainWindow::expandButtonShowsWhileCollapsedAndWritesNothing()
 }
 
 // The search panel dragged as wide as it goes stays inside the window and leaves the content
-// area its minimum; a narrower window narrows it, a wider one lets it grow to its bound.
+// area its minimum; in a wider window it grows to its bound. A window that opens narrow first
+// (as it does from the login size) leaves the panel's width as it was.
 void TestMainWindow::searchPanelDraggedWideLeavesTheContentItsRoom()
 {
     MainWindowFixture fixture;
     HomePage& page = fixture.page();
-    QTest::mouseClick(page.appBar()->expandButton(), Qt::LeftButton);
     SidebarProviders* sidebars = fixture.container().sidebars();
+    page.resize(400, 750);
+    page.resize(1200, 900);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 350.0);
+    QTest::mouseClick(page.appBar()->expandButton(), Qt::LeftButton);
     RightSidebarResizer* resizer = sidebars->rightSidebarResizerProvider();
     const auto keepsItsRoom = [&page] {
         QCoreApplication::processEvents();
@@ -412,14 +414,7 @@ void TestMainWindow::searchPanelDraggedWideLeavesTheContentItsRoom()
     QTRY_COMPARE(page.rightSidebar()->width(), 1200 - 325 - 480);
     QVERIFY(keepsItsRoom());
 
-    // The page keeps its own minimum width: the panel gives way down to what is left.
-    page.resize(1000, 900);
-    const double narrowed = std::max(200.0, page.width() - 325.0 - 480);
-    QVERIFY(narrowed < 1200.0 - 325 - 480);
-    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), narrowed);
-    QVERIFY(keepsItsRoom());
     page.resize(1600, 900);
-    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), narrowed);
     resizer->handleDragUpdate(-2000);
     QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 1600.0 - 325 - 480);
     QVERIFY(keepsItsRoom());

@@ -23,12 +23,9 @@ void RightSidebarResizer::handleDragUpdate(double dx)
 
 void RightSidebarResizer::setRoom(double room)
 {
+    // The width itself stays: the window passes through narrow sizes while it opens, and the
+    // width is the user's until the next drag.
     m_room = room;
-    // Only ever narrowed here: a width below the lower bound (none is) stays as it was set.
-    const double width = m_width->state();
-    const double within = SidebarRules::widthWithin(width, room);
-    if (within < width)
-        m_width->setState(within);
 }
 
 void RightSidebarResizer::setDragging(bool dragging)

@@ -18,8 +18,8 @@ public:
     void setColorHover(const QColor& color);
     // Moves the edge by `dx` (see SidebarRules::resizedWidth), within the room of setRoom.
     void handleDragUpdate(double dx);
-    // The widest the sidebar may be in the window as it is now, so that the main area keeps its
-    // room; a wider sidebar is narrowed to it at once. Until it is set, only the two bounds.
+    // The widest that a drag may make the sidebar in the window as it is now, so that the main
+    // area keeps its room. Until it is set, only the two bounds.
     void setRoom(double room);
     void setDragging(bool dragging);
     // Whether the edge is being dragged, read once.
