@@ -74,6 +74,27 @@ private slots:
         QCOMPARE(SidebarRules::resizedWidth(width, dx), expected);
     }
 
+    void widthWithinTheWindowsRoom_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("room past the upper bound") << 350.0 << -1000.0 << 1095.0 << 800.0;
+        QTest::newRow("room inside the bounds") << 350.0 << -1000.0 << 395.0 << 395.0;
+        QTest::newRow("narrowing is free") << 350.0 << 100.0 << 395.0 << 250.0;
+        QTest::newRow("room below the lower bound") << 350.0 << -1000.0 << -5.0 << 200.0;
+        QTest::newRow("already too wide for the room") << 700.0 << 0.0 << 395.0 << 395.0;
+    }
+    void widthWithinTheWindowsRoom()
+    {
+        QFETCH(double, width);
+        QFETCH(double, dx);
+        QFETCH(double, room);
+        QFETCH(double, expected);
+        QCOMPARE(SidebarRules::resizedWidth(width, dx, room), expected);
+    }
+
     void collapsedFromSettings_data()
     {
         QTest::addColumn<int>("settingsState"); // 0 loading, 1 loaded, 2 failed
@@ -175,6 +196,15 @@ private slots:
         QVERIFY(!resizer->isDragging());
         resizer->setColorHover(QColor(Qt::blue));
         QCOMPARE(sidebars.sidebarColorHover()->state(), QColor(Qt::blue));
+
+        // The window's room limits the next drags, not the width as it is.
+        resizer->setRoom(395.0);
+        QCOMPARE(sidebars.rightSidebarWidthProvider()->state(), 800.0);
+        resizer->handleDragUpdate(-10.0);
+        QCOMPARE(sidebars.rightSidebarWidthProvider()->state(), 395.0);
+        resizer->setRoom(600.0);
+        resizer->handleDragUpdate(-1000.0);
+        QCOMPARE(sidebars.rightSidebarWidthProvider()->state(), 600.0);
     }
 
     void resizeDeltas()

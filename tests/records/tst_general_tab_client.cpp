@@ -5,6 +5,7 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/widgets/record/contact_details_view.h"
 #include "presentation/widgets/record/contact_edit_form.h"
@@ -146,6 +147,28 @@ private slots:
             QVERIFY2(shown.size() == button->size() && content->rect().contains(shown),
                 qPrintable(button->text() + button->toolTip()));
         }
+    }
+
+    // In the narrow tab a caption that no longer fits is cut with an ellipsis and offers its
+    // whole text as tooltip; one that fits is drawn whole, without a tooltip.
+    void narrowTabElidesTheCardsCaptions()
+    {
+        open();
+        m_view->resize(480, 900);
+        QCoreApplication::processEvents();
+        InfoRow* birth = tab().detailsView()->row(QStringLiteral("Date de naissance"));
+        InfoRow* name = tab().detailsView()->row(QStringLiteral("Nom"));
+        const auto captionOf = [](InfoRow* row) { return row->findChild<ElidedLabel*>(); };
+        QTRY_VERIFY(captionOf(birth)->width() > 0);
+        captionOf(birth)->grab();
+        captionOf(name)->grab();
+        QCOMPARE(captionOf(birth)->text(), QStringLiteral("DATE DE NAISSANCE"));
+        QVERIFY2(captionOf(birth)->shownText().endsWith(u'…'),
+            qPrintable(captionOf(birth)->shownText()));
+        QCOMPARE(captionOf(birth)->toolTip(), QStringLiteral("DATE DE NAISSANCE"));
+        QVERIFY(captionOf(birth)->width() <= birth->width());
+        QCOMPARE(captionOf(name)->shownText(), QStringLiteral("NOM"));
+        QVERIFY(captionOf(name)->toolTip().isEmpty());
     }
 
     void showsTheOpenedRecordThenTheServersSilently()

@@ -13,7 +13,10 @@
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -244,6 +247,51 @@ private slots:
         QVERIFY(addresses->rows().isEmpty());
         QVERIFY(addresses->isEmptyTextShown());
         QTRY_VERIFY(addresses->height() < withRows);
+    }
+
+    // At 1200×900 with both sidebars open a record view gets about 480 pixels: its sub-tab bar
+    // scrolls, and every button comes into view, whole, from the keyboard and as the shown one.
+    void narrowBarReachesEverySubTab_data()
+    {
+        QTest::addColumn<TabType>("type");
+        QTest::newRow("contact") << TabType::client;
+        QTest::newRow("company") << TabType::company;
+    }
+    void narrowBarReachesEverySubTab()
+    {
+        QFETCH(TabType, type);
+        const std::unique_ptr<RecordDetailView> view = openView(type, 5);
+        view->resize(480, 900);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        auto* bar = view->button(0)->parentWidget();
+        auto* scroll = qobject_cast<QScrollArea*>(bar->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+        const auto wholeInView = [scroll](QWidget* button) {
+            const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        const int last = view->subTabCount() - 1;
+        QVERIFY(!wholeInView(view->button(last)));
+
+        view->button(0)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i <= last; ++i) {
+            TabButton* button = view->button(i);
+            QTRY_COMPARE(QApplication::focusWidget(), button);
+            QVERIFY2(wholeInView(button), qPrintable(button->label()));
+            QTest::keyClick(button, i % 2 ? Qt::Key_Return : Qt::Key_Space);
+            QCOMPARE(view->currentIndex(), i);
+            QVERIFY(button->isSelected());
+            if (i < last)
+                QTest::keyClick(button, Qt::Key_Tab);
+        }
+
+        tabs().updateSubTabIndex(view->tabId(), 0);
+        QVERIFY(!wholeInView(view->button(last)));
+        // Shown through the tab state (a stored sub-tab, a click elsewhere), it comes into view.
+        tabs().updateSubTabIndex(view->tabId(), last);
+        QVERIFY(wholeInView(view->button(last)));
     }
 
     void aClosedTabLeavesTheViewAsItWas()

@@ -10,8 +10,10 @@
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
@@ -29,6 +31,7 @@
 #include "utils/helper.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -79,6 +82,39 @@ QString viewText(const Json& row, const char* key)
         : QString();
 }
 
+// Whether `button` can be brought wholly into view inside `top`: no widget between them cuts it,
+// except a scroll area whose bars reach the whole of its content.
+bool agendaButtonWithinReach(const QWidget* button, const QWidget* top)
+{
+    QRect shown(QPoint(0, 0), button->size());
+    for (const QWidget* widget = button; widget != top; widget = widget->parentWidget()) {
+        const QWidget* parent = widget->parentWidget();
+        const QRect inParent = shown.translated(widget->pos());
+        const auto* area
+            = parent ? qobject_cast<const QScrollArea*>(parent->parentWidget()) : nullptr;
+        if (area && area->widget() == widget) {
+            // Scrolled content: reachable when it lies inside the content and the bars reach
+            // the content's far edges.
+            const QScrollBar* across = area->horizontalScrollBar();
+            const QScrollBar* down = area->verticalScrollBar();
+            const bool wide = widget->width() <= parent->width()
+                || (across->isVisible() && widget->width() <= parent->width() + across->maximum());
+            const bool tall = widget->height() <= parent->height()
+                || (down->isVisible() && widget->height() <= parent->height() + down->maximum());
+            if (!wide || !tall || !widget->rect().contains(shown))
+                return false;
+            shown = QRect(QPoint(0, 0), shown.size()).intersected(parent->rect());
+            if (shown.size() != button->size())
+                return false;
+            continue;
+        }
+        if (!parent || !parent->rect().contains(inParent))
+            return false;
+        shown = inParent;
+    }
+    return true;
+}
+
 } // namespace
 
 // The week and room views on the test server's agenda: their columns, the header's choice of
@@ -95,10 +131,12 @@ private:
     AppContainer& container() { return m_fixture->container(); }
     AgendaProviders* agenda() { return container().agenda(); }
 
-    void setMode(const char* mode, const char* columns = nullptr)
+    void setMode(const char* mode, const char* columns = nullptr, bool searchOpen = false)
     {
         OrderedTextMap values { { "api.baseUrl", QString::fromStdString(server().baseUrl()) },
             { "agenda.mode", mode }, { "professionalId", "2" } };
+        if (searchOpen)
+            values.insert(QStringLiteral("searchViewOpen"), QStringLiteral("true"));
         if (columns)
             values.insert(QStringLiteral("multiDayProfessionalIds"), QString::fromUtf8(columns));
         SettingsState2 settings;
@@ -419,6 +457,49 @@ private slots:
         QVERIFY(shown->columns()[1]->closeButton());
         QCOMPARE(shown->messageField()->toPlainText(), QStringLiteral("Mercredi"));
         QCOMPARE(shown->dateLabel()->text(), QStringLiteral("mercredi 6 mars 2024"));
+    }
+
+    // At 1200×900 with both sidebars open the day view's three columns get what the sidebars
+    // leave: every button of the view stays inside what it shows or scrolls to.
+    void threeColumnsKeepEveryButtonWithinReach()
+    {
+        setMode("day", "2,3,2", true);
+        SidebarProviders* sidebars = container().sidebars();
+        QVERIFY(!sidebars->rightSidebarCollapsedProvider()->state());
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        const auto sidebar = [&window](double width) {
+            auto* placeholder = new QWidget(&window);
+            placeholder->setFixedWidth(static_cast<int>(width));
+            return placeholder;
+        };
+        row->addWidget(sidebar(sidebars->leftSidebarWidthProvider()->state()));
+        AgendaDayView* shown = dayView();
+        shown->setParent(&window);
+        // The window owns the view from here.
+        [[maybe_unused]] AgendaDayView* owned = m_dayView.release();
+        row->addWidget(shown, 1);
+        row->addWidget(sidebar(sidebars->rightSidebarWidthProvider()->state()));
+        window.resize(1200, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(shown->columns().size(), 3);
+        QTRY_VERIFY(shown->columns()[2]->closeButton() && shown->columns()[2]->isVisible());
+        QCOMPARE(window.width(), 1200);
+        QVERIFY(shown->width() <= 1200 - 325 - 350);
+        QCoreApplication::processEvents();
+        const QList<QAbstractButton*> buttons = shown->findChildren<QAbstractButton*>();
+        int checked = 0;
+        for (QAbstractButton* button : buttons) {
+            if (!button->isVisibleTo(shown))
+                continue;
+            ++checked;
+            QVERIFY2(agendaButtonWithinReach(button, shown),
+                qPrintable(button->text() + button->toolTip() + button->objectName()));
+        }
+        QVERIFY(checked > 6);
     }
 
     // No stored list: one column of the selected professional, and the list is stored.

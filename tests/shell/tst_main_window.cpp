@@ -10,6 +10,7 @@
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/right_sidebar_resizer.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
@@ -88,6 +89,7 @@ private slots:
     void tenTabsScrollAndTheBarKeepsItsPlace();
     void languageMenuSwitchesAndStoresOnlyChanges();
     void expandButtonShowsWhileCollapsedAndWritesNothing();
+    void searchPanelDraggedWideLeavesTheContentItsRoom();
     void failedReferenceDataShowTheErrorOnly();
 };
 
@@ -387,6 +389,38 @@ void TestMainWindow::expandButtonShowsWhileCollapsedAndWritesNothing()
     QTRY_COMPARE(fixture.page().rightSidebar()->width(), 350);
     QTest::qWait(20);
     QCOMPARE(fixture.server().callCount("/object/save"), saves);
+}
+
+// The search panel dragged as wide as it goes stays inside the window and leaves the content
+// area its minimum; in a wider window it grows to its bound. A window that opens narrow first
+// (as it does from the login size) leaves the panel's width as it was.
+void TestMainWindow::searchPanelDraggedWideLeavesTheContentItsRoom()
+{
+    MainWindowFixture fixture;
+    HomePage& page = fixture.page();
+    SidebarProviders* sidebars = fixture.container().sidebars();
+    page.resize(400, 750);
+    page.resize(1200, 900);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 350.0);
+    QTest::mouseClick(page.appBar()->expandButton(), Qt::LeftButton);
+    RightSidebarResizer* resizer = sidebars->rightSidebarResizerProvider();
+    const auto keepsItsRoom = [&page] {
+        QCoreApplication::processEvents();
+        return page.rightSidebar()->geometry().right() < page.width()
+            && page.contentArea()->width() >= HomePage::minimumContentWidth;
+    };
+    resizer->handleDragUpdate(-2000);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 1200.0 - 325 - 480);
+    QTRY_COMPARE(page.rightSidebar()->width(), 1200 - 325 - 480);
+    QVERIFY(keepsItsRoom());
+
+    page.resize(1600, 900);
+    resizer->handleDragUpdate(-2000);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 1600.0 - 325 - 480);
+    QVERIFY(keepsItsRoom());
+    page.resize(1900, 900);
+    resizer->handleDragUpdate(-2000);
+    QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 800.0);
 }
 
 void TestMainWindow::failedReferenceDataShowTheErrorOnly()

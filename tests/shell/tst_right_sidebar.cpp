@@ -368,6 +368,8 @@ private slots:
     void dragResizesWithinBoundsAndOnlyWithThePrimaryButton()
     {
         open();
+        // A window with room beside the content for the sidebar's upper bound.
+        m_fixture->page().resize(1900, 900);
         SidebarProviders* sidebars = m_fixture->container().sidebars();
         SidebarResizeHandle handle(&m_fixture->container());
         handle.resize(SidebarResizeHandle::stripWidth, 400);

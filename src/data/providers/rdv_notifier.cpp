@@ -7,12 +7,12 @@
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
 #include "data/services/agenda_api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "utils/helper.h"
 
 #include <QPointer>
 
@@ -22,6 +22,19 @@
 
 namespace {
 using RdvsValue = AsyncValue<AgendaRdvsResponse>;
+
+// A toast of the agenda's saves, shown for the usual 4 seconds.
+void showRdvToast(ToasterColor kind, const QString& text)
+{
+    if (ToastHost* host = scaffoldMessengerKey().currentState())
+        host->showToast(kind, text, std::chrono::seconds(4));
+}
+
+// Switches the window's busy overlay.
+void showRdvSpinner(AppContainer* container, bool visible, const QString& message = {})
+{
+    container->spinnerNotifierProvider()->showSpinner(message, visible);
+}
 
 // Passes on an error value with the very text it holds.
 [[noreturn]] void throwText(const QString& text)
@@ -73,7 +86,7 @@ QCoro::Task<> RdvNotifier::_load()
     const QString failure = answer->error();
     AppLogger::error(QStringLiteral("Unable to fetchDayOrWeekRdvs!"));
     if (AgendaStateRules::isSessionExpired(failure)) {
-        Helper::showSpinner(m_container, false);
+        showRdvSpinner(m_container, false);
         _logoff(failure, true);
     }
     setState(RdvsValue::error(failure));
@@ -112,7 +125,7 @@ QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record)
     if (!failure) {
         invalidate();
         _clearLoadingFlag();
-        Helper::showToaster(ToasterColor::green, QStringLiteral("object mis à jour avec succès."));
+        showRdvToast(ToasterColor::green, QStringLiteral("object mis à jour avec succès."));
         co_return true;
     }
     _clearLoadingFlag();
@@ -127,7 +140,7 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
 {
     if (periods.isEmpty())
         co_return;
-    Helper::showSpinner(m_container, true, QStringLiteral("Sauvegarde groupée en cours..."));
+    showRdvSpinner(m_container, true, QStringLiteral("Sauvegarde groupée en cours..."));
     QList<std::shared_ptr<MotherObject>> records;
     for (const Period& period : periods)
         records.append(std::make_shared<Period>(period));
@@ -139,7 +152,7 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
     if (!failure) {
         invalidate();
         _clearLoadingFlag();
-        Helper::showToaster(ToasterColor::green,
+        showRdvToast(ToasterColor::green,
             QString::number(periods.size()) + QStringLiteral(" éléments enregistrés avec succès."));
         co_return;
     }
@@ -148,8 +161,7 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
     if (failure->sessionExpired)
         _logoff(failure->text, false);
     else
-        Helper::showToaster(
-            ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde groupée."));
+        showRdvToast(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde groupée."));
 }
 
 QCoro::Task<> RdvNotifier::deleteObject(Period period)
@@ -162,7 +174,7 @@ QCoro::Task<> RdvNotifier::deleteObject(Period period)
     _clearLoadingFlag();
     if (!failure) {
         invalidate();
-        Helper::showToaster(ToasterColor::green, QStringLiteral("Object supprimé avec succès."));
+        showRdvToast(ToasterColor::green, QStringLiteral("Object supprimé avec succès."));
         co_return;
     }
     co_await _failed(*failure,
@@ -183,32 +195,31 @@ QCoro::Task<AgendaRdvsResponse> RdvNotifier::updateRdvPosition(
         = AgendaStateRules::checkMove(current, date, endTime, startTime, rdvId);
     switch (check.outcome) {
     case Outcome::badTimes:
-        Helper::showToaster(ToasterColor::orange, check.message);
+        showRdvToast(ToasterColor::orange, check.message);
         co_return current;
     case Outcome::notFound:
         co_return current;
     case Outcome::unmoved:
-        Helper::showSpinner(m_container, false);
-        Helper::showToaster(ToasterColor::orange, check.message);
+        showRdvSpinner(m_container, false);
+        showRdvToast(ToasterColor::orange, check.message);
         co_return current;
     case Outcome::move:
         break;
     }
 
-    Helper::showSpinner(m_container, true, QStringLiteral("Sauvegarde du RDV en cours..."));
+    showRdvSpinner(m_container, true, QStringLiteral("Sauvegarde du RDV en cours..."));
     const AgendaRdvsResponse snapshot = current.copyWith();
     QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObject(*check.moved);
     const std::optional<Failure> failure = co_await _outcome(std::move(request));
     if (!self)
         co_return snapshot;
-    Helper::showSpinner(m_container, false);
+    showRdvSpinner(m_container, false);
     if (!failure) {
         // The reload started here publishes where the appointment now is: publishing the reply
         // from before the save as well would show the appointment back at its old place and
         // make every view of it load twice.
         invalidate();
-        Helper::showToaster(
-            ToasterColor::green, QStringLiteral("Rendez-vous mis à jour avec succès."));
+        showRdvToast(ToasterColor::green, QStringLiteral("Rendez-vous mis à jour avec succès."));
         co_return snapshot;
     }
     co_await _failed(*failure,
@@ -250,7 +261,7 @@ QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
     // A reload that failed ends the operation with its error; the agenda shows it.
     if (state().hasError())
         throwText(state().error());
-    Helper::showToaster(ToasterColor::red, road.toast);
+    showRdvToast(ToasterColor::red, road.toast);
 }
 
 void RdvNotifier::_logoff(const QString& failure, bool withToast)
@@ -261,7 +272,7 @@ void RdvNotifier::_logoff(const QString& failure, bool withToast)
     if (!auth->state())
         return;
     if (withToast)
-        Helper::showToaster(ToasterColor::red, failure);
+        showRdvToast(ToasterColor::red, failure);
     auth->logoff();
 }
 

@@ -8,6 +8,7 @@ RightSidebarResizer::RightSidebarResizer(StateNotifier<double>* width,
     , m_width(width)
     , m_resizing(resizing)
     , m_colorHover(colorHover)
+    , m_room(SidebarRules::rightSidebarMaxWidth)
 { }
 
 void RightSidebarResizer::setColorHover(const QColor& color)
@@ -17,7 +18,14 @@ void RightSidebarResizer::setColorHover(const QColor& color)
 
 void RightSidebarResizer::handleDragUpdate(double dx)
 {
-    m_width->setState(SidebarRules::resizedWidth(m_width->state(), dx));
+    m_width->setState(SidebarRules::resizedWidth(m_width->state(), dx, m_room));
+}
+
+void RightSidebarResizer::setRoom(double room)
+{
+    // The width itself stays: the window passes through narrow sizes while it opens, and the
+    // width is the user's until the next drag.
+    m_room = room;
 }
 
 void RightSidebarResizer::setDragging(bool dragging)

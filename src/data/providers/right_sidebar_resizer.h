@@ -16,8 +16,11 @@ public:
 
     // The colour of the edge: the theme's primary colour under the pointer, else transparent.
     void setColorHover(const QColor& color);
-    // Moves the edge by `dx` (see SidebarRules::resizedWidth).
+    // Moves the edge by `dx` (see SidebarRules::resizedWidth), within the room of setRoom.
     void handleDragUpdate(double dx);
+    // The widest that a drag may make the sidebar in the window as it is now, so that the main
+    // area keeps its room. Until it is set, only the two bounds.
+    void setRoom(double room);
     void setDragging(bool dragging);
     // Whether the edge is being dragged, read once.
     bool isDragging() const;
@@ -26,4 +29,5 @@ private:
     QPointer<StateNotifier<double>> m_width;
     QPointer<StateNotifier<bool>> m_resizing;
     QPointer<StateNotifier<QColor>> m_colorHover;
+    double m_room;
 };

@@ -3,6 +3,7 @@
 #include "data/providers/settings_notifier2.h"
 
 #include "data/models/json_text.h"
+#include "data/models/pure_helper.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
@@ -11,7 +12,6 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/settings_service.h"
-#include "utils/helper.h"
 
 #include <QStringList>
 
@@ -148,7 +148,7 @@ QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting
         ServerSetting row;
         if (!setting.id || *setting.id <= 0) {
             row = ServerSetting(0, tenant, user.id, propertiesResource, setting.text);
-            row.createDate = Helper::updateDate();
+            row.createDate = PureHelper::updateDate();
             row.updateDate = row.createDate;
         } else {
             ServerSetting::Changes changes;
@@ -156,7 +156,7 @@ QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting
             changes.idUser = user.id;
             changes.resource = propertiesResource;
             changes.resourceName = user.key;
-            row = setting.copyWith(Helper::updateDate(), changes);
+            row = setting.copyWith(PureHelper::updateDate(), changes);
         }
         QPointer<ApiService> api(&_api());
         const Response reply = co_await api->saveObject(row);
@@ -259,7 +259,7 @@ QCoro::Task<ServerSetting> SettingsNotifier2::_rowToKeep(
     if (held) {
         ServerSetting::Changes changes;
         changes.text = text;
-        co_return held->copyWith(Helper::updateDate(), changes);
+        co_return held->copyWith(PureHelper::updateDate(), changes);
     }
     SignedInSession& session = _session();
     const User& user = session.connectedUser();
@@ -273,10 +273,10 @@ QCoro::Task<ServerSetting> SettingsNotifier2::_rowToKeep(
     row.ordre = 0;
     row.isnotModifiable = 0;
     row.isDeleted = 0;
-    row.createDate = Helper::updateDate();
+    row.createDate = PureHelper::updateDate();
     row.updateDate = row.createDate;
     row.useridCreate = user.id;
-    row.path = co_await Helper::propertyFile();
+    row.path = co_await SettingsService::propertyFile();
     co_return row;
 }
 

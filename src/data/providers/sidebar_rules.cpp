@@ -8,9 +8,15 @@
 
 namespace SidebarRules {
 
-double resizedWidth(double width, double dx)
+double widthWithin(double width, double room)
 {
-    return std::clamp(width - dx, rightSidebarMinWidth, rightSidebarMaxWidth);
+    const double widest = std::max(rightSidebarMinWidth, std::min(rightSidebarMaxWidth, room));
+    return std::clamp(width, rightSidebarMinWidth, widest);
+}
+
+double resizedWidth(double width, double dx, double room)
+{
+    return widthWithin(width - dx, room);
 }
 
 CollapseSource collapseSource(const AsyncValue<SettingsState2>& settings)

@@ -21,7 +21,11 @@ public:
     // fails.
     virtual QCoro::Task<> saveLocalSettings(AppSettings settings);
 
+    // The full path of "properties.json" in the folder "AumiraOne" of the user's documents; the
+    // folder is created when missing. Throws AppException when the folder cannot be had.
+    static QCoro::Task<QString> propertyFile();
+
 private:
-    // The settings file's path, its folder created when missing.
+    // propertyFile(), logged.
     QCoro::Task<QString> _localFile();
 };

@@ -10,6 +10,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/right_sidebar_resizer.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
@@ -142,6 +143,15 @@ void HomePage::_buildMainLayout()
     column->addLayout(row, 1);
     m_stack->addWidget(m_main);
     connect(m_appBar, &HomeAppBar::drawerRequested, this, &HomePage::openDrawer);
+}
+
+void HomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SidebarProviders* sidebars = m_container->sidebars();
+    const double room
+        = width() - sidebars->leftSidebarWidthProvider()->state() - minimumContentWidth;
+    sidebars->rightSidebarResizerProvider()->setRoom(room);
 }
 
 // ---- Drawer ----

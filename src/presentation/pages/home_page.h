@@ -29,6 +29,9 @@ class HomePage : public QWidget
 public:
     // How long the closing waits for the window size to be saved before it asks anyway.
     static constexpr std::chrono::milliseconds closingSaveLimit { 5000 };
+    // The width that the content area keeps beside the sidebars: the right sidebar is never
+    // dragged, nor left, wider than the window allows with it.
+    static constexpr int minimumContentWidth = 480;
 
     explicit HomePage(AppContainer* container, QWidget* parent = nullptr,
         TabViewFactory tabViews = TabViewFactory::standard());
@@ -64,6 +67,9 @@ public:
     // Tests shorten the clocks.
     void setClosingSaveLimit(std::chrono::milliseconds limit) { m_closingSaveLimit = limit; }
     void setSessionDialogTick(std::chrono::milliseconds tick) { m_sessionTick = tick; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _referenceDataChanged();

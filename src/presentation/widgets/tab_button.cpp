@@ -1,5 +1,6 @@
 #include "presentation/widgets/tab_button.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -74,6 +75,7 @@ TabButton::TabButton(const QString& label, bool isSelected, bool isDirty, bool j
         update();
     });
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (onTap)
         connect(this, &TabButton::tapped, this, std::move(onTap));
@@ -175,6 +177,13 @@ void TabButton::paintEvent(QPaintEvent*)
             withOpacity(accent, selection));
     }
 
+    if (hasFocus()) {
+        painter.setPen(QPen(accent, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), tabCornerRadius, tabCornerRadius);
+    }
+
     painter.setFont(labelFont());
     painter.setPen(m_selected ? accent : plainTextColor());
     const QFontMetrics metrics(painter.font());
@@ -225,4 +234,30 @@ void TabButton::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
     QWidget::mouseReleaseEvent(event);
+}
+
+void TabButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (!event->isAutoRepeat())
+            emit tapped();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TabButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TabButton::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -17,7 +17,8 @@ class QVariantAnimation;
 //
 // The look follows the setters: a change of selection animates the background and underline over
 // 200 ms; a change of mark fades and shrinks the old one out while the new one grows in over
-// 300 ms. A click anywhere on the button runs `onTap` and emits tapped().
+// 300 ms. A click anywhere on the button runs `onTap` and emits tapped(); so does Space, Enter or
+// Return while the button holds the keyboard focus, which the Tab key gives it.
 class TabButton : public QWidget
 {
     Q_OBJECT
@@ -54,6 +55,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void setMarkFlags(bool dirty, bool justSaved);

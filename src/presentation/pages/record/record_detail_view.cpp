@@ -150,6 +150,8 @@ void RecordDetailView::_apply(const AppTab& tab)
         for (RecordSubTab* view : std::as_const(m_subTabs))
             view->setRecord(tab.entity);
     }
-    if (tab.activeSubTabIndex >= 0 && tab.activeSubTabIndex < m_stack->count())
+    if (tab.activeSubTabIndex >= 0 && tab.activeSubTabIndex < m_stack->count()) {
         m_stack->setCurrentIndex(tab.activeSubTabIndex);
+        m_bar->ensureVisible(buttons[tab.activeSubTabIndex]);
+    }
 }

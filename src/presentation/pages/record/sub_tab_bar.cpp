@@ -9,11 +9,12 @@
 
 SubTabBar::SubTabBar(QWidget* parent)
     : QWidget(parent)
+    , m_scroll(new QScrollArea(this))
     , m_row(new QWidget)
     , m_rowLayout(new QHBoxLayout(m_row))
 {
     setFixedHeight(56);
-    auto* scroll = new QScrollArea(this);
+    QScrollArea* scroll = m_scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -35,6 +36,20 @@ void SubTabBar::addButton(TabButton* button)
 {
     m_rowLayout->insertWidget(m_rowLayout->count() - 1, button, 0, Qt::AlignVCenter);
     m_buttons.append(button);
+    button->installEventFilter(this);
+}
+
+void SubTabBar::ensureVisible(TabButton* button)
+{
+    if (m_buttons.contains(button))
+        m_scroll->ensureWidgetVisible(button, 0, 0);
+}
+
+bool SubTabBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        ensureVisible(qobject_cast<TabButton*>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void SubTabBar::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "presentation/widgets/record/info_row.h"
 
 #include "config/themes/fixed_palette.h"
+#include "presentation/kit/elided_label.h"
 #include "utils/widgets/plain_text.h"
 
 #include <QLabel>
@@ -13,8 +14,10 @@ InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(2);
-    auto* caption = new QLabel(label.toUpper(), this);
+    // A narrow card cuts the caption with an ellipsis, the whole caption as its tooltip.
+    auto* caption = new ElidedLabel(this);
     caption->setTextFormat(Qt::PlainText);
+    caption->setText(label.toUpper());
     QFont font = caption->font();
     font.setPointSize(8);
     font.setBold(true);

@@ -7,8 +7,9 @@
 
 class QLabel;
 
-// A read-only value of a general tab: the label in small bold dimmed capitals over the value in
-// medium weight, white or in the given colour, wrapping when long. The value is plain text.
+// A read-only value of a general tab: the label in small bold dimmed capitals (elided when the
+// row is narrower than it) over the value in medium weight, white or in the given colour,
+// wrapping when long. The value is plain text.
 class InfoRow : public QWidget
 {
     Q_OBJECT
