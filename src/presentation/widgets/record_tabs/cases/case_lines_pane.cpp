@@ -47,6 +47,8 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // The cards wrap their text to the pane's width.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_addLine->setText(QStringLiteral("+"));
     m_addLine->setToolTip(QStringLiteral("Nouvelle histoire de la note"));
     m_addLine->setAccessibleName(QStringLiteral("Nouvelle histoire de la note"));

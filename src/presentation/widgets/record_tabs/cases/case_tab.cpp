@@ -35,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +43,8 @@ namespace {
 const QString caseTable = QStringLiteral("public.case");
 const QString caseLineTable = QStringLiteral("public.case_history");
 const QString caseDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// The narrowest the lines pane gets; the tab scrolls sideways below it.
+constexpr int minimumLinesWidth = 420;
 
 RecordListSetup caseListSetup()
 {
@@ -87,21 +90,33 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     m_exportFiltered->setEnabled(false);
     m_frame->toolbarExtras()->addWidget(m_exportFiltered);
 
-    auto* left = new QWidget(this);
+    // Below the width of the two panes (a 1200-wide window with both sidebars open), the tab
+    // scrolls sideways rather than squeezing the lines.
+    auto* body = new QWidget(this);
+    body->setMinimumWidth(370 + 1 + minimumLinesWidth);
+    auto* left = new QWidget(body);
     left->setFixedWidth(370);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
     leftLayout->addWidget(m_frame, 1);
     leftLayout->addWidget(m_details);
-    auto* border = new QFrame(this);
+    auto* border = new QFrame(body);
     border->setFrameShape(QFrame::VLine);
-    auto* layout = new QHBoxLayout(this);
+    auto* panes = new QHBoxLayout(body);
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    panes->addWidget(left);
+    panes->addWidget(border);
+    panes->addWidget(m_lines, 1);
+    auto* sideways = new QScrollArea(this);
+    sideways->setFrameShape(QFrame::NoFrame);
+    sideways->setWidgetResizable(true);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setWidget(body);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(left);
-    layout->addWidget(border);
-    layout->addWidget(m_lines, 1);
+    layout->addWidget(sideways);
 
     connect(m_frame, &RecordListFrame::reloadRequested, this,
         [this] { _start(loadCases(), QStringLiteral("CaseTab::loadCases")); });
