@@ -252,6 +252,25 @@ private slots:
         QVERIFY(world.fixture.server().callCount("/objects") > loads);
     }
 
+    // A save reply that carries the new id as a bare number.
+    void newCaseIdFromABareNumber()
+    {
+        CaseTabWorld world;
+        world.open();
+        world.fixture.server().replyNext(
+            "/object/save", { 200, R"({"type":"case","success":true,"message":"ok","data":17})" });
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [](CaseHistoryEditorDialog* editor) {
+                fillAndSave(
+                    editor, QStringLiteral("Titre"), QStringLiteral("Sujet"), QStringLiteral("x"));
+            });
+        world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
+        const std::vector<Json> lines = world.all("public.case_history");
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines.front().value("id_case", 0), 17);
+        QCOMPARE(world.tab->selectedCase()->id, std::optional<int>(17));
+    }
+
     void editsALineAndItsCase()
     {
         CaseTabWorld world;
