@@ -513,7 +513,8 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, time);
         QFETCH(int, status);
-        const std::string token = login("pro@example.org");
+        // The administrator: day types are written only by those who manage the agenda.
+        const std::string token = login("admin@example.org");
         Json row { { "id", 0 }, { "key", "08:00" }, { "value", "18:00" }, { "start_time", "09:00" },
             { "end_time", "10:00" }, { "time", 60 } };
         row[key.toStdString()] = Json::parse(time.toStdString());
@@ -584,7 +585,7 @@ private slots:
         const HardeningReply reply = post(path.toStdString(),
             { { "table", table.toStdString() }, { "id_client", 7 },
                 { "object", Json::parse(object.toStdString()) } },
-            login("pro@example.org"));
+            login("admin@example.org"));
         QCOMPARE(reply.status, status);
         QVERIFY(isRefusal(reply));
         QCOMPARE(everything(), before);
@@ -592,7 +593,7 @@ private slots:
         QCOMPARE(post("/object/save",
                      { { "table", "public.type" }, { "id_client", 7 },
                          { "object", { { "id", 0 }, { "name", "e" } } } },
-                     login("pro@example.org"))
+                     login("admin@example.org"))
                      .status,
             200);
     }
@@ -849,7 +850,7 @@ private slots:
             TestServer server(options);
             testserver::seedDemo(server, "demo-pass");
             QCOMPARE(server.store().list("person.user", std::nullopt, {}, std::nullopt).size(),
-                std::size_t(4));
+                std::size_t(6));
         }
     }
 };

@@ -175,6 +175,12 @@ QWidget* UserEditorDialog::_buildChips(
         auto* chip = new QPushButton(labels[index], box);
         chip->setCheckable(true);
         chip->setAccessibleName(labels[index]);
+        // A chosen chip carries a tick, whatever the look's button colours.
+        connect(chip, &QPushButton::toggled, chip, [chip](bool on) {
+            chip->setIcon(on ? AppIcon::icon(AppIcon::Glyph::checkCircle,
+                              chip->palette().color(QPalette::Highlight), 16)
+                             : QIcon());
+        });
         chips.append(chip);
         grid->addWidget(chip, index / columns, index % columns);
     }
