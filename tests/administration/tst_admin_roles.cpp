@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -53,12 +54,14 @@ void saveRoleThroughEditor(
     AdminUsersView view(&fixture.container());
     QVERIFY(AdminFixture::waitLoaded(view));
     fixture.env().dialogOpener().whenOpens<RoleEditorDialog>(
-        [fill = std::move(fill)](RoleEditorDialog* editor) {
-            fill(editor);
+        [fill = std::move(fill)](RoleEditorDialog* shown) {
+            fill(shown);
+            // A saved editor closes and is deleted while the save is awaited.
+            const QPointer<RoleEditorDialog> editor(shown);
             editor->saveButton()->click();
-            if (!QTest::qWaitFor([editor] { return !editor->isSaving(); }, 10000))
+            if (!QTest::qWaitFor([editor] { return !editor || !editor->isSaving(); }, 10000))
                 qWarning("The save did not end in time");
-            if (editor->isVisible())
+            if (editor && editor->isVisible())
                 editor->reject();
         });
     awaitTask(view.rolesTab()->_showRoleEditor(std::move(role)));

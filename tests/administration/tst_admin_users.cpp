@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,14 +77,17 @@ void saveThroughEditor(AdminFixture& fixture, std::optional<User> user,
     if (!AdminFixture::waitLoaded(view))
         qWarning("The users screen did not load in time");
     fixture.env().dialogOpener().whenOpens<UserEditorDialog>(
-        [fill = std::move(fill), openAfterSave](UserEditorDialog* editor) {
-            fill(editor);
+        [fill = std::move(fill), openAfterSave](UserEditorDialog* shown) {
+            fill(shown);
+            // A saved editor closes and is deleted while the save is awaited.
+            const QPointer<UserEditorDialog> editor(shown);
             editor->saveButton()->click();
-            if (!QTest::qWaitFor([editor] { return !editor->isSaving(); }, 10000))
+            if (!QTest::qWaitFor([editor] { return !editor || !editor->isSaving(); }, 10000))
                 qWarning("The save did not end in time");
+            const bool open = editor && editor->isVisible();
             if (openAfterSave)
-                *openAfterSave = editor->isVisible();
-            if (editor->isVisible())
+                *openAfterSave = open;
+            if (open)
                 editor->reject();
         });
     awaitTask(view.usersTab()->_showUserEditor(std::move(user)));
@@ -131,8 +135,6 @@ private slots:
                      "security.role", { { "id", 3 }, { "rights", { "menu.users.management" } } }),
             403);
         QCOMPARE(fixture.rawSave("security.action", { { "action", "x" } }), 403);
-        QCOMPARE(fixture.rawSave("public.type", { { "name", "x" } }), 403);
-        QCOMPARE(fixture.rawSave("agenda.type_periode", { { "name", "x" } }), 403);
         COMPARE_JSON(
             fixture.storedRow("security.role", 3)->at("rights"), Json::array({ "menu.agenda" }));
         QCOMPARE(fixture.rawSave("public.case", { { "name", "x" } }), 200);

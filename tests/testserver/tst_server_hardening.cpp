@@ -513,8 +513,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, time);
         QFETCH(int, status);
-        // The administrator: day types are written only by those who manage the agenda.
-        const std::string token = login("admin@example.org");
+        const std::string token = login("pro@example.org");
         Json row { { "id", 0 }, { "key", "08:00" }, { "value", "18:00" }, { "start_time", "09:00" },
             { "end_time", "10:00" }, { "time", 60 } };
         row[key.toStdString()] = Json::parse(time.toStdString());
@@ -585,7 +584,7 @@ private slots:
         const HardeningReply reply = post(path.toStdString(),
             { { "table", table.toStdString() }, { "id_client", 7 },
                 { "object", Json::parse(object.toStdString()) } },
-            login("admin@example.org"));
+            login("pro@example.org"));
         QCOMPARE(reply.status, status);
         QVERIFY(isRefusal(reply));
         QCOMPARE(everything(), before);
@@ -593,7 +592,7 @@ private slots:
         QCOMPARE(post("/object/save",
                      { { "table", "public.type" }, { "id_client", 7 },
                          { "object", { { "id", 0 }, { "name", "e" } } } },
-                     login("admin@example.org"))
+                     login("pro@example.org"))
                      .status,
             200);
     }

@@ -10,9 +10,8 @@ namespace testserver {
 struct ServerContext;
 
 // The right that guards writes to an administration table, as the program's screens require
-// it: users, roles and the action catalogue need "menu.users.management", the reference tables
-// "menu.administration", the agenda's day and period types "menu.agenda.management". None for
-// any other table.
+// it: users, roles and the action catalogue need "menu.users.management". None for any other
+// table.
 std::optional<std::string> adminRightFor(const std::string& table);
 
 // A user row as listed: with its roles as stored ("lstRoles") unless it carries them already.
