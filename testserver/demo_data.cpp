@@ -1,5 +1,6 @@
 #include "demo_data.h"
 
+#include "demo_admin_data.h"
 #include "test_server.h"
 
 #include <chrono>
@@ -529,6 +530,7 @@ void seedDemo(TestServer& server, const std::string& password)
     seedAppointments(server);
     seedAgendaDays(server);
     seedCases(server);
+    seedDemoAdministration(server, password);
 }
 
 } // namespace testserver
