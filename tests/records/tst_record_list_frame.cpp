@@ -32,7 +32,7 @@ ListedRow listedRow(int id, std::optional<int> deleted, std::optional<QDateTime>
     return row;
 }
 
-QDateTime at(int year, int month, int day, int hour = 0)
+QDateTime listAt(int year, int month, int day, int hour = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, 0));
 }
@@ -114,7 +114,7 @@ private slots:
             record = std::make_unique<Item>();
         record->id = 42;
         QCOMPARE(RecordListRules::kindCode(*record), kind);
-        const RecordListWindow window { at(2024, 5, 13), at(2025, 5, 13) };
+        const RecordListWindow window { listAt(2024, 5, 13), listAt(2025, 5, 13) };
         QCOMPARE(RecordListRules::condition(RecordListRules::kindCode(*record), 42, window,
                      QStringLiteral("create_date"), inactive,
                      QStringLiteral(" order by create_date desc")),
@@ -136,15 +136,15 @@ private slots:
         QFETCH(bool, inactive);
         QFETCH(QList<int>, shown);
         const QList<ListedRow> loaded {
-            listedRow(1, 0, at(2025, 4, 1)), listedRow(2, 1, at(2025, 3, 15)),
-            listedRow(3, 0, at(2025, 5, 31, 23)), // within a day after the end
-            listedRow(4, std::nullopt, at(2025, 3, 1)), // no flag: not active
-            listedRow(5, 0, at(2025, 2, 27, 23)), // more than a day before the start
-            listedRow(6, 0, at(2025, 2, 28, 1)), // less than a day before the start
+            listedRow(1, 0, listAt(2025, 4, 1)), listedRow(2, 1, listAt(2025, 3, 15)),
+            listedRow(3, 0, listAt(2025, 5, 31, 23)), // within a day after the end
+            listedRow(4, std::nullopt, listAt(2025, 3, 1)), // no flag: not active
+            listedRow(5, 0, listAt(2025, 2, 27, 23)), // more than a day before the start
+            listedRow(6, 0, listAt(2025, 2, 28, 1)), // less than a day before the start
             listedRow(7, 0, std::nullopt), // no date: kept, listed last
-            listedRow(8, 0, at(2025, 6, 1, 0)), // exactly a day after the end
+            listedRow(8, 0, listAt(2025, 6, 1, 0)), // exactly a day after the end
         };
-        const RecordListWindow window { at(2025, 3, 1), at(2025, 5, 31) };
+        const RecordListWindow window { listAt(2025, 3, 1), listAt(2025, 5, 31) };
         QList<int> ids;
         for (const ListedRow& row : RecordListRules::refilter(loaded, window, inactive))
             ids.append(*row.id);
@@ -158,17 +158,17 @@ private slots:
         RecordFixture fixture;
         setNotesMonths(fixture.container(), QString::fromStdString(fixture.server().baseUrl()),
             QStringLiteral("3"));
-        const QDateTime now = at(2025, 5, 31, 10);
+        const QDateTime now = listAt(2025, 5, 31, 10);
         RecordListFrame frame(&fixture.container(), notesSetup(), nullptr, [now] { return now; });
         auto contact = fixture.seedContact(42);
         frame.setRecord(*contact);
-        QCOMPARE(frame.window(), (RecordListWindow { at(2025, 3, 3), at(2025, 5, 31) }));
+        QCOMPARE(frame.window(), (RecordListWindow { listAt(2025, 3, 3), listAt(2025, 5, 31) }));
         QVERIFY(frame.condition().contains(QStringLiteral("create_date <= '2025-06-01'")));
         QCOMPARE(frame.windowButton()->text(), QStringLiteral("2025-03-03 - 2025-05-31"));
 
         QSignalSpy loads(&frame, &RecordListFrame::reloadRequested);
         frame.clearButton()->click();
-        QCOMPARE(frame.window(), (RecordListWindow { at(2024, 5, 31), now }));
+        QCOMPARE(frame.window(), (RecordListWindow { listAt(2024, 5, 31), now }));
         frame.inactiveBox()->click();
         QVERIFY(frame.inactive());
         QVERIFY(frame.condition().contains(QStringLiteral("is_deleted=1")));
@@ -182,7 +182,7 @@ private slots:
         });
         frame.windowButton()->click();
         QTRY_COMPARE(loads.count(), 4);
-        QCOMPARE(frame.window(), (RecordListWindow { at(2025, 1, 10), at(2025, 2, 20) }));
+        QCOMPARE(frame.window(), (RecordListWindow { listAt(2025, 1, 10), listAt(2025, 2, 20) }));
 
         fixture.env().dialogOpener().whenOpens<DateWindowDialog>(
             [](DateWindowDialog* dialog) { dialog->reject(); });

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString windowText(const RecordListWindow& window)
+QString listWindowText(const RecordListWindow& window)
 {
     const QString format = QStringLiteral("yyyy-MM-dd");
     return window.start.toString(format) + QStringLiteral(" - ") + window.end.toString(format);
@@ -201,5 +201,5 @@ QCoro::Task<> RecordListFrame::_pickWindow()
 
 void RecordListFrame::_showWindow()
 {
-    m_windowButton->setText(windowText(m_window));
+    m_windowButton->setText(listWindowText(m_window));
 }

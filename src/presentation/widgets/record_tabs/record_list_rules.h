@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <optional>
 
-class MotherObject;
-
 // The creation dates that a record list tab (notes, forms, documents) lists: from `start` to
 // `end`, both local times.
 struct RecordListWindow

@@ -36,7 +36,7 @@
 namespace {
 const QString noteDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-QLabel* fieldError(const QString& text, QWidget* parent)
+QLabel* editorFieldError(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -47,7 +47,7 @@ QLabel* fieldError(const QString& text, QWidget* parent)
     return label;
 }
 
-QWidget* labelled(const QString& caption, QWidget* field, QLabel* error, QWidget* parent)
+QWidget* editorLabelled(const QString& caption, QWidget* field, QLabel* error, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
@@ -63,7 +63,7 @@ QWidget* labelled(const QString& caption, QWidget* field, QLabel* error, QWidget
     return box;
 }
 
-bool blank(const QString& text)
+bool editorBlank(const QString& text)
 {
     return text.trimmed().isEmpty();
 }
@@ -95,12 +95,12 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     , m_line(line)
     , m_caseState(record.state)
     , m_title(new QLineEdit(record.description.value_or(QString()), this))
-    , m_titleError(fieldError(QStringLiteral("Le titre est requis"), this))
+    , m_titleError(editorFieldError(QStringLiteral("Le titre est requis"), this))
     , m_state(new QComboBox(this))
     , m_priority(new QComboBox(this))
     , m_dateButton(new QPushButton(this))
     , m_subject(new QLineEdit(line.description.value_or(QString()), this))
-    , m_subjectError(fieldError(QStringLiteral("La description est requise"), this))
+    , m_subjectError(editorFieldError(QStringLiteral("La description est requise"), this))
     , m_templateStack(new QStackedWidget(this))
     , m_templateBox(new QComboBox(this))
     , m_noTemplate(new QLabel(QStringLiteral("Aucun modèle"), this))
@@ -155,9 +155,9 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(16);
     titleRow->addWidget(
-        labelled(QStringLiteral("Titre de la note"), m_title, m_titleError, this), 2);
-    titleRow->addWidget(labelled(QStringLiteral("État"), m_state, nullptr, this), 1);
-    titleRow->addWidget(labelled(QStringLiteral("Priorité"), m_priority, nullptr, this), 1);
+        editorLabelled(QStringLiteral("Titre de la note"), m_title, m_titleError, this), 2);
+    titleRow->addWidget(editorLabelled(QStringLiteral("État"), m_state, nullptr, this), 1);
+    titleRow->addWidget(editorLabelled(QStringLiteral("Priorité"), m_priority, nullptr, this), 1);
 
     m_dateButton->setIcon(AppIcon::icon(AppIcon::Glyph::calendarMonth, Qt::white, 18));
     m_dateButton->setFixedWidth(280);
@@ -169,11 +169,12 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     templateLayout->addWidget(m_templateStack, 1);
     auto* secondRow = new QHBoxLayout;
     secondRow->setSpacing(16);
-    secondRow->addWidget(labelled(QStringLiteral("Date et Heure"), m_dateButton, nullptr, this));
     secondRow->addWidget(
-        labelled(QStringLiteral("Description / Sujet"), m_subject, m_subjectError, this), 2);
+        editorLabelled(QStringLiteral("Date et Heure"), m_dateButton, nullptr, this));
     secondRow->addWidget(
-        labelled(QStringLiteral("Modèle de note"), templateGroup, nullptr, this), 1);
+        editorLabelled(QStringLiteral("Description / Sujet"), m_subject, m_subjectError, this), 2);
+    secondRow->addWidget(
+        editorLabelled(QStringLiteral("Modèle de note"), templateGroup, nullptr, this), 1);
 
     auto* toolbar = new NoteToolbar(m_note, this);
     auto* thin = new QFrame(this);
@@ -234,8 +235,8 @@ CaseHistoryEdit CaseHistoryEditorDialog::edit() const
 
 void CaseHistoryEditorDialog::triggerSave()
 {
-    const bool titleBlank = blank(m_title->text());
-    const bool subjectBlank = blank(m_subject->text());
+    const bool titleBlank = editorBlank(m_title->text());
+    const bool subjectBlank = editorBlank(m_subject->text());
     m_titleError->setVisible(titleBlank);
     m_subjectError->setVisible(subjectBlank);
     if (titleBlank || subjectBlank)

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* plainLabel(const QString& text, QWidget* parent)
+QLabel* lineCardLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -33,7 +33,7 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
 
     auto* clock = new QLabel(this);
     clock->setPixmap(AppIcon::pixmap(AppIcon::Glyph::schedule, 16, FixedPalette::white(70)));
-    auto* date = plainLabel(PureHelper::getStringFromDatetimeWithtime(line.updateDate), this);
+    auto* date = lineCardLabel(PureHelper::getStringFromDatetimeWithtime(line.updateDate), this);
     QFont bold = date->font();
     bold.setBold(true);
     date->setFont(bold);
@@ -45,7 +45,7 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
     m_delete->setToolTip(QStringLiteral("Supprimer la note"));
     m_delete->setAccessibleName(QStringLiteral("Supprimer la note"));
     m_delete->setAutoRaise(true);
-    auto* author = plainLabel(line.resourceName.value_or(QStringLiteral("Système")), this);
+    auto* author = lineCardLabel(line.resourceName.value_or(QStringLiteral("Système")), this);
     QPalette dim = author->palette();
     dim.setColor(QPalette::WindowText, FixedPalette::white(54));
     author->setPalette(dim);
@@ -68,7 +68,7 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
     layout->addWidget(divider);
     const QString subject = line.description.value_or(QString());
     if (!subject.isEmpty()) {
-        auto* title = plainLabel(subject, this);
+        auto* title = lineCardLabel(subject, this);
         QFont semiBold = title->font();
         semiBold.setWeight(QFont::DemiBold);
         title->setFont(semiBold);

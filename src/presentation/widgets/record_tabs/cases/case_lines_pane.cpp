@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton* paneButton(const QIcon& icon, const QString& toolTip, QWidget* parent)
+QToolButton* linesPaneButton(const QIcon& icon, const QString& toolTip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setIcon(icon);
@@ -21,7 +21,7 @@ QToolButton* paneButton(const QIcon& icon, const QString& toolTip, QWidget* pare
     return button;
 }
 
-QLabel* dimLabel(const QString& text, QWidget* parent)
+QLabel* linesPaneDimLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
@@ -34,15 +34,17 @@ QLabel* dimLabel(const QString& text, QWidget* parent)
 
 CaseLinesPane::CaseLinesPane(QWidget* parent)
     : QScrollArea(parent)
-    , m_none(dimLabel(QStringLiteral("Sélectionnez ou créez une note pour voir les détails"), this))
+    , m_none(linesPaneDimLabel(
+          QStringLiteral("Sélectionnez ou créez une note pour voir les détails"), this))
     , m_content(new QWidget(this))
     , m_description(new QLabel(m_content))
     , m_addLine(new QToolButton(m_content))
-    , m_export(paneButton(AppIcon::icon(AppIcon::Glyph::pdf, FixedPalette::orange()),
+    , m_export(linesPaneButton(AppIcon::icon(AppIcon::Glyph::pdf, FixedPalette::orange()),
           QStringLiteral("Exporter cette note"), m_content))
-    , m_delete(paneButton(AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent()),
+    , m_delete(linesPaneButton(AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent()),
           QStringLiteral("Supprimer la note"), m_content))
-    , m_noLines(dimLabel(QStringLiteral("Aucune note détaillée pour ce dossier."), m_content))
+    , m_noLines(
+          linesPaneDimLabel(QStringLiteral("Aucune note détaillée pour ce dossier."), m_content))
     , m_linesBox(new QWidget(m_content))
 {
     setWidgetResizable(true);

@@ -20,24 +20,24 @@ namespace {
 constexpr int notesResolution = 72;
 constexpr qreal notesMargin = 32;
 
-QString escaped(const QString& text)
+QString pdfEscaped(const QString& text)
 {
     return text.toHtmlEscaped();
 }
 
-QString stamp(const std::optional<QDateTime>& value)
+QString pdfStamp(const std::optional<QDateTime>& value)
 {
     return PureHelper::getStringFromDatetimeWithtime(value);
 }
 
 // The date that orders a case's lines: the update date, else the creation date, else now.
-QDateTime lineOrderDate(const CaseHistory& line, const QDateTime& now)
+QDateTime pdfLineOrderDate(const CaseHistory& line, const QDateTime& now)
 {
     return line.updateDate.value_or(line.createDate.value_or(now));
 }
 
 // A horizontal rule `thickness` thick in `colour`, centred in a band 16 high.
-QString rule(qreal thickness, const QString& colour)
+QString pdfRule(qreal thickness, const QString& colour)
 {
     return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
                           "style=\"margin-top:%1px; margin-bottom:%1px;\"><tr><td "
@@ -47,7 +47,7 @@ QString rule(qreal thickness, const QString& colour)
             QString::number(std::max(1.0, thickness)));
 }
 
-QString caseBox(const Case& record, const S* texts)
+QString pdfCaseBox(const Case& record, const S* texts)
 {
     const QString title
         = record.name.value_or(record.description.value_or(QStringLiteral("Sans titre")));
@@ -60,55 +60,56 @@ QString caseBox(const Case& record, const S* texts)
         "<tr><td><p style=\"font-size:14pt; font-weight:bold; margin-bottom:4px;\">%1</p>"
         "<p style=\"font-size:9pt;\">État: %2&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;Priorité: "
         "%3&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;Créée le: %4</p></td></tr></table>")
-        .arg(escaped(title), escaped(state), escaped(priority), stamp(record.createDate));
+        .arg(pdfEscaped(title), pdfEscaped(state), pdfEscaped(priority),
+            pdfStamp(record.createDate));
 }
 
-QString lineBlock(const CaseHistory& line)
+QString pdfLineBlock(const CaseHistory& line)
 {
     QString html = QStringLiteral(
         "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"margin-top:10px; "
         "margin-left:10px;\"><tr><td style=\"font-size:9pt; font-weight:bold; color:#1565C0;\">%1"
         "</td><td align=\"right\" style=\"font-size:8pt; color:#616161;\">Par: "
         "%2</td></tr></table>")
-                       .arg(stamp(line.updateDate),
-                           escaped(line.resourceName.value_or(QStringLiteral("Système"))));
+                       .arg(pdfStamp(line.updateDate),
+                           pdfEscaped(line.resourceName.value_or(QStringLiteral("Système"))));
     const QString subject = line.description.value_or(QString());
     if (!subject.isEmpty())
         html += QStringLiteral(
             "<p style=\"font-size:10pt; font-weight:bold; margin-left:10px;\">%1</p>")
-                    .arg(escaped(subject));
+                    .arg(pdfEscaped(subject));
     const QString note = NoteHtml::printedText(NoteHtml::decode(line.note));
     html += QStringLiteral("<p style=\"font-size:9pt; margin-top:4px; margin-left:10px; "
                            "white-space:pre-wrap;\">%1</p>")
-                .arg(escaped(note));
-    html += rule(0.5, QStringLiteral("#EEEEEE"));
+                .arg(pdfEscaped(note));
+    html += pdfRule(0.5, QStringLiteral("#EEEEEE"));
     return html;
 }
 
-QString notesHtml(const NotesPdfWriter::Input& input)
+QString notesPdfHtml(const NotesPdfWriter::Input& input)
 {
     QString html = QStringLiteral("<html><body><p style=\"font-size:18pt; font-weight:bold; "
                                   "margin-bottom:10px;\">Notes de suivi : %1</p>")
-                       .arg(escaped(input.recordName));
+                       .arg(pdfEscaped(input.recordName));
     bool first = true;
     for (const Case& record : input.cases) {
         if (!first)
-            html += rule(2, QStringLiteral("#E0E0E0"));
+            html += pdfRule(2, QStringLiteral("#E0E0E0"));
         first = false;
-        html += caseBox(record, input.texts);
+        html += pdfCaseBox(record, input.texts);
         QList<CaseHistory> lines = record.lstCaseHistory;
         const QDateTime now = input.exportedAt;
         std::stable_sort(
             lines.begin(), lines.end(), [&now](const CaseHistory& a, const CaseHistory& b) {
-                return lineOrderDate(a, now) > lineOrderDate(b, now);
+                return pdfLineOrderDate(a, now) > pdfLineOrderDate(b, now);
             });
         for (const CaseHistory& line : lines)
-            html += lineBlock(line);
+            html += pdfLineBlock(line);
     }
     return html + QStringLiteral("</body></html>");
 }
 
-QString recordPart(const MotherObject& record)
+QString notesRecordPart(const MotherObject& record)
 {
     if (const auto* contact = dynamic_cast<const Contact*>(&record))
         return contact->lastname.value_or(QString()) + QLatin1Char('_')
@@ -123,9 +124,9 @@ QString NotesPdfWriter::fileName(
     const QString time = now.toString(QStringLiteral("yyyyMMdd_HHmm"));
     QString name = singleCase ? QStringLiteral("Note_")
             + singleCase->name.value_or(QStringLiteral("Sans_titre")) + QLatin1Char('_')
-            + recordPart(record) + QLatin1Char('_') + time + QStringLiteral(".pdf")
-                              : QStringLiteral("Notes_") + recordPart(record) + QLatin1Char('_')
-            + time + QStringLiteral(".pdf");
+            + notesRecordPart(record) + QLatin1Char('_') + time + QStringLiteral(".pdf")
+                              : QStringLiteral("Notes_") + notesRecordPart(record)
+            + QLatin1Char('_') + time + QStringLiteral(".pdf");
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     name.remove(QLatin1Char(','));
     return name;
@@ -152,7 +153,7 @@ QByteArray NotesPdfWriter::write(const Input& input)
     font.setPointSizeF(10);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
-    document.setHtml(notesHtml(input));
+    document.setHtml(notesPdfHtml(input));
     // With a page size the layout moves a line that would straddle two pages to the next.
     document.setPageSize(QSizeF(area.width(), bodyHeight));
     const int pages = std::max(1, document.pageCount());
