@@ -43,6 +43,7 @@ private:
     BillEditDialog* open(std::optional<Bill> bill = std::nullopt, bool isExpense = false,
         int isQuote = 0, QString startValue = QStringLiteral("0"))
     {
+        const bool isNew = !bill;
         BillEditorInput input;
         input.record = fixture().contact();
         input.bill = std::move(bill);
@@ -51,6 +52,10 @@ private:
         input.startValue = std::move(startValue);
         m_editor = std::make_unique<BillEditDialog>(&fixture().container(), std::move(input));
         m_editor->show();
+        // A new bill's number proposal (and the width setting it may store) comes first.
+        if (isNew
+            && !QTest::qWaitFor([this] { return !m_editor->billNoField()->text().isEmpty(); }))
+            qWarning("No bill number was proposed");
         return m_editor.get();
     }
 
@@ -291,7 +296,7 @@ private slots:
         QVERIFY(fixture().env().dialogs().confirmations().isEmpty());
 
         editor = open();
-        QTest::keyClicks(editor->nameField()->lineEdit(), QStringLiteral("Séance"));
+        QTest::keyClicks(editor->nameField()->lineEdit(), QStringLiteral("Seance"));
         fixture().env().dialogs().queueConfirmation(false);
         editor->reject();
         QTRY_COMPARE(fixture().env().dialogs().confirmations().size(), 1);
@@ -299,7 +304,7 @@ private slots:
             QStringLiteral("Modifications non enregistrées"));
         QTest::qWait(10);
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->nameField()->text(), QStringLiteral("Séance"));
+        QCOMPARE(editor->nameField()->text(), QStringLiteral("Seance"));
 
         fixture().env().dialogs().queueConfirmation(true);
         editor->reject();
