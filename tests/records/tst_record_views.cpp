@@ -10,6 +10,7 @@
 #include "presentation/widgets/record/general_tab_client.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
+#include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
@@ -151,8 +152,12 @@ private slots:
         QFETCH(QStringList, keys);
         const std::unique_ptr<RecordDetailView> view = openView(type, 5);
         QStringList seen;
-        for (int i = 1; i < view->subTabCount(); ++i)
-            seen << static_cast<RecordTabPlaceholder*>(view->subTab(i))->pageStorageKey();
+        for (int i = 1; i < view->subTabCount(); ++i) {
+            if (const auto* billing = qobject_cast<BillingTab*>(view->subTab(i)))
+                seen << billing->pageStorageKey();
+            else
+                seen << qobject_cast<RecordTabPlaceholder*>(view->subTab(i))->pageStorageKey();
+        }
         QCOMPARE(seen, keys);
     }
 
