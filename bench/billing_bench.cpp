@@ -82,7 +82,7 @@ void report(const char* label, std::vector<double> millis)
         millis.front(), millis[millis.size() / 2], millis.back(), millis.size());
 }
 
-template<typename T> T waitFor(QCoro::Task<T> task)
+template<typename T> T awaitBenchTask(QCoro::Task<T> task)
 {
     std::optional<T> result;
     bool done = false;
@@ -91,7 +91,8 @@ template<typename T> T waitFor(QCoro::Task<T> task)
         done = true;
     };
     auto running = run();
-    QTest::qWaitFor([&] { return done; }, 30000);
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
+        std::printf("a task did not end\n");
     return std::move(*result);
 }
 } // namespace
@@ -158,7 +159,7 @@ int main(int argc, char* argv[])
         for (int round = 0; round <= rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
-            editor.removeLine(editor.draft().lines.size() - 1);
+            editor.removeLine(static_cast<int>(editor.draft().lines.size()) - 1);
             layOutAndPaint(&editor);
             if (round > 0)
                 edits.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -175,18 +176,20 @@ int main(int argc, char* argv[])
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             std::printf("the window was not shown\n");
-        QTest::qWaitFor([&] { return server.callCount("/objects") > 0 && !tab.isLoading(); });
+        if (!QTest::qWaitFor([&] { return server.callCount("/objects") > 0 && !tab.isLoading(); }))
+            std::printf("the first load did not end\n");
         std::vector<double> refreshed;
         std::vector<double> fetched;
         for (int round = 0; round <= rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
-            const QList<Bill> bills = waitFor(BillingTab::loadAllBills(
+            const QList<Bill> bills = awaitBenchTask(BillingTab::loadAllBills(
                 container.apiServiceProvider(), BillOwner::of(*contact), tab.period()));
             const double fetch = double(timer.nsecsElapsed()) / 1e6;
             timer.restart();
             tab.refreshButton()->click();
-            QTest::qWaitFor([&] { return !tab.isLoading(); }, 30000);
+            if (!QTest::qWaitFor([&] { return !tab.isLoading(); }, 30000))
+                std::printf("the refresh did not end\n");
             layOutAndPaint(&window);
             const double refresh = double(timer.nsecsElapsed()) / 1e6;
             if (bills.size() != billCount || tab.bills().size() != billCount)
