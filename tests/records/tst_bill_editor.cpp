@@ -17,7 +17,7 @@ namespace {
 
 const QString billSavedMessage = QStringLiteral("Facture et documents enregistrés");
 
-int intAt(const Json& row, const char* key)
+int billIntAt(const Json& row, const char* key)
 {
     return row.at(key).is_string() ? std::stoi(row.at(key).get<std::string>())
                                    : row.at(key).get<int>();
@@ -96,7 +96,7 @@ private slots:
         const std::vector<Json> bills = fixture().rows("account.bill");
         QCOMPARE(bills.size(), 1u);
         const int billId = bills.front().at("id").get<int>();
-        QCOMPARE(intAt(bills.front(), "id_company"), BillingFixture::contactId);
+        QCOMPARE(billIntAt(bills.front(), "id_company"), BillingFixture::contactId);
         QCOMPARE(textOf(bills.front(), "resource_company"), QStringLiteral("person"));
         QCOMPARE(textOf(bills.front(), "billno"), QStringLiteral("000001"));
         const std::vector<Json> lines = fixture().rows("product.item_resource");
@@ -149,9 +149,9 @@ private slots:
         QCOMPARE(editor->kindBadge(), QStringLiteral("DÉPENSE"));
         save(editor);
         const Json bill = fixture().rows("account.bill").front();
-        QCOMPARE(intAt(bill, "id_customer"), BillingFixture::contactId);
+        QCOMPARE(billIntAt(bill, "id_customer"), BillingFixture::contactId);
         QCOMPARE(textOf(bill, "resource"), QStringLiteral("person"));
-        QCOMPARE(intAt(bill, "id_company"), 0);
+        QCOMPARE(billIntAt(bill, "id_company"), 0);
         QCOMPARE(textOf(bill, "resource_company"), QStringLiteral("company"));
         // The billing tab's query finds it on the contact.
         QCOMPARE(fixture().readBills().size(), 1);

@@ -19,7 +19,7 @@ std::string billSaveTime(const QDateTime& now)
     return PureHelper::getStringFromDatetimeWithtime(now).toStdString();
 }
 
-QString quoted(const QString& name)
+QString billPartName(const QString& name)
 {
     return QStringLiteral("« ") + name + QStringLiteral(" »");
 }
@@ -117,7 +117,7 @@ QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
         if (id)
             line.id = id;
         else
-            outcome.unsaved.append(QStringLiteral("la ligne ") + quoted(line.name));
+            outcome.unsaved.append(QStringLiteral("la ligne ") + billPartName(line.name));
     }
     QList<BillItem> stillRemoved;
     for (const BillItem& line : std::as_const(outcome.removedLines)) {
@@ -127,7 +127,7 @@ QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
         if (!id) {
             stillRemoved.append(line);
             outcome.unsaved.append(
-                QStringLiteral("la suppression de la ligne ") + quoted(line.name));
+                QStringLiteral("la suppression de la ligne ") + billPartName(line.name));
         }
     }
     outcome.removedLines = stillRemoved;
@@ -147,7 +147,7 @@ QCoro::Task<> BillSaveService::_saveAttachments(
         if (id)
             attachment.storedId = id;
         else
-            outcome.unsaved.append(QStringLiteral("le document ") + quoted(attachment.name));
+            outcome.unsaved.append(QStringLiteral("le document ") + billPartName(attachment.name));
     }
     QList<BillAttachment> stillRemoved;
     for (const BillAttachment& attachment : std::as_const(outcome.removedAttachments)) {
@@ -158,7 +158,7 @@ QCoro::Task<> BillSaveService::_saveAttachments(
         if (!id) {
             stillRemoved.append(attachment);
             outcome.unsaved.append(
-                QStringLiteral("le retrait du document ") + quoted(attachment.name));
+                QStringLiteral("le retrait du document ") + billPartName(attachment.name));
         }
     }
     outcome.removedAttachments = stillRemoved;

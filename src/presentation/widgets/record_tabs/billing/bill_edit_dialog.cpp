@@ -84,7 +84,7 @@ QPushButton* billIconButton(BillingIcons::Glyph glyph, const QString& tip, QWidg
     return button;
 }
 
-void paintBadge(QLabel* badge, const QColor& color)
+void paintBillKindBadge(QLabel* badge, const QColor& color)
 {
     QPalette palette = badge->palette();
     palette.setColor(QPalette::Window, color);
@@ -158,7 +158,7 @@ QWidget* BillEditDialog::_buildHeader()
     const QColor color = m_input.isQuote == 1 ? FixedPalette::amber()
         : m_input.isExpense                   ? FixedPalette::orange()
                                               : FixedPalette::green();
-    paintBadge(badge, color);
+    paintBillKindBadge(badge, color);
     row->addWidget(title, 1);
     row->addWidget(badge);
     return header;
@@ -591,8 +591,8 @@ QCoro::Task<> BillEditDialog::performAccountSearch(QString text)
         m_accounts = std::move(rows);
         m_accountResults->clear();
         for (const Json& row : m_accounts)
-            m_accountResults->addItem(JsonRead::textForm(row.value("account", Json())) + QStringLiteral(" - ")
-                + JsonRead::textOr(row, "description_fr", QString()));
+            m_accountResults->addItem(JsonRead::textForm(row.value("account", Json()))
+                + QStringLiteral(" - ") + JsonRead::textOr(row, "description_fr", QString()));
         m_accountResults->setVisible(!m_accounts.empty());
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Account search error: ") + exceptionText(error));
@@ -603,8 +603,8 @@ void BillEditDialog::selectAccount(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_accounts.size())
         return;
-    m_account->setText(
-        JsonRead::textForm(m_accounts.at(static_cast<std::size_t>(index)).value("account", Json())));
+    m_account->setText(JsonRead::textForm(
+        m_accounts.at(static_cast<std::size_t>(index)).value("account", Json())));
     m_accounts.clear();
     m_accountResults->clear();
     m_accountResults->hide();

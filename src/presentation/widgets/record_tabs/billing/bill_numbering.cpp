@@ -6,19 +6,19 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c)
+bool billnoIsDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool isAsciiLetter(QChar c)
+bool billnoIsLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
         || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
 // "0099" -> "0100", "999" -> "1000": the run keeps its length unless it must grow.
-QString countUpDigits(QString run)
+QString billnoCountUp(QString run)
 {
     for (qsizetype i = run.size() - 1; i >= 0; --i) {
         if (run.at(i) != QLatin1Char('9')) {
@@ -30,7 +30,7 @@ QString countUpDigits(QString run)
     return QLatin1Char('1') + run;
 }
 
-QString nextLetter(QChar last)
+QString billnoNextLetter(QChar last)
 {
     if (last == QLatin1Char('Z'))
         return QStringLiteral("A");
@@ -46,13 +46,13 @@ QString BillNumbering::incrementBillNo(const QString& text, int width)
     QString next;
     if (text.isEmpty()) {
         next = QStringLiteral("1");
-    } else if (isAsciiDigit(text.back())) {
+    } else if (billnoIsDigit(text.back())) {
         qsizetype runStart = text.size();
-        while (runStart > 0 && isAsciiDigit(text.at(runStart - 1)))
+        while (runStart > 0 && billnoIsDigit(text.at(runStart - 1)))
             --runStart;
-        next = text.left(runStart) + countUpDigits(text.mid(runStart));
-    } else if (isAsciiLetter(text.back())) {
-        next = text.chopped(1) + nextLetter(text.back());
+        next = text.left(runStart) + billnoCountUp(text.mid(runStart));
+    } else if (billnoIsLetter(text.back())) {
+        next = text.chopped(1) + billnoNextLetter(text.back());
     } else {
         next = text;
     }

@@ -2,7 +2,7 @@
 
 namespace {
 
-QDateTime atMidnight(const QDate& day, const QDateTime& like)
+QDateTime billingMidnight(const QDate& day, const QDateTime& like)
 {
     return QDateTime(day, QTime(0, 0), like.timeSpec());
 }
@@ -16,17 +16,17 @@ BillingPeriod BillingPeriod::of(BillingDateFilter filter, const QDateTime& now,
     const QDate firstOfMonth(today.year(), today.month(), 1);
     switch (filter) {
     case BillingDateFilter::monthToDate:
-        return { atMidnight(firstOfMonth, now), now };
+        return { billingMidnight(firstOfMonth, now), now };
     case BillingDateFilter::previousMonth:
-        return { atMidnight(firstOfMonth.addMonths(-1), now),
-            atMidnight(firstOfMonth.addDays(-1), now) };
+        return { billingMidnight(firstOfMonth.addMonths(-1), now),
+            billingMidnight(firstOfMonth.addDays(-1), now) };
     case BillingDateFilter::last3Months:
         return { now.addDays(-90), now };
     case BillingDateFilter::yearToDate:
-        return { atMidnight(QDate(today.year(), 1, 1), now), now };
+        return { billingMidnight(QDate(today.year(), 1, 1), now), now };
     case BillingDateFilter::previousYear:
-        return { atMidnight(QDate(today.year() - 1, 1, 1), now),
-            atMidnight(QDate(today.year() - 1, 12, 31), now) };
+        return { billingMidnight(QDate(today.year() - 1, 1, 1), now),
+            billingMidnight(QDate(today.year() - 1, 12, 31), now) };
     case BillingDateFilter::custom:
         return { customStart.value_or(now), customEnd.value_or(now) };
     }
