@@ -1,6 +1,7 @@
 #include "demo_data.h"
 
 #include "demo_admin_data.h"
+#include "demo_billing.h"
 #include "test_server.h"
 
 #include <chrono>
@@ -531,6 +532,7 @@ void seedDemo(TestServer& server, const std::string& password)
     seedAgendaDays(server);
     seedCases(server);
     seedDemoAdministration(server, password);
+    seedDemoBilling(server.store());
 }
 
 } // namespace testserver

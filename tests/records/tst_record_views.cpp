@@ -10,6 +10,7 @@
 #include "presentation/widgets/record/general_tab_client.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
+#include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
@@ -28,6 +29,8 @@ QString subTabStorageKey(RecordSubTab* tab)
 {
     if (auto* notes = qobject_cast<CaseTab*>(tab))
         return notes->pageStorageKey();
+    if (auto* billing = qobject_cast<BillingTab*>(tab))
+        return billing->pageStorageKey();
     if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
         return placeholder->pageStorageKey();
     return {};
@@ -37,6 +40,8 @@ std::shared_ptr<const Entity> subTabRecord(RecordSubTab* tab)
 {
     if (auto* notes = qobject_cast<CaseTab*>(tab))
         return notes->record();
+    if (auto* billing = qobject_cast<BillingTab*>(tab))
+        return billing->record();
     if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
         return placeholder->record();
     return nullptr;

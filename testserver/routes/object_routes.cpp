@@ -1,5 +1,6 @@
 #include "admin_rows.h"
 #include "agenda_times.h"
+#include "bill_children.h"
 #include "condition_parser.h"
 #include "known_tables.h"
 #include "request_error.h"
@@ -109,8 +110,11 @@ void listRows(ServerContext& context, const httplib::Request& request, httplib::
     const SqlCondition condition
         = readableSettingsOnly(table, session, ConditionParser::parse(conditionText(body), "data"));
     Json rows = Json::array();
-    for (Json& row : context.store.list(table, session.tenant, condition, limitOf(body)))
+    for (Json& row : context.store.list(table, session.tenant, condition, limitOf(body))) {
+        if (table == "account.bill")
+            row = withBillChildren(context, session, std::move(row));
         rows.push_back(withoutSecrets(withUserRoles(context, table, std::move(row))));
+    }
     send(response, 200, envelope("objects", true, "Liste des objets", std::move(rows)));
 }
 

@@ -5,6 +5,7 @@
 BillItem BillItem::fromItemResource(const ItemResource& line)
 {
     BillItem item;
+    item.id = line.id;
     item.name = line.itemName.value_or(QString());
     item.description = line.description.value_or(QString());
     item.quantity = line.quantity.value_or(1);

@@ -2,12 +2,17 @@
 
 #include <QString>
 
+#include <optional>
+
 class ItemResource;
 
-// One line of the bill editor, held only while the editor is open; never stored.
+// One line of the bill editor. A line read from a stored bill keeps the id of its stored row, so
+// that saving the bill again updates that row instead of adding another.
 class BillItem
 {
 public:
+    // The stored row's id; none for a line added in the editor and not saved yet.
+    std::optional<int> id;
     QString name;
     QString description;
     double quantity = 1;
@@ -16,8 +21,8 @@ public:
     // The line bears the two taxes.
     bool taxable = false;
 
-    // A stored line as the editor holds it: its product name and description (else empty), its
-    // quantity (else 1), its price (else 0), taxable exactly when its tax flag equals 1.
+    // A stored line as the editor holds it: its id, its product name and description (else empty),
+    // its quantity (else 1), its price (else 0), taxable exactly when its tax flag equals 1.
     static BillItem fromItemResource(const ItemResource& line);
 
     // quantity × unitPrice.

@@ -1,5 +1,6 @@
 #include "presentation/widgets/record_tabs/record_tabs.h"
 
+#include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 
@@ -11,6 +12,8 @@ RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
     switch (kind) {
     case RecordSubTabKind::cases:
         return new CaseTab(container, std::move(record), pageStorageKey, parent);
+    case RecordSubTabKind::billing:
+        return new BillingTab(container, std::move(record), pageStorageKey, parent);
     default:
         break;
     }

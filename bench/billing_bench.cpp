@@ -1,0 +1,213 @@
+// Times the billing screens: in the bill editor with 100 lines, an edit (a line removed) until
+// the lines and totals are redrawn and painted; in the billing tab with 500 bills of a period, a
+// refresh until the panels are painted, against the same 500 bills only fetched and read (10
+// pages of 50 on loopback), so that the difference is the tab's own work from the replies to the
+// paint. Both drawn under the program's dark theme. Run by hand:
+// QT_QPA_PLATFORM=offscreen ./bench/billing_bench [counted rounds, 15 if not given]
+
+#include "config/themes/visual_theme.h"
+#include "data/models/contact.h"
+#include "data/models/user.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+#include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_owner.h"
+#include "presentation/widgets/record_tabs/billing/billing_tab.h"
+#include "test_server.h"
+#include "utils/local_time_zone.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using testserver::Json;
+
+namespace {
+constexpr int benchTenant = 2;
+constexpr int benchContact = 5;
+constexpr int billCount = 500;
+constexpr int lineCount = 100;
+constexpr int defaultRounds = 15;
+
+Json benchBase(int id)
+{
+    return Json { { "id", id }, { "id_client", benchTenant }, { "is_deleted", 0 },
+        { "create_date", "2024-03-01 09:00:00" }, { "update_date", "2024-03-02 10:00:00" },
+        { "userid_create", 1 } };
+}
+
+Bill billWithLines(int count)
+{
+    Bill bill = Bill::fromJson(benchBase(1));
+    QList<ItemResource> lines;
+    for (int i = 0; i < count; ++i) {
+        ItemResource line;
+        line.id = 1000 + i;
+        line.itemName = QStringLiteral("Séance %1").arg(i + 1);
+        line.description = QStringLiteral("Suivi hebdomadaire");
+        line.quantity = 1 + i % 3;
+        line.price = 45.5;
+        line.taxe = i % 4 == 0 ? 0.0 : 1.0;
+        lines.append(line);
+    }
+    bill.lstItemResource = lines;
+    bill.idCompany = benchContact;
+    bill.resourceCompany = QStringLiteral("person");
+    return bill;
+}
+
+void layOutAndPaint(QWidget* window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window->repaint();
+}
+
+void report(const char* label, std::vector<double> millis)
+{
+    std::sort(millis.begin(), millis.end());
+    std::printf("%-44s best %7.2f ms   median %7.2f ms   worst %7.2f ms   (%zu runs)\n", label,
+        millis.front(), millis[millis.size() / 2], millis.back(), millis.size());
+}
+
+template<typename T> T awaitBenchTask(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        result = co_await std::move(task);
+        done = true;
+    };
+    auto running = run();
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
+        std::printf("a task did not end\n");
+    return std::move(*result);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    pinLocalTimeZone();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
+    visualThemeFor(AppTheme::dark).apply(app);
+
+    testserver::TestServerOptions options;
+    options.passwordKey = "abcdefghijklmnop";
+    testserver::TestServer server(options);
+    Json contactRow = benchBase(benchContact);
+    contactRow["firstname"] = "Aimé";
+    contactRow["lastname"] = "Delorme";
+    server.store().insert("person.contact", contactRow);
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    for (int id = 1; id <= billCount; ++id) {
+        Json bill = benchBase(id);
+        bill["billno"] = std::to_string(id);
+        bill["name"] = "Facture " + std::to_string(id);
+        bill["date_billed"] = today;
+        const bool sale = id % 3 != 0;
+        bill["id_company"] = sale ? benchContact : 0;
+        bill["resource_company"] = sale ? "person" : "company";
+        bill["id_customer"] = sale ? 0 : benchContact;
+        bill["resource"] = sale ? "company" : "person";
+        bill["total"] = "114.975";
+        bill["paid"] = id % 2;
+        bill["is_quote"] = id % 7 == 0 ? 1 : 0;
+        server.store().insert("account.bill", bill);
+    }
+    server.start();
+
+    AppContainer container;
+    setAppContainerRef(&container);
+    SettingsState2 settings;
+    settings.appSettings = AppSettings(AppTheme::dark,
+        OrderedTextMap { { "api.baseUrl", QString::fromStdString(server.baseUrl()) } });
+    container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+    container.authNotifierProvider()->setState(
+        QString::fromStdString(server.sessions().open(benchTenant, 1)));
+    User user;
+    user.id = 1;
+    user.idClient = benchTenant;
+    container.userProvider()->setState(user);
+    container.signedInSession()->setClientId(benchTenant);
+    const auto contact = std::make_shared<const Contact>(Contact::fromJson(contactRow));
+
+    // The editor: one line removed per round, from 100 lines down.
+    {
+        BillEditorInput input;
+        input.record = contact;
+        input.bill = billWithLines(lineCount + rounds + 1);
+        BillEditDialog editor(&container, input);
+        editor.show();
+        if (!QTest::qWaitForWindowExposed(&editor))
+            std::printf("the editor was not shown\n");
+        std::vector<double> edits;
+        for (int round = 0; round <= rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            editor.removeLine(static_cast<int>(editor.draft().lines.size()) - 1);
+            layOutAndPaint(&editor);
+            if (round > 0)
+                edits.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        report("editor, ~100 lines: edit → totals painted", edits);
+    }
+
+    // The tab: a refresh of 500 bills against their bare fetch and reading.
+    {
+        QWidget window;
+        window.resize(1200, 900);
+        BillingTab tab(&container, contact, QStringLiteral("billing_con_5"), &window);
+        tab.setGeometry(window.rect());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            std::printf("the window was not shown\n");
+        if (!QTest::qWaitFor([&] { return server.callCount("/objects") > 0 && !tab.isLoading(); }))
+            std::printf("the first load did not end\n");
+        std::vector<double> refreshed;
+        std::vector<double> fetched;
+        for (int round = 0; round <= rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            const QList<Bill> bills = awaitBenchTask(BillingTab::loadAllBills(
+                container.apiServiceProvider(), BillOwner::of(*contact), tab.period()));
+            const double fetch = double(timer.nsecsElapsed()) / 1e6;
+            timer.restart();
+            tab.refreshButton()->click();
+            if (!QTest::qWaitFor([&] { return !tab.isLoading(); }, 30000))
+                std::printf("the refresh did not end\n");
+            layOutAndPaint(&window);
+            const double refresh = double(timer.nsecsElapsed()) / 1e6;
+            if (bills.size() != billCount || tab.bills().size() != billCount)
+                std::printf("expected %d bills, fetched %lld, shown %lld\n", billCount,
+                    static_cast<long long>(bills.size()),
+                    static_cast<long long>(tab.bills().size()));
+            if (round > 0) {
+                fetched.push_back(fetch);
+                refreshed.push_back(refresh);
+            }
+        }
+        report("tab, 500 bills: refresh → painted", refreshed);
+        report("tab, 500 bills: fetched and read only", fetched);
+        std::sort(refreshed.begin(), refreshed.end());
+        std::sort(fetched.begin(), fetched.end());
+        std::printf("tab's own work, replies → painted (median difference): %.2f ms\n",
+            refreshed[refreshed.size() / 2] - fetched[fetched.size() / 2]);
+    }
+    setAppContainerRef(nullptr);
+    return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/models/bill.h"
+#include "data/models/bill_attachment.h"
+#include "data/models/bill_item.h"
+#include "data/models/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class ApiService;
+class RequestContext;
+
+// What a bill editor asks to store: the bill, its lines and attachments as shown, and the stored
+// lines and attachments that were removed in the editor.
+struct BillSaveRequest
+{
+    Bill bill;
+    QList<BillItem> lines;
+    QList<BillItem> removedLines;
+    QList<BillAttachment> attachments;
+    QList<BillAttachment> removedAttachments;
+};
+
+// How far a save went. The lists are the request's, brought up to date with what was stored: a
+// line or attachment that was saved carries its stored id, a removal that was saved is dropped;
+// so the same request can be sent again to finish what failed without storing anything twice.
+struct BillSaveOutcome
+{
+    // The bill's id; none when the bill was not stored.
+    std::optional<int> billId;
+    QList<BillItem> lines;
+    QList<BillItem> removedLines;
+    QList<BillAttachment> attachments;
+    QList<BillAttachment> removedAttachments;
+    // What the server refused, in words ("la facture", "la ligne « Séance »", "le document
+    // « scan.pdf »").
+    QStringList unsaved;
+    // The text of an error that stopped the save (a 401 among them); what was stored before it
+    // stays stored.
+    std::optional<QString> error;
+
+    bool complete() const { return billId && unsaved.isEmpty() && !error; }
+};
+
+// Stores a bill, then its lines and its attachments, each awaited before the next: the bill
+// through its own writer ("account.bill"); each line as a row of "product.item_resource" that
+// names the bill in "id_bill" (and as its "billing" owner), a removed stored line saved deleted;
+// each attachment not stored yet as a "public.document" row owned by the bill ("billing"), a
+// removed stored one saved deleted. Nothing but the bill is sent while the bill has no id.
+class BillSaveService : public QObject
+{
+    Q_OBJECT
+public:
+    // Both outlive the service.
+    BillSaveService(ApiService* api, RequestContext* context, QObject* parent = nullptr);
+
+    // Never throws.
+    QCoro::Task<BillSaveOutcome> save(BillSaveRequest request);
+
+    // The row of `line` for the bill `billId`; a new row (no id) carries its creation time.
+    static Json lineRow(
+        const BillItem& line, int billId, int tenant, int userId, const QDateTime& now);
+    // The row of a new attachment of `bill` (stored under the id `billId`): named after the
+    // bill, or "Facture " + its number when it has no name.
+    static Json attachmentRow(const BillAttachment& attachment, const Bill& bill, int billId,
+        int tenant, int userId, const QDateTime& now);
+    // The keys that mark the stored row `id` deleted.
+    static Json deletedRow(int id, int tenant, int userId, const QDateTime& now);
+
+private:
+    QCoro::Task<> _saveLines(BillSaveOutcome& outcome, int billId);
+    QCoro::Task<> _saveAttachments(BillSaveOutcome& outcome, const Bill& bill, int billId);
+    QCoro::Task<std::optional<int>> _saveRow(Json row, QString table);
+
+    ApiService* m_api;
+    RequestContext* m_context;
+};

@@ -1,0 +1,74 @@
+#include "presentation/widgets/record_tabs/billing/bill_draft.h"
+
+#include "presentation/widgets/record_tabs/billing/bill_owner.h"
+#include "presentation/widgets/record_tabs/billing/bill_totals.h"
+
+BillDraft BillDraft::fresh(const QDate& today, bool isExpense, int isQuote)
+{
+    BillDraft draft;
+    draft.dateBilled = today.toString(QStringLiteral("yyyy-MM-dd"));
+    draft.isExpense = isExpense;
+    draft.isQuote = isQuote;
+    return draft;
+}
+
+BillDraft BillDraft::fromBill(const Bill& bill, const QDate& today, bool isExpense, int isQuote)
+{
+    BillDraft draft = fresh(today, isExpense, isQuote);
+    draft.billno = bill.billno.value_or(QString());
+    draft.name = bill.name.value_or(QString());
+    if (bill.dateBilled)
+        draft.dateBilled = *bill.dateBilled;
+    draft.customerName = bill.customerName.value_or(QString());
+    draft.customerPhone = bill.customerPhone.value_or(QString());
+    draft.customerEmail = bill.customerEmail.value_or(QString());
+    draft.customerAddress = bill.customerAddress.value_or(QString());
+    draft.account = bill.account.value_or(QString());
+    draft.paid = bill.paid == 1;
+    const std::optional<QString>& otherKind = isExpense ? bill.resourceCompany : bill.resource;
+    draft.otherPartyKind = otherKind.value_or(QStringLiteral("company"));
+    for (const ItemResource& line : bill.lstItemResource.value_or(QList<ItemResource>()))
+        draft.lines.append(BillItem::fromItemResource(line));
+    for (const Document& document : bill.lstDocuments.value_or(QList<Document>()))
+        draft.attachments.append(BillAttachment::fromDocument(document));
+    return draft;
+}
+
+Bill BillDraft::toBill(const std::optional<Bill>& edited, const BillOwner& owner,
+    const BillTotals& totals, int tenant, int userId, const QDateTime& now) const
+{
+    Bill bill;
+    bill.id = edited ? edited->id.value_or(0) : 0;
+    bill.idClient = tenant;
+    bill.useridCreate = userId;
+    bill.isDeleted = 0;
+    bill.createDate = edited ? edited->createDate : now;
+    bill.updateDate = now;
+    bill.billno = billno;
+    bill.name = name;
+    bill.dateBilled = dateBilled;
+    if (isExpense) {
+        bill.idCompany = 0;
+        bill.resourceCompany = otherPartyKind;
+        bill.idCustomer = owner.id;
+        bill.resource = owner.kind;
+    } else {
+        bill.idCompany = owner.id;
+        bill.resourceCompany = owner.kind;
+        bill.idCustomer = 0;
+        bill.resource = otherPartyKind;
+    }
+    bill.customerName = customerName;
+    bill.customerPhone = customerPhone;
+    bill.customerEmail = customerEmail;
+    bill.customerAddress = customerAddress;
+    bill.totalht = totals.subtotal;
+    bill.totaltx = totals.tps + totals.tvh;
+    bill.total = totals.total;
+    bill.taxe1 = totals.tps;
+    bill.taxe2 = totals.tvh;
+    bill.paid = paid ? 1 : 0;
+    bill.account = account;
+    bill.isQuote = isQuote;
+    return bill;
+}

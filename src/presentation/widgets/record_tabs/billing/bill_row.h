@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/models/bill.h"
+
+#include <QFrame>
+
+class QPushButton;
+
+// One bill in a billing tab's panel: its icon (an amber page for a quote, "Soumission"), its name
+// (or "---") with the "DEVIS" badge of a quote, its billing date, its total as money, "PAYÉ" or
+// "NON PAYÉ", and an edit button. A click on the row, Enter or the edit button asks to open it.
+class BillRow : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit BillRow(const Bill& bill, QWidget* parent = nullptr);
+
+    const Bill& bill() const { return m_bill; }
+    QPushButton* editButton() const { return m_edit; }
+
+signals:
+    void openRequested(const Bill& bill);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Bill m_bill;
+    QPushButton* m_edit;
+};

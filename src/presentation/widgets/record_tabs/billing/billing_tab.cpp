@@ -1,0 +1,353 @@
+#include "presentation/widgets/record_tabs/billing/billing_tab.h"
+
+#include "config/themes/fixed_palette.h"
+#include "config/themes/record_look.h"
+#include "data/models/entity.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/app_container.h"
+#include "data/services/api_service.h"
+#include "data/services/detached_task.h"
+#include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/date_picker_dialog.h"
+#include "presentation/kit/dialog_outcome.h"
+#include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_numbering.h"
+#include "presentation/widgets/record_tabs/billing/bill_row.h"
+#include "presentation/widgets/record_tabs/billing/bill_totals.h"
+#include "presentation/widgets/record_tabs/billing/billing_icons.h"
+#include "presentation/widgets/record_tabs/billing/billing_summary.h"
+#include "utils/helper.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* billingTabText(const QString& text, const QColor& color, QWidget* parent, bool bold = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QString billingDayText(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> record,
+    const QString& pageStorageKey, QWidget* parent)
+    : RecordSubTab(parent)
+    , m_container(container)
+    , m_record(std::move(record))
+    , m_pageStorageKey(pageStorageKey)
+    , m_loads(new AsyncListNotifier<Bill>(AsyncListNotifier<Bill>::Value::loading(), this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(_buildHeader());
+    column->addWidget(_buildSummaryCards());
+    m_stack = new QStackedWidget(this);
+    auto* loading = new QWidget;
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new BusyIndicator(loading), 0, Qt::AlignCenter);
+    auto* panels = new QWidget;
+    auto* panelRow = new QHBoxLayout(panels);
+    panelRow->setContentsMargins(0, 0, 0, 0);
+    panelRow->addWidget(
+        _buildPanel(QStringLiteral("VENTES"), FixedPalette::green(), m_newSale, m_saleRows), 1);
+    panelRow->addWidget(_buildPanel(QStringLiteral("DÉPENSES"), FixedPalette::orange(),
+                            m_newExpense, m_expenseRows),
+        1);
+    m_stack->addWidget(loading);
+    m_stack->addWidget(panels);
+    column->addWidget(m_stack, 1);
+
+    connect(m_newSale, &QPushButton::clicked, this,
+        [this] { runDetached(openBillDialog(std::nullopt, false, 0), QStringLiteral("Vente")); });
+    connect(m_newExpense, &QPushButton::clicked, this,
+        [this] { runDetached(openBillDialog(std::nullopt, true, 0), QStringLiteral("Dépense")); });
+    connect(m_quote, &QPushButton::clicked, this, [this] {
+        runDetached(openBillDialog(std::nullopt, false, 1), QStringLiteral("Soumission"));
+    });
+    connect(m_refresh, &QPushButton::clicked, this,
+        [this] { runDetached(loadBills(), QStringLiteral("Factures")); });
+    _render();
+    applyRecordLook(this);
+    // The first load starts with the record's view, whichever sub-tab it shows.
+    QMetaObject::invokeMethod(
+        this, [this] { runDetached(loadBills(), QStringLiteral("Factures")); },
+        Qt::QueuedConnection);
+}
+
+void BillingTab::setRecord(std::shared_ptr<const Entity> record)
+{
+    m_record = std::move(record);
+}
+
+BillingPeriod BillingTab::period() const
+{
+    return BillingPeriod::of(m_filter, QDateTime::currentDateTime(), m_customStart, m_customEnd);
+}
+
+QWidget* BillingTab::_buildHeader()
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    auto* filterIcon = new QLabel(header);
+    filterIcon->setPixmap(
+        BillingIcons::icon(BillingIcons::Glyph::filter, FixedPalette::white(70)).pixmap(20, 20));
+    m_periodChoice = new QComboBox(header);
+    for (BillingDateFilter filter : billingFilters())
+        m_periodChoice->addItem(billingFilterLabel(filter), static_cast<int>(filter));
+    m_periodLabel = billingTabText(QString(), FixedPalette::white(70), header);
+    m_refresh = new QPushButton(header);
+    m_refresh->setIcon(BillingIcons::icon(BillingIcons::Glyph::refresh, Qt::white));
+    m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
+    m_refresh->setAccessibleName(QStringLiteral("Rafraîchir"));
+    m_refresh->setFlat(true);
+    m_quote = new QPushButton(QStringLiteral("SOUMISSION"), header);
+    m_quote->setIcon(BillingIcons::icon(BillingIcons::Glyph::quote, FixedPalette::amber()));
+    row->addWidget(filterIcon);
+    row->addWidget(m_periodChoice);
+    row->addWidget(m_periodLabel);
+    row->addWidget(m_refresh);
+    row->addStretch();
+    row->addWidget(m_quote);
+    connect(m_periodChoice, &QComboBox::activated, this, [this](int index) {
+        const auto filter = static_cast<BillingDateFilter>(m_periodChoice->itemData(index).toInt());
+        if (filter == BillingDateFilter::custom)
+            runDetached(_selectCustomDates(), QStringLiteral("Période"));
+        else
+            chooseFilter(filter);
+    });
+    return header;
+}
+
+QWidget* BillingTab::_summaryCard(const QString& title, QLabel*& amount, const QColor& color)
+{
+    auto* card = new QFrame;
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(card);
+    column->addWidget(billingTabText(title, FixedPalette::white(70), card));
+    amount = billingTabText(moneyText(0), color, card, true);
+    QFont font = amount->font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    amount->setFont(font);
+    column->addWidget(amount);
+    return card;
+}
+
+QWidget* BillingTab::_buildSummaryCards()
+{
+    auto* cards = new QWidget;
+    auto* row = new QHBoxLayout(cards);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(
+        _summaryCard(QStringLiteral("Ventes Totales"), m_salesTotal, FixedPalette::green()));
+    row->addWidget(
+        _summaryCard(QStringLiteral("Dépenses Totales"), m_expensesTotal, FixedPalette::orange()));
+    row->addWidget(_summaryCard(QStringLiteral("Solde"), m_balance, FixedPalette::blueAccent()));
+    return cards;
+}
+
+QWidget* BillingTab::_buildPanel(
+    const QString& title, const QColor& color, QPushButton*& add, QVBoxLayout*& rows)
+{
+    auto* panel = new QFrame;
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(panel);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(billingTabText(title, color, panel, true));
+    titleRow->addStretch();
+    add = new QPushButton(panel);
+    add->setIcon(BillingIcons::icon(BillingIcons::Glyph::add, color));
+    add->setToolTip(QStringLiteral("Ajouter"));
+    add->setAccessibleName(title + QStringLiteral(" +"));
+    add->setFlat(true);
+    titleRow->addWidget(add);
+    column->addLayout(titleRow);
+    auto* list = new QWidget;
+    rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(panel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    return panel;
+}
+
+void BillingTab::_renderPeriod()
+{
+    const BillingPeriod shown = period();
+    m_periodLabel->setText(QStringLiteral("Période : ") + billingDayText(shown.start)
+        + QStringLiteral(" au ") + billingDayText(shown.end));
+    m_periodChoice->setCurrentIndex(m_periodChoice->findData(static_cast<int>(m_filter)));
+}
+
+void BillingTab::_renderPanel(QVBoxLayout* rows, const QList<Bill>& bills)
+{
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (bills.isEmpty()) {
+        rows->addWidget(billingTabText(QStringLiteral("Aucune facture"), FixedPalette::white(54),
+                            rows->parentWidget()),
+            0, Qt::AlignHCenter);
+    }
+    for (const Bill& bill : bills) {
+        auto* row = new BillRow(bill);
+        connect(row, &BillRow::openRequested, this, [this](const Bill& opened) {
+            runDetached(openBillDialog(opened), QStringLiteral("Facture"));
+        });
+        rows->addWidget(row);
+    }
+    rows->addStretch();
+}
+
+void BillingTab::_render()
+{
+    _renderPeriod();
+    m_refresh->setEnabled(!m_loading);
+    m_stack->setCurrentIndex(m_loading ? 0 : 1);
+    if (m_loading)
+        return;
+    const BillingSummary summary = BillingSummary::of(m_bills, BillOwner::of(*m_record));
+    m_salesTotal->setText(moneyText(summary.salesTotal));
+    m_expensesTotal->setText(moneyText(summary.expensesTotal));
+    m_balance->setText(moneyText(summary.balance()));
+    m_saleRows->parentWidget()->setUpdatesEnabled(false);
+    _renderPanel(m_saleRows, summary.sales);
+    _renderPanel(m_expenseRows, summary.expenses);
+    m_saleRows->parentWidget()->setUpdatesEnabled(true);
+    applyRecordLook(this);
+}
+
+QString BillingTab::salesTotalText() const
+{
+    return m_salesTotal->text();
+}
+
+QString BillingTab::expensesTotalText() const
+{
+    return m_expensesTotal->text();
+}
+
+QString BillingTab::balanceText() const
+{
+    return m_balance->text();
+}
+
+QList<BillRow*> BillingTab::saleRows() const
+{
+    return m_saleRows->parentWidget()->findChildren<BillRow*>();
+}
+
+QList<BillRow*> BillingTab::expenseRows() const
+{
+    return m_expenseRows->parentWidget()->findChildren<BillRow*>();
+}
+
+QCoro::Task<QList<Bill>> BillingTab::loadAllBills(
+    ApiService* api, BillOwner owner, BillingPeriod period)
+{
+    const auto readBill = [](const Json& row) { return std::optional<Bill>(Bill::fromJson(row)); };
+    QList<Bill> all;
+    int afterId = 0;
+    for (;;) {
+        const QList<Bill> page = co_await api->getListObject<Bill>(QStringLiteral("account.bill"),
+            billsPageCondition(owner, period, afterId), readBill, pageSize);
+        all += page;
+        if (page.size() < pageSize || page.last().id.value_or(0) <= afterId)
+            break;
+        afterId = page.last().id.value_or(0);
+    }
+    co_return all;
+}
+
+QCoro::Task<> BillingTab::loadBills()
+{
+    m_loading = true;
+    _render();
+    std::optional<AsyncListNotifier<Bill>::Value> answer = co_await m_loads->latest(
+        loadAllBills(m_container->apiServiceProvider(), BillOwner::of(*m_record), period()));
+    // None: the tab is gone, or a newer load will answer.
+    if (!answer)
+        co_return;
+    if (answer->hasError())
+        Helper::showToaster(
+            ToasterColor::red, QStringLiteral("Erreur chargement : ") + answer->error());
+    else
+        m_bills = answer->value();
+    m_loading = false;
+    _render();
+}
+
+void BillingTab::chooseFilter(BillingDateFilter filter)
+{
+    m_filter = filter;
+    runDetached(loadBills(), QStringLiteral("Factures"));
+}
+
+void BillingTab::setCustomPeriod(const QDate& start, const QDate& end)
+{
+    m_customStart = QDateTime(start, QTime(0, 0));
+    m_customEnd = QDateTime(end, QTime(0, 0));
+    chooseFilter(BillingDateFilter::custom);
+}
+
+QCoro::Task<> BillingTab::_selectCustomDates()
+{
+    const QPointer<BillingTab> alive(this);
+    // The choice shows the period in force until a new one is chosen.
+    _renderPeriod();
+    const QDate first(2020, 1, 1);
+    const QDate last(2100, 1, 1);
+    const QDate today = QDate::currentDate();
+    const std::optional<QDate> start = co_await pickDate(this, first, last,
+        m_customStart ? m_customStart->date() : today, QStringLiteral("Début de la période"));
+    if (!alive || !start)
+        co_return;
+    const std::optional<QDate> end = co_await pickDate(this, *start, last,
+        m_customEnd && m_customEnd->date() >= *start ? m_customEnd->date()
+                                                     : std::max(*start, today),
+        QStringLiteral("Fin de la période"));
+    if (!alive || !end)
+        co_return;
+    setCustomPeriod(*start, *end);
+}
+
+QCoro::Task<> BillingTab::openBillDialog(std::optional<Bill> bill, bool isExpense, int isQuote)
+{
+    const QPointer<BillingTab> alive(this);
+    const BillOwner owner = BillOwner::of(*m_record);
+    BillEditorInput input;
+    input.record = m_record;
+    input.isQuote = bill ? bill->isQuote.value_or(isQuote) : isQuote;
+    input.isExpense = bill ? owner.buysIn(*bill) : isExpense;
+    input.startValue = BillNumbering::startValue(m_bills);
+    input.bill = std::move(bill);
+    auto* editor = new BillEditDialog(m_container, std::move(input), this);
+    m_editor = editor;
+    connect(editor, &BillEditDialog::saved, this,
+        [this] { runDetached(loadBills(), QStringLiteral("Factures")); });
+    co_await openAndAwaitResult(editor);
+    if (!alive)
+        co_return;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "data/models/bill.h"
+#include "data/providers/async_list_notifier.h"
+#include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_owner.h"
+#include "presentation/widgets/record_tabs/billing/billing_period.h"
+#include "presentation/widgets/record_tabs/record_sub_tab.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class AppContainer;
+class ApiService;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The bills sub-tab ("FACTURATION") of a contact or a company: the record's bills of a chosen
+// period, in two panels, "VENTES" (where the record sells) and "DÉPENSES" (where it buys), with
+// the sums of both and the balance. It opens the bill editor on a bill, or on a new sale, expense
+// or quote ("SOUMISSION"), and loads again after each save.
+//
+// Every bill of the period is loaded and summed: the bills are read in pages, by id, until a page
+// comes back short. The newest load wins; a failed load says so in red and keeps the list shown.
+class BillingTab : public RecordSubTab
+{
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 50;
+
+    BillingTab(AppContainer* container, std::shared_ptr<const Entity> record,
+        const QString& pageStorageKey, QWidget* parent = nullptr);
+
+    void setRecord(std::shared_ptr<const Entity> record) override;
+
+    const std::shared_ptr<const Entity>& record() const { return m_record; }
+    const QString& pageStorageKey() const { return m_pageStorageKey; }
+    BillingDateFilter filter() const { return m_filter; }
+    BillingPeriod period() const;
+    const QList<Bill>& bills() const { return m_bills; }
+    bool isLoading() const { return m_loading; }
+
+    QComboBox* periodChoice() const { return m_periodChoice; }
+    QLabel* periodLabel() const { return m_periodLabel; }
+    QPushButton* refreshButton() const { return m_refresh; }
+    QPushButton* quoteButton() const { return m_quote; }
+    QPushButton* newSaleButton() const { return m_newSale; }
+    QPushButton* newExpenseButton() const { return m_newExpense; }
+    QString salesTotalText() const;
+    QString expensesTotalText() const;
+    QString balanceText() const;
+    // The panels' rows, for the sales and for the expenses.
+    QList<class BillRow*> saleRows() const;
+    QList<class BillRow*> expenseRows() const;
+    // The editor open now, if any.
+    BillEditDialog* currentEditor() const { return m_editor; }
+
+    // Loads the bills of the current period.
+    QCoro::Task<> loadBills();
+    // Sets the period to `filter` (not custom) and loads.
+    void chooseFilter(BillingDateFilter filter);
+    // Sets the custom period and loads.
+    void setCustomPeriod(const QDate& start, const QDate& end);
+    // Opens the editor; completes when it closes.
+    QCoro::Task<> openBillDialog(std::optional<Bill> bill, bool isExpense = false, int isQuote = 0);
+
+    // Every bill of `owner` in `period`, page after page.
+    static QCoro::Task<QList<Bill>> loadAllBills(
+        ApiService* api, BillOwner owner, BillingPeriod period);
+
+private:
+    QWidget* _buildHeader();
+    QWidget* _buildSummaryCards();
+    QWidget* _summaryCard(const QString& title, QLabel*& amount, const QColor& color);
+    QWidget* _buildPanel(
+        const QString& title, const QColor& color, QPushButton*& add, QVBoxLayout*& rows);
+    void _render();
+    void _renderPanel(QVBoxLayout* rows, const QList<Bill>& bills);
+    void _renderPeriod();
+    QCoro::Task<> _selectCustomDates();
+
+    AppContainer* m_container;
+    std::shared_ptr<const Entity> m_record;
+    QString m_pageStorageKey;
+    BillingDateFilter m_filter = BillingDateFilter::monthToDate;
+    std::optional<QDateTime> m_customStart;
+    std::optional<QDateTime> m_customEnd;
+    QList<Bill> m_bills;
+    bool m_loading = false;
+    AsyncListNotifier<Bill>* m_loads;
+    QPointer<BillEditDialog> m_editor;
+
+    QComboBox* m_periodChoice;
+    QLabel* m_periodLabel;
+    QPushButton* m_refresh;
+    QPushButton* m_quote;
+    QLabel* m_salesTotal;
+    QLabel* m_expensesTotal;
+    QLabel* m_balance;
+    QStackedWidget* m_stack;
+    QPushButton* m_newSale;
+    QPushButton* m_newExpense;
+    QVBoxLayout* m_saleRows;
+    QVBoxLayout* m_expenseRows;
+};

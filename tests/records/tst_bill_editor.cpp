@@ -1,0 +1,317 @@
+#include "billing_fixture.h"
+#include "test_registry.h"
+
+#include "presentation/kit/edit_field.h"
+#include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_totals.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString billSavedMessage = QStringLiteral("Facture et documents enregistrés");
+
+int billIntAt(const Json& row, const char* key)
+{
+    return row.at(key).is_string() ? std::stoi(row.at(key).get<std::string>())
+                                   : row.at(key).get<int>();
+}
+
+} // namespace
+
+// The bill editor against the test server: the bill and its lines saved, read back with the same
+// totals, edited and removed; attachments saved once and a removed one stored deleted; a failed
+// save told and finished by a second try; the number proposal; the question before closing with
+// changes; the amounts typed in a line.
+class TestBillEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BillingFixture> m_fixture;
+    std::unique_ptr<BillEditDialog> m_editor;
+
+    BillingFixture& fixture() { return *m_fixture; }
+    ToastRecorder& toasts() { return m_fixture->env().toasts(); }
+
+    BillEditDialog* open(std::optional<Bill> bill = std::nullopt, bool isExpense = false,
+        int isQuote = 0, QString startValue = QStringLiteral("0"))
+    {
+        const bool isNew = !bill;
+        BillEditorInput input;
+        input.record = fixture().contact();
+        input.bill = std::move(bill);
+        input.isExpense = isExpense;
+        input.isQuote = isQuote;
+        input.startValue = std::move(startValue);
+        m_editor = std::make_unique<BillEditDialog>(&fixture().container(), std::move(input));
+        m_editor->show();
+        // A new bill's number proposal (and the width setting it may store) comes first.
+        if (isNew
+            && !QTest::qWaitFor([this] { return !m_editor->billNoField()->text().isEmpty(); }))
+            qWarning("No bill number was proposed");
+        return m_editor.get();
+    }
+
+    void save(BillEditDialog* editor)
+    {
+        toasts().clear();
+        editor->saveButton()->click();
+        QTRY_VERIFY(!toasts().messages(ToasterColor::green).isEmpty()
+            || !toasts().messages(ToasterColor::red).isEmpty());
+        QTRY_VERIFY(!editor->isSaving());
+    }
+
+private slots:
+    void init() { m_fixture = std::make_unique<BillingFixture>(); }
+    void cleanup()
+    {
+        m_editor.reset();
+        m_fixture.reset();
+    }
+
+    void savesLinesAndReadsThemBack()
+    {
+        BillEditDialog* editor = open();
+        QTRY_COMPARE(editor->billNoField()->text(), QStringLiteral("000001"));
+        editor->nameField()->setText(QStringLiteral("Séances"));
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("100"), true);
+        fixture().addLine(
+            editor, QStringLiteral("Suivi"), QStringLiteral("2"), QStringLiteral("12,50"), true);
+        fixture().addLine(
+            editor, QStringLiteral("Dossier"), QStringLiteral("1"), QStringLiteral("15"), false);
+        const QString total = editor->totalText();
+        QCOMPARE(total, QStringLiteral("TOTAL : 158.72 $"));
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        QVERIFY(!editor->isVisible());
+
+        const std::vector<Json> bills = fixture().rows("account.bill");
+        QCOMPARE(bills.size(), 1u);
+        const int billId = bills.front().at("id").get<int>();
+        QCOMPARE(billIntAt(bills.front(), "id_company"), BillingFixture::contactId);
+        QCOMPARE(textOf(bills.front(), "resource_company"), QStringLiteral("person"));
+        QCOMPARE(textOf(bills.front(), "billno"), QStringLiteral("000001"));
+        const std::vector<Json> lines = fixture().rows("product.item_resource");
+        QCOMPARE(lines.size(), 3u);
+        for (const Json& line : lines) {
+            QCOMPARE(line.at("id_bill").get<int>(), billId);
+            QCOMPARE(textOf(line, "resource"), QStringLiteral("billing"));
+        }
+        QCOMPARE(textOf(lines.at(1), "item_name"), QStringLiteral("Suivi"));
+        QCOMPARE(lines.at(1).at("quantity").get<int>(), 2);
+        QCOMPARE(lines.at(1).at("price").get<double>(), 12.5);
+        QCOMPARE(lines.at(2).at("taxe").get<int>(), 0);
+
+        // Read back, the bill shows the same lines and totals.
+        QList<Bill> stored = fixture().readBills();
+        QCOMPARE(stored.size(), 1);
+        editor = open(stored.first());
+        QCOMPARE(editor->lineTable()->rowCount(), 3);
+        QCOMPARE(editor->lineTable()->item(1, 2)->text(), QStringLiteral("2.0"));
+        QCOMPARE(editor->lineTable()->item(1, 3)->text(), QStringLiteral("12.50 $"));
+        QCOMPARE(editor->lineTable()->item(2, 4)->checkState(), Qt::Unchecked);
+        QCOMPARE(editor->totalText(), total);
+
+        // Edited: one line removed, one added; the others keep their rows.
+        editor->removeLine(1);
+        fixture().addLine(
+            editor, QStringLiteral("Atelier"), QStringLiteral("3"), QStringLiteral("10"), true);
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        QCOMPARE(fixture().rows("account.bill").size(), 1u);
+        QCOMPARE(fixture().rows("product.item_resource").size(), 4u);
+        QCOMPARE(fixture()
+                     .storedRow("product.item_resource", lines.at(1).at("id").get<int>())
+                     ->at("is_deleted")
+                     .get<int>(),
+            1);
+        stored = fixture().readBills();
+        editor = open(stored.first());
+        QStringList names;
+        for (int row = 0; row < editor->lineTable()->rowCount(); ++row)
+            names.append(editor->lineTable()->item(row, 0)->text());
+        QCOMPARE(names, (QStringList { "Consultation", "Dossier", "Atelier" }));
+        QCOMPARE(editor->totalText(), QStringLiteral("TOTAL : 164.47 $"));
+        QCOMPARE(moneyText(*stored.first().total), QStringLiteral("164.47 $"));
+    }
+
+    void savesAnExpenseOnTheRecordSide()
+    {
+        BillEditDialog* editor = open(std::nullopt, true);
+        QCOMPARE(editor->kindBadge(), QStringLiteral("DÉPENSE"));
+        save(editor);
+        const Json bill = fixture().rows("account.bill").front();
+        QCOMPARE(billIntAt(bill, "id_customer"), BillingFixture::contactId);
+        QCOMPARE(textOf(bill, "resource"), QStringLiteral("person"));
+        QCOMPARE(billIntAt(bill, "id_company"), 0);
+        QCOMPARE(textOf(bill, "resource_company"), QStringLiteral("company"));
+        // The billing tab's query finds it on the contact.
+        QCOMPARE(fixture().readBills().size(), 1);
+    }
+
+    void refusesAmountsThatAreNotNumbers_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fraction of a quantity") << "1,5"
+                                                << "10"
+                                                << "La quantité doit être un nombre entier";
+        QTest::newRow("quantity not a number") << "deux"
+                                               << "10"
+                                               << "La quantité doit être un nombre entier";
+        QTest::newRow("price not a number") << "1"
+                                            << "douze"
+                                            << "Le prix doit être un nombre";
+    }
+    void refusesAmountsThatAreNotNumbers()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        BillLineDialog dialog(fixture().container().apiServiceProvider());
+        dialog.show();
+        dialog.quantityField()->setText(quantity);
+        dialog.priceField()->setText(price);
+        dialog.addButton()->click();
+        QCOMPARE(toasts().messages(ToasterColor::orange), QStringList { message });
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void savesAttachmentsOnceAndRemovesStoredOnes()
+    {
+        BillEditDialog* editor = open();
+        fixture().env().filePicker().queuePick(PickedFile { "scan.pdf", "%PDF-1.4 scan" });
+        editor->addAttachmentButton()->click();
+        QTRY_COMPARE(editor->attachmentPreviewButtons().size(), 1);
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        std::vector<Json> documents = fixture().rows("public.document");
+        QCOMPARE(documents.size(), 1u);
+        const int billId = fixture().rows("account.bill").front().at("id").get<int>();
+        QCOMPARE(textOf(documents.front(), "resource"), QStringLiteral("billing"));
+        QCOMPARE(documents.front().at("id_resource").get<int>(), billId);
+        QCOMPARE(textOf(documents.front(), "name"), QStringLiteral("scan.pdf"));
+        QCOMPARE(textOf(documents.front(), "resource_name"), QStringLiteral("Facture 000001"));
+        QCOMPARE(QByteArray::fromBase64(textOf(documents.front(), "byte_document").toLatin1()),
+            QByteArray("%PDF-1.4 scan"));
+
+        // Saved again, the stored attachment is not sent again.
+        editor = open(fixture().readBills().first());
+        QCOMPARE(editor->attachmentPreviewButtons().size(), 1);
+        editor->nameField()->setText(QStringLiteral("Renommée"));
+        save(editor);
+        QCOMPARE(fixture().rows("public.document").size(), 1u);
+
+        // Removed in the editor, it is stored deleted and no longer comes with the bill.
+        editor = open(fixture().readBills().first());
+        editor->attachmentRemoveButtons().first()->click();
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        QCOMPARE(fixture().rows("public.document").size(), 1u);
+        QVERIFY(fixture().activeRows("public.document").empty());
+        QVERIFY(fixture().readBills().first().lstDocuments->isEmpty());
+    }
+
+    void tellsAFailedAttachmentAndFinishesOnTheNextTry()
+    {
+        BillEditDialog* editor = open();
+        fixture().env().filePicker().queuePick(PickedFile { "devis.png", "\x89PNG...." });
+        editor->addAttachmentButton()->click();
+        QTRY_COMPARE(editor->attachmentPreviewButtons().size(), 1);
+        // The bill goes through, its attachment is refused.
+        fixture().server().delayNext("/object/save", std::chrono::milliseconds(0));
+        fixture().server().failNext("/object/save", 500);
+        save(editor);
+        QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
+        QCOMPARE(toasts().messages(ToasterColor::red),
+            QStringList { "Erreur sauvegarde : non enregistré : le document « devis.png »" });
+        QVERIFY(editor->isVisible());
+        QCOMPARE(fixture().rows("account.bill").size(), 1u);
+        QVERIFY(fixture().rows("public.document").empty());
+
+        // The second try updates the same bill and stores the attachment once.
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        QCOMPARE(fixture().rows("account.bill").size(), 1u);
+        QCOMPARE(fixture().rows("public.document").size(), 1u);
+    }
+
+    void tellsARefusedBill()
+    {
+        BillEditDialog* editor = open();
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("60"), true);
+        fixture().server().failNext("/object/save", 500);
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::red),
+            QStringList { "Erreur sauvegarde : non enregistré : la facture" });
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->lineTable()->rowCount(), 1);
+        QVERIFY(fixture().rows("account.bill").empty());
+        QVERIFY(fixture().rows("product.item_resource").empty());
+    }
+
+    void proposesTheNumberAfterTheNewestBill_data()
+    {
+        QTest::addColumn<QString>("newest");
+        QTest::addColumn<QString>("startValue");
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("newest by id, not by number") << "FAC-0099"
+                                                     << "500"
+                                                     << "FAC-0100";
+        QTest::newRow("newest without number: the start value") << ""
+                                                                << "41"
+                                                                << "000042";
+    }
+    void proposesTheNumberAfterTheNewestBill()
+    {
+        QFETCH(QString, newest);
+        QFETCH(QString, startValue);
+        QFETCH(QString, proposal);
+        fixture().seedBill(3, { { "billno", "700" } });
+        fixture().seedBill(
+            9, { { "billno", newest.isEmpty() ? Json() : Json(newest.toStdString()) } });
+        // A deleted bill and another tenant's bill are not the newest.
+        fixture().seedBill(12, { { "billno", "900" }, { "is_deleted", 1 } });
+        fixture().seedBill(13, { { "billno", "950" }, { "id_client", 8 } });
+        BillEditDialog* editor = open(std::nullopt, false, 0, startValue);
+        QTRY_COMPARE(editor->billNoField()->text(), proposal);
+    }
+
+    void asksBeforeClosingWithChanges()
+    {
+        BillEditDialog* editor = open();
+        editor->reject();
+        QVERIFY(!editor->isVisible());
+        QVERIFY(fixture().env().dialogs().confirmations().isEmpty());
+
+        editor = open();
+        QTest::keyClicks(editor->nameField()->lineEdit(), QStringLiteral("Seance"));
+        fixture().env().dialogs().queueConfirmation(false);
+        editor->reject();
+        QTRY_COMPARE(fixture().env().dialogs().confirmations().size(), 1);
+        QCOMPARE(fixture().env().dialogs().confirmations().first().title,
+            QStringLiteral("Modifications non enregistrées"));
+        QTest::qWait(10);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->nameField()->text(), QStringLiteral("Seance"));
+
+        fixture().env().dialogs().queueConfirmation(true);
+        editor->reject();
+        QTRY_VERIFY(!editor->isVisible());
+        QVERIFY(fixture().rows("account.bill").empty());
+    }
+};
+
+AUMIRA_TEST(TestBillEditor)
+#include "tst_bill_editor.moc"

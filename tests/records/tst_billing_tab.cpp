@@ -1,0 +1,144 @@
+#include "billing_fixture.h"
+#include "test_registry.h"
+
+#include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_row.h"
+#include "presentation/widgets/record_tabs/billing/billing_tab.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+QList<int> billIds(const QList<BillRow*>& rows)
+{
+    QList<int> ids;
+    for (const BillRow* row : rows)
+        ids.append(row->bill().id.value_or(0));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+// The billing tab against the test server: every bill of the period listed and summed, the two
+// panels, a failed load, and the editor opened from the tab with the tab loading after a save.
+class TestBillingTab : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BillingFixture> m_fixture;
+    std::unique_ptr<BillingTab> m_tab;
+
+    BillingFixture& fixture() { return *m_fixture; }
+
+    BillingTab* openTab()
+    {
+        m_tab = std::make_unique<BillingTab>(
+            &fixture().container(), fixture().contact(), QStringLiteral("billing_con_5"));
+        m_tab->resize(900, 700);
+        m_tab->show();
+        if (!QTest::qWaitFor([this] {
+                return fixture().server().callCount("/objects") > 0 && !m_tab->isLoading();
+            }))
+            qWarning("The bills did not load in time");
+        return m_tab.get();
+    }
+
+private slots:
+    void init() { m_fixture = std::make_unique<BillingFixture>(); }
+    void cleanup()
+    {
+        m_tab.reset();
+        m_fixture.reset();
+    }
+
+    void sumsEveryBillOfThePeriod()
+    {
+        for (int id = 1; id <= 120; ++id)
+            fixture().seedBill(id, { { "total", "2.5" } });
+        fixture().seedBill(121,
+            { { "id_company", 0 }, { "id_customer", BillingFixture::contactId },
+                { "resource", "person" }, { "total", 100.0 } });
+        // Out of the period, deleted, or another record's: not listed.
+        fixture().seedBill(122, { { "date_billed", "2001-01-01" } });
+        fixture().seedBill(123, { { "is_deleted", 1 } });
+        fixture().seedBill(124, { { "id_company", 6 } });
+        BillingTab* tab = openTab();
+        QCOMPARE(tab->bills().size(), 121);
+        QCOMPARE(tab->saleRows().size(), 120);
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("300.00 $"));
+        QCOMPARE(tab->expensesTotalText(), QStringLiteral("100.00 $"));
+        QCOMPARE(tab->balanceText(), QStringLiteral("200.00 $"));
+        // Pages of 50, by id: 50, 50, 21.
+        QCOMPARE(fixture().server().callCount("/objects"), 3);
+    }
+
+    void listsABillInBothPanelsAndOpensItAsAnExpense()
+    {
+        fixture().seedBill(1, { { "total", 10.0 } });
+        fixture().seedBill(2, { { "is_quote", 1 }, { "total", 5.0 }, { "name", "Devis" } });
+        fixture().seedBill(3,
+            { { "id_customer", BillingFixture::contactId }, { "resource", "person" },
+                { "total", 4.0 } });
+        BillingTab* tab = openTab();
+        QCOMPARE(billIds(tab->saleRows()), (QList<int> { 1, 2, 3 }));
+        QCOMPARE(billIds(tab->expenseRows()), (QList<int> { 3 }));
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("19.00 $"));
+        QCOMPARE(tab->expensesTotalText(), QStringLiteral("4.00 $"));
+        QCOMPARE(tab->balanceText(), QStringLiteral("15.00 $"));
+
+        BillRow* both = tab->expenseRows().first();
+        both->editButton()->click();
+        QTRY_VERIFY(tab->currentEditor());
+        QCOMPARE(tab->currentEditor()->kindBadge(), QStringLiteral("DÉPENSE"));
+        tab->currentEditor()->reject();
+
+        for (BillRow* row : tab->saleRows()) {
+            if (row->bill().id == 2) {
+                QTest::mouseClick(row, Qt::LeftButton);
+                break;
+            }
+        }
+        QTRY_COMPARE(tab->currentEditor()->kindBadge(), QStringLiteral("SOUMISSION"));
+        // The numbering starts from the highest number the tab has loaded.
+        tab->currentEditor()->reject();
+    }
+
+    void loadsAgainAfterASave()
+    {
+        BillingTab* tab = openTab();
+        QVERIFY(tab->saleRows().isEmpty());
+        tab->newExpenseButton()->click();
+        QTRY_VERIFY(tab->currentEditor());
+        BillEditDialog* editor = tab->currentEditor();
+        QCOMPARE(editor->kindBadge(), QStringLiteral("DÉPENSE"));
+        fixture().addLine(
+            editor, QStringLiteral("Salle"), QStringLiteral("2"), QStringLiteral("40"), false);
+        editor->saveButton()->click();
+        QTRY_COMPARE(tab->expenseRows().size(), 1);
+        QTRY_VERIFY(!tab->isLoading());
+        QCOMPARE(tab->expensesTotalText(), QStringLiteral("80.00 $"));
+    }
+
+    void keepsTheListWhenALoadFails()
+    {
+        fixture().seedBill(1, { { "total", 10.0 } });
+        BillingTab* tab = openTab();
+        fixture().seedBill(2, { { "total", 10.0 } });
+        fixture().server().failNext("/objects", 500);
+        tab->refreshButton()->click();
+        QTRY_VERIFY(!tab->isLoading());
+        const QStringList errors = fixture().env().toasts().messages(ToasterColor::red);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("Erreur chargement : ")));
+        QCOMPARE(tab->bills().size(), 1);
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("10.00 $"));
+    }
+};
+
+AUMIRA_TEST(TestBillingTab)
+#include "tst_billing_tab.moc"
