@@ -1,5 +1,6 @@
 #include "demo_data.h"
 
+#include "demo_forms.h"
 #include "test_server.h"
 
 #include <chrono>
@@ -419,6 +420,7 @@ void seedDemo(TestServer& server, const std::string& password)
     seedReminders(server);
     seedAppointments(server);
     seedAgendaDays(server);
+    seedDemoForms(server);
 }
 
 } // namespace testserver
