@@ -10,6 +10,7 @@
 #include "presentation/widgets/record/general_tab_client.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
+#include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
@@ -39,6 +40,15 @@ QStringList labelsOf(const RecordDetailView& view)
     for (int i = 0; i < view.subTabCount(); ++i)
         labels << view.button(i)->label();
     return labels;
+}
+
+// The page-storage key that a sub-tab was given: the forms tab is built, the others are
+// placeholders still.
+QString storageKeyOf(RecordSubTab* tab)
+{
+    if (auto* forms = qobject_cast<FormTab*>(tab))
+        return forms->pageStorageKey();
+    return static_cast<RecordTabPlaceholder*>(tab)->pageStorageKey();
 }
 
 QString marksOf(const RecordDetailView& view)
@@ -152,7 +162,7 @@ private slots:
         const std::unique_ptr<RecordDetailView> view = openView(type, 5);
         QStringList seen;
         for (int i = 1; i < view->subTabCount(); ++i)
-            seen << static_cast<RecordTabPlaceholder*>(view->subTab(i))->pageStorageKey();
+            seen << storageKeyOf(view->subTab(i));
         QCOMPARE(seen, keys);
     }
 
@@ -183,8 +193,7 @@ private slots:
         QCOMPARE(second->currentIndex(), 3);
         QCOMPARE(first->currentIndex(), 0);
         QVERIFY(first->subTab(1) != second->subTab(1));
-        QVERIFY(static_cast<RecordTabPlaceholder*>(first->subTab(1))->pageStorageKey()
-            != static_cast<RecordTabPlaceholder*>(second->subTab(1))->pageStorageKey());
+        QVERIFY(storageKeyOf(first->subTab(1)) != storageKeyOf(second->subTab(1)));
         tabs().updateGeneralDirty(second->tabId(), true);
         QCOMPARE(marksOf(*first), QStringLiteral("------"));
         QCOMPARE(marksOf(*second), QStringLiteral("d-----"));

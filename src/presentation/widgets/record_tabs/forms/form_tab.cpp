@@ -188,6 +188,8 @@ QWidget* FormTab::_buildLeftColumn()
 QWidget* FormTab::_buildRightColumn()
 {
     auto* column = new QWidget(this);
+    // Room for the header's buttons and a readable page: a narrower record view scrolls instead.
+    column->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(column);
 
     m_header = new QWidget(column);
