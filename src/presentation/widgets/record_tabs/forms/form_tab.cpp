@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -80,11 +81,20 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     , m_tabId(tabId)
     , m_pageStorageKey(pageStorageKey)
 {
-    auto* row = new QHBoxLayout(this);
+    // A record view narrower than the two columns scrolls them sideways.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(_buildLeftColumn());
-    row->addWidget(_buildRightColumn(), 1);
+    row->addWidget(_buildLeftColumn(content));
+    row->addWidget(_buildRightColumn(content), 1);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     save->setContext(Qt::WidgetWithChildrenShortcut);
@@ -117,9 +127,9 @@ QString FormTab::_kindCode() const
     return m_record ? FormSaveRules::kindCode(*m_record) : QStringLiteral("product");
 }
 
-QWidget* FormTab::_buildLeftColumn()
+QWidget* FormTab::_buildLeftColumn(QWidget* parent)
 {
-    auto* column = new QFrame(this);
+    auto* column = new QFrame(parent);
     column->setObjectName(QStringLiteral("formListColumn"));
     column->setFixedWidth(370);
     column->setFrameShape(QFrame::StyledPanel);
@@ -185,9 +195,9 @@ QWidget* FormTab::_buildLeftColumn()
     return column;
 }
 
-QWidget* FormTab::_buildRightColumn()
+QWidget* FormTab::_buildRightColumn(QWidget* parent)
 {
-    auto* column = new QWidget(this);
+    auto* column = new QWidget(parent);
     // Room for the header's buttons and a readable page: a narrower record view scrolls instead.
     column->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(column);

@@ -72,8 +72,8 @@ signals:
     void saveFinished(bool saved);
 
 private:
-    QWidget* _buildLeftColumn();
-    QWidget* _buildRightColumn();
+    QWidget* _buildLeftColumn(QWidget* parent);
+    QWidget* _buildRightColumn(QWidget* parent);
     void _onPageMessage(const QString& json);
     QCoro::Task<> _handleSave(QString values);
     QCoro::Task<> _showNewFormDialog();
