@@ -114,7 +114,8 @@ private slots:
         QCOMPARE(bundle->lstSites.front().lstLocals.size(), 3);
         QCOMPARE(bundle->lstStatus.size(), 4);
         QCOMPARE(bundle->lstUsers.size(), 4);
-        QCOMPARE(bundle->lstForms.size(), 1);
+        // The first template and the two demo forms templates; the filled form is no template.
+        QCOMPARE(bundle->lstForms.size(), 3);
         QCOMPARE(bundle->lstReminders.size(), 5);
         QCOMPARE(bundle->company->name, QStringLiteral("Cabinet Aumira Démo"));
         QCOMPARE(
