@@ -2,6 +2,7 @@
 
 #include "demo_admin_data.h"
 #include "demo_billing.h"
+#include "demo_forms.h"
 #include "test_server.h"
 
 #include <chrono>
@@ -12,7 +13,7 @@
 namespace testserver {
 
 namespace {
-constexpr int tenant = 1;
+constexpr int demoTenantId = 1;
 
 std::string dayText(int offsetDays)
 {
@@ -28,7 +29,7 @@ Json row(int id, Json fields)
 {
     fields["id"] = id;
     if (!fields.contains("id_client"))
-        fields["id_client"] = tenant;
+        fields["id_client"] = demoTenantId;
     if (!fields.contains("is_deleted"))
         fields["is_deleted"] = 0;
     fields["create_date"] = dayText(0) + " 08:00:00";
@@ -533,6 +534,7 @@ void seedDemo(TestServer& server, const std::string& password)
     seedCases(server);
     seedDemoAdministration(server, password);
     seedDemoBilling(server.store());
+    seedDemoForms(server);
 }
 
 } // namespace testserver

@@ -139,10 +139,10 @@ public:
     static QCoro::Task<bool> showConfirmationDialog(QObject* context, QString message,
         QString title, QString confirmLabel = QStringLiteral("Confirmer"),
         std::optional<QColor> confirmColor = std::nullopt);
-    // Edits the name, description and note of a form or document, and its active flag (on at
-    // first). The values as typed, nothing trimmed, or none when the user cancels.
+    // Edits the name, description and note of a form or document, and its active flag (`active`
+    // at first). The values as typed, nothing trimmed, or none when the user cancels.
     static QCoro::Task<std::optional<FormInfo>> showEditDialog(
-        QObject* context, QString description, QString name, QString note);
+        QObject* context, QString description, QString name, QString note, bool active = true);
 
     // ---- Tabs (helper_tabs.cpp) ----
     // Opens the tab of a contact, company or product in `container`'s tab strip, or activates it

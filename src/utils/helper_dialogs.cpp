@@ -36,12 +36,12 @@ QCoro::Task<bool> Helper::showConfirmationDialog(QObject* context, QString messa
 }
 
 QCoro::Task<std::optional<FormInfo>> Helper::showEditDialog(
-    QObject* context, QString description, QString name, QString note)
+    QObject* context, QString description, QString name, QString note, bool active)
 {
     DialogPresenter* presenter = presenterFor(QStringLiteral("Informations du formulaire"));
     if (!presenter)
         co_return std::nullopt;
-    FormInfo initial { std::move(name), std::move(description), std::move(note), true };
+    FormInfo initial { std::move(name), std::move(description), std::move(note), active };
     std::optional<FormInfo> edited = co_await presenter->editFormInfo(context, std::move(initial));
     co_return edited;
 }

@@ -33,11 +33,19 @@ std::vector<TestRegistry::Factory>& TestRegistry::factories()
     return all;
 }
 
+std::vector<std::function<void()>>& TestRegistry::beforeApplication()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
 // Runs every registered test class; the exit code counts the classes that failed.
 int main(int argc, char* argv[])
 {
     pinLocalTimeZone();
     QStandardPaths::setTestModeEnabled(true);
+    for (const auto& step : TestRegistry::beforeApplication())
+        step();
     QApplication app(argc, argv);
     // A crash or a time-out must end the run at once: no debugger is attached for a stack dump.
     QStringList arguments = app.arguments();

@@ -16,6 +16,17 @@ struct Registration
 {
     explicit Registration(Factory factory) { factories().push_back(std::move(factory)); }
 };
+
+// Steps that must run before the application object exists (a URL scheme of the web engine).
+std::vector<std::function<void()>>& beforeApplication();
+
+struct BeforeApplication
+{
+    explicit BeforeApplication(std::function<void()> step)
+    {
+        beforeApplication().push_back(std::move(step));
+    }
+};
 } // namespace TestRegistry
 
 #define AUMIRA_TEST(Class)                                                                         \

@@ -12,6 +12,7 @@
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
+#include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
@@ -31,6 +32,8 @@ QString subTabStorageKey(RecordSubTab* tab)
         return notes->pageStorageKey();
     if (auto* billing = qobject_cast<BillingTab*>(tab))
         return billing->pageStorageKey();
+    if (auto* forms = qobject_cast<FormTab*>(tab))
+        return forms->pageStorageKey();
     if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
         return placeholder->pageStorageKey();
     return {};
@@ -42,6 +45,8 @@ std::shared_ptr<const Entity> subTabRecord(RecordSubTab* tab)
         return notes->record();
     if (auto* billing = qobject_cast<BillingTab*>(tab))
         return billing->record();
+    if (auto* forms = qobject_cast<FormTab*>(tab))
+        return forms->record();
     if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
         return placeholder->record();
     return nullptr;

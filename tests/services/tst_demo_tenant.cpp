@@ -114,7 +114,8 @@ private slots:
         QCOMPARE(bundle->lstSites.front().lstLocals.size(), 3);
         QCOMPARE(bundle->lstStatus.size(), 4);
         QCOMPARE(bundle->lstUsers.size(), 5);
-        QCOMPARE(bundle->lstForms.size(), 1);
+        // Three templates; the filled demo form is not one.
+        QCOMPARE(bundle->lstForms.size(), 3);
         QCOMPARE(bundle->lstReminders.size(), 5);
         QCOMPARE(bundle->company->name, QStringLiteral("Cabinet Aumira Démo"));
         QCOMPARE(

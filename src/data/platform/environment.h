@@ -12,6 +12,7 @@ class DialogOpener;
 class DialogPresenter;
 class FileOpener;
 class FilePicker;
+class FormPageFactory;
 class KeyValueStore;
 class ProcessLauncher;
 class ToastHost;
@@ -37,6 +38,8 @@ struct PlatformSeams
     FilePicker* filePicker = nullptr;
     FileOpener* fileOpener = nullptr;
     ProcessLauncher* processLauncher = nullptr;
+    // The web pages of the form tabs; null: the form tabs show no page.
+    FormPageFactory* formPages = nullptr;
 
     bool operator==(const PlatformSeams&) const = default;
 };

@@ -2,14 +2,16 @@
 
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
+#include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 
 RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
     std::shared_ptr<const Entity> record, const QString& tabId, const QString& pageStorageKey,
     QWidget* parent)
 {
-    Q_UNUSED(tabId);
     switch (kind) {
+    case RecordSubTabKind::forms:
+        return new FormTab(container, std::move(record), tabId, pageStorageKey, parent);
     case RecordSubTabKind::cases:
         return new CaseTab(container, std::move(record), pageStorageKey, parent);
     case RecordSubTabKind::billing:

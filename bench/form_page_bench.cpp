@@ -1,0 +1,178 @@
+// Times a saved form from its choice in the forms tab to the page reporting that it is loaded,
+// for the first form of the process (which starts the web engine) and for later ones, and
+// measures the memory that the program and its web processes together add per open forms tab
+// after the first, signed in on a loopback test server. Run by hand:
+// QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ./bench/form_page_bench [tabs, 5]
+#include "data/models/contact.h"
+#include "data/models/user.h"
+#include "data/platform/environment.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+#include "presentation/web/form_page_scheme.h"
+#include "presentation/web/web_form_pages.h"
+#include "presentation/widgets/record_tabs/forms/form_tab.h"
+#include "test_server.h"
+#include "utils/local_time_zone.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A template of a few dozen fields and a signature, and its saved values.
+QString benchTemplate()
+{
+    QString fields;
+    for (int i = 0; i < 40; ++i)
+        fields += QStringLiteral("<label>Champ %1 <input name=\"champ%1\"></label>").arg(i);
+    return QStringLiteral("<html><head><title>Bilan</title></head><body>") + fields
+        + QStringLiteral("<canvas id=\"canvasClient\" name=\"canvasClient\" width=\"360\" "
+                         "height=\"90\"></canvas></body></html>");
+}
+
+FormModel benchForm(int id)
+{
+    Json values = Json::object();
+    for (int i = 0; i < 40; ++i)
+        values["champ" + std::to_string(i)] = "Valeur " + std::to_string(i);
+    FormModel form;
+    form.id = id;
+    form.idForm = 1;
+    form.name = QStringLiteral("Bilan %1").arg(id);
+    form.html = QString::fromStdString(values.dump());
+    return form;
+}
+
+// Proportional resident memory (shared pages split between their users) of this process and of
+// every process below it, in MiB: the web processes share most of the engine's pages.
+double residentMiB()
+{
+    std::vector<int> family { int(QCoreApplication::applicationPid()) };
+    for (std::size_t i = 0; i < family.size(); ++i) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(family[i]));
+        if (children.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& child : children.readAll().split(' ')) {
+                if (!child.trimmed().isEmpty())
+                    family.push_back(child.trimmed().toInt());
+            }
+        }
+    }
+    double kib = 0;
+    for (int pid : family) {
+        QFile status(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Pss:"))
+                kib += line.mid(4).trimmed().split(' ').first().toDouble();
+        }
+    }
+    return kib / 1024.0;
+}
+
+// Opens `form` in `tab` and answers the milliseconds until its page reported it was loaded.
+double openMs(FormTab& tab, const FormModel& form, const QString& templateHtml)
+{
+    QSignalSpy loaded(&tab, &FormTab::pageLoaded);
+    QElapsedTimer timer;
+    timer.start();
+    tab.openForm(form, templateHtml);
+    if (!loaded.wait(30000)) {
+        std::fprintf(stderr, "the page did not load\n");
+        std::exit(1);
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    pinLocalTimeZone();
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    FormPageScheme::registerScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const int tabs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
+
+    WebFormPages pages;
+    PlatformSeams seams;
+    seams.formPages = &pages;
+    Environment::current().installSeams(seams);
+    {
+        // A tenant signed in on a loopback server, as the tab runs in the program.
+        testserver::TestServerOptions options;
+        options.passwordKey = "abcdefghijklmnop";
+        testserver::TestServer server(options);
+        server.start();
+        AppContainer container;
+        setAppContainerRef(&container);
+        SettingsState2 settings;
+        settings.appSettings = AppSettings(AppTheme::dark,
+            OrderedTextMap { { "api.baseUrl", QString::fromStdString(server.baseUrl()) } });
+        container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+        container.authNotifierProvider()->setState(
+            QString::fromStdString(server.sessions().open(1, 1)));
+        User user;
+        user.id = 1;
+        user.idClient = 1;
+        container.userProvider()->setState(user);
+        container.signedInSession()->setClientId(1);
+        ReferenceDataNotifier* referenceData = container.records()->referenceDataNotifierProvider();
+        if (!QTest::qWaitFor([referenceData] { return !referenceData->state().isLoading; }, 5000))
+            std::printf("the reference data did not load\n");
+        auto contact = std::make_shared<Contact>(
+            Contact::fromJson({ { "id", 12 }, { "id_client", 1 }, { "lastname", "Bernard" } }));
+        const QString templateHtml = benchTemplate();
+        std::vector<std::unique_ptr<FormTab>> open;
+        const auto addTab = [&] {
+            auto tab = std::make_unique<FormTab>(&container, contact, QStringLiteral("Contact_12"),
+                QStringLiteral("form_webview_Contact_12"));
+            tab->resize(1200, 800);
+            tab->show();
+            QTest::qWait(50);
+            open.push_back(std::move(tab));
+            return open.back().get();
+        };
+
+        FormTab* first = addTab();
+        const double firstMs = openMs(*first, benchForm(1), templateHtml);
+        std::vector<double> later;
+        for (int i = 0; i < 15; ++i)
+            later.push_back(openMs(*first, benchForm(2 + i), templateHtml));
+        std::sort(later.begin(), later.end());
+        std::printf("first form of the run: %.0f ms (goal <= 1500)\n", firstMs);
+        std::printf("later forms: median %.0f ms, best %.0f ms over %zu (goal <= 300)\n",
+            later[later.size() / 2], later.front(), later.size());
+
+        QTest::qWait(1000);
+        const double withOne = residentMiB();
+        for (int i = 1; i < tabs; ++i)
+            openMs(*addTab(), benchForm(100 + i), templateHtml);
+        QTest::qWait(1000);
+        const double withAll = residentMiB();
+        std::printf("memory: %.0f MiB with one forms tab, %.0f MiB with %d; %.1f MiB per tab after "
+                    "the first (goal <= 80)\n",
+            withOne, withAll, tabs, (withAll - withOne) / (tabs - 1));
+    }
+    setAppContainerRef(nullptr);
+    Environment::current().installSeams(PlatformSeams());
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// An HTML page shown in an embedded web view, with a script bridge: the page posts JSON objects
+// to the host, and the host runs scripts in the page. The form tab reaches the web view only
+// through this interface (a page that calls window.print() is printed by the page itself, after
+// the print dialog), so that only the program (and the suite that tests the page) links the
+// web engine.
+class FormPage : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The view to place in a layout; whoever lays it out becomes its parent.
+    virtual QWidget* widget() = 0;
+    // Replaces the page shown by `pageText` (any size); loadFinished() follows.
+    virtual void load(const QString& pageText) = 0;
+    // Runs `script` in the page, without waiting for it.
+    virtual void runScript(const QString& script) = 0;
+
+signals:
+    // One object posted by the page, as the JSON text it posted (its key order kept). Only a
+    // bounded, valid JSON object reaches the host.
+    void messagePosted(const QString& json);
+    void loadFinished(bool ok);
+};
+
+// Makes the web pages of the form tabs. The program installs one in its platform seams; with
+// none installed the form tabs never get a page (their loading panel stays).
+class FormPageFactory
+{
+public:
+    virtual ~FormPageFactory() = default;
+
+    virtual FormPage* create(QObject* parent) = 0;
+
+    // The one of the environment's seams; null when none is installed.
+    static FormPageFactory* instance();
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+
+// The host object that a form page reaches over the web channel. The page's scripts come from the
+// server, so what they post is checked before it goes further: only a JSON object within the size
+// and nesting limits is passed on, as the text that was posted.
+class FormBridge : public QObject
+{
+    Q_OBJECT
+public:
+    // The largest message taken, in UTF-16 units: a page with a few signatures stays far below.
+    static constexpr qsizetype maxMessageLength = 32 * 1024 * 1024;
+
+    using QObject::QObject;
+
+public slots:
+    // Called by the page (window.chrome.webview.postMessage).
+    void post(const QString& message);
+
+signals:
+    void messagePosted(const QString& json);
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QUrl>
+#include <QWebEngineUrlSchemeHandler>
+
+// The program's own URL scheme, by which the form pages are served to the web view (a page of
+// any size, where an HTML text handed over directly is limited to 2 MB).
+class FormPageScheme : public QWebEngineUrlSchemeHandler
+{
+    Q_OBJECT
+public:
+    static const QByteArray name;
+
+    // Declares the scheme to the web engine. Must run before the application object exists.
+    static void registerScheme();
+
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    // Serves `html` (UTF-8) at a new address until withdrawn; answers that address.
+    QUrl publish(const QByteArray& html);
+    void withdraw(const QUrl& url);
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+private:
+    QHash<QString, QByteArray> m_pages;
+    quint64 m_nextPage = 1;
+};

@@ -1,0 +1,48 @@
+#include "presentation/web/hardened_form_page.h"
+
+#include "data/services/app_logger.h"
+
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineSettings>
+
+HardenedFormPage::HardenedFormPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent)
+{
+    QWebEngineSettings* pageSettings = settings();
+    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    pageSettings->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
+    pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    pageSettings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+        &HardenedFormPage::_denyPermission);
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+        [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+}
+
+void HardenedFormPage::loadOnly(const QUrl& url)
+{
+    m_allowed = url;
+    load(url);
+}
+
+bool HardenedFormPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    if (isMainFrame && url == m_allowed)
+        return true;
+    AppLogger::warning(QStringLiteral("Navigation refusée depuis un formulaire : ")
+        + url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+    return false;
+}
+
+QWebEnginePage* HardenedFormPage::createWindow(WebWindowType)
+{
+    return nullptr;
+}
+
+void HardenedFormPage::_denyPermission(const QUrl& origin, Feature feature)
+{
+    setFeaturePermission(origin, feature, PermissionDeniedByUser);
+}

@@ -1,0 +1,598 @@
+#include "presentation/widgets/record_tabs/forms/form_tab.h"
+
+#include "data/models/contact.h"
+#include "data/models/entity.h"
+#include "data/models/json_text.h"
+#include "data/models/reference_data.h"
+#include "data/models/response.h"
+#include "data/models/save_reply_id.h"
+#include "data/platform/dialog_presenter.h"
+#include "data/platform/form_page.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/app_container.h"
+#include "data/providers/busy_guard.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/tab_notifier.h"
+#include "data/services/api_service.h"
+#include "data/services/app_logger.h"
+#include "data/services/detached_task.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/kit/dialog_outcome.h"
+#include "presentation/widgets/detail_row.h"
+#include "presentation/widgets/record_tabs/forms/form_defaults.h"
+#include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
+#include "presentation/widgets/record_tabs/forms/form_page_text.h"
+#include "presentation/widgets/record_tabs/forms/form_pdf.h"
+#include "presentation/widgets/record_tabs/forms/form_save_rules.h"
+#include "presentation/widgets/record_tabs/forms/new_form_dialog.h"
+#include "utils/current_client_id.h"
+#include "utils/helper.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString formCollectScript = QStringLiteral("window.sendDataToVelkin();");
+const QString formPrintScript = QStringLiteral("window.print();");
+
+// The form's name, with " *" while it has never been saved.
+QString formTitle(const FormModel& form)
+{
+    return form.id.value_or(0) < 1 ? form.name + QStringLiteral(" *") : form.name;
+}
+
+QString formDay(const QDate& day)
+{
+    return PureHelper::getStringFromDatetime(QDateTime(day, QTime(0, 0)));
+}
+
+// The state member of a posted object, empty when it has none that is a text.
+QString postedState(const Json& message)
+{
+    const auto state = message.find("state");
+    if (state == message.end() || !state->is_string())
+        return {};
+    return toQString(state->get<std::string>());
+}
+
+} // namespace
+
+FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
+    const QString& tabId, const QString& pageStorageKey, QWidget* parent)
+    : RecordSubTab(parent)
+    , m_container(container)
+    , m_record(std::move(record))
+    , m_tabId(tabId)
+    , m_pageStorageKey(pageStorageKey)
+{
+    // A record view narrower than the two columns scrolls them sideways.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(_buildLeftColumn(content));
+    row->addWidget(_buildRightColumn(content), 1);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, &FormTab::requestSave);
+
+    if (FormPageFactory* pages = FormPageFactory::instance()) {
+        m_page = pages->create(this);
+        m_webArea->addWidget(m_page->widget());
+        m_webArea->setCurrentWidget(m_page->widget());
+        connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
+        AppLogger::info(QStringLiteral("WebView prête pour Windows"));
+    }
+
+    const int months = m_container->appSettingsProvider()->getSetting<int>(
+        QStringLiteral("form.period.month.before"), 12);
+    m_rangeEnd = QDate::currentDate();
+    m_rangeStart = m_rangeEnd.addMonths(-months);
+    m_rangeButton->setText(formDay(m_rangeStart) + QStringLiteral(" - ") + formDay(m_rangeEnd));
+    _showSelected();
+    runDetached(reload(), QStringLiteral("Formulaires"));
+}
+
+void FormTab::setRecord(std::shared_ptr<const Entity> record)
+{
+    m_record = std::move(record);
+}
+
+QString FormTab::_kindCode() const
+{
+    return m_record ? FormSaveRules::kindCode(*m_record) : QStringLiteral("product");
+}
+
+QWidget* FormTab::_buildLeftColumn(QWidget* parent)
+{
+    auto* column = new QFrame(parent);
+    column->setObjectName(QStringLiteral("formListColumn"));
+    column->setFixedWidth(370);
+    column->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(column);
+
+    auto* firstRow = new QHBoxLayout;
+    m_newButton = new QPushButton(QStringLiteral("Nouveau"), column);
+    m_exportButton
+        = new QPushButton(AppIcon::icon(AppIcon::Glyph::pdf, QColor(0xFB, 0x8C, 0x00), 18),
+            QStringLiteral("Exporter"), column);
+    m_refreshButton = new QToolButton(column);
+    m_refreshButton->setText(QStringLiteral("↻"));
+    m_refreshButton->setToolTip(QStringLiteral("Actualiser"));
+    firstRow->addWidget(m_newButton);
+    firstRow->addWidget(m_exportButton);
+    firstRow->addStretch();
+    firstRow->addWidget(m_refreshButton);
+    layout->addLayout(firstRow);
+
+    auto* rangeRow = new QHBoxLayout;
+    m_rangeButton = new QPushButton(column);
+    m_clearRangeButton = new QToolButton(column);
+    m_clearRangeButton->setIcon(AppIcon::icon(AppIcon::Glyph::close, palette().text().color(), 16));
+    m_clearRangeButton->setToolTip(QStringLiteral("Effacer le filtre"));
+    rangeRow->addWidget(m_rangeButton, 1);
+    rangeRow->addWidget(m_clearRangeButton);
+    layout->addLayout(rangeRow);
+    m_inactiveBox = new QCheckBox(QStringLiteral("Inactifs"), column);
+    layout->addWidget(m_inactiveBox);
+
+    m_list = new QListWidget(column);
+    m_list->setWordWrap(true);
+    m_emptyLabel = new QLabel(QStringLiteral("Aucun formulaire trouvé"), column);
+    m_emptyLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_emptyLabel, 1);
+
+    auto* details = new QWidget(column);
+    m_details = new QVBoxLayout(details);
+    m_details->setContentsMargins(0, 8, 0, 0);
+    layout->addWidget(details);
+
+    connect(m_newButton, &QPushButton::clicked, this,
+        [this] { runDetached(_showNewFormDialog(), QStringLiteral("Nouveau formulaire")); });
+    connect(m_exportButton, &QPushButton::clicked, this, [this] {
+        runDetached(_showExportDialog(m_shownForms, true), QStringLiteral("Export PDF"));
+    });
+    connect(m_refreshButton, &QToolButton::clicked, this,
+        [this] { runDetached(reload(), QStringLiteral("Formulaires")); });
+    connect(m_clearRangeButton, &QToolButton::clicked, this, [this] {
+        m_rangeEnd = QDate::currentDate();
+        m_rangeStart = m_rangeEnd.addMonths(-12);
+        m_rangeButton->setText(formDay(m_rangeStart) + QStringLiteral(" - ") + formDay(m_rangeEnd));
+        runDetached(reload(), QStringLiteral("Formulaires"));
+    });
+    connect(m_inactiveBox, &QCheckBox::toggled, this, [this](bool inactive) {
+        m_inactive = inactive;
+        runDetached(reload(), QStringLiteral("Formulaires"));
+    });
+    connect(m_list, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem* item) { openListedForm(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemClicked, m_list, &QListWidget::itemActivated);
+    return column;
+}
+
+QWidget* FormTab::_buildRightColumn(QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    // Room for the header's buttons and a readable page: a narrower record view scrolls instead.
+    column->setMinimumWidth(420);
+    auto* layout = new QVBoxLayout(column);
+
+    m_header = new QWidget(column);
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
+    m_headerTitle = new QLabel(m_header);
+    m_headerTitle->setTextFormat(Qt::PlainText);
+    QFont bold = m_headerTitle->font();
+    bold.setBold(true);
+    m_headerTitle->setFont(bold);
+    auto* print = new QToolButton(m_header);
+    print->setText(QStringLiteral("Imprimer"));
+    print->setToolTip(QStringLiteral("Imprimer (rendu exact via Windows)"));
+    auto* exportOne = new QToolButton(m_header);
+    exportOne->setIcon(AppIcon::icon(AppIcon::Glyph::pdf, QColor(0xE5, 0x39, 0x35), 20));
+    exportOne->setToolTip(QStringLiteral("Exporter ce formulaire"));
+    m_saveButton = new QPushButton(QStringLiteral("Sauvegarder"), m_header);
+    header->addWidget(m_headerTitle, 1);
+    header->addWidget(print);
+    header->addWidget(exportOne);
+    header->addWidget(m_saveButton);
+    layout->addWidget(m_header);
+    layout->addSpacing(16);
+
+    m_centreLine = new QLabel(QStringLiteral("Sélectionnez ou créez un formulaire"), column);
+    m_centreLine->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_centreLine);
+
+    m_webArea = new QStackedWidget(column);
+    m_webArea->addWidget(Helper::buildBarLoader());
+    layout->addWidget(m_webArea, 1);
+
+    connect(print, &QToolButton::clicked, this, [this] {
+        if (m_page && m_selected)
+            m_page->runScript(formPrintScript);
+    });
+    connect(exportOne, &QToolButton::clicked, this, [this] {
+        if (m_selected)
+            runDetached(_showExportDialog({ *m_selected }, false), QStringLiteral("Export PDF"));
+    });
+    connect(m_saveButton, &QPushButton::clicked, this, &FormTab::requestSave);
+    return column;
+}
+
+QCoro::Task<> FormTab::reload()
+{
+    QPointer<FormTab> self(this);
+    BusyGuard busy(m_container->spinnerNotifierProvider(),
+        QStringLiteral("Chargements des formulaires en cours..."));
+    const int recordId = m_record ? m_record->id.value_or(0) : 0;
+    const QString condition = QStringLiteral("(resource='") + _kindCode()
+        + QStringLiteral("' and id_resource=") + QString::number(recordId)
+        + QStringLiteral(") and (date >= '") + formDay(m_rangeStart)
+        + QStringLiteral("' and date <= '") + formDay(m_rangeEnd.addDays(1))
+        + QStringLiteral("') and is_deleted=")
+        + (m_inactive ? QStringLiteral("1") : QStringLiteral("0"));
+    AppLogger::info(condition);
+    ApiService* api = m_container->apiServiceProvider();
+    try {
+        QList<FormModel> forms
+            = co_await api->getListObject<FormModel>(QStringLiteral("public.form"), condition,
+                [](const Json& row) { return std::optional<FormModel>(FormModel::fromMap(row)); });
+        if (!self)
+            co_return;
+        m_forms = std::move(forms);
+        _showForms();
+        emit formsLoaded();
+    } catch (const std::exception& error) {
+        // The previous list stays.
+        AppLogger::error(
+            QStringLiteral("Chargement des formulaires : ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void FormTab::_showForms()
+{
+    m_shownForms = FormSaveRules::filtered(m_forms, m_rangeStart, m_rangeEnd, m_inactive);
+    m_list->clear();
+    const int selectedId = m_selected ? m_selected->id.value_or(0) : 0;
+    for (const FormModel& form : m_shownForms) {
+        const bool inactive = form.isDeleted.value_or(0) == 1;
+        auto* item = new QListWidgetItem(
+            AppIcon::icon(inactive ? AppIcon::Glyph::deleteBin : AppIcon::Glyph::pdf,
+                inactive ? QColor(0xE5, 0x39, 0x35) : QColor(0x1E, 0x88, 0xE5)),
+            form.name + QStringLiteral("\n") + form.date + QStringLiteral("\n") + form.note);
+        item->setToolTip(form.description);
+        QFont font = item->font();
+        font.setStrikeOut(inactive);
+        font.setBold(selectedId > 0 && form.id.value_or(0) == selectedId);
+        item->setFont(font);
+        m_list->addItem(item);
+        if (selectedId > 0 && form.id.value_or(0) == selectedId)
+            m_list->setCurrentItem(item);
+    }
+    m_list->setVisible(!m_shownForms.isEmpty());
+    m_emptyLabel->setVisible(m_shownForms.isEmpty());
+    m_exportButton->setEnabled(!m_shownForms.isEmpty() && !m_exporting);
+}
+
+void FormTab::openListedForm(int row)
+{
+    if (row < 0 || row >= m_shownForms.size())
+        return;
+    const FormModel form = m_shownForms.at(row);
+    const std::optional<FormModel> formTemplate
+        = m_container->records()->referenceDataNotifierProvider()->getFormById(form.idForm);
+    if (!formTemplate) {
+        Helper::showToaster(ToasterColor::orange,
+            QStringLiteral("Le modèle de ce formulaire n'est plus disponible"));
+        return;
+    }
+    openForm(form, formTemplate->html);
+}
+
+void FormTab::openForm(const FormModel& form, const QString& templateHtml)
+{
+    const std::optional<ReferenceData> reference
+        = m_container->records()->referenceDataNotifierProvider()->getReferenceData();
+    const ReferenceData* referenceData = reference ? &*reference : nullptr;
+    const Json defaults
+        = m_record ? FormDefaults::build(*m_record, referenceData, Helper::now()) : Json::object();
+    const QString page = FormPageText::build(templateHtml,
+        FormPageText::savedValuesOrEmpty(form.html, form.id.value_or(0)),
+        toQString(defaults.dump()), FormDefaults::logo(referenceData));
+    m_selected = form;
+    m_pageLoading = true;
+    _showSelected();
+    _showForms();
+    AppLogger::info(QStringLiteral("Formulaire %1 ouvert (%2 octets)")
+                        .arg(form.id.value_or(0))
+                        .arg(page.size()));
+    if (!m_page) {
+        AppLogger::info(QStringLiteral("Attente de l'initialisation..."));
+        return;
+    }
+    m_page->load(page);
+}
+
+void FormTab::createFromTemplate(const FormModel& formTemplate)
+{
+    FormModel::Changes changes;
+    changes.idForm = formTemplate.id.value_or(0);
+    changes.idClient = m_record ? m_record->idClient : currentClientId();
+    changes.useridCreate = Helper::connectedUser().id.value_or(0);
+    const FormModel form = formTemplate.copyWith(QDateTime::currentDateTime(), Helper::now(),
+        QStringLiteral("{}"), currentClientId(), changes);
+    openForm(form, formTemplate.html);
+}
+
+void FormTab::requestSave()
+{
+    if (m_selected && !m_pageLoading && m_page)
+        m_page->runScript(formCollectScript);
+}
+
+void FormTab::_onPageMessage(const QString& json)
+{
+    AppLogger::info(QStringLiteral("Appel reçu de JS !"));
+    const QByteArray utf8 = json.toUtf8();
+    const std::optional<Json> message
+        = JsonText::tryParse(std::string_view(utf8.data(), size_t(utf8.size())));
+    if (!message || !message->is_object())
+        return;
+    const QString state = postedState(*message);
+    if (state == QLatin1String("PAGE_LOADED")) {
+        AppLogger::info(QStringLiteral("From JS: PAGE_LOADED !"));
+        m_pageLoading = false;
+        _showSelected();
+        emit pageLoaded();
+        return;
+    }
+    if (state == QLatin1String("FORM_DIRTY")) {
+        // An edit counts only on a page that has reported its start-up.
+        if (m_pageLoading || !m_selected)
+            return;
+        AppLogger::info(QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
+                            .arg(m_selected->id.value_or(0)));
+        m_container->tabProvider()->updateFormDirty(m_tabId);
+        return;
+    }
+    runDetached(_handleSave(json), QStringLiteral("Sauvegarde du formulaire"));
+}
+
+QCoro::Task<> FormTab::_handleSave(QString values)
+{
+    if (!m_selected || !m_record)
+        co_return;
+    QPointer<FormTab> self(this);
+    AppLogger::info(QStringLiteral("Sauvegarde demandée : formulaire %1, %2 octets")
+                        .arg(m_selected->id.value_or(0))
+                        .arg(values.toUtf8().size()));
+    const FormModel shown = *m_selected;
+    const std::shared_ptr<const Entity> record = m_record;
+    // The switch starts on the form's own state: saving an inactive form keeps it inactive.
+    const std::optional<FormInfo> info = co_await Helper::showEditDialog(
+        this, shown.description, shown.name, shown.note, shown.isDeleted.value_or(0) != 1);
+    if (!self || !info)
+        co_return;
+    AppContainer* container = m_container;
+    const QString tabId = m_tabId;
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
+    FormSaveRules::SaveInput input;
+    input.values = values;
+    input.name = info->name;
+    input.description = info->description;
+    input.note = info->note;
+    input.active = info->isActive;
+    input.signedInUserId = Helper::connectedUser().id.value_or(0);
+    input.tenant = currentClientId();
+    input.now = QDateTime::currentDateTime();
+    FormModel form = FormSaveRules::formToSave(shown, *record, input);
+    AppLogger::info(QStringLiteral("Enregistrement du formulaire %1 (modèle %2, %3 octets)")
+                        .arg(form.id.value_or(0))
+                        .arg(form.idForm)
+                        .arg(form.html.toUtf8().size()));
+    bool saved = false;
+    try {
+        const Response reply = co_await container->apiServiceProvider()->saveObject(form);
+        saved = reply.success;
+        if (saved && form.id.value_or(0) < 1) {
+            // Later saves of this page update the row just created.
+            if (const std::optional<int> id = savedIdFromReply(reply.data))
+                form.id = *id;
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(
+            QStringLiteral("Erreur lors de la sauvegarde : ") + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        co_return;
+    if (saved) {
+        if (m_selected && m_selected->id == shown.id && m_selected->createDate == shown.createDate)
+            m_selected = form;
+        co_await reload();
+        if (!self)
+            co_return;
+        _showSelected();
+        runDetached(container->tabProvider()->triggerSaveSuccess(tabId, false),
+            QStringLiteral("Marque sauvegardé"));
+        Helper::showToaster(
+            ToasterColor::green, QStringLiteral("Formulaire sauvegardé avec succès !"));
+    }
+    emit saveFinished(saved);
+}
+
+void FormTab::_showSelected()
+{
+    m_header->setVisible(m_selected.has_value());
+    m_centreLine->setVisible(!m_selected.has_value());
+    if (m_selected)
+        m_headerTitle->setText(formTitle(*m_selected));
+    m_saveButton->setVisible(!m_pageLoading);
+    _showDetails();
+}
+
+void FormTab::_showDetails()
+{
+    while (QLayoutItem* item = m_details->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QWidget* holder = m_details->parentWidget();
+    if (!m_selected) {
+        auto* none = new QLabel(
+            QStringLiteral("Sélectionnez un formulaire pour voir les détails"), holder);
+        none->setWordWrap(true);
+        m_details->addWidget(none);
+        return;
+    }
+    const FormModel& form = *m_selected;
+    ReferenceDataNotifier* reference = m_container->records()->referenceDataNotifierProvider();
+    auto* title = new QLabel(QStringLiteral("DÉTAILS DU FORMULAIRE"), holder);
+    m_details->addWidget(title);
+    auto* name = new QLabel(formTitle(form), holder);
+    name->setTextFormat(Qt::PlainText);
+    m_details->addWidget(name);
+    const std::optional<User> author = reference->getUserById(form.useridCreate.value_or(0));
+    const std::optional<Category> category = reference->getCategoryById(form.idCategory);
+    m_details->addWidget(new DetailRow(QStringLiteral("Créé le :"),
+        PureHelper::getStringFromDatetime(form.createDate), nullptr, holder));
+    m_details->addWidget(new DetailRow(
+        QStringLiteral("Par :"), author ? author->key : QStringLiteral("S/O"), nullptr, holder));
+    m_details->addWidget(new DetailRow(QStringLiteral("Modifié le :"),
+        PureHelper::getStringFromDatetime(form.updateDate), nullptr, holder));
+    m_details->addWidget(new DetailRow(QStringLiteral("Catégorie :"),
+        category ? category->name.value_or(QStringLiteral("S/O")) : QStringLiteral("S/O"), nullptr,
+        holder));
+    const bool inactive = form.isDeleted.value_or(0) == 1;
+    auto* chip = new QPushButton(inactive ? QStringLiteral("INACTIF") : QStringLiteral("ACTIF"));
+    chip->setObjectName(inactive ? QStringLiteral("inactiveChip") : QStringLiteral("activeChip"));
+    connect(chip, &QPushButton::clicked, this,
+        [this] { runDetached(_editStateOfSelected(), QStringLiteral("Formulaire")); });
+    m_details->addSpacing(8);
+    m_details->addWidget(new DetailRow(QStringLiteral("État :"), std::nullopt, chip, holder));
+}
+
+QCoro::Task<> FormTab::_editStateOfSelected()
+{
+    if (!m_selected)
+        co_return;
+    if (m_selected->id.value_or(0) < 1) {
+        Helper::showToaster(
+            ToasterColor::orange, QStringLiteral("Le formulaire n'est pas encore créé"));
+        co_return;
+    }
+    co_await _handleSave(m_selected->html);
+}
+
+QCoro::Task<> FormTab::_showNewFormDialog()
+{
+    const std::optional<ReferenceData> reference
+        = m_container->records()->referenceDataNotifierProvider()->getReferenceData();
+    QList<Category> categories;
+    QList<FormModel> templates;
+    if (reference) {
+        for (const Category& category : reference->lstCategories) {
+            if (category.resource == QLatin1String("form"))
+                categories.append(category);
+        }
+        templates = reference->lstForms;
+    }
+    QPointer<FormTab> self(this);
+    auto* dialog = new NewFormDialog(categories, templates, this);
+    const int result = co_await openAndAwaitResult(dialog);
+    if (!self || result != QDialog::Accepted || !dialog->chosen())
+        co_return;
+    createFromTemplate(*dialog->chosen());
+}
+
+QCoro::Task<> FormTab::_showExportDialog(QList<FormModel> forms, bool filtered)
+{
+    if (forms.isEmpty() || !m_record)
+        co_return;
+    QPointer<FormTab> self(this);
+    QString namePart;
+    if (const auto* contact = dynamic_cast<const Contact*>(m_record.get()))
+        namePart
+            = contact->lastname.value_or(QString()) + u'_' + contact->firstname.value_or(QString());
+    else
+        namePart = m_record->getFullname();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm"));
+    QString fileName = filtered
+        ? QStringLiteral("Formulaires_") + namePart + u'_' + stamp + QStringLiteral(".pdf")
+        : QStringLiteral("Formulaire_") + forms.first().name + u'_' + namePart + u'_' + stamp
+            + QStringLiteral(".pdf");
+    fileName.replace(u' ', u'_');
+    fileName.remove(u',');
+    const QString proposed = co_await Helper::getExportPath(fileName);
+    if (!self)
+        co_return;
+    auto* dialog
+        = new FormExportDialog(filtered ? QStringLiteral("Exporter les formulaires filtrés")
+                                        : QStringLiteral("Exporter le formulaire"),
+            int(forms.size()), proposed, this);
+    const int result = co_await openAndAwaitResult(dialog);
+    if (!self || result != QDialog::Accepted)
+        co_return;
+    co_await exportPdf(forms, dialog->path());
+}
+
+QCoro::Task<bool> FormTab::exportPdf(QList<FormModel> forms, QString path)
+{
+    QPointer<FormTab> self(this);
+    m_exporting = true;
+    m_exportButton->setEnabled(false);
+    BusyGuard busy(m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
+    bool written = false;
+    try {
+        FormPdf::Setup setup;
+        setup.recordName = m_record ? m_record->getFullname() : QString();
+        setup.login = Helper::connectedUser().key;
+        setup.exportedAt = QDateTime::currentDateTime();
+        setup.translate = [](const QString& key) { return Helper::getTraduction(key); };
+        const QByteArray pdf = FormPdf::write(forms, setup);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+            throw std::runtime_error(file.errorString().toStdString());
+        written = true;
+    } catch (const std::exception& error) {
+        AppLogger::error(
+            QStringLiteral("Erreur export PDF Form : ") + QString::fromUtf8(error.what()));
+    }
+    m_exporting = false;
+    m_exportButton->setEnabled(!m_shownForms.isEmpty());
+    if (!self)
+        co_return written;
+    if (written) {
+        Helper::showToaster(ToasterColor::green, QStringLiteral("PDF généré avec succès"));
+        Helper::showSnackBar(ToasterColor::green,
+            QStringLiteral("Fichier : ") + QFileInfo(path).fileName(), 0, QStringLiteral("OUVRIR"),
+            [path] { runDetached(Helper::openFile(path), QStringLiteral("Ouverture du PDF")); });
+    } else {
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de l'export"));
+    }
+    co_return written;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "data/models/form_model.h"
+#include "data/platform/form_page.h"
+#include "presentation/widgets/record_tabs/record_sub_tab.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class AppContainer;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// The forms sub-tab ("FORMULAIRES") of a contact, company or product: the forms filled for the
+// record, a new form from a template, the chosen form as a web page whose values are saved as
+// the form's row, printing, and the PDF export. It sets the form marks of its record tab itself:
+// dirty at the page's first edit, just saved after a save.
+class FormTab : public RecordSubTab
+{
+    Q_OBJECT
+public:
+    FormTab(AppContainer* container, std::shared_ptr<const Entity> record, const QString& tabId,
+        const QString& pageStorageKey, QWidget* parent = nullptr);
+
+    void setRecord(std::shared_ptr<const Entity> record) override;
+
+    const std::shared_ptr<const Entity>& record() const { return m_record; }
+    const QString& pageStorageKey() const { return m_pageStorageKey; }
+    // The forms listed, and the one shown in the page.
+    const QList<FormModel>& shownForms() const { return m_shownForms; }
+    const std::optional<FormModel>& selectedForm() const { return m_selected; }
+    // True from opening a form until its page reports that it has loaded.
+    bool isPageLoading() const { return m_pageLoading; }
+    bool isWebViewReady() const { return m_page != nullptr; }
+    FormPage* page() const { return m_page; }
+
+    // The list of the record's forms within the window, loaded again.
+    QCoro::Task<> reload();
+    // Opens `form` in the page, built from its template's HTML.
+    void openForm(const FormModel& form, const QString& templateHtml);
+    // Opens the form listed at `row`, when its template is known (amber message otherwise).
+    void openListedForm(int row);
+    // Starts a new, unsaved form from `formTemplate` and opens it.
+    void createFromTemplate(const FormModel& formTemplate);
+    // Asks the page for its values, which it posts back to be saved (Ctrl+S, "Sauvegarder").
+    void requestSave();
+    // Exports `forms` to the PDF file at `path`; answers whether it was written.
+    QCoro::Task<bool> exportPdf(QList<FormModel> forms, QString path);
+
+    QPushButton* newButton() const { return m_newButton; }
+    QPushButton* exportButton() const { return m_exportButton; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    QCheckBox* inactiveBox() const { return m_inactiveBox; }
+    QListWidget* listWidget() const { return m_list; }
+    QLabel* headerTitle() const { return m_headerTitle; }
+
+signals:
+    // A list load has been applied.
+    void formsLoaded();
+    // The page of the selected form has reported that it is loaded.
+    void pageLoaded();
+    // A save ended; `saved` when the server took it.
+    void saveFinished(bool saved);
+
+private:
+    QWidget* _buildLeftColumn(QWidget* parent);
+    QWidget* _buildRightColumn(QWidget* parent);
+    void _onPageMessage(const QString& json);
+    QCoro::Task<> _handleSave(QString values);
+    QCoro::Task<> _showNewFormDialog();
+    QCoro::Task<> _showExportDialog(QList<FormModel> forms, bool filtered);
+    QCoro::Task<> _editStateOfSelected();
+    void _showForms();
+    void _showSelected();
+    void _showDetails();
+    QString _kindCode() const;
+
+    AppContainer* m_container;
+    std::shared_ptr<const Entity> m_record;
+    QString m_tabId;
+    QString m_pageStorageKey;
+    QPointer<FormPage> m_page;
+    bool m_pageLoading = false;
+    bool m_exporting = false;
+    bool m_inactive = false;
+    QDate m_rangeStart;
+    QDate m_rangeEnd;
+    QList<FormModel> m_forms;
+    QList<FormModel> m_shownForms;
+    std::optional<FormModel> m_selected;
+
+    QPushButton* m_newButton = nullptr;
+    QPushButton* m_exportButton = nullptr;
+    QToolButton* m_refreshButton = nullptr;
+    QPushButton* m_rangeButton = nullptr;
+    QToolButton* m_clearRangeButton = nullptr;
+    QCheckBox* m_inactiveBox = nullptr;
+    QListWidget* m_list = nullptr;
+    QLabel* m_emptyLabel = nullptr;
+    QVBoxLayout* m_details = nullptr;
+    QWidget* m_header = nullptr;
+    QLabel* m_headerTitle = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QLabel* m_centreLine = nullptr;
+    QStackedWidget* m_webArea = nullptr;
+};

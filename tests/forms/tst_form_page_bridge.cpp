@@ -1,0 +1,279 @@
+#include "test_environment.h"
+#include "test_registry.h"
+#include "web_form_support.h"
+
+#include "data/models/json_text.h"
+#include "data/platform/form_page.h"
+#include "presentation/widgets/record_tabs/forms/form_page_text.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+// The web-form page in a real web view: its script, its bridge to the host, and what a template
+// from the server may not do.
+class TestFormPageBridge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valuesComeBackAsTyped_data();
+    void valuesComeBackAsTyped();
+    void radioGroupRoundTrip();
+    void aFieldThatRefusesItsValueIsSkipped();
+    void largePageOpens();
+    void messagesBeforeTheChannelAreKeptInOrder();
+    void bridgeTakesOnlyJsonObjects();
+    void hostileTemplateIsContained();
+};
+
+namespace {
+// One page in a web view, with the messages it posts.
+class BridgeProbe
+{
+public:
+    BridgeProbe()
+        : m_page(m_installed.pages().create(nullptr))
+        , m_messages(m_page.get(), &FormPage::messagePosted)
+    {
+        m_page->widget()->resize(800, 600);
+        m_page->widget()->show();
+    }
+
+    FormPage* page() { return m_page.get(); }
+
+    // Loads `text` and waits for the page's "PAGE_LOADED"; false when it never comes.
+    bool open(const QString& text)
+    {
+        m_messages.clear();
+        m_page->load(text);
+        return QTest::qWaitFor([this] { return indexOfState("PAGE_LOADED") >= 0; }, 20000);
+    }
+    // The messages posted so far, read.
+    QList<Json> messages() const
+    {
+        QList<Json> read;
+        for (const QList<QVariant>& message : m_messages) {
+            const QByteArray utf8 = message.at(0).toString().toUtf8();
+            read << JsonText::parse(std::string_view(utf8.data(), size_t(utf8.size())));
+        }
+        return read;
+    }
+    QStringList rawMessages() const
+    {
+        QStringList texts;
+        for (const QList<QVariant>& message : m_messages)
+            texts << message.at(0).toString();
+        return texts;
+    }
+    int indexOfState(const char* state) const
+    {
+        const QList<Json> read = messages();
+        for (int i = 0; i < read.size(); ++i) {
+            if (read.at(i).value("state", std::string()) == state)
+                return i;
+        }
+        return -1;
+    }
+    // Runs the collection and answers the values posted.
+    std::optional<Json> collect()
+    {
+        const qsizetype before = m_messages.size();
+        m_page->runScript(QStringLiteral("window.sendDataToVelkin();"));
+        if (!QTest::qWaitFor([&] { return m_messages.size() > before; }, 10000))
+            return std::nullopt;
+        return messages().last();
+    }
+    qsizetype count() const { return m_messages.size(); }
+
+private:
+    InstalledWebFormPages m_installed;
+    std::unique_ptr<FormPage> m_page;
+    QSignalSpy m_messages;
+};
+
+const QString bridgeTemplate = QStringLiteral(
+    "<html><head><title>t</title></head><body>"
+    "<input name=\"text\"><textarea name=\"area\"></textarea>"
+    "<input type=\"checkbox\" name=\"box\">"
+    "<input type=\"radio\" name=\"choice\" value=\"a\">"
+    "<input type=\"radio\" name=\"choice\" value=\"b\">"
+    "<input type=\"radio\" name=\"choice\" value=\"c\">"
+    "<select name=\"pick\"><option value=\"x\">x</option><option value=\"y\">y</option></select>"
+    "<input type=\"file\" name=\"upload\"><input name=\"after\">"
+    "</body></html>");
+
+QString pageWith(const Json& saved, const Json& defaults = Json::object())
+{
+    return FormPageText::build(bridgeTemplate, QString::fromStdString(saved.dump()),
+        QString::fromStdString(defaults.dump()), QString());
+}
+} // namespace
+
+void TestFormPageBridge::valuesComeBackAsTyped_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("quote") << QStringLiteral("say \"hi\"");
+    QTest::newRow("backslash") << QStringLiteral("C:\\dir\\n");
+    QTest::newRow("line break") << QStringLiteral("one\ntwo\r\nthree");
+    QTest::newRow("backtick") << QStringLiteral("a`b``");
+    QTest::newRow("placeholder") << QStringLiteral("${alert(1)}");
+    QTest::newRow("closing script") << QStringLiteral("</script><script>x()</script>");
+    QTest::newRow("comment opener") << QStringLiteral("<!--<script>");
+}
+
+void TestFormPageBridge::valuesComeBackAsTyped()
+{
+    QFETCH(QString, value);
+    TestEnvironment env;
+    BridgeProbe probe;
+    const std::string text = value.toStdString();
+    QVERIFY(probe.open(pageWith({ { "area", text } }, { { "text", text } })));
+    const std::optional<Json> values = probe.collect();
+    QVERIFY(values);
+    // A one-line field drops line breaks, and a text area turns "\r\n" into "\n", as browsers do.
+    QString textExpected = value;
+    textExpected.remove(u'\r').remove(u'\n');
+    QCOMPARE(QString::fromStdString((*values)["text"].get<std::string>()), textExpected);
+    QString areaExpected = value;
+    areaExpected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(QString::fromStdString((*values)["area"].get<std::string>()), areaExpected);
+}
+
+void TestFormPageBridge::radioGroupRoundTrip()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    QVERIFY(probe.open(pageWith({ { "choice", "b" }, { "box", "1" }, { "pick", "y" } })));
+    std::optional<Json> values = probe.collect();
+    QVERIFY(values);
+    // The checked button's value, not the last button's.
+    QCOMPARE((*values)["choice"].get<std::string>(), "b");
+    QCOMPARE((*values)["box"].get<std::string>(), "1");
+    QCOMPARE((*values)["pick"].get<std::string>(), "y");
+    // The key order is the page's own, kept as posted.
+    QVERIFY(probe.rawMessages().last().startsWith(QStringLiteral("{\"text\":")));
+
+    // No button checked: the group saves an empty value.
+    QVERIFY(probe.open(pageWith(Json::object())));
+    values = probe.collect();
+    QVERIFY(values);
+    QCOMPARE((*values)["choice"].get<std::string>(), "");
+}
+
+void TestFormPageBridge::aFieldThatRefusesItsValueIsSkipped()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    // A file input throws on its value: the fields after it are filled all the same.
+    QVERIFY(probe.open(pageWith({ { "upload", "C:\\x.txt" }, { "after", "kept" } })));
+    const std::optional<Json> values = probe.collect();
+    QVERIFY(values);
+    QCOMPARE((*values)["after"].get<std::string>(), "kept");
+}
+
+void TestFormPageBridge::largePageOpens()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    // A logo of 2.5 MB in the template itself: past what an HTML text handed over may hold.
+    const QString filler = QString(2'500'000, u'A');
+    const QString templateHtml = QStringLiteral("<html><head></head><body><img id=\"big\" "
+                                                "alt=\"")
+        + filler + QStringLiteral("\"><input name=\"text\"></body></html>");
+    QVERIFY(probe.open(FormPageText::build(
+        templateHtml, QStringLiteral(R"({"text":"ok"})"), QStringLiteral("{}"), QString())));
+    QCOMPARE(WebFormProbe::evaluate(
+                 probe.page(), QStringLiteral("document.getElementById('big').alt.length"))
+                 .toInt(),
+        2'500'000);
+    const std::optional<Json> values = probe.collect();
+    QVERIFY(values);
+    QCOMPARE((*values)["text"].get<std::string>(), "ok");
+}
+
+void TestFormPageBridge::messagesBeforeTheChannelAreKeptInOrder()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    // Posted while the document is still being parsed, before the channel is up.
+    const QString templateHtml = QStringLiteral("<html><head><script>for (var i = 0; i < 5; ++i) "
+                                                "window.chrome.webview.postMessage({ early: i "
+                                                "});</script></head><body></body></html>");
+    QVERIFY(probe.open(
+        FormPageText::build(templateHtml, QStringLiteral("{}"), QStringLiteral("{}"), QString())));
+    const QList<Json> messages = probe.messages();
+    QVERIFY(messages.size() >= 6);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(messages.at(i).value("early", -1), i);
+    QCOMPARE(probe.indexOfState("PAGE_LOADED"), 5);
+}
+
+void TestFormPageBridge::bridgeTakesOnlyJsonObjects()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    QVERIFY(probe.open(pageWith(Json::object())));
+    const qsizetype before = probe.count();
+    // The host object itself, called with what a hostile page may send.
+    probe.page()->runScript(
+        QStringLiteral("window.chrome.webview.postMessage([1, 2]);"
+                       "window.chrome.webview.postMessage('text');"
+                       "window.chrome.webview.postMessage({ big: 'x'.repeat(33 * 1024 * 1024) });"
+                       "window.chrome.webview.postMessage({ last: true });"));
+    QVERIFY(QTest::qWaitFor([&] { return probe.count() > before; }, 20000));
+    QTest::qWait(200);
+    QCOMPARE(probe.count(), before + 1);
+    QCOMPARE(probe.messages().last().value("last", false), true);
+}
+
+void TestFormPageBridge::hostileTemplateIsContained()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    QTemporaryDir folder;
+    QFile secret(folder.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("secret");
+    secret.close();
+    const QString secretUrl = QUrl::fromLocalFile(secret.fileName()).toString();
+    const QString templateHtml = QStringLiteral("<html><head></head><body><input name=\"text\">"
+                                                "</body></html>");
+    QVERIFY(probe.open(
+        FormPageText::build(templateHtml, QStringLiteral("{}"), QStringLiteral("{}"), QString())));
+    const QString address
+        = WebFormProbe::evaluate(probe.page(), QStringLiteral("location.href")).toString();
+    QVERIFY(address.startsWith(QStringLiteral("aumira-form:")));
+
+    // A window of its own.
+    QCOMPARE(
+        WebFormProbe::evaluate(probe.page(), QStringLiteral("window.open('about:blank') === null")),
+        QVariant(true));
+    // A local file, read by a request and by a frame.
+    probe.page()->runScript(
+        QStringLiteral("fetch('%1').then(function (r) { return r.text(); })"
+                       ".then(function (t) { window.chrome.webview.postMessage({ read: t }); },"
+                       " function () { window.chrome.webview.postMessage({ read: 'refused' }); });")
+            .arg(secretUrl));
+    QVERIFY(QTest::qWaitFor([&] { return probe.messages().last().contains("read"); }, 10000));
+    QCOMPARE(probe.messages().last()["read"].get<std::string>(), "refused");
+    // Navigation away, to the web and to the file.
+    probe.page()->runScript(QStringLiteral("location.href = 'https://example.invalid/';"));
+    QTest::qWait(500);
+    probe.page()->runScript(QStringLiteral("location.href = '%1';").arg(secretUrl));
+    QTest::qWait(500);
+    QCOMPARE(
+        WebFormProbe::evaluate(probe.page(), QStringLiteral("location.href")).toString(), address);
+    QCOMPARE(WebFormProbe::evaluate(
+                 probe.page(), QStringLiteral("document.getElementsByName('text').length"))
+                 .toInt(),
+        1);
+}
+
+AUMIRA_TEST(TestFormPageBridge)
+#include "tst_form_page_bridge.moc"

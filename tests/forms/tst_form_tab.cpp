@@ -1,0 +1,311 @@
+#include "await_task.h"
+#include "record_fixture.h"
+#include "test_registry.h"
+#include "web_form_support.h"
+
+#include "data/models/json_text.h"
+#include "data/platform/dialog_presenter.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/tab_notifier.h"
+#include "presentation/widgets/record_tabs/forms/form_tab.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+// The forms tab on the test server, with the page in a real web view.
+class TestFormTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typedValuesAreSavedThenUpdated();
+    void editsBeforeTheStartUpDoNotMarkTheTab();
+    void cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive();
+    void formWithoutItsTemplateSaysSo();
+    void pdfListsTheValuesInTheirOrder();
+};
+
+namespace {
+constexpr int formTemplateId = 50;
+
+const char formTabTemplate[] = "<html><head><title>Accueil</title></head><body>"
+                               "<input name=\"person.lastname\">"
+                               "<textarea name=\"motif\"></textarea>"
+                               "<input type=\"checkbox\" name=\"accord\">"
+                               "</body></html>";
+
+// A contact with the forms tab of its record tab, its template stored and the reference data read.
+class FormTabFixture : public RecordFixture
+{
+public:
+    explicit FormTabFixture(const char* templateHtml = formTabTemplate)
+    {
+        server().store().insert("public.category",
+            { { "id", 5 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Bilans" },
+                { "resource", "form" } });
+        server().store().insert("public.form",
+            { { "id", formTemplateId }, { "id_client", tenant }, { "is_deleted", 0 },
+                { "name", "Accueil" }, { "html", templateHtml }, { "id_form", 0 },
+                { "id_category", 5 }, { "lang", "fr" } });
+        loadReferenceData();
+        contact = seedContact(12, { { "lastname", "Bernard" } });
+        tabId = openTab(contact).id;
+        tab = std::make_unique<FormTab>(
+            &container(), contact, tabId, QStringLiteral("form_webview_") + tabId);
+        QSignalSpy firstList(tab.get(), &FormTab::formsLoaded);
+        tab->resize(1200, 800);
+        tab->show();
+        if (!firstList.wait(10000))
+            qWarning("The forms did not load in time");
+    }
+    ~FormTabFixture() { tab.reset(); }
+
+    AppTab appTab() const
+    {
+        const TabState& tabs
+            = const_cast<FormTabFixture*>(this)->container().tabProvider()->state();
+        return tabs.openedTabs.at(tabs.indexOf(tabId));
+    }
+    std::vector<Json> filledForms()
+    {
+        std::vector<Json> filled;
+        for (const Json& row :
+            server().store().list("public.form", std::nullopt, {}, std::nullopt)) {
+            if (row.value("id_form", 0) == formTemplateId)
+                filled.push_back(row);
+        }
+        return filled;
+    }
+    FormModel formTemplate() const
+    {
+        FormModel form;
+        form.id = formTemplateId;
+        form.name = QStringLiteral("Accueil");
+        form.html = QString::fromUtf8(formTabTemplate);
+        form.idCategory = 5;
+        return form;
+    }
+    // Opens the template as a new form and waits for its page.
+    bool openNew()
+    {
+        QSignalSpy loaded(tab.get(), &FormTab::pageLoaded);
+        tab->createFromTemplate(formTemplate());
+        return loaded.wait(20000) || !loaded.isEmpty();
+    }
+    // Types `text` into the field `name` of the page, as a user does.
+    void typeInto(const char* name, const QString& text)
+    {
+        WebFormProbe::evaluate(tab->page(),
+            QStringLiteral("document.getElementsByName('%1')[0].focus(); true")
+                .arg(QLatin1String(name)));
+        QTest::keyClicks(tab->page()->widget()->focusProxy(), text);
+    }
+    QString fieldValue(const char* name)
+    {
+        return WebFormProbe::evaluate(tab->page(),
+            QStringLiteral("document.getElementsByName('%1')[0].value").arg(QLatin1String(name)))
+            .toString();
+    }
+
+    InstalledWebFormPages pages;
+    std::shared_ptr<const Contact> contact;
+    QString tabId;
+    std::unique_ptr<FormTab> tab;
+};
+
+QStringList jsonKeys(const std::string& text)
+{
+    QStringList keys;
+    const Json values = JsonText::parse(text);
+    for (const auto& [key, value] : values.items())
+        keys << QString::fromStdString(key);
+    return keys;
+}
+} // namespace
+
+void TestFormTab::typedValuesAreSavedThenUpdated()
+{
+    FormTabFixture fixture;
+    QVERIFY(fixture.openNew());
+    QVERIFY(!fixture.tab->isPageLoading());
+    QCOMPARE(fixture.tab->headerTitle()->text(), QStringLiteral("Accueil *"));
+    QVERIFY(!fixture.appTab().formDirty);
+    // The contact's last name comes from the defaults.
+    QCOMPARE(fixture.fieldValue("person.lastname"), QStringLiteral("Bernard"));
+
+    fixture.typeInto("motif", QStringLiteral("Dos"));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+
+    // Ctrl+S from inside the page.
+    fixture.env().dialogs().queueFormInfo(FormInfo {
+        QStringLiteral("Accueil mars"), QStringLiteral("Première"), QStringLiteral("note"), true });
+    QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
+    QTest::keyClick(fixture.tab->page()->widget()->focusProxy(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saved.wait(20000));
+    QCOMPARE(saved.last().at(0).toBool(), true);
+    std::vector<Json> rows = fixture.filledForms();
+    QCOMPARE(rows.size(), size_t(1));
+    const Json first = rows.front();
+    const std::string values = first.value("html", std::string());
+    // The page's order, kept through the save.
+    QCOMPARE(jsonKeys(values), QStringList({ "person.lastname", "motif", "accord" }));
+    QCOMPARE(JsonText::parse(values)["motif"].get<std::string>(), "Dos");
+    QCOMPARE(first.value("name", std::string()), "Accueil mars");
+    QCOMPARE(first.value("resource", std::string()), "person");
+    QCOMPARE(first.value("id_resource", 0), 12);
+    QCOMPARE(first.value("is_deleted", -1), 0);
+    QCOMPARE(first.value("userid_create", 0), 4);
+    QVERIFY(!fixture.appTab().formDirty);
+    QVERIFY(fixture.appTab().formJustSaved);
+    QCOMPARE(fixture.tab->selectedForm()->id.value_or(0), first.value("id", 0));
+    QCOMPARE(fixture.tab->headerTitle()->text(), QStringLiteral("Accueil mars"));
+    QCOMPARE(fixture.tab->listWidget()->count(), 1);
+    QCOMPARE(fixture.env().toasts().toasts().last().message,
+        QStringLiteral("Formulaire sauvegardé avec succès !"));
+
+    // A second save, with the button, updates the same row.
+    fixture.typeInto("motif", QStringLiteral(" et genou"));
+    fixture.env().dialogs().queueFormInfo(FormInfo {
+        QStringLiteral("Accueil mars"), QStringLiteral("Première"), QStringLiteral("note"), true });
+    fixture.tab->saveButton()->click();
+    QVERIFY(saved.wait(20000));
+    rows = fixture.filledForms();
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows.front().value("id", 0), first.value("id", 0));
+    QCOMPARE(JsonText::parse(rows.front().value("html", std::string()))["motif"].get<std::string>(),
+        "Dos et genou");
+
+    // Reopened from the list, the page shows what was saved.
+    QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
+    fixture.tab->openListedForm(0);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(fixture.fieldValue("motif"), QStringLiteral("Dos et genou"));
+}
+
+void TestFormTab::editsBeforeTheStartUpDoNotMarkTheTab()
+{
+    // A template that reports an edit while its page is still starting.
+    FormTabFixture fixture("<html><head><script>window.chrome.webview.postMessage("
+                           "{ state: 'FORM_DIRTY', name: 'x', value: '1' });</script></head>"
+                           "<body><input name=\"motif\"></body></html>");
+    QVERIFY(!fixture.tab->saveButton()->isVisible());
+    QVERIFY(fixture.openNew());
+    QTest::qWait(200);
+    QVERIFY(!fixture.appTab().formDirty);
+    QVERIFY(fixture.tab->saveButton()->isVisible());
+}
+
+void TestFormTab::cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive()
+{
+    FormTabFixture fixture;
+    fixture.server().store().insert("public.form",
+        { { "id", 70 }, { "id_client", RecordFixture::tenant }, { "is_deleted", 1 },
+            { "name", "Ancien" }, { "html", R"({"motif":"vieux"})" }, { "id_form", formTemplateId },
+            { "resource", "person" }, { "id_resource", 12 },
+            { "date", QDate::currentDate().toString(Qt::ISODate).toStdString() } });
+    QSignalSpy listed(fixture.tab.get(), &FormTab::formsLoaded);
+    fixture.tab->inactiveBox()->setChecked(true);
+    QVERIFY(listed.wait(10000));
+    QCOMPARE(fixture.tab->listWidget()->count(), 1);
+    QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
+    fixture.tab->openListedForm(0);
+    QVERIFY(loaded.wait(20000));
+    fixture.typeInto("motif", QStringLiteral("!"));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+
+    // Cancelled: nothing saved, the mark stays.
+    QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
+    fixture.env().dialogs().queueFormInfo(std::nullopt);
+    fixture.tab->requestSave();
+    QVERIFY(
+        QTest::qWaitFor([&] { return fixture.env().dialogs().formInfos().size() == 1; }, 10000));
+    QTest::qWait(100);
+    QVERIFY(saved.isEmpty());
+    QVERIFY(fixture.appTab().formDirty);
+    QCOMPARE(fixture.env().dialogs().formInfos().last().isActive, false);
+
+    // Saved with the switch as it was shown: still inactive.
+    FormInfo kept = fixture.env().dialogs().formInfos().last();
+    fixture.env().dialogs().queueFormInfo(kept);
+    fixture.tab->requestSave();
+    QVERIFY(saved.wait(20000));
+    const std::optional<Json> row = fixture.storedRow("public.form", 70);
+    QVERIFY(row);
+    QCOMPARE(row->value("is_deleted", -1), 1);
+    QCOMPARE(
+        JsonText::parse(row->value("html", std::string()))["motif"].get<std::string>(), "vieux!");
+}
+
+void TestFormTab::formWithoutItsTemplateSaysSo()
+{
+    FormTabFixture fixture;
+    fixture.server().store().insert("public.form",
+        { { "id", 71 }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+            { "name", "Orphelin" }, { "html", "{}" }, { "id_form", 999 }, { "resource", "person" },
+            { "id_resource", 12 },
+            { "date", QDate::currentDate().toString(Qt::ISODate).toStdString() } });
+    awaitTask(fixture.tab->reload());
+    QCOMPARE(fixture.tab->listWidget()->count(), 1);
+    fixture.tab->openListedForm(0);
+    QVERIFY(!fixture.tab->selectedForm());
+    QCOMPARE(fixture.env().toasts().toasts().last().kind, ToasterColor::orange);
+}
+
+void TestFormTab::pdfListsTheValuesInTheirOrder()
+{
+    FormTabFixture fixture;
+    const auto form = [](const char* name, const char* html) {
+        FormModel row;
+        row.name = QString::fromUtf8(name);
+        row.date = QStringLiteral("2025-03-05");
+        row.html = QString::fromUtf8(html);
+        return row;
+    };
+    const QString picture = QStringLiteral("data:image/png;base64,"
+                                           "iVBORw0KGgoAAAANSUhEUgAAAHgAAAAoCAYAAAA16j4lAAAArElEQVR"
+                                           "42u3awRGAMAgFUYuwCEu0e23BQ4QAb2c8asJ"
+                                           "flYzmOAAAAAAAQFnO636+HJJqKpboIWKJLio34lwkyM2+DjYTS/"
+                                           "QguSQPkEvyJnI7j0nuoLHJJVm/1ZfJJVmIJI/rdSQ"
+                                           "PCCxrzuVurMpPQ/Tcy2XV4VUXVUOp/t9tsRL5jdxKuVFd4Vmt/O/"
+                                           "acQW6ssaUrOyc+L/m1LzsfRqQFbFD8iJWXgAAAAB"
+                                           "QkBcpzvi7BRyw4QAAAABJRU5ErkJggg==");
+    const QString filled = QStringLiteral(
+        R"({"zeta":"dernier","state":"brouillon","alpha":"premier","vide":"","signature":"%1"})")
+                               .arg(picture);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("forms.pdf"));
+    QVERIFY(awaitTask(fixture.tab->exportPdf({ form("Accueil", filled.toUtf8().constData()),
+                                                 form("Vide", "{}"), form("Cassé", "<html>") },
+        path)));
+    QProcess text;
+    text.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    QVERIFY(text.waitForFinished(20000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(pdf.contains(QStringLiteral("Dossier Formulaires : ")), qPrintable(pdf));
+    QVERIFY(pdf.indexOf(QStringLiteral("zeta")) < pdf.indexOf(QStringLiteral("alpha")));
+    QVERIFY(pdf.contains(QStringLiteral("dernier")));
+    QVERIFY(!pdf.contains(QStringLiteral("brouillon")));
+    QVERIFY(!pdf.contains(QStringLiteral("vide")));
+    QVERIFY(pdf.contains(QStringLiteral("Aucune donnée saisie dans ce formulaire.")));
+    QVERIFY(pdf.contains(QStringLiteral("Erreur de lecture des données du formulaire.")));
+    QVERIFY(pdf.contains(QStringLiteral("Exporté par claire le ")));
+    QVERIFY(pdf.contains(QStringLiteral("Page 1/1")));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path });
+    QVERIFY(images.waitForFinished(20000));
+    // A header line, a rule, then one line per picture.
+    const QString listed = QString::fromUtf8(images.readAllStandardOutput()).trimmed();
+    QVERIFY2(listed.split(u'\n').size() >= 3, qPrintable(listed));
+}
+
+AUMIRA_TEST(TestFormTab)
+#include "tst_form_tab.moc"

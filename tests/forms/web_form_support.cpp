@@ -1,0 +1,52 @@
+#include "web_form_support.h"
+
+#include "test_registry.h"
+
+#include "data/platform/form_page.h"
+#include "presentation/web/form_page_scheme.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+#include <optional>
+
+namespace {
+// The web engine runs for real: as root without its sandbox, and without a GPU.
+const TestRegistry::BeforeApplication webEngineStart([] {
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    FormPageScheme::registerScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+});
+} // namespace
+
+InstalledWebFormPages::InstalledWebFormPages()
+{
+    PlatformSeams seams = Environment::current().seams();
+    seams.formPages = &m_pages;
+    Environment::current().installSeams(seams);
+}
+
+InstalledWebFormPages::~InstalledWebFormPages()
+{
+    PlatformSeams seams = Environment::current().seams();
+    seams.formPages = nullptr;
+    Environment::current().installSeams(seams);
+}
+
+QVariant WebFormProbe::evaluate(FormPage* page, const QString& expression)
+{
+    auto* view = qobject_cast<QWebEngineView*>(page->widget());
+    if (!view)
+        return {};
+    // Shared: an answer that comes after the wait must still have somewhere to go.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    view->page()->runJavaScript(expression, [answer](const QVariant& value) { *answer = value; });
+    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 10000))
+        return {};
+    return **answer;
+}
