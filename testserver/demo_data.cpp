@@ -1,5 +1,7 @@
 #include "demo_data.h"
 
+#include "demo_documents.h"
+
 #include "test_server.h"
 
 #include <chrono>
@@ -529,6 +531,8 @@ void seedDemo(TestServer& server, const std::string& password)
     seedAppointments(server);
     seedAgendaDays(server);
     seedCases(server);
+    seedDemoDocuments(server);
+    seedDemoActivity(server);
 }
 
 } // namespace testserver

@@ -11,6 +11,8 @@
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
+#include "presentation/widgets/record_tabs/documents/document_tab.h"
+#include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
@@ -25,6 +27,10 @@ QString subTabStorageKey(RecordSubTab* tab)
 {
     if (auto* notes = qobject_cast<CaseTab*>(tab))
         return notes->pageStorageKey();
+    if (auto* documents = qobject_cast<DocumentTab*>(tab))
+        return documents->pageStorageKey();
+    if (auto* history = qobject_cast<HistoryTab*>(tab))
+        return history->pageStorageKey();
     if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
         return placeholder->pageStorageKey();
     return {};
@@ -34,6 +40,10 @@ std::shared_ptr<const Entity> subTabRecord(RecordSubTab* tab)
 {
     if (auto* notes = qobject_cast<CaseTab*>(tab))
         return notes->record();
+    if (auto* documents = qobject_cast<DocumentTab*>(tab))
+        return documents->record();
+    if (auto* history = qobject_cast<HistoryTab*>(tab))
+        return history->record();
     if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
         return placeholder->record();
     return nullptr;

@@ -1,6 +1,8 @@
 #include "presentation/widgets/record_tabs/record_tabs.h"
 
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
+#include "presentation/widgets/record_tabs/documents/document_tab.h"
+#include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 
 RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
@@ -11,6 +13,10 @@ RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
     switch (kind) {
     case RecordSubTabKind::cases:
         return new CaseTab(container, std::move(record), pageStorageKey, parent);
+    case RecordSubTabKind::documents:
+        return new DocumentTab(container, std::move(record), pageStorageKey, parent);
+    case RecordSubTabKind::history:
+        return new HistoryTab(container, std::move(record), pageStorageKey, parent);
     default:
         break;
     }
