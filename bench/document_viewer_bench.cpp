@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 constexpr int benchPages = 50;
@@ -119,17 +120,26 @@ int main(int argc, char* argv[])
     viewer.show();
     const auto fileExists = [](const QString&) { return false; };
 
-    std::vector<double> firstPage;
+    std::vector<double> firstPage, parsing, reading, telling, showing;
     for (int run = 0; run <= runs; ++run) {
         viewer.showPrompt(QStringLiteral("-"));
-        const double took = BenchTiming::secondsOf([&] {
-            const Json body = Json::parse(reply);
-            const Document document = Document::fromJson(body.at("data").at(0));
-            const DocumentSource source = DocumentSources::choose(document, QString(), fileExists);
-            showAndPaint(viewer, document, source);
-        });
-        if (run > 0)
-            firstPage.push_back(took);
+        Json body;
+        std::optional<Document> document;
+        std::optional<DocumentSource> source;
+        const double parse = BenchTiming::secondsOf([&] { body = Json::parse(reply); });
+        const double read
+            = BenchTiming::secondsOf([&] { document = Document::fromJson(body.at("data").at(0)); });
+        const double tell = BenchTiming::secondsOf(
+            [&] { source = DocumentSources::choose(*document, QString(), fileExists); });
+        const double show
+            = BenchTiming::secondsOf([&] { showAndPaint(viewer, *document, *source); });
+        if (run > 0) {
+            firstPage.push_back(parse + read + tell + show);
+            parsing.push_back(parse);
+            reading.push_back(read);
+            telling.push_back(tell);
+            showing.push_back(show);
+        }
     }
 
     Document second;
@@ -159,6 +169,10 @@ int main(int argc, char* argv[])
             figures.median * 1000);
     };
     print("reply to first page painted (goal 300 ms)", firstPage);
+    print("  of which: JSON parse of the reply", parsing);
+    print("  of which: row read (Base64 content)", reading);
+    print("  of which: content told apart", telling);
+    print("  of which: PDF loaded, page one rendered", showing);
     print("switch to another PDF (goal 50 ms)", toPdf);
     print("switch to a picture (goal 50 ms)", toPicture);
     return 0;
