@@ -8,7 +8,7 @@ namespace DocumentContent {
 namespace {
 constexpr qsizetype textProbeBytes = 1024;
 
-bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> magic)
+bool beginsWithBytes(const QByteArray& bytes, std::initializer_list<unsigned char> magic)
 {
     if (bytes.size() < qsizetype(magic.size()))
         return false;
@@ -81,8 +81,8 @@ bool isLikelyImage(const QByteArray& bytes)
 {
     if (bytes.size() < 4)
         return false;
-    return startsWith(bytes, { 137, 80, 78, 71 }) || startsWith(bytes, { 255, 216, 255 })
-        || startsWith(bytes, { 71, 73, 70, 56 }) || startsWith(bytes, { 66, 77 });
+    return beginsWithBytes(bytes, { 137, 80, 78, 71 }) || beginsWithBytes(bytes, { 255, 216, 255 })
+        || beginsWithBytes(bytes, { 71, 73, 70, 56 }) || beginsWithBytes(bytes, { 66, 77 });
 }
 
 Kind recognise(const QByteArray& bytes)

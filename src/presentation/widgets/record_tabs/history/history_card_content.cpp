@@ -32,7 +32,7 @@ bool rowDeleted(const Json& row)
 }
 
 // The status's colour, when it names a readable one.
-std::optional<QColor> statusColor(const std::optional<Status>& status)
+std::optional<QColor> historyStatusColor(const std::optional<Status>& status)
 {
     if (!status || !status->color || status->color->isEmpty())
         return std::nullopt;
@@ -63,7 +63,7 @@ HistoryCardContent appointment(
     card.subtitle = rdv.dateRdv + QStringLiteral(" à ") + rdv.startTime + QStringLiteral(" - ")
         + rdv.profName;
     card.chipText = rdv.statusRdv;
-    if (const std::optional<QColor> color = statusColor(status)) {
+    if (const std::optional<QColor> color = historyStatusColor(status)) {
         card.chipColor = *color;
         card.chipInk = PureHelper::adaptiveTextColor(*color);
     } else {
