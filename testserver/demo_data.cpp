@@ -2,6 +2,7 @@
 
 #include "demo_admin_data.h"
 #include "demo_billing.h"
+#include "demo_documents.h"
 #include "demo_forms.h"
 #include "test_server.h"
 
@@ -535,6 +536,8 @@ void seedDemo(TestServer& server, const std::string& password)
     seedDemoAdministration(server, password);
     seedDemoBilling(server.store());
     seedDemoForms(server);
+    seedDemoDocuments(server);
+    seedDemoActivity(server);
 }
 
 } // namespace testserver

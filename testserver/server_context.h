@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fault_injector.h"
+#include "file_shelf.h"
 #include "password_cipher.h"
 #include "request_limits.h"
 #include "row_store.h"
@@ -75,6 +76,8 @@ struct ServerContext
     FaultInjector faults;
     // The row that GET /version answers in "data".
     GuardedValue<Json> latestVersion;
+    // What the document server's file API serves.
+    FileShelf files;
 };
 
 } // namespace testserver

@@ -12,7 +12,9 @@
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
+#include "presentation/widgets/record_tabs/documents/document_tab.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
+#include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
@@ -34,6 +36,10 @@ QString subTabStorageKey(RecordSubTab* tab)
         return billing->pageStorageKey();
     if (auto* forms = qobject_cast<FormTab*>(tab))
         return forms->pageStorageKey();
+    if (auto* documents = qobject_cast<DocumentTab*>(tab))
+        return documents->pageStorageKey();
+    if (auto* history = qobject_cast<HistoryTab*>(tab))
+        return history->pageStorageKey();
     if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
         return placeholder->pageStorageKey();
     return {};
@@ -47,6 +53,10 @@ std::shared_ptr<const Entity> subTabRecord(RecordSubTab* tab)
         return billing->record();
     if (auto* forms = qobject_cast<FormTab*>(tab))
         return forms->record();
+    if (auto* documents = qobject_cast<DocumentTab*>(tab))
+        return documents->record();
+    if (auto* history = qobject_cast<HistoryTab*>(tab))
+        return history->record();
     if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
         return placeholder->record();
     return nullptr;

@@ -10,6 +10,7 @@ void registerAllRoutes(RouteRegistry& routes)
     registerEntityRoutes(routes);
     registerAgendaRoutes(routes);
     registerReferenceRoutes(routes);
+    registerDocumentFileRoutes(routes);
 }
 
 } // namespace testserver

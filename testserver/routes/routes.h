@@ -12,6 +12,7 @@ void registerVersionRoutes(RouteRegistry& routes); // /version
 void registerEntityRoutes(RouteRegistry& routes); // /entity/
 void registerAgendaRoutes(RouteRegistry& routes); // /agenda/client/
 void registerReferenceRoutes(RouteRegistry& routes); // /initialObjects/
+void registerDocumentFileRoutes(RouteRegistry& routes); // /quorvel/api/file
 
 // Every area's routes, and the envelope answered for unknown paths and stray failures.
 void registerAllRoutes(RouteRegistry& routes);

@@ -280,6 +280,56 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
         p.drawLine(QPointF(10, 10), QPointF(10, 17));
         p.drawLine(QPointF(14, 10), QPointF(14, 17));
         break;
+    case Glyph::image:
+        strokeOnly(p, c);
+        p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+        p.drawEllipse(QPointF(8.5, 9.5), 1.8, 1.8);
+        p.drawPolyline(QPolygonF({ QPointF(3.5, 18), QPointF(9, 13), QPointF(12.5, 16),
+            QPointF(16, 11.5), QPointF(20.5, 17) }));
+        break;
+    case Glyph::file:
+        strokeOnly(p, c);
+        p.drawPolygon(QPolygonF({ QPointF(5.5, 2.5), QPointF(14, 2.5), QPointF(19, 7.5),
+            QPointF(19, 21.5), QPointF(5.5, 21.5) }));
+        p.drawPolyline(QPolygonF({ QPointF(14, 2.5), QPointF(14, 7.5), QPointF(19, 7.5) }));
+        break;
+    case Glyph::event:
+        strokeOnly(p, c);
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 1.5, 1.5);
+        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        fillOnly(p, c);
+        p.drawRect(QRectF(13, 13.5, 4, 4));
+        break;
+    case Glyph::alarm:
+        strokeOnly(p, c);
+        p.drawPolygon(QPolygonF({ QPointF(12, 4), QPointF(16.5, 7), QPointF(17, 15),
+            QPointF(19, 17.5), QPointF(5, 17.5), QPointF(7, 15), QPointF(7.5, 7) }));
+        p.drawLine(QPointF(10.5, 20), QPointF(13.5, 20));
+        p.drawLine(QPointF(3, 6), QPointF(5, 3.5));
+        p.drawLine(QPointF(21, 6), QPointF(19, 3.5));
+        break;
+    case Glyph::listLines:
+        strokeOnly(p, c);
+        for (const qreal y : { 6.0, 12.0, 18.0 }) {
+            p.drawLine(QPointF(8.5, y), QPointF(20.5, y));
+            p.drawPoint(QPointF(4.5, y));
+        }
+        break;
+    case Glyph::print:
+        strokeOnly(p, c);
+        p.drawRect(QRectF(7, 3, 10, 5));
+        p.drawRoundedRect(QRectF(3, 8, 18, 9), 1.5, 1.5);
+        p.drawRect(QRectF(7, 13.5, 10, 7.5));
+        break;
+    case Glyph::history:
+        strokeOnly(p, c);
+        p.drawArc(QRectF(3.5, 3.5, 17, 17), 200 * 16, -310 * 16);
+        p.drawPolyline(QPolygonF({ QPointF(2.5, 9), QPointF(4.2, 13.2), QPointF(8, 11) }));
+        p.drawLine(QPointF(12, 12), QPointF(12, 7.5));
+        p.drawLine(QPointF(12, 12), QPointF(15, 14));
+        break;
     case Glyph::darkMode: {
         QPainterPath disc;
         disc.addEllipse(QPointF(12, 12), 8.5, 8.5);

@@ -52,6 +52,20 @@ public:
         // An open eye, and the same eye crossed out.
         visibility,
         visibilityOff,
+        // A framed landscape: a picture.
+        image,
+        // A page with a folded corner.
+        file,
+        // A calendar page with one day marked.
+        event,
+        // A bell with a tick mark on each side.
+        alarm,
+        // Three bulleted lines.
+        listLines,
+        // A printer.
+        print,
+        // A clock face with a turning arrow.
+        history,
     };
 
     AppIcon() = delete;

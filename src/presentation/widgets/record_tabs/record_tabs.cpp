@@ -2,7 +2,9 @@
 
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
+#include "presentation/widgets/record_tabs/documents/document_tab.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
+#include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 
 RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
@@ -16,6 +18,10 @@ RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
         return new CaseTab(container, std::move(record), pageStorageKey, parent);
     case RecordSubTabKind::billing:
         return new BillingTab(container, std::move(record), pageStorageKey, parent);
+    case RecordSubTabKind::documents:
+        return new DocumentTab(container, std::move(record), pageStorageKey, parent);
+    case RecordSubTabKind::history:
+        return new HistoryTab(container, std::move(record), pageStorageKey, parent);
     default:
         break;
     }

@@ -1,0 +1,102 @@
+#include "presentation/widgets/record_tabs/documents/document_details_column.h"
+
+#include "config/themes/fixed_palette.h"
+#include "data/models/pure_helper.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/widgets/detail_row.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+DocumentDetailsColumn::DocumentDetailsColumn(QWidget* parent)
+    : QWidget(parent)
+    , m_stack(new QStackedLayout(this))
+    , m_rows(nullptr)
+    , m_chip(nullptr)
+{
+    auto* details = new QWidget(this);
+    m_rows = new QWidget(details);
+    m_chip = new QPushButton(details);
+    auto* heading = new QLabel(QStringLiteral("DÉTAILS DU DOCUMENT"), details);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    QPalette blue = heading->palette();
+    blue.setColor(QPalette::WindowText, FixedPalette::blueAccent());
+    heading->setPalette(blue);
+    auto* divider = new QFrame(details);
+    divider->setFrameShape(QFrame::HLine);
+    auto* rows = new QVBoxLayout(m_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    m_chip->setLayoutDirection(Qt::RightToLeft);
+    m_chip->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(details);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(heading);
+    layout->addWidget(divider);
+    layout->addWidget(m_rows);
+    layout->addSpacing(10);
+    layout->addWidget(new DetailRow(QStringLiteral("État:"), std::nullopt, m_chip, details));
+    m_stack->addWidget(new QWidget(this));
+    m_stack->addWidget(details);
+    connect(m_chip, &QPushButton::clicked, this, &DocumentDetailsColumn::toggleRequested);
+    setDocument(std::nullopt, std::nullopt);
+}
+
+void DocumentDetailsColumn::setDocument(
+    const std::optional<Document>& document, const std::optional<QString>& author)
+{
+    if (!document) {
+        m_stack->setCurrentIndex(0);
+        setVisible(false);
+        return;
+    }
+    setVisible(true);
+    m_stack->setCurrentIndex(1);
+    qDeleteAll(m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly));
+    const QString name = document->name.value_or(QString());
+    QList<std::pair<QString, QString>> rows {
+        { QStringLiteral("Nom:"), name.isEmpty() ? QStringLiteral("S/O") : name },
+        { QStringLiteral("Créé le:"),
+            PureHelper::getStringFromDatetimeWithtime(document->createDate) },
+        { QStringLiteral("Par:"), author.value_or(QStringLiteral("S/O")) },
+        { QStringLiteral("Modifié le:"),
+            PureHelper::getStringFromDatetimeWithtime(document->updateDate) },
+    };
+    const QString note = document->note.value_or(QString());
+    if (!note.isEmpty())
+        rows.append({ QStringLiteral("Note:"), note });
+    for (const auto& [caption, value] : std::as_const(rows))
+        m_rows->layout()->addWidget(new DetailRow(caption, value, nullptr, m_rows));
+
+    const bool inactive = document->isDeleted == 1;
+    m_chip->setText(inactive ? QStringLiteral("INACTIF") : QStringLiteral("ACTIF"));
+    m_chip->setIcon(AppIcon::icon(
+        inactive ? AppIcon::Glyph::checkCircle : AppIcon::Glyph::close, Qt::white, 14));
+    m_chip->setToolTip(inactive ? QStringLiteral("Réactiver le document")
+                                : QStringLiteral("Désactiver le document"));
+    QPalette chip = m_chip->palette();
+    chip.setColor(QPalette::Button, inactive ? FixedPalette::darkRed() : QColor(0x1B, 0x5E, 0x20));
+    chip.setColor(QPalette::ButtonText, Qt::white);
+    m_chip->setPalette(chip);
+}
+
+QString DocumentDetailsColumn::valueOf(const QString& caption) const
+{
+    for (const DetailRow* row : m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly)) {
+        if (row->label() == caption)
+            return row->valueText();
+    }
+    return {};
+}
+
+bool DocumentDetailsColumn::hasRow(const QString& caption) const
+{
+    for (const DetailRow* row : m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly)) {
+        if (row->label() == caption)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,459 @@
+#include "presentation/widgets/record_tabs/documents/document_tab.h"
+
+#include "config/themes/fixed_palette.h"
+#include "data/models/entity.h"
+#include "data/models/pure_helper.h"
+#include "data/models/response.h"
+#include "data/models/user.h"
+#include "data/platform/dialog_presenter.h"
+#include "data/platform/file_picker.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/app_container.h"
+#include "data/providers/busy_guard.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
+#include "data/services/detached_task.h"
+#include "data/services/document_fetcher.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/widgets/record_tabs/documents/document_details_column.h"
+#include "presentation/widgets/record_tabs/documents/document_viewer.h"
+#include "presentation/widgets/record_tabs/documents/pdf_printing.h"
+#include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "utils/helper.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString documentTable = QStringLiteral("public.document");
+
+RecordListSetup documentListSetup()
+{
+    return { QStringLiteral("document.period.month.before"), QStringLiteral("create_date"),
+        QString(), QStringLiteral("Aucun document trouvé") };
+}
+
+RecordListRow documentRow(const Document& document)
+{
+    RecordListRow row;
+    row.id = document.id.value_or(0);
+    const QString name = document.name.value_or(QString());
+    row.title = name.isEmpty() ? QStringLiteral("Sans nom") : name;
+    row.subtitle = PureHelper::getStringFromDatetimeWithtime(document.createDate);
+    const QString description = document.description.value_or(QString());
+    row.toolTip = description.isEmpty() ? QStringLiteral("Aucune description") : description;
+    const QString extension = DocumentContent::extension(document.path.value_or(QString()));
+    if (extension == QStringLiteral(".pdf")) {
+        row.icon = AppIcon::Glyph::pdf;
+        row.iconColor = FixedPalette::orange();
+    } else if (DocumentContent::isPictureExtension(extension)) {
+        row.icon = AppIcon::Glyph::image;
+        row.iconColor = QColor(0xAE, 0xD5, 0x81);
+    } else {
+        row.icon = AppIcon::Glyph::file;
+        row.iconColor = FixedPalette::blueAccent();
+    }
+    row.deleted = document.isDeleted == 1;
+    return row;
+}
+
+// Whether two versions of a row show the same thing in the viewer.
+bool sameContent(const Document& a, const Document& b)
+{
+    return a.id == b.id && a.path == b.path && a.byteDocument == b.byteDocument;
+}
+
+std::optional<QByteArray> readLocalFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AppLogger::error(QStringLiteral("Erreur lecture fichier local: ") + file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+} // namespace
+
+DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> record,
+    QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
+    : RecordSubTab(parent)
+    , m_container(container)
+    , m_record(std::move(record))
+    , m_pageStorageKey(std::move(pageStorageKey))
+    , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
+    , m_listLoads(AsyncListNotifier<Document>::Value::data({}))
+    , m_contentReads(LatestLoadNotifier<QByteArray>::Value::data({}))
+    , m_fetcher(new DocumentFetcher(this))
+    , m_frame(new RecordListFrame(container, documentListSetup(), this, m_clock))
+    , m_details(new DocumentDetailsColumn(this))
+    , m_title(new QLabel(this))
+    , m_print(new QToolButton(this))
+    , m_viewer(new DocumentViewer(this))
+{
+    m_frame->setRecord(*m_record);
+    // The documents' window has no clearing button.
+    m_frame->clearButton()->hide();
+
+    auto* left = new QWidget(this);
+    left->setFixedWidth(370);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    leftLayout->addWidget(m_frame, 1);
+    leftLayout->addWidget(m_details);
+    auto* border = new QFrame(this);
+    border->setFrameShape(QFrame::VLine);
+
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setMinimumWidth(40);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_print->setIcon(AppIcon::icon(AppIcon::Glyph::print, Qt::white, 20));
+    m_print->setToolTip(QStringLiteral("Imprimer le document"));
+    m_print->setAccessibleName(QStringLiteral("Imprimer le document"));
+    m_print->setAutoRaise(true);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(12, 6, 8, 6);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_print);
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    right->addLayout(header);
+    right->addWidget(m_viewer, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(left);
+    layout->addWidget(border);
+    layout->addLayout(right, 1);
+
+    connect(m_frame, &RecordListFrame::reloadRequested, this,
+        [this] { _start(loadDocuments(), QStringLiteral("DocumentTab::loadDocuments")); });
+    connect(m_frame, &RecordListFrame::newRequested, this, [this] {
+        _start(_openNewDocumentDialog(), QStringLiteral("DocumentTab::_openNewDocumentDialog"));
+    });
+    connect(m_frame, &RecordListFrame::rowActivated, this, &DocumentTab::openDocument);
+    connect(m_details, &DocumentDetailsColumn::toggleRequested, this, [this] {
+        if (m_selected)
+            _start(_deleteDocument(*m_selected), QStringLiteral("DocumentTab::_deleteDocument"));
+    });
+    connect(m_print, &QToolButton::clicked, this,
+        [this] { _start(_printDocument(), QStringLiteral("DocumentTab::_printDocument")); });
+    connect(m_viewer, &DocumentViewer::pdfFailed, this, &DocumentTab::_pdfFailed);
+    connect(m_viewer, &DocumentViewer::pdfShown, this, &DocumentTab::documentShown);
+
+    _showList();
+    _setSelected(std::nullopt);
+    QTimer::singleShot(
+        0, this, [this] { _start(loadDocuments(), QStringLiteral("DocumentTab::loadDocuments")); });
+}
+
+DocumentTab::~DocumentTab() = default;
+
+void DocumentTab::setRecord(std::shared_ptr<const Entity> record)
+{
+    m_record = std::move(record);
+    m_frame->setRecord(*m_record);
+}
+
+QList<Document> DocumentTab::filteredDocuments() const
+{
+    return m_frame->refilter(m_loaded);
+}
+
+void DocumentTab::openDocument(int id)
+{
+    for (const Document& listed : std::as_const(m_loaded)) {
+        if (listed.id == id) {
+            _setSelected(listed);
+            return;
+        }
+    }
+}
+
+void DocumentTab::_start(QCoro::Task<> task, const QString& what)
+{
+    runDetached(std::move(task), what);
+}
+
+// ---- The list ----
+
+QCoro::Task<> DocumentTab::loadDocuments()
+{
+    const QPointer<DocumentTab> self(this);
+    AppContainer* container = m_container;
+    BusyGuard busy(
+        container->spinnerNotifierProvider(), QStringLiteral("Chargement des documents..."));
+    QString condition = m_frame->condition();
+    AppLogger::info(QStringLiteral("Chargement des documents: ") + condition);
+    const std::optional<AsyncValue<QList<Document>>> answer
+        = co_await m_listLoads.latest(container->apiServiceProvider()->getListObject<Document>(
+            documentTable, std::move(condition), &Document::fromJson));
+    // Dropped: overtaken by a newer load, or the tab is gone.
+    if (!self || !answer)
+        co_return;
+    if (answer->hasError()) {
+        AppLogger::error(QStringLiteral("Erreur chargement documents: ") + answer->error());
+        co_return;
+    }
+    m_loaded = answer->value();
+    _showList();
+    emit documentsLoaded();
+}
+
+void DocumentTab::_showList()
+{
+    QList<RecordListRow> rows;
+    for (const Document& document : filteredDocuments())
+        rows.append(documentRow(document));
+    m_frame->setRows(std::move(rows));
+    m_frame->setSelectedId(m_selected ? m_selected->id : std::nullopt);
+}
+
+// ---- The selection and the viewer ----
+
+void DocumentTab::_setSelected(std::optional<Document> document)
+{
+    const bool sameShown = m_selected && document && sameContent(*m_selected, *document);
+    m_selected = std::move(document);
+    m_frame->setSelectedId(m_selected ? m_selected->id : std::nullopt);
+    m_details->setDocument(m_selected, m_selected ? _authorOf(*m_selected) : std::nullopt);
+    if (!sameShown) {
+        if (!m_selected) {
+            m_source.reset();
+            m_contentReads.dropPendingLoad();
+            m_viewer->showPrompt(QStringLiteral("Sélectionnez un document pour l'afficher."));
+        } else {
+            const QString docHost = m_container->appSettingsProvider()->getSetting<QString>(
+                DocumentSources::docHostSetting(), DocumentSources::defaultDocHost());
+            if (m_selected->byteDocument && !m_selected->byteDocument->isEmpty())
+                AppLogger::info(QStringLiteral(
+                    "Lecture des données binaires du document, analyse du contenu..."));
+            m_source = DocumentSources::choose(
+                *m_selected, docHost, [](const QString& path) { return QFileInfo::exists(path); });
+            _start(_showDocument(*m_selected, *m_source), QStringLiteral("DocumentTab::_show"));
+        }
+    }
+    _showHeader();
+    emit selectionChanged();
+}
+
+void DocumentTab::_showHeader()
+{
+    if (!m_selected) {
+        m_title->clear();
+        m_title->setToolTip(QString());
+        m_print->hide();
+        return;
+    }
+    const QString name = m_selected->name.value_or(QString());
+    const QString shown = name.isEmpty() ? QStringLiteral("Document") : name;
+    m_title->setText(shown);
+    m_title->setToolTip(shown);
+    m_print->setVisible(m_source && m_source->origin != DocumentSource::Origin::none
+        && m_source->kind == DocumentContent::Kind::pdf);
+}
+
+QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource source)
+{
+    const QPointer<DocumentTab> self(this);
+    const std::optional<QString> path = document.path;
+    QByteArray bytes;
+    switch (source.origin) {
+    case DocumentSource::Origin::none:
+        m_contentReads.dropPendingLoad();
+        m_viewer->showUnreadable(path);
+        emit documentShown();
+        co_return;
+    case DocumentSource::Origin::content:
+        m_contentReads.dropPendingLoad();
+        bytes = *document.byteDocument;
+        break;
+    case DocumentSource::Origin::localFile: {
+        m_contentReads.dropPendingLoad();
+        std::optional<QByteArray> read = readLocalFile(source.address);
+        if (!read) {
+            m_viewer->showUnreadable(path);
+            Helper::showToaster(
+                ToasterColor::red, QStringLiteral("Impossible de lire le document."));
+            emit documentShown();
+            co_return;
+        }
+        bytes = std::move(*read);
+        break;
+    }
+    case DocumentSource::Origin::webAddress:
+    case DocumentSource::Origin::fileApi: {
+        m_viewer->showPrompt(QStringLiteral("Chargement du document..."));
+        const std::optional<QString> token = source.origin == DocumentSource::Origin::fileApi
+            ? m_container->token()
+            : std::nullopt;
+        const std::optional<AsyncValue<QByteArray>> answer
+            = co_await m_contentReads.latest(m_fetcher->fetch(source.address, token));
+        // Dropped: another document was selected meanwhile, or the tab is gone.
+        if (!self || !answer)
+            co_return;
+        if (answer->hasError()) {
+            AppLogger::error(QStringLiteral("Erreur chargement document: ") + answer->error());
+            m_viewer->showUnreadable(path);
+            Helper::showToaster(
+                ToasterColor::red, QStringLiteral("Impossible de lire le document."));
+            emit documentShown();
+            co_return;
+        }
+        bytes = answer->value();
+        break;
+    }
+    }
+    switch (source.kind) {
+    case DocumentContent::Kind::text:
+        AppLogger::info(QStringLiteral("Contenu identifié comme TEXTE."));
+        m_viewer->showText(DocumentContent::tryDecodeText(bytes).value_or(QString()));
+        emit documentShown();
+        break;
+    case DocumentContent::Kind::picture:
+        if (source.origin == DocumentSource::Origin::content)
+            AppLogger::info(QStringLiteral("Contenu identifié comme IMAGE."));
+        if (!m_viewer->showPicture(bytes, path))
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Impossible de lire l'image."));
+        emit documentShown();
+        break;
+    case DocumentContent::Kind::pdf:
+        if (source.origin == DocumentSource::Origin::content)
+            AppLogger::info(
+                QStringLiteral("Contenu non identifié, tentative de lecture en tant que PDF."));
+        // Ends in documentShown() (pdfShown) or in _pdfFailed().
+        m_viewer->showPdf(std::move(bytes), path);
+        break;
+    }
+}
+
+void DocumentTab::_pdfFailed(const QString& error, const QString& description)
+{
+    AppLogger::error(QStringLiteral("Erreur chargement PDF: ") + error + u' ' + description);
+    Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lecture PDF: ") + description);
+    emit documentShown();
+}
+
+std::optional<QString> DocumentTab::_authorOf(const Document& document) const
+{
+    const std::optional<User> user
+        = m_container->records()->referenceDataNotifierProvider()->getUserById(
+            document.useridCreate.value_or(0));
+    if (!user)
+        return std::nullopt;
+    return user->key;
+}
+
+// ---- Adding, saving and switching ----
+
+QCoro::Task<> DocumentTab::_openNewDocumentDialog()
+{
+    const QPointer<DocumentTab> self(this);
+    FilePicker* picker = FilePicker::instance();
+    if (!picker)
+        co_return;
+    const std::optional<PickedFile> picked = co_await picker->pickFile(FilePicker::Kind::anyFile);
+    if (!self || !picked)
+        co_return;
+    if (picked->content.isEmpty()) {
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Impossible de lire le fichier."));
+        co_return;
+    }
+    const std::optional<FormInfo> info
+        = co_await Helper::showEditDialog(this, QString(), picked->name, QString());
+    if (!self || !info)
+        co_return;
+    const QDateTime now = m_clock();
+    Document document;
+    document.id = 0;
+    document.idClient = m_record->idClient;
+    document.isDeleted = 0;
+    document.createDate = now;
+    document.updateDate = now;
+    document.useridCreate = m_container->signedInSession()->connectedUser().id;
+    document.name = info->name;
+    document.description = info->description;
+    document.note = info->note;
+    document.path = QFileInfo(picked->name).fileName();
+    document.resource = m_frame->kindCode();
+    document.resourceName = m_record->getFullname();
+    document.idResource = m_record->id;
+    document.byteDocument = picked->content;
+    co_await _handleSave(std::move(document));
+}
+
+QCoro::Task<> DocumentTab::_handleSave(Document document)
+{
+    const QPointer<DocumentTab> self(this);
+    AppContainer* container = m_container;
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
+    try {
+        const Response saved = co_await container->apiServiceProvider()->saveObject(document);
+        if (!saved.success) {
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde"));
+        } else if (self) {
+            co_await loadDocuments();
+            if (self) {
+                const int id = document.id.value_or(0);
+                if (id == 0)
+                    _setSelected(std::nullopt);
+                else if (m_selected && m_selected->id == id)
+                    _setSelected(document);
+                Helper::showToaster(ToasterColor::green, QStringLiteral("Document sauvegardé !"));
+            }
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur sauvegarde document: ") + exceptionText(error));
+    }
+    busy.lower();
+    if (self)
+        emit self->operationFinished();
+}
+
+QCoro::Task<> DocumentTab::_deleteDocument(Document document)
+{
+    const QPointer<DocumentTab> self(this);
+    const bool active = document.isDeleted.value_or(0) == 0;
+    const bool confirmed = co_await Helper::showConfirmationDialog(this,
+        QStringLiteral("Êtes-vous sûr de vouloir modifier l'état de ce document ?"),
+        active ? QStringLiteral("Désactiver le document ?")
+               : QStringLiteral("Réactiver le document ?"),
+        active ? QStringLiteral("Désactiver") : QStringLiteral("Réactiver"),
+        active ? FixedPalette::red() : FixedPalette::green());
+    if (!self || !confirmed) {
+        if (self)
+            emit self->operationFinished();
+        co_return;
+    }
+    co_await _handleSave(document.copyWith(active ? 1 : 0));
+}
+
+QCoro::Task<> DocumentTab::_printDocument()
+{
+    QPdfDocument* pdf = m_viewer->shownPdf();
+    if (!pdf) {
+        AppLogger::warning(
+            QStringLiteral("Tentative d'impression mais la visionneuse PDF n'est pas prête."));
+        Helper::showToaster(ToasterColor::orange,
+            QStringLiteral("La visionneuse PDF n'est pas prête pour l'impression."));
+        co_return;
+    }
+    AppLogger::info(QStringLiteral("Lancement de l'impression pour le document PDF."));
+    co_await PdfPrinting::print(pdf, this);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "data/models/document.h"
+#include "data/models/document_source.h"
+#include "data/providers/async_list_notifier.h"
+#include "presentation/widgets/record_tabs/record_sub_tab.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppContainer;
+class DocumentDetailsColumn;
+class DocumentFetcher;
+class DocumentViewer;
+class QLabel;
+class QToolButton;
+class RecordListFrame;
+
+// The documents sub-tab ("DOCUMENTS") of a contact, company or product: the record's documents
+// of a date window in the list at the left with the details of the selected one under it, and the
+// selected document at the right, shown as text, picture or PDF from its own bytes or from the
+// file its path names (a web address, a file of this workstation, the document server). It adds
+// a document from a picked file, whose bytes travel inside the row, and deactivates and
+// reactivates documents; nothing is ever deleted.
+//
+// What a document holds is recognised once, when it is selected. List loads and content reads
+// go through latest-load holders: a reply that a newer load has overtaken is dropped.
+class DocumentTab : public RecordSubTab
+{
+    Q_OBJECT
+public:
+    // Loads at once (after the first turn of the event loop); `clock` answers the current time.
+    DocumentTab(AppContainer* container, std::shared_ptr<const Entity> record,
+        QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
+    ~DocumentTab() override;
+
+    void setRecord(std::shared_ptr<const Entity> record) override;
+
+    const std::shared_ptr<const Entity>& record() const { return m_record; }
+    const QString& pageStorageKey() const { return m_pageStorageKey; }
+    const QList<Document>& loadedDocuments() const { return m_loaded; }
+    // The loaded documents refiltered and ordered as the list shows them.
+    QList<Document> filteredDocuments() const;
+    const std::optional<Document>& selectedDocument() const { return m_selected; }
+    // Where the selected document is read from and how it shows; none without a selection.
+    const std::optional<DocumentSource>& selectedSource() const { return m_source; }
+
+    // Loads the list again; completes once its answer is applied or dropped.
+    QCoro::Task<> loadDocuments();
+    // Selects a listed document, as a tap on its line does.
+    void openDocument(int id);
+
+    RecordListFrame* frame() const { return m_frame; }
+    DocumentDetailsColumn* detailsColumn() const { return m_details; }
+    DocumentViewer* viewer() const { return m_viewer; }
+    QLabel* viewerTitle() const { return m_title; }
+    QToolButton* printButton() const { return m_print; }
+
+signals:
+    void documentsLoaded();
+    // The selected document was replaced or cleared.
+    void selectionChanged();
+    // The viewer has settled on the selected document (shown, or the panel).
+    void documentShown();
+    // An addition, a save or a state switch has ended.
+    void operationFinished();
+
+private:
+    QCoro::Task<> _openNewDocumentDialog();
+    QCoro::Task<> _handleSave(Document document);
+    QCoro::Task<> _deleteDocument(Document document);
+    QCoro::Task<> _showDocument(Document document, DocumentSource source);
+    QCoro::Task<> _printDocument();
+
+    void _setSelected(std::optional<Document> document);
+    void _showList();
+    void _showHeader();
+    void _pdfFailed(const QString& error, const QString& description);
+    std::optional<QString> _authorOf(const Document& document) const;
+    void _start(QCoro::Task<> task, const QString& what);
+
+    AppContainer* m_container;
+    std::shared_ptr<const Entity> m_record;
+    QString m_pageStorageKey;
+    std::function<QDateTime()> m_clock;
+    AsyncListNotifier<Document> m_listLoads;
+    LatestLoadNotifier<QByteArray> m_contentReads;
+    QList<Document> m_loaded;
+    std::optional<Document> m_selected;
+    std::optional<DocumentSource> m_source;
+
+    DocumentFetcher* m_fetcher;
+    RecordListFrame* m_frame;
+    DocumentDetailsColumn* m_details;
+    QLabel* m_title;
+    QToolButton* m_print;
+    DocumentViewer* m_viewer;
+};

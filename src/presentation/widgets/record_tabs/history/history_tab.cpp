@@ -1,0 +1,265 @@
+#include "presentation/widgets/record_tabs/history/history_tab.h"
+
+#include "config/themes/fixed_palette.h"
+#include "data/models/contact.h"
+#include "data/models/entity.h"
+#include "data/models/status.h"
+#include "data/providers/app_container.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
+#include "data/services/detached_task.h"
+#include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/dialog_outcome.h"
+#include "presentation/widgets/record_tabs/date_window_dialog.h"
+#include "presentation/widgets/record_tabs/history/history_card.h"
+#include "presentation/widgets/record_tabs/record_list_rules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+// The latest day that the range picker offers, from today.
+constexpr int historyPickerDaysAhead = 730;
+
+std::optional<Json> rawHistoryRow(const Json& row)
+{
+    return row;
+}
+} // namespace
+
+HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> record,
+    QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
+    : RecordSubTab(parent)
+    , m_container(container)
+    , m_record(std::move(record))
+    , m_pageStorageKey(std::move(pageStorageKey))
+    , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
+    , m_range(HistoryRules::initialRange(m_clock()))
+    , m_rangeButton(new QPushButton(this))
+    , m_refresh(new QToolButton(this))
+    , m_progress(new QProgressBar(this))
+    , m_divider(new QFrame(this))
+    , m_stack(new QStackedWidget(this))
+    , m_ring(new BusyIndicator(this))
+    , m_sections(new QWidget(this))
+    , m_sectionsLayout(new QVBoxLayout(m_sections))
+{
+    auto* icon = new QLabel(this);
+    icon->setPixmap(AppIcon::pixmap(AppIcon::Glyph::history, 22, FixedPalette::blueAccent()));
+    auto* title = new QLabel(QStringLiteral("HISTORIQUE COMPLET"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    m_rangeButton->setIcon(AppIcon::icon(AppIcon::Glyph::calendarMonth, Qt::white, 18));
+    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::schedule, Qt::white, 18));
+    m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
+    m_refresh->setAccessibleName(QStringLiteral("Rafraîchir"));
+    m_refresh->setAutoRaise(true);
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(12, 8, 12, 8);
+    toolbar->addWidget(icon);
+    toolbar->addWidget(title);
+    toolbar->addStretch();
+    toolbar->addWidget(m_rangeButton);
+    toolbar->addWidget(m_refresh);
+
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_divider->setFrameShape(QFrame::HLine);
+
+    m_sectionsLayout->setContentsMargins(12, 8, 12, 8);
+    m_sectionsLayout->setSpacing(6);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_sections);
+    auto* ringPage = new QWidget(this);
+    auto* ringLayout = new QVBoxLayout(ringPage);
+    ringLayout->addWidget(m_ring, 0, Qt::AlignCenter);
+    m_stack->addWidget(scroll);
+    m_stack->addWidget(ringPage);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(toolbar);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_divider);
+    layout->addWidget(m_stack, 1);
+
+    connect(m_rangeButton, &QPushButton::clicked, this, [this] {
+        runDetached(_selectDateRange(), QStringLiteral("HistoryTab::_selectDateRange"));
+    });
+    connect(m_refresh, &QToolButton::clicked, this,
+        [this] { runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory")); });
+
+    _rebuild();
+    QTimer::singleShot(
+        0, this, [this] { runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory")); });
+}
+
+HistoryTab::~HistoryTab() = default;
+
+void HistoryTab::setRecord(std::shared_ptr<const Entity> record)
+{
+    m_record = std::move(record);
+}
+
+bool HistoryTab::_isContact() const
+{
+    return dynamic_cast<const Contact*>(m_record.get()) != nullptr;
+}
+
+QCoro::Task<> HistoryTab::loadHistory()
+{
+    const QPointer<HistoryTab> self(this);
+    const quint64 number = ++m_loads;
+    ApiService* api = m_container->apiServiceProvider();
+    _setLoading(true);
+    const QList<HistoryRules::HistoryRequest> requests = HistoryRules::requests(
+        RecordListRules::kindCode(*m_record), m_record->id.value_or(0), _isContact(), m_range);
+    try {
+        for (const HistoryRules::HistoryRequest& request : requests) {
+            if (request.table == QStringLiteral("agenda.rdv")) {
+                QList<Rdv> rows = co_await api->getListObject<Rdv>(
+                    request.table, request.condition, &Rdv::fromJson);
+                if (!self || number != m_loads)
+                    co_return;
+                m_rdvs = std::move(rows);
+            } else if (request.table == QStringLiteral("public.reminder")) {
+                QList<Json> rows = co_await api->getListObject<Json>(
+                    request.table, request.condition, &rawHistoryRow);
+                if (!self || number != m_loads)
+                    co_return;
+                m_reminders = std::move(rows);
+            } else {
+                AppLogger::info(request.condition);
+                QList<Log> rows = co_await api->getListObject<Log>(
+                    request.table, request.condition, &Log::fromJson);
+                if (!self || number != m_loads)
+                    co_return;
+                m_logs = std::move(rows);
+            }
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(
+            QStringLiteral("Erreur lors du chargement de l'historique: ") + exceptionText(error));
+    }
+    // A load overtaken while its failure was on the way leaves the newer one to finish.
+    if (!self || number != m_loads)
+        co_return;
+    _setLoading(false);
+    emit historyLoaded();
+}
+
+void HistoryTab::setRange(const HistoryRules::HistoryRange& range)
+{
+    if (range == m_range)
+        return;
+    m_range = range;
+    runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory"));
+}
+
+QCoro::Task<> HistoryTab::_selectDateRange()
+{
+    const QPointer<HistoryTab> self(this);
+    const QDate lastDay = m_clock().date().addDays(historyPickerDaysAhead);
+    const QPointer<DateWindowDialog> dialog(
+        new DateWindowDialog({ m_range.start, m_range.end }, lastDay, this));
+    const int result = co_await openAndAwaitResult(dialog);
+    if (!self || !dialog || result != QDialog::Accepted)
+        co_return;
+    const RecordListWindow picked = dialog->window();
+    // The same days as now keep the range as it is, times included.
+    if (picked.start.date() == m_range.start.date() && picked.end.date() == m_range.end.date())
+        co_return;
+    setRange({ picked.start, picked.end });
+}
+
+void HistoryTab::_setLoading(bool loading)
+{
+    m_loading = loading;
+    _rebuild();
+}
+
+void HistoryTab::_rebuild()
+{
+    m_rangeButton->setText(HistoryRules::rangeText(m_range));
+    m_progress->setVisible(m_loading);
+    m_divider->setVisible(!m_loading);
+    const bool ring = m_loading && m_rdvs.isEmpty() && m_reminders.isEmpty();
+    m_stack->setCurrentIndex(ring ? 1 : 0);
+
+    while (QLayoutItem* item = m_sectionsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QDateTime now = m_clock();
+    if (_isContact() && (!m_rdvs.isEmpty() || m_loading)) {
+        _addSection(AppIcon::Glyph::event, QStringLiteral("RENDEZ-VOUS"), int(m_rdvs.size()));
+        const ReferenceDataNotifier* reference
+            = m_container->records()->referenceDataNotifierProvider();
+        for (const Rdv& rdv : std::as_const(m_rdvs))
+            m_sectionsLayout->addWidget(new HistoryCard(
+                HistoryCards::appointment(rdv, now, reference->getStatusByName(rdv.statusRdv)),
+                m_sections));
+    }
+    if (!m_reminders.isEmpty() || m_loading) {
+        _addSection(AppIcon::Glyph::alarm, QStringLiteral("RAPPELS"), int(m_reminders.size()));
+        for (const Json& row : std::as_const(m_reminders))
+            m_sectionsLayout->addWidget(new HistoryCard(HistoryCards::reminder(row), m_sections));
+    }
+    if (!m_logs.isEmpty() || m_loading) {
+        _addSection(
+            AppIcon::Glyph::listLines, QStringLiteral("ACTIVITÉS & LOGS"), int(m_logs.size()));
+        for (const Log& log : std::as_const(m_logs))
+            m_sectionsLayout->addWidget(new HistoryCard(HistoryCards::logEntry(log), m_sections));
+    }
+    m_sectionsLayout->addStretch();
+}
+
+void HistoryTab::_addSection(AppIcon::Glyph icon, const QString& title, int count)
+{
+    auto* header = new QWidget(m_sections);
+    header->setObjectName(QStringLiteral("historySection"));
+    auto* iconLabel = new QLabel(header);
+    iconLabel->setPixmap(AppIcon::pixmap(icon, 20, FixedPalette::blueAccent()));
+    auto* text = new QLabel(title + QStringLiteral(" (") + QString::number(count) + u')', header);
+    text->setObjectName(QStringLiteral("historySectionTitle"));
+    QFont bold = text->font();
+    bold.setBold(true);
+    text->setFont(bold);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 10, 0, 2);
+    layout->addWidget(iconLabel);
+    layout->addWidget(text, 1);
+    m_sectionsLayout->addWidget(header);
+}
+
+QStringList HistoryTab::sectionTitles() const
+{
+    QStringList titles;
+    for (const QLabel* label : m_sections->findChildren<QLabel*>(
+             QStringLiteral("historySectionTitle"), Qt::FindChildrenRecursively))
+        titles.append(label->text());
+    return titles;
+}
+
+bool HistoryTab::showsProgressRing() const
+{
+    return m_stack->currentIndex() == 1;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/models/json.h"
+#include "data/models/log.h"
+#include "data/models/rdv.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/widgets/record_tabs/history/history_rules.h"
+#include "presentation/widgets/record_tabs/record_sub_tab.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class AppContainer;
+class BusyIndicator;
+class QFrame;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// The history sub-tab ("HISTORIQUE") of a contact or a company, read-only: for a date range, the
+// record's appointments (a contact's only), the reminders that concern it and the activity log
+// entries written about it, each in its own section, in the server's order.
+//
+// A load asks for the three lists one after the other and shows each as it arrives; a failure is
+// logged and stops the load, the lists not yet answered keeping what they had. A newer load
+// overtakes an older one, whose late answers are dropped.
+class HistoryTab : public RecordSubTab
+{
+    Q_OBJECT
+public:
+    // Loads at once (after the first turn of the event loop); `clock` answers the current time.
+    HistoryTab(AppContainer* container, std::shared_ptr<const Entity> record,
+        QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
+    ~HistoryTab() override;
+
+    void setRecord(std::shared_ptr<const Entity> record) override;
+
+    const std::shared_ptr<const Entity>& record() const { return m_record; }
+    const QString& pageStorageKey() const { return m_pageStorageKey; }
+    const HistoryRules::HistoryRange& range() const { return m_range; }
+    bool loading() const { return m_loading; }
+    const QList<Rdv>& appointments() const { return m_rdvs; }
+    const QList<Json>& reminders() const { return m_reminders; }
+    const QList<Log>& logEntries() const { return m_logs; }
+
+    // Loads the three lists again; completes once the load has ended or been overtaken.
+    QCoro::Task<> loadHistory();
+    // Sets a range; a range that differs from the current one loads the history again.
+    void setRange(const HistoryRules::HistoryRange& range);
+
+    QPushButton* rangeButton() const { return m_rangeButton; }
+    QToolButton* refreshButton() const { return m_refresh; }
+    // The titles of the sections shown, with their counts ("RAPPELS (2)").
+    QStringList sectionTitles() const;
+    bool showsProgressRing() const;
+
+signals:
+    // A load has ended (whether it failed or not); not sent for an overtaken one.
+    void historyLoaded();
+
+private:
+    QCoro::Task<> _selectDateRange();
+    void _rebuild();
+    void _addSection(AppIcon::Glyph icon, const QString& title, int count);
+    void _setLoading(bool loading);
+    bool _isContact() const;
+
+    AppContainer* m_container;
+    std::shared_ptr<const Entity> m_record;
+    QString m_pageStorageKey;
+    std::function<QDateTime()> m_clock;
+    HistoryRules::HistoryRange m_range;
+    bool m_loading = false;
+    quint64 m_loads = 0;
+    QList<Rdv> m_rdvs;
+    QList<Json> m_reminders;
+    QList<Log> m_logs;
+
+    QPushButton* m_rangeButton;
+    QToolButton* m_refresh;
+    QProgressBar* m_progress;
+    QFrame* m_divider;
+    QStackedWidget* m_stack;
+    BusyIndicator* m_ring;
+    QWidget* m_sections;
+    QVBoxLayout* m_sectionsLayout;
+};
