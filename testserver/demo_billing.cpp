@@ -32,7 +32,7 @@ Json billingRow(int id, Json fields)
     return fields;
 }
 
-struct DemoLine
+struct DemoBillLine
 {
     const char* name;
     const char* description;
@@ -54,7 +54,7 @@ struct DemoBill
     const char* otherName;
     int paid;
     int isQuote;
-    std::vector<DemoLine> lines;
+    std::vector<DemoBillLine> lines;
 };
 
 void seedBill(RowStore& store, const DemoBill& bill, int& lineId)
@@ -62,7 +62,7 @@ void seedBill(RowStore& store, const DemoBill& bill, int& lineId)
     double subtotal = 0;
     double tps = 0;
     double tvh = 0;
-    for (const DemoLine& line : bill.lines) {
+    for (const DemoBillLine& line : bill.lines) {
         const double amount = line.quantity * line.price;
         subtotal += amount;
         if (line.taxed) {

@@ -344,7 +344,7 @@ void seedCases(TestServer& server)
           "src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAYCAIAAABvFaqvAAAALklEQVR42"
           "mOQ63iKhv7PYEBDxKhhGDWIjgaRpw1TzahB9DRoNGWP5rVRg+hiEABdyIZuzgb25wAAAABJRU5ErkJggg==\" "
           "width=\"48\" height=\"48\" /></p>";
-    struct DemoLine
+    struct DemoCaseLine
     {
         int id;
         int caseId;
@@ -352,7 +352,7 @@ void seedCases(TestServer& server)
         const char* subject;
         std::string html;
     };
-    const DemoLine lines[] = {
+    const DemoCaseLine lines[] = {
         { 1, 1, 2, "Première séance",
             "<p>Douleur <b>lombaire</b> depuis trois semaines.</p><ul><li>Étirements matin et "
             "soir</li><li>Chaleur locale</li><li>Revoir dans 10 jours</li></ul>"
@@ -365,7 +365,7 @@ void seedCases(TestServer& server)
         { 4, 3, 60, "Consultation", "<p>Entorse bénigne, repos et glace.</p>" },
         { 5, 3, 45, "Contrôle", "<p>Reprise de la marche sans douleur. Dossier clos.</p>" },
     };
-    for (const DemoLine& demo : lines) {
+    for (const DemoCaseLine& demo : lines) {
         Json line = row(demo.id,
             { { "id_case", demo.caseId }, { "resource", "person" }, { "id_resource", 10 },
                 { "resource_name", "admin" }, { "description", demo.subject },
