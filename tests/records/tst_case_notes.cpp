@@ -1,3 +1,4 @@
+#include "pdf_text.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 
@@ -22,24 +23,6 @@
 #include <QTextEdit>
 
 namespace {
-// The text of a PDF as pdftotext reads it (layout kept); none when the tool cannot run.
-std::optional<QString> notesPdfText(const QByteArray& bytes)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("notes.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return std::nullopt;
-    file.close();
-    QProcess process;
-    process.start(
-        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 CaseHistory noteLine(int id, const QString& subject, const QDateTime& updated, const QString& html)
 {
     CaseHistory line;
@@ -356,7 +339,7 @@ private slots:
         const SFr french;
         const NotesPdfWriter::Input input { QStringLiteral("Léa Martin"), cases,
             QStringLiteral("claire"), QDateTime(QDate(2025, 3, 5), QTime(14, 7)), &french };
-        const std::optional<QString> text = notesPdfText(NotesPdfWriter::write(input));
+        const std::optional<QString> text = pdfTextOf(NotesPdfWriter::write(input));
         if (!text)
             QSKIP("pdftotext is not available");
         QVERIFY(text->contains(QStringLiteral("Notes de suivi : Léa Martin")));

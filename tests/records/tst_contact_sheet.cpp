@@ -1,3 +1,4 @@
+#include "pdf_text.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 
@@ -23,24 +24,6 @@
 
 namespace {
 const std::string sheetEntityPath = "/entity/person/5";
-
-// The text of a PDF as pdftotext reads it; none when the tool cannot run.
-std::optional<QString> pdfText(const QByteArray& bytes)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return std::nullopt;
-    file.close();
-    QProcess process;
-    process.start(
-        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 Contact sheetContact(int addresses)
 {
@@ -140,7 +123,7 @@ private slots:
 
     void sectionsFilteredAndOrdered()
     {
-        const std::optional<QString> text = pdfText(ContactSheetWriter::write(input(
+        const std::optional<QString> text = pdfTextOf(ContactSheetWriter::write(input(
             1, { "companies", "general", "items", "address", "relations", "extra", "comm" })));
         if (!text)
             QSKIP("pdftotext is not available");
@@ -165,7 +148,7 @@ private slots:
 
     void noSectionGivesHeaderAndFooter()
     {
-        const std::optional<QString> text = pdfText(ContactSheetWriter::write(input(0, {})));
+        const std::optional<QString> text = pdfTextOf(ContactSheetWriter::write(input(0, {})));
         if (!text)
             QSKIP("pdftotext is not available");
         QVERIFY(text->contains(QStringLiteral("Dossier Client : Aimé, Delorme")));
@@ -176,7 +159,7 @@ private slots:
     void longSheetCarriesTheFooterOnEveryPage()
     {
         const QByteArray bytes = ContactSheetWriter::write(input(150, { "general", "address" }));
-        const std::optional<QString> text = pdfText(bytes);
+        const std::optional<QString> text = pdfTextOf(bytes);
         if (!text)
             QSKIP("pdftotext is not available");
         const QStringList pages = text->split(QChar('\f'), Qt::SkipEmptyParts);
@@ -198,7 +181,7 @@ private slots:
         ContactSheetWriter::Input sheet = input(0, {});
         sheet.contact.firstname = QStringLiteral("Marie-Bernadette Alexandrine");
         sheet.contact.lastname = QStringLiteral("de La Rochefoucauld-Montmorency");
-        const std::optional<QString> text = pdfText(ContactSheetWriter::write(sheet));
+        const std::optional<QString> text = pdfTextOf(ContactSheetWriter::write(sheet));
         if (!text)
             QSKIP("pdftotext is not available");
         const QString header = text->section(QLatin1Char('\n'), 0, 0);
@@ -219,7 +202,7 @@ private slots:
             words << QStringLiteral("mot%1").arg(word);
         ContactSheetWriter::Input sheet = input(0, { "general" });
         sheet.contact.note = words.join(QLatin1Char(' '));
-        const std::optional<QString> text = pdfText(ContactSheetWriter::write(sheet));
+        const std::optional<QString> text = pdfTextOf(ContactSheetWriter::write(sheet));
         if (!text)
             QSKIP("pdftotext is not available");
         const QStringList pages = text->split(QChar('\f'), Qt::SkipEmptyParts);
