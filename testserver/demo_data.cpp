@@ -1,6 +1,7 @@
 #include "demo_data.h"
 
 #include "demo_admin_data.h"
+#include "demo_reference_data.h"
 #include "test_server.h"
 
 #include <chrono>
@@ -421,6 +422,7 @@ void seedDemo(TestServer& server, const std::string& password)
     seedAppointments(server);
     seedAgendaDays(server);
     seedDemoAdministration(server, password);
+    seedDemoReferenceData(server);
 }
 
 } // namespace testserver
