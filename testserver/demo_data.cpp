@@ -4,6 +4,7 @@
 #include "demo_billing.h"
 #include "demo_documents.h"
 #include "demo_forms.h"
+#include "demo_reference_data.h"
 #include "test_server.h"
 
 #include <chrono>
@@ -538,6 +539,7 @@ void seedDemo(TestServer& server, const std::string& password)
     seedDemoForms(server);
     seedDemoDocuments(server);
     seedDemoActivity(server);
+    seedDemoReferenceData(server);
 }
 
 } // namespace testserver

@@ -128,6 +128,11 @@ private slots:
         seed("public.settings",
             { { "id", 9 }, { "id_client", 7 }, { "id_user", 1 }, { "resource", "properties" },
                 { "is_deleted", 0 }, { "name", "réglages" } });
+        // The signed-in user is the tenant's administrator, who may write the reference tables.
+        seed("security.role", { { "id", 1 }, { "id_client", 7 }, { "name", "Admin" } });
+        seed("person.user",
+            { { "id", 1 }, { "id_client", 7 }, { "key", "admin" },
+                { "roles", Json::array({ 1 }) } });
         fixture().signIn(7);
     }
 

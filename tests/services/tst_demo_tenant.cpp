@@ -110,9 +110,9 @@ private slots:
         awaitTask(holder.refresh());
         const std::optional<ReferenceData> bundle = holder.getReferenceData();
         QVERIFY2(bundle, qPrintable(holder.state().error.value_or(QString())));
-        QCOMPARE(bundle->lstSites.size(), 1);
+        QCOMPARE(bundle->lstSites.size(), 2);
         QCOMPARE(bundle->lstSites.front().lstLocals.size(), 3);
-        QCOMPARE(bundle->lstStatus.size(), 4);
+        QCOMPARE(bundle->lstStatus.size(), 6);
         QCOMPARE(bundle->lstUsers.size(), 5);
         // Three templates; the filled demo form is not one.
         QCOMPARE(bundle->lstForms.size(), 3);

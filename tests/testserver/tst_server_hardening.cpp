@@ -513,7 +513,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, time);
         QFETCH(int, status);
-        const std::string token = login("pro@example.org");
+        const std::string token = login("admin@example.org");
         Json row { { "id", 0 }, { "key", "08:00" }, { "value", "18:00" }, { "start_time", "09:00" },
             { "end_time", "10:00" }, { "time", 60 } };
         row[key.toStdString()] = Json::parse(time.toStdString());
@@ -584,7 +584,7 @@ private slots:
         const HardeningReply reply = post(path.toStdString(),
             { { "table", table.toStdString() }, { "id_client", 7 },
                 { "object", Json::parse(object.toStdString()) } },
-            login("pro@example.org"));
+            login("admin@example.org"));
         QCOMPARE(reply.status, status);
         QVERIFY(isRefusal(reply));
         QCOMPARE(everything(), before);
@@ -592,7 +592,7 @@ private slots:
         QCOMPARE(post("/object/save",
                      { { "table", "public.type" }, { "id_client", 7 },
                          { "object", { { "id", 0 }, { "name", "e" } } } },
-                     login("pro@example.org"))
+                     login("admin@example.org"))
                      .status,
             200);
     }

@@ -9,10 +9,17 @@ namespace testserver {
 
 std::optional<std::string> adminRightFor(const std::string& table)
 {
-    static const std::array<std::pair<const char*, const char*>, 3> guarded { {
+    static const std::array<std::pair<const char*, const char*>, 10> guarded { {
         { "person.user", "menu.users.management" },
         { "security.role", "menu.users.management" },
         { "security.action", "menu.users.management" },
+        { "agenda.day", "menu.agenda.management" },
+        { "agenda.type_periode", "menu.agenda.management" },
+        { "public.type", "menu.administration" },
+        { "public.status", "menu.administration" },
+        { "public.category", "menu.administration" },
+        { "location.site", "menu.administration" },
+        { "location.local", "menu.administration" },
     } };
     for (const auto& [name, right] : guarded) {
         if (table == name)

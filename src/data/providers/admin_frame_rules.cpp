@@ -9,6 +9,14 @@ QString nowText(const QDateTime& now)
     return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QColor colorOrDefault(const QString& text, const QColor& fallback)
+{
+    if (text.isEmpty())
+        return fallback;
+    const QColor color = QColor::fromString(text);
+    return color.isValid() ? color : fallback;
+}
+
 bool isDeleted(const std::optional<int>& flag)
 {
     return flag.value_or(0) != 0;

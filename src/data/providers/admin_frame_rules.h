@@ -2,6 +2,7 @@
 
 #include "data/models/json.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -15,6 +16,10 @@ namespace AdminFrameRules {
 
 // A moment as the saved maps write it: "yyyy-MM-dd HH:mm:ss".
 QString nowText(const QDateTime& now);
+
+// A row's colour text as a colour: `fallback` when it is empty or not a colour, so that a
+// hand-typed text never breaks a card, a table or a swatch.
+QColor colorOrDefault(const QString& text, const QColor& fallback);
 
 // A row counts as deleted when its flag is set and not 0.
 bool isDeleted(const std::optional<int>& flag);

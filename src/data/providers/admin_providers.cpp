@@ -55,6 +55,65 @@ StateNotifier<bool>* AdminProviders::adminUserShowDeletedProvider()
     return lazy(m_userShowDeleted, [this] { return new StateNotifier<bool>(false, this); });
 }
 
+AdminDayTypesHolder* AdminProviders::adminDayTypesProvider()
+{
+    return lazy(m_dayTypes, [this] {
+        return new AdminDayTypesHolder(
+            [this] {
+                return m_container->apiServiceProvider()->getListObject<DayType>(
+                    AdminTables::dayTypes, tenantCondition(_tenant()),
+                    [](const Json& row) { return std::optional<DayType>(DayType::fromJson(row)); });
+            },
+            this);
+    });
+}
+
+AdminPeriodTypesHolder* AdminProviders::adminPeriodTypesProvider()
+{
+    return lazy(m_periodTypes, [this] {
+        return new AdminPeriodTypesHolder(
+            [this] {
+                return m_container->apiServiceProvider()->getListObject<TypePeriod>(
+                    AdminTables::periodTypes, tenantCondition(_tenant()), [](const Json& row) {
+                        return std::optional<TypePeriod>(TypePeriod::fromJson(row));
+                    });
+            },
+            this);
+    });
+}
+
+StateNotifier<bool>* AdminProviders::adminAgendaShowDeletedProvider()
+{
+    return lazy(m_agendaShowDeleted, [this] { return new StateNotifier<bool>(false, this); });
+}
+
+StateNotifier<QString>* AdminProviders::adminSelectedResourceProvider()
+{
+    return lazy(m_selectedResource,
+        [this] { return new StateNotifier<QString>(QStringLiteral("person"), this); });
+}
+
+StateNotifier<bool>* AdminProviders::adminShowGlobalDataProvider()
+{
+    return lazy(m_showGlobalData, [this] { return new StateNotifier<bool>(false, this); });
+}
+
+StateNotifier<bool>* AdminProviders::adminShowDeletedDataProvider()
+{
+    return lazy(m_showDeletedData, [this] { return new StateNotifier<bool>(false, this); });
+}
+
+StateNotifier<int>* AdminProviders::adminActiveTabIndexProvider()
+{
+    return lazy(m_activeTabIndex, [this] { return new StateNotifier<int>(0, this); });
+}
+
+StateNotifier<std::optional<int>>* AdminProviders::adminSelectedSiteForLocalsProvider()
+{
+    return lazy(m_selectedSite,
+        [this] { return new StateNotifier<std::optional<int>>(std::nullopt, this); });
+}
+
 QString AdminProviders::tenantCondition(int tenant)
 {
     return QStringLiteral("id_client = ") + QString::number(tenant);

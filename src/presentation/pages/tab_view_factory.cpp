@@ -2,6 +2,8 @@
 
 #include "data/providers/app_container.h"
 #include "presentation/kit/busy_indicator.h"
+#include "presentation/pages/admin/admin_agenda_view.h"
+#include "presentation/pages/admin/admin_data_view.h"
 #include "presentation/pages/admin/admin_users_view.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/pages/settings_page.h"
@@ -37,7 +39,9 @@ TabViewFactory TabViewFactory::standard()
         [](AppContainer* container, const AppTab& tab, QWidget* parent) -> QWidget* {
             if (tab.id == QLatin1String(AdminUsersView::tabId))
                 return new AdminUsersView(container, parent);
-            return new ScreenPlaceholder(tab.title, viewNameFor(tab), parent);
+            if (tab.id == QLatin1String(AdminAgendaView::tabId))
+                return new AdminAgendaView(container, parent);
+            return new AdminDataView(container, parent);
         });
     for (const TabType type : { TabType::client, TabType::company, TabType::product })
         factory.setBuilder(type, [](AppContainer* container, const AppTab& tab, QWidget* parent) {

@@ -1,0 +1,129 @@
+#include "presentation/pages/admin/category_editor_dialog.h"
+
+#include "config/themes/fixed_palette.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/admin_data_rules.h"
+#include "data/providers/admin_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/signed_in_session.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/widgets/admin_frame/admin_save.h"
+#include "presentation/widgets/admin_frame/color_field.h"
+#include "utils/helper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CategoryEditorDialog::CategoryEditorDialog(AppContainer* container, std::optional<Category> row,
+    QString resource, QList<Category> candidates, QWidget* parent)
+    : AdminEditorDialog(container,
+        row ? QStringLiteral("Modifier Catégorie") : QStringLiteral("Nouvelle Catégorie"), 400, 0,
+        parent)
+    , m_row(std::move(row))
+    , m_resource(std::move(resource))
+    , m_picture(m_row ? m_row->bytePhotos : std::nullopt)
+    , m_parent(m_row ? m_row->idParent : 0)
+    , m_preview(new QLabel(this))
+    , m_pick(new QToolButton(this))
+    , m_remove(new QToolButton(this))
+    , m_name(new EditField(QStringLiteral("Nom"), this))
+    , m_alias(new EditField(QStringLiteral("Alias"), this))
+    , m_description(new EditField(QStringLiteral("Description"), this))
+    , m_parentBox(new ChoiceBox(QStringLiteral("Catégorie Parente"), this))
+    , m_color(new ColorField(QStringLiteral("Couleur"),
+          m_row ? m_row->color.value_or(QStringLiteral("#FFC107")) : QStringLiteral("#FFC107"),
+          this))
+{
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addStretch();
+    m_preview->setFixedSize(100, 100);
+    m_preview->setAlignment(Qt::AlignCenter);
+    pictureRow->addWidget(m_preview);
+    auto* buttons = new QVBoxLayout;
+    m_remove->setIcon(AppIcon::icon(AppIcon::Glyph::close, FixedPalette::red(), 16));
+    m_remove->setToolTip(QStringLiteral("Retirer l'image"));
+    m_remove->setAccessibleName(m_remove->toolTip());
+    buttons->addWidget(m_remove);
+    buttons->addStretch();
+    m_pick->setAccessibleName(QStringLiteral("Choisir une image"));
+    m_pick->setToolTip(m_pick->accessibleName());
+    buttons->addWidget(m_pick);
+    pictureRow->addLayout(buttons);
+    pictureRow->addStretch();
+    fields()->addLayout(pictureRow);
+    connect(m_remove, &QToolButton::clicked, this, [this] {
+        m_picture.reset();
+        _showPicture();
+    });
+    connect(m_pick, &QToolButton::clicked, this, [this] {
+        AdminSave::run(this->container(), _pickPicture(), QStringLiteral("CategoryEditorDialog"));
+    });
+    if (m_row) {
+        m_name->setText(m_row->name.value_or(QString()));
+        m_alias->setText(m_row->alias.value_or(QString()));
+        m_description->setText(m_row->description);
+    }
+    QList<ChoiceBox::Item> items { { QStringLiteral("Aucune (Parent)"), 0 } };
+    for (const Category& candidate : candidates)
+        items.append({ candidate.name.value_or(QString()), candidate.id.value_or(0) });
+    m_parentBox->setItems(items, m_parent);
+    connect(m_parentBox, &ChoiceBox::chosen, this,
+        [this](const QVariant& value) { m_parent = value.toInt(); });
+    fields()->addWidget(m_name);
+    fields()->addWidget(m_alias);
+    fields()->addWidget(m_description);
+    fields()->addWidget(m_parentBox);
+    fields()->addWidget(m_color);
+    _showPicture();
+}
+
+QCoro::Task<> CategoryEditorDialog::_pickPicture()
+{
+    QPointer<CategoryEditorDialog> self(this);
+    const std::optional<QByteArray> bytes = co_await Helper::pickImage();
+    if (!self || !bytes || bytes->isEmpty())
+        co_return;
+    m_picture = bytes;
+    _showPicture();
+}
+
+void CategoryEditorDialog::_showPicture()
+{
+    QPixmap picture;
+    const bool shown = m_picture && !m_picture->isEmpty() && picture.loadFromData(*m_picture);
+    if (shown)
+        m_preview->setPixmap(
+            picture.scaled(100, 100, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    else
+        m_preview->setPixmap(AppIcon::pixmap(
+            AppIcon::Glyph::folderOpen, 48, FixedPalette::grey(), devicePixelRatioF()));
+    const bool hasPicture = m_picture && !m_picture->isEmpty();
+    m_remove->setVisible(hasPicture);
+    m_pick->setIcon(AppIcon::icon(hasPicture ? AppIcon::Glyph::edit : AppIcon::Glyph::add,
+        palette().color(QPalette::Highlight), 18));
+}
+
+QCoro::Task<bool> CategoryEditorDialog::save()
+{
+    AdminDataRules::CategoryFields typed { m_name->text(), m_alias->text(), m_description->text(),
+        m_parent, m_color->text(), m_picture };
+    AppContainer* app = container();
+    SignedInSession* session = app->signedInSession();
+    Json map = AdminDataRules::categorySaveMap(m_row, typed, m_resource, session->clientId(),
+        session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
+    ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
+    const bool saved = co_await AdminSave::save(app, std::move(map), AdminTables::categories);
+    if (saved) {
+        reference->invalidate();
+        Helper::showToaster(ToasterColor::green, QStringLiteral("Catégorie enregistrée"));
+    }
+    co_return saved;
+}

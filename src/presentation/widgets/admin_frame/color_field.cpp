@@ -1,0 +1,53 @@
+#include "presentation/widgets/admin_frame/color_field.h"
+
+#include "data/providers/admin_frame_rules.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/kit/color_picker_dialog.h"
+#include "presentation/kit/edit_field.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QToolButton>
+
+ColorField::ColorField(const QString& label, const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_field(new EditField(label, this))
+    , m_swatch(new QToolButton(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_field->setText(text);
+    row->addWidget(m_field, 1);
+    m_swatch->setFixedSize(45, 45);
+    m_swatch->setToolTip(QStringLiteral("Choisir une couleur"));
+    m_swatch->setAccessibleName(QStringLiteral("Choisir une couleur"));
+    row->addWidget(m_swatch, 0, Qt::AlignBottom);
+    connect(m_swatch, &QToolButton::clicked, this, [this] {
+        QPointer<ColorField> self(this);
+        ColorPickerDialog::open(this, [self](QColor color) {
+            if (self)
+                self->setPicked(color);
+        });
+    });
+    _paintSwatch();
+}
+
+QString ColorField::text() const
+{
+    return m_field->text();
+}
+
+void ColorField::setPicked(const QColor& color)
+{
+    m_field->setText(ColorPickerDialog::colorText(color));
+    _paintSwatch();
+}
+
+void ColorField::_paintSwatch()
+{
+    m_shown = AdminFrameRules::colorOrDefault(m_field->text(), QColor(Qt::white));
+    m_swatch->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }").arg(m_shown.name()));
+    const QColor ink = m_shown.lightnessF() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
+    m_swatch->setIcon(AppIcon::icon(AppIcon::Glyph::edit, ink, 20));
+}
