@@ -248,9 +248,10 @@ private slots:
             QCOMPARE(text(row("agenda.rdv", 1), "start_time"), QStringLiteral("10:00:00"));
             return;
         }
-        QTRY_COMPARE(server().callCount("/object/save"), 1);
+        // The server counts a call when it arrives, before the row is written: wait for the row.
+        QTRY_COMPARE(text(row("agenda.rdv", id), "start_time"), savedStart + ":00");
+        QCOMPARE(server().callCount("/object/save"), 1);
         const Json saved = row("agenda.rdv", id);
-        QCOMPARE(text(saved, "start_time"), savedStart + ":00");
         const int end = Helper::timeToMinutes(savedStart) + 30;
         QCOMPARE(text(saved, "end_time"), Helper::minutesToTime(end) + ":00");
         QCOMPARE(text(saved, "date_rdv"), QStringLiteral("2024-03-04"));

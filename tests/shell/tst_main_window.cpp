@@ -16,6 +16,8 @@
 #include "data/providers/tab_notifier.h"
 #include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
+#include "presentation/pages/admin/admin_agenda_view.h"
+#include "presentation/pages/admin/admin_data_view.h"
 #include "presentation/pages/admin/admin_users_view.h"
 #include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/home_app_bar.h"
@@ -272,8 +274,8 @@ void TestMainWindow::tabKindsGetTheirScreens()
         QStringLiteral("Erreur de chargement de l'agenda: ")));
     QCOMPARE(fixture.page().content(), HomePage::Content::ready);
     QVERIFY(qobject_cast<AdminUsersView*>(area->viewOf(QStringLiteral("admin_users"))));
-    QCOMPARE(viewName("admin_agenda"), QStringLiteral("AdminAgendaView"));
-    QCOMPARE(viewName("admin_data"), QStringLiteral("AdminDataView"));
+    QVERIFY(qobject_cast<AdminAgendaView*>(area->viewOf(QStringLiteral("admin_agenda"))));
+    QVERIFY(qobject_cast<AdminDataView*>(area->viewOf(QStringLiteral("admin_data"))));
     QCOMPARE(viewName("prod_4"), QStringLiteral("ProductDetailView"));
     QCOMPARE(area->viewOf(QStringLiteral("prod_4"))->objectName(), QStringLiteral("prod_4"));
 }
