@@ -10,10 +10,27 @@
 
 WebFormPages::WebFormPages(QObject* parent)
     : QObject(parent)
-    // No storage name: nothing of the pages is kept on disk.
-    , m_profile(new QWebEngineProfile(this))
-    , m_scheme(new FormPageScheme(this))
+{ }
+
+WebFormPages::~WebFormPages()
 {
+    // The pages go before their profile.
+    if (m_profile)
+        m_profile->removeAllUrlSchemeHandlers();
+}
+
+FormPage* WebFormPages::create(QObject* parent)
+{
+    if (!m_profile)
+        _startProfile();
+    return new WebFormPage(m_profile, m_scheme, parent);
+}
+
+void WebFormPages::_startProfile()
+{
+    // No storage name: nothing of the pages is kept on disk.
+    m_profile = new QWebEngineProfile(this);
+    m_scheme = new FormPageScheme(this);
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_profile->installUrlSchemeHandler(FormPageScheme::name, m_scheme);
@@ -24,15 +41,4 @@ WebFormPages::WebFormPages(QObject* parent)
     bridge.setRunsOnSubFrames(false);
     bridge.setSourceCode(FormBridgeScript::source());
     m_profile->scripts()->insert(bridge);
-}
-
-WebFormPages::~WebFormPages()
-{
-    // The pages go before their profile.
-    m_profile->removeAllUrlSchemeHandlers();
-}
-
-FormPage* WebFormPages::create(QObject* parent)
-{
-    return new WebFormPage(m_profile, m_scheme, parent);
 }

@@ -8,8 +8,10 @@ class FormPageScheme;
 class QWebEngineProfile;
 
 // The program's form pages: one private, in-memory web profile for all of them, which serves the
-// pages through the program's scheme and installs the bridge script in each. Install it in the
-// platform seams; FormPageScheme::registerScheme must have run before the application object.
+// pages through the program's scheme and installs the bridge script in each. The profile, and with
+// it the web engine, starts with the first page asked for, so a run that opens no form never
+// starts it. Install it in the platform seams; FormPageScheme::registerScheme must have run before
+// the application object.
 class WebFormPages : public QObject, public FormPageFactory
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ public:
     FormPage* create(QObject* parent) override;
 
 private:
-    QWebEngineProfile* m_profile;
-    FormPageScheme* m_scheme;
+    void _startProfile();
+
+    QWebEngineProfile* m_profile = nullptr;
+    FormPageScheme* m_scheme = nullptr;
 };
