@@ -41,7 +41,8 @@ void RecordListDelegate::paint(
     const QPixmap icon = row.deleted
         ? AppIcon::pixmap(AppIcon::Glyph::deleteBin, recordRowIcon, FixedPalette::redAccent(),
             painter->device()->devicePixelRatioF())
-        : AppIcon::pixmap(AppIcon::Glyph::folderOpen, recordRowIcon, FixedPalette::blueAccent(),
+        : AppIcon::pixmap(row.icon.value_or(AppIcon::Glyph::folderOpen), recordRowIcon,
+            row.icon ? row.iconColor : FixedPalette::blueAccent(),
             painter->device()->devicePixelRatioF());
     painter->drawPixmap(rect.left() + recordRowPadding, iconTop, icon);
 

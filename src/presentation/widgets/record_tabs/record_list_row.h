@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/kit/app_icon.h"
+
 #include <QColor>
 #include <QString>
 
@@ -17,4 +19,7 @@ struct RecordListRow
     std::optional<QColor> dot;
     // Deactivated: a red bin and a struck-through title.
     bool deleted = false;
+    // The icon of an active row and its colour; none draws the blue folder.
+    std::optional<AppIcon::Glyph> icon;
+    QColor iconColor;
 };

@@ -66,6 +66,8 @@ RecordListRow formListRow(const FormModel& form)
     row.title = form.name;
     row.subtitle = form.date + QLatin1Char('\n') + form.note;
     row.toolTip = form.description;
+    row.icon = AppIcon::Glyph::pdf;
+    row.iconColor = FixedPalette::blueAccent();
     row.deleted = form.isDeleted.value_or(0) == 1;
     return row;
 }
