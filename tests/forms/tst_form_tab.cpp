@@ -109,13 +109,16 @@ public:
         tab->createFromTemplate(formTemplate());
         return loaded.wait(20000) || !loaded.isEmpty();
     }
-    // Types `text` into the field `name` of the page, as a user does.
+    // Types `text` into the field `name` of the page, as a user does, and waits until the field
+    // holds it: the keys reach the page on another channel than the scripts run after them.
     void typeInto(const char* name, const QString& text)
     {
         WebFormProbe::evaluate(tab->page(),
             QStringLiteral("document.getElementsByName('%1')[0].focus(); true")
                 .arg(QLatin1String(name)));
         QTest::keyClicks(tab->page()->widget()->focusProxy(), text);
+        if (!QTest::qWaitFor([&] { return fieldValue(name).endsWith(text); }, 10000))
+            qWarning("The typed text did not reach the field %s", name);
     }
     QString fieldValue(const char* name)
     {
