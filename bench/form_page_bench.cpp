@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -59,31 +60,73 @@ FormModel benchForm(int id)
     return form;
 }
 
-// Proportional resident memory (shared pages split between their users) of this process and of
-// every process below it, in MiB: the web processes share most of the engine's pages.
-double residentMiB()
+// The memory of this process and of every process started below it (the web engine's zygote,
+// renderers and GPU process), summed.
+struct FamilyMemory
 {
+    int processes = 0;
+    // Resident: each process counts every page it maps, so the web engine's libraries, mapped by
+    // each of its processes, count once per process.
+    double residentMiB = 0;
+    // Proportional: a page shared by n processes counts 1/n in each, so the sum is what the family
+    // takes from the machine. This is the figure the goal is about.
+    double proportionalMiB = 0;
+};
+
+// The parent of process `pid`, or 0 when it is gone.
+int parentOf(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": the name may hold spaces and brackets, so read after the last.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toInt() : 0;
+}
+
+// This process and its descendants, found through each process's parent: /proc's children lists
+// hold only what one thread started, and the web engine may start processes from any thread.
+std::vector<int> processFamily()
+{
+    std::multimap<int, int> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (number)
+            children.emplace(parentOf(pid), pid);
+    }
     std::vector<int> family { int(QCoreApplication::applicationPid()) };
     for (std::size_t i = 0; i < family.size(); ++i) {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(family[i]));
-        if (children.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& child : children.readAll().split(' ')) {
-                if (!child.trimmed().isEmpty())
-                    family.push_back(child.trimmed().toInt());
-            }
-        }
+        const auto [first, last] = children.equal_range(family[i]);
+        for (auto child = first; child != last; ++child)
+            family.push_back(child->second);
     }
-    double kib = 0;
-    for (int pid : family) {
-        QFile status(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!status.open(QIODevice::ReadOnly))
+    return family;
+}
+
+double kibField(const QByteArray& line, const char* name)
+{
+    return line.mid(int(qstrlen(name))).trimmed().split(' ').first().toDouble();
+}
+
+FamilyMemory familyMemory()
+{
+    FamilyMemory memory;
+    for (int pid : processFamily()) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
             continue;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                kib += line.mid(4).trimmed().split(' ').first().toDouble();
+        ++memory.processes;
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Rss:"))
+                memory.residentMiB += kibField(line, "Rss:") / 1024.0;
+            else if (line.startsWith("Pss:"))
+                memory.proportionalMiB += kibField(line, "Pss:") / 1024.0;
         }
     }
-    return kib / 1024.0;
+    return memory;
 }
 
 // Opens `form` in `tab` and answers the milliseconds until its page reported it was loaded.
@@ -163,14 +206,23 @@ int main(int argc, char* argv[])
             later[later.size() / 2], later.front(), later.size());
 
         QTest::qWait(1000);
-        const double withOne = residentMiB();
+        const FamilyMemory withOne = familyMemory();
         for (int i = 1; i < tabs; ++i)
             openMs(*addTab(), benchForm(100 + i), templateHtml);
         QTest::qWait(1000);
-        const double withAll = residentMiB();
-        std::printf("memory: %.0f MiB with one forms tab, %.0f MiB with %d; %.1f MiB per tab after "
-                    "the first (goal <= 80)\n",
-            withOne, withAll, tabs, (withAll - withOne) / (tabs - 1));
+        const FamilyMemory withAll = familyMemory();
+        const auto perTab = [tabs](double one, double all) { return (all - one) / (tabs - 1); };
+        std::printf("processes: %d with one forms tab, %d with %d\n", withOne.processes,
+            withAll.processes, tabs);
+        std::printf("memory added per forms tab after the first, program and web processes "
+                    "together (proportional, shared pages split): %.1f MiB (goal <= 80); "
+                    "%.0f MiB with one tab, %.0f MiB with %d\n",
+            perTab(withOne.proportionalMiB, withAll.proportionalMiB), withOne.proportionalMiB,
+            withAll.proportionalMiB, tabs);
+        std::printf("  resident, shared pages counted in every process (not the goal's figure): "
+                    "%.1f MiB per tab; %.0f MiB with one tab, %.0f MiB with %d\n",
+            perTab(withOne.residentMiB, withAll.residentMiB), withOne.residentMiB,
+            withAll.residentMiB, tabs);
     }
     setAppContainerRef(nullptr);
     Environment::current().installSeams(PlatformSeams());

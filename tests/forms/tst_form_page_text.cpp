@@ -224,14 +224,14 @@ void TestFormPageText::listKeepsTheWindowAndOrdersByDate()
     };
     const QList<FormModel> loaded = { form(1, "2025-01-10", 0), form(2, "2025-03-01", 0),
         form(3, "2025-03-02", 0), form(4, "2025-02-01", 1), form(5, "2024-12-31", 0) };
-    const QDate start(2025, 1, 1);
-    const QDate end(2025, 3, 1);
+    const RecordListWindow window { QDateTime(QDate(2025, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(2025, 3, 1), QTime(0, 0)) };
     QList<int> ids;
-    for (const FormModel& row : FormSaveRules::filtered(loaded, start, end, false))
+    for (const FormModel& row : FormSaveRules::filtered(loaded, window, false))
         ids << row.id.value_or(0);
     QCOMPARE(ids, QList<int>({ 2, 1 }));
     ids.clear();
-    for (const FormModel& row : FormSaveRules::filtered(loaded, start, end, true))
+    for (const FormModel& row : FormSaveRules::filtered(loaded, window, true))
         ids << row.id.value_or(0);
     QCOMPARE(ids, QList<int>({ 2, 4, 1 }));
 }

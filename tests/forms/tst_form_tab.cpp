@@ -6,17 +6,22 @@
 #include "data/models/json_text.h"
 #include "data/platform/dialog_presenter.h"
 #include "data/platform/toast_host.h"
+#include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/widgets/detail_row.h"
+#include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
+#include "presentation/widgets/record_tabs/record_list_frame.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +35,11 @@ private slots:
     void editsBeforeTheStartUpDoNotMarkTheTab();
     void cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive();
     void formWithoutItsTemplateSaysSo();
+    void listFollowsItsWindowAndKeepsTheSelection();
+    void authorShownByItsLogin_data();
+    void authorShownByItsLogin();
     void pdfListsTheValuesInTheirOrder();
+    void longExportHasTheFooterOnEveryPage();
 };
 
 namespace {
@@ -100,19 +109,50 @@ public:
         tab->createFromTemplate(formTemplate());
         return loaded.wait(20000) || !loaded.isEmpty();
     }
-    // Types `text` into the field `name` of the page, as a user does.
+    // Types `text` into the field `name` of the page, as a user does, and waits until the field
+    // holds it: the keys reach the page on another channel than the scripts run after them.
     void typeInto(const char* name, const QString& text)
     {
         WebFormProbe::evaluate(tab->page(),
             QStringLiteral("document.getElementsByName('%1')[0].focus(); true")
                 .arg(QLatin1String(name)));
         QTest::keyClicks(tab->page()->widget()->focusProxy(), text);
+        if (!QTest::qWaitFor([&] { return fieldValue(name).endsWith(text); }, 10000))
+            qWarning("The typed text did not reach the field %s", name);
     }
     QString fieldValue(const char* name)
     {
         return WebFormProbe::evaluate(tab->page(),
             QStringLiteral("document.getElementsByName('%1')[0].value").arg(QLatin1String(name)))
             .toString();
+    }
+
+    // Stores a filled form of the contact, made from the template on `day`.
+    void storeForm(int id, const QDate& day, int author = 4)
+    {
+        server().store().insert("public.form",
+            { { "id", id }, { "id_client", tenant }, { "is_deleted", 0 },
+                { "name", "Rempli " + std::to_string(id) }, { "html", "{}" },
+                { "id_form", formTemplateId }, { "resource", "person" }, { "id_resource", 12 },
+                { "userid_create", author }, { "date", day.toString(Qt::ISODate).toStdString() } });
+    }
+    // A new tab for the contact, once its first list has loaded.
+    void reopenTab()
+    {
+        tab = std::make_unique<FormTab>(
+            &container(), contact, tabId, QStringLiteral("form_webview_") + tabId);
+        QSignalSpy firstList(tab.get(), &FormTab::formsLoaded);
+        tab->resize(1200, 800);
+        tab->show();
+        if (!firstList.wait(10000))
+            qWarning("The forms did not load in time");
+    }
+    QList<int> listedIds() const
+    {
+        QList<int> ids;
+        for (const RecordListRow& row : tab->frame()->rows())
+            ids << row.id;
+        return ids;
     }
 
     InstalledWebFormPages pages;
@@ -167,7 +207,7 @@ void TestFormTab::typedValuesAreSavedThenUpdated()
     QVERIFY(fixture.appTab().formJustSaved);
     QCOMPARE(fixture.tab->selectedForm()->id.value_or(0), first.value("id", 0));
     QCOMPARE(fixture.tab->headerTitle()->text(), QStringLiteral("Accueil mars"));
-    QCOMPARE(fixture.tab->listWidget()->count(), 1);
+    QCOMPARE(fixture.tab->frame()->rows().size(), qsizetype(1));
     QCOMPARE(fixture.env().toasts().toasts().last().message,
         QStringLiteral("Formulaire sauvegardé avec succès !"));
 
@@ -214,7 +254,7 @@ void TestFormTab::cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive()
     QSignalSpy listed(fixture.tab.get(), &FormTab::formsLoaded);
     fixture.tab->inactiveBox()->setChecked(true);
     QVERIFY(listed.wait(10000));
-    QCOMPARE(fixture.tab->listWidget()->count(), 1);
+    QCOMPARE(fixture.tab->frame()->rows().size(), qsizetype(1));
     QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
     fixture.tab->openListedForm(0);
     QVERIFY(loaded.wait(20000));
@@ -253,10 +293,82 @@ void TestFormTab::formWithoutItsTemplateSaysSo()
             { "id_resource", 12 },
             { "date", QDate::currentDate().toString(Qt::ISODate).toStdString() } });
     awaitTask(fixture.tab->reload());
-    QCOMPARE(fixture.tab->listWidget()->count(), 1);
+    QCOMPARE(fixture.tab->frame()->rows().size(), qsizetype(1));
     fixture.tab->openListedForm(0);
     QVERIFY(!fixture.tab->selectedForm());
     QCOMPARE(fixture.env().toasts().toasts().last().kind, ToasterColor::orange);
+}
+
+void TestFormTab::listFollowsItsWindowAndKeepsTheSelection()
+{
+    FormTabFixture fixture;
+    const QDate today = QDate::currentDate();
+    fixture.storeForm(80, today);
+    fixture.storeForm(81, today.addMonths(-2));
+    fixture.storeForm(82, today.addMonths(-6));
+    // The forms' own window setting: four months back.
+    SettingsState2 settings = fixture.container().appSettingsProvider()->state().value();
+    OrderedTextMap raw = settings.appSettings.rawSettings;
+    raw.insert(QStringLiteral("form.period.month.before"), QStringLiteral("4"));
+    settings.appSettings = AppSettings(settings.appSettings.appTheme, raw);
+    fixture.container().appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+    fixture.reopenTab();
+    RecordListFrame* frame = fixture.tab->frame();
+    QCOMPARE(
+        frame->window().start, QDateTime(RecordListRules::monthsBefore(today, 4), QTime(0, 0)));
+    QVERIFY(frame->condition().contains(QStringLiteral("(date >= '")));
+    QCOMPARE(fixture.listedIds(), QList<int>({ 80, 81 }));
+
+    fixture.tab->openListedFormById(81);
+    QCOMPARE(fixture.tab->selectedForm()->id.value_or(0), 81);
+    QCOMPARE(frame->selectedId(), std::optional<int>(81));
+
+    // "Effacer le filtre": twelve months back, whatever the setting.
+    QSignalSpy listed(fixture.tab.get(), &FormTab::formsLoaded);
+    frame->clearButton()->click();
+    QVERIFY(listed.wait(10000));
+    QCOMPARE(fixture.listedIds(), QList<int>({ 80, 81, 82 }));
+    QCOMPARE(frame->selectedId(), std::optional<int>(81));
+
+    // A window picked with the date button; the selection waits, unlisted, for its row.
+    const QDate from = today.addMonths(-7);
+    const QDate to = today.addMonths(-5);
+    fixture.env().dialogOpener().whenOpens<DateWindowDialog>([from, to](DateWindowDialog* dialog) {
+        dialog->startEdit()->setDate(from);
+        dialog->endEdit()->setDate(to);
+        dialog->accept();
+    });
+    frame->windowButton()->click();
+    QVERIFY(listed.wait(10000));
+    QCOMPARE(fixture.listedIds(), QList<int>({ 82 }));
+    QCOMPARE(frame->selectedId(), std::optional<int>(81));
+    QCOMPARE(frame->windowButton()->text(),
+        from.toString(Qt::ISODate) + QStringLiteral(" - ") + to.toString(Qt::ISODate));
+}
+
+void TestFormTab::authorShownByItsLogin_data()
+{
+    QTest::addColumn<int>("author");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a reference user") << 4 << QStringLiteral("claire");
+    QTest::newRow("not among the reference users") << 999 << QStringLiteral("S/O");
+}
+
+void TestFormTab::authorShownByItsLogin()
+{
+    QFETCH(int, author);
+    QFETCH(QString, shown);
+    FormTabFixture fixture;
+    fixture.storeForm(90, QDate::currentDate(), author);
+    awaitTask(fixture.tab->reload());
+    fixture.tab->openListedFormById(90);
+    QVERIFY(fixture.tab->selectedForm());
+    QString byLine;
+    for (const DetailRow* row : fixture.tab->detailsColumn()->findChildren<DetailRow*>()) {
+        if (row->label() == QStringLiteral("Par :"))
+            byLine = row->valueText();
+    }
+    QCOMPARE(byLine, shown);
 }
 
 void TestFormTab::pdfListsTheValuesInTheirOrder()
@@ -305,6 +417,38 @@ void TestFormTab::pdfListsTheValuesInTheirOrder()
     // A header line, a rule, then one line per picture.
     const QString listed = QString::fromUtf8(images.readAllStandardOutput()).trimmed();
     QVERIFY2(listed.split(u'\n').size() >= 3, qPrintable(listed));
+}
+
+void TestFormTab::longExportHasTheFooterOnEveryPage()
+{
+    FormTabFixture fixture;
+    Json values = Json::object();
+    for (int index = 0; index < 120; ++index)
+        values["champ" + std::to_string(index)] = "valeur " + std::to_string(index);
+    FormModel form;
+    form.name = QStringLiteral("Long");
+    form.date = QStringLiteral("2025-03-05");
+    form.html = toQString(values.dump());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(awaitTask(fixture.tab->exportPdf({ form }, path)));
+    QProcess text;
+    text.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    QVERIFY(text.waitForFinished(20000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+    for (int page = 0; page < pages.size(); ++page) {
+        const QString footer = QStringLiteral("Page %1/%2").arg(page + 1).arg(pages.size());
+        QVERIFY2(pages.at(page).contains(footer), qPrintable(pages.at(page)));
+        QVERIFY(pages.at(page).contains(QStringLiteral("Exporté par claire le ")));
+    }
+    // Every value made it onto a page, none hidden under a footer.
+    const QString all = pages.join(QString());
+    QVERIFY(all.contains(QStringLiteral("valeur 0")));
+    QVERIFY(all.contains(QStringLiteral("valeur 119")));
 }
 
 AUMIRA_TEST(TestFormTab)

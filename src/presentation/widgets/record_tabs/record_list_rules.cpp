@@ -47,13 +47,18 @@ QString condition(const QString& kind, int recordId, const RecordListWindow& win
         + suffix;
 }
 
+bool withinWindow(const std::optional<QDateTime>& day, const RecordListWindow& window)
+{
+    if (!day || !day->isValid())
+        return true;
+    return *day > window.start.addDays(-1) && *day < window.end.addDays(1);
+}
+
 bool keeps(const MotherObject& row, const RecordListWindow& window, bool inactive)
 {
     if (!inactive && row.isDeleted.value_or(1) != 0)
         return false;
-    if (!row.createDate)
-        return true;
-    return *row.createDate > window.start.addDays(-1) && *row.createDate < window.end.addDays(1);
+    return withinWindow(row.createDate, window);
 }
 
 bool newerFirst(const MotherObject& a, const MotherObject& b)

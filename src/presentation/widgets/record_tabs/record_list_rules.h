@@ -47,6 +47,9 @@ RecordListWindow clearedWindow(const QDateTime& now);
 QString condition(const QString& kind, int recordId, const RecordListWindow& window,
     const QString& column, bool inactive, const QString& suffix = QString());
 
+// Whether a row of `day` (none or invalid: not known) lies strictly within a day of the window.
+bool withinWindow(const std::optional<QDateTime>& day, const RecordListWindow& window);
+
 // Whether a loaded row stays in the list shown: active (an absent flag counts as deactivated)
 // unless `inactive` is on, and created strictly within a day of the window (or of no known date).
 bool keeps(const MotherObject& row, const RecordListWindow& window, bool inactive);

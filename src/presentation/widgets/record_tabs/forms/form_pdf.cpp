@@ -1,6 +1,7 @@
 #include "presentation/widgets/record_tabs/forms/form_pdf.h"
 
 #include "data/models/json_text.h"
+#include "presentation/widgets/report/pdf_page_footer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -17,7 +18,6 @@ namespace {
 
 // Points per inch: the writer draws in points.
 constexpr int formPdfResolution = 72;
-constexpr qreal formPdfFooterHeight = 24;
 
 QString valueText(const Json& value)
 {
@@ -100,25 +100,6 @@ QString documentHtml(
     return html;
 }
 
-void paintFooter(
-    QPainter& painter, const QRectF& area, const FormPdf::Setup& setup, int page, int pages)
-{
-    const qreal top = area.bottom() - formPdfFooterHeight + 10;
-    painter.save();
-    painter.setPen(QPen(QColor(0xBD, 0xBD, 0xBD), 0.5));
-    painter.drawLine(QPointF(area.left(), top), QPointF(area.right(), top));
-    QFont font = painter.font();
-    font.setPointSizeF(8);
-    painter.setFont(font);
-    painter.setPen(QColor(0x61, 0x61, 0x61));
-    const QString text = QStringLiteral("Exporté par ") + setup.login + QStringLiteral(" le ")
-        + setup.exportedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))
-        + QStringLiteral(" - Page %1/%2").arg(page).arg(pages);
-    painter.drawText(QRectF(area.left(), top + 3, area.width(), area.bottom() - top - 3),
-        Qt::AlignRight | Qt::AlignTop, text);
-    painter.restore();
-}
-
 } // namespace
 
 QByteArray FormPdf::write(const QList<FormModel>& forms, const Setup& setup)
@@ -136,10 +117,11 @@ QByteArray FormPdf::write(const QList<FormModel>& forms, const Setup& setup)
     document.documentLayout()->setPaintDevice(&writer);
     document.setDocumentMargin(0);
     document.setHtml(documentHtml(forms, setup, document));
-    const qreal bodyHeight = area.height() - formPdfFooterHeight;
+    const qreal bodyHeight = area.height() - PdfPageFooter::height(&writer);
     document.setPageSize(QSizeF(area.width(), bodyHeight));
     const int pages = document.pageCount();
 
+    const PdfPageFooter footer(setup.login, setup.exportedAt);
     QPainter painter(&writer);
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
@@ -148,7 +130,7 @@ QByteArray FormPdf::write(const QList<FormModel>& forms, const Setup& setup)
         painter.translate(0, -page * bodyHeight);
         document.drawContents(&painter, QRectF(0, page * bodyHeight, area.width(), bodyHeight));
         painter.restore();
-        paintFooter(painter, area, setup, page + 1, pages);
+        footer.paint(painter, area, page + 1, pages);
     }
     painter.end();
     return bytes;

@@ -1,19 +1,8 @@
 #include "presentation/widgets/record_tabs/forms/form_save_rules.h"
 
-#include "data/models/company.h"
-#include "data/models/contact.h"
 #include "data/models/pure_helper.h"
 
 #include <algorithm>
-
-QString FormSaveRules::kindCode(const MotherObject& record)
-{
-    if (dynamic_cast<const Contact*>(&record))
-        return QStringLiteral("person");
-    if (dynamic_cast<const Company*>(&record))
-        return QStringLiteral("company");
-    return QStringLiteral("product");
-}
 
 FormModel FormSaveRules::formToSave(
     const FormModel& shown, const MotherObject& record, const SaveInput& input)
@@ -25,7 +14,7 @@ FormModel FormSaveRules::formToSave(
         changes.idForm = shown.idForm;
         changes.idResource = record.id.value_or(0);
         changes.isDeleted = 0;
-        changes.resource = kindCode(record);
+        changes.resource = RecordListRules::kindCode(record);
         changes.resourceName = record.getFullname();
         // Created now, to the second.
         const QTime time = input.now.time();
@@ -49,14 +38,14 @@ FormModel FormSaveRules::formToSave(
 }
 
 QList<FormModel> FormSaveRules::filtered(
-    const QList<FormModel>& loaded, const QDate& start, const QDate& end, bool inactive)
+    const QList<FormModel>& loaded, const RecordListWindow& window, bool inactive)
 {
     QList<FormModel> kept;
     for (const FormModel& form : loaded) {
         if (!inactive && form.isDeleted.value_or(0) != 0)
             continue;
-        const QDate day = PureHelper::getDatetimeFromStringWithoutTime(form.date).date();
-        if (day.isValid() && (day < start || day > end))
+        if (!RecordListRules::withinWindow(
+                PureHelper::getDatetimeFromStringWithoutTime(form.date), window))
             continue;
         kept.append(form);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/form_model.h"
+#include "presentation/widgets/record_tabs/record_list_rules.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,12 +9,9 @@
 class MotherObject;
 struct FormInfo;
 
-// The rules of the forms tab that need no screen: the record kind code, the form that a save
-// sends, and the forms a list shows.
+// The rules of the forms tab that need no screen: the form that a save sends, and the forms a
+// list shows.
 namespace FormSaveRules {
-
-// "person" for a contact, "company" for a company, "product" for any other record.
-QString kindCode(const MotherObject& record);
 
 // What a save is made of besides the form shown.
 struct SaveInput
@@ -35,8 +33,9 @@ struct SaveInput
 FormModel formToSave(const FormModel& shown, const MotherObject& record, const SaveInput& input);
 
 // The forms to list from the loaded rows: kept when `inactive` is set or the form is active,
-// and its day lies within [start, end] (whole days); the latest "date" first.
+// and its "date" (a day not read counts as unknown) lies within a day of `window`; the latest
+// "date" first.
 QList<FormModel> filtered(
-    const QList<FormModel>& loaded, const QDate& start, const QDate& end, bool inactive);
+    const QList<FormModel>& loaded, const RecordListWindow& window, bool inactive);
 
 } // namespace FormSaveRules

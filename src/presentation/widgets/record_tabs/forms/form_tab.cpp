@@ -1,5 +1,6 @@
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/contact.h"
 #include "data/models/entity.h"
 #include "data/models/json_text.h"
@@ -27,6 +28,7 @@
 #include "presentation/widgets/record_tabs/forms/form_pdf.h"
 #include "presentation/widgets/record_tabs/forms/form_save_rules.h"
 #include "presentation/widgets/record_tabs/forms/new_form_dialog.h"
+#include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/current_client_id.h"
 #include "utils/helper.h"
 
@@ -36,7 +38,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -50,16 +51,31 @@ namespace {
 
 const QString formCollectScript = QStringLiteral("window.sendDataToVelkin();");
 const QString formPrintScript = QStringLiteral("window.print();");
+const QString formListTable = QStringLiteral("public.form");
+
+RecordListSetup formListSetup()
+{
+    return { QStringLiteral("form.period.month.before"), QStringLiteral("date"), QString(),
+        QStringLiteral("Aucun formulaire trouvé") };
+}
+
+RecordListRow formListRow(const FormModel& form)
+{
+    RecordListRow row;
+    row.id = form.id.value_or(0);
+    row.title = form.name;
+    row.subtitle = form.date + QLatin1Char('\n') + form.note;
+    row.toolTip = form.description;
+    row.icon = AppIcon::Glyph::pdf;
+    row.iconColor = FixedPalette::blueAccent();
+    row.deleted = form.isDeleted.value_or(0) == 1;
+    return row;
+}
 
 // The form's name, with " *" while it has never been saved.
 QString formTitle(const FormModel& form)
 {
     return form.id.value_or(0) < 1 ? form.name + QStringLiteral(" *") : form.name;
-}
-
-QString formDay(const QDate& day)
-{
-    return PureHelper::getStringFromDatetime(QDateTime(day, QTime(0, 0)));
 }
 
 // The state member of a posted object, empty when it has none that is a text.
@@ -80,6 +96,7 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     , m_record(std::move(record))
     , m_tabId(tabId)
     , m_pageStorageKey(pageStorageKey)
+    , m_listLoads(AsyncListNotifier<FormModel>::Value::data({}))
 {
     // A record view narrower than the two columns scrolls them sideways.
     auto* scroll = new QScrollArea(this);
@@ -108,11 +125,6 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
         AppLogger::info(QStringLiteral("WebView prête pour Windows"));
     }
 
-    const int months = m_container->appSettingsProvider()->getSetting<int>(
-        QStringLiteral("form.period.month.before"), 12);
-    m_rangeEnd = QDate::currentDate();
-    m_rangeStart = m_rangeEnd.addMonths(-months);
-    m_rangeButton->setText(formDay(m_rangeStart) + QStringLiteral(" - ") + formDay(m_rangeEnd));
     _showSelected();
     runDetached(reload(), QStringLiteral("Formulaires"));
 }
@@ -120,11 +132,23 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
 void FormTab::setRecord(std::shared_ptr<const Entity> record)
 {
     m_record = std::move(record);
+    if (m_record)
+        m_frame->setRecord(*m_record);
 }
 
-QString FormTab::_kindCode() const
+QPushButton* FormTab::newButton() const
 {
-    return m_record ? FormSaveRules::kindCode(*m_record) : QStringLiteral("product");
+    return m_frame->newButton();
+}
+
+QCheckBox* FormTab::inactiveBox() const
+{
+    return m_frame->inactiveBox();
+}
+
+QWidget* FormTab::detailsColumn() const
+{
+    return m_details->parentWidget();
 }
 
 QWidget* FormTab::_buildLeftColumn(QWidget* parent)
@@ -134,64 +158,35 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     column->setFixedWidth(370);
     column->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* firstRow = new QHBoxLayout;
-    m_newButton = new QPushButton(QStringLiteral("Nouveau"), column);
-    m_exportButton
-        = new QPushButton(AppIcon::icon(AppIcon::Glyph::pdf, QColor(0xFB, 0x8C, 0x00), 18),
-            QStringLiteral("Exporter"), column);
-    m_refreshButton = new QToolButton(column);
-    m_refreshButton->setText(QStringLiteral("↻"));
-    m_refreshButton->setToolTip(QStringLiteral("Actualiser"));
-    firstRow->addWidget(m_newButton);
-    firstRow->addWidget(m_exportButton);
-    firstRow->addStretch();
-    firstRow->addWidget(m_refreshButton);
-    layout->addLayout(firstRow);
-
-    auto* rangeRow = new QHBoxLayout;
-    m_rangeButton = new QPushButton(column);
-    m_clearRangeButton = new QToolButton(column);
-    m_clearRangeButton->setIcon(AppIcon::icon(AppIcon::Glyph::close, palette().text().color(), 16));
-    m_clearRangeButton->setToolTip(QStringLiteral("Effacer le filtre"));
-    rangeRow->addWidget(m_rangeButton, 1);
-    rangeRow->addWidget(m_clearRangeButton);
-    layout->addLayout(rangeRow);
-    m_inactiveBox = new QCheckBox(QStringLiteral("Inactifs"), column);
-    layout->addWidget(m_inactiveBox);
-
-    m_list = new QListWidget(column);
-    m_list->setWordWrap(true);
-    m_emptyLabel = new QLabel(QStringLiteral("Aucun formulaire trouvé"), column);
-    m_emptyLabel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_list, 1);
-    layout->addWidget(m_emptyLabel, 1);
+    m_frame = new RecordListFrame(m_container, formListSetup(), column);
+    if (m_record)
+        m_frame->setRecord(*m_record);
+    m_exportButton = new QPushButton(
+        AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18), QStringLiteral("Exporter"), m_frame);
+    QPalette orange = m_exportButton->palette();
+    orange.setColor(QPalette::Button, FixedPalette::orange());
+    orange.setColor(QPalette::ButtonText, Qt::white);
+    m_exportButton->setPalette(orange);
+    m_exportButton->setAutoFillBackground(true);
+    m_exportButton->setEnabled(false);
+    m_frame->toolbarExtras()->addWidget(m_exportButton);
+    layout->addWidget(m_frame, 1);
 
     auto* details = new QWidget(column);
     m_details = new QVBoxLayout(details);
-    m_details->setContentsMargins(0, 8, 0, 0);
+    m_details->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(details);
 
-    connect(m_newButton, &QPushButton::clicked, this,
+    connect(m_frame, &RecordListFrame::newRequested, this,
         [this] { runDetached(_showNewFormDialog(), QStringLiteral("Nouveau formulaire")); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] {
         runDetached(_showExportDialog(m_shownForms, true), QStringLiteral("Export PDF"));
     });
-    connect(m_refreshButton, &QToolButton::clicked, this,
+    connect(m_frame, &RecordListFrame::reloadRequested, this,
         [this] { runDetached(reload(), QStringLiteral("Formulaires")); });
-    connect(m_clearRangeButton, &QToolButton::clicked, this, [this] {
-        m_rangeEnd = QDate::currentDate();
-        m_rangeStart = m_rangeEnd.addMonths(-12);
-        m_rangeButton->setText(formDay(m_rangeStart) + QStringLiteral(" - ") + formDay(m_rangeEnd));
-        runDetached(reload(), QStringLiteral("Formulaires"));
-    });
-    connect(m_inactiveBox, &QCheckBox::toggled, this, [this](bool inactive) {
-        m_inactive = inactive;
-        runDetached(reload(), QStringLiteral("Formulaires"));
-    });
-    connect(m_list, &QListWidget::itemActivated, this,
-        [this](QListWidgetItem* item) { openListedForm(m_list->row(item)); });
-    connect(m_list, &QListWidget::itemClicked, m_list, &QListWidget::itemActivated);
+    connect(m_frame, &RecordListFrame::rowActivated, this, &FormTab::openListedFormById);
     return column;
 }
 
@@ -249,54 +244,44 @@ QCoro::Task<> FormTab::reload()
     QPointer<FormTab> self(this);
     BusyGuard busy(m_container->spinnerNotifierProvider(),
         QStringLiteral("Chargements des formulaires en cours..."));
-    const int recordId = m_record ? m_record->id.value_or(0) : 0;
-    const QString condition = QStringLiteral("(resource='") + _kindCode()
-        + QStringLiteral("' and id_resource=") + QString::number(recordId)
-        + QStringLiteral(") and (date >= '") + formDay(m_rangeStart)
-        + QStringLiteral("' and date <= '") + formDay(m_rangeEnd.addDays(1))
-        + QStringLiteral("') and is_deleted=")
-        + (m_inactive ? QStringLiteral("1") : QStringLiteral("0"));
+    QString condition = m_frame->condition();
     AppLogger::info(condition);
     ApiService* api = m_container->apiServiceProvider();
-    try {
-        QList<FormModel> forms
-            = co_await api->getListObject<FormModel>(QStringLiteral("public.form"), condition,
-                [](const Json& row) { return std::optional<FormModel>(FormModel::fromMap(row)); });
-        if (!self)
-            co_return;
-        m_forms = std::move(forms);
-        _showForms();
-        emit formsLoaded();
-    } catch (const std::exception& error) {
+    const std::optional<AsyncValue<QList<FormModel>>> answer = co_await m_listLoads.latest(
+        api->getListObject<FormModel>(formListTable, std::move(condition),
+            [](const Json& row) { return std::optional<FormModel>(FormModel::fromMap(row)); }));
+    // Dropped: overtaken by a newer load, or the tab is gone.
+    if (!self || !answer)
+        co_return;
+    if (answer->hasError()) {
         // The previous list stays.
-        AppLogger::error(
-            QStringLiteral("Chargement des formulaires : ") + QString::fromUtf8(error.what()));
+        AppLogger::error(QStringLiteral("Chargement des formulaires : ") + answer->error());
+        co_return;
     }
+    m_forms = answer->value();
+    _showForms();
+    emit formsLoaded();
 }
 
 void FormTab::_showForms()
 {
-    m_shownForms = FormSaveRules::filtered(m_forms, m_rangeStart, m_rangeEnd, m_inactive);
-    m_list->clear();
-    const int selectedId = m_selected ? m_selected->id.value_or(0) : 0;
-    for (const FormModel& form : m_shownForms) {
-        const bool inactive = form.isDeleted.value_or(0) == 1;
-        auto* item = new QListWidgetItem(
-            AppIcon::icon(inactive ? AppIcon::Glyph::deleteBin : AppIcon::Glyph::pdf,
-                inactive ? QColor(0xE5, 0x39, 0x35) : QColor(0x1E, 0x88, 0xE5)),
-            form.name + QStringLiteral("\n") + form.date + QStringLiteral("\n") + form.note);
-        item->setToolTip(form.description);
-        QFont font = item->font();
-        font.setStrikeOut(inactive);
-        font.setBold(selectedId > 0 && form.id.value_or(0) == selectedId);
-        item->setFont(font);
-        m_list->addItem(item);
-        if (selectedId > 0 && form.id.value_or(0) == selectedId)
-            m_list->setCurrentItem(item);
-    }
-    m_list->setVisible(!m_shownForms.isEmpty());
-    m_emptyLabel->setVisible(m_shownForms.isEmpty());
+    m_shownForms = FormSaveRules::filtered(m_forms, m_frame->window(), m_frame->inactive());
+    QList<RecordListRow> rows;
+    rows.reserve(m_shownForms.size());
+    for (const FormModel& form : std::as_const(m_shownForms))
+        rows.append(formListRow(form));
+    m_frame->setRows(std::move(rows));
     m_exportButton->setEnabled(!m_shownForms.isEmpty() && !m_exporting);
+}
+
+void FormTab::openListedFormById(int id)
+{
+    for (qsizetype row = 0; row < m_shownForms.size(); ++row) {
+        if (m_shownForms.at(row).id.value_or(0) == id) {
+            openListedForm(int(row));
+            return;
+        }
+    }
 }
 
 void FormTab::openListedForm(int row)
@@ -327,7 +312,6 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
     m_selected = form;
     m_pageLoading = true;
     _showSelected();
-    _showForms();
     AppLogger::info(QStringLiteral("Formulaire %1 ouvert (%2 octets)")
                         .arg(form.id.value_or(0))
                         .arg(page.size()));
@@ -447,6 +431,8 @@ QCoro::Task<> FormTab::_handleSave(QString values)
 
 void FormTab::_showSelected()
 {
+    const int selectedId = m_selected ? m_selected->id.value_or(0) : 0;
+    m_frame->setSelectedId(selectedId > 0 ? std::optional<int>(selectedId) : std::nullopt);
     m_header->setVisible(m_selected.has_value());
     m_centreLine->setVisible(!m_selected.has_value());
     if (m_selected)

@@ -2,9 +2,9 @@
 
 #include "data/models/form_model.h"
 #include "data/platform/form_page.h"
+#include "data/providers/async_list_notifier.h"
 #include "presentation/widgets/record_tabs/record_sub_tab.h"
 
-#include <QDate>
 #include <QList>
 #include <QPointer>
 
@@ -15,10 +15,9 @@
 class AppContainer;
 class QCheckBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
+class RecordListFrame;
 class QStackedWidget;
-class QToolButton;
 class QVBoxLayout;
 
 // The forms sub-tab ("FORMULAIRES") of a contact, company or product: the forms filled for the
@@ -44,12 +43,15 @@ public:
     bool isWebViewReady() const { return m_page != nullptr; }
     FormPage* page() const { return m_page; }
 
-    // The list of the record's forms within the window, loaded again.
+    // The list of the record's forms within the frame's window, loaded again; a load overtaken by
+    // a newer one is dropped.
     QCoro::Task<> reload();
     // Opens `form` in the page, built from its template's HTML.
     void openForm(const FormModel& form, const QString& templateHtml);
     // Opens the form listed at `row`, when its template is known (amber message otherwise).
     void openListedForm(int row);
+    // Opens the listed form whose id is `id`, as openListedForm() does.
+    void openListedFormById(int id);
     // Starts a new, unsaved form from `formTemplate` and opens it.
     void createFromTemplate(const FormModel& formTemplate);
     // Asks the page for its values, which it posts back to be saved (Ctrl+S, "Sauvegarder").
@@ -57,12 +59,15 @@ public:
     // Exports `forms` to the PDF file at `path`; answers whether it was written.
     QCoro::Task<bool> exportPdf(QList<FormModel> forms, QString path);
 
-    QPushButton* newButton() const { return m_newButton; }
+    // The list frame: window, "Inactifs", the rows and the selected one.
+    RecordListFrame* frame() const { return m_frame; }
+    QPushButton* newButton() const;
     QPushButton* exportButton() const { return m_exportButton; }
     QPushButton* saveButton() const { return m_saveButton; }
-    QCheckBox* inactiveBox() const { return m_inactiveBox; }
-    QListWidget* listWidget() const { return m_list; }
+    QCheckBox* inactiveBox() const;
     QLabel* headerTitle() const { return m_headerTitle; }
+    // The details of the selected form ("Par :" and the others).
+    QWidget* detailsColumn() const;
 
 signals:
     // A list load has been applied.
@@ -83,7 +88,6 @@ private:
     void _showForms();
     void _showSelected();
     void _showDetails();
-    QString _kindCode() const;
 
     AppContainer* m_container;
     std::shared_ptr<const Entity> m_record;
@@ -92,21 +96,13 @@ private:
     QPointer<FormPage> m_page;
     bool m_pageLoading = false;
     bool m_exporting = false;
-    bool m_inactive = false;
-    QDate m_rangeStart;
-    QDate m_rangeEnd;
+    AsyncListNotifier<FormModel> m_listLoads;
     QList<FormModel> m_forms;
     QList<FormModel> m_shownForms;
     std::optional<FormModel> m_selected;
 
-    QPushButton* m_newButton = nullptr;
+    RecordListFrame* m_frame = nullptr;
     QPushButton* m_exportButton = nullptr;
-    QToolButton* m_refreshButton = nullptr;
-    QPushButton* m_rangeButton = nullptr;
-    QToolButton* m_clearRangeButton = nullptr;
-    QCheckBox* m_inactiveBox = nullptr;
-    QListWidget* m_list = nullptr;
-    QLabel* m_emptyLabel = nullptr;
     QVBoxLayout* m_details = nullptr;
     QWidget* m_header = nullptr;
     QLabel* m_headerTitle = nullptr;
