@@ -124,8 +124,10 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     m_stripLayout->setContentsMargins(0, 0, 0, 0);
     m_stripLayout->setSpacing(2);
     m_stripLayout->addStretch();
-    m_stripRow->setAutoFillBackground(false);
     m_strip->setWidget(m_stripRow);
+    // The strip paints nothing of its own: the bar shows through it in every look, whatever
+    // palette the application's style sheet leaves its pieces (setWidget turns filling on).
+    m_stripRow->setAutoFillBackground(false);
     m_strip->setWidgetResizable(false);
     m_strip->setFrameShape(QFrame::NoFrame);
     m_strip->setFixedHeight(40);
