@@ -1,5 +1,6 @@
 #include "demo_data.h"
 
+#include "demo_admin_data.h"
 #include "test_server.h"
 
 #include <chrono>
@@ -281,6 +282,115 @@ void seedReminders(TestServer& server)
     }
 }
 
+// Standard Base64 of `bytes`: the stored form of a note is the Base64 of its HTML.
+std::string demoBase64(const std::string& bytes)
+{
+    static const char alphabet[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t index = 0;
+    for (; index + 2 < bytes.size(); index += 3) {
+        const unsigned value = (static_cast<unsigned char>(bytes[index]) << 16)
+            | (static_cast<unsigned char>(bytes[index + 1]) << 8)
+            | static_cast<unsigned char>(bytes[index + 2]);
+        out += alphabet[(value >> 18) & 63];
+        out += alphabet[(value >> 12) & 63];
+        out += alphabet[(value >> 6) & 63];
+        out += alphabet[value & 63];
+    }
+    if (index < bytes.size()) {
+        unsigned value = static_cast<unsigned char>(bytes[index]) << 16;
+        if (index + 1 < bytes.size())
+            value |= static_cast<unsigned char>(bytes[index + 1]) << 8;
+        out += alphabet[(value >> 18) & 63];
+        out += alphabet[(value >> 12) & 63];
+        out += index + 1 < bytes.size() ? alphabet[(value >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// Sophie Bernard's notes: three cases with their lines (one note with a picture and a list),
+// and two note templates of the tenant.
+void seedCases(TestServer& server)
+{
+    RowStore& store = server.store();
+    struct DemoCase
+    {
+        int id;
+        int daysAgo;
+        const char* title;
+        const char* state;
+        const char* priority;
+    };
+    const DemoCase cases[] = { { 1, 2, "Suivi lombalgie", "in.progress", "high" },
+        { 2, 20, "Bilan postural", "open", "normal" },
+        { 3, 60, "Entorse cheville", "resolved", "low" } };
+    for (const DemoCase& demo : cases) {
+        Json fields { { "resource", "person" }, { "id_resource", 10 },
+            { "resource_name", "Sophie Bernard" }, { "name", demo.title },
+            { "description", demo.title }, { "state", demo.state }, { "priority", demo.priority },
+            { "note", "Dossier de Sophie Bernard" } };
+        Json record = row(demo.id, fields);
+        record["create_date"] = dayText(-demo.daysAgo) + " 09:30:00";
+        record["update_date"] = dayText(-demo.daysAgo) + " 09:30:00";
+        store.insert("public.case", record);
+    }
+    const std::string picture
+        = "<p><img "
+          "src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAYCAIAAABvFaqvAAAALklEQVR42"
+          "mOQ63iKhv7PYEBDxKhhGDWIjgaRpw1TzahB9DRoNGWP5rVRg+hiEABdyIZuzgb25wAAAABJRU5ErkJggg==\" "
+          "width=\"48\" height=\"48\" /></p>";
+    struct DemoLine
+    {
+        int id;
+        int caseId;
+        int daysAgo;
+        const char* subject;
+        std::string html;
+    };
+    const DemoLine lines[] = {
+        { 1, 1, 2, "Première séance",
+            "<p>Douleur <b>lombaire</b> depuis trois semaines.</p><ul><li>Étirements matin et "
+            "soir</li><li>Chaleur locale</li><li>Revoir dans 10 jours</li></ul>"
+                + picture },
+        { 2, 1, 1, "Deuxième séance",
+            "<p>Nette amélioration, <i>mobilité</i> retrouvée à 80 %.</p>" },
+        { 3, 2, 20, "Évaluation initiale",
+            "<p>Posture en avant, épaules enroulées.</p><ol><li>Gainage</li><li>Respiration</li>"
+            "</ol>" },
+        { 4, 3, 60, "Consultation", "<p>Entorse bénigne, repos et glace.</p>" },
+        { 5, 3, 45, "Contrôle", "<p>Reprise de la marche sans douleur. Dossier clos.</p>" },
+    };
+    for (const DemoLine& demo : lines) {
+        Json line = row(demo.id,
+            { { "id_case", demo.caseId }, { "resource", "person" }, { "id_resource", 10 },
+                { "resource_name", "admin" }, { "description", demo.subject },
+                { "note", demoBase64(demo.html) }, { "date", dayText(-demo.daysAgo) + " 10:00:00" },
+                { "ordre", demo.id } });
+        line["create_date"] = dayText(-demo.daysAgo) + " 10:00:00";
+        line["update_date"] = dayText(-demo.daysAgo) + " 10:00:00";
+        store.insert("public.case_history", line);
+    }
+    const std::pair<const char*, const char*> templates[] = {
+        { "Compte-rendu type",
+            "<h3>Compte-rendu de séance</h3><p><b>Motif :</b> </p><p><b>Observations :</b> "
+            "</p><ul><li>Douleur (0-10) : </li><li>Mobilité : </li></ul><p><b>Conseils :</b> "
+            "</p>" },
+        { "Bilan initial",
+            "<h3>Bilan initial</h3><ol><li>Antécédents</li><li>Examen</li><li>Objectifs</li>"
+            "</ol>" },
+    };
+    int templateId = 1;
+    for (const auto& [name, html] : templates) {
+        store.insert("public.settings",
+            row(templateId++,
+                { { "resource", "case" }, { "name", name }, { "text", html }, { "id_user", 1 },
+                    { "id_resource", 1 }, { "resource_name", "admin" },
+                    { "isnot_modifiable", 0 } }));
+    }
+}
+
 std::string clockText(int minutes)
 {
     char text[16];
@@ -419,6 +529,8 @@ void seedDemo(TestServer& server, const std::string& password)
     seedReminders(server);
     seedAppointments(server);
     seedAgendaDays(server);
+    seedCases(server);
+    seedDemoAdministration(server, password);
 }
 
 } // namespace testserver

@@ -10,6 +10,7 @@
 #include "presentation/widgets/record/general_tab_client.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
+#include "presentation/widgets/record_tabs/cases/case_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
@@ -22,6 +23,25 @@
 #include <memory>
 
 namespace {
+// The page-storage key and the record of a sub-tab view that is not the general tab.
+QString subTabStorageKey(RecordSubTab* tab)
+{
+    if (auto* notes = qobject_cast<CaseTab*>(tab))
+        return notes->pageStorageKey();
+    if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
+        return placeholder->pageStorageKey();
+    return {};
+}
+
+std::shared_ptr<const Entity> subTabRecord(RecordSubTab* tab)
+{
+    if (auto* notes = qobject_cast<CaseTab*>(tab))
+        return notes->record();
+    if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
+        return placeholder->record();
+    return nullptr;
+}
+
 std::shared_ptr<const Entity> recordOf(TabType type, int id)
 {
     if (type == TabType::company) {
@@ -155,7 +175,7 @@ private slots:
         const std::unique_ptr<RecordDetailView> view = openView(type, 5);
         QStringList seen;
         for (int i = 1; i < view->subTabCount(); ++i)
-            seen << static_cast<RecordTabPlaceholder*>(view->subTab(i))->pageStorageKey();
+            seen << subTabStorageKey(view->subTab(i));
         QCOMPARE(seen, keys);
     }
 
@@ -186,8 +206,7 @@ private slots:
         QCOMPARE(second->currentIndex(), 3);
         QCOMPARE(first->currentIndex(), 0);
         QVERIFY(first->subTab(1) != second->subTab(1));
-        QVERIFY(static_cast<RecordTabPlaceholder*>(first->subTab(1))->pageStorageKey()
-            != static_cast<RecordTabPlaceholder*>(second->subTab(1))->pageStorageKey());
+        QVERIFY(subTabStorageKey(first->subTab(1)) != subTabStorageKey(second->subTab(1)));
         tabs().updateGeneralDirty(second->tabId(), true);
         QCOMPARE(marksOf(*first), QStringLiteral("------"));
         QCOMPARE(marksOf(*second), QStringLiteral("d-----"));
@@ -204,7 +223,8 @@ private slots:
         QCOMPARE(view->currentIndex(), 0);
         QCOMPARE(marksOf(*view), QStringLiteral("------"));
         // The new record reaches every sub-tab view.
-        QCOMPARE(static_cast<RecordTabPlaceholder*>(view->subTab(2))->record(), reloaded);
+        for (int i = 1; i < view->subTabCount(); ++i)
+            QCOMPARE(subTabRecord(view->subTab(i)), reloaded);
         auto* general = static_cast<ClientDetailView*>(view.get())->generalTabClient();
         QCOMPARE(general->contact(), reloaded);
     }

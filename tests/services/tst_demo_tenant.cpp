@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(bundle->lstSites.size(), 1);
         QCOMPARE(bundle->lstSites.front().lstLocals.size(), 3);
         QCOMPARE(bundle->lstStatus.size(), 4);
-        QCOMPARE(bundle->lstUsers.size(), 4);
+        QCOMPARE(bundle->lstUsers.size(), 5);
         QCOMPARE(bundle->lstForms.size(), 1);
         QCOMPARE(bundle->lstReminders.size(), 5);
         QCOMPARE(bundle->company->name, QStringLiteral("Cabinet Aumira Démo"));

@@ -16,6 +16,7 @@
 #include "data/providers/tab_notifier.h"
 #include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
+#include "presentation/pages/admin/admin_users_view.h"
 #include "presentation/widgets/agenda_area.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
@@ -270,7 +271,7 @@ void TestMainWindow::tabKindsGetTheirScreens()
     QVERIFY(agenda->currentContent()->findChild<QLabel*>()->text().startsWith(
         QStringLiteral("Erreur de chargement de l'agenda: ")));
     QCOMPARE(fixture.page().content(), HomePage::Content::ready);
-    QCOMPARE(viewName("admin_users"), QStringLiteral("AdminUsersView"));
+    QVERIFY(qobject_cast<AdminUsersView*>(area->viewOf(QStringLiteral("admin_users"))));
     QCOMPARE(viewName("admin_agenda"), QStringLiteral("AdminAgendaView"));
     QCOMPARE(viewName("admin_data"), QStringLiteral("AdminDataView"));
     QCOMPARE(viewName("prod_4"), QStringLiteral("ProductDetailView"));

@@ -849,7 +849,7 @@ private slots:
             TestServer server(options);
             testserver::seedDemo(server, "demo-pass");
             QCOMPARE(server.store().list("person.user", std::nullopt, {}, std::nullopt).size(),
-                std::size_t(4));
+                std::size_t(6));
         }
     }
 };

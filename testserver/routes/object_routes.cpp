@@ -1,3 +1,4 @@
+#include "admin_rows.h"
 #include "agenda_times.h"
 #include "condition_parser.h"
 #include "known_tables.h"
@@ -23,11 +24,11 @@ void checkTenant(const Json& body, const Session& session)
         throw RequestError(403, "Enregistrement refusé pour un autre client");
 }
 
-// Users and roles are written only by those who manage users.
+// Administration tables are written only by those who hold the right of their screen.
 void checkWriteRight(ServerContext& context, const Session& session, const std::string& table)
 {
-    if (table == "person.user" || table == "security.role")
-        requireRight(context, session, "menu.users.management");
+    if (const std::optional<std::string> right = adminRightFor(table))
+        requireRight(context, session, *right);
 }
 
 // A user row deleted or deactivated ("is_deleted" 1) no longer speaks through the tokens it holds.
@@ -109,7 +110,7 @@ void listRows(ServerContext& context, const httplib::Request& request, httplib::
         = readableSettingsOnly(table, session, ConditionParser::parse(conditionText(body), "data"));
     Json rows = Json::array();
     for (Json& row : context.store.list(table, session.tenant, condition, limitOf(body)))
-        rows.push_back(withoutSecrets(std::move(row)));
+        rows.push_back(withoutSecrets(withUserRoles(context, table, std::move(row))));
     send(response, 200, envelope("objects", true, "Liste des objets", std::move(rows)));
 }
 
@@ -124,7 +125,9 @@ void findRow(ServerContext& context, const httplib::Request& request, httplib::R
     if (rows.empty())
         send(response, 200, envelope("object", true, "Aucun objet", nullptr));
     else
-        send(response, 200, envelope("object", true, "Objet trouvé", withoutSecrets(rows.front())));
+        send(response, 200,
+            envelope("object", true, "Objet trouvé",
+                withoutSecrets(withUserRoles(context, table, rows.front()))));
 }
 
 void saveRow(ServerContext& context, const httplib::Request& request, httplib::Response& response)

@@ -289,6 +289,55 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
         p.drawPath(disc.subtracted(bite));
         break;
     }
+    case Glyph::edit: {
+        strokeOnly(p, c);
+        QPainterPath pencil;
+        pencil.moveTo(4, 20);
+        pencil.lineTo(5, 15.5);
+        pencil.lineTo(15.5, 5);
+        pencil.lineTo(19, 8.5);
+        pencil.lineTo(8.5, 19);
+        pencil.closeSubpath();
+        p.drawPath(pencil);
+        p.drawLine(QPointF(13.5, 7), QPointF(17, 10.5));
+        break;
+    }
+    case Glyph::restore: {
+        strokeOnly(p, c);
+        p.drawArc(QRectF(4.5, 4.5, 15, 15), 100 * 16, 300 * 16);
+        QPainterPath head;
+        head.moveTo(6.5, 3.5);
+        head.lineTo(10.5, 5);
+        head.lineTo(7.5, 8.5);
+        p.drawPath(head);
+        break;
+    }
+    case Glyph::lock:
+        strokeOnly(p, c);
+        p.drawRoundedRect(QRectF(5, 10.5, 14, 10), 1.5, 1.5);
+        p.drawArc(QRectF(8, 4, 8, 10), 0, 180 * 16);
+        p.drawLine(QPointF(8, 9), QPointF(8, 10.5));
+        p.drawLine(QPointF(16, 9), QPointF(16, 10.5));
+        p.drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
+        break;
+    case Glyph::add:
+        strokeOnly(p, c, 2.4);
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case Glyph::visibility:
+    case Glyph::visibilityOff: {
+        strokeOnly(p, c);
+        QPainterPath eye;
+        eye.moveTo(2.5, 12);
+        eye.quadTo(12, 2.5, 21.5, 12);
+        eye.quadTo(12, 21.5, 2.5, 12);
+        p.drawPath(eye);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        if (glyph == Glyph::visibilityOff)
+            p.drawLine(QPointF(4, 20), QPointF(20, 4));
+        break;
+    }
     }
 }
 } // namespace

@@ -41,6 +41,17 @@ public:
         pdf,
         // A bin with a lid.
         deleteBin,
+        // A pencil.
+        edit,
+        // An arrow turning back on itself: bring back, load again.
+        restore,
+        // A closed padlock.
+        lock,
+        // A plus sign.
+        add,
+        // An open eye, and the same eye crossed out.
+        visibility,
+        visibilityOff,
     };
 
     AppIcon() = delete;

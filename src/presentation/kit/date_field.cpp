@@ -61,6 +61,12 @@ void DateField::setClearable(bool clearable)
     _render();
 }
 
+void DateField::setDisplayFormat(const QString& format)
+{
+    m_displayFormat = format;
+    _render();
+}
+
 void DateField::setDate(const std::optional<QDate>& date)
 {
     m_date = date;
@@ -91,7 +97,7 @@ void DateField::_render()
     button()->setIcon(marked ? AppIcon::icon(
                           AppIcon::Glyph::calendarMonth, palette().color(QPalette::ButtonText), 18)
                              : QIcon());
-    showText(text());
+    showText(m_date ? m_date->toString(m_displayFormat) : QString());
     if (m_clear)
         m_clear->setVisible(m_clearable && m_date.has_value());
 }

@@ -37,6 +37,8 @@ public:
     // The calendar window's title; none by default.
     void setPickerTitle(const QString& title);
     void setClearable(bool clearable);
+    // How the date is shown ("yyyy-MM-dd" unless set); text() keeps "yyyy-MM-dd".
+    void setDisplayFormat(const QString& format);
 
     const std::optional<QDate>& date() const { return m_date; }
     // Shows `date`; setting it from code reports nothing.
@@ -66,6 +68,7 @@ private:
     QDate m_last { 2100, 1, 1 };
     QDate m_emptyStart;
     QString m_title;
+    QString m_displayFormat = QStringLiteral("yyyy-MM-dd");
     bool m_clearable = false;
     // The dialogs' style carries the calendar icon whether or not there is a day.
     bool m_alwaysMarked = false;

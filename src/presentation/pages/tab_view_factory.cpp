@@ -2,6 +2,7 @@
 
 #include "data/providers/app_container.h"
 #include "presentation/kit/busy_indicator.h"
+#include "presentation/pages/admin/admin_users_view.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/pages/settings_page.h"
 #include "presentation/widgets/agenda_area.h"
@@ -31,6 +32,12 @@ TabViewFactory TabViewFactory::standard()
     factory.setBuilder(
         TabType::configuration, [](AppContainer* container, const AppTab&, QWidget* parent) {
             return new SettingsView(container, parent);
+        });
+    factory.setBuilder(TabType::administration,
+        [](AppContainer* container, const AppTab& tab, QWidget* parent) -> QWidget* {
+            if (tab.id == QLatin1String(AdminUsersView::tabId))
+                return new AdminUsersView(container, parent);
+            return new ScreenPlaceholder(tab.title, viewNameFor(tab), parent);
         });
     for (const TabType type : { TabType::client, TabType::company, TabType::product })
         factory.setBuilder(type, [](AppContainer* container, const AppTab& tab, QWidget* parent) {

@@ -35,6 +35,9 @@ SubTabBar::SubTabBar(QWidget* parent)
 void SubTabBar::addButton(TabButton* button)
 {
     m_rowLayout->insertWidget(m_rowLayout->count() - 1, button, 0, Qt::AlignVCenter);
+    // Tab goes from one sub-tab button to the next, whatever the sub-tabs' own fields are.
+    if (!m_buttons.isEmpty())
+        QWidget::setTabOrder(m_buttons.last(), button);
     m_buttons.append(button);
     button->installEventFilter(this);
 }

@@ -1,6 +1,7 @@
 #include "presentation/widgets/record/contact_sheet_writer.h"
 
 #include "data/services/app_exception.h"
+#include "presentation/widgets/report/pdf_page_footer.h"
 #include "utils/helper.h"
 
 #include <QBuffer>
@@ -354,12 +355,6 @@ void addSection(SheetLayout& layout, const QString& code, const ContactSheetWrit
     }
 }
 
-// The footer: 10 of space, the rule, 5 of padding, one line of size 8.
-qreal footerHeight(QPaintDevice* device)
-{
-    return 10 + 0.5 + 5 + QFontMetricsF(sheetFont(8), device).height();
-}
-
 // The part of a block that one page shows.
 struct Slice
 {
@@ -415,9 +410,7 @@ std::vector<std::vector<Slice>> paginate(const std::vector<Block>& blocks, qreal
 
 QString ContactSheetWriter::footerText(const Input& input, int page, int pages)
 {
-    return QStringLiteral("Exporté par ") + input.login + QStringLiteral(" le ")
-        + input.exportedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(" - Page ")
-        + QString::number(page) + QLatin1Char('/') + QString::number(pages);
+    return PdfPageFooter(input.login, input.exportedAt).text(page, pages);
 }
 
 QByteArray ContactSheetWriter::write(const Input& input)
@@ -433,7 +426,8 @@ QByteArray ContactSheetWriter::write(const Input& input)
     writer.setTitle(QStringLiteral("Dossier Client : ") + input.contact.getFullname());
 
     const QRectF area(QPointF(0, 0), writer.pageLayout().paintRect(QPageLayout::Point).size());
-    const qreal footer = footerHeight(&writer);
+    const qreal footer = PdfPageFooter::height(&writer);
+    const PdfPageFooter pageFooter(input.login, input.exportedAt);
     const qreal bodyHeight = area.height() - footer;
 
     // First pass: the blocks and the pages they fall on.
@@ -459,13 +453,7 @@ QByteArray ContactSheetWriter::write(const Input& input)
             painter.restore();
             y += slice.to - slice.from;
         }
-        const qreal rule = area.height() - footer + 10;
-        painter.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 0.5));
-        painter.drawLine(QPointF(0, rule), QPointF(area.width(), rule));
-        painter.setPen(QColor(0x61, 0x61, 0x61));
-        painter.setFont(sheetFont(8));
-        painter.drawText(QRectF(0, rule + 5, area.width(), footer - 15.5),
-            Qt::AlignRight | Qt::AlignTop, footerText(input, page + 1, pages));
+        pageFooter.paint(painter, area, page + 1, pages);
     }
     painter.end();
     return bytes;

@@ -1,15 +1,20 @@
 #include "presentation/widgets/record_tabs/record_tabs.h"
 
+#include "presentation/widgets/record_tabs/cases/case_tab.h"
 #include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 
 RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
     std::shared_ptr<const Entity> record, const QString& tabId, const QString& pageStorageKey,
     QWidget* parent)
 {
-    Q_UNUSED(container);
     Q_UNUSED(tabId);
-    // The forms, notes, documents, billing and history tabs are not built yet: each shows its
-    // name until it is.
+    switch (kind) {
+    case RecordSubTabKind::cases:
+        return new CaseTab(container, std::move(record), pageStorageKey, parent);
+    default:
+        break;
+    }
+    // The tabs that are not built yet show their name until they are.
     return new RecordTabPlaceholder(
         recordSubTabLabel(kind), std::move(record), pageStorageKey, parent);
 }

@@ -1,0 +1,184 @@
+// Times the users screen with 50 users and 50 roles (and 50 grantable actions), from the three
+// list replies to the screen laid out and painted: the replies read into records, handed to the
+// screen's list holders in the order a load ends (users, roles, actions), the cards built, laid
+// out and painted at the default 1200 x 900 window. A first round, not counted, pays what only
+// the first screen of a process pays. Run by hand:
+// QT_QPA_PLATFORM=offscreen ./bench/admin_users_bench [counted rounds, 15 if not given]
+
+#include "config/themes/visual_theme.h"
+#include "data/models/action_permission.h"
+#include "data/models/role.h"
+#include "data/models/user.h"
+#include "data/providers/admin_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
+#include "presentation/pages/admin/admin_users_view.h"
+#include "test_server.h"
+#include "utils/local_time_zone.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using testserver::Json;
+
+namespace {
+constexpr int benchTenant = 3;
+constexpr int rowCount = 50;
+constexpr int defaultRounds = 15;
+
+Json benchRow(int id, Json keys)
+{
+    keys["id"] = id;
+    keys["id_client"] = benchTenant;
+    keys["is_deleted"] = id % 10 == 0 ? 1 : 0;
+    keys["create_date"] = "2025-02-03 09:00:00";
+    keys["update_date"] = "2025-02-04 10:00:00";
+    keys["userid_create"] = 1;
+    return keys;
+}
+
+std::string envelope(Json rows)
+{
+    return Json {
+        { "type", "objects" }, { "success", true }, { "message", "" }, { "data", std::move(rows) }
+    }.dump();
+}
+
+Json roleRows()
+{
+    Json rows = Json::array();
+    for (int id = 1; id <= rowCount; ++id)
+        rows.push_back(benchRow(id,
+            { { "name", id == 1 ? std::string("Admin") : "Rôle " + std::to_string(id) },
+                { "description", "Les droits du rôle " + std::to_string(id) },
+                { "rights", Json::array({ "menu.general", "menu.agenda" }) } }));
+    return rows;
+}
+
+Json userRows(const Json& roles)
+{
+    Json rows = Json::array();
+    for (int id = 1; id <= rowCount; ++id)
+        rows.push_back(benchRow(id,
+            { { "key", "utilisateur" + std::to_string(id) },
+                { "value", "u" + std::to_string(id) + "@exemple.fr" },
+                { "start_date", "2025-01-01" }, { "end_date", "2026-01-01" },
+                { "start_time", "08:00" }, { "end_time", "18:00" },
+                { "days", "Monday,Tuesday,Wednesday,Thursday,Friday" },
+                { "last_connexion_date", "2025-06-01 08:30:00" },
+                { "roles", Json::array({ id, id % rowCount + 1 }) },
+                { "lstRoles", Json::array({ roles[id - 1], roles[id % rowCount] }) } }));
+    return rows;
+}
+
+Json actionRows()
+{
+    Json rows = Json::array();
+    for (int id = 1; id <= rowCount; ++id)
+        rows.push_back(benchRow(id,
+            { { "action", "action." + std::to_string(id) },
+                { "description", "Droit " + std::to_string(id) } }));
+    return rows;
+}
+
+template<typename T, typename Read> QList<T> readRows(const std::string& bytes, Read read)
+{
+    QList<T> rows;
+    for (const Json& row : Json::parse(bytes).at("data"))
+        rows.append(read(row));
+    return rows;
+}
+
+void layOutAndPaint(QWidget* window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window->repaint();
+}
+
+void report(const char* label, std::vector<double> millis)
+{
+    std::sort(millis.begin(), millis.end());
+    std::printf("%-44s best %6.2f ms   median %6.2f ms   worst %6.2f ms   (%zu runs)\n", label,
+        millis.front(), millis[millis.size() / 2], millis.back(), millis.size());
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    pinLocalTimeZone();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
+    visualThemeFor(AppTheme::dark).apply(app);
+    const Json roles = roleRows();
+    const std::string usersReply = envelope(userRows(roles));
+    const std::string rolesReply = envelope(roles);
+    const std::string actionsReply = envelope(actionRows());
+
+    // The screen's own first load goes to a server that holds nothing; the measured rounds hand
+    // the replies to the holders directly.
+    testserver::TestServerOptions options;
+    options.passwordKey = "abcdefghijklmnop";
+    testserver::TestServer server(options);
+    server.start();
+    AppContainer container;
+    setAppContainerRef(&container);
+    SettingsState2 settings;
+    settings.appSettings = AppSettings(AppTheme::dark,
+        OrderedTextMap { { "api.baseUrl", QString::fromStdString(server.baseUrl()) } });
+    container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+    container.authNotifierProvider()->setState(
+        QString::fromStdString(server.sessions().open(benchTenant, 1)));
+    const User administrator = User::fromJson(Json::parse(usersReply).at("data").at(0));
+    container.signedInSession()->setConnectedUser(administrator);
+    container.signedInSession()->setClientId(benchTenant);
+
+    QWidget window;
+    window.resize(1200, 900);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("the window was not shown\n");
+    AdminUsersView view(&container, &window);
+    view.setGeometry(window.rect());
+    view.show();
+    if (!QTest::qWaitFor([&view] { return !view.isLoading(); }, 5000))
+        std::printf("the screen did not load\n");
+
+    AdminProviders* admin = container.administration();
+    std::vector<double> painted;
+    for (int round = 0; round <= rounds; ++round) {
+        admin->adminUsersProvider()->setState(AsyncValue<QList<User>>::loading());
+        admin->adminRolesProvider()->setState(AsyncValue<QList<Role>>::loading());
+        admin->adminPermissionsProvider()->setState(AsyncValue<QList<ActionPermission>>::loading());
+        layOutAndPaint(&window);
+        QElapsedTimer timer;
+        timer.start();
+        admin->adminUsersProvider()->setState(AsyncValue<QList<User>>::data(
+            readRows<User>(usersReply, [](const Json& row) { return User::fromJson(row); })));
+        admin->adminRolesProvider()->setState(AsyncValue<QList<Role>>::data(
+            readRows<Role>(rolesReply, [](const Json& row) { return Role::fromJson(row); })));
+        admin->adminPermissionsProvider()->setState(
+            AsyncValue<QList<ActionPermission>>::data(readRows<ActionPermission>(
+                actionsReply, [](const Json& row) { return ActionPermission::fromJson(row); })));
+        layOutAndPaint(&window);
+        painted.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (round == 0)
+            painted.clear();
+    }
+    report("replies → users screen built, laid out, painted", painted);
+    std::printf(
+        "replies: %zu + %zu + %zu bytes; %d users, %d roles, %d actions (1 in 10 deleted)\n",
+        usersReply.size(), rolesReply.size(), actionsReply.size(), rowCount, rowCount, rowCount);
+    setAppContainerRef(nullptr);
+    return 0;
+}

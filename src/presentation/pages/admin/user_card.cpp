@@ -1,0 +1,99 @@
+#include "presentation/pages/admin/user_card.h"
+
+#include "config/themes/fixed_palette.h"
+#include "data/providers/admin_frame_rules.h"
+#include "presentation/kit/elided_label.h"
+#include "presentation/pages/admin/user_editor_rules.h"
+#include "utils/helper.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QString dayOrQuestion(const std::optional<QDateTime>& date)
+{
+    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("?");
+}
+} // namespace
+
+UserCard::UserCard(const User& user, QWidget* parent)
+    : AdminCard(
+        AppIcon::Glyph::person, user.key, AdminFrameRules::isDeleted(user.isDeleted), 0.7, parent)
+{
+    if (user.isAdmin()) {
+        auto* shield = new QLabel(this);
+        shield->setPixmap(AppIcon::pixmap(
+            AppIcon::Glyph::adminPanel, 20, FixedPalette::amber(), devicePixelRatioF()));
+        shield->setToolTip(QStringLiteral("Administrateur"));
+        shield->setAccessibleName(shield->toolTip());
+        header()->addWidget(shield);
+    }
+    _addInfoRow(QStringLiteral("Dernière connexion :"),
+        user.lastConnexionDate
+            ? user.lastConnexionDate->toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+            : QStringLiteral("Jamais"));
+    _addInfoRow(QStringLiteral("Validité compte :"),
+        dayOrQuestion(user.startDate) + QStringLiteral(" au ") + dayOrQuestion(user.endDate));
+    _addInfoRow(QStringLiteral("Heures autorisées :"),
+        user.startTime.value_or(QStringLiteral("--:--")) + QStringLiteral(" - ")
+            + user.endTime.value_or(QStringLiteral("--:--")));
+    _addInfoRow(QStringLiteral("Jours autorisés :"),
+        UserEditorRules::formatDays(user.days, &Helper::getTraduction), true);
+    _addRoleChips(user);
+    AdminRowActions actions;
+    actions.systemRow = AdminFrameRules::isSystemRow(user.idClient);
+    actions.restoreToolTip = QStringLiteral("Restaurer l'utilisateur");
+    addRowActions(actions);
+}
+
+QString UserCard::infoText(const QString& label) const
+{
+    for (const auto& [shownLabel, value] : m_infos) {
+        if (shownLabel == label)
+            return value;
+    }
+    return QString();
+}
+
+void UserCard::_addInfoRow(const QString& label, const QString& value, bool wrap)
+{
+    m_infos.append({ label, value });
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    QLabel* caption = plainTextLabel(label, this);
+    caption->setProperty("textStyle", QStringLiteral("caption"));
+    row->addWidget(caption);
+    if (wrap) {
+        body()->addLayout(row);
+        QLabel* text = plainTextLabel(value, this);
+        text->setWordWrap(true);
+        body()->addWidget(text);
+        return;
+    }
+    auto* text = new ElidedLabel(this);
+    text->setText(value);
+    showAsPlainText(text);
+    row->addWidget(text, 1);
+    body()->addLayout(row);
+}
+
+void UserCard::_addRoleChips(const User& user)
+{
+    const QList<Role> roles = user.lstRoles.value_or(QList<Role>());
+    if (roles.isEmpty())
+        return;
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(4);
+    for (const Role& role : roles) {
+        QLabel* chip = plainTextLabel(role.name, this);
+        chip->setFrameShape(QFrame::StyledPanel);
+        chip->setContentsMargins(6, 1, 6, 1);
+        chip->setProperty("textStyle", QStringLiteral("caption"));
+        chips->addWidget(chip);
+    }
+    chips->addStretch();
+    body()->addLayout(chips);
+}

@@ -1,0 +1,129 @@
+#include "presentation/widgets/admin_frame/admin_card.h"
+
+#include "config/themes/fixed_palette.h"
+#include "presentation/kit/elided_label.h"
+#include "utils/widgets/plain_text.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+AdminCard::AdminCard(
+    AppIcon::Glyph glyph, const QString& name, bool deleted, qreal deletedOpacity, QWidget* parent)
+    : QFrame(parent)
+    , m_deleted(deleted)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    QPalette look = palette();
+    const QColor base = look.color(QPalette::Window);
+    QColor tint = deleted ? FixedPalette::red() : look.color(QPalette::WindowText);
+    tint.setAlphaF(deleted ? 0.16f : 0.04f);
+    QColor fill = base;
+    const float mix = static_cast<float>(tint.alphaF());
+    fill.setRgbF(base.redF() * (1 - mix) + tint.redF() * mix,
+        base.greenF() * (1 - mix) + tint.greenF() * mix,
+        base.blueF() * (1 - mix) + tint.blueF() * mix);
+    look.setColor(QPalette::Window, fill);
+    setPalette(look);
+    if (deleted) {
+        auto* faded = new QGraphicsOpacityEffect(this);
+        faded->setOpacity(deletedOpacity);
+        setGraphicsEffect(faded);
+    }
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 10);
+    column->setSpacing(6);
+    m_header = new QHBoxLayout;
+    m_header->setSpacing(8);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(
+        AppIcon::pixmap(glyph, 22, palette().color(QPalette::WindowText), devicePixelRatioF()));
+    m_header->addWidget(icon);
+    m_name = new ElidedLabel(this);
+    m_name->setText(name);
+    showAsPlainText(m_name);
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    bold.setStrikeOut(deleted);
+    m_name->setFont(bold);
+    m_header->addWidget(m_name, 1);
+    if (deleted) {
+        QLabel* mark = plainTextLabel(QStringLiteral("SUPPRIMÉ"), this);
+        QPalette red = mark->palette();
+        red.setColor(QPalette::WindowText, FixedPalette::red());
+        mark->setPalette(red);
+        QFont small = mark->font();
+        small.setBold(true);
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        mark->setFont(small);
+        m_header->addWidget(mark);
+    }
+    column->addLayout(m_header);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    column->addWidget(divider);
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(4);
+    column->addLayout(m_body);
+    column->addStretch();
+    m_actions = new QHBoxLayout;
+    m_actions->addStretch();
+    column->addLayout(m_actions);
+}
+
+void AdminCard::addRowActions(const AdminRowActions& actions)
+{
+    if (actions.systemRow) {
+        showSystemLock();
+        return;
+    }
+    if (m_deleted) {
+        connect(addAction(AppIcon::Glyph::restore, actions.restoreToolTip, FixedPalette::green()),
+            &QToolButton::clicked, this, &AdminCard::restoreRequested);
+        return;
+    }
+    connect(addAction(AppIcon::Glyph::edit, QStringLiteral("Modifier"),
+                palette().color(QPalette::WindowText)),
+        &QToolButton::clicked, this, &AdminCard::editRequested);
+    if (actions.deletable)
+        connect(
+            addAction(AppIcon::Glyph::deleteBin, QStringLiteral("Supprimer"), FixedPalette::red()),
+            &QToolButton::clicked, this, &AdminCard::deleteRequested);
+}
+
+QToolButton* AdminCard::addAction(AppIcon::Glyph glyph, const QString& toolTip, const QColor& color)
+{
+    auto* button = new QToolButton(this);
+    button->setIcon(AppIcon::icon(glyph, color));
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(true);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    m_actions->addWidget(button);
+    return button;
+}
+
+QLabel* AdminCard::showSystemLock()
+{
+    auto* lock = new QLabel(this);
+    lock->setPixmap(
+        AppIcon::pixmap(AppIcon::Glyph::lock, 20, FixedPalette::grey(), devicePixelRatioF()));
+    lock->setToolTip(QStringLiteral("Donnée système (non modifiable)"));
+    lock->setAccessibleName(lock->toolTip());
+    m_actions->addWidget(lock);
+    return lock;
+}
+
+QToolButton* AdminCard::action(const QString& toolTip) const
+{
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (button->toolTip() == toolTip)
+            return button;
+    }
+    return nullptr;
+}

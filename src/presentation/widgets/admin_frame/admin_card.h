@@ -1,0 +1,61 @@
+#pragma once
+
+#include "presentation/kit/app_icon.h"
+
+#include <QFrame>
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+// Which buttons a row's card offers.
+struct AdminRowActions
+{
+    // A shared row of the whole installation: only the lock, never a button.
+    bool systemRow = false;
+    // Whether a row that is not deleted offers the delete button.
+    bool deletable = true;
+    QString restoreToolTip = QStringLiteral("Restaurer");
+};
+
+// The card of one row of an administration grid: an icon and the row's name in bold over a
+// divider, the lines that the screen adds, and at the bottom right the row's buttons. A deleted
+// row's card is tinted red, drawn faded, shows its name struck through and the mark "SUPPRIMÉ".
+class AdminCard : public QFrame
+{
+    Q_OBJECT
+public:
+    AdminCard(AppIcon::Glyph glyph, const QString& name, bool deleted, qreal deletedOpacity,
+        QWidget* parent = nullptr);
+
+    bool isDeleted() const { return m_deleted; }
+    QLabel* nameLabel() const { return m_name; }
+    // The header line, for marks after the name.
+    QHBoxLayout* header() const { return m_header; }
+    // Where the screen adds the card's lines.
+    QVBoxLayout* body() const { return m_body; }
+
+    // The row's buttons at the bottom right: the lock for a system row; "Restaurer" for a deleted
+    // row; "Modifier" and (when deletable) "Supprimer" otherwise. They emit the signals below.
+    void addRowActions(const AdminRowActions& actions);
+    // Adds a button at the bottom right, after those added before.
+    QToolButton* addAction(AppIcon::Glyph glyph, const QString& toolTip, const QColor& color);
+    // In place of buttons: the lock of a shared system row.
+    QLabel* showSystemLock();
+    // The button whose tooltip is `toolTip`, or null.
+    QToolButton* action(const QString& toolTip) const;
+
+signals:
+    void editRequested();
+    void deleteRequested();
+    void restoreRequested();
+
+private:
+    bool m_deleted;
+    QLabel* m_name;
+    QHBoxLayout* m_header;
+    QVBoxLayout* m_body;
+    QHBoxLayout* m_actions;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+#include <QCoro/QCoroTask>
+
+class AppContainer;
+class QPushButton;
+class QVBoxLayout;
+
+// The modal editor of one administration row: its fields in a box of fixed width that scrolls
+// when they do not fit, then "Annuler" (closes, saves nothing) and "Enregistrer" (the subclass's
+// checks and save; the editor closes only when the save succeeded, and keeps everything typed
+// otherwise). Further presses of "Enregistrer" are ignored while a save is on its way.
+class AdminEditorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    AdminEditorDialog(AppContainer* container, const QString& title, int width, int height,
+        QWidget* parent = nullptr);
+
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    bool isSaving() const { return m_saving; }
+
+protected:
+    // Where the subclass puts its fields.
+    QVBoxLayout* fields() const { return m_fields; }
+    AppContainer* container() const { return m_container; }
+    // Checks and saves; answers whether the row was saved. A failure it throws is reported.
+    virtual QCoro::Task<bool> save() = 0;
+
+private:
+    QCoro::Task<> _saveAndClose();
+
+    AppContainer* m_container;
+    QVBoxLayout* m_fields;
+    QPushButton* m_save;
+    QPushButton* m_cancel;
+    bool m_saving = false;
+};

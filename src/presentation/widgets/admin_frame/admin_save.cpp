@@ -1,0 +1,59 @@
+#include "presentation/widgets/admin_frame/admin_save.h"
+
+#include "data/models/response.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/app_container.h"
+#include "data/providers/session_notifier.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
+#include "data/services/detached_task.h"
+#include "utils/helper.h"
+
+#include <QPointer>
+
+namespace {
+QCoro::Task<> runReported(QPointer<AppContainer> container, QCoro::Task<> handler, QString context)
+{
+    QString failure;
+    try {
+        co_await std::move(handler);
+    } catch (const std::exception& error) {
+        failure = exceptionText(error);
+    }
+    if (!failure.isEmpty() && container)
+        AdminSave::reportFailure(container, context, failure);
+}
+} // namespace
+
+namespace AdminSave {
+
+QCoro::Task<bool> save(AppContainer* container, Json map, QString table)
+{
+    const int tenant = container->signedInSession()->clientId();
+    ApiService* api = container->apiServiceProvider();
+    const Response reply = co_await api->saveMap(std::move(map), tenant, table);
+    if (!reply.success) {
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur à la sauvegarde !"));
+        co_return false;
+    }
+    co_return true;
+}
+
+void reportFailure(AppContainer* container, const QString& context, const QString& failure)
+{
+    AppLogger::error(context + QStringLiteral(": ") + failure);
+    if (failure.contains(QLatin1String("401")))
+        container->sessionProvider()->triggerWarning();
+    else
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur : ") + failure);
+}
+
+void run(AppContainer* container, QCoro::Task<> handler, const QString& context)
+{
+    runDetached(
+        runReported(QPointer<AppContainer>(container), std::move(handler), context), context);
+}
+
+} // namespace AdminSave

@@ -1,0 +1,354 @@
+#include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
+
+#include "data/models/response.h"
+#include "data/models/user.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
+#include "data/services/detached_task.h"
+#include "generated/s.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/kit/date_picker_dialog.h"
+#include "presentation/kit/dialog_outcome.h"
+#include "presentation/widgets/record_tabs/cases/case_labels.h"
+#include "presentation/widgets/record_tabs/cases/note_html.h"
+#include "presentation/widgets/record_tabs/cases/note_toolbar.h"
+#include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
+#include "utils/helper.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+const QString noteDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QLabel* editorFieldError(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xE5, 0x39, 0x35));
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
+
+QWidget* editorLabelled(const QString& caption, QWidget* field, QLabel* error, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* label = new QLabel(caption, box);
+    label->setBuddy(field);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    if (error)
+        layout->addWidget(error);
+    layout->addStretch();
+    return box;
+}
+
+bool editorBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Asks an hour and minute, starting on `time`; none when cancelled.
+QCoro::Task<std::optional<QTime>> pickNoteTime(QWidget* parent, QTime time)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(QStringLiteral("Heure"));
+    auto* layout = new QVBoxLayout(dialog);
+    const QPointer<QTimeEdit> editor(new QTimeEdit(time, dialog));
+    editor->setDisplayFormat(QStringLiteral("HH:mm"));
+    layout->addWidget(editor);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    const int result = co_await openAndAwaitResult(dialog);
+    if (result != QDialog::Accepted || !editor)
+        co_return std::nullopt;
+    co_return editor->time();
+}
+} // namespace
+
+CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const CaseHistory& line,
+    const Case& record, QWidget* parent, const QDateTime& now)
+    : QDialog(parent)
+    , m_container(container)
+    , m_line(line)
+    , m_caseState(record.state)
+    , m_title(new QLineEdit(record.description.value_or(QString()), this))
+    , m_titleError(editorFieldError(QStringLiteral("Le titre est requis"), this))
+    , m_state(new QComboBox(this))
+    , m_priority(new QComboBox(this))
+    , m_dateButton(new QPushButton(this))
+    , m_subject(new QLineEdit(line.description.value_or(QString()), this))
+    , m_subjectError(editorFieldError(QStringLiteral("La description est requise"), this))
+    , m_templateStack(new QStackedWidget(this))
+    , m_templateBox(new QComboBox(this))
+    , m_noTemplate(new QLabel(QStringLiteral("Aucun modèle"), this))
+    , m_note(new QTextEdit(this))
+    , m_saveTemplate(new QPushButton(QStringLiteral("Enregistrer comme modèle"), this))
+    , m_save(new QPushButton(QStringLiteral("Enregistrer"), this))
+{
+    setWindowTitle(QStringLiteral("Édition de la note"));
+    if (parent && parent->window())
+        resize(parent->window()->size() * 0.8);
+
+    const S* texts = S::of();
+    for (const QString& key : CaseLabels::stateKeys())
+        m_state->addItem(CaseLabels::stateLabel(key, texts), key);
+    const qsizetype stateIndex = CaseLabels::stateKeys().indexOf(record.state.value_or(QString()));
+    m_state->setCurrentIndex(stateIndex < 0 ? 0 : int(stateIndex));
+    connect(m_state, &QComboBox::activated, this, [this] { m_stateChosen = true; });
+    for (const QString& key : CaseLabels::priorityKeys())
+        m_priority->addItem(CaseLabels::priorityLabel(key, texts), key);
+    const qsizetype priorityIndex
+        = CaseLabels::priorityKeys().indexOf(record.priority.value_or(QStringLiteral("normal")));
+    m_priority->setCurrentIndex(priorityIndex < 0 ? 0 : int(priorityIndex));
+
+    const QString stored = NoteHtml::decode(line.note);
+    if (!stored.isEmpty())
+        m_note->setHtml(stored);
+    m_note->setAcceptRichText(true);
+    m_selectedDate = line.date ? PureHelper::parseDate(*line.date).value_or(now) : now;
+    _showDate();
+
+    m_templateBox->setPlaceholderText(QStringLiteral("Utiliser un modèle"));
+    m_templateBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_templateBox->setMinimumContentsLength(16);
+    m_noTemplate->setEnabled(false);
+    m_templateStack->addWidget(m_noTemplate);
+    m_templateStack->addWidget(m_templateBox);
+    connect(m_templateBox, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_templates.size())
+            applyTemplate(m_templates.at(index));
+        m_templateBox->setCurrentIndex(-1);
+    });
+
+    // Layout: heading, title row, date-subject-template row, toolbar, editor, actions.
+    auto* heading = new QLabel(QStringLiteral("Édition de la note"), this);
+    QFont headingFont = heading->font();
+    headingFont.setPointSize(15);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(16);
+    titleRow->addWidget(
+        editorLabelled(QStringLiteral("Titre de la note"), m_title, m_titleError, this), 2);
+    titleRow->addWidget(editorLabelled(QStringLiteral("État"), m_state, nullptr, this), 1);
+    titleRow->addWidget(editorLabelled(QStringLiteral("Priorité"), m_priority, nullptr, this), 1);
+
+    m_dateButton->setIcon(AppIcon::icon(AppIcon::Glyph::calendarMonth, Qt::white, 18));
+    m_dateButton->setFixedWidth(280);
+    auto* templateGroup = new QWidget(this);
+    auto* templateLayout = new QHBoxLayout(templateGroup);
+    templateLayout->setContentsMargins(0, 0, 0, 0);
+    auto* star = new QLabel(QStringLiteral("★"), templateGroup);
+    templateLayout->addWidget(star);
+    templateLayout->addWidget(m_templateStack, 1);
+    auto* secondRow = new QHBoxLayout;
+    secondRow->setSpacing(16);
+    secondRow->addWidget(
+        editorLabelled(QStringLiteral("Date et Heure"), m_dateButton, nullptr, this));
+    secondRow->addWidget(
+        editorLabelled(QStringLiteral("Description / Sujet"), m_subject, m_subjectError, this), 2);
+    secondRow->addWidget(
+        editorLabelled(QStringLiteral("Modèle de note"), templateGroup, nullptr, this), 1);
+
+    auto* toolbar = new NoteToolbar(m_note, this);
+    auto* thin = new QFrame(this);
+    thin->setFrameShape(QFrame::HLine);
+
+    m_saveTemplate->setFlat(true);
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    m_save->setDefault(true);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(m_saveTemplate);
+    actions->addStretch();
+    actions->addWidget(cancel);
+    actions->addWidget(m_save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(divider);
+    layout->addSpacing(10);
+    layout->addLayout(titleRow);
+    layout->addSpacing(10);
+    layout->addLayout(secondRow);
+    layout->addSpacing(16);
+    layout->addWidget(toolbar);
+    layout->addWidget(thin);
+    layout->addWidget(m_note, 1);
+    layout->addSpacing(16);
+    layout->addLayout(actions);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &CaseHistoryEditorDialog::triggerSave);
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    saveKey->setContext(Qt::WindowShortcut);
+    connect(saveKey, &QShortcut::activated, this, &CaseHistoryEditorDialog::triggerSave);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] {
+        runDetached(_pickDateTime(), QStringLiteral("CaseHistoryEditorDialog::_pickDateTime"));
+    });
+    connect(m_saveTemplate, &QPushButton::clicked, this, [this] {
+        runDetached(saveAsTemplate(), QStringLiteral("CaseHistoryEditorDialog::saveAsTemplate"));
+    });
+    _showTemplates();
+    runDetached(loadNoteTemplates(), QStringLiteral("CaseHistoryEditorDialog::loadNoteTemplates"));
+    m_title->setFocus();
+}
+
+CaseHistoryEdit CaseHistoryEditorDialog::edit() const
+{
+    CaseHistoryEdit edit;
+    edit.line = m_line.copyWith({ .date = m_selectedDate.toString(noteDateFormat),
+        .description = m_subject->text(),
+        .note = NoteHtml::encode(NoteHtml::bodyFragment(*m_note->document())),
+        .updateDate = QDateTime::currentDateTime() });
+    edit.title = m_title->text();
+    if (m_caseState || m_stateChosen)
+        edit.state = m_state->currentData().toString();
+    edit.priority = m_priority->currentData().toString();
+    return edit;
+}
+
+void CaseHistoryEditorDialog::triggerSave()
+{
+    const bool titleBlank = editorBlank(m_title->text());
+    const bool subjectBlank = editorBlank(m_subject->text());
+    m_titleError->setVisible(titleBlank);
+    m_subjectError->setVisible(subjectBlank);
+    if (titleBlank || subjectBlank)
+        return;
+    accept();
+}
+
+void CaseHistoryEditorDialog::applyTemplate(const ServerSetting& noteTemplate)
+{
+    try {
+        m_note->setHtml(NoteHtml::decode(noteTemplate.text));
+        QTextCursor cursor = m_note->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        m_note->setTextCursor(cursor);
+        m_note->setFocus();
+        Helper::showToaster(ToasterColor::green,
+            QStringLiteral("Modèle '") + noteTemplate.name.value_or(QString())
+                + QStringLiteral("' appliqué."));
+    } catch (const std::exception& error) {
+        AppLogger::error(
+            QStringLiteral("Erreur lors de l'application du modèle: ") + exceptionText(error));
+        Helper::showToaster(ToasterColor::red,
+            QStringLiteral("Erreur application modèle: ") + exceptionText(error));
+    }
+}
+
+QCoro::Task<> CaseHistoryEditorDialog::loadNoteTemplates()
+{
+    const QPointer<CaseHistoryEditorDialog> self(this);
+    ApiService* api = m_container->apiServiceProvider();
+    // Only the tenant's own templates, not those that other tenants keep in the same table.
+    QString condition = QStringLiteral("id_client = ")
+        + QString::number(m_container->signedInSession()->connectedUser().idClient)
+        + QStringLiteral(" AND resource='case' AND is_deleted=0");
+    try {
+        QList<ServerSetting> templates = co_await api->getListObject<ServerSetting>(
+            QStringLiteral("public.settings"), std::move(condition), &ServerSetting::fromJson);
+        if (!self)
+            co_return;
+        self->m_templates = std::move(templates);
+        self->_showTemplates();
+    } catch (const std::exception& error) {
+        const QString text = exceptionText(error);
+        AppLogger::error(QStringLiteral("Erreur lors du chargement des modèles de note: ") + text);
+        if (self)
+            Helper::showToaster(
+                ToasterColor::red, QStringLiteral("Erreur chargement modèles: ") + text);
+    }
+}
+
+QCoro::Task<> CaseHistoryEditorDialog::saveAsTemplate()
+{
+    const QPointer<CaseHistoryEditorDialog> self(this);
+    const QPointer<TemplateNameDialog> ask(new TemplateNameDialog(this));
+    const int result = co_await openAndAwaitResult(ask);
+    if (!self || !ask || result != QDialog::Accepted)
+        co_return;
+    const QString name = ask->name().trimmed();
+    if (name.isEmpty())
+        co_return;
+    AppContainer* container = m_container;
+    const User& user = container->signedInSession()->connectedUser();
+    const QString html = NoteHtml::bodyFragment(*m_note->document());
+    ServerSetting row(0, user.idClient, user.id, QStringLiteral("case"), html);
+    row.idResource = user.id;
+    row.resourceName = user.key;
+    row.name = name;
+    row.bytes = NoteHtml::encode(html).toUtf8();
+    row.isDeleted = 0;
+    row.isnotModifiable = 0;
+    row.createDate.reset();
+    row.updateDate.reset();
+    row.useridCreate.reset();
+    bool saved = false;
+    try {
+        const Response response = co_await container->apiServiceProvider()->saveObject(row);
+        saved = response.success;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur sauvegarde modèle: ") + exceptionText(error));
+    }
+    if (!saved)
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde modèle"));
+    if (self)
+        co_await self->loadNoteTemplates();
+}
+
+QCoro::Task<> CaseHistoryEditorDialog::_pickDateTime()
+{
+    const QPointer<CaseHistoryEditorDialog> self(this);
+    const QDateTime current = m_selectedDate;
+    const std::optional<QDate> day
+        = co_await pickDate(this, QDate(2000, 1, 1), QDate(2100, 1, 1), current.date());
+    if (!self || !day)
+        co_return;
+    const std::optional<QTime> time = co_await pickNoteTime(this, current.time());
+    if (!self || !time)
+        co_return;
+    self->m_selectedDate = QDateTime(*day, QTime(time->hour(), time->minute()));
+    self->_showDate();
+}
+
+void CaseHistoryEditorDialog::_showTemplates()
+{
+    m_templateBox->clear();
+    for (const ServerSetting& noteTemplate : m_templates)
+        m_templateBox->addItem(noteTemplate.name.value_or(QStringLiteral("Sans nom")));
+    m_templateBox->setCurrentIndex(-1);
+    m_templateStack->setCurrentWidget(
+        m_templates.isEmpty() ? static_cast<QWidget*>(m_noTemplate) : m_templateBox);
+}
+
+void CaseHistoryEditorDialog::_showDate()
+{
+    m_dateButton->setText(m_selectedDate.toString(noteDateFormat));
+}

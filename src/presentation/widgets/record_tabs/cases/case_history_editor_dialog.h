@@ -1,0 +1,98 @@
+#pragma once
+
+#include "data/models/case.h"
+#include "data/models/server_setting.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class AppContainer;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+
+// What the note editor hands back when the user saves: the edited line, the case's title as
+// typed, the state (none when the case had none and none was chosen) and the priority.
+struct CaseHistoryEdit
+{
+    CaseHistory line;
+    QString title;
+    std::optional<QString> state;
+    QString priority;
+};
+
+// The modal editor of one line of a case with its case's title, state and priority. It saves
+// nothing of the line: "Enregistrer" (or Control+S) checks the title and the subject, then
+// accepts, and edit() answers what the case tab is to save. It keeps the tenant's note templates:
+// applies one to the note, or saves the note as a new one.
+class CaseHistoryEditorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Loads the templates at once, without waiting; `now` is the date of a line without one.
+    CaseHistoryEditorDialog(AppContainer* container, const CaseHistory& line, const Case& record,
+        QWidget* parent = nullptr, const QDateTime& now = QDateTime::currentDateTime());
+
+    // The line and case fields as they stand, once accepted.
+    CaseHistoryEdit edit() const;
+
+    // Checks the two fields and, when both are filled, accepts (the save).
+    void triggerSave();
+    // Replaces the note by the template's HTML; the title, subject, date, state and priority
+    // stay.
+    void applyTemplate(const ServerSetting& noteTemplate);
+    // Asks a name and saves the note as a template of the tenant, then lists the templates again.
+    QCoro::Task<> saveAsTemplate();
+    // Lists the tenant's templates again.
+    QCoro::Task<> loadNoteTemplates();
+
+    const QList<ServerSetting>& templates() const { return m_templates; }
+    QDateTime selectedDate() const { return m_selectedDate; }
+
+    QLineEdit* titleField() const { return m_title; }
+    QLineEdit* subjectField() const { return m_subject; }
+    QLabel* titleError() const { return m_titleError; }
+    QLabel* subjectError() const { return m_subjectError; }
+    QComboBox* stateBox() const { return m_state; }
+    QComboBox* priorityBox() const { return m_priority; }
+    QComboBox* templateBox() const { return m_templateBox; }
+    QLabel* noTemplateLabel() const { return m_noTemplate; }
+    QPushButton* dateButton() const { return m_dateButton; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* saveTemplateButton() const { return m_saveTemplate; }
+    QTextEdit* noteEditor() const { return m_note; }
+
+private:
+    QCoro::Task<> _pickDateTime();
+    void _showTemplates();
+    void _showDate();
+
+    AppContainer* m_container;
+    CaseHistory m_line;
+    std::optional<QString> m_caseState;
+    bool m_stateChosen = false;
+    QDateTime m_selectedDate;
+    QList<ServerSetting> m_templates;
+
+    QLineEdit* m_title;
+    QLabel* m_titleError;
+    QComboBox* m_state;
+    QComboBox* m_priority;
+    QPushButton* m_dateButton;
+    QLineEdit* m_subject;
+    QLabel* m_subjectError;
+    QStackedWidget* m_templateStack;
+    QComboBox* m_templateBox;
+    QLabel* m_noTemplate;
+    QTextEdit* m_note;
+    QPushButton* m_saveTemplate;
+    QPushButton* m_save;
+};

@@ -1,0 +1,135 @@
+#include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
+
+#include "config/themes/fixed_palette.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/widgets/record_tabs/cases/case_line_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton* linesPaneButton(const QIcon& icon, const QString& toolTip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QLabel* linesPaneDimLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette dim = label->palette();
+    dim.setColor(QPalette::WindowText, FixedPalette::white(54));
+    label->setPalette(dim);
+    return label;
+}
+} // namespace
+
+CaseLinesPane::CaseLinesPane(QWidget* parent)
+    : QScrollArea(parent)
+    , m_none(linesPaneDimLabel(
+          QStringLiteral("Sélectionnez ou créez une note pour voir les détails"), this))
+    , m_content(new QWidget(this))
+    , m_description(new QLabel(m_content))
+    , m_addLine(new QToolButton(m_content))
+    , m_export(linesPaneButton(AppIcon::icon(AppIcon::Glyph::pdf, FixedPalette::orange()),
+          QStringLiteral("Exporter cette note"), m_content))
+    , m_delete(linesPaneButton(AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent()),
+          QStringLiteral("Supprimer la note"), m_content))
+    , m_noLines(
+          linesPaneDimLabel(QStringLiteral("Aucune note détaillée pour ce dossier."), m_content))
+    , m_linesBox(new QWidget(m_content))
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    // The cards wrap their text to the pane's width.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_addLine->setText(QStringLiteral("+"));
+    m_addLine->setToolTip(QStringLiteral("Nouvelle histoire de la note"));
+    m_addLine->setAccessibleName(QStringLiteral("Nouvelle histoire de la note"));
+    m_addLine->setAutoRaise(true);
+    QFont plus = m_addLine->font();
+    plus.setPointSizeF(plus.pointSizeF() * 1.6);
+    plus.setBold(true);
+    m_addLine->setFont(plus);
+
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setWordWrap(true);
+    QFont large = m_description->font();
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    m_description->setFont(large);
+    auto* heading = new QLabel(QStringLiteral("HISTORIQUE / NOTES DÉTAILLÉES"), m_content);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    QPalette blue = heading->palette();
+    blue.setColor(QPalette::WindowText, FixedPalette::blueAccent());
+    heading->setPalette(blue);
+    auto* divider = new QFrame(m_content);
+    divider->setFrameShape(QFrame::HLine);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_description, 1);
+    top->addWidget(m_addLine);
+    top->addWidget(m_export);
+    top->addWidget(m_delete);
+    auto* lines = new QVBoxLayout(m_linesBox);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(10);
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addLayout(top);
+    layout->addSpacing(10);
+    layout->addWidget(heading);
+    layout->addWidget(divider);
+    layout->addWidget(m_noLines);
+    layout->addWidget(m_linesBox);
+    layout->addStretch();
+    m_content->hide();
+    setWidget(m_none);
+
+    connect(m_addLine, &QToolButton::clicked, this, &CaseLinesPane::addLineRequested);
+    connect(m_export, &QToolButton::clicked, this, &CaseLinesPane::exportRequested);
+    connect(m_delete, &QToolButton::clicked, this, &CaseLinesPane::deleteRequested);
+}
+
+void CaseLinesPane::setCase(const std::optional<Case>& record)
+{
+    if (!record) {
+        if (widget() != m_none) {
+            takeWidget();
+            setWidget(m_none);
+        }
+        return;
+    }
+    if (widget() != m_content) {
+        takeWidget();
+        m_none->hide();
+        setWidget(m_content);
+        m_content->show();
+    }
+    m_description->setText(record->description.value_or(QString()).isEmpty()
+            ? QStringLiteral("Pas de description")
+            : *record->description);
+    // The cards may be inside the click that led here: they go once it has returned.
+    for (CaseLineCard* card : std::as_const(m_cards)) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+    for (const CaseHistory& line : record->lstCaseHistory) {
+        auto* card = new CaseLineCard(line, m_linesBox);
+        connect(card, &CaseLineCard::editRequested, this, &CaseLinesPane::editLineRequested);
+        connect(card, &CaseLineCard::deleteRequested, this, &CaseLinesPane::deleteLineRequested);
+        m_linesBox->layout()->addWidget(card);
+        m_cards.append(card);
+    }
+    m_noLines->setVisible(m_cards.isEmpty());
+}

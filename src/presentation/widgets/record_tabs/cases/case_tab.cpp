@@ -1,0 +1,600 @@
+#include "presentation/widgets/record_tabs/cases/case_tab.h"
+
+#include "config/themes/fixed_palette.h"
+#include "data/models/entity.h"
+#include "data/models/reference_data.h"
+#include "data/models/response.h"
+#include "data/models/save_reply_id.h"
+#include "data/models/user.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/app_container.h"
+#include "data/providers/busy_guard.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/signed_in_session.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
+#include "data/services/detached_task.h"
+#include "data/services/entity_api_service.h"
+#include "generated/s.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/kit/dialog_outcome.h"
+#include "presentation/widgets/record_tabs/cases/case_details_column.h"
+#include "presentation/widgets/record_tabs/cases/case_labels.h"
+#include "presentation/widgets/record_tabs/cases/case_line_card.h"
+#include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
+#include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
+#include "presentation/widgets/record_tabs/cases/notes_pdf_writer.h"
+#include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "utils/helper.h"
+
+#include <QCoro/QCoroTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString caseTable = QStringLiteral("public.case");
+const QString caseLineTable = QStringLiteral("public.case_history");
+const QString caseDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// The narrowest the lines pane gets; the tab scrolls sideways below it.
+constexpr int minimumLinesWidth = 420;
+
+RecordListSetup caseListSetup()
+{
+    return { QStringLiteral("case.period.month.before"), QStringLiteral("create_date"),
+        QStringLiteral(" order by create_date desc"), QStringLiteral("Aucune note trouvée") };
+}
+
+RecordListRow caseRow(const Case& record)
+{
+    RecordListRow row;
+    row.id = record.id.value_or(0);
+    row.title = CaseLabels::title(record);
+    row.subtitle = PureHelper::getStringFromDatetimeWithtime(record.createDate) + QLatin1Char('\n')
+        + record.note.value_or(QString());
+    row.toolTip = record.description.value_or(QString());
+    row.dot = CaseLabels::stateColor(record.state);
+    row.deleted = record.isDeleted == 1;
+    return row;
+}
+} // namespace
+
+CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
+    QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
+    : RecordSubTab(parent)
+    , m_container(container)
+    , m_record(std::move(record))
+    , m_pageStorageKey(std::move(pageStorageKey))
+    , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
+    , m_listLoads(AsyncListNotifier<Case>::Value::data({}))
+    , m_caseReads(LatestLoadNotifier<Case>::Value::data({}))
+    , m_frame(new RecordListFrame(container, caseListSetup(), this, m_clock))
+    , m_exportFiltered(new QPushButton(AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18),
+          QStringLiteral("Exporter les notes filtrées"), this))
+    , m_details(new CaseDetailsColumn(this))
+    , m_lines(new CaseLinesPane(this))
+{
+    m_frame->setRecord(*m_record);
+    QPalette orange = m_exportFiltered->palette();
+    orange.setColor(QPalette::Button, FixedPalette::orange());
+    orange.setColor(QPalette::ButtonText, Qt::white);
+    m_exportFiltered->setPalette(orange);
+    m_exportFiltered->setAutoFillBackground(true);
+    m_exportFiltered->setEnabled(false);
+    m_frame->toolbarExtras()->addWidget(m_exportFiltered);
+
+    // Below the width of the two panes (a 1200-wide window with both sidebars open), the tab
+    // scrolls sideways rather than squeezing the lines.
+    auto* body = new QWidget(this);
+    body->setMinimumWidth(370 + 1 + minimumLinesWidth);
+    auto* left = new QWidget(body);
+    left->setFixedWidth(370);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    leftLayout->addWidget(m_frame, 1);
+    leftLayout->addWidget(m_details);
+    auto* border = new QFrame(body);
+    border->setFrameShape(QFrame::VLine);
+    auto* panes = new QHBoxLayout(body);
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    panes->addWidget(left);
+    panes->addWidget(border);
+    panes->addWidget(m_lines, 1);
+    auto* sideways = new QScrollArea(this);
+    sideways->setFrameShape(QFrame::NoFrame);
+    sideways->setWidgetResizable(true);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setWidget(body);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sideways);
+
+    connect(m_frame, &RecordListFrame::reloadRequested, this,
+        [this] { _start(loadCases(), QStringLiteral("CaseTab::loadCases")); });
+    connect(m_frame, &RecordListFrame::newRequested, this,
+        [this] { _start(_openNewCaseEditor(), QStringLiteral("CaseTab::_openNewCaseEditor")); });
+    connect(m_frame, &RecordListFrame::rowActivated, this, [this](int id) {
+        for (const Case& listed : std::as_const(m_loaded)) {
+            if (listed.id == id) {
+                _start(_openCase(listed), QStringLiteral("CaseTab::_openCase"));
+                return;
+            }
+        }
+    });
+    connect(m_exportFiltered, &QPushButton::clicked, this, [this] {
+        _start(_showExportDialog(filteredCases(), true), QStringLiteral("CaseTab::export"));
+    });
+    connect(m_details, &CaseDetailsColumn::toggleRequested, this, [this] {
+        if (!m_selected)
+            return;
+        if (m_selected->id.value_or(0) <= 0) {
+            Helper::showToaster(
+                ToasterColor::orange, QStringLiteral("La note n'est pas encore créé"));
+            return;
+        }
+        _start(_deleteCase(*m_selected), QStringLiteral("CaseTab::_deleteCase"));
+    });
+    connect(m_lines, &CaseLinesPane::addLineRequested, this, [this] {
+        if (m_selected)
+            _start(_editHistory(_newLine(*m_selected)), QStringLiteral("CaseTab::_editHistory"));
+    });
+    connect(m_lines, &CaseLinesPane::exportRequested, this, [this] {
+        if (m_selected)
+            _start(_showExportDialog({ *m_selected }, false), QStringLiteral("CaseTab::export"));
+    });
+    connect(m_lines, &CaseLinesPane::deleteRequested, this, [this] {
+        if (m_selected)
+            _start(_deleteCase(*m_selected), QStringLiteral("CaseTab::_deleteCase"));
+    });
+    connect(m_lines, &CaseLinesPane::editLineRequested, this, [this](const CaseHistory& line) {
+        _start(_editHistory(line), QStringLiteral("CaseTab::_editHistory"));
+    });
+    connect(m_lines, &CaseLinesPane::deleteLineRequested, this, [this](const CaseHistory& line) {
+        _start(_deleteHistory(line), QStringLiteral("CaseTab::_deleteHistory"));
+    });
+
+    _showList();
+    _showSelected();
+    QTimer::singleShot(
+        0, this, [this] { _start(loadCases(), QStringLiteral("CaseTab::loadCases")); });
+}
+
+void CaseTab::setRecord(std::shared_ptr<const Entity> record)
+{
+    m_record = std::move(record);
+    m_frame->setRecord(*m_record);
+}
+
+QString CaseTab::getStateLabel(const QString& key, const S* texts)
+{
+    return CaseLabels::stateLabel(key, texts);
+}
+
+QString CaseTab::getPriorityLabel(const QString& key, const S* texts)
+{
+    return CaseLabels::priorityLabel(key, texts);
+}
+
+QList<Case> CaseTab::filteredCases() const
+{
+    return m_frame->refilter(m_loaded);
+}
+
+void CaseTab::_start(QCoro::Task<> task, const QString& what)
+{
+    runDetached(std::move(task), what);
+}
+
+// ---- Loading and opening ----
+
+QCoro::Task<> CaseTab::loadCases()
+{
+    const QPointer<CaseTab> self(this);
+    AppContainer* container = m_container;
+    BusyGuard busy(
+        container->spinnerNotifierProvider(), QStringLiteral("Chargements des notes en cours..."));
+    QString condition = m_frame->condition();
+    AppLogger::info(QStringLiteral("Chargement des notes: ") + condition);
+    const std::optional<AsyncValue<QList<Case>>> answer
+        = co_await m_listLoads.latest(container->apiServiceProvider()->getListObject<Case>(
+            caseTable, std::move(condition), &Case::fromJson));
+    // Dropped: overtaken by a newer load, or the tab is gone. A failure keeps the list shown.
+    if (!self || !answer || !answer->hasValue())
+        co_return;
+    m_loaded = answer->value();
+    _showList();
+    emit casesLoaded();
+}
+
+QCoro::Task<> CaseTab::_openCase(Case row)
+{
+    const QPointer<CaseTab> self(this);
+    AppLogger::info(QStringLiteral("Ouverture de la note: ") + row.name.value_or(QString()));
+    EntityApiService* service = m_container->records()->entityApiServiceProvider();
+    const std::optional<AsyncValue<Case>> answer
+        = co_await m_caseReads.latest(service->getCaseDetail(row));
+    if (!self || !answer)
+        co_return;
+    if (answer->hasError()) {
+        AppLogger::error(QStringLiteral("Erreur de chargement de la note: ") + answer->error());
+        _setSelected(row);
+    } else {
+        _setSelected(answer->value());
+    }
+}
+
+// ---- Creating a case ----
+
+QCoro::Task<> CaseTab::_openNewCaseEditor()
+{
+    const QPointer<CaseTab> self(this);
+    const User& user = m_container->signedInSession()->connectedUser();
+    const QDateTime now = m_clock();
+    const QString kind = m_frame->kindCode();
+    Case prepared;
+    prepared.id = 0;
+    prepared.idClient = m_record->idClient;
+    prepared.isDeleted = 0;
+    prepared.createDate = now;
+    prepared.updateDate = now;
+    prepared.useridCreate = user.id;
+    prepared.resource = kind;
+    prepared.idResource = m_record->id;
+    prepared.resourceName = m_record->getFullname();
+    prepared.name = QStringLiteral("Nouvelle note");
+    prepared.description = QString();
+    prepared.state = QStringLiteral("open");
+    prepared.priority = QStringLiteral("normal");
+
+    CaseHistory first;
+    first.id = 0;
+    first.idCase = 0;
+    first.idClient = m_record->idClient;
+    first.idResource = m_record->id;
+    first.resource = kind;
+    first.resourceName = m_record->getFullname();
+    first.description = QString();
+    first.note = QString();
+    first.date = now.toString(caseDateFormat);
+    first.isDeleted = 0;
+    first.createDate = now;
+    first.updateDate = now;
+    first.useridCreate = user.id;
+
+    const QPointer<CaseHistoryEditorDialog> editor(
+        new CaseHistoryEditorDialog(m_container, first, prepared, this, now));
+    const int result = co_await openAndAwaitResult(editor);
+    if (!self || !editor || result != QDialog::Accepted)
+        co_return;
+    co_await _createCase(std::move(prepared), editor->edit());
+}
+
+QCoro::Task<> CaseTab::_createCase(Case prepared, CaseHistoryEdit edit)
+{
+    const QPointer<CaseTab> self(this);
+    AppContainer* container = m_container;
+    ApiService* api = container->apiServiceProvider();
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Création de la note..."));
+    try {
+        const Case record = prepared.copyWith({ .description = edit.title,
+            .name = edit.title,
+            .priority = edit.priority.isEmpty() ? QStringLiteral("normal") : edit.priority,
+            .state = edit.state.value_or(QStringLiteral("open")),
+            .updateDate = QDateTime::currentDateTime() });
+        const Response saved = co_await api->saveObject(record);
+        if (!saved.success) {
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde dossier"));
+        } else if (const std::optional<int> id = savedIdFromReply(saved.data); !id) {
+            // The case is stored but the reply does not say under which id: its line cannot be
+            // attached, which the user must learn; the list shows what the server holds.
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
+            if (self)
+                co_await self->loadCases();
+        } else {
+            const CaseHistory line = edit.line.copyWith({ .idCase = *id });
+            const Response lineSaved
+                = co_await api->saveMap(line.toJson(), line.idClient, caseLineTable);
+            if (!lineSaved.success) {
+                Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
+                if (self)
+                    co_await self->loadCases();
+            } else {
+                Helper::showToaster(ToasterColor::green, QStringLiteral("Note créée avec succès"));
+                if (self) {
+                    co_await self->loadCases();
+                    if (self)
+                        co_await self->_openCase(record.copyWith({ .id = *id }));
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur création: ") + exceptionText(error));
+    }
+    busy.lower();
+    if (self)
+        emit self->operationFinished();
+}
+
+// ---- Lines ----
+
+CaseHistory CaseTab::_newLine(const Case& record) const
+{
+    CaseHistory line;
+    line.id = 0;
+    line.idCase = record.id;
+    line.idClient = record.idClient;
+    line.idResource = record.idResource;
+    line.resource = m_frame->kindCode();
+    line.resourceName = record.resourceName;
+    line.isDeleted = 0;
+    line.useridCreate = m_container->signedInSession()->connectedUser().id;
+    line.ordre = int(record.lstCaseHistory.size());
+    return line;
+}
+
+QCoro::Task<> CaseTab::_editHistory(CaseHistory line)
+{
+    const QPointer<CaseTab> self(this);
+    // The editor opens on the next turn of the event loop, once the click has been handled.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self || !m_selected)
+        co_return;
+    const QPointer<CaseHistoryEditorDialog> editor(
+        new CaseHistoryEditorDialog(m_container, line, *m_selected, this, m_clock()));
+    const int result = co_await openAndAwaitResult(editor);
+    if (!self || !editor || result != QDialog::Accepted)
+        co_return;
+    co_await _updateHistory(editor->edit());
+}
+
+QCoro::Task<> CaseTab::_updateHistory(CaseHistoryEdit edit)
+{
+    const QPointer<CaseTab> self(this);
+    AppContainer* container = m_container;
+    ApiService* api = container->apiServiceProvider();
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
+    try {
+        const int tenant = container->signedInSession()->connectedUser().idClient;
+        const Response lineSaved = co_await api->saveMap(edit.line.toJson(), tenant, caseLineTable);
+        if (!self)
+            co_return;
+        bool caseFailed = false;
+        if (m_selected) {
+            const Case& selected = *m_selected;
+            const bool changed = edit.title != selected.description.value_or(QString())
+                || (edit.state && edit.state != selected.state)
+                || edit.priority != selected.priority.value_or(QString());
+            if (changed) {
+                const Case copy = selected.copyWith({ .description = edit.title,
+                    .name = edit.title,
+                    .priority = edit.priority,
+                    .state = edit.state ? edit.state : selected.state,
+                    .updateDate = QDateTime::currentDateTime() });
+                const Response caseSaved = co_await api->saveObject(copy);
+                if (!self)
+                    co_return;
+                caseFailed = !caseSaved.success;
+                if (!caseFailed)
+                    _setSelected(copy);
+            }
+        }
+        if (caseFailed)
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde"));
+        if (!lineSaved.success)
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
+        if (caseFailed || !lineSaved.success) {
+            // What the server holds replaces what was typed, so that nothing unsaved shows as
+            // saved.
+            co_await loadCases();
+            if (self && m_selected)
+                co_await self->_openCase(*m_selected);
+        } else if (m_selected) {
+            co_await _openCase(*m_selected);
+            Helper::showToaster(ToasterColor::green, QStringLiteral("Note mise à jour"));
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur mise à jour: ") + exceptionText(error));
+    }
+    busy.lower();
+    if (self)
+        emit self->operationFinished();
+}
+
+QCoro::Task<> CaseTab::_deleteHistory(CaseHistory line)
+{
+    const QPointer<CaseTab> self(this);
+    const bool confirmed = co_await Helper::showConfirmationDialog(this,
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette note de l'historique ?"),
+        QStringLiteral("Supprimer la note"), QStringLiteral("Supprimer"), FixedPalette::red());
+    if (!self || !confirmed)
+        co_return;
+    AppContainer* container = m_container;
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Suppression..."));
+    try {
+        const Response saved = co_await container->apiServiceProvider()->saveObject(
+            line.copyWith({ .isDeleted = 1 }));
+        if (!saved.success) {
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la suppression"));
+        } else if (self && m_selected) {
+            co_await _openCase(*m_selected);
+            Helper::showToaster(ToasterColor::green, QStringLiteral("Note supprimée"));
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur suppression: ") + exceptionText(error));
+    }
+    busy.lower();
+    if (self)
+        emit self->operationFinished();
+}
+
+// ---- Deactivating and saving a case ----
+
+QCoro::Task<> CaseTab::_deleteCase(Case record)
+{
+    const QPointer<CaseTab> self(this);
+    const bool active = record.isDeleted == 0;
+    const bool confirmed = active ? co_await Helper::showConfirmationDialog(this,
+                               QStringLiteral("Êtes-vous sûr de vouloir désactiver cette note?"),
+                               QStringLiteral("Supprimer la note et ses histoires?"),
+                               QStringLiteral("Supprimer"), FixedPalette::red())
+                                  : co_await Helper::showConfirmationDialog(this,
+                                      QStringLiteral("Cette note sera réactivée."),
+                                      QStringLiteral("Activer de nouveau la note?"),
+                                      QStringLiteral("Activer"), FixedPalette::green());
+    if (!self || !confirmed)
+        co_return;
+    const Case flipped
+        = record.copyWith({ .isDeleted = active ? 1 : 0, .updateDate = PureHelper::updateDate() });
+    if (!m_selected || m_selected->id.value_or(0) < 1) {
+        Helper::showToaster(ToasterColor::orange, QStringLiteral("La note n'est pas encore créé"));
+        co_return;
+    }
+    co_await _handleSave(flipped);
+}
+
+QCoro::Task<> CaseTab::_handleSave(Case record)
+{
+    const QPointer<CaseTab> self(this);
+    AppContainer* container = m_container;
+    ApiService* api = container->apiServiceProvider();
+    const QString kind = m_frame->kindCode();
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
+    try {
+        const Response saved = co_await api->saveObject(record);
+        if (!saved.success) {
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde"));
+        } else {
+            if (self)
+                co_await self->loadCases();
+            const int id = record.id.value_or(0);
+            const QString action = record.isDeleted == 1 ? QStringLiteral("DELETE")
+                : id != 0                                ? QStringLiteral("UPDATE")
+                                                         : QStringLiteral("CREATE");
+            const QString name = record.name.value_or(QString());
+            co_await api->logActivity(
+                action, QStringLiteral("Titre: ") + name, id, QStringLiteral("CASE"), kind, name);
+            if (self && self->m_selected && self->m_selected->id == record.id)
+                self->_setSelected(record);
+            Helper::showToaster(ToasterColor::green, QStringLiteral("Note sauvegardée !"));
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur sauvegarde note: ") + exceptionText(error));
+    }
+    busy.lower();
+    if (self)
+        emit self->operationFinished();
+}
+
+// ---- Export ----
+
+QCoro::Task<> CaseTab::_showExportDialog(QList<Case> cases, bool all)
+{
+    const QPointer<CaseTab> self(this);
+    if (cases.isEmpty())
+        co_return;
+    const QString name
+        = NotesPdfWriter::fileName(*m_record, all ? nullptr : &cases.first(), m_clock());
+    const QString path = co_await Helper::getExportPath(name);
+    if (!self)
+        co_return;
+    const QPointer<NotesExportDialog> dialog(
+        new NotesExportDialog(all, int(cases.size()), path, this));
+    const int result = co_await openAndAwaitResult(dialog);
+    if (!self || !dialog || result != QDialog::Accepted)
+        co_return;
+    co_await _handleExportPdf(std::move(cases), dialog->path());
+}
+
+QCoro::Task<> CaseTab::_handleExportPdf(QList<Case> cases, QString path)
+{
+    const QPointer<CaseTab> self(this);
+    _setExportRunning(true);
+    BusyGuard busy(m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
+    try {
+        NotesPdfWriter::Input input { m_record->getFullname(), std::move(cases),
+            m_container->signedInSession()->connectedUser().key, m_clock(), S::of() };
+        const QByteArray bytes = NotesPdfWriter::write(input);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes) != bytes.size() || !file.flush())
+            throw AppException(QStringLiteral("Le fichier n'a pas pu être écrit : ") + path
+                + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+        file.close();
+        if (self) {
+            Helper::showToaster(ToasterColor::green, QStringLiteral("PDF généré avec succès"));
+            Helper::showSnackBar(ToasterColor::blue,
+                QStringLiteral("Fichier enregistré : ") + QFileInfo(path).fileName(), 3600,
+                QStringLiteral("OUVRIR"), [path] {
+                    runDetached(Helper::openFile(path), QStringLiteral("CaseTab::openExport"));
+                });
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur export PDF Notes : ") + exceptionText(error));
+        if (self)
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de l'export"));
+    }
+    busy.lower();
+    if (self) {
+        _setExportRunning(false);
+        emit operationFinished();
+    }
+    co_return;
+}
+
+// ---- Showing ----
+
+void CaseTab::_showList()
+{
+    QList<RecordListRow> rows;
+    const QList<Case> shown = filteredCases();
+    rows.reserve(shown.size());
+    for (const Case& record : shown)
+        rows.append(caseRow(record));
+    m_frame->setRows(std::move(rows));
+    m_exportFiltered->setEnabled(!shown.isEmpty() && !m_exportRunning);
+}
+
+void CaseTab::_setSelected(std::optional<Case> record)
+{
+    m_selected = std::move(record);
+    _showSelected();
+    emit selectionChanged();
+}
+
+void CaseTab::_showSelected()
+{
+    m_frame->setSelectedId(m_selected ? m_selected->id : std::nullopt);
+    m_details->setCase(m_selected, m_selected ? _authorOf(*m_selected) : std::nullopt);
+    m_lines->setCase(m_selected);
+}
+
+void CaseTab::_setExportRunning(bool running)
+{
+    m_exportRunning = running;
+    m_exportFiltered->setEnabled(!running && !filteredCases().isEmpty());
+}
+
+std::optional<QString> CaseTab::_authorOf(const Case& record) const
+{
+    if (!record.useridCreate)
+        return std::nullopt;
+    // A bundle that failed to load, or a user it does not hold, leaves the author unknown.
+    const ReferenceDataState& state
+        = m_container->records()->referenceDataNotifierProvider()->state();
+    if (!state.bundle)
+        return std::nullopt;
+    for (const User& user : state.bundle->lstUsers) {
+        if (user.id == record.useridCreate)
+            return user.key;
+    }
+    return std::nullopt;
+}

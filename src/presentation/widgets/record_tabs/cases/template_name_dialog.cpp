@@ -1,0 +1,28 @@
+#include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TemplateNameDialog::TemplateNameDialog(QWidget* parent)
+    : QDialog(parent)
+    , m_name(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("Créer un modèle de note"));
+    m_name->setPlaceholderText(QStringLiteral("Nom du modèle (ex: Compte-rendu type)"));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("Créer"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_name);
+    layout->addWidget(buttons);
+    m_name->setFocus();
+}
+
+QString TemplateNameDialog::name() const
+{
+    return m_name->text();
+}

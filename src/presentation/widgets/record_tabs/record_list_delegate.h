@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Draws a row of a record list tab: a document icon (a red bin when deactivated), the state dot
+// and the title on one line cut with an ellipsis (bold and blue when selected, struck through when
+// deactivated), the dimmed subtitle under it, and for the selected row a faint blue background
+// and a forward arrow. Rows are parted by a thin line.
+class RecordListDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};

@@ -1,0 +1,205 @@
+#include "presentation/widgets/record_tabs/record_list_frame.h"
+
+#include "config/themes/fixed_palette.h"
+#include "data/providers/app_container.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/services/detached_task.h"
+#include "presentation/kit/app_icon.h"
+#include "presentation/kit/dialog_outcome.h"
+#include "presentation/widgets/record_tabs/date_window_dialog.h"
+#include "presentation/widgets/record_tabs/record_list_delegate.h"
+#include "presentation/widgets/record_tabs/record_list_model.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QString listWindowText(const RecordListWindow& window)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    return window.start.toString(format) + QStringLiteral(" - ") + window.end.toString(format);
+}
+} // namespace
+
+RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup, QWidget* parent,
+    std::function<QDateTime()> clock)
+    : QWidget(parent)
+    , m_container(container)
+    , m_setup(std::move(setup))
+    , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
+    , m_model(new RecordListModel(this))
+    , m_new(new QPushButton(QStringLiteral("+ Nouveau"), this))
+    , m_refresh(new QToolButton(this))
+    , m_extras(new QVBoxLayout)
+    , m_windowButton(new QPushButton(this))
+    , m_clear(new QToolButton(m_windowButton))
+    , m_inactiveBox(new QCheckBox(this))
+    , m_list(new QListView(this))
+    , m_empty(new QLabel(m_setup.emptyText, this))
+{
+    int months = RecordListRules::defaultMonthsBack;
+    if (m_container)
+        months = m_container->appSettingsProvider()->getSetting<int>(
+            m_setup.monthsSetting, RecordListRules::defaultMonthsBack);
+    m_window = RecordListRules::startWindow(m_clock().date(), months);
+
+    QPalette greenButton = m_new->palette();
+    greenButton.setColor(QPalette::Button, FixedPalette::green600());
+    greenButton.setColor(QPalette::ButtonText, Qt::white);
+    m_new->setPalette(greenButton);
+    m_new->setAutoFillBackground(true);
+    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::schedule, Qt::white, 18));
+    m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
+    m_refresh->setAutoRaise(true);
+
+    m_windowButton->setMinimumHeight(40);
+    m_windowButton->setIcon(AppIcon::icon(AppIcon::Glyph::calendarMonth, Qt::white, 18));
+    m_clear->setIcon(AppIcon::icon(AppIcon::Glyph::close, Qt::white, 16));
+    m_clear->setToolTip(QStringLiteral("Effacer le filtre"));
+    m_clear->setAutoRaise(true);
+    m_clear->setCursor(Qt::ArrowCursor);
+    auto* clearLayout = new QHBoxLayout(m_windowButton);
+    clearLayout->setContentsMargins(0, 0, 6, 0);
+    clearLayout->addStretch();
+    clearLayout->addWidget(m_clear);
+
+    auto* inactiveLabel = new QLabel(QStringLiteral("Inactifs"), this);
+    inactiveLabel->setBuddy(m_inactiveBox);
+    m_inactiveBox->setAccessibleName(QStringLiteral("Inactifs"));
+
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new RecordListDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setAlignment(Qt::AlignCenter);
+    QPalette dim = m_empty->palette();
+    dim.setColor(QPalette::WindowText, FixedPalette::white(54));
+    m_empty->setPalette(dim);
+
+    auto* firstRow = new QHBoxLayout;
+    firstRow->addWidget(m_new);
+    firstRow->addStretch();
+    firstRow->addWidget(m_refresh);
+    auto* secondRow = new QHBoxLayout;
+    secondRow->addWidget(m_windowButton, 1);
+    secondRow->addWidget(inactiveLabel);
+    secondRow->addWidget(m_inactiveBox);
+    auto* toolbar = new QWidget(this);
+    toolbar->setAutoFillBackground(true);
+    QPalette dark = toolbar->palette();
+    dark.setColor(QPalette::Window, FixedPalette::subTabBar());
+    toolbar->setPalette(dark);
+    auto* toolbarLayout = new QVBoxLayout(toolbar);
+    toolbarLayout->setContentsMargins(8, 8, 8, 8);
+    toolbarLayout->addLayout(firstRow);
+    toolbarLayout->addLayout(m_extras);
+    toolbarLayout->addLayout(secondRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_empty, 1);
+    m_list->hide();
+
+    connect(m_new, &QPushButton::clicked, this, &RecordListFrame::newRequested);
+    connect(m_refresh, &QToolButton::clicked, this, &RecordListFrame::reloadRequested);
+    connect(m_clear, &QToolButton::clicked, this, &RecordListFrame::clearWindow);
+    connect(m_windowButton, &QPushButton::clicked, this,
+        [this] { runDetached(_pickWindow(), QStringLiteral("RecordListFrame::_pickWindow")); });
+    connect(m_inactiveBox, &QCheckBox::toggled, this, &RecordListFrame::setInactive);
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
+        const auto row = index.data(RecordListModel::rowRole).value<RecordListRow>();
+        emit rowActivated(row.id);
+    });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        // A click activates on some styles already; the tab treats a second activation as a
+        // fresh read of the same row, which is harmless.
+        if (!style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, m_list))
+            emit rowActivated(index.data(RecordListModel::rowRole).value<RecordListRow>().id);
+    });
+    _showWindow();
+}
+
+void RecordListFrame::setRecord(const MotherObject& record)
+{
+    m_kind = RecordListRules::kindCode(record);
+    m_recordId = record.id.value_or(0);
+}
+
+QString RecordListFrame::condition() const
+{
+    return RecordListRules::condition(
+        m_kind, m_recordId, m_window, m_setup.dateColumn, m_inactive, m_setup.orderSuffix);
+}
+
+void RecordListFrame::setWindow(const RecordListWindow& window)
+{
+    m_window = window;
+    _showWindow();
+    emit reloadRequested();
+}
+
+void RecordListFrame::setInactive(bool inactive)
+{
+    m_inactive = inactive;
+    if (m_inactiveBox->isChecked() != inactive) {
+        const QSignalBlocker quiet(m_inactiveBox);
+        m_inactiveBox->setChecked(inactive);
+    }
+    emit reloadRequested();
+}
+
+void RecordListFrame::clearWindow()
+{
+    setWindow(RecordListRules::clearedWindow(m_clock()));
+}
+
+void RecordListFrame::setRows(QList<RecordListRow> rows)
+{
+    const bool empty = rows.isEmpty();
+    m_model->setRows(std::move(rows));
+    m_list->setVisible(!empty);
+    m_empty->setVisible(empty);
+}
+
+const QList<RecordListRow>& RecordListFrame::rows() const
+{
+    return m_model->rows();
+}
+
+void RecordListFrame::setSelectedId(std::optional<int> id)
+{
+    m_model->setSelectedId(id);
+}
+
+std::optional<int> RecordListFrame::selectedId() const
+{
+    return m_model->selectedId();
+}
+
+QCoro::Task<> RecordListFrame::_pickWindow()
+{
+    const QPointer<RecordListFrame> self(this);
+    const QPointer<DateWindowDialog> dialog(new DateWindowDialog(m_window, m_clock().date(), this));
+    const int result = co_await openAndAwaitResult(dialog);
+    if (!self || !dialog || result != QDialog::Accepted)
+        co_return;
+    self->setWindow(dialog->window());
+}
+
+void RecordListFrame::_showWindow()
+{
+    m_windowButton->setText(listWindowText(m_window));
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "presentation/widgets/record_tabs/record_list_row.h"
+#include "presentation/widgets/record_tabs/record_list_rules.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppContainer;
+class QBoxLayout;
+class QCheckBox;
+class QLabel;
+class QListView;
+class QPushButton;
+class QToolButton;
+class RecordListModel;
+
+// What a record list tab (notes, forms, documents) gives the frame.
+struct RecordListSetup
+{
+    // The integer setting with the months that the window starts back ("case.period.month.before").
+    QString monthsSetting;
+    // The date column of the condition ("create_date").
+    QString dateColumn;
+    // Put after the condition (" order by create_date desc"); may be empty.
+    QString orderSuffix;
+    // Shown, dimmed, when the list is empty ("Aucune note trouvée").
+    QString emptyText;
+};
+
+// The left-hand frame that the record list tabs share: the row "Nouveau" and refresh, a place for
+// the tab's own buttons, the date-window button with its "Effacer le filtre" button, the
+// "Inactifs" box, and the list of the rows the tab hands it.
+//
+// The frame owns the window and the switch and builds the list condition from them; every change
+// of either (and the refresh button) asks the tab to load again through reloadRequested(). The
+// tab loads, refilters with refilter() and hands the rows back with setRows(); the selected row is
+// kept by id across those reloads.
+class RecordListFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    // Reads the window's months from `container`'s settings (12 when absent) at once; `clock`
+    // answers the current time (the system clock when not given).
+    RecordListFrame(AppContainer* container, RecordListSetup setup, QWidget* parent = nullptr,
+        std::function<QDateTime()> clock = {});
+
+    // The record whose rows are listed: its kind code and id make the condition.
+    void setRecord(const MotherObject& record);
+    const QString& kindCode() const { return m_kind; }
+
+    const RecordListWindow& window() const { return m_window; }
+    bool inactive() const { return m_inactive; }
+    // The condition of the next load.
+    QString condition() const;
+
+    // Replaces the window (and asks for a reload).
+    void setWindow(const RecordListWindow& window);
+    // Sets the switch as the box does (and asks for a reload).
+    void setInactive(bool inactive);
+    // The window of "Effacer le filtre" (and asks for a reload).
+    void clearWindow();
+
+    // The loaded rows kept and ordered under the current window and switch.
+    template<typename T> QList<T> refilter(const QList<T>& loaded) const
+    {
+        return RecordListRules::refilter(loaded, m_window, m_inactive);
+    }
+
+    // The rows shown; the empty text shows instead when there is none.
+    void setRows(QList<RecordListRow> rows);
+    const QList<RecordListRow>& rows() const;
+    // The row shown as selected; none, or an id not listed, marks none.
+    void setSelectedId(std::optional<int> id);
+    std::optional<int> selectedId() const;
+
+    // Where the tab adds its own buttons, between the two toolbar rows.
+    QBoxLayout* toolbarExtras() const { return m_extras; }
+
+    QPushButton* newButton() const { return m_new; }
+    QToolButton* refreshButton() const { return m_refresh; }
+    QPushButton* windowButton() const { return m_windowButton; }
+    QToolButton* clearButton() const { return m_clear; }
+    QCheckBox* inactiveBox() const { return m_inactiveBox; }
+    QListView* listView() const { return m_list; }
+    QLabel* emptyLabel() const { return m_empty; }
+
+signals:
+    void newRequested();
+    void reloadRequested();
+    // A row was tapped (or chosen with the keyboard).
+    void rowActivated(int id);
+
+private:
+    QCoro::Task<> _pickWindow();
+    void _showWindow();
+
+    AppContainer* m_container;
+    RecordListSetup m_setup;
+    std::function<QDateTime()> m_clock;
+    QString m_kind;
+    int m_recordId = 0;
+    RecordListWindow m_window;
+    bool m_inactive = false;
+
+    RecordListModel* m_model;
+    QPushButton* m_new;
+    QToolButton* m_refresh;
+    QBoxLayout* m_extras;
+    QPushButton* m_windowButton;
+    QToolButton* m_clear;
+    QCheckBox* m_inactiveBox;
+    QListView* m_list;
+    QLabel* m_empty;
+};

@@ -1,0 +1,394 @@
+#include "await_task.h"
+#include "record_fixture.h"
+#include "test_registry.h"
+
+#include "data/models/pure_helper.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "presentation/widgets/record_tabs/cases/case_details_column.h"
+#include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
+#include "presentation/widgets/record_tabs/cases/case_line_card.h"
+#include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
+#include "presentation/widgets/record_tabs/cases/case_tab.h"
+#include "presentation/widgets/record_tabs/cases/note_html.h"
+#include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
+#include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "utils/helper.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+// The tab's clock: the cases seeded below lie in its twelve-month window.
+const QDateTime caseTabNow(QDate(2025, 5, 31), QTime(10, 0));
+
+Json caseRowJson(int id, const char* title, int deleted, const char* created, Json extra = {})
+{
+    Json row { { "id", id }, { "id_client", RecordFixture::tenant }, { "is_deleted", deleted },
+        { "create_date", created }, { "update_date", created }, { "userid_create", 4 },
+        { "resource", "person" }, { "id_resource", 42 }, { "resource_name", "Aimé Delorme" },
+        { "name", title }, { "description", title }, { "state", "open" },
+        { "priority", "normal" } };
+    for (auto& [key, value] : extra.items())
+        row[key] = value;
+    return row;
+}
+
+Json caseLineJson(int id, int caseId, const char* subject, const char* updated)
+{
+    return { { "id", id }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+        { "create_date", updated }, { "update_date", updated }, { "userid_create", 4 },
+        { "id_case", caseId }, { "resource", "person" }, { "id_resource", 42 },
+        { "resource_name", "claire" }, { "description", subject },
+        { "note",
+            NoteHtml::encode(QStringLiteral("<p>Note de %1</p>").arg(subject)).toStdString() },
+        { "date", updated } };
+}
+
+// The notes tab of contact 42 over the fixture's server, once its first load is in.
+struct CaseTabWorld
+{
+    RecordFixture fixture;
+    std::shared_ptr<const Contact> contact;
+    std::unique_ptr<CaseTab> tab;
+
+    CaseTabWorld()
+    {
+        fixture.loadReferenceData();
+        contact = fixture.seedContact(42);
+    }
+
+    void seed(const Json& row, const std::string& table = "public.case")
+    {
+        fixture.server().store().insert(table, row);
+    }
+
+    void open()
+    {
+        tab = std::make_unique<CaseTab>(&fixture.container(), contact,
+            QStringLiteral("case_con_42"), nullptr, [] { return caseTabNow; });
+        tab->resize(1000, 700);
+        QSignalSpy loaded(tab.get(), &CaseTab::casesLoaded);
+        QVERIFY(loaded.wait(5000));
+    }
+
+    // Opens the listed case `id` as a tap does, and waits for its detail.
+    void select(int id)
+    {
+        QSignalSpy opened(tab.get(), &CaseTab::selectionChanged);
+        emit tab->frame()->rowActivated(id);
+        QVERIFY(opened.wait(5000));
+    }
+
+    void waitForOperation(const std::function<void()>& start)
+    {
+        QSignalSpy finished(tab.get(), &CaseTab::operationFinished);
+        start();
+        QVERIFY(finished.wait(10000));
+    }
+
+    Json stored(const std::string& table, int id)
+    {
+        std::optional<Json> row = fixture.storedRow(table, id);
+        return row ? *row : Json();
+    }
+
+    std::vector<Json> all(const std::string& table)
+    {
+        return fixture.server().store().list(table, std::nullopt, {}, std::nullopt);
+    }
+
+    QStringList toasts(ToasterColor kind) { return fixture.env().toasts().messages(kind); }
+};
+
+// Fills the note editor as a user would, then presses "Enregistrer".
+void fillAndSave(CaseHistoryEditorDialog* editor, const QString& title, const QString& subject,
+    const QString& html)
+{
+    editor->titleField()->setText(title);
+    editor->subjectField()->setText(subject);
+    editor->noteEditor()->setHtml(html);
+    editor->saveButton()->click();
+}
+
+QString decodedNote(const Json& row)
+{
+    return NoteHtml::decode(textOf(row, "note"));
+}
+} // namespace
+
+// The notes tab against the test server: its list and its reads, the creation of a case with its
+// first line, the edit and deletion of lines, the deactivation of cases, each checked in the
+// stored rows.
+class TestCaseTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsActiveCasesAndOpensOne()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Ancien", 0, "2025-01-10 09:00:00"));
+        world.seed(caseRowJson(2, "Récent", 0, "2025-05-20 09:00:00", { { "userid_create", 99 } }));
+        world.seed(caseRowJson(3, "Désactivé", 1, "2025-04-01 09:00:00"));
+        world.seed(caseRowJson(4, "Trop ancien", 0, "2024-01-10 09:00:00"));
+        world.seed(caseLineJson(10, 1, "Séance 1", "2025-01-10 10:00:00"), "public.case_history");
+        world.seed(caseLineJson(11, 1, "Séance 2", "2025-02-10 10:00:00"), "public.case_history");
+        world.open();
+        QStringList titles;
+        for (const RecordListRow& row : world.tab->frame()->rows())
+            titles << row.title;
+        QCOMPARE(titles, (QStringList { "Récent", "Ancien" }));
+        QVERIFY(world.tab->exportFilteredButton()->isEnabled());
+
+        world.select(1);
+        QCOMPARE(world.tab->selectedCase()->lstCaseHistory.size(), 2);
+        QCOMPARE(world.tab->linesPane()->cards().size(), 2);
+        QVERIFY(world.tab->linesPane()->cards().first()->noteLabel()->text().contains(
+            "Note de Séance 1"));
+        QCOMPARE(
+            world.tab->detailsColumn()->valueOf(QStringLiteral("Par :")), QStringLiteral("claire"));
+        QCOMPARE(world.tab->frame()->selectedId(), std::optional<int>(1));
+        // An author that the reference users do not hold.
+        world.select(2);
+        QCOMPARE(
+            world.tab->detailsColumn()->valueOf(QStringLiteral("Par :")), QStringLiteral("S/O"));
+
+        // "Inactifs" lists the deactivated cases only; the selection stays shown.
+        QSignalSpy loaded(world.tab.get(), &CaseTab::casesLoaded);
+        world.tab->frame()->inactiveBox()->click();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(world.tab->frame()->rows().size(), 1);
+        QVERIFY(world.tab->frame()->rows().first().deleted);
+        QCOMPARE(world.tab->selectedCase()->id, std::optional<int>(2));
+    }
+
+    // A reply that arrives after a newer load of the list is dropped.
+    void staleListReplyIsDropped()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Actif", 0, "2025-05-01 09:00:00"));
+        world.seed(caseRowJson(2, "Inactif", 1, "2025-05-02 09:00:00"));
+        world.open();
+        world.fixture.server().delayNext("/objects", std::chrono::milliseconds(600));
+        QSignalSpy loaded(world.tab.get(), &CaseTab::casesLoaded);
+        world.tab->frame()->refreshButton()->click(); // slow: the active list
+        QTest::qWait(50);
+        world.tab->frame()->inactiveBox()->click(); // fast: the inactive list
+        QVERIFY(loaded.wait(5000));
+        QTest::qWait(900);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(world.tab->loadedCases().size(), 1);
+        QCOMPARE(world.tab->loadedCases().first().id, std::optional<int>(2));
+    }
+
+    void createsACaseWithItsFirstLine()
+    {
+        CaseTabWorld world;
+        world.open();
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [](CaseHistoryEditorDialog* editor) {
+                QCOMPARE(editor->titleField()->text(), QString());
+                fillAndSave(editor, QStringLiteral("Suivi été"), QStringLiteral("Première séance"),
+                    QStringLiteral("<p>Éléonore a <b>progressé</b> — ça va mieux</p>"));
+            });
+        world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
+        QCOMPARE(world.toasts(ToasterColor::green), QStringList { "Note créée avec succès" });
+        const std::vector<Json> cases = world.all("public.case");
+        QCOMPARE(cases.size(), std::size_t(1));
+        const Json& stored = cases.front();
+        QCOMPARE(textOf(stored, "name"), QStringLiteral("Suivi été"));
+        QCOMPARE(textOf(stored, "description"), QStringLiteral("Suivi été"));
+        QCOMPARE(textOf(stored, "state"), QStringLiteral("open"));
+        QCOMPARE(textOf(stored, "priority"), QStringLiteral("normal"));
+        QCOMPARE(textOf(stored, "resource"), QStringLiteral("person"));
+        QCOMPARE(textOf(stored, "id_resource"), QStringLiteral("42"));
+        QCOMPARE(textOf(stored, "id_client"), QStringLiteral("7"));
+        QCOMPARE(textOf(stored, "userid_create"), QStringLiteral("4"));
+        const int caseId = stored.value("id", 0);
+        const std::vector<Json> lines = world.all("public.case_history");
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines.front().value("id_case", 0), caseId);
+        QCOMPARE(textOf(lines.front(), "description"), QStringLiteral("Première séance"));
+        QCOMPARE(textOf(lines.front(), "resource"), QStringLiteral("person"));
+        const QString note = decodedNote(lines.front());
+        QVERIFY2(note.contains(QStringLiteral("Éléonore a "))
+                && note.contains(QStringLiteral("ça va mieux")),
+            qPrintable(note));
+        QVERIFY(!note.contains(QStringLiteral("<style")));
+        QVERIFY(!note.contains(QStringLiteral("<body")));
+        // The new case is listed and opened with its line.
+        QTRY_COMPARE(world.tab->selectedCase()->id, std::optional<int>(caseId));
+        QCOMPARE(world.tab->selectedCase()->lstCaseHistory.size(), 1);
+        QCOMPARE(world.tab->frame()->rows().size(), 1);
+    }
+
+    // A save reply without a readable id: the line cannot be saved, and the user is told.
+    void newCaseWithoutIdIsReported()
+    {
+        CaseTabWorld world;
+        world.open();
+        world.fixture.server().replyNext("/object/save",
+            { 200, R"({"type":"case","success":true,"message":"ok","data":null})" });
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [](CaseHistoryEditorDialog* editor) {
+                fillAndSave(
+                    editor, QStringLiteral("Titre"), QStringLiteral("Sujet"), QStringLiteral("x"));
+            });
+        const int loads = world.fixture.server().callCount("/objects");
+        world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
+        QCOMPARE(world.toasts(ToasterColor::red), QStringList { "Erreur sauvegarde détail" });
+        QVERIFY(world.toasts(ToasterColor::green).isEmpty());
+        QVERIFY(world.all("public.case_history").empty());
+        QVERIFY(world.fixture.server().callCount("/objects") > loads);
+    }
+
+    // A save reply that carries the new id as a bare number.
+    void newCaseIdFromABareNumber()
+    {
+        CaseTabWorld world;
+        world.open();
+        world.fixture.server().replyNext(
+            "/object/save", { 200, R"({"type":"case","success":true,"message":"ok","data":17})" });
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [](CaseHistoryEditorDialog* editor) {
+                fillAndSave(
+                    editor, QStringLiteral("Titre"), QStringLiteral("Sujet"), QStringLiteral("x"));
+            });
+        world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
+        const std::vector<Json> lines = world.all("public.case_history");
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines.front().value("id_case", 0), 17);
+        QCOMPARE(world.tab->selectedCase()->id, std::optional<int>(17));
+    }
+
+    void editsALineAndItsCase()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00", { { "priority", nullptr } }));
+        world.seed(caseLineJson(10, 1, "Séance", "2025-05-01 10:00:00"), "public.case_history");
+        world.open();
+        world.select(1);
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [](CaseHistoryEditorDialog* editor) {
+                QCOMPARE(editor->subjectField()->text(), QStringLiteral("Séance"));
+                QVERIFY(editor->noteEditor()->toPlainText().contains("Note de Séance"));
+                editor->subjectField()->setText(QStringLiteral("Séance revue"));
+                editor->saveButton()->click();
+            });
+        world.waitForOperation(
+            [&] { world.tab->linesPane()->cards().first()->editButton()->click(); });
+        QCOMPARE(world.toasts(ToasterColor::green), QStringList { "Note mise à jour" });
+        QCOMPARE(textOf(world.stored("public.case_history", 10), "description"),
+            QStringLiteral("Séance revue"));
+        // The case had no priority: saving its line saves it with "normal".
+        QCOMPARE(textOf(world.stored("public.case", 1), "priority"), QStringLiteral("normal"));
+        QCOMPARE(world.tab->selectedCase()->lstCaseHistory.first().description,
+            std::optional<QString>("Séance revue"));
+    }
+
+    void aLineEditThatFailsIsReported()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+        world.seed(caseLineJson(10, 1, "Séance", "2025-05-01 10:00:00"), "public.case_history");
+        world.open();
+        world.select(1);
+        world.fixture.server().failNext("/object/save", 500);
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [](CaseHistoryEditorDialog* editor) {
+                editor->subjectField()->setText(QStringLiteral("Perdu"));
+                editor->saveButton()->click();
+            });
+        world.waitForOperation(
+            [&] { world.tab->linesPane()->cards().first()->editButton()->click(); });
+        QCOMPARE(world.toasts(ToasterColor::red), QStringList { "Erreur sauvegarde détail" });
+        QVERIFY(world.toasts(ToasterColor::green).isEmpty());
+        QCOMPARE(textOf(world.stored("public.case_history", 10), "description"),
+            QStringLiteral("Séance"));
+        QCOMPARE(world.tab->selectedCase()->lstCaseHistory.first().description,
+            std::optional<QString>("Séance"));
+    }
+
+    void deletesALine()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+        world.seed(caseLineJson(10, 1, "Séance", "2025-05-01 10:00:00"), "public.case_history");
+        world.open();
+        world.select(1);
+        world.fixture.env().dialogs().queueConfirmation(true);
+        world.waitForOperation(
+            [&] { world.tab->linesPane()->cards().first()->deleteButton()->click(); });
+        QCOMPARE(world.fixture.env().dialogs().confirmations().first().title,
+            QStringLiteral("Supprimer la note"));
+        QCOMPARE(world.toasts(ToasterColor::green), QStringList { "Note supprimée" });
+        QCOMPARE(
+            textOf(world.stored("public.case_history", 10), "is_deleted"), QStringLiteral("1"));
+    }
+
+    void deactivatesAndReactivatesACase()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+        world.open();
+        world.select(1);
+        world.fixture.env().dialogs().queueConfirmation(true);
+        world.waitForOperation([&] { world.tab->detailsColumn()->chip()->click(); });
+        QCOMPARE(textOf(world.stored("public.case", 1), "is_deleted"), QStringLiteral("1"));
+        QCOMPARE(world.tab->detailsColumn()->chip()->text(), QStringLiteral("INACTIF"));
+        // Gone from the active list, still shown at the right.
+        QVERIFY(world.tab->frame()->rows().isEmpty());
+        QCOMPARE(world.tab->selectedCase()->id, std::optional<int>(1));
+
+        world.fixture.env().dialogs().queueConfirmation(true);
+        world.waitForOperation([&] { world.tab->linesPane()->deleteButton()->click(); });
+        QCOMPARE(world.fixture.env().dialogs().confirmations().last().title,
+            QStringLiteral("Activer de nouveau la note?"));
+        QCOMPARE(textOf(world.stored("public.case", 1), "is_deleted"), QStringLiteral("0"));
+        QCOMPARE(world.tab->frame()->rows().size(), 1);
+        QStringList actions;
+        for (const Json& row : world.all("public.log")) {
+            actions << textOf(row, "action");
+            QCOMPARE(textOf(row, "id_resource"), QStringLiteral("1"));
+        }
+        QCOMPARE(actions, (QStringList { "DELETE", "UPDATE" }));
+        QCOMPARE(world.toasts(ToasterColor::green),
+            (QStringList { "Note sauvegardée !", "Note sauvegardée !" }));
+    }
+
+    // The export of one case whose name tries to leave the export folder.
+    void exportStaysInTheExportFolder()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "../../../etc/évasion", 0, "2025-05-01 09:00:00"));
+        world.open();
+        world.select(1);
+        QString proposed;
+        world.fixture.env().dialogOpener().whenOpens<NotesExportDialog>(
+            [&proposed](NotesExportDialog* dialog) {
+                proposed = dialog->path();
+                dialog->accept();
+            });
+        world.waitForOperation([&] { world.tab->linesPane()->exportButton()->click(); });
+        const QString folder
+            = QFileInfo(awaitTask(Helper::getExportPath(QStringLiteral("x.pdf")))).absolutePath();
+        QCOMPARE(QFileInfo(proposed).absolutePath(), folder);
+        QVERIFY(QFileInfo::exists(proposed));
+        QVERIFY(QFileInfo(proposed).fileName().startsWith(QStringLiteral("Note_")));
+        QCOMPARE(world.toasts(ToasterColor::green), QStringList { "PDF généré avec succès" });
+        QVERIFY(!world.tab->exportRunning());
+    }
+};
+
+AUMIRA_TEST(TestCaseTab)
+#include "tst_case_tab.moc"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "row_store.h"
+
+#include <optional>
+#include <string>
+
+namespace testserver {
+
+struct ServerContext;
+
+// The right that guards writes to an administration table, as the program's screens require
+// it: users, roles and the action catalogue need "menu.users.management". None for any other
+// table.
+std::optional<std::string> adminRightFor(const std::string& table);
+
+// A user row as listed: with its roles as stored ("lstRoles") unless it carries them already.
+// Rows of other tables are answered unchanged.
+Json withUserRoles(ServerContext& context, const std::string& table, Json row);
+
+} // namespace testserver
