@@ -58,6 +58,11 @@ public:
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (child->isWidgetType())
                 _take(static_cast<QWidget*>(child));
+        } else if (event->type() == QEvent::StyleChange && watched->isWidgetType()) {
+            // A new window look polishes every widget again, and the style sheet's polish puts
+            // back the palette a widget had when it was first polished: for a widget polished
+            // before it joined the record view, a palette without the record look.
+            giveRecordLook(static_cast<QWidget*>(watched), m_look);
         }
         return QObject::eventFilter(watched, event);
     }
