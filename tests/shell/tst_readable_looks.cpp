@@ -186,12 +186,8 @@ void TestReadableLooks::textsStandOutFromTheirBackground()
         QVERIFY(texts.size() > 20);
     }
     const QStringList unreadable = unreadableTexts(root, texts);
-    // Known and still open: the light bar's dimmed tab names (white at 60 % on blue), the grey
-    // "Concerne" and "Lié à" headings on the light dialog, and a record view built in the dark
-    // look that loses its panel when the window turns light.
-    QEXPECT_FAIL("light built contact tab", "dimmed tab names on the light bar", Continue);
+    // Known and still open: the grey "Concerne" and "Lié à" headings on the light dialog.
     QEXPECT_FAIL("light built reminder editor", "grey headings on the light dialog", Continue);
-    QEXPECT_FAIL("dark to light contact tab", "record panel after a switch to light", Continue);
     QEXPECT_FAIL("dark to light reminder editor", "grey headings on the light dialog", Continue);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String("\n"))));
 }

@@ -190,10 +190,15 @@ QList<TabStripItem*> HomeAppBar::tabItems() const
     return items;
 }
 
-void HomeAppBar::_applyTheme()
+QColor HomeAppBar::_barColour() const
 {
     const AppTheme theme = m_container->appThemeProvider()->state();
-    const QColor bar = theme == AppTheme::dark ? darkBar : visualThemeFor(theme).primary;
+    return theme == AppTheme::dark ? darkBar : visualThemeFor(theme).primary;
+}
+
+void HomeAppBar::_applyTheme()
+{
+    const QColor bar = _barColour();
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, bar);
     palette.setColor(QPalette::Base, bar);
@@ -201,6 +206,8 @@ void HomeAppBar::_applyTheme()
     // The strip shows the bar through it.
     for (QWidget* strip : { static_cast<QWidget*>(m_strip), m_strip->viewport(), m_stripRow })
         strip->setPalette(palette);
+    for (TabStripItem* item : tabItems())
+        item->setBar(bar);
 }
 
 void HomeAppBar::_rebuildTabs()
@@ -243,7 +250,7 @@ void HomeAppBar::_fitStripRow()
 
 TabStripItem* HomeAppBar::_buildTabItem(const AppTab& tab, bool active, int index)
 {
-    auto* item = new TabStripItem(tab, active, m_stripRow);
+    auto* item = new TabStripItem(tab, active, _barColour(), m_stripRow);
     connect(item, &TabStripItem::activateRequested, this, [this, index] {
         if (m_tabs)
             m_tabs->setActiveTab(index);

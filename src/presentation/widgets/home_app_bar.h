@@ -57,6 +57,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The bar's colour in the current look.
+    QColor _barColour() const;
     void _applyTheme();
     void _rebuildTabs();
     // Gives the strip's row its natural width, at least the visible width.
