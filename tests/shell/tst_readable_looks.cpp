@@ -186,9 +186,6 @@ void TestReadableLooks::textsStandOutFromTheirBackground()
         QVERIFY(texts.size() > 20);
     }
     const QStringList unreadable = unreadableTexts(root, texts);
-    // Known and still open: the grey "Concerne" and "Lié à" headings on the light dialog.
-    QEXPECT_FAIL("light built reminder editor", "grey headings on the light dialog", Continue);
-    QEXPECT_FAIL("dark to light reminder editor", "grey headings on the light dialog", Continue);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String("\n"))));
 }
 
