@@ -9,12 +9,14 @@
 #include "data/providers/theme_notifier.h"
 #include "presentation/kit/form_caption.h"
 #include "presentation/widgets/home_app_bar.h"
+#include "presentation/widgets/home_drawer.h"
 #include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
 #include "presentation/widgets/main_content_area.h"
 #include "presentation/widgets/tab_strip_item.h"
 #include "utils/helper.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -95,8 +97,11 @@ QStringList unreadableTexts(QWidget* root, const QList<QWidget*>& texts)
     for (QWidget* text : texts) {
         const DrawnText drawn = drawnTextIn(image, shownArea(text));
         // Anti-aliased glyphs seldom reach their full ink: 3:1 tells a text that can be read
-        // from one that vanishes into its background.
-        if (drawn.contrast() < 3.0) {
+        // from one that vanishes into its background. Large bold glyphs do reach it, and are
+        // held to the whole 4.5:1.
+        const QFontInfo drawnFont(text->font());
+        const bool fullInk = drawnFont.bold() && drawnFont.pixelSize() >= 16;
+        if (drawn.contrast() < (fullInk ? 4.5 : 3.0)) {
             unreadable << QStringLiteral("%1: %2 on %3 (%4:1)")
                               .arg(nameOf(text), drawn.ink.name(), drawn.background.name())
                               .arg(drawn.contrast(), 0, 'f', 2);
@@ -142,8 +147,8 @@ void TestReadableLooks::textsStandOutFromTheirBackground_data()
             built == shown ? QStringLiteral("built")
                            : (shown == AppTheme::dark ? QStringLiteral("to dark")
                                                       : QStringLiteral("to light")));
-        for (const QString& screen :
-            { QStringLiteral("contact tab"), QStringLiteral("reminder editor") })
+        for (const QString& screen : { QStringLiteral("contact tab"),
+                 QStringLiteral("reminder editor"), QStringLiteral("drawer") })
             QTest::newRow(qPrintable(name + QLatin1Char(' ') + screen)) << built << shown << screen;
     }
 }
@@ -175,13 +180,24 @@ void TestReadableLooks::textsStandOutFromTheirBackground()
         visualThemeFor(shown).apply(*qApp);
         fixture.container().appThemeProvider()->setState(shown);
     }
+    QLabel* drawerHeader = nullptr;
+    if (screen == QLatin1String("drawer")) {
+        fixture.page().openDrawer();
+        QVERIFY(fixture.page().drawer());
+        drawerHeader = fixture.page().drawer()->findChild<QLabel*>(QStringLiteral("drawerHeader"));
+        QVERIFY(drawerHeader);
+        // The panel slides in.
+        QTRY_COMPARE(shownArea(drawerHeader).left(), 0);
+    }
     QCoreApplication::processEvents();
 
     QWidget* root = editor ? static_cast<QWidget*>(editor.get()) : &fixture.page();
-    const QList<QWidget*> texts = shownTexts(root);
+    // Over the open drawer, its header is the text to read.
+    const QList<QWidget*> texts
+        = drawerHeader ? QList<QWidget*> { drawerHeader } : shownTexts(root);
     if (editor) {
         QVERIFY(editor->findChildren<FormCaption*>().size() >= 4);
-    } else {
+    } else if (!drawerHeader) {
         QCOMPARE(fixture.page().appBar()->tabItems().size(), 2);
         QVERIFY(texts.size() > 20);
     }
