@@ -17,6 +17,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/widgets/agenda/agenda_calendar.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
 #include "presentation/widgets/agenda/agenda_day_header.h"
@@ -39,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -500,6 +502,23 @@ private slots:
                 qPrintable(button->text() + button->toolTip() + button->objectName()));
         }
         QVERIFY(checked > 6);
+        // Each column's date stands clear of its arrows, cut with an ellipsis where it has to be,
+        // the whole date then in its tooltip.
+        int cut = 0;
+        for (DayColumn* column : shown->columns()) {
+            auto* date = qobject_cast<ElidedLabel*>(column->dateLabel());
+            QVERIFY(date);
+            for (const QToolButton* arrow : date->parentWidget()->findChildren<QToolButton*>())
+                QVERIFY2(!arrow->geometry().intersects(date->geometry()), qPrintable(date->text()));
+            QVERIFY(date->width() >= date->minimumSizeHint().width());
+            date->repaint();
+            if (date->shownText() != date->text()) {
+                ++cut;
+                QVERIFY(date->shownText().endsWith(QStringLiteral("…")));
+                QCOMPARE(date->toolTip(), date->text());
+            }
+        }
+        QVERIFY(cut > 0);
     }
 
     // No stored list: one column of the selected professional, and the list is stored.

@@ -19,6 +19,8 @@ private slots:
     void contrast();
     void readableText_data();
     void readableText();
+    void fadedInkStaysReadable_data();
+    void fadedInkStaysReadable();
     void handleBinary_data();
     void handleBinary();
     void handleBinaryAcceptsBytes();
@@ -99,6 +101,32 @@ void TestHelperColorsBinary::readableText()
     QCOMPARE(chosen, ink);
     QVERIFY(ReadableInk::contrastRatio(chosen, background) >= 4.5);
     QCOMPARE(ReadableInk::contrastRatio(Qt::black, Qt::white), 21.0);
+}
+
+void TestHelperColorsBinary::fadedInkStaysReadable_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<QColor>("drawn");
+    // A blend that reads is drawn as asked.
+    QTest::newRow("white at 60 % on the dark bar")
+        << QColor(0x212121) << QColor(Qt::white) << 0.6 << QColor(0xA6A6A6);
+    // One that does not is strengthened only as far as it needs: it stays dimmer than the ink.
+    QTest::newRow("black at 60 % on the light bar")
+        << QColor(0x2196F3) << QColor(Qt::black) << 0.6 << QColor(0x0A2D49);
+    // An ink that never reads is drawn whole.
+    QTest::newRow("grey on grey") << QColor(0x888888) << QColor(0x555555) << 0.5
+                                  << QColor(0x555555);
+}
+
+void TestHelperColorsBinary::fadedInkStaysReadable()
+{
+    QFETCH(QColor, background);
+    QFETCH(QColor, ink);
+    QFETCH(double, opacity);
+    QFETCH(QColor, drawn);
+    QCOMPARE(ReadableInk::faded(background, ink, opacity), drawn);
 }
 
 namespace {

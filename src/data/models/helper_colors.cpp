@@ -18,6 +18,10 @@ double relativeLuminance(const QColor& color)
     return 0.2126 * linearChannel(color.red()) + 0.7152 * linearChannel(color.green())
         + 0.0722 * linearChannel(color.blue());
 }
+
+// The contrast from which a text reads on its background.
+constexpr double readableInkContrast = 4.5;
+
 } // namespace
 
 QColor PureHelper::getVelkinColor(const QString& text)
@@ -56,10 +60,30 @@ double ReadableInk::contrastRatio(const QColor& first, const QColor& second)
 
 QColor ReadableInk::on(const QColor& background, const QColor& preferred)
 {
-    constexpr double readableContrast = 4.5;
-    if (contrastRatio(preferred, background) >= readableContrast)
+    if (contrastRatio(preferred, background) >= readableInkContrast)
         return preferred;
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
+QColor ReadableInk::faded(const QColor& background, const QColor& ink, double opacity)
+{
+    constexpr double step = 0.05;
+    for (double alpha = std::clamp(opacity, 0.0, 1.0); alpha < 1.0; alpha += step) {
+        const QColor blend = ReadableInk::blended(background, ink, alpha);
+        if (contrastRatio(blend, background) >= readableInkContrast)
+            return blend;
+    }
+    return ReadableInk::blended(background, ink, 1.0);
+}
+
+QColor ReadableInk::blended(const QColor& background, const QColor& ink, double opacity)
+{
+    const double share = std::clamp(opacity, 0.0, 1.0);
+    const auto channel = [share](int below, int above) {
+        return static_cast<int>(std::lround(below + (above - below) * share));
+    };
+    return QColor(channel(background.red(), ink.red()), channel(background.green(), ink.green()),
+        channel(background.blue(), ink.blue()));
 }

@@ -10,4 +10,9 @@ double contrastRatio(const QColor& first, const QColor& second);
 // `preferred` when it reads on `background` (a contrast of at least 4.5:1), else opaque black or
 // white, whichever stands out more from the background's luminance.
 QColor on(const QColor& background, const QColor& preferred);
+// `ink` drawn at `opacity` (0 to 1) over `background`, as the opaque colour it gives there.
+QColor blended(const QColor& background, const QColor& ink, double opacity);
+// `ink` drawn at `opacity` over `background`, as the opaque colour it gives there; where that blend
+// would not read (below 4.5:1), the faintest blend that does, up to opaque `ink`.
+QColor faded(const QColor& background, const QColor& ink, double opacity);
 } // namespace ReadableInk

@@ -1,7 +1,10 @@
 #include "presentation/kit/elided_label.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
+
+#include <cmath>
 
 ElidedLabel::ElidedLabel(QWidget* parent)
     : QLabel(parent)
@@ -20,8 +23,10 @@ QSize ElidedLabel::minimumSizeHint() const
 QSize ElidedLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return QSize(fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right(),
-        QLabel::sizeHint().height());
+    // Rounded up: a text a fraction of a pixel wider than its rounded advance would be cut.
+    const int textWidth
+        = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1;
+    return QSize(textWidth + margins.left() + margins.right(), QLabel::sizeHint().height());
 }
 
 QString ElidedLabel::shownText() const

@@ -1,6 +1,6 @@
 #include "presentation/kit/field_caption.h"
 
-#include "config/themes/fixed_palette.h"
+#include "presentation/kit/form_caption.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,15 +10,12 @@ QVBoxLayout* addCaptionedColumn(QWidget* field, const QString& label, FieldStyle
     auto* layout = new QVBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto* caption = new QLabel(label, field);
-    caption->setTextFormat(Qt::PlainText);
+    QLabel* caption = nullptr;
     if (style == FieldStyle::Form) {
-        QFont font = caption->font();
-        font.setPointSize(8);
-        caption->setFont(font);
-        QPalette palette = caption->palette();
-        palette.setColor(QPalette::WindowText, FixedPalette::white(60));
-        caption->setPalette(palette);
+        caption = new FormCaption(label, field);
+    } else {
+        caption = new QLabel(label, field);
+        caption->setTextFormat(Qt::PlainText);
     }
     layout->addWidget(caption);
     return layout;

@@ -1,7 +1,10 @@
 #include "presentation/widgets/home_app_bar.h"
 
+#include "data/models/readable_ink.h"
+
 #include "config/themes/visual_theme.h"
 #include "data/models/ordered_text_map.h"
+#include "data/models/readable_ink.h"
 #include "data/platform/window_manager.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
@@ -102,11 +105,13 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     , m_tabs(container->tabProvider())
     , m_collapsed(container->sidebars()->rightSidebarCollapsedProvider())
     , m_menuButton(appBarButton(AppIcon::Glyph::menu, Qt::white, 24, QString(), this))
+    , m_title(new QLabel(QStringLiteral("Aumira One+"), this))
     , m_strip(new QScrollArea(this))
     , m_stripRow(new QWidget)
     , m_stripLayout(new QHBoxLayout(m_stripRow))
     , m_expandButton(
           appBarButton(AppIcon::Glyph::arrowBack, purple, 18, QStringLiteral("Déployer"), this))
+    , m_bell(appBarButton(AppIcon::Glyph::notifications, Qt::white, 22, QString(), this))
     , m_languageButton(new QToolButton(this))
     , m_quitButton(appBarButton(
           AppIcon::Glyph::power, appBarRed, 24, QStringLiteral("Quitter le logiciel"), this))
@@ -114,18 +119,18 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     setFixedHeight(preferredHeight);
     setAutoFillBackground(true);
 
-    auto* title = new QLabel(QStringLiteral("Aumira One+"), this);
     QFont titleFont = font();
     titleFont.setPixelSize(18);
     titleFont.setBold(true);
-    title->setFont(titleFont);
-    setInk(title, Qt::white);
+    m_title->setFont(titleFont);
 
     m_stripLayout->setContentsMargins(0, 0, 0, 0);
     m_stripLayout->setSpacing(2);
     m_stripLayout->addStretch();
-    m_stripRow->setAutoFillBackground(false);
     m_strip->setWidget(m_stripRow);
+    // The strip paints nothing of its own: the bar shows through it in every look, whatever
+    // palette the application's style sheet leaves its pieces (setWidget turns filling on).
+    m_stripRow->setAutoFillBackground(false);
     m_strip->setWidgetResizable(false);
     m_strip->setFrameShape(QFrame::NoFrame);
     m_strip->setFixedHeight(40);
@@ -135,26 +140,22 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     m_strip->viewport()->setAutoFillBackground(false);
     m_strip->viewport()->installEventFilter(this);
 
-    auto* bell = appBarButton(AppIcon::Glyph::notifications, Qt::white, 22, QString(), this);
-
     m_languageButton->setAutoRaise(true);
     m_languageButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_languageButton->setIcon(AppIcon::icon(AppIcon::Glyph::translate, Qt::white, 20));
     m_languageButton->setIconSize(QSize(20, 20));
     m_languageButton->setToolTip(QStringLiteral("Changer la langue"));
     m_languageButton->setCursor(Qt::PointingHandCursor);
     m_languageButton->setFocusPolicy(Qt::NoFocus);
-    setInk(m_languageButton, Qt::white);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 12, 0);
     row->setSpacing(8);
     row->addWidget(m_menuButton);
-    row->addWidget(title);
+    row->addWidget(m_title);
     row->addSpacing(12);
     row->addWidget(m_strip, 1, Qt::AlignBottom);
     row->addWidget(m_expandButton);
-    row->addWidget(bell);
+    row->addWidget(m_bell);
     row->addWidget(m_languageButton);
     row->addWidget(m_quitButton);
     row->addWidget(avatar(this));
@@ -188,10 +189,15 @@ QList<TabStripItem*> HomeAppBar::tabItems() const
     return items;
 }
 
-void HomeAppBar::_applyTheme()
+QColor HomeAppBar::_barColour() const
 {
     const AppTheme theme = m_container->appThemeProvider()->state();
-    const QColor bar = theme == AppTheme::dark ? darkBar : visualThemeFor(theme).primary;
+    return theme == AppTheme::dark ? darkBar : visualThemeFor(theme).primary;
+}
+
+void HomeAppBar::_applyTheme()
+{
+    const QColor bar = _barColour();
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, bar);
     palette.setColor(QPalette::Base, bar);
@@ -199,6 +205,16 @@ void HomeAppBar::_applyTheme()
     // The strip shows the bar through it.
     for (QWidget* strip : { static_cast<QWidget*>(m_strip), m_strip->viewport(), m_stripRow })
         strip->setPalette(palette);
+    for (TabStripItem* item : tabItems())
+        item->setBar(bar);
+    // White where it reads on the bar, else the bar's readable ink: the title, the language's
+    // code and the plain icons beside them.
+    const QColor ink = ReadableInk::on(bar, Qt::white);
+    setInk(m_title, ink);
+    setInk(m_languageButton, ink);
+    m_menuButton->setIcon(AppIcon::icon(AppIcon::Glyph::menu, ink, 24));
+    m_bell->setIcon(AppIcon::icon(AppIcon::Glyph::notifications, ink, 22));
+    m_languageButton->setIcon(AppIcon::icon(AppIcon::Glyph::translate, ink, 20));
 }
 
 void HomeAppBar::_rebuildTabs()
@@ -241,7 +257,7 @@ void HomeAppBar::_fitStripRow()
 
 TabStripItem* HomeAppBar::_buildTabItem(const AppTab& tab, bool active, int index)
 {
-    auto* item = new TabStripItem(tab, active, m_stripRow);
+    auto* item = new TabStripItem(tab, active, _barColour(), m_stripRow);
     connect(item, &TabStripItem::activateRequested, this, [this, index] {
         if (m_tabs)
             m_tabs->setActiveTab(index);

@@ -9,6 +9,7 @@
 
 class AppContainer;
 class QHBoxLayout;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class QToolButton;
@@ -57,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The bar's colour in the current look.
+    QColor _barColour() const;
     void _applyTheme();
     void _rebuildTabs();
     // Gives the strip's row its natural width, at least the visible width.
@@ -71,10 +74,12 @@ private:
     QPointer<TabNotifier> m_tabs;
     RightSidebarCollapsed* m_collapsed;
     QToolButton* m_menuButton;
+    QLabel* m_title;
     QScrollArea* m_strip;
     QWidget* m_stripRow;
     QHBoxLayout* m_stripLayout;
     QToolButton* m_expandButton;
+    QToolButton* m_bell;
     QToolButton* m_languageButton;
     QToolButton* m_quitButton;
     QMenu* m_languageMenu = nullptr;

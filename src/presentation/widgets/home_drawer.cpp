@@ -1,5 +1,6 @@
 #include "presentation/widgets/home_drawer.h"
 
+#include "data/models/readable_ink.h"
 #include "presentation/kit/app_icon.h"
 #include "utils/widgets/horizontal_rule.h"
 
@@ -118,6 +119,12 @@ HomeDrawer::HomeDrawer(const QList<DrawerEntry>& entries, QWidget* parent)
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Highlight);
     header->setForegroundRole(QPalette::HighlightedText);
+    // The highlighted text's colour where it reads on the highlight, else the readable ink.
+    QPalette headerInk = header->palette();
+    headerInk.setColor(QPalette::HighlightedText,
+        ReadableInk::on(
+            headerInk.color(QPalette::Highlight), headerInk.color(QPalette::HighlightedText)));
+    header->setPalette(headerInk);
     header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     header->setContentsMargins(16, 16, 16, 16);
     header->setMinimumHeight(120);

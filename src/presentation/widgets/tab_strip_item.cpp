@@ -1,5 +1,7 @@
 #include "presentation/widgets/tab_strip_item.h"
 
+#include "data/models/readable_ink.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,19 +13,22 @@ constexpr int padding = 12;
 // The space above the item's veil, so that the rounded top stands clear of the bar's edge.
 constexpr int topInset = 4;
 const QColor stripPurple(0x67, 0x3A, 0xB7);
+// The veil over the active item and the dimming of the others.
+constexpr double veilOpacity = 0.15;
+constexpr double dimmedOpacity = 0.6;
 
-QColor whiteAt(double opacity)
+QColor translucent(QColor color, double opacity)
 {
-    QColor color(Qt::white);
     color.setAlphaF(static_cast<float>(opacity));
     return color;
 }
 } // namespace
 
-TabStripItem::TabStripItem(const AppTab& tab, bool active, QWidget* parent)
+TabStripItem::TabStripItem(const AppTab& tab, bool active, const QColor& bar, QWidget* parent)
     : QWidget(parent)
     , m_tabId(tab.id)
     , m_title(tab.title)
+    , m_bar(bar)
     , m_glyph(glyphFor(tab.type))
     , m_active(active)
     , m_closable(tab.id != QLatin1String("agenda"))
@@ -63,6 +68,28 @@ QFont TabStripItem::titleFont() const
     return font;
 }
 
+void TabStripItem::setBar(const QColor& bar)
+{
+    if (bar == m_bar)
+        return;
+    m_bar = bar;
+    update();
+}
+
+QColor TabStripItem::fullInk() const
+{
+    if (!m_active)
+        return ReadableInk::on(m_bar, Qt::white);
+    return ReadableInk::on(ReadableInk::blended(m_bar, Qt::white, veilOpacity), Qt::white);
+}
+
+QColor TabStripItem::titleInk() const
+{
+    if (m_active)
+        return fullInk();
+    return ReadableInk::faded(m_bar, fullInk(), dimmedOpacity);
+}
+
 QSize TabStripItem::sizeHint() const
 {
     const int textWidth = QFontMetrics(titleFont()).horizontalAdvance(m_title);
@@ -89,11 +116,11 @@ void TabStripItem::paintEvent(QPaintEvent*)
         QPainterPath veil;
         veil.addRoundedRect(area.adjusted(0, 0, 0, 6), 8, 8);
         painter.setClipRect(area);
-        painter.fillPath(veil, whiteAt(0.15));
+        painter.fillPath(veil, translucent(Qt::white, veilOpacity));
         painter.setClipping(false);
         painter.fillRect(QRectF(area.left(), area.bottom() - 2, area.width(), 2), stripPurple);
     }
-    const QColor ink = m_active ? QColor(Qt::white) : whiteAt(0.6);
+    const QColor ink = titleInk();
     const qreal ratio = devicePixelRatioF();
     const int middle = topInset + (height() - topInset) / 2;
     painter.drawPixmap(
@@ -108,8 +135,8 @@ void TabStripItem::paintEvent(QPaintEvent*)
     if (m_closable) {
         const QRect mark = closeMarkRect();
         painter.drawPixmap(mark.topLeft(),
-            AppIcon::pixmap(
-                AppIcon::Glyph::close, stripIconSize, whiteAt(m_active ? 0.7 : 0.3), ratio));
+            AppIcon::pixmap(AppIcon::Glyph::close, stripIconSize,
+                translucent(fullInk(), m_active ? 0.7 : 0.3), ratio));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_reference.h"
@@ -76,7 +77,9 @@ QWidget* DayColumn::_buildHeader(const DayTemplate& day, bool removable)
     const QColor ink = Helper::adaptiveTextColor(background);
     QToolButton* previous = chevron(AppIcon::Glyph::chevronLeft, ink, header);
     QToolButton* next = chevron(AppIcon::Glyph::chevronRight, ink, header);
-    m_date = new QLabel(Helper::getStringFromDatetime(m_config.date), header);
+    // A narrow column cuts its date with an ellipsis rather than under the arrows.
+    m_date = new ElidedLabel(header);
+    m_date->setText(Helper::getStringFromDatetime(m_config.date));
     QFont bold = m_date->font();
     bold.setBold(true);
     m_date->setFont(bold);

@@ -10,10 +10,9 @@
 #include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/kit/readable_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -46,13 +45,10 @@ EntitySearcher::EntitySearcher(AppContainer* container, const QString& label,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel* caption = plainTextLabel(label, this);
+    auto* caption = new ReadableLabel(label, FixedPalette::grey(), this);
     QFont small = caption->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     caption->setFont(small);
-    QPalette grey = caption->palette();
-    grey.setColor(QPalette::WindowText, FixedPalette::grey());
-    caption->setPalette(grey);
     column->addWidget(caption);
 
     auto* row = new QHBoxLayout;
