@@ -10,7 +10,7 @@
 
 namespace {
 // Material's grey 300.
-const QColor lightGrey(0xE0, 0xE0, 0xE0);
+const QColor sidebarLightGrey(0xE0, 0xE0, 0xE0);
 } // namespace
 
 LeftSidebarWrapper::LeftSidebarWrapper(AppContainer* container, QWidget* content, QWidget* parent)
@@ -37,5 +37,5 @@ void LeftSidebarWrapper::_applyWidth()
 void LeftSidebarWrapper::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(QRect(width() - 1, 0, 1, height()), lightGrey);
+    painter.fillRect(QRect(width() - 1, 0, 1, height()), sidebarLightGrey);
 }

@@ -159,10 +159,10 @@ QWidget* GeneralTabClient::_buildRightColumn()
 QWidget* GeneralTabClient::_buildSections()
 {
     m_grid = GeneralTabFrame::sectionGrid(OwnerSections::looks() + contactLooks, &m_sections);
-    using S = Section;
+    using Kind = Section;
     SubRecordActions* actions = m_actions;
-    section(S::relations)->setAddAction([actions] { actions->addRelation(); });
-    section(S::companies)->setAddAction([actions] { actions->addCompanyLink(); });
+    section(Kind::relations)->setAddAction([actions] { actions->addRelation(); });
+    section(Kind::companies)->setAddAction([actions] { actions->addCompanyLink(); });
     m_ownerSections = new OwnerSections(
         m_sections, actions, m_referenceData, SectionRows::Style::ofContact(), this);
     connect(
@@ -225,10 +225,10 @@ void GeneralTabClient::_renderSections()
     const bool showInactive = m_showInactive->isChecked();
     const SubRecordRowRule rule
         = [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; };
-    using S = Section;
+    using Kind = Section;
     m_ownerSections->render(contact, rule);
-    section(S::relations)->setRows(SectionRows::relations(contact, actions), rule);
-    section(S::companies)->setRows(SectionRows::companies(contact, actions), rule);
+    section(Kind::relations)->setRows(SectionRows::relations(contact, actions), rule);
+    section(Kind::companies)->setRows(SectionRows::companies(contact, actions), rule);
 }
 
 void GeneralTabClient::_renderBusy()
