@@ -21,6 +21,8 @@ private slots:
     void readableText();
     void fadedInkStaysReadable_data();
     void fadedInkStaysReadable();
+    void colouredInkReadsAndKeepsItsHue_data();
+    void colouredInkReadsAndKeepsItsHue();
     void handleBinary_data();
     void handleBinary();
     void handleBinaryAcceptsBytes();
@@ -127,6 +129,31 @@ void TestHelperColorsBinary::fadedInkStaysReadable()
     QFETCH(double, opacity);
     QFETCH(QColor, drawn);
     QCOMPARE(ReadableInk::faded(background, ink, opacity), drawn);
+}
+
+void TestHelperColorsBinary::colouredInkReadsAndKeepsItsHue_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<bool>("unchanged");
+    // The calendar's weekend red on the dark grid (2.5:1) and on white (4.0:1) is moved; a red
+    // that already reads stays as it is.
+    QTest::newRow("red on the dark grid") << QColor(0x424242) << QColor(Qt::red) << false;
+    QTest::newRow("red on white") << QColor(Qt::white) << QColor(Qt::red) << false;
+    QTest::newRow("dark red on white") << QColor(Qt::white) << QColor(0xB71C1C) << true;
+}
+
+void TestHelperColorsBinary::colouredInkReadsAndKeepsItsHue()
+{
+    QFETCH(QColor, background);
+    QFETCH(QColor, ink);
+    QFETCH(bool, unchanged);
+    const QColor drawn = ReadableInk::toward(background, ink);
+    QVERIFY2(ReadableInk::contrastRatio(drawn, background) >= 4.5, qPrintable(drawn.name()));
+    QCOMPARE(drawn == ink, unchanged);
+    // Still red: its red channel leads the other two.
+    QVERIFY2(drawn.red() > drawn.green() + 40 && drawn.red() > drawn.blue() + 40,
+        qPrintable(drawn.name()));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "config/themes/visual_theme.h"
 
 #include "config/themes/app_fonts.h"
+#include "data/models/readable_ink.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -22,7 +23,8 @@ QPalette paletteOf(const Colours& c)
     p.setColor(QPalette::Button, c.surface);
     p.setColor(QPalette::ButtonText, c.text);
     p.setColor(QPalette::Highlight, c.primary);
-    p.setColor(QPalette::HighlightedText, c.onPrimary);
+    // Selected text keeps its colour where it reads on the selection, else turns black or white.
+    p.setColor(QPalette::HighlightedText, ReadableInk::on(c.primary, c.onPrimary));
     p.setColor(QPalette::Link, c.primary);
     p.setColor(QPalette::ToolTipBase, c.surface);
     p.setColor(QPalette::ToolTipText, c.text);

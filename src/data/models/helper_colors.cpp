@@ -78,6 +78,18 @@ QColor ReadableInk::faded(const QColor& background, const QColor& ink, double op
     return ReadableInk::blended(background, ink, 1.0);
 }
 
+QColor ReadableInk::toward(const QColor& background, const QColor& preferred)
+{
+    const QColor stark = on(background, QColor(0, 0, 0));
+    constexpr double step = 0.05;
+    for (double share = 0.0; share < 1.0; share += step) {
+        const QColor mixed = ReadableInk::blended(preferred, stark, share);
+        if (contrastRatio(mixed, background) >= readableInkContrast)
+            return mixed;
+    }
+    return stark;
+}
+
 QColor ReadableInk::blended(const QColor& background, const QColor& ink, double opacity)
 {
     const double share = std::clamp(opacity, 0.0, 1.0);

@@ -15,4 +15,7 @@ QColor blended(const QColor& background, const QColor& ink, double opacity);
 // `ink` drawn at `opacity` over `background`, as the opaque colour it gives there; where that blend
 // would not read (below 4.5:1), the faintest blend that does, up to opaque `ink`.
 QColor faded(const QColor& background, const QColor& ink, double opacity);
+// `preferred` when it reads on `background`; else `preferred` moved toward black or white (the one
+// that stands out more) just far enough to read, so a coloured ink keeps its hue where it can.
+QColor toward(const QColor& background, const QColor& preferred);
 } // namespace ReadableInk

@@ -1,11 +1,13 @@
 #include "presentation/kit/date_picker_dialog.h"
 
+#include "data/models/readable_ink.h"
 #include "presentation/kit/dialog_outcome.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPointer>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 QCoro::Task<std::optional<QDate>> pickDate(
@@ -18,6 +20,7 @@ QCoro::Task<std::optional<QDate>> pickDate(
     auto* calendar = new QCalendarWidget(dialog);
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(start);
+    showReadableWeekends(calendar);
     layout->addWidget(calendar);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     layout->addWidget(buttons);
@@ -29,4 +32,14 @@ QCoro::Task<std::optional<QDate>> pickDate(
     if (result != QDialog::Accepted || !picked)
         co_return std::nullopt;
     co_return picked->selectedDate();
+}
+
+void showReadableWeekends(QCalendarWidget* calendar)
+{
+    const QColor ink = ReadableInk::toward(calendar->palette().color(QPalette::Base), Qt::red);
+    for (const Qt::DayOfWeek day : { Qt::Saturday, Qt::Sunday }) {
+        QTextCharFormat format = calendar->weekdayTextFormat(day);
+        format.setForeground(ink);
+        calendar->setWeekdayTextFormat(day, format);
+    }
 }

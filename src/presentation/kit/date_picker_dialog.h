@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QCalendarWidget;
 class QWidget;
 
 // Asks for a day in a small window-modal calendar dialog over `parent`'s window, limited to
@@ -13,3 +14,6 @@ class QWidget;
 // the window going away, answers nothing.
 QCoro::Task<std::optional<QDate>> pickDate(
     QWidget* parent, QDate first, QDate last, QDate start, QString title = QString());
+
+// Gives `calendar`'s weekend days a red that reads on its grid in the current look.
+void showReadableWeekends(QCalendarWidget* calendar);

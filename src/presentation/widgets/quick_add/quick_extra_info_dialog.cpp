@@ -3,6 +3,7 @@
 #include "data/models/user.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "utils/helper.h"
 
@@ -99,6 +100,7 @@ void QuickExtraInfoDialog::_pickDate()
     auto* calendar = new QCalendarWidget(picker);
     calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
     calendar->setSelectedDate(m_date.value_or(QDate::currentDate()));
+    showReadableWeekends(calendar);
     layout->addWidget(calendar);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
     layout->addWidget(buttons);
