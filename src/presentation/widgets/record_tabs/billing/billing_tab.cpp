@@ -184,6 +184,9 @@ QWidget* BillingTab::_buildPanel(
     auto* list = new QWidget;
     rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(billingTabText(QStringLiteral("Aucune facture"), FixedPalette::white(54), list),
+        0, Qt::AlignHCenter);
+    rows->addStretch();
     auto* scroll = new QScrollArea(panel);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -202,23 +205,25 @@ void BillingTab::_renderPeriod()
 
 void BillingTab::_renderPanel(QVBoxLayout* rows, const QList<Bill>& bills)
 {
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (bills.isEmpty()) {
-        rows->addWidget(billingTabText(QStringLiteral("Aucune facture"), FixedPalette::white(54),
-                            rows->parentWidget()),
-            0, Qt::AlignHCenter);
-    }
-    for (const Bill& bill : bills) {
-        auto* row = new BillRow(bill);
+    // The layout holds the "no bill" text, the rows, then a stretch. A reload gives the rows it
+    // keeps their new bills, and only adds or removes the difference.
+    const auto rowAt
+        = [rows](int index) { return static_cast<BillRow*>(rows->itemAt(index + 1)->widget()); };
+    const int shownCount = rows->count() - 2;
+    for (int index = 0; index < bills.size(); ++index) {
+        if (index < shownCount) {
+            rowAt(index)->setBill(bills.at(index));
+            continue;
+        }
+        auto* row = new BillRow(bills.at(index));
         connect(row, &BillRow::openRequested, this, [this](const Bill& opened) {
             runDetached(openBillDialog(opened), QStringLiteral("Facture"));
         });
-        rows->addWidget(row);
+        rows->insertWidget(rows->count() - 1, row);
     }
-    rows->addStretch();
+    for (int index = shownCount - 1; index >= bills.size(); --index)
+        delete rowAt(index);
+    rows->itemAt(0)->widget()->setVisible(bills.isEmpty());
 }
 
 void BillingTab::_render()
@@ -236,7 +241,6 @@ void BillingTab::_render()
     _renderPanel(m_saleRows, summary.sales);
     _renderPanel(m_expenseRows, summary.expenses);
     m_saleRows->parentWidget()->setUpdatesEnabled(true);
-    applyRecordLook(this);
 }
 
 QString BillingTab::salesTotalText() const
