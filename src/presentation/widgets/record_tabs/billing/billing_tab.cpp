@@ -203,7 +203,7 @@ void BillingTab::_renderPeriod()
     m_periodChoice->setCurrentIndex(m_periodChoice->findData(static_cast<int>(m_filter)));
 }
 
-void BillingTab::_renderPanel(QVBoxLayout* rows, const QList<Bill>& bills)
+void BillingTab::_renderPanel(QVBoxLayout* rows, QPushButton* add, const QList<Bill>& bills)
 {
     // The layout holds the "no bill" text, the rows, then a stretch. A reload gives the rows it
     // keeps their new bills, and only adds or removes the difference.
@@ -220,6 +220,8 @@ void BillingTab::_renderPanel(QVBoxLayout* rows, const QList<Bill>& bills)
             runDetached(openBillDialog(opened), QStringLiteral("Facture"));
         });
         rows->insertWidget(rows->count() - 1, row);
+        // A row added later still comes, for Tab, right after the row above it.
+        setTabOrder(index > 0 ? static_cast<QWidget*>(rowAt(index - 1)) : add, row);
     }
     for (int index = shownCount - 1; index >= bills.size(); --index)
         delete rowAt(index);
@@ -238,8 +240,8 @@ void BillingTab::_render()
     m_expensesTotal->setText(moneyText(summary.expensesTotal));
     m_balance->setText(moneyText(summary.balance()));
     m_saleRows->parentWidget()->setUpdatesEnabled(false);
-    _renderPanel(m_saleRows, summary.sales);
-    _renderPanel(m_expenseRows, summary.expenses);
+    _renderPanel(m_saleRows, m_newSale, summary.sales);
+    _renderPanel(m_expenseRows, m_newExpense, summary.expenses);
     m_saleRows->parentWidget()->setUpdatesEnabled(true);
 }
 

@@ -82,7 +82,8 @@ private:
     QWidget* _buildPanel(
         const QString& title, const QColor& color, QPushButton*& add, QVBoxLayout*& rows);
     void _render();
-    void _renderPanel(QVBoxLayout* rows, const QList<Bill>& bills);
+    // Shows `bills` in `rows`, whose rows follow `add` for Tab.
+    void _renderPanel(QVBoxLayout* rows, QPushButton* add, const QList<Bill>& bills);
     void _renderPeriod();
     QCoro::Task<> _selectCustomDates();
 
