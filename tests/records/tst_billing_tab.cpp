@@ -5,10 +5,13 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,26 @@ QList<int> billIds(const QList<BillRow*>& rows)
         ids.append(row->bill().id.value_or(0));
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+// The ids of the rows that Tab reaches after `start`, in that order.
+QList<int> billIdsInTabOrder(QWidget* start)
+{
+    QList<int> ids;
+    for (QWidget* next = start->nextInFocusChain(); next != start;
+         next = next->nextInFocusChain()) {
+        if (const auto* row = qobject_cast<BillRow*>(next))
+            ids.append(row->bill().id.value_or(0));
+    }
+    return ids;
+}
+
+// Whether a label reading `text` shows under `parent`.
+bool showsLabel(const QWidget* parent, const QString& text)
+{
+    const QList<QLabel*> labels = parent->findChildren<QLabel*>();
+    return std::any_of(labels.cbegin(), labels.cend(),
+        [&](const QLabel* label) { return label->text() == text && label->isVisible(); });
 }
 
 } // namespace
@@ -122,6 +145,43 @@ private slots:
         QTRY_COMPARE(tab->expenseRows().size(), 1);
         QTRY_VERIFY(!tab->isLoading());
         QCOMPARE(tab->expensesTotalText(), QStringLiteral("80.00 $"));
+    }
+
+    // A reload gives the rows it keeps their new bills, adds rows behind them in the Tab order,
+    // and drops the rows left over, down to "Aucune facture".
+    void showsTheReloadedBillsInTheRowsItKeeps()
+    {
+        fixture().seedBill(1, { { "total", 10.0 } });
+        fixture().seedBill(2, { { "is_quote", 1 }, { "paid", 1 }, { "name", "Devis" } });
+        fixture().seedBill(5,
+            { { "id_company", 0 }, { "id_customer", BillingFixture::contactId },
+                { "resource", "person" } });
+        BillingTab* tab = openTab();
+        QCOMPARE(billIdsInTabOrder(tab->newSaleButton()), (QList<int> { 1, 2, 5 }));
+        // Rows added to a shown list show on the next turn of the event loop.
+        QTRY_VERIFY(showsLabel(tab, QStringLiteral("DEVIS")));
+        QVERIFY(
+            !showsLabel(tab->newSaleButton()->parentWidget(), QStringLiteral("Aucune facture")));
+
+        fixture().seedBill(1, { { "is_deleted", 1 } });
+        fixture().seedBill(2, { { "total", 7.0 }, { "name", "Vente" } });
+        fixture().seedBill(3, { { "total", 3.0 } });
+        fixture().seedBill(4, { { "total", 4.0 } });
+        tab->refreshButton()->click();
+        QTRY_VERIFY(!tab->isLoading());
+        QCOMPARE(billIdsInTabOrder(tab->newSaleButton()), (QList<int> { 2, 3, 4, 5 }));
+        QCOMPARE(billIds(tab->saleRows()), (QList<int> { 2, 3, 4 }));
+        QVERIFY(!showsLabel(tab, QStringLiteral("DEVIS")));
+        QVERIFY(!showsLabel(tab, QStringLiteral("PAYÉ")));
+        QVERIFY(showsLabel(tab, QStringLiteral("Vente")));
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("14.00 $"));
+
+        for (int id = 2; id <= 5; ++id)
+            fixture().seedBill(id, { { "is_deleted", 1 } });
+        tab->refreshButton()->click();
+        QTRY_VERIFY(!tab->isLoading());
+        QVERIFY(tab->saleRows().isEmpty());
+        QVERIFY(showsLabel(tab->newSaleButton()->parentWidget(), QStringLiteral("Aucune facture")));
     }
 
     void keepsTheListWhenALoadFails()

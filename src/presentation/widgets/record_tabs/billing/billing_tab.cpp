@@ -220,6 +220,7 @@ void BillingTab::_renderPanel(QVBoxLayout* rows, QPushButton* add, const QList<B
             runDetached(openBillDialog(opened), QStringLiteral("Facture"));
         });
         rows->insertWidget(rows->count() - 1, row);
+        applyRecordLook(row);
         // A row added later still comes, for Tab, right after the row above it.
         setTabOrder(index > 0 ? static_cast<QWidget*>(rowAt(index - 1)) : add, row);
     }
