@@ -403,6 +403,7 @@ void BillEditDialog::_fillLineRow(int row)
     connect(
         remove, &QPushButton::clicked, this, [this, remove] { removeLine(_lineRowOf(remove)); });
     m_lines->setCellWidget(row, 6, remove);
+    applyRecordLook(remove);
 }
 
 int BillEditDialog::_lineRowOf(const QWidget* removeButton) const
