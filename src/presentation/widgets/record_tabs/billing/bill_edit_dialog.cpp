@@ -46,6 +46,7 @@
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -386,8 +387,12 @@ void BillEditDialog::_fillLineRow(int row)
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
+    // The columns cut long texts: their tooltips hold them whole, as plain text.
+    name->setToolTip(Qt::convertFromPlainText(line.name));
     m_lines->setItem(row, 0, name);
-    m_lines->setItem(row, 1, new QTableWidgetItem(line.description));
+    auto* description = new QTableWidgetItem(line.description);
+    description->setToolTip(Qt::convertFromPlainText(line.description));
+    m_lines->setItem(row, 1, description);
     m_lines->setItem(row, 2, new QTableWidgetItem(decimalText(line.quantity)));
     m_lines->setItem(row, 3, new QTableWidgetItem(moneyText(line.unitPrice)));
     auto* taxes = new QTableWidgetItem;

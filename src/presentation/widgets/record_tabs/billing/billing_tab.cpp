@@ -10,6 +10,7 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
@@ -114,7 +115,12 @@ QWidget* BillingTab::_buildHeader()
     m_periodChoice = new QComboBox(header);
     for (BillingDateFilter filter : billingFilters())
         m_periodChoice->addItem(billingFilterLabel(filter), static_cast<int>(filter));
-    m_periodLabel = billingTabText(QString(), FixedPalette::white(70), header);
+    // Cut with an ellipsis, whole in its tooltip, when both sidebars leave the tab narrow.
+    auto* periodLabel = new ElidedLabel(header);
+    QPalette periodPalette = periodLabel->palette();
+    periodPalette.setColor(QPalette::WindowText, FixedPalette::white(70));
+    periodLabel->setPalette(periodPalette);
+    m_periodLabel = periodLabel;
     m_refresh = new QPushButton(header);
     m_refresh->setIcon(BillingIcons::icon(BillingIcons::Glyph::refresh, Qt::white));
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
