@@ -246,10 +246,9 @@ void BillingTab::_render()
     m_salesTotal->setText(moneyText(summary.salesTotal));
     m_expensesTotal->setText(moneyText(summary.expensesTotal));
     m_balance->setText(moneyText(summary.balance()));
-    m_saleRows->parentWidget()->setUpdatesEnabled(false);
+    // No repaint runs before this returns: the rows' updates are drawn together afterwards.
     _renderPanel(m_saleRows, m_newSale, summary.sales);
     _renderPanel(m_expenseRows, m_newExpense, summary.expenses);
-    m_saleRows->parentWidget()->setUpdatesEnabled(true);
 }
 
 QString BillingTab::salesTotalText() const
