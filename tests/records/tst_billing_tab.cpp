@@ -5,6 +5,7 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -182,6 +183,47 @@ private slots:
         QTRY_VERIFY(!tab->isLoading());
         QVERIFY(tab->saleRows().isEmpty());
         QVERIFY(showsLabel(tab->newSaleButton()->parentWidget(), QStringLiteral("Aucune facture")));
+    }
+
+    // A reload keeps the rows shown, covered by the loading ring so that none of them shows
+    // through or takes a click, and uncovers them when the answer is drawn.
+    void coversTheRowsWithTheRingWhileReloading()
+    {
+        fixture().seedBill(1, { { "total", 10.0 }, { "name", "Séance" } });
+        fixture().seedBill(2, { { "total", 20.0 } });
+        BillingTab* tab = openTab();
+        QVERIFY(!tab->isLoadingRingShown());
+        const QList<BillRow*> rows = tab->saleRows();
+        QCOMPARE(rows.size(), 2);
+        BillRow* first = rows.first();
+        QTRY_VERIFY(first->isVisible());
+
+        tab->refreshButton()->click();
+        QVERIFY(tab->isLoading());
+        QVERIFY(tab->isLoadingRingShown());
+        QVERIFY(first->isVisible());
+        const QRect rowArea(first->mapTo(tab, QPoint(0, 0)), first->size());
+        QWidget* hit = tab->childAt(rowArea.center());
+        QVERIFY(hit && hit != first && !first->isAncestorOf(hit));
+        const QImage drawn = tab->grab().toImage();
+        // Nothing of the row (frame, texts, icons) in its area: one colour throughout.
+        const QRgb cover = drawn.pixel(rowArea.topLeft());
+        int otherPixels = 0;
+        for (int y = rowArea.top(); y <= rowArea.bottom(); ++y) {
+            for (int x = rowArea.left(); x <= rowArea.right(); ++x)
+                otherPixels += drawn.pixel(x, y) != cover ? 1 : 0;
+        }
+        QCOMPARE(otherPixels, 0);
+        // Nor does a covered row or "+" open the editor from the keyboard.
+        QTest::keyClick(first, Qt::Key_Return);
+        tab->newSaleButton()->click();
+        QVERIFY(!tab->currentEditor());
+
+        QTRY_VERIFY(!tab->isLoading());
+        QVERIFY(!tab->isLoadingRingShown());
+        QCOMPARE(tab->saleRows(), rows);
+        hit = tab->childAt(rowArea.center());
+        QVERIFY(hit == first || first->isAncestorOf(hit));
     }
 
     void keepsTheListWhenALoadFails()

@@ -20,11 +20,11 @@
 #include "utils/helper.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,26 +62,27 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     auto* column = new QVBoxLayout(this);
     column->addWidget(_buildHeader());
     column->addWidget(_buildSummaryCards());
-    m_stack = new QStackedWidget(this);
-    auto* loading = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new BusyIndicator(loading), 0, Qt::AlignCenter);
-    auto* panels = new QWidget;
-    auto* panelRow = new QHBoxLayout(panels);
+    // The panels and, over them while a load runs, the loading ring share one cell.
+    auto* body = new QWidget(this);
+    auto* cell = new QGridLayout(body);
+    cell->setContentsMargins(0, 0, 0, 0);
+    m_panels = new QWidget(body);
+    auto* panelRow = new QHBoxLayout(m_panels);
     panelRow->setContentsMargins(0, 0, 0, 0);
     panelRow->addWidget(
         _buildPanel(QStringLiteral("VENTES"), FixedPalette::green(), m_newSale, m_saleRows), 1);
     panelRow->addWidget(_buildPanel(QStringLiteral("DÉPENSES"), FixedPalette::orange(),
                             m_newExpense, m_expenseRows),
         1);
-    m_stack->addWidget(loading);
-    m_stack->addWidget(panels);
-    column->addWidget(m_stack, 1);
+    m_loadingCover = _buildLoadingCover();
+    cell->addWidget(m_panels, 0, 0);
+    cell->addWidget(m_loadingCover, 0, 0);
+    column->addWidget(body, 1);
 
     connect(m_newSale, &QPushButton::clicked, this,
-        [this] { runDetached(openBillDialog(std::nullopt, false, 0), QStringLiteral("Vente")); });
+        [this] { _openFromPanels(std::nullopt, false, QStringLiteral("Vente")); });
     connect(m_newExpense, &QPushButton::clicked, this,
-        [this] { runDetached(openBillDialog(std::nullopt, true, 0), QStringLiteral("Dépense")); });
+        [this] { _openFromPanels(std::nullopt, true, QStringLiteral("Dépense")); });
     connect(m_quote, &QPushButton::clicked, this, [this] {
         runDetached(openBillDialog(std::nullopt, false, 1), QStringLiteral("Soumission"));
     });
@@ -158,6 +159,16 @@ QWidget* BillingTab::_summaryCard(const QString& title, QLabel*& amount, const Q
     return card;
 }
 
+QWidget* BillingTab::_buildLoadingCover()
+{
+    // Opaque, so that the panels it covers do not show through.
+    auto* cover = new QWidget;
+    cover->setAutoFillBackground(true);
+    auto* centre = new QVBoxLayout(cover);
+    centre->addWidget(new BusyIndicator(cover), 0, Qt::AlignCenter);
+    return cover;
+}
+
 QWidget* BillingTab::_buildSummaryCards()
 {
     auto* cards = new QWidget;
@@ -223,7 +234,7 @@ void BillingTab::_renderPanel(QVBoxLayout* rows, QPushButton* add, const QList<B
         }
         auto* row = new BillRow(bills.at(index));
         connect(row, &BillRow::openRequested, this, [this](const Bill& opened) {
-            runDetached(openBillDialog(opened), QStringLiteral("Facture"));
+            _openFromPanels(opened, false, QStringLiteral("Facture"));
         });
         rows->insertWidget(rows->count() - 1, row);
         applyRecordLook(row);
@@ -239,9 +250,14 @@ void BillingTab::_render()
 {
     _renderPeriod();
     m_refresh->setEnabled(!m_loading);
-    m_stack->setCurrentIndex(m_loading ? 0 : 1);
-    if (m_loading)
+    // A reload leaves the rows shown under the ring: hiding and showing them again would cost a
+    // walk over all their widgets. Panels without rows are cheap to hide, and are.
+    m_panels->setVisible(!m_loading || !m_bills.isEmpty());
+    m_loadingCover->setVisible(m_loading);
+    if (m_loading) {
+        m_loadingCover->raise();
         return;
+    }
     const BillingSummary summary = BillingSummary::of(m_bills, BillOwner::of(*m_record));
     m_salesTotal->setText(moneyText(summary.salesTotal));
     m_expensesTotal->setText(moneyText(summary.expensesTotal));
@@ -249,6 +265,19 @@ void BillingTab::_render()
     // No repaint runs before this returns: the rows' updates are drawn together afterwards.
     _renderPanel(m_saleRows, m_newSale, summary.sales);
     _renderPanel(m_expenseRows, m_newExpense, summary.expenses);
+}
+
+void BillingTab::_openFromPanels(std::optional<Bill> bill, bool isExpense, const QString& what)
+{
+    // The panels stay in the Tab order under the ring, but what they show is being replaced.
+    if (m_loading)
+        return;
+    runDetached(openBillDialog(std::move(bill), isExpense, 0), what);
+}
+
+bool BillingTab::isLoadingRingShown() const
+{
+    return m_loadingCover->isVisible();
 }
 
 QString BillingTab::salesTotalText() const
