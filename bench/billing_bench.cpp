@@ -2,8 +2,9 @@
 // the lines and totals are redrawn and painted; in the billing tab with 500 bills of a period, a
 // refresh until the panels are painted, against the same 500 bills only fetched and read (10
 // pages of 50 on loopback), so that the difference is the tab's own work from the replies to the
-// paint. Both drawn under the program's dark theme. Run by hand:
-// QT_QPA_PLATFORM=offscreen ./bench/billing_bench [counted rounds, 15 if not given]
+// paint. The tab's work is also timed directly, from the moment the tab has the answer in hand
+// (its refresh button enabled again) to the paint. Both drawn under the program's dark theme. Run
+// by hand: QT_QPA_PLATFORM=offscreen ./bench/billing_bench [counted rounds, 30 if not given]
 
 #include "config/themes/visual_theme.h"
 #include "data/models/contact.h"
@@ -40,7 +41,7 @@ constexpr int benchTenant = 2;
 constexpr int benchContact = 5;
 constexpr int billCount = 500;
 constexpr int lineCount = 100;
-constexpr int defaultRounds = 15;
+constexpr int defaultRounds = 30;
 
 Json benchBase(int id)
 {
@@ -81,6 +82,27 @@ void report(const char* label, std::vector<double> millis)
     std::printf("%-44s best %7.2f ms   median %7.2f ms   worst %7.2f ms   (%zu runs)\n", label,
         millis.front(), millis[millis.size() / 2], millis.back(), millis.size());
 }
+
+// Starts `timer` when the watched button is enabled again: the tab does so when a load's answer
+// is in hand, just before it draws it.
+class BillingAnswerClock : public QObject
+{
+public:
+    explicit BillingAnswerClock(QElapsedTimer& timer)
+        : m_timer(timer)
+    { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled())
+            m_timer.start();
+        return false;
+    }
+
+private:
+    QElapsedTimer& m_timer;
+};
 
 template<typename T> T awaitBenchTask(QCoro::Task<T> task)
 {
@@ -180,6 +202,10 @@ int main(int argc, char* argv[])
             std::printf("the first load did not end\n");
         std::vector<double> refreshed;
         std::vector<double> fetched;
+        std::vector<double> drawn;
+        QElapsedTimer answered;
+        BillingAnswerClock answerClock(answered);
+        tab.refreshButton()->installEventFilter(&answerClock);
         for (int round = 0; round <= rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
@@ -192,6 +218,7 @@ int main(int argc, char* argv[])
                 std::printf("the refresh did not end\n");
             layOutAndPaint(&window);
             const double refresh = double(timer.nsecsElapsed()) / 1e6;
+            const double draw = double(answered.nsecsElapsed()) / 1e6;
             if (bills.size() != billCount || tab.bills().size() != billCount)
                 std::printf("expected %d bills, fetched %lld, shown %lld\n", billCount,
                     static_cast<long long>(bills.size()),
@@ -199,8 +226,10 @@ int main(int argc, char* argv[])
             if (round > 0) {
                 fetched.push_back(fetch);
                 refreshed.push_back(refresh);
+                drawn.push_back(draw);
             }
         }
+        report("tab, 500 bills: answer in hand → painted", drawn);
         report("tab, 500 bills: refresh → painted", refreshed);
         report("tab, 500 bills: fetched and read only", fetched);
         std::sort(refreshed.begin(), refreshed.end());

@@ -143,6 +143,41 @@ private slots:
         QCOMPARE(moneyText(*stored.first().total), QStringLiteral("164.47 $"));
     }
 
+    // Each line's delete button removes its own line, also once the lines above it have moved
+    // up; the totals follow and the save stores only the lines left.
+    void removesTheLineOfTheButtonPressed()
+    {
+        BillEditDialog* editor = open();
+        QTRY_COMPARE(editor->billNoField()->text(), QStringLiteral("000001"));
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("100"), true);
+        fixture().addLine(
+            editor, QStringLiteral("Suivi"), QStringLiteral("2"), QStringLiteral("10"), false);
+        fixture().addLine(
+            editor, QStringLiteral("Dossier"), QStringLiteral("1"), QStringLiteral("15"), false);
+        QTableWidget* table = editor->lineTable();
+        const auto removeButton
+            = [table](int row) { return qobject_cast<QPushButton*>(table->cellWidget(row, 6)); };
+        removeButton(0)->click();
+        QCOMPARE(table->rowCount(), 2);
+        removeButton(1)->click();
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Suivi"));
+        QCOMPARE(table->item(0, 5)->text(), QStringLiteral("20.00 $"));
+        QCOMPARE(editor->totalText(), QStringLiteral("TOTAL : 20.00 $"));
+
+        fixture().addLine(
+            editor, QStringLiteral("Atelier"), QStringLiteral("1"), QStringLiteral("5"), false);
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Atelier"));
+        QCOMPARE(editor->totalText(), QStringLiteral("TOTAL : 25.00 $"));
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        QStringList stored;
+        for (const Json& line : fixture().rows("product.item_resource"))
+            stored.append(textOf(line, "item_name"));
+        QCOMPARE(stored, (QStringList { "Suivi", "Atelier" }));
+    }
+
     void savesAnExpenseOnTheRecordSide()
     {
         BillEditDialog* editor = open(std::nullopt, true);

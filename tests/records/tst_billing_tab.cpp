@@ -5,10 +5,14 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +23,26 @@ QList<int> billIds(const QList<BillRow*>& rows)
         ids.append(row->bill().id.value_or(0));
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+// The ids of the rows that Tab reaches after `start`, in that order.
+QList<int> billIdsInTabOrder(QWidget* start)
+{
+    QList<int> ids;
+    for (QWidget* next = start->nextInFocusChain(); next != start;
+         next = next->nextInFocusChain()) {
+        if (const auto* row = qobject_cast<BillRow*>(next))
+            ids.append(row->bill().id.value_or(0));
+    }
+    return ids;
+}
+
+// Whether a label reading `text` shows under `parent`.
+bool showsLabel(const QWidget* parent, const QString& text)
+{
+    const QList<QLabel*> labels = parent->findChildren<QLabel*>();
+    return std::any_of(labels.cbegin(), labels.cend(),
+        [&](const QLabel* label) { return label->text() == text && label->isVisible(); });
 }
 
 } // namespace
@@ -122,6 +146,84 @@ private slots:
         QTRY_COMPARE(tab->expenseRows().size(), 1);
         QTRY_VERIFY(!tab->isLoading());
         QCOMPARE(tab->expensesTotalText(), QStringLiteral("80.00 $"));
+    }
+
+    // A reload gives the rows it keeps their new bills, adds rows behind them in the Tab order,
+    // and drops the rows left over, down to "Aucune facture".
+    void showsTheReloadedBillsInTheRowsItKeeps()
+    {
+        fixture().seedBill(1, { { "total", 10.0 } });
+        fixture().seedBill(2, { { "is_quote", 1 }, { "paid", 1 }, { "name", "Devis" } });
+        fixture().seedBill(5,
+            { { "id_company", 0 }, { "id_customer", BillingFixture::contactId },
+                { "resource", "person" } });
+        BillingTab* tab = openTab();
+        QCOMPARE(billIdsInTabOrder(tab->newSaleButton()), (QList<int> { 1, 2, 5 }));
+        // Rows added to a shown list show on the next turn of the event loop.
+        QTRY_VERIFY(showsLabel(tab, QStringLiteral("DEVIS")));
+        QVERIFY(
+            !showsLabel(tab->newSaleButton()->parentWidget(), QStringLiteral("Aucune facture")));
+
+        fixture().seedBill(1, { { "is_deleted", 1 } });
+        fixture().seedBill(2, { { "total", 7.0 }, { "name", "Vente" } });
+        fixture().seedBill(3, { { "total", 3.0 } });
+        fixture().seedBill(4, { { "total", 4.0 } });
+        tab->refreshButton()->click();
+        QTRY_VERIFY(!tab->isLoading());
+        QCOMPARE(billIdsInTabOrder(tab->newSaleButton()), (QList<int> { 2, 3, 4, 5 }));
+        QCOMPARE(billIds(tab->saleRows()), (QList<int> { 2, 3, 4 }));
+        QVERIFY(!showsLabel(tab, QStringLiteral("DEVIS")));
+        QVERIFY(!showsLabel(tab, QStringLiteral("PAYÉ")));
+        QVERIFY(showsLabel(tab, QStringLiteral("Vente")));
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("14.00 $"));
+
+        for (int id = 2; id <= 5; ++id)
+            fixture().seedBill(id, { { "is_deleted", 1 } });
+        tab->refreshButton()->click();
+        QTRY_VERIFY(!tab->isLoading());
+        QVERIFY(tab->saleRows().isEmpty());
+        QVERIFY(showsLabel(tab->newSaleButton()->parentWidget(), QStringLiteral("Aucune facture")));
+    }
+
+    // A reload keeps the rows shown, covered by the loading ring so that none of them shows
+    // through or takes a click, and uncovers them when the answer is drawn.
+    void coversTheRowsWithTheRingWhileReloading()
+    {
+        fixture().seedBill(1, { { "total", 10.0 }, { "name", "Séance" } });
+        fixture().seedBill(2, { { "total", 20.0 } });
+        BillingTab* tab = openTab();
+        QVERIFY(!tab->isLoadingRingShown());
+        const QList<BillRow*> rows = tab->saleRows();
+        QCOMPARE(rows.size(), 2);
+        BillRow* first = rows.first();
+        QTRY_VERIFY(first->isVisible());
+
+        tab->refreshButton()->click();
+        QVERIFY(tab->isLoading());
+        QVERIFY(tab->isLoadingRingShown());
+        QVERIFY(first->isVisible());
+        const QRect rowArea(first->mapTo(tab, QPoint(0, 0)), first->size());
+        QWidget* hit = tab->childAt(rowArea.center());
+        QVERIFY(hit && hit != first && !first->isAncestorOf(hit));
+        const QImage drawn = tab->grab().toImage();
+        // Nothing of the row (frame, texts, icons) in its area: one colour throughout.
+        const QRgb cover = drawn.pixel(rowArea.topLeft());
+        int otherPixels = 0;
+        for (int y = rowArea.top(); y <= rowArea.bottom(); ++y) {
+            for (int x = rowArea.left(); x <= rowArea.right(); ++x)
+                otherPixels += drawn.pixel(x, y) != cover ? 1 : 0;
+        }
+        QCOMPARE(otherPixels, 0);
+        // Nor does a covered row or "+" open the editor from the keyboard.
+        QTest::keyClick(first, Qt::Key_Return);
+        tab->newSaleButton()->click();
+        QVERIFY(!tab->currentEditor());
+
+        QTRY_VERIFY(!tab->isLoading());
+        QVERIFY(!tab->isLoadingRingShown());
+        QCOMPARE(tab->saleRows(), rows);
+        hit = tab->childAt(rowArea.center());
+        QVERIFY(hit == first || first->isAncestorOf(hit));
     }
 
     void keepsTheListWhenALoadFails()

@@ -46,6 +46,7 @@
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -372,30 +373,51 @@ void BillEditDialog::_markChanged()
 
 void BillEditDialog::_renderLines()
 {
+    m_lines->setRowCount(0);
     m_lines->setRowCount(static_cast<int>(m_lineItems.size()));
-    for (int row = 0; row < m_lineItems.size(); ++row) {
-        const BillItem& line = m_lineItems.at(row);
-        auto* name = new QTableWidgetItem(line.name);
-        QFont bold = name->font();
-        bold.setBold(true);
-        name->setFont(bold);
-        m_lines->setItem(row, 0, name);
-        m_lines->setItem(row, 1, new QTableWidgetItem(line.description));
-        m_lines->setItem(row, 2, new QTableWidgetItem(decimalText(line.quantity)));
-        m_lines->setItem(row, 3, new QTableWidgetItem(moneyText(line.unitPrice)));
-        auto* taxes = new QTableWidgetItem;
-        taxes->setFlags(Qt::ItemIsEnabled);
-        taxes->setCheckState(line.taxable ? Qt::Checked : Qt::Unchecked);
-        m_lines->setItem(row, 4, taxes);
-        m_lines->setItem(row, 5, new QTableWidgetItem(moneyText(line.amount())));
-        auto* remove = new QPushButton;
-        remove->setIcon(AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent()));
-        remove->setToolTip(QStringLiteral("Supprimer"));
-        remove->setFlat(true);
-        connect(remove, &QPushButton::clicked, this, [this, row] { removeLine(row); });
-        m_lines->setCellWidget(row, 6, remove);
-    }
+    for (int row = 0; row < m_lineItems.size(); ++row)
+        _fillLineRow(row);
     _renderTotals();
+}
+
+void BillEditDialog::_fillLineRow(int row)
+{
+    const BillItem& line = m_lineItems.at(row);
+    auto* name = new QTableWidgetItem(line.name);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    // The columns cut long texts: their tooltips hold them whole, as plain text.
+    name->setToolTip(Qt::convertFromPlainText(line.name));
+    m_lines->setItem(row, 0, name);
+    auto* description = new QTableWidgetItem(line.description);
+    description->setToolTip(Qt::convertFromPlainText(line.description));
+    m_lines->setItem(row, 1, description);
+    m_lines->setItem(row, 2, new QTableWidgetItem(decimalText(line.quantity)));
+    m_lines->setItem(row, 3, new QTableWidgetItem(moneyText(line.unitPrice)));
+    auto* taxes = new QTableWidgetItem;
+    taxes->setFlags(Qt::ItemIsEnabled);
+    taxes->setCheckState(line.taxable ? Qt::Checked : Qt::Unchecked);
+    m_lines->setItem(row, 4, taxes);
+    m_lines->setItem(row, 5, new QTableWidgetItem(moneyText(line.amount())));
+    auto* remove = new QPushButton;
+    remove->setIcon(AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent()));
+    remove->setToolTip(QStringLiteral("Supprimer"));
+    remove->setFlat(true);
+    // Rows move up when a line above is removed: the button finds its row when clicked.
+    connect(
+        remove, &QPushButton::clicked, this, [this, remove] { removeLine(_lineRowOf(remove)); });
+    m_lines->setCellWidget(row, 6, remove);
+    applyRecordLook(remove);
+}
+
+int BillEditDialog::_lineRowOf(const QWidget* removeButton) const
+{
+    for (int row = 0; row < m_lines->rowCount(); ++row) {
+        if (m_lines->cellWidget(row, 6) == removeButton)
+            return row;
+    }
+    return -1;
 }
 
 void BillEditDialog::_renderTotals()
@@ -456,7 +478,8 @@ void BillEditDialog::removeLine(int index)
     if (line.id)
         m_removedLines.append(line);
     _markChanged();
-    _renderLines();
+    m_lines->removeRow(index);
+    _renderTotals();
 }
 
 void BillEditDialog::removeAttachment(int index)
@@ -480,7 +503,10 @@ QCoro::Task<> BillEditDialog::showAddItemDialog()
         co_return;
     m_lineItems.append(lineDialog->line());
     _markChanged();
-    _renderLines();
+    const int row = m_lines->rowCount();
+    m_lines->insertRow(row);
+    _fillLineRow(row);
+    _renderTotals();
 }
 
 QCoro::Task<> BillEditDialog::pickDocument()

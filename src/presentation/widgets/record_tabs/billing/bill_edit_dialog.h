@@ -132,6 +132,9 @@ private:
     QWidget* _buildItemsSection();
     QWidget* _buildFooter();
     void _renderLines();
+    void _fillLineRow(int row);
+    // The row of the line whose delete button is `removeButton`, or -1.
+    int _lineRowOf(const QWidget* removeButton) const;
     void _renderTotals();
     void _renderAttachments();
     void _renderSaving();

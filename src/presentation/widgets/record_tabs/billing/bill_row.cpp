@@ -28,52 +28,39 @@ QLabel* billRowText(const QString& text, const QColor& color, QWidget* parent)
 
 BillRow::BillRow(const Bill& bill, QWidget* parent)
     : QFrame(parent)
-    , m_bill(bill)
+    , m_icon(new QLabel(this))
+    , m_title(new ElidedLabel(this))
+    , m_quoteBadge(billRowText(QStringLiteral("DEVIS"), Qt::black, this))
+    , m_date(billRowText(QString(), FixedPalette::white(70), this))
+    , m_total(billRowText(QString(), Qt::white, this))
+    , m_state(billRowText(QString(), FixedPalette::green(), this))
     , m_edit(new QPushButton(this))
 {
-    const bool isQuote = bill.isQuote == 1;
     setFrameShape(QFrame::StyledPanel);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 
-    auto* icon = new QLabel(this);
-    icon->setPixmap((isQuote ? BillingIcons::icon(BillingIcons::Glyph::quote, FixedPalette::amber())
-                             : BillingIcons::icon(BillingIcons::Glyph::receipt, Qt::white))
-                        .pixmap(24, 24));
-    if (isQuote)
-        icon->setToolTip(QStringLiteral("Soumission"));
-
-    auto* title = new ElidedLabel(this);
-    title->setText(bill.name.value_or(QString()).isEmpty() ? QStringLiteral("---") : *bill.name);
-    QFont bold = title->font();
+    QFont bold = m_title->font();
     bold.setBold(true);
-    title->setFont(bold);
+    m_title->setFont(bold);
+    QPalette badgePalette = m_quoteBadge->palette();
+    badgePalette.setColor(QPalette::Window, FixedPalette::amber());
+    m_quoteBadge->setPalette(badgePalette);
+    m_quoteBadge->setAutoFillBackground(true);
+    m_quoteBadge->setContentsMargins(4, 0, 4, 0);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(title, 1);
-    if (isQuote) {
-        QLabel* badge = billRowText(QStringLiteral("DEVIS"), Qt::black, this);
-        QPalette palette = badge->palette();
-        palette.setColor(QPalette::Window, FixedPalette::amber());
-        badge->setPalette(palette);
-        badge->setAutoFillBackground(true);
-        badge->setContentsMargins(4, 0, 4, 0);
-        titleRow->addWidget(badge);
-    }
+    titleRow->addWidget(m_title, 1);
+    titleRow->addWidget(m_quoteBadge);
     auto* text = new QVBoxLayout;
     text->addLayout(titleRow);
-    text->addWidget(
-        billRowText(bill.dateBilled.value_or(QString()), FixedPalette::white(70), this));
+    text->addWidget(m_date);
 
+    m_total->setFont(bold);
+    m_total->setAlignment(Qt::AlignRight);
+    m_state->setAlignment(Qt::AlignRight);
     auto* amounts = new QVBoxLayout;
-    QLabel* total = billRowText(moneyText(bill.total.value_or(0)), Qt::white, this);
-    total->setFont(bold);
-    total->setAlignment(Qt::AlignRight);
-    const bool paid = bill.paid == 1;
-    QLabel* state = billRowText(paid ? QStringLiteral("PAYÉ") : QStringLiteral("NON PAYÉ"),
-        paid ? FixedPalette::green() : FixedPalette::red(), this);
-    state->setAlignment(Qt::AlignRight);
-    amounts->addWidget(total);
-    amounts->addWidget(state);
+    amounts->addWidget(m_total);
+    amounts->addWidget(m_state);
 
     m_edit->setIcon(BillingIcons::icon(BillingIcons::Glyph::edit, Qt::white));
     m_edit->setToolTip(QStringLiteral("Modifier"));
@@ -81,10 +68,34 @@ BillRow::BillRow(const Bill& bill, QWidget* parent)
     connect(m_edit, &QPushButton::clicked, this, [this] { emit openRequested(m_bill); });
 
     auto* row = new QHBoxLayout(this);
-    row->addWidget(icon);
+    row->addWidget(m_icon);
     row->addLayout(text, 1);
     row->addLayout(amounts);
     row->addWidget(m_edit);
+    setBill(bill);
+}
+
+void BillRow::setBill(const Bill& bill)
+{
+    const bool isQuote = bill.isQuote == 1;
+    const bool kindChanged = m_icon->pixmap().isNull() || (m_bill.isQuote == 1) != isQuote;
+    m_bill = bill;
+    if (kindChanged) {
+        const QIcon icon = isQuote
+            ? BillingIcons::icon(BillingIcons::Glyph::quote, FixedPalette::amber())
+            : BillingIcons::icon(BillingIcons::Glyph::receipt, Qt::white);
+        m_icon->setPixmap(icon.pixmap(24, 24));
+    }
+    m_icon->setToolTip(isQuote ? QStringLiteral("Soumission") : QString());
+    m_title->setText(bill.name.value_or(QString()).isEmpty() ? QStringLiteral("---") : *bill.name);
+    m_quoteBadge->setVisible(isQuote);
+    m_date->setText(bill.dateBilled.value_or(QString()));
+    m_total->setText(moneyText(bill.total.value_or(0)));
+    const bool paid = bill.paid == 1;
+    m_state->setText(paid ? QStringLiteral("PAYÉ") : QStringLiteral("NON PAYÉ"));
+    QPalette statePalette = m_state->palette();
+    statePalette.setColor(QPalette::WindowText, paid ? FixedPalette::green() : FixedPalette::red());
+    m_state->setPalette(statePalette);
 }
 
 void BillRow::mouseReleaseEvent(QMouseEvent* event)

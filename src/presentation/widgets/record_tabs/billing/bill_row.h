@@ -4,11 +4,14 @@
 
 #include <QFrame>
 
+class ElidedLabel;
+class QLabel;
 class QPushButton;
 
 // One bill in a billing tab's panel: its icon (an amber page for a quote, "Soumission"), its name
 // (or "---") with the "DEVIS" badge of a quote, its billing date, its total as money, "PAYÉ" or
 // "NON PAYÉ", and an edit button. A click on the row, Enter or the edit button asks to open it.
+// A row can be given another bill, so that a list reloaded keeps its rows.
 class BillRow : public QFrame
 {
     Q_OBJECT
@@ -16,6 +19,8 @@ public:
     explicit BillRow(const Bill& bill, QWidget* parent = nullptr);
 
     const Bill& bill() const { return m_bill; }
+    // Shows `bill` in place of the current one.
+    void setBill(const Bill& bill);
     QPushButton* editButton() const { return m_edit; }
 
 signals:
@@ -27,5 +32,11 @@ protected:
 
 private:
     Bill m_bill;
+    QLabel* m_icon;
+    ElidedLabel* m_title;
+    QLabel* m_quoteBadge;
+    QLabel* m_date;
+    QLabel* m_total;
+    QLabel* m_state;
     QPushButton* m_edit;
 };

@@ -10,6 +10,7 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
@@ -19,11 +20,11 @@
 #include "utils/helper.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,26 +62,27 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     auto* column = new QVBoxLayout(this);
     column->addWidget(_buildHeader());
     column->addWidget(_buildSummaryCards());
-    m_stack = new QStackedWidget(this);
-    auto* loading = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new BusyIndicator(loading), 0, Qt::AlignCenter);
-    auto* panels = new QWidget;
-    auto* panelRow = new QHBoxLayout(panels);
+    // The panels and, over them while a load runs, the loading ring share one cell.
+    auto* body = new QWidget(this);
+    auto* cell = new QGridLayout(body);
+    cell->setContentsMargins(0, 0, 0, 0);
+    m_panels = new QWidget(body);
+    auto* panelRow = new QHBoxLayout(m_panels);
     panelRow->setContentsMargins(0, 0, 0, 0);
     panelRow->addWidget(
         _buildPanel(QStringLiteral("VENTES"), FixedPalette::green(), m_newSale, m_saleRows), 1);
     panelRow->addWidget(_buildPanel(QStringLiteral("DÉPENSES"), FixedPalette::orange(),
                             m_newExpense, m_expenseRows),
         1);
-    m_stack->addWidget(loading);
-    m_stack->addWidget(panels);
-    column->addWidget(m_stack, 1);
+    m_loadingCover = _buildLoadingCover();
+    cell->addWidget(m_panels, 0, 0);
+    cell->addWidget(m_loadingCover, 0, 0);
+    column->addWidget(body, 1);
 
     connect(m_newSale, &QPushButton::clicked, this,
-        [this] { runDetached(openBillDialog(std::nullopt, false, 0), QStringLiteral("Vente")); });
+        [this] { _openFromPanels(std::nullopt, false, QStringLiteral("Vente")); });
     connect(m_newExpense, &QPushButton::clicked, this,
-        [this] { runDetached(openBillDialog(std::nullopt, true, 0), QStringLiteral("Dépense")); });
+        [this] { _openFromPanels(std::nullopt, true, QStringLiteral("Dépense")); });
     connect(m_quote, &QPushButton::clicked, this, [this] {
         runDetached(openBillDialog(std::nullopt, false, 1), QStringLiteral("Soumission"));
     });
@@ -114,7 +116,12 @@ QWidget* BillingTab::_buildHeader()
     m_periodChoice = new QComboBox(header);
     for (BillingDateFilter filter : billingFilters())
         m_periodChoice->addItem(billingFilterLabel(filter), static_cast<int>(filter));
-    m_periodLabel = billingTabText(QString(), FixedPalette::white(70), header);
+    // Cut with an ellipsis, whole in its tooltip, when both sidebars leave the tab narrow.
+    auto* periodLabel = new ElidedLabel(header);
+    QPalette periodPalette = periodLabel->palette();
+    periodPalette.setColor(QPalette::WindowText, FixedPalette::white(70));
+    periodLabel->setPalette(periodPalette);
+    m_periodLabel = periodLabel;
     m_refresh = new QPushButton(header);
     m_refresh->setIcon(BillingIcons::icon(BillingIcons::Glyph::refresh, Qt::white));
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
@@ -152,6 +159,16 @@ QWidget* BillingTab::_summaryCard(const QString& title, QLabel*& amount, const Q
     return card;
 }
 
+QWidget* BillingTab::_buildLoadingCover()
+{
+    // Opaque, so that the panels it covers do not show through.
+    auto* cover = new QWidget;
+    cover->setAutoFillBackground(true);
+    auto* centre = new QVBoxLayout(cover);
+    centre->addWidget(new BusyIndicator(cover), 0, Qt::AlignCenter);
+    return cover;
+}
+
 QWidget* BillingTab::_buildSummaryCards()
 {
     auto* cards = new QWidget;
@@ -184,6 +201,9 @@ QWidget* BillingTab::_buildPanel(
     auto* list = new QWidget;
     rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(billingTabText(QStringLiteral("Aucune facture"), FixedPalette::white(54), list),
+        0, Qt::AlignHCenter);
+    rows->addStretch();
     auto* scroll = new QScrollArea(panel);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -200,43 +220,64 @@ void BillingTab::_renderPeriod()
     m_periodChoice->setCurrentIndex(m_periodChoice->findData(static_cast<int>(m_filter)));
 }
 
-void BillingTab::_renderPanel(QVBoxLayout* rows, const QList<Bill>& bills)
+void BillingTab::_renderPanel(QVBoxLayout* rows, QPushButton* add, const QList<Bill>& bills)
 {
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (bills.isEmpty()) {
-        rows->addWidget(billingTabText(QStringLiteral("Aucune facture"), FixedPalette::white(54),
-                            rows->parentWidget()),
-            0, Qt::AlignHCenter);
-    }
-    for (const Bill& bill : bills) {
-        auto* row = new BillRow(bill);
+    // The layout holds the "no bill" text, the rows, then a stretch. A reload gives the rows it
+    // keeps their new bills, and only adds or removes the difference.
+    const auto rowAt
+        = [rows](int index) { return static_cast<BillRow*>(rows->itemAt(index + 1)->widget()); };
+    const int shownCount = rows->count() - 2;
+    for (int index = 0; index < bills.size(); ++index) {
+        if (index < shownCount) {
+            rowAt(index)->setBill(bills.at(index));
+            continue;
+        }
+        auto* row = new BillRow(bills.at(index));
         connect(row, &BillRow::openRequested, this, [this](const Bill& opened) {
-            runDetached(openBillDialog(opened), QStringLiteral("Facture"));
+            _openFromPanels(opened, false, QStringLiteral("Facture"));
         });
-        rows->addWidget(row);
+        rows->insertWidget(rows->count() - 1, row);
+        applyRecordLook(row);
+        // A row added later still comes, for Tab, right after the row above it.
+        setTabOrder(index > 0 ? static_cast<QWidget*>(rowAt(index - 1)) : add, row);
     }
-    rows->addStretch();
+    for (int index = shownCount - 1; index >= bills.size(); --index)
+        delete rowAt(index);
+    rows->itemAt(0)->widget()->setVisible(bills.isEmpty());
 }
 
 void BillingTab::_render()
 {
     _renderPeriod();
     m_refresh->setEnabled(!m_loading);
-    m_stack->setCurrentIndex(m_loading ? 0 : 1);
-    if (m_loading)
+    // A reload leaves the rows shown under the ring: hiding and showing them again would cost a
+    // walk over all their widgets. Panels without rows are cheap to hide, and are.
+    m_panels->setVisible(!m_loading || !m_bills.isEmpty());
+    m_loadingCover->setVisible(m_loading);
+    if (m_loading) {
+        m_loadingCover->raise();
         return;
+    }
     const BillingSummary summary = BillingSummary::of(m_bills, BillOwner::of(*m_record));
     m_salesTotal->setText(moneyText(summary.salesTotal));
     m_expensesTotal->setText(moneyText(summary.expensesTotal));
     m_balance->setText(moneyText(summary.balance()));
-    m_saleRows->parentWidget()->setUpdatesEnabled(false);
-    _renderPanel(m_saleRows, summary.sales);
-    _renderPanel(m_expenseRows, summary.expenses);
-    m_saleRows->parentWidget()->setUpdatesEnabled(true);
-    applyRecordLook(this);
+    // No repaint runs before this returns: the rows' updates are drawn together afterwards.
+    _renderPanel(m_saleRows, m_newSale, summary.sales);
+    _renderPanel(m_expenseRows, m_newExpense, summary.expenses);
+}
+
+void BillingTab::_openFromPanels(std::optional<Bill> bill, bool isExpense, const QString& what)
+{
+    // The panels stay in the Tab order under the ring, but what they show is being replaced.
+    if (m_loading)
+        return;
+    runDetached(openBillDialog(std::move(bill), isExpense, 0), what);
+}
+
+bool BillingTab::isLoadingRingShown() const
+{
+    return m_loadingCover->isVisible();
 }
 
 QString BillingTab::salesTotalText() const

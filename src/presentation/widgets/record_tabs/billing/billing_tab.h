@@ -19,7 +19,6 @@ class ApiService;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 // The bills sub-tab ("FACTURATION") of a contact or a company: the record's bills of a chosen
@@ -46,6 +45,8 @@ public:
     BillingPeriod period() const;
     const QList<Bill>& bills() const { return m_bills; }
     bool isLoading() const { return m_loading; }
+    // Whether the loading ring covers the panels (it does while a load runs).
+    bool isLoadingRingShown() const;
 
     QComboBox* periodChoice() const { return m_periodChoice; }
     QLabel* periodLabel() const { return m_periodLabel; }
@@ -78,12 +79,16 @@ public:
 private:
     QWidget* _buildHeader();
     QWidget* _buildSummaryCards();
+    QWidget* _buildLoadingCover();
     QWidget* _summaryCard(const QString& title, QLabel*& amount, const QColor& color);
     QWidget* _buildPanel(
         const QString& title, const QColor& color, QPushButton*& add, QVBoxLayout*& rows);
     void _render();
-    void _renderPanel(QVBoxLayout* rows, const QList<Bill>& bills);
+    // Shows `bills` in `rows`, whose rows follow `add` for Tab.
+    void _renderPanel(QVBoxLayout* rows, QPushButton* add, const QList<Bill>& bills);
     void _renderPeriod();
+    // Opens the editor from a panel's "+" or row, unless a load runs under the ring.
+    void _openFromPanels(std::optional<Bill> bill, bool isExpense, const QString& what);
     QCoro::Task<> _selectCustomDates();
 
     AppContainer* m_container;
@@ -104,7 +109,8 @@ private:
     QLabel* m_salesTotal;
     QLabel* m_expensesTotal;
     QLabel* m_balance;
-    QStackedWidget* m_stack;
+    QWidget* m_panels;
+    QWidget* m_loadingCover;
     QPushButton* m_newSale;
     QPushButton* m_newExpense;
     QVBoxLayout* m_saleRows;
