@@ -10,6 +10,7 @@
 #include "app/start_up.h"
 #include "data/services/detached_task.h"
 #include "paint_report.h"
+#include "presentation/web/installed_form_pages.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
@@ -113,12 +114,14 @@ int compare(int runs)
 int runProgram(int argc, char* argv[])
 {
     pinLocalTimeZone();
+    InstalledFormPages::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
     QApplication::setQuitOnLastWindowClosed(false);
     PaintReport report;
     app.installEventFilter(&report);
+    const InstalledFormPages formPages;
     StartUp startUp;
     runDetached(startUp.main(), QStringLiteral("Démarrage"));
     return app.exec();
