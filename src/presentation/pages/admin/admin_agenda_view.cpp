@@ -8,7 +8,6 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
-#include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/pages/admin/day_type_card.h"
 #include "presentation/pages/admin/day_type_editor_dialog.h"
@@ -17,12 +16,11 @@
 #include "presentation/widgets/admin_frame/admin_app_bar.h"
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
+#include "presentation/widgets/admin_frame/admin_screen_pages.h"
 #include "presentation/widgets/admin_frame/admin_template_tab.h"
 #include "utils/helper.h"
 #include "utils/widgets/dialog_helper.h"
-#include "utils/widgets/plain_text.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -82,27 +80,12 @@ AdminAgendaView::Page AdminAgendaView::page() const
 void AdminAgendaView::_buildRefusal()
 {
     m_refused = true;
-    auto* column = new QVBoxLayout(this);
-    QLabel* refusal
-        = plainTextLabel(QStringLiteral("Accès refusé : Droits administrateur requis."), this);
-    refusal->setAlignment(Qt::AlignCenter);
-    refusal->setProperty("textStyle", QStringLiteral("subtitle"));
-    column->addWidget(refusal);
+    AdminScreenPages::buildRefusal(this);
 }
 
 void AdminAgendaView::_buildScreen()
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    auto* progress = new QWidget(m_stack);
-    auto* progressColumn = new QVBoxLayout(progress);
-    progressColumn->addWidget(
-        new BusyIndicator(progress, palette().color(QPalette::Highlight)), 0, Qt::AlignCenter);
-    m_stack->addWidget(progress);
-    QLabel* unavailable = plainTextLabel(QStringLiteral("Données non disponibles"), m_stack);
-    unavailable->setAlignment(Qt::AlignCenter);
-    m_stack->addWidget(unavailable);
+    m_stack = AdminScreenPages::buildStack(this, true);
 
     auto* screen = new QWidget(m_stack);
     auto* screenColumn = new QVBoxLayout(screen);
@@ -127,7 +110,6 @@ void AdminAgendaView::_buildScreen()
         QStringLiteral("Types de période"));
     screenColumn->addWidget(m_tabs, 1);
     m_stack->addWidget(screen);
-    column->addWidget(m_stack);
     const QString context = QStringLiteral("AdminAgendaView");
     connect(m_dayTab, &AdminTemplateTab::newRequested, this, [this, context] {
         AdminSave::run(m_container, _showDayTypeEditor(std::nullopt), context);

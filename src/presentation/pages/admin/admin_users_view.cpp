@@ -3,14 +3,12 @@
 #include "data/providers/admin_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
-#include "presentation/kit/busy_indicator.h"
 #include "presentation/pages/admin/admin_roles_tab.h"
 #include "presentation/pages/admin/admin_users_tab.h"
 #include "presentation/widgets/admin_frame/admin_app_bar.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/admin_frame/admin_screen_pages.h"
 
-#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -66,24 +64,12 @@ bool AdminUsersView::isLoading() const
 void AdminUsersView::_buildRefusal()
 {
     m_refused = true;
-    auto* column = new QVBoxLayout(this);
-    QLabel* refusal
-        = plainTextLabel(QStringLiteral("Accès refusé : Droits administrateur requis."), this);
-    refusal->setAlignment(Qt::AlignCenter);
-    refusal->setProperty("textStyle", QStringLiteral("subtitle"));
-    column->addWidget(refusal);
+    AdminScreenPages::buildRefusal(this);
 }
 
 void AdminUsersView::_buildScreen()
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    auto* progress = new QWidget(m_stack);
-    auto* progressColumn = new QVBoxLayout(progress);
-    progressColumn->addWidget(
-        new BusyIndicator(progress, palette().color(QPalette::Highlight)), 0, Qt::AlignCenter);
-    m_stack->addWidget(progress);
+    m_stack = AdminScreenPages::buildStack(this, false);
 
     auto* screen = new QWidget(m_stack);
     auto* screenColumn = new QVBoxLayout(screen);
@@ -110,7 +96,6 @@ void AdminUsersView::_buildScreen()
         QStringLiteral("Rôles && Droits"));
     screenColumn->addWidget(m_tabs, 1);
     m_stack->addWidget(screen);
-    column->addWidget(m_stack);
 }
 
 void AdminUsersView::_update()
