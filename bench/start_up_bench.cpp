@@ -7,10 +7,10 @@
 // start_up_bench --child       one start-up of the program, as main() does it, that reports
 //                              when its window is first painted and exits
 
+#include "app/form_pages_loader.h"
 #include "app/start_up.h"
 #include "data/services/detached_task.h"
 #include "paint_report.h"
-#include "presentation/web/installed_form_pages.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
@@ -114,14 +114,14 @@ int compare(int runs)
 int runProgram(int argc, char* argv[])
 {
     pinLocalTimeZone();
-    InstalledFormPages::prepareApplication();
+    FormPagesLoader::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
     QApplication::setQuitOnLastWindowClosed(false);
     PaintReport report;
     app.installEventFilter(&report);
-    const InstalledFormPages formPages;
+    const FormPagesLoader formPages;
     StartUp startUp;
     runDetached(startUp.main(), QStringLiteral("Démarrage"));
     return app.exec();

@@ -1,6 +1,6 @@
+#include "app/form_pages_loader.h"
 #include "app/start_up.h"
 #include "data/services/detached_task.h"
-#include "presentation/web/installed_form_pages.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
@@ -8,14 +8,14 @@
 int main(int argc, char* argv[])
 {
     pinLocalTimeZone();
-    InstalledFormPages::prepareApplication();
+    FormPagesLoader::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
     QApplication::setApplicationVersion(QStringLiteral(AUMIRA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const InstalledFormPages formPages;
+    const FormPagesLoader formPages;
     StartUp startUp;
     runDetached(startUp.main(), QStringLiteral("Démarrage"));
     return app.exec();

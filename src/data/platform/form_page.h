@@ -37,6 +37,7 @@ class FormPageFactory
 public:
     virtual ~FormPageFactory() = default;
 
+    // A new page, or null when no page can be made (the form tabs then show none).
     virtual FormPage* create(QObject* parent) = 0;
 
     // The one of the environment's seams; null when none is installed.

@@ -117,8 +117,9 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     save->setContext(Qt::WidgetWithChildrenShortcut);
     connect(save, &QShortcut::activated, this, &FormTab::requestSave);
 
-    if (FormPageFactory* pages = FormPageFactory::instance()) {
+    if (FormPageFactory* pages = FormPageFactory::instance())
         m_page = pages->create(this);
+    if (m_page) {
         m_webArea->addWidget(m_page->widget());
         m_webArea->setCurrentWidget(m_page->widget());
         connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
