@@ -15,6 +15,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/pages/admin/admin_users_view.h"
+#include "screen_bench.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
 
@@ -98,18 +99,6 @@ template<typename T, typename Read> QList<T> readRows(const std::string& bytes, 
     return rows;
 }
 
-void layOutAndPaint(QWidget* window)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    window->repaint();
-}
-
-void report(const char* label, std::vector<double> millis)
-{
-    std::sort(millis.begin(), millis.end());
-    std::printf("%-44s best %6.2f ms   median %6.2f ms   worst %6.2f ms   (%zu runs)\n", label,
-        millis.front(), millis[millis.size() / 2], millis.back(), millis.size());
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -160,7 +149,7 @@ int main(int argc, char* argv[])
         admin->adminUsersProvider()->setState(AsyncValue<QList<User>>::loading());
         admin->adminRolesProvider()->setState(AsyncValue<QList<Role>>::loading());
         admin->adminPermissionsProvider()->setState(AsyncValue<QList<ActionPermission>>::loading());
-        layOutAndPaint(&window);
+        ScreenBench::layOutAndPaint(&window);
         QElapsedTimer timer;
         timer.start();
         admin->adminUsersProvider()->setState(AsyncValue<QList<User>>::data(
@@ -170,12 +159,12 @@ int main(int argc, char* argv[])
         admin->adminPermissionsProvider()->setState(
             AsyncValue<QList<ActionPermission>>::data(readRows<ActionPermission>(
                 actionsReply, [](const Json& row) { return ActionPermission::fromJson(row); })));
-        layOutAndPaint(&window);
+        ScreenBench::layOutAndPaint(&window);
         painted.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (round == 0)
             painted.clear();
     }
-    report("replies → users screen built, laid out, painted", painted);
+    ScreenBench::report("replies → users screen built, laid out, painted", painted);
     std::printf(
         "replies: %zu + %zu + %zu bytes; %d users, %d roles, %d actions (1 in 10 deleted)\n",
         usersReply.size(), rolesReply.size(), actionsReply.size(), rowCount, rowCount, rowCount);

@@ -16,6 +16,7 @@
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_owner.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
+#include "screen_bench.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
 
@@ -68,12 +69,6 @@ Bill billWithLines(int count)
     bill.idCompany = benchContact;
     bill.resourceCompany = QStringLiteral("person");
     return bill;
-}
-
-void layOutAndPaint(QWidget* window)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    window->repaint();
 }
 
 void report(const char* label, std::vector<double> millis)
@@ -155,17 +150,7 @@ int main(int argc, char* argv[])
 
     AppContainer container;
     setAppContainerRef(&container);
-    SettingsState2 settings;
-    settings.appSettings = AppSettings(AppTheme::dark,
-        OrderedTextMap { { "api.baseUrl", QString::fromStdString(server.baseUrl()) } });
-    container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
-    container.authNotifierProvider()->setState(
-        QString::fromStdString(server.sessions().open(benchTenant, 1)));
-    User user;
-    user.id = 1;
-    user.idClient = benchTenant;
-    container.userProvider()->setState(user);
-    container.signedInSession()->setClientId(benchTenant);
+    ScreenBench::signIn(container, server, benchTenant);
     const auto contact = std::make_shared<const Contact>(Contact::fromJson(contactRow));
 
     // The editor: one line removed per round, from 100 lines down.
@@ -182,7 +167,7 @@ int main(int argc, char* argv[])
             QElapsedTimer timer;
             timer.start();
             editor.removeLine(static_cast<int>(editor.draft().lines.size()) - 1);
-            layOutAndPaint(&editor);
+            ScreenBench::layOutAndPaint(&editor);
             if (round > 0)
                 edits.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
@@ -216,7 +201,7 @@ int main(int argc, char* argv[])
             tab.refreshButton()->click();
             if (!QTest::qWaitFor([&] { return !tab.isLoading(); }, 30000))
                 std::printf("the refresh did not end\n");
-            layOutAndPaint(&window);
+            ScreenBench::layOutAndPaint(&window);
             const double refresh = double(timer.nsecsElapsed()) / 1e6;
             const double draw = double(answered.nsecsElapsed()) / 1e6;
             if (bills.size() != billCount || tab.bills().size() != billCount)

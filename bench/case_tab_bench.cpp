@@ -16,6 +16,7 @@
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "screen_bench.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
 
@@ -77,18 +78,6 @@ void seedNotes(testserver::TestServer& server)
     }
 }
 
-void layOutAndPaint(QWidget* window)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    window->repaint();
-}
-
-void benchReport(const char* label, std::vector<double> millis)
-{
-    std::sort(millis.begin(), millis.end());
-    std::printf("%-44s best %6.2f ms   median %6.2f ms   worst %6.2f ms   (%zu runs)\n", label,
-        millis.front(), millis[millis.size() / 2], millis.back(), millis.size());
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -108,17 +97,7 @@ int main(int argc, char* argv[])
 
     AppContainer container;
     setAppContainerRef(&container);
-    SettingsState2 settings;
-    settings.appSettings = AppSettings(AppTheme::dark,
-        OrderedTextMap { { "api.baseUrl", QString::fromStdString(server.baseUrl()) } });
-    container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
-    container.authNotifierProvider()->setState(
-        QString::fromStdString(server.sessions().open(benchTenant, 1)));
-    User user;
-    user.id = 1;
-    user.idClient = benchTenant;
-    container.userProvider()->setState(user);
-    container.signedInSession()->setClientId(benchTenant);
+    ScreenBench::signIn(container, server, benchTenant);
     ReferenceDataNotifier* referenceData = container.records()->referenceDataNotifierProvider();
     if (!QTest::qWaitFor([referenceData] { return !referenceData->state().isLoading; }, 5000))
         std::printf("the reference data did not load\n");
@@ -146,7 +125,7 @@ int main(int argc, char* argv[])
         QSignalSpy loaded(tab.get(), &CaseTab::casesLoaded);
         if (!loaded.wait(5000))
             std::printf("the first load did not come\n");
-        layOutAndPaint(&window);
+        ScreenBench::layOutAndPaint(&window);
 
         // The refresh: the list reply to the tab painted.
         QElapsedTimer timer;
@@ -154,7 +133,7 @@ int main(int argc, char* argv[])
         emit tab->frame()->reloadRequested();
         if (!loaded.wait(5000))
             std::printf("the list did not come\n");
-        layOutAndPaint(&window);
+        ScreenBench::layOutAndPaint(&window);
         listed.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         // A tap on the case: its detail reply to its 50 lines painted.
@@ -163,7 +142,7 @@ int main(int argc, char* argv[])
         emit tab->frame()->rowActivated(benchSelected);
         if (!selected.wait(5000))
             std::printf("the case did not open\n");
-        layOutAndPaint(&window);
+        ScreenBench::layOutAndPaint(&window);
         opened.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         shownRows = int(tab->frame()->rows().size());
@@ -175,8 +154,8 @@ int main(int argc, char* argv[])
             opened.clear();
         }
     }
-    benchReport("list reply (200 cases) → tab painted", listed);
-    benchReport("case reply (50 lines) → tab painted", opened);
+    ScreenBench::report("list reply (200 cases) → tab painted", listed);
+    ScreenBench::report("case reply (50 lines) → tab painted", opened);
     std::printf(
         "rows listed: %d (the list asks for at most 50), lines shown: %d\n", shownRows, shownLines);
     setAppContainerRef(nullptr);

@@ -18,6 +18,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/pages/record/record_detail_view.h"
+#include "screen_bench.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
 
@@ -108,19 +109,6 @@ std::shared_ptr<const Contact> readReply(const std::string& bytes)
     return std::make_shared<const Contact>(Contact::fromJson(body.at("data")));
 }
 
-// Lays the window out and paints it now.
-void layOutAndPaint(QWidget* window)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    window->repaint();
-}
-
-void report(const char* label, std::vector<double> millis)
-{
-    std::sort(millis.begin(), millis.end());
-    std::printf("%-36s best %6.2f ms   median %6.2f ms   worst %6.2f ms   (%zu runs)\n", label,
-        millis.front(), millis[millis.size() / 2], millis.back(), millis.size());
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -146,17 +134,7 @@ int main(int argc, char* argv[])
 
     AppContainer container;
     setAppContainerRef(&container);
-    SettingsState2 settings;
-    settings.appSettings = AppSettings(AppTheme::dark,
-        OrderedTextMap { { "api.baseUrl", QString::fromStdString(server.baseUrl()) } });
-    container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
-    container.authNotifierProvider()->setState(
-        QString::fromStdString(server.sessions().open(tenant, 1)));
-    User user;
-    user.id = 1;
-    user.idClient = tenant;
-    container.userProvider()->setState(user);
-    container.signedInSession()->setClientId(tenant);
+    ScreenBench::signIn(container, server, tenant);
     ReferenceDataNotifier* referenceData = container.records()->referenceDataNotifierProvider();
     if (!QTest::qWaitFor([referenceData] { return !referenceData->state().isLoading; }, 5000))
         std::printf("the reference data did not load\n");
@@ -181,14 +159,14 @@ int main(int argc, char* argv[])
         std::unique_ptr<RecordDetailView> view(RecordDetailView::create(&container, tab, &window));
         view->setGeometry(window.rect());
         view->show();
-        layOutAndPaint(&window);
+        ScreenBench::layOutAndPaint(&window);
         opened.push_back(double(timer.nsecsElapsed()) / 1e6);
         // Let the reload after the first frame end before the next measure.
         QTest::qWait(100);
 
         timer.restart();
         tabs->updateTab(tab.id, readReply(bytes));
-        layOutAndPaint(&window);
+        ScreenBench::layOutAndPaint(&window);
         reloaded.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         view.reset();
@@ -198,8 +176,8 @@ int main(int argc, char* argv[])
             reloaded.clear();
         }
     }
-    report("reply → tab opened, laid out, painted", opened);
-    report("reply → open tab updated and painted", reloaded);
+    ScreenBench::report("reply → tab opened, laid out, painted", opened);
+    ScreenBench::report("reply → open tab updated and painted", reloaded);
     std::printf(
         "reply: %zu bytes, %d rows in each of the six sections\n", bytes.size(), rowsPerSection);
     setAppContainerRef(nullptr);

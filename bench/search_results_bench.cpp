@@ -9,6 +9,7 @@
 #include "data/providers/search_rules.h"
 #include "presentation/widgets/search/right_sidebar_content.h"
 #include "presentation/widgets/search/search_table_view.h"
+#include "screen_bench.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
@@ -53,18 +54,6 @@ SearchRecords readReply(const std::string& bytes)
     return found;
 }
 
-void layOutAndPaint(QWidget* window)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    window->repaint();
-}
-
-void report(const char* label, std::vector<double> millis)
-{
-    std::sort(millis.begin(), millis.end());
-    std::printf("%-34s best %6.2f ms   median %6.2f ms   worst %6.2f ms   (%zu runs)\n", label,
-        millis.front(), millis[millis.size() / 2], millis.back(), millis.size());
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -84,29 +73,29 @@ int main(int argc, char* argv[])
     waiting.start();
     while (!(panel.windowHandle() && panel.windowHandle()->isExposed()) && waiting.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    layOutAndPaint(&panel);
+    ScreenBench::layOutAndPaint(&panel);
 
     std::vector<double> shown;
     std::vector<double> idle;
     for (int run = 0; run < runs; ++run) {
         search->setState(SearchRules::initial());
-        layOutAndPaint(&panel);
+        ScreenBench::layOutAndPaint(&panel);
         QElapsedTimer timer;
         timer.start();
         const SearchRecords found = readReply(bytes);
         search->setState(SearchRules::withResults(
             search->state(), SearchType::client, QStringLiteral("Dup"), found));
-        layOutAndPaint(&panel);
+        ScreenBench::layOutAndPaint(&panel);
         shown.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (panel.resultsTable()->model()->rowCount() != rows)
             std::printf("the table shows %d rows\n", panel.resultsTable()->model()->rowCount());
 
         timer.restart();
-        layOutAndPaint(&panel);
+        ScreenBench::layOutAndPaint(&panel);
         idle.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("%d contacts (%.1f kB reply)\n", rows, double(bytes.size()) / 1e3);
-    report("reply to painted", shown);
-    report("repaint alone", idle);
+    ScreenBench::report("reply to painted", shown);
+    ScreenBench::report("repaint alone", idle);
     return 0;
 }
