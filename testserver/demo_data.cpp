@@ -1,6 +1,7 @@
 #include "demo_data.h"
 
 #include "demo_admin_data.h"
+#include "demo_base64.h"
 #include "demo_billing.h"
 #include "demo_documents.h"
 #include "demo_forms.h"
@@ -284,34 +285,6 @@ void seedReminders(TestServer& server)
                     { "reminderdate", dayText(reminder.day) }, { "remindertime", reminder.time },
                     { "note", reminder.note } }));
     }
-}
-
-// Standard Base64 of `bytes`: the stored form of a note is the Base64 of its HTML.
-std::string demoBase64(const std::string& bytes)
-{
-    static const char alphabet[]
-        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t index = 0;
-    for (; index + 2 < bytes.size(); index += 3) {
-        const unsigned value = (static_cast<unsigned char>(bytes[index]) << 16)
-            | (static_cast<unsigned char>(bytes[index + 1]) << 8)
-            | static_cast<unsigned char>(bytes[index + 2]);
-        out += alphabet[(value >> 18) & 63];
-        out += alphabet[(value >> 12) & 63];
-        out += alphabet[(value >> 6) & 63];
-        out += alphabet[value & 63];
-    }
-    if (index < bytes.size()) {
-        unsigned value = static_cast<unsigned char>(bytes[index]) << 16;
-        if (index + 1 < bytes.size())
-            value |= static_cast<unsigned char>(bytes[index + 1]) << 8;
-        out += alphabet[(value >> 18) & 63];
-        out += alphabet[(value >> 12) & 63];
-        out += index + 1 < bytes.size() ? alphabet[(value >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
 }
 
 // Sophie Bernard's notes: three cases with their lines (one note with a picture and a list),

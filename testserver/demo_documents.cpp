@@ -1,5 +1,6 @@
 #include "demo_documents.h"
 
+#include "demo_base64.h"
 #include "test_server.h"
 
 #include <zlib.h>
@@ -24,33 +25,6 @@ std::string demoDocumentsDay(int offsetDays, const char* time)
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", &local);
     return std::string(text) + " " + time;
-}
-
-std::string demoDocumentsBase64(const std::string& bytes)
-{
-    static const char alphabet[]
-        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t index = 0;
-    for (; index + 2 < bytes.size(); index += 3) {
-        const unsigned value = (static_cast<unsigned char>(bytes[index]) << 16)
-            | (static_cast<unsigned char>(bytes[index + 1]) << 8)
-            | static_cast<unsigned char>(bytes[index + 2]);
-        out += alphabet[(value >> 18) & 63];
-        out += alphabet[(value >> 12) & 63];
-        out += alphabet[(value >> 6) & 63];
-        out += alphabet[value & 63];
-    }
-    if (index < bytes.size()) {
-        unsigned value = static_cast<unsigned char>(bytes[index]) << 16;
-        if (index + 1 < bytes.size())
-            value |= static_cast<unsigned char>(bytes[index + 1]) << 8;
-        out += alphabet[(value >> 18) & 63];
-        out += alphabet[(value >> 12) & 63];
-        out += index + 1 < bytes.size() ? alphabet[(value >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
 }
 
 void appendBigEndian(std::string& out, std::uint32_t value)
@@ -79,7 +53,7 @@ Json documentRow(int id, const char* name, const char* description, const char* 
         { "create_date", created }, { "update_date", created }, { "userid_create", 1 },
         { "name", name }, { "description", description }, { "note", "" }, { "path", path },
         { "resource", "person" }, { "resource_name", "Sophie Bernard" }, { "id_resource", 10 },
-        { "byte_document", demoDocumentsBase64(content) } };
+        { "byte_document", demoBase64(content) } };
 }
 } // namespace
 
