@@ -1,36 +1,13 @@
 #include "demo_billing.h"
 
+#include "demo_rows.h"
 #include "row_store.h"
 
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace testserver {
 namespace {
-
-constexpr int billingTenant = 1;
-
-std::string billingToday()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
-
-Json billingRow(int id, Json fields)
-{
-    fields["id"] = id;
-    fields["id_client"] = billingTenant;
-    fields["is_deleted"] = 0;
-    fields["userid_create"] = 1;
-    fields["create_date"] = billingToday() + " 08:00:00";
-    fields["update_date"] = billingToday() + " 08:00:00";
-    return fields;
-}
 
 struct DemoBillLine
 {
@@ -70,7 +47,7 @@ void seedBill(RowStore& store, const DemoBill& bill, int& lineId)
             tvh += amount * 0.09975;
         }
         store.insert("product.item_resource",
-            billingRow(lineId++,
+            demoTenantRow(lineId++,
                 { { "resource", "billing" }, { "id_resource", bill.id }, { "id_bill", bill.id },
                     { "item_name", line.name }, { "description", line.description },
                     { "quantity", line.quantity }, { "price", line.price },
@@ -78,8 +55,8 @@ void seedBill(RowStore& store, const DemoBill& bill, int& lineId)
     }
     const double total = subtotal + tps + tvh;
     store.insert("account.bill",
-        billingRow(bill.id,
-            { { "billno", bill.billno }, { "name", bill.name }, { "date_billed", billingToday() },
+        demoTenantRow(bill.id,
+            { { "billno", bill.billno }, { "name", bill.name }, { "date_billed", demoToday() },
                 { "id_company", bill.seller }, { "resource_company", bill.sellerKind },
                 { "id_customer", bill.buyer }, { "resource", bill.buyerKind },
                 { "customer_name", bill.otherName }, { "totalht", subtotal },
@@ -97,7 +74,7 @@ void seedDemoBilling(RowStore& store)
     int accountId = 1;
     for (const auto& account : accounts) {
         store.insert("account.account",
-            billingRow(accountId++,
+            demoTenantRow(accountId++,
                 { { "account", account[0] }, { "description_fr", account[1] },
                     { "description_en", account[1] }, { "description_es", account[1] } }));
     }

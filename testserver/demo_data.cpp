@@ -1,11 +1,11 @@
 #include "demo_data.h"
 
 #include "demo_admin_data.h"
-#include "demo_base64.h"
 #include "demo_billing.h"
 #include "demo_documents.h"
 #include "demo_forms.h"
 #include "demo_reference_data.h"
+#include "demo_rows.h"
 #include "test_server.h"
 
 #include <chrono>

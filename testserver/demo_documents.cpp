@@ -1,6 +1,6 @@
 #include "demo_documents.h"
 
-#include "demo_base64.h"
+#include "demo_rows.h"
 #include "test_server.h"
 
 #include <zlib.h>

@@ -1,36 +1,13 @@
 #include "demo_forms.h"
 
+#include "demo_rows.h"
 #include "test_server.h"
 
-#include <ctime>
 #include <string>
 
 namespace testserver {
 
 namespace {
-constexpr int demoFormsTenant = 1;
-
-std::string demoFormsToday()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
-
-Json demoFormRow(int id, Json fields)
-{
-    fields["id"] = id;
-    fields["id_client"] = demoFormsTenant;
-    fields["is_deleted"] = 0;
-    fields["create_date"] = demoFormsToday() + " 08:00:00";
-    fields["update_date"] = demoFormsToday() + " 08:00:00";
-    fields["userid_create"] = 1;
-    return fields;
-}
-
 // The page of a template: its title, its own fields, then the signature pad that every demo
 // template shares (the template draws on it itself).
 std::string demoFormPage(const std::string& title, const std::string& fields)
@@ -79,11 +56,11 @@ void seedDemoForms(TestServer& server)
         "<option value=\"internet\">Internet</option></select></label>"
         "<label>Motif de la consultation <textarea name=\"motif\" rows=\"3\"></textarea></label>");
     store.insert("public.form",
-        demoFormRow(2,
+        demoTenantRow(2,
             { { "name", "Questionnaire d'accueil" },
                 { "description", "À remplir à la première visite" }, { "note", "" },
                 { "html", intake }, { "id_form", 0 }, { "id_resource", 0 }, { "resource", "" },
-                { "id_category", 1 }, { "lang", "fr" }, { "date", demoFormsToday() } }));
+                { "id_category", 1 }, { "lang", "fr" }, { "date", demoToday() } }));
     const std::string pain = demoFormPage("Suivi de la douleur",
         "<label>Patient <input type=\"text\" name=\"person.name\"></label>"
         "<label><input type=\"checkbox\" name=\"douleur_nocturne\"> Douleur la nuit</label>"
@@ -96,29 +73,29 @@ void seedDemoForms(TestServer& server)
         "</select></label>"
         "<label>Observations <textarea name=\"observations\" rows=\"3\"></textarea></label>");
     store.insert("public.form",
-        demoFormRow(3,
+        demoTenantRow(3,
             { { "name", "Suivi de la douleur" }, { "description", "Évaluation à chaque séance" },
                 { "note", "" }, { "html", pain }, { "id_form", 0 }, { "id_resource", 0 },
                 { "resource", "" }, { "id_category", 1 }, { "lang", "fr" },
-                { "date", demoFormsToday() } }));
+                { "date", demoToday() } }));
 
     // Sophie Bernard's intake questionnaire, filled at her first visit.
     Json values = Json::object();
     values["person.lastname"] = "Bernard";
     values["person.firstname"] = "Sophie";
-    values["today"] = demoFormsToday();
+    values["today"] = demoToday();
     values["consentement"] = "1";
     values["premiere_visite"] = "oui";
     values["adresse_par"] = "medecin";
     values["motif"] = "Douleurs lombaires depuis trois semaines.";
     values["canvasClient"] = demoSignature;
     store.insert("public.form",
-        demoFormRow(4,
+        demoTenantRow(4,
             { { "name", "Questionnaire d'accueil" },
                 { "description", "À remplir à la première visite" }, { "note", "Première visite" },
                 { "html", values.dump() }, { "id_form", 2 }, { "id_resource", 10 },
                 { "resource", "person" }, { "resource_name", "Sophie Bernard" },
-                { "id_category", 1 }, { "lang", "fr" }, { "date", demoFormsToday() } }));
+                { "id_category", 1 }, { "lang", "fr" }, { "date", demoToday() } }));
 }
 
 } // namespace testserver
