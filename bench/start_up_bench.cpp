@@ -114,7 +114,6 @@ int compare(int runs)
 int runProgram(int argc, char* argv[])
 {
     pinLocalTimeZone();
-    FormPagesLoader::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));

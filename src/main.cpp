@@ -8,7 +8,6 @@
 int main(int argc, char* argv[])
 {
     pinLocalTimeZone();
-    FormPagesLoader::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));

@@ -11,11 +11,6 @@ using CreateFormPages = FormPageFactory* (*)(QObject*);
 constexpr const char* formPagesPluginName = "aumira_web_plugin";
 } // namespace
 
-void FormPagesLoader::prepareApplication()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 FormPagesLoader::FormPagesLoader(QString folder)
     : m_folder(std::move(folder))
 {

@@ -7,14 +7,12 @@
 
 // The form pages of one run of the program, installed in the platform seams for as long as this
 // object lives. The web engine lives in a plugin beside the program, loaded with the first form
-// page asked for, so a run that opens no form neither loads nor starts it. When the plugin cannot
-// be loaded, the reason is logged once and the form tabs get no page.
+// page asked for, so a run that opens no form neither loads nor starts it, nor the graphics driver
+// it draws with. When the plugin cannot be loaded, the reason is logged once and the form tabs get
+// no page.
 class FormPagesLoader : public FormPageFactory
 {
 public:
-    // What the web engine needs before the application object is built.
-    static void prepareApplication();
-
     // `folder`: where the plugin is; the program's own folder when empty.
     explicit FormPagesLoader(QString folder = QString());
     ~FormPagesLoader() override;

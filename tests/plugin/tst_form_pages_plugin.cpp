@@ -8,6 +8,7 @@
 #include "test_registry.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,7 +20,6 @@ const TestRegistry::BeforeApplication pluginSuiteStart([] {
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    FormPagesLoader::prepareApplication();
 });
 } // namespace
 
@@ -29,14 +29,19 @@ class TestFormPagesPlugin : public QObject
 
 private slots:
     // A page made by the plugin loads, and what it posts reaches the program's own connections:
-    // the plugin shares the program's page class rather than carrying a copy of it.
+    // the plugin shares the program's page class rather than carrying a copy of it. The program
+    // starts without the shared graphics context the web engine renders through (on a desktop it
+    // would start the graphics driver in every run); the plugin makes it before the engine starts,
+    // which reads it without checking it exists.
     void pluginPagesLoadAndPostToTheProgram()
     {
+        QVERIFY(!QOpenGLContext::globalShareContext());
         FormPagesLoader loader(QStringLiteral(AUMIRA_WEB_PLUGIN_DIR));
         QCOMPARE(FormPageFactory::instance(), &loader);
         QWidget host;
         FormPage* page = loader.create(&host);
         QVERIFY(page);
+        QVERIFY(QOpenGLContext::globalShareContext());
         auto* column = new QVBoxLayout(&host);
         column->addWidget(page->widget());
         host.resize(400, 300);
