@@ -95,3 +95,11 @@ function(_aumira_set_moc_under dir moc)
     _aumira_set_moc_under(${subdir} ${moc})
   endforeach()
 endfunction()
+
+# A program that loads the project's plugins exports them only what they use of it (the list in
+# src/plugin_exports.list), not all of its symbols: a full export table is read at every start.
+function(aumira_export_to_plugins target)
+  set(list "${PROJECT_SOURCE_DIR}/src/plugin_exports.list")
+  target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${list}")
+endfunction()

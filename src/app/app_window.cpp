@@ -1,5 +1,7 @@
 #include "app/app_window.h"
 
+#include "utils/bundled_assets.h"
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -13,7 +15,7 @@ AppWindow::AppWindow(QObject* parent)
     , m_window(new QWidget)
 {
     // The program's logo marks its windows and the about box.
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/logo.png")));
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(BundledAssets::logo())));
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->installEventFilter(this);
     auto* layout = new QVBoxLayout(m_window);

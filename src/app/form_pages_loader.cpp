@@ -41,6 +41,9 @@ void FormPagesLoader::_load()
 {
     const QString folder = m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder;
     m_library.setFileName(QDir(folder).filePath(QLatin1String(formPagesPluginName)));
+    // Every symbol is resolved at loading, so that one the program does not export stops the
+    // loading with its name rather than the program at the symbol's first use.
+    m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     const auto createPages
         = reinterpret_cast<CreateFormPages>(m_library.resolve("aumiraCreateFormPages"));
     if (!createPages) {

@@ -1,6 +1,5 @@
 #include "app/start_up.h"
 
-#include "app/after_first_paint.h"
 #include "app/app_window.h"
 #include "app/my_app.h"
 #include "app/qt_dialog_opener.h"
@@ -18,6 +17,7 @@
 #include "data/services/api_service.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/after_first_paint.h"
 #include "utils/helper.h"
 #include "utils/widgets/qt_dialog_presenter.h"
 

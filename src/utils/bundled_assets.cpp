@@ -1,5 +1,6 @@
 #include "utils/bundled_assets.h"
 
+#include <QImageReader>
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must be used outside of any namespace.
@@ -15,4 +16,12 @@ void BundledAssets::ensureLoaded()
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+QImage BundledAssets::logo()
+{
+    ensureLoaded();
+    QImageReader reader(QStringLiteral(":/assets/images/logo.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

@@ -1,6 +1,6 @@
 // The program shows its form pages through a plugin that it loads when a first page is asked for.
-// This suite is built as the program is (its own symbols exported, the web engine not linked), so
-// what it loads is what the program loads.
+// This suite is built as the program is (exporting what the program exports, the web engine not
+// linked), so what it loads is what the program loads.
 
 #include "app/form_pages_loader.h"
 #include "log_capture.h"

@@ -469,6 +469,12 @@ void TestLoginPage::versionBadgeReadsTheServer()
     LoginFixture fixture;
     VersionBadge* badge = fixture.page->versionBadge();
     QCOMPARE(fixture.page->versionLine()->text(), QStringLiteral("Version: 1.0.0"));
+    // The run's first question leaves once the badge is on screen, not while the window is built.
+    QVERIFY(!fixture.container().versions()->latestVersionAsked());
+    QCOMPARE(badge->kind(), VersionBadge::Kind::loading);
+    fixture.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.page.get()));
+    QTRY_VERIFY(fixture.container().versions()->latestVersionAsked());
     QTRY_COMPARE(badge->kind(), VersionBadge::Kind::upToDate);
     QCOMPARE(fixture.server.callCount("/version"), 1);
 

@@ -5,8 +5,19 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
+// A bundled file's bytes. Those stored as they are (the fonts) are used in place, not copied.
+QByteArray bundledBytes(const QString& path)
+{
+    const QResource resource(path);
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(
+        reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size()));
+}
+
 // Registers the bundled font files whose names match `pattern`, skipping those that also match
 // `skipped`, and gives the families they provide.
 QStringList registerFontFiles(const QString& pattern, const QString& skipped = QString())
@@ -17,7 +28,8 @@ QStringList registerFontFiles(const QString& pattern, const QString& skipped = Q
     for (const QString& name : folder.entryList({ pattern }, QDir::Files)) {
         if (!skipped.isEmpty() && QDir::match(skipped, name))
             continue;
-        const int id = QFontDatabase::addApplicationFont(folder.filePath(name));
+        const int id
+            = QFontDatabase::addApplicationFontFromData(bundledBytes(folder.filePath(name)));
         if (id < 0) {
             AppLogger::warning(QStringLiteral("Police non chargée : ") + name);
             continue;

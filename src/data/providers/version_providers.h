@@ -29,6 +29,8 @@ public:
     // The published version (ApiService::fetchLatestVersion): loading, then a record or none when
     // the request failed.
     LatestVersionNotifier* latestVersionProvider();
+    // Whether the published version has been asked for in this run.
+    bool latestVersionAsked() const { return m_latest != nullptr; }
 
 private:
     AppContainer* m_container;

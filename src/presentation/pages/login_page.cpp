@@ -27,10 +27,12 @@
 #include "data/services/run_for.h"
 #include "data/services/update_launcher.h"
 #include "generated/s.h"
+#include "presentation/kit/after_first_paint.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/theme_switcher.h"
 #include "presentation/widgets/version_badge.h"
+#include "utils/bundled_assets.h"
 #include "utils/helper.h"
 #include "utils/widgets/horizontal_rule.h"
 
@@ -57,6 +59,8 @@ using namespace std::chrono_literals;
 constexpr auto loginTimeout = 30s;
 constexpr auto failurePause = 300ms;
 constexpr int loginColumnWidth = 320;
+// The longest the published version's question waits for the badge's first frame.
+constexpr auto versionQuestionLimit = 1s;
 const QString installerFileName = QStringLiteral("AumiraOne_Setup.exe");
 const QColor loginUpdateOrange(0xFF, 0x98, 0x00);
 
@@ -172,8 +176,8 @@ QWidget* LoginPage::buildForm()
     auto* column = new QWidget;
     column->setMaximumWidth(loginColumnWidth);
     auto* logo = new QLabel(column);
-    logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo.png"))
-                        .scaledToHeight(100, Qt::SmoothTransformation));
+    logo->setPixmap(
+        QPixmap::fromImage(BundledAssets::logo().scaledToHeight(100, Qt::SmoothTransformation)));
     logo->setAlignment(Qt::AlignCenter);
     m_versionLine = new QLabel(column);
     m_versionLine->setProperty("textStyle", QStringLiteral("caption"));
@@ -181,8 +185,15 @@ QWidget* LoginPage::buildForm()
     m_versionLine->setAlignment(Qt::AlignCenter);
     m_versionLine->setForegroundRole(QPalette::PlaceholderText);
     VersionProviders* versions = m_container->versions();
-    m_badge = new VersionBadge(
-        versions->localVersionProvider(), versions->latestVersionProvider(), column);
+    m_badge = new VersionBadge(versions->localVersionProvider(), nullptr, column);
+    const auto watchLatest
+        = [this, versions] { m_badge->watchLatest(versions->latestVersionProvider()); };
+    // The run's first question for the published version leaves once the badge is on screen:
+    // starting the network does not hold back the login window's first frame.
+    if (versions->latestVersionAsked())
+        watchLatest();
+    else
+        new AfterFirstPaint(m_badge, versionQuestionLimit, watchLatest);
     connect(m_badge, &VersionBadge::updateRequested, this, [this](const SoftwareVersion& latest) {
         runDetached(triggerUpdate(latest), QStringLiteral("Mise à jour"));
     });

@@ -55,11 +55,22 @@ VersionBadge::VersionBadge(
     LocalVersionNotifier* installed, LatestVersionNotifier* latest, QWidget* parent)
     : QWidget(parent)
     , m_installed(installed)
-    , m_latest(latest)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(installed, &NotifierBase::changed, this, &VersionBadge::rebuild);
+    if (latest)
+        watchLatest(latest);
+    else
+        rebuild();
+}
+
+void VersionBadge::watchLatest(LatestVersionNotifier* latest)
+{
+    if (m_latest)
+        disconnect(m_latest, nullptr, this, nullptr);
+    m_latest = latest;
+    m_latestGiven = true;
     connect(latest, &NotifierBase::changed, this, &VersionBadge::rebuild);
     rebuild();
 }
@@ -107,9 +118,10 @@ bool VersionBadge::eventFilter(QObject* watched, QEvent* event)
 
 void VersionBadge::rebuild()
 {
-    if (!m_installed || !m_latest)
+    if (!m_installed || (m_latestGiven && !m_latest))
         return;
-    const Kind kind = kindFor(m_installed->state(), m_latest->state());
+    // Not asked for yet: about to be.
+    const Kind kind = m_latest ? kindFor(m_installed->state(), m_latest->state()) : Kind::loading;
     if (m_content && kind == m_kind)
         return;
     m_kind = kind;

@@ -29,8 +29,12 @@ class VersionBadge : public QWidget
 public:
     enum class Kind { nothing, loading, updateChip, upToDate, unknownServerVersion };
 
+    // `latest` may be given later (watchLatest); until then the badge shows the indicator.
     VersionBadge(
         LocalVersionNotifier* installed, LatestVersionNotifier* latest, QWidget* parent = nullptr);
+
+    // Follows the published version from now on.
+    void watchLatest(LatestVersionNotifier* latest);
 
     // The row of the table above that applies.
     static Kind kindFor(const AsyncValue<QString>& installed,
@@ -56,6 +60,7 @@ private:
 
     QPointer<LocalVersionNotifier> m_installed;
     QPointer<LatestVersionNotifier> m_latest;
+    bool m_latestGiven = false;
     Kind m_kind = Kind::nothing;
     QWidget* m_content = nullptr;
     QWidget* m_chip = nullptr;

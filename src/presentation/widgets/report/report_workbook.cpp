@@ -1,10 +1,14 @@
 #include "presentation/widgets/report/report_workbook.h"
 
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "presentation/widgets/report/report_table.h"
+#include "utils/runtime_library.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <xlsxwriter.h>
 
@@ -19,10 +23,51 @@ lxw_col_t columnIndex(qsizetype column)
     return static_cast<lxw_col_t>(column);
 }
 
-void check(lxw_error error)
+// The spreadsheet writer's functions, loaded with the first workbook written, so that the program
+// starts without the writer (nor the libraries the writer itself needs).
+struct WriterFunctions
+{
+    decltype(&workbook_new) newWorkbook = nullptr;
+    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&workbook_add_format) addFormat = nullptr;
+    decltype(&workbook_close) closeWorkbook = nullptr;
+    decltype(&format_set_bold) setBold = nullptr;
+    decltype(&format_set_pattern) setPattern = nullptr;
+    decltype(&format_set_bg_color) setBackground = nullptr;
+    decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&lxw_strerror) errorText = nullptr;
+};
+
+const WriterFunctions& writerFunctions()
+{
+    static const std::optional<WriterFunctions> loaded = []() -> std::optional<WriterFunctions> {
+        RuntimeLibrary library(QStringLiteral("xlsxwriter"), QStringLiteral(LXW_SOVERSION));
+        WriterFunctions functions;
+        library.resolve("workbook_new", functions.newWorkbook);
+        library.resolve("workbook_add_worksheet", functions.addWorksheet);
+        library.resolve("workbook_add_format", functions.addFormat);
+        library.resolve("workbook_close", functions.closeWorkbook);
+        library.resolve("format_set_bold", functions.setBold);
+        library.resolve("format_set_pattern", functions.setPattern);
+        library.resolve("format_set_bg_color", functions.setBackground);
+        library.resolve("worksheet_write_string", functions.writeString);
+        library.resolve("lxw_strerror", functions.errorText);
+        if (!library.complete()) {
+            AppLogger::error(
+                QStringLiteral("Écriture des classeurs indisponible : ") + library.errorString());
+            return std::nullopt;
+        }
+        return functions;
+    }();
+    if (!loaded)
+        throw AppException(QStringLiteral("Écriture des classeurs indisponible"));
+    return *loaded;
+}
+
+void check(const WriterFunctions& writer, lxw_error error)
 {
     if (error != LXW_NO_ERROR)
-        throw AppException(QString::fromUtf8(lxw_strerror(error)));
+        throw AppException(QString::fromUtf8(writer.errorText(error)));
 }
 } // namespace
 
@@ -36,26 +81,27 @@ QByteArray write(const ReportTable& table)
         throw AppException(QStringLiteral("Dossier temporaire indisponible"));
     const QString name = folder.filePath(QStringLiteral("rapport.xlsx"));
     const QByteArray path = QFile::encodeName(name);
-    lxw_workbook* workbook = workbook_new(path.constData());
+    const WriterFunctions& writer = writerFunctions();
+    lxw_workbook* workbook = writer.newWorkbook(path.constData());
     if (!workbook)
         throw AppException(QStringLiteral("Classeur impossible à créer"));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
-    lxw_format* heading = workbook_add_format(workbook);
-    format_set_bold(heading);
-    format_set_pattern(heading, LXW_PATTERN_SOLID);
-    format_set_bg_color(heading, 0xEEEEEE);
+    lxw_worksheet* sheet = writer.addWorksheet(workbook, "Sheet1");
+    lxw_format* heading = writer.addFormat(workbook);
+    writer.setBold(heading);
+    writer.setPattern(heading, LXW_PATTERN_SOLID);
+    writer.setBackground(heading, 0xEEEEEE);
     for (qsizetype c = 0; c < table.header.size(); ++c)
-        worksheet_write_string(
+        writer.writeString(
             sheet, 0, columnIndex(c), table.header.at(c).toUtf8().constData(), heading);
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         const QStringList& cells = table.rows.at(r);
         for (qsizetype c = 0; c < cells.size(); ++c)
-            worksheet_write_string(
+            writer.writeString(
                 sheet, rowIndex(r + 1), columnIndex(c), cells.at(c).toUtf8().constData(), nullptr);
     }
     const QByteArray line = table.closingLine.toUtf8();
-    worksheet_write_string(sheet, rowIndex(table.rows.size() + 2), 0, line.constData(), nullptr);
-    check(workbook_close(workbook));
+    writer.writeString(sheet, rowIndex(table.rows.size() + 2), 0, line.constData(), nullptr);
+    check(writer, writer.closeWorkbook(workbook));
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw AppException(file.errorString());
