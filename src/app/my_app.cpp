@@ -108,9 +108,11 @@ void MyApp::showPage(Page page, const QString& error)
         return;
     }
     const bool home = page == Page::home;
-    QWidget* view = home ? static_cast<QWidget*>(new HomePage(m_container))
-                         : static_cast<QWidget*>(new LoginPage(m_container));
-    m_sizeController->setChild(new FullScreenSpinner(view, m_container->spinnerNotifierProvider()));
+    // Each widget is made in its final place, so that it takes its style once.
+    auto* frame = new FullScreenSpinner(m_container->spinnerNotifierProvider(), m_sizeController);
+    frame->setView(home ? static_cast<QWidget*>(new HomePage(m_container, frame))
+                        : static_cast<QWidget*>(new LoginPage(m_container, frame)));
+    m_sizeController->setChild(frame);
     m_sizeController->setHome(home);
     m_stack->setCurrentWidget(m_sizeController);
     m_messages->raise();

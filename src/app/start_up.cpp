@@ -93,7 +93,9 @@ QCoro::Task<> StartUp::main()
 
     m_container->appThemeProvider()->seedFrom(stored);
     m_container->currentLocaleProvider()->seedFrom(stored);
-    m_root = new MyApp(m_container);
+    // Made inside the window, so that its widgets take the window's style once, not again when
+    // moved into it.
+    m_root = new MyApp(m_container, m_window->widget());
     m_window->setContent(m_root);
     runDetached(prepareWindow(), QStringLiteral("Préparation de la fenêtre"));
     // What the login window does not show waits until it is on screen.

@@ -20,8 +20,12 @@ void BundledAssets::ensureLoaded()
 
 QImage BundledAssets::logo()
 {
-    ensureLoaded();
-    QImageReader reader(QStringLiteral(":/assets/images/logo.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    // Read once: the window's icon and the login window both show it.
+    static const QImage logo = [] {
+        ensureLoaded();
+        QImageReader reader(QStringLiteral(":/assets/images/logo.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }();
+    return logo;
 }

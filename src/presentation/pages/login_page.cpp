@@ -173,7 +173,13 @@ QWidget* LoginPage::buildForm()
     titleLayout->addWidget(m_title);
     QFrame* rule = horizontalRule(form, QFrame::Sunken);
 
-    auto* column = new QWidget;
+    // Each widget is made in its final place, so that it takes its style once.
+    auto* scroll = new QScrollArea(form);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* centred = new QWidget;
+    scroll->setWidget(centred);
+    auto* column = new QWidget(centred);
     column->setMaximumWidth(loginColumnWidth);
     auto* logo = new QLabel(column);
     logo->setPixmap(
@@ -248,15 +254,10 @@ QWidget* LoginPage::buildForm()
     columnLayout->addLayout(choices);
     columnLayout->addStretch();
 
-    auto* centred = new QWidget;
     auto* centring = new QHBoxLayout(centred);
     centring->addStretch();
     centring->addWidget(column, 1);
     centring->addStretch();
-    auto* scroll = new QScrollArea(form);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(centred);
 
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);

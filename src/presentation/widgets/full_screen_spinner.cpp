@@ -7,15 +7,19 @@
 #include <QVBoxLayout>
 
 FullScreenSpinner::FullScreenSpinner(QWidget* view, SpinnerNotifier* spinner, QWidget* parent)
+    : FullScreenSpinner(spinner, parent)
+{
+    setView(view);
+}
+
+FullScreenSpinner::FullScreenSpinner(SpinnerNotifier* spinner, QWidget* parent)
     : QWidget(parent)
-    , m_view(view)
     , m_spinner(spinner)
     , m_overlay(new QWidget(this))
     , m_message(new QLabel(m_overlay))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
 
     m_overlay->setAutoFillBackground(true);
     auto* overlayLayout = new QVBoxLayout(m_overlay);
@@ -32,6 +36,14 @@ FullScreenSpinner::FullScreenSpinner(QWidget* view, SpinnerNotifier* spinner, QW
 
     connect(spinner, &NotifierBase::changed, this, &FullScreenSpinner::applyState);
     applyState();
+}
+
+void FullScreenSpinner::setView(QWidget* view)
+{
+    m_view = view;
+    layout()->addWidget(view);
+    if (!m_overlay->isHidden())
+        m_overlay->raise();
 }
 
 bool FullScreenSpinner::isOverlayShown() const

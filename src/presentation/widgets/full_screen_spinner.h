@@ -13,6 +13,11 @@ class FullScreenSpinner : public QWidget
     Q_OBJECT
 public:
     FullScreenSpinner(QWidget* view, SpinnerNotifier* spinner, QWidget* parent = nullptr);
+    // Without its view yet: make the view with this object as its parent, then give it to
+    // setView, so that a large view is not restyled as it moves in.
+    explicit FullScreenSpinner(SpinnerNotifier* spinner, QWidget* parent = nullptr);
+
+    void setView(QWidget* view);
 
     QWidget* view() const { return m_view; }
     // True while the overlay covers the view.
@@ -25,7 +30,7 @@ protected:
 private:
     void applyState();
 
-    QWidget* m_view;
+    QWidget* m_view = nullptr;
     QPointer<SpinnerNotifier> m_spinner;
     QWidget* m_overlay;
     QLabel* m_message;
