@@ -1,7 +1,7 @@
 // Times the program's start-up to its first painted login window against a bare Qt window of the
-// same size, each a fresh process, run in turn (program, bare window, program, ...), and gives the
-// memory each holds once painted. Build in Release and run by hand
-// (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
+// same size and the same window with one label, each a fresh process, run in turn (program, bare
+// window, labelled window, program, ...), and gives the memory each holds once painted. Build in
+// Release and run by hand (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
 //
 // start_up_bench [runs]        the comparison
 // start_up_bench --child       one start-up of the program, as main() does it, that reports
@@ -82,12 +82,14 @@ int compare(int runs)
     const QString bare
         = QCoreApplication::applicationDirPath() + QStringLiteral("/start_up_bare_window");
 
-    std::vector<double> programTimes, bareTimes, programMemory, bareMemory, ratios;
-    // The first pair warms the disk cache and the font cache and is not counted.
+    std::vector<double> programTimes, bareTimes, labelTimes, programMemory, bareMemory, labelMemory,
+        ratios;
+    // The first round warms the disk cache and the font cache and is not counted.
     for (int run = -1; run < runs; ++run) {
         const auto program = timeProcess(self, { QStringLiteral("--child") }, environment);
         const auto window = timeProcess(bare, {}, environment);
-        if (!program || !window) {
+        const auto labelled = timeProcess(bare, { QStringLiteral("--label") }, environment);
+        if (!program || !window || !labelled) {
             std::fprintf(stderr, "A start-up did not report its first paint\n");
             return 1;
         }
@@ -95,18 +97,24 @@ int compare(int runs)
             continue;
         programTimes.push_back(program->milliseconds);
         bareTimes.push_back(window->milliseconds);
+        labelTimes.push_back(labelled->milliseconds);
         programMemory.push_back(program->megabytes);
         bareMemory.push_back(window->megabytes);
+        labelMemory.push_back(labelled->megabytes);
         ratios.push_back(program->milliseconds / window->milliseconds);
     }
     std::printf("%d runs of each, in turn; process start to first painted window:\n", runs);
     printFigures("program (login window)", programTimes, "ms");
     printFigures("bare Qt window", bareTimes, "ms");
+    printFigures("window with one label", labelTimes, "ms");
     std::printf("memory held once painted (resident):\n");
     printFigures("program (login window)", programMemory, "MB");
     printFigures("bare Qt window", bareMemory, "MB");
+    printFigures("window with one label", labelMemory, "MB");
     std::printf("ratio program / bare window: median of pairs %.2f, of medians %.2f\n",
         medianOf(ratios), medianOf(programTimes) / medianOf(bareTimes));
+    std::printf("ratio program / window with one label, of medians: %.2f\n",
+        medianOf(programTimes) / medianOf(labelTimes));
     return 0;
 }
 
