@@ -1,6 +1,5 @@
 #include "utils/language_properties.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
@@ -60,9 +59,13 @@ const Table& fallbackTable()
 
 QHash<QString, QString> LanguageProperties::parse(const QByteArray& bytes)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    // \r\n, \r and \n all end a line; the empty line left between a \r and its \n is skipped
+    // below with the others. (Split by hand: a pattern would start the regular expression
+    // engine during start-up.)
+    QString text = decode(bytes);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QHash<QString, QString> texts;
-    const QStringList lines = decode(bytes).split(lineBreak);
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& rawLine : lines) {
         const QString line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))

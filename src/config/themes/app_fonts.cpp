@@ -18,15 +18,17 @@ QByteArray bundledBytes(const QString& path)
         reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size()));
 }
 
-// Registers the bundled font files whose names match `pattern`, skipping those that also match
-// `skipped`, and gives the families they provide.
-QStringList registerFontFiles(const QString& pattern, const QString& skipped = QString())
+// Registers the bundled fonts, the italic ones or the others, and gives the families they provide.
+// (Names are compared by hand: name filters would start the regular expression engine during
+// start-up.)
+QStringList registerFontFiles(bool italics)
 {
     BundledAssets::ensureLoaded();
     QStringList found;
     const QDir folder(QStringLiteral(":/assets/fonts"));
-    for (const QString& name : folder.entryList({ pattern }, QDir::Files)) {
-        if (!skipped.isEmpty() && QDir::match(skipped, name))
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        if (!name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String("Italic.ttf"), Qt::CaseInsensitive) != italics)
             continue;
         const int id
             = QFontDatabase::addApplicationFontFromData(bundledBytes(folder.filePath(name)));
@@ -41,8 +43,6 @@ QStringList registerFontFiles(const QString& pattern, const QString& skipped = Q
     }
     return found;
 }
-
-const QString italicFiles = QStringLiteral("*Italic.ttf");
 } // namespace
 
 QStringList AppFonts::families()
@@ -52,12 +52,12 @@ QStringList AppFonts::families()
 
 QStringList AppFonts::load()
 {
-    static const QStringList loaded = registerFontFiles(QStringLiteral("*.ttf"), italicFiles);
+    static const QStringList loaded = registerFontFiles(false);
     return loaded;
 }
 
 void AppFonts::loadItalics()
 {
-    static const QStringList loaded = registerFontFiles(italicFiles);
+    static const QStringList loaded = registerFontFiles(true);
     Q_UNUSED(loaded);
 }
