@@ -1,7 +1,6 @@
 #include "utils/helper.h"
 
 #include "data/services/app_exception.h"
-#include "data/services/app_logger.h"
 #include "utils/password_key.h"
 #include "utils/runtime_library.h"
 
@@ -27,25 +26,21 @@ struct CipherFunctions
 // Null when the library cannot be loaded; the reason is logged once.
 const CipherFunctions* cipherFunctions()
 {
-    static const std::optional<CipherFunctions> loaded = []() -> std::optional<CipherFunctions> {
-        // The ABI of the OpenSSL version the program is built against.
-        RuntimeLibrary library(QStringLiteral("crypto"), QString::number(OPENSSL_VERSION_MAJOR));
-        CipherFunctions functions;
-        library.resolve("EVP_CIPHER_CTX_new", functions.newContext);
-        library.resolve("EVP_CIPHER_CTX_free", functions.freeContext);
-        library.resolve("EVP_aes_128_cbc", functions.aes128Cbc);
-        library.resolve("EVP_EncryptInit_ex", functions.encryptInit);
-        library.resolve("EVP_EncryptUpdate", functions.encryptUpdate);
-        library.resolve("EVP_EncryptFinal_ex", functions.encryptFinal);
-        if (!library.complete()) {
-            AppLogger::error(QStringLiteral("Bibliothèque de chiffrement indisponible : ")
-                + library.errorString());
-            return std::nullopt;
-        }
-        return functions;
-    }();
+    // The ABI of the OpenSSL version the program is built against.
+    static const std::optional<CipherFunctions> loaded = RuntimeLibrary::load<CipherFunctions>(
+        QStringLiteral("crypto"), QString::number(OPENSSL_VERSION_MAJOR),
+        QStringLiteral("Bibliothèque de chiffrement indisponible"),
+        [](RuntimeLibrary& library, CipherFunctions& functions) {
+            library.resolve("EVP_CIPHER_CTX_new", functions.newContext);
+            library.resolve("EVP_CIPHER_CTX_free", functions.freeContext);
+            library.resolve("EVP_aes_128_cbc", functions.aes128Cbc);
+            library.resolve("EVP_EncryptInit_ex", functions.encryptInit);
+            library.resolve("EVP_EncryptUpdate", functions.encryptUpdate);
+            library.resolve("EVP_EncryptFinal_ex", functions.encryptFinal);
+        });
     return loaded ? &*loaded : nullptr;
 }
+
 } // namespace
 
 QString Helper::encryptPassword(const QString& password)

@@ -1,7 +1,6 @@
 #include "presentation/widgets/report/report_workbook.h"
 
 #include "data/services/app_exception.h"
-#include "data/services/app_logger.h"
 #include "presentation/widgets/report/report_table.h"
 #include "utils/runtime_library.h"
 
@@ -40,25 +39,20 @@ struct WriterFunctions
 
 const WriterFunctions& writerFunctions()
 {
-    static const std::optional<WriterFunctions> loaded = []() -> std::optional<WriterFunctions> {
-        RuntimeLibrary library(QStringLiteral("xlsxwriter"), QStringLiteral(LXW_SOVERSION));
-        WriterFunctions functions;
-        library.resolve("workbook_new", functions.newWorkbook);
-        library.resolve("workbook_add_worksheet", functions.addWorksheet);
-        library.resolve("workbook_add_format", functions.addFormat);
-        library.resolve("workbook_close", functions.closeWorkbook);
-        library.resolve("format_set_bold", functions.setBold);
-        library.resolve("format_set_pattern", functions.setPattern);
-        library.resolve("format_set_bg_color", functions.setBackground);
-        library.resolve("worksheet_write_string", functions.writeString);
-        library.resolve("lxw_strerror", functions.errorText);
-        if (!library.complete()) {
-            AppLogger::error(
-                QStringLiteral("Écriture des classeurs indisponible : ") + library.errorString());
-            return std::nullopt;
-        }
-        return functions;
-    }();
+    static const std::optional<WriterFunctions> loaded
+        = RuntimeLibrary::load<WriterFunctions>(QStringLiteral("xlsxwriter"),
+            QStringLiteral(LXW_SOVERSION), QStringLiteral("Écriture des classeurs indisponible"),
+            [](RuntimeLibrary& library, WriterFunctions& functions) {
+                library.resolve("workbook_new", functions.newWorkbook);
+                library.resolve("workbook_add_worksheet", functions.addWorksheet);
+                library.resolve("workbook_add_format", functions.addFormat);
+                library.resolve("workbook_close", functions.closeWorkbook);
+                library.resolve("format_set_bold", functions.setBold);
+                library.resolve("format_set_pattern", functions.setPattern);
+                library.resolve("format_set_bg_color", functions.setBackground);
+                library.resolve("worksheet_write_string", functions.writeString);
+                library.resolve("lxw_strerror", functions.errorText);
+            });
     if (!loaded)
         throw AppException(QStringLiteral("Écriture des classeurs indisponible"));
     return *loaded;
