@@ -474,7 +474,8 @@ void TestLoginPage::versionBadgeReadsTheServer()
     QCOMPARE(badge->kind(), VersionBadge::Kind::loading);
     fixture.page->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.page.get()));
-    QTRY_VERIFY(fixture.container().versions()->latestVersionAsked());
+    // Well within the second after which an unpainted badge asks anyway.
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.container().versions()->latestVersionAsked(), 800);
     QTRY_COMPARE(badge->kind(), VersionBadge::Kind::upToDate);
     QCOMPARE(fixture.server.callCount("/version"), 1);
 
