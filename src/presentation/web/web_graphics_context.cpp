@@ -17,4 +17,6 @@ void WebGraphicsContext::ensure()
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
     qt_gl_set_global_share_context(context);
+    // Goes with the application object; Qt must not keep pointing at it afterwards.
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
 }
