@@ -25,7 +25,9 @@ QImage BundledAssets::logo()
         ensureLoaded();
         QImageReader reader(QStringLiteral(":/assets/images/logo.png"), "png");
         reader.setAutoDetectImageFormat(false);
-        return reader.read();
+        // In the form pixmaps are drawn from, so that the window's icon shares these pixels
+        // rather than holding a converted copy.
+        return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }();
     return logo;
 }

@@ -63,6 +63,34 @@ private slots:
         QCOMPARE(AppFonts::families(), QStringList({ "Open Sans", "Arial", "sans-serif" }));
     }
 
+    // The installed faces are told by style name, however the font database spells it.
+    void installedFacesAreNotRegisteredAgain_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("missing");
+        const QStringList files { "OpenSans-Regular.ttf", "OpenSans-Semibold.ttf",
+            "OpenSans-BoldItalic.ttf", "OpenSans-ExtraBold.ttf" };
+        QTest::newRow("none installed") << QStringList() << files;
+        QTest::newRow("all installed") << QStringList { "Regular", "Semibold", "Bold Italic",
+            "Extrabold", "Light" } << QStringList();
+        QTest::newRow("some installed")
+            << QStringList { "Regular", "Bold" }
+            << QStringList { "OpenSans-Semibold.ttf", "OpenSans-BoldItalic.ttf",
+                   "OpenSans-ExtraBold.ttf" };
+        QTest::newRow("italic is not bold italic") << QStringList { "Italic", "SemiBold",
+            "ExtraBold" } << QStringList { "OpenSans-Regular.ttf", "OpenSans-BoldItalic.ttf" };
+    }
+    void installedFacesAreNotRegisteredAgain()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, missing);
+        const QStringList files { "OpenSans-Regular.ttf", "OpenSans-Semibold.ttf",
+            "OpenSans-BoldItalic.ttf", "OpenSans-ExtraBold.ttf" };
+        QCOMPARE(AppFonts::facesToRegister(files, installed), missing);
+        // A file that names no style is registered.
+        QCOMPARE(AppFonts::facesToRegister({ "Logo.ttf" }, installed), QStringList { "Logo.ttf" });
+    }
+
     void applyGivesTheApplicationTheLook()
     {
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

@@ -11,10 +11,15 @@ public:
 
     // The font families in order of preference.
     static QStringList families();
-    // Registers the bundled upright Open Sans faces (every weight the themes use) once and gives
-    // the families they provide.
+    // Registers the bundled upright Open Sans faces (every weight the themes use) once, but for
+    // those the system already has, and gives the families they provide.
     static QStringList load();
     // Registers the bundled italic faces once. Kept apart so that the first window, which shows
     // no italic text, does not wait for them.
     static void loadItalics();
+
+    // Of the bundled files, named "<family>-<style>.ttf", those whose style the system does not
+    // already provide (`installedStyles`, as the font database names them).
+    static QStringList facesToRegister(
+        const QStringList& files, const QStringList& installedStyles);
 };
