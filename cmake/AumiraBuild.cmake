@@ -39,6 +39,35 @@ if(CMAKE_UNITY_BUILD)
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
+# In optimised builds the code that runs until the login window is painted (the functions named
+# in src/start_up_order.txt, which scripts/start-up-order writes) is laid out in one block, so that
+# a start maps a few hundred kilobytes of the program rather than most of it. That takes a section
+# per function and a linker that orders sections by symbol (lld); without lld the order is the
+# compiler's and nothing else changes.
+option(AUMIRA_START_UP_ORDER "Lay out the start-up code in one block in Release builds (needs lld)"
+  ON)
+set(AUMIRA_START_UP_ORDER_FILE "${PROJECT_SOURCE_DIR}/src/start_up_order.txt")
+set(AUMIRA_ORDERED_LINK OFF)
+if(AUMIRA_START_UP_ORDER AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  find_program(AUMIRA_LLD ld.lld)
+  if(AUMIRA_LLD)
+    add_compile_options(-ffunction-sections)
+    set(AUMIRA_ORDERED_LINK ON)
+  else()
+    message(STATUS "ld.lld not found: the start-up code keeps the compiler's layout")
+  endif()
+endif()
+
+# Links `target` with the start-up code laid out first (AUMIRA_START_UP_ORDER).
+function(aumira_order_start_up target)
+  if(AUMIRA_ORDERED_LINK)
+    target_link_options(${target} PRIVATE -fuse-ld=lld
+      "LINKER:--symbol-ordering-file=${AUMIRA_START_UP_ORDER_FILE}"
+      "LINKER:--no-warn-symbol-ordering")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${AUMIRA_START_UP_ORDER_FILE}")
+  endif()
+endfunction()
+
 if(AUMIRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
