@@ -8,6 +8,8 @@
 
 #include "data/models/document.h"
 #include "data/models/document_source.h"
+#include "data/platform/environment.h"
+#include "presentation/pdf/qt_pdf_pages.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
 
 #include <QApplication>
@@ -78,9 +80,10 @@ void showAndPaint(DocumentViewer& viewer, const Document& document, const Docume
         if (shown.isEmpty() && !shown.wait(10000))
             std::printf("the PDF did not load\n");
         // Page one as the view draws it: at the viewport's width.
-        QPdfDocument* pdf = viewer.shownPdf();
+        auto* view = qobject_cast<QPdfView*>(viewer.shownPdf()->widget());
+        QPdfDocument* pdf = view->document();
         const QSizeF points = pdf->pagePointSize(0);
-        const int width = viewer.pdfView()->viewport()->width();
+        const int width = view->viewport()->width();
         const QImage page
             = pdf->render(0, QSize(width, int(points.height() * width / points.width())));
         if (page.isNull())
@@ -115,6 +118,11 @@ int main(int argc, char* argv[])
         double(picture.size()) / 1048576.0);
 
     const std::string reply = listReply(pdf);
+    // The pages the program loads as a plugin, linked here.
+    QtPdfPagesFactory pdfPages;
+    PlatformSeams seams = Environment::current().seams();
+    seams.pdfPages = &pdfPages;
+    Environment::current().installSeams(seams);
     DocumentViewer viewer;
     viewer.resize(830, 820);
     viewer.show();

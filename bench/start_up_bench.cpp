@@ -8,6 +8,7 @@
 //                              when its window is first painted and exits
 
 #include "app/form_pages_loader.h"
+#include "app/pdf_pages_loader.h"
 #include "app/start_up.h"
 #include "data/services/detached_task.h"
 #include "paint_report.h"
@@ -129,6 +130,7 @@ int runProgram(int argc, char* argv[])
     PaintReport report;
     app.installEventFilter(&report);
     const FormPagesLoader formPages;
+    const PdfPagesLoader pdfPages;
     StartUp startUp;
     runDetached(startUp.main(), QStringLiteral("Démarrage"));
     return app.exec();

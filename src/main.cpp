@@ -1,4 +1,5 @@
 #include "app/form_pages_loader.h"
+#include "app/pdf_pages_loader.h"
 #include "app/start_up.h"
 #include "data/services/detached_task.h"
 #include "utils/local_time_zone.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     const FormPagesLoader formPages;
+    const PdfPagesLoader pdfPages;
     StartUp startUp;
     runDetached(startUp.main(), QStringLiteral("Démarrage"));
     return app.exec();

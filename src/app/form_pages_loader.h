@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/plugin_library.h"
 #include "data/platform/form_page.h"
 
-#include <QLibrary>
 #include <QString>
 
 // The form pages of one run of the program, installed in the platform seams for as long as this
@@ -22,11 +22,5 @@ public:
     FormPage* create(QObject* parent) override;
 
 private:
-    void _load();
-
-    QString m_folder;
-    QLibrary m_library;
-    QObject m_owner; // parent of the plugin's factory, which goes before the library
-    FormPageFactory* m_pages = nullptr;
-    bool m_tried = false;
+    PluginLibrary m_library;
 };

@@ -25,6 +25,12 @@ TestEnvironment::TestEnvironment()
     environment.setRootContainer(m_container.get());
 }
 
+void TestEnvironment::installPdfPages(PdfPagesFactory* pages)
+{
+    m_seams.pdfPages = pages;
+    Environment::current().installSeams(m_seams);
+}
+
 TestEnvironment::~TestEnvironment()
 {
     const QStringList left = leftovers();

@@ -40,6 +40,10 @@ public:
     FakeFileOpener& fileOpener() { return m_fileOpener; }
     FakeProcessLauncher& processLauncher() { return m_processLauncher; }
 
+    // Shows the PDFs with `pages` (none by default: a suite that shows PDFs links the PDF pages and
+    // installs them here), kept alive by the caller while this environment lives.
+    void installPdfPages(PdfPagesFactory* pages);
+
     // Forgets the signed-in user and tenant of the root container's session.
     void signOut();
 

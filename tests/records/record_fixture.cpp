@@ -35,6 +35,7 @@ RecordFixture::RecordFixture()
     : m_server(SignedInClient::serverOptions())
 {
     m_server.start();
+    m_env.installPdfPages(&m_pdfPages);
     AppContainer& root = container();
     SignedInClient::pointAt(root, m_server, AppTheme::dark);
     SignedInClient::signIn(root, m_server, tenant, signedInUser());

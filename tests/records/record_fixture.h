@@ -6,6 +6,7 @@
 #include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/providers/app_tab.h"
+#include "presentation/pdf/qt_pdf_pages.h"
 
 #include <memory>
 
@@ -18,7 +19,8 @@ QString textOf(const Json& row, const char* key);
 // One case's world for the record views: the test environment (toasts and dialogs recorded), a
 // fresh test server that the root container talks to, a user of tenant 7 signed in, and the
 // reference data of that tenant (a site "Centre" with the rooms 31 and 32, a room 33 of another
-// site kept only under its site, a status "actif" coloured #00FF00, the user 4 "claire").
+// site kept only under its site, a status "actif" coloured #00FF00, the user 4 "claire"), and the
+// PDF pages the program loads as a plugin, linked here.
 class RecordFixture
 {
 public:
@@ -46,5 +48,6 @@ private:
     // The server outlives the client's connections, which close with the environment's
     // container; it would otherwise wait for their keep-alive to run out.
     testserver::TestServer m_server;
+    QtPdfPagesFactory m_pdfPages;
     TestEnvironment m_env;
 };

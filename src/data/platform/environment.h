@@ -14,6 +14,7 @@ class FileOpener;
 class FilePicker;
 class FormPageFactory;
 class KeyValueStore;
+class PdfPagesFactory;
 class ProcessLauncher;
 class ToastHost;
 class UserFolders;
@@ -40,6 +41,8 @@ struct PlatformSeams
     ProcessLauncher* processLauncher = nullptr;
     // The web pages of the form tabs; null: the form tabs show no page.
     FormPageFactory* formPages = nullptr;
+    // The pages of the PDF documents shown; null: no PDF can be shown.
+    PdfPagesFactory* pdfPages = nullptr;
 
     bool operator==(const PlatformSeams&) const = default;
 };

@@ -1,13 +1,11 @@
 #include "presentation/widgets/record_tabs/billing/attachment_preview_dialog.h"
 
 #include "config/themes/record_look.h"
+#include "data/platform/pdf_pages.h"
 #include "presentation/kit/app_icon.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -64,16 +62,15 @@ QWidget* AttachmentPreviewDialog::_buildPicture()
 
 QWidget* AttachmentPreviewDialog::_buildPdf()
 {
-    auto* buffer = new QBuffer(this);
-    buffer->setData(m_content);
-    buffer->open(QIODevice::ReadOnly);
-    auto* document = new QPdfDocument(this);
-    document->load(buffer);
-    auto* view = new QPdfView(this);
-    view->setDocument(document);
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    return view;
+    PdfPagesFactory* factory = PdfPagesFactory::instance();
+    PdfPages* pages = factory ? factory->create(this) : nullptr;
+    if (!pages) {
+        auto* unreadable = new QLabel(QStringLiteral("Impossible d'afficher le document."), this);
+        unreadable->setAlignment(Qt::AlignCenter);
+        return unreadable;
+    }
+    pages->load(m_content);
+    return pages->widget();
 }
 
 void AttachmentPreviewDialog::zoomBy(double factor)

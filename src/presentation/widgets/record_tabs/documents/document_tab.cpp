@@ -7,6 +7,7 @@
 #include "data/models/user.h"
 #include "data/platform/dialog_presenter.h"
 #include "data/platform/file_picker.h"
+#include "data/platform/pdf_pages.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
@@ -20,9 +21,9 @@
 #include "data/services/detached_task.h"
 #include "data/services/document_fetcher.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
-#include "presentation/widgets/record_tabs/documents/pdf_printing.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
 
@@ -446,7 +447,7 @@ QCoro::Task<> DocumentTab::_deleteDocument(Document document)
 
 QCoro::Task<> DocumentTab::_printDocument()
 {
-    QPdfDocument* pdf = m_viewer->shownPdf();
+    PdfPages* pdf = m_viewer->shownPdf();
     if (!pdf) {
         AppLogger::warning(
             QStringLiteral("Tentative d'impression mais la visionneuse PDF n'est pas prête."));
@@ -455,5 +456,5 @@ QCoro::Task<> DocumentTab::_printDocument()
         co_return;
     }
     AppLogger::info(QStringLiteral("Lancement de l'impression pour le document PDF."));
-    co_await PdfPrinting::print(pdf, this);
+    co_await pdf->print(this, openAndAwaitResult);
 }

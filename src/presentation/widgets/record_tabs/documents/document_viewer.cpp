@@ -1,63 +1,21 @@
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
 
 #include "config/themes/fixed_palette.h"
+#include "data/platform/pdf_pages.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/zoomable_picture_view.h"
 
 #include <QImage>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
-
-namespace {
-QString pdfErrorName(QPdfDocument::Error error)
-{
-    switch (error) {
-    case QPdfDocument::Error::None:
-        return QStringLiteral("None");
-    case QPdfDocument::Error::Unknown:
-        return QStringLiteral("Unknown");
-    case QPdfDocument::Error::DataNotYetAvailable:
-        return QStringLiteral("DataNotYetAvailable");
-    case QPdfDocument::Error::FileNotFound:
-        return QStringLiteral("FileNotFound");
-    case QPdfDocument::Error::InvalidFileFormat:
-        return QStringLiteral("InvalidFileFormat");
-    case QPdfDocument::Error::IncorrectPassword:
-        return QStringLiteral("IncorrectPassword");
-    case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return QStringLiteral("UnsupportedSecurityScheme");
-    }
-    return QStringLiteral("Unknown");
-}
-
-QString pdfErrorDescription(QPdfDocument::Error error)
-{
-    switch (error) {
-    case QPdfDocument::Error::FileNotFound:
-        return QStringLiteral("fichier introuvable");
-    case QPdfDocument::Error::InvalidFileFormat:
-        return QStringLiteral("le contenu n'est pas un PDF valide");
-    case QPdfDocument::Error::IncorrectPassword:
-    case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return QStringLiteral("document protégé");
-    case QPdfDocument::Error::DataNotYetAvailable:
-        return QStringLiteral("contenu incomplet");
-    default:
-        return QStringLiteral("erreur inconnue");
-    }
-}
-} // namespace
 
 DocumentViewer::DocumentViewer(QWidget* parent)
     : QStackedWidget(parent)
     , m_prompt(new QLabel(this))
     , m_text(new QPlainTextEdit(this))
     , m_picture(new ZoomablePictureView(this))
-    , m_pdfView(new QPdfView(this))
-    , m_pdf(new QPdfDocument(this))
+    , m_pdfPage(new QWidget(this))
     , m_unreadable(new QWidget(this))
     , m_path(new QLabel(m_unreadable))
 {
@@ -70,9 +28,8 @@ DocumentViewer::DocumentViewer(QWidget* parent)
     m_text->document()->setDocumentMargin(16);
     m_text->setFrameShape(QFrame::NoFrame);
 
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_pdfView->setFocusPolicy(Qt::StrongFocus);
+    // The PDF pages' view comes in here with the first PDF shown.
+    (new QVBoxLayout(m_pdfPage))->setContentsMargins(0, 0, 0, 0);
 
     auto* icon = new QLabel(m_unreadable);
     icon->setPixmap(AppIcon::pixmap(AppIcon::Glyph::warning, 48, FixedPalette::orange()));
@@ -107,19 +64,11 @@ DocumentViewer::DocumentViewer(QWidget* parent)
     addWidget(m_prompt);
     addWidget(m_text);
     addWidget(m_picture);
-    addWidget(m_pdfView);
+    addWidget(m_pdfPage);
     addWidget(m_unreadable);
-
-    // Queued: the outcome is handled once the reader has returned, never from inside it.
-    connect(m_pdf, &QPdfDocument::statusChanged, this, &DocumentViewer::_pdfStatusChanged,
-        Qt::QueuedConnection);
 }
 
-DocumentViewer::~DocumentViewer()
-{
-    // The reader lets go of the buffer before the buffer goes.
-    m_pdf->close();
-}
+DocumentViewer::~DocumentViewer() = default;
 
 DocumentViewer::Page DocumentViewer::page() const
 {
@@ -156,15 +105,21 @@ bool DocumentViewer::showPicture(const QByteArray& bytes, const std::optional<QS
 void DocumentViewer::showPdf(QByteArray bytes, const std::optional<QString>& path)
 {
     _closePdf();
-    m_pdfBytes.setData(std::move(bytes));
-    m_pdfBytes.open(QIODevice::ReadOnly);
     m_pdfPath = path;
     m_pdfPending = true;
-    m_pdfView->setDocument(m_pdf);
-    setCurrentWidget(m_pdfView);
-    m_pdf->load(&m_pdfBytes);
-    // A reader that settles within load() may say nothing more.
-    QMetaObject::invokeMethod(this, &DocumentViewer::_pdfStatusChanged, Qt::QueuedConnection);
+    PdfPages* pages = _pdfPages();
+    if (!pages) {
+        // Told once the caller has returned, as a document that cannot be read is.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                _pdfFailed(QStringLiteral("Unknown"), QStringLiteral("lecteur PDF indisponible"));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    setCurrentWidget(m_pdfPage);
+    pages->load(std::move(bytes));
 }
 
 void DocumentViewer::showUnreadable(const std::optional<QString>& path)
@@ -176,39 +131,46 @@ void DocumentViewer::showUnreadable(const std::optional<QString>& path)
     setCurrentWidget(m_unreadable);
 }
 
-QPdfDocument* DocumentViewer::shownPdf() const
+PdfPages* DocumentViewer::shownPdf() const
 {
-    return page() == Page::pdf && m_pdf->status() == QPdfDocument::Status::Ready ? m_pdf : nullptr;
+    return page() == Page::pdf && m_pdf && m_pdf->isReady() ? m_pdf : nullptr;
 }
 
-void DocumentViewer::_pdfStatusChanged()
+PdfPages* DocumentViewer::_pdfPages()
+{
+    if (m_pdf)
+        return m_pdf;
+    PdfPagesFactory* factory = PdfPagesFactory::instance();
+    m_pdf = factory ? factory->create(this) : nullptr;
+    if (m_pdf) {
+        m_pdfPage->layout()->addWidget(m_pdf->widget());
+        connect(m_pdf, &PdfPages::ready, this, &DocumentViewer::_pdfReady);
+        connect(m_pdf, &PdfPages::failed, this, &DocumentViewer::_pdfFailed);
+    }
+    return m_pdf;
+}
+
+void DocumentViewer::_pdfReady()
 {
     if (!m_pdfPending)
         return;
-    switch (m_pdf->status()) {
-    case QPdfDocument::Status::Ready:
-        m_pdfPending = false;
-        emit pdfShown();
-        break;
-    case QPdfDocument::Status::Error: {
-        m_pdfPending = false;
-        const QPdfDocument::Error error = m_pdf->error();
-        const std::optional<QString> path = m_pdfPath;
-        showUnreadable(path);
-        emit pdfFailed(pdfErrorName(error), pdfErrorDescription(error));
-        break;
-    }
-    default:
-        break;
-    }
+    m_pdfPending = false;
+    emit pdfShown();
+}
+
+void DocumentViewer::_pdfFailed(const QString& error, const QString& description)
+{
+    if (!m_pdfPending)
+        return;
+    m_pdfPending = false;
+    const std::optional<QString> path = m_pdfPath;
+    showUnreadable(path);
+    emit pdfFailed(error, description);
 }
 
 void DocumentViewer::_closePdf()
 {
     m_pdfPending = false;
-    if (m_pdf->status() != QPdfDocument::Status::Null)
-        m_pdf->close();
-    m_pdfView->setDocument(nullptr);
-    m_pdfBytes.close();
-    m_pdfBytes.setData(QByteArray());
+    if (m_pdf)
+        m_pdf->clear();
 }

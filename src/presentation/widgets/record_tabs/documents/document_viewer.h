@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QStackedWidget>
 #include <QString>
 
 #include <optional>
 
+class PdfPages;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QPlainTextEdit;
 class ZoomablePictureView;
 
@@ -33,17 +31,16 @@ public:
     // Decodes and shows the picture; false (and the panel) when the bytes are no picture.
     bool showPicture(const QByteArray& bytes, const std::optional<QString>& path = std::nullopt);
     // Loads the PDF from the bytes, which the viewer keeps as long as it shows them. Ends in
-    // pdfShown() or, with the panel, in pdfFailed().
+    // pdfShown() or, with the panel, in pdfFailed() (also when no PDF can be shown at all).
     void showPdf(QByteArray bytes, const std::optional<QString>& path = std::nullopt);
     // The panel; "Chemin spécifié: " and the path under it when there is one.
     void showUnreadable(const std::optional<QString>& path);
 
     // The PDF shown, ready to print; null otherwise.
-    QPdfDocument* shownPdf() const;
+    PdfPages* shownPdf() const;
 
     QPlainTextEdit* textView() const { return m_text; }
     ZoomablePictureView* pictureView() const { return m_picture; }
-    QPdfView* pdfView() const { return m_pdfView; }
     QLabel* promptLabel() const { return m_prompt; }
     QLabel* pathLabel() const { return m_path; }
 
@@ -53,15 +50,17 @@ signals:
     void pdfFailed(const QString& error, const QString& description);
 
 private:
-    void _pdfStatusChanged();
+    void _pdfReady();
+    void _pdfFailed(const QString& error, const QString& description);
     void _closePdf();
+    // The PDF pages, made with the first PDF shown; null when none can be made.
+    PdfPages* _pdfPages();
 
     QLabel* m_prompt;
     QPlainTextEdit* m_text;
     ZoomablePictureView* m_picture;
-    QPdfView* m_pdfView;
-    QPdfDocument* m_pdf;
-    QBuffer m_pdfBytes;
+    QWidget* m_pdfPage;
+    PdfPages* m_pdf = nullptr;
     std::optional<QString> m_pdfPath;
     bool m_pdfPending = false;
     QWidget* m_unreadable;

@@ -1,0 +1,8 @@
+#include "data/platform/pdf_pages.h"
+
+#include "data/platform/environment.h"
+
+PdfPagesFactory* PdfPagesFactory::instance()
+{
+    return Environment::current().seams().pdfPages;
+}
