@@ -3,6 +3,7 @@
 #include "config/themes/visual_theme.h"
 #include "data/platform/toast_host.h"
 #include "presentation/widgets/message_area.h"
+#include "presentation/widgets/toast_bar.h"
 
 #include <QTest>
 
@@ -36,6 +37,29 @@ private slots:
             QCOMPARE(area.currentColor(), colour);
             QCOMPARE(area.currentMessage(), QStringLiteral("Connexion réussie."));
         }
+    }
+
+    // A toast sits centred above the window's bottom edge, at most 480 wide, whether the window
+    // took its size before the toast came or changes it while the toast is shown.
+    void toastFollowsTheWindowSize()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        MessageArea area(&window);
+        area.setTheme(lightTheme());
+        window.show();
+        window.resize(900, 700);
+        area.showToast(ToasterColor::green, QStringLiteral("Connexion réussie."), 5s);
+        auto* toast = area.findChild<ToastBar*>();
+        QVERIFY(toast);
+        QCOMPARE(toast->width(), 480);
+        QCOMPARE(toast->x(), (900 - 480) / 2);
+        QCOMPARE(toast->geometry().bottom() + 1, 700 - 24);
+
+        window.resize(400, 500);
+        QTRY_COMPARE(toast->width(), 400 - 32);
+        QCOMPARE(toast->x(), 16);
+        QCOMPARE(toast->geometry().bottom() + 1, 500 - 24);
     }
 };
 

@@ -84,6 +84,9 @@ bool MessageArea::eventFilter(QObject* watched, QEvent* event)
 void MessageArea::place()
 {
     setGeometry(parentWidget()->rect());
+    // Hidden messages are placed when shown: sizing them would load their fonts for nothing.
+    if (m_toast->isHidden() && m_snack->isHidden())
+        return;
     const int width = qMin(480, qMax(0, this->width() - 32));
     m_toast->setFixedWidth(width);
     m_toast->adjustSize();
