@@ -6,3 +6,9 @@ PdfPagesFactory* PdfPagesFactory::instance()
 {
     return Environment::current().seams().pdfPages;
 }
+
+PdfPages* PdfPagesFactory::createPages(QObject* parent)
+{
+    PdfPagesFactory* factory = instance();
+    return factory ? factory->create(parent) : nullptr;
+}

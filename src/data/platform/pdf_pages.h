@@ -56,4 +56,6 @@ public:
 
     // The one of the environment's seams; null when none is installed.
     static PdfPagesFactory* instance();
+    // New pages from the installed factory; null when none is installed or it makes none.
+    static PdfPages* createPages(QObject* parent);
 };

@@ -62,8 +62,7 @@ QWidget* AttachmentPreviewDialog::_buildPicture()
 
 QWidget* AttachmentPreviewDialog::_buildPdf()
 {
-    PdfPagesFactory* factory = PdfPagesFactory::instance();
-    PdfPages* pages = factory ? factory->create(this) : nullptr;
+    PdfPages* pages = PdfPagesFactory::createPages(this);
     if (!pages) {
         auto* unreadable = new QLabel(QStringLiteral("Impossible d'afficher le document."), this);
         unreadable->setAlignment(Qt::AlignCenter);

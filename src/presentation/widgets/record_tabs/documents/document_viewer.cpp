@@ -140,8 +140,7 @@ PdfPages* DocumentViewer::_pdfPages()
 {
     if (m_pdf)
         return m_pdf;
-    PdfPagesFactory* factory = PdfPagesFactory::instance();
-    m_pdf = factory ? factory->create(this) : nullptr;
+    m_pdf = PdfPagesFactory::createPages(this);
     if (m_pdf) {
         m_pdfPage->layout()->addWidget(m_pdf->widget());
         connect(m_pdf, &PdfPages::ready, this, &DocumentViewer::_pdfReady);
