@@ -7,6 +7,7 @@
 // start_up_bench --child       one start-up of the program, as main() does it, that reports
 //                              when its window is first painted and exits
 
+#include "app/font_config_warm_up.h"
 #include "app/form_pages_loader.h"
 #include "app/pdf_pages_loader.h"
 #include "app/start_up.h"
@@ -123,6 +124,8 @@ int compare(int runs)
 int runProgram(int argc, char* argv[])
 {
     pinLocalTimeZone();
+    // Started once the environment is set: the font library reads it.
+    FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
@@ -131,7 +134,7 @@ int runProgram(int argc, char* argv[])
     app.installEventFilter(&report);
     const FormPagesLoader formPages;
     const PdfPagesLoader pdfPages;
-    StartUp startUp;
+    StartUp startUp(&fontConfig);
     runDetached(startUp.main(), QStringLiteral("Démarrage"));
     return app.exec();
 }

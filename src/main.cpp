@@ -1,3 +1,4 @@
+#include "app/font_config_warm_up.h"
 #include "app/form_pages_loader.h"
 #include "app/pdf_pages_loader.h"
 #include "app/start_up.h"
@@ -9,6 +10,8 @@
 int main(int argc, char* argv[])
 {
     pinLocalTimeZone();
+    // Started once the environment is set: the font library reads it.
+    FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
@@ -17,7 +20,7 @@ int main(int argc, char* argv[])
 
     const FormPagesLoader formPages;
     const PdfPagesLoader pdfPages;
-    StartUp startUp;
+    StartUp startUp(&fontConfig);
     runDetached(startUp.main(), QStringLiteral("Démarrage"));
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/app_window.h"
+#include "app/font_config_warm_up.h"
 #include "app/my_app.h"
 #include "app/qt_dialog_opener.h"
 #include "app/qt_file_opener.h"
@@ -30,8 +31,9 @@ constexpr auto secondaryServicesLimit = 1s;
 const QString windowTitle = QStringLiteral("Aumira One+");
 } // namespace
 
-StartUp::StartUp(QObject* parent)
+StartUp::StartUp(FontConfigWarmUp* fontConfig, QObject* parent)
     : QObject(parent)
+    , m_fontConfig(fontConfig)
 { }
 
 StartUp::~StartUp()
@@ -93,6 +95,8 @@ QCoro::Task<> StartUp::main()
 
     m_container->appThemeProvider()->seedFrom(stored);
     m_container->currentLocaleProvider()->seedFrom(stored);
+    if (m_fontConfig)
+        m_fontConfig->wait();
     // Made inside the window, so that its widgets take the window's style once, not again when
     // moved into it.
     m_root = new MyApp(m_container, m_window->widget());

@@ -8,6 +8,7 @@
 
 class AppContainer;
 class AppWindow;
+class FontConfigWarmUp;
 class MyApp;
 class QtDialogOpener;
 class QtDialogPresenter;
@@ -17,12 +18,13 @@ class QtProcessLauncher;
 
 // The program's start-up: the log, the window, the stored theme and language, the root state
 // container with the root view and the window's preparation; once the window has painted its first
-// frame, the response cache and the italic faces of the font.
+// frame, the response cache and the italic faces of the font. A font configuration being loaded
+// (`fontConfig`, optional) is awaited before the root view lays out its first text.
 class StartUp : public QObject
 {
     Q_OBJECT
 public:
-    explicit StartUp(QObject* parent = nullptr);
+    explicit StartUp(FontConfigWarmUp* fontConfig = nullptr, QObject* parent = nullptr);
     ~StartUp() override;
 
     // Runs the start-up steps; the user interface is in place and the window shown when it
@@ -40,6 +42,7 @@ private:
     AppWindow* m_window = nullptr;
     AppContainer* m_container = nullptr;
     MyApp* m_root = nullptr;
+    FontConfigWarmUp* m_fontConfig = nullptr;
     // The platform seams, installed while the program runs.
     std::unique_ptr<QtDialogPresenter> m_dialogs;
     std::unique_ptr<QtDialogOpener> m_dialogOpener;

@@ -1,3 +1,4 @@
+#include "app/font_config_warm_up.h"
 #include "app/start_up.h"
 #include "await_task.h"
 #include "data/models/app_theme.h"
@@ -13,6 +14,7 @@
 #include "test_registry.h"
 #include "utils/helper.h"
 
+#include <QFontDatabase>
 #include <QTest>
 
 // The whole start-up on the offscreen platform, with the program's real window.
@@ -55,8 +57,11 @@ private slots:
     void startsDarkAndFrenchWithoutSettings()
     {
         TempUserFolders folders;
-        StartUp startUp;
+        // As the program starts: the font configuration loading on its own thread meanwhile.
+        FontConfigWarmUp fontConfig;
+        StartUp startUp(&fontConfig);
         awaitTask(startUp.main());
+        QVERIFY(!QFontDatabase::families().isEmpty());
         QTRY_VERIFY(WindowManager::instance()->isVisible());
         QTRY_COMPARE(WindowManager::instance()->size(), QSize(400, 750));
         QCOMPARE(startUp.rootContainer()->appThemeProvider()->state(), AppTheme::dark);
