@@ -20,6 +20,7 @@
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
@@ -35,7 +36,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -109,14 +109,9 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     panes->addWidget(left);
     panes->addWidget(border);
     panes->addWidget(m_lines, 1);
-    auto* sideways = new QScrollArea(this);
-    sideways->setFrameShape(QFrame::NoFrame);
-    sideways->setWidgetResizable(true);
-    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sideways->setWidget(body);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sideways);
+    layout->addWidget(new SidewaysScroll(body, this));
 
     connect(m_frame, &RecordListFrame::reloadRequested, this,
         [this] { _start(loadCases(), QStringLiteral("CaseTab::loadCases")); });

@@ -22,6 +22,7 @@
 #include "data/services/document_fetcher.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
@@ -37,6 +38,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Room for the viewer's header and a readable page.
+constexpr int minimumViewerWidth = 420;
 const QString documentTable = QStringLiteral("public.document");
 
 RecordListSetup documentListSetup()
@@ -106,14 +109,18 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     // The documents' window has no clearing button.
     m_frame->clearButton()->hide();
 
-    auto* left = new QWidget(this);
+    // Below the width of the two panes (a 1200-wide window with both sidebars open), the tab
+    // scrolls sideways rather than squeezing the viewer under the list.
+    auto* body = new QWidget(this);
+    body->setMinimumWidth(370 + 1 + minimumViewerWidth);
+    auto* left = new QWidget(body);
     left->setFixedWidth(370);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
     leftLayout->addWidget(m_frame, 1);
     leftLayout->addWidget(m_details);
-    auto* border = new QFrame(this);
+    auto* border = new QFrame(body);
     border->setFrameShape(QFrame::VLine);
 
     m_title->setTextFormat(Qt::PlainText);
@@ -136,12 +143,15 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     right->addLayout(header);
     right->addWidget(m_viewer, 1);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* panes = new QHBoxLayout(body);
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    panes->addWidget(left);
+    panes->addWidget(border);
+    panes->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(left);
-    layout->addWidget(border);
-    layout->addLayout(right, 1);
+    layout->addWidget(new SidewaysScroll(body, this));
 
     connect(m_frame, &RecordListFrame::reloadRequested, this,
         [this] { _start(loadDocuments(), QStringLiteral("DocumentTab::loadDocuments")); });
