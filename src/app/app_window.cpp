@@ -1,5 +1,6 @@
 #include "app/app_window.h"
 
+#include "presentation/kit/after_first_paint.h"
 #include "utils/bundled_assets.h"
 
 #include <QCloseEvent>
@@ -10,12 +11,21 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace {
+using namespace std::chrono_literals;
+
+// The longest the icon waits for a window that is not painted (never shown, left minimised).
+constexpr auto iconLimit = 1s;
+} // namespace
+
 AppWindow::AppWindow(QObject* parent)
     : WindowManager(parent)
     , m_window(new QWidget)
 {
-    // The program's logo marks its windows and the about box.
-    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(BundledAssets::logo())));
+    // The program's logo marks its windows and the about box. Given once the window has painted
+    // its first frame: the window system's copies of it would otherwise hold that frame back.
+    new AfterFirstPaint(m_window, iconLimit,
+        [] { QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(BundledAssets::logo()))); });
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->installEventFilter(this);
     auto* layout = new QVBoxLayout(m_window);

@@ -6,13 +6,19 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/app_logger.h"
+#include "presentation/kit/after_first_paint.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+using namespace std::chrono_literals;
+
 const QSize loginMinimum(400, 750);
 const QSize homeMinimum(800, 600);
+// The longest the login size waits for the window's first frame (a window left minimised).
+constexpr auto firstFrameLimit = 1s;
 
 QSize storedSize(SettingsNotifier2* settings, const QString& widthKey, const QString& heightKey,
     const QSize& fallback)
@@ -65,8 +71,9 @@ void WindowSizeController::setChild(QWidget* child)
     layout()->addWidget(child);
 }
 
-// The stored login size is applied once the window has been prepared and shown, so that it
-// wins over the start-up size.
+// The stored login size is applied after the frame that shows the login view: the window's first
+// frame, at the start-up size, when the window is still to be shown; the size then wins over the
+// start-up size.
 void WindowSizeController::scheduleInitialLoginSize()
 {
     WindowManager* window = WindowManager::instance();
@@ -76,8 +83,15 @@ void WindowSizeController::scheduleInitialLoginSize()
         QTimer::singleShot(0, this, &WindowSizeController::applyInitialLoginSize);
         return;
     }
-    connect(window, &WindowManager::shown, this, &WindowSizeController::applyInitialLoginSize,
-        Qt::SingleShotConnection);
+    if (m_awaitingFirstFrame)
+        return;
+    m_awaitingFirstFrame = true;
+    new AfterFirstPaint(this->window(), firstFrameLimit, [self = QPointer(this)] {
+        if (self) {
+            self->m_awaitingFirstFrame = false;
+            self->applyInitialLoginSize();
+        }
+    });
 }
 
 void WindowSizeController::applyInitialLoginSize()

@@ -5,8 +5,8 @@
 class AppContainer;
 
 // Shows its child and gives the window the size of the view in front: the stored login size
-// (once per run, when the login view first shows), then the main size on sign-in and the
-// login size again on sign-out.
+// (once per run, after the frame that first shows the login view), then the main size on sign-in
+// and the login size again on sign-out.
 class WindowSizeController : public QWidget
 {
     Q_OBJECT
@@ -29,4 +29,5 @@ private:
     QWidget* m_child = nullptr;
     bool m_isHome = false;
     bool m_tokenHeld = false;
+    bool m_awaitingFirstFrame = false;
 };

@@ -47,9 +47,12 @@ void TestAppWindow::centresOnTheSizeAnAnimatedResizeEndsAt()
 
 void TestAppWindow::carriesTheProgramsIcon()
 {
+    QGuiApplication::setWindowIcon(QIcon());
     AppWindow window;
-    // The about box draws the application's icon: the window and the application share the logo.
-    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    window.show();
+    // Given after the first frame. The about box draws the application's icon: the window and
+    // the application share the logo.
+    QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
     QVERIFY(!window.widget()->windowIcon().isNull());
     QCOMPARE(window.widget()->windowIcon().pixmap(32, 32).toImage(),
         QIcon(QStringLiteral(":/assets/images/logo.png")).pixmap(32, 32).toImage());

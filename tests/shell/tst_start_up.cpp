@@ -14,8 +14,29 @@
 #include "test_registry.h"
 #include "utils/helper.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
+#include <QWidget>
+
+#include <optional>
+
+namespace {
+// The size of the first top-level window painted while it lives.
+struct FirstFrameSize : QObject
+{
+    std::optional<QSize> size;
+
+    FirstFrameSize() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!size && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow())
+            size = static_cast<QWidget*>(watched)->size();
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
 
 // The whole start-up on the offscreen platform, with the program's real window.
 class TestStartUp : public QObject
@@ -32,6 +53,7 @@ private slots:
             R"({"theme":"light","localeCode":"es","loginPrefWidth":"520.0",)"
             R"("loginPrefHeight":"800.0"})"));
         LogCapture log;
+        FirstFrameSize firstFrame;
         StartUp startUp;
         awaitTask(startUp.main());
 
@@ -40,7 +62,10 @@ private slots:
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->title(), QStringLiteral("Aumira One+"));
         QVERIFY(window->isPreventClose());
-        // The root view's stored login size comes after the start-up size, so it stays.
+        // The first frame is drawn at the start-up size; the root view's stored login size comes
+        // after it, so it stays.
+        QTRY_VERIFY(firstFrame.size);
+        QCOMPARE(*firstFrame.size, QSize(400, 700));
         QTRY_COMPARE(window->size(), QSize(520, 800));
         QCOMPARE(window->minimumSize(), QSize(400, 750));
 
