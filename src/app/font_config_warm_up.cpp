@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <system_error>
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <dlfcn.h>
 #define AUMIRA_HAS_FONT_CONFIG 1
@@ -25,8 +27,14 @@ FontConfigWarmUp::FontConfigWarmUp()
 {
     // Loading it twice at once is safe but wasted: the library keeps the first one finished, which
     // is why whoever lays out text first waits for this thread.
-    if (const LoadConfiguration load = configurationLoader())
+    const LoadConfiguration load = configurationLoader();
+    if (!load)
+        return;
+    try {
         m_thread = std::thread(load);
+    } catch (const std::system_error&) {
+        // No thread to spare: the first text loads the configuration itself, as without this.
+    }
 }
 
 FontConfigWarmUp::~FontConfigWarmUp()
