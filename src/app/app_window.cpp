@@ -147,7 +147,6 @@ void AppWindow::setPreventClose(bool prevent)
 void AppWindow::show()
 {
     m_window->show();
-    emit shown();
 }
 
 void AppWindow::focus()

@@ -48,6 +48,4 @@ public:
 signals:
     // The user asked to close the window while closing is intercepted.
     void closeRequested();
-    // The window was shown.
-    void shown();
 };
