@@ -1,5 +1,7 @@
 #include "presentation/widgets/record_tabs/billing/billing_period.h"
 
+#include <algorithm>
+
 namespace {
 
 QDateTime billingMidnight(const QDate& day, const QDateTime& like)
@@ -31,6 +33,21 @@ BillingPeriod BillingPeriod::of(BillingDateFilter filter, const QDateTime& now,
         return { customStart.value_or(now), customEnd.value_or(now) };
     }
     return { now, now };
+}
+
+QDate customPeriodStartShown(const std::optional<QDateTime>& customStart, const QDate& today)
+{
+    if (!customStart)
+        return today;
+    return customStart->date();
+}
+
+QDate customPeriodEndShown(
+    const std::optional<QDateTime>& customEnd, const QDate& start, const QDate& today)
+{
+    if (customEnd && customEnd->date() >= start)
+        return customEnd->date();
+    return std::max(start, today);
 }
 
 QString billingFilterLabel(BillingDateFilter filter)

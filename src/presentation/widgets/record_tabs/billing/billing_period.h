@@ -28,6 +28,13 @@ struct BillingPeriod
         const std::optional<QDateTime>& customEnd = std::nullopt);
 };
 
+// The day the custom period's pickers open on: the custom start, else today; then the custom
+// end when it is not before the chosen `start`, else the later of `start` and today.
+QDate customPeriodStartShown(
+    const std::optional<QDateTime>& customStart, const QDate& today = QDate::currentDate());
+QDate customPeriodEndShown(const std::optional<QDateTime>& customEnd, const QDate& start,
+    const QDate& today = QDate::currentDate());
+
 // The label shown in the choice of period ("Depuis le début du mois"...).
 QString billingFilterLabel(BillingDateFilter filter);
 // Every filter, in the choice's order.

@@ -360,15 +360,15 @@ QCoro::Task<> BillingTab::_selectCustomDates()
     _renderPeriod();
     const QDate first(2020, 1, 1);
     const QDate last(2100, 1, 1);
-    const QDate today = QDate::currentDate();
-    const std::optional<QDate> start = co_await pickDate(this, first, last,
-        m_customStart ? m_customStart->date() : today, QStringLiteral("Début de la période"));
+    // Each day is worked out before it is awaited on: no branch sits inside an awaited call.
+    const QDate startShown = customPeriodStartShown(m_customStart);
+    const std::optional<QDate> start
+        = co_await pickDate(this, first, last, startShown, QStringLiteral("Début de la période"));
     if (!alive || !start)
         co_return;
-    const std::optional<QDate> end = co_await pickDate(this, *start, last,
-        m_customEnd && m_customEnd->date() >= *start ? m_customEnd->date()
-                                                     : std::max(*start, today),
-        QStringLiteral("Fin de la période"));
+    const QDate endShown = customPeriodEndShown(m_customEnd, *start);
+    const std::optional<QDate> end
+        = co_await pickDate(this, *start, last, endShown, QStringLiteral("Fin de la période"));
     if (!alive || !end)
         co_return;
     setCustomPeriod(*start, *end);

@@ -437,14 +437,18 @@ QCoro::Task<> CaseTab::_deleteCase(Case record)
 {
     const QPointer<CaseTab> self(this);
     const bool active = record.isDeleted == 0;
-    const bool confirmed = active ? co_await Helper::showConfirmationDialog(this,
-                               QStringLiteral("Êtes-vous sûr de vouloir désactiver cette note?"),
-                               QStringLiteral("Supprimer la note et ses histoires?"),
-                               QStringLiteral("Supprimer"), FixedPalette::red())
-                                  : co_await Helper::showConfirmationDialog(this,
-                                      QStringLiteral("Cette note sera réactivée."),
-                                      QStringLiteral("Activer de nouveau la note?"),
-                                      QStringLiteral("Activer"), FixedPalette::green());
+    // One question or the other, each awaited in its own statement.
+    bool confirmed = false;
+    if (active)
+        confirmed = co_await Helper::showConfirmationDialog(this,
+            QStringLiteral("Êtes-vous sûr de vouloir désactiver cette note?"),
+            QStringLiteral("Supprimer la note et ses histoires?"), QStringLiteral("Supprimer"),
+            FixedPalette::red());
+    else
+        confirmed = co_await Helper::showConfirmationDialog(this,
+            QStringLiteral("Cette note sera réactivée."),
+            QStringLiteral("Activer de nouveau la note?"), QStringLiteral("Activer"),
+            FixedPalette::green());
     if (!self || !confirmed)
         co_return;
     const Case flipped

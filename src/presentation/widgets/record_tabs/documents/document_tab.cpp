@@ -441,18 +441,22 @@ QCoro::Task<> DocumentTab::_deleteDocument(Document document)
 {
     const QPointer<DocumentTab> self(this);
     const bool active = document.isDeleted.value_or(0) == 0;
+    // The texts are chosen before the question is awaited: no branch sits inside an awaited call.
+    const QString title = active ? QStringLiteral("Désactiver le document ?")
+                                 : QStringLiteral("Réactiver le document ?");
+    const QString confirmLabel
+        = active ? QStringLiteral("Désactiver") : QStringLiteral("Réactiver");
+    const QColor confirmColor = active ? FixedPalette::red() : FixedPalette::green();
     const bool confirmed = co_await Helper::showConfirmationDialog(this,
-        QStringLiteral("Êtes-vous sûr de vouloir modifier l'état de ce document ?"),
-        active ? QStringLiteral("Désactiver le document ?")
-               : QStringLiteral("Réactiver le document ?"),
-        active ? QStringLiteral("Désactiver") : QStringLiteral("Réactiver"),
-        active ? FixedPalette::red() : FixedPalette::green());
+        QStringLiteral("Êtes-vous sûr de vouloir modifier l'état de ce document ?"), title,
+        confirmLabel, confirmColor);
     if (!self || !confirmed) {
         if (self)
             emit self->operationFinished();
         co_return;
     }
-    co_await _handleSave(document.copyWith(active ? 1 : 0));
+    const int flipped = active ? 1 : 0;
+    co_await _handleSave(document.copyWith(flipped));
 }
 
 QCoro::Task<> DocumentTab::_printDocument()
