@@ -359,7 +359,9 @@ private slots:
         QStringList actions;
         for (const Json& row : world.all("public.log")) {
             actions << textOf(row, "action");
-            QCOMPARE(textOf(row, "id_resource"), QStringLiteral("1"));
+            // Under the contact; the case's id in the value.
+            QCOMPARE(textOf(row, "id_resource"), QStringLiteral("42"));
+            QCOMPARE(textOf(row, "value"), QStringLiteral("1"));
         }
         QCOMPARE(actions, (QStringList { "DELETE", "UPDATE" }));
         QCOMPARE(world.toasts(ToasterColor::green),

@@ -79,9 +79,10 @@ public:
     // reply is not a success with a version; never throws (api_service_activity.cpp).
     QCoro::Task<std::optional<SoftwareVersion>> fetchLatestVersion();
     // Writes one row of the activity log ("public.log") for the signed-in user and tenant through
-    // saveObject, and waits for it: only a failure whose text holds "401" is thrown.
+    // saveObject, and waits for it: only a failure whose text holds "401" is thrown. The row is
+    // filed under `recordId`; `value`, when not empty, names what inside that record was acted on.
     QCoro::Task<> logActivity(QString action, QString description, int recordId, QString label,
-        QString resource, QString recordName);
+        QString resource, QString recordName, QString value = QString());
 
     // The token kept for a later renewal. It is held in memory only, never written to disk.
     QCoro::Task<> persistTokens(QString token);

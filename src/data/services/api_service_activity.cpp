@@ -37,7 +37,7 @@ QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
 }
 
 QCoro::Task<> ApiService::logActivity(QString action, QString description, int recordId,
-    QString label, QString resource, QString recordName)
+    QString label, QString resource, QString recordName, QString value)
 {
     const User user = m_context->signedInUser().value_or(User());
     Log row;
@@ -52,6 +52,8 @@ QCoro::Task<> ApiService::logActivity(QString action, QString description, int r
     row.userName = user.key;
     row.idResource = recordId;
     row.resourceName = recordName;
+    if (!value.isEmpty())
+        row.value = value;
     row.isDeleted = 0;
     co_await saveObject(row);
 }

@@ -466,6 +466,9 @@ QCoro::Task<> CaseTab::_handleSave(Case record)
     AppContainer* container = m_container;
     ApiService* api = container->apiServiceProvider();
     const QString kind = m_frame->kindCode();
+    // The record whose tab lists the case: its activity goes under that record.
+    const int recordId = m_record->id.value_or(0);
+    const QString recordName = m_record->getFullname();
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
     try {
         const Response saved = co_await api->saveObject(record);
@@ -479,8 +482,10 @@ QCoro::Task<> CaseTab::_handleSave(Case record)
                 : id != 0                                ? QStringLiteral("UPDATE")
                                                          : QStringLiteral("CREATE");
             const QString name = record.name.value_or(QString());
-            co_await api->logActivity(
-                action, QStringLiteral("Titre: ") + name, id, QStringLiteral("CASE"), kind, name);
+            // Filed under the record whose case it is, so that it shows in that record's
+            // history; the case's id goes in the row's value.
+            co_await api->logActivity(action, QStringLiteral("Titre: ") + name, recordId,
+                QStringLiteral("CASE"), kind, recordName, QString::number(id));
             if (self && self->m_selected && self->m_selected->id == record.id)
                 self->_setSelected(record);
             Helper::showToaster(ToasterColor::green, QStringLiteral("Note sauvegardée !"));
