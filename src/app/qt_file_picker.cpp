@@ -1,9 +1,10 @@
 #include "app/qt_file_picker.h"
 
+#include "data/models/document_content.h"
+#include "data/services/app_logger.h"
 #include "presentation/kit/dialog_outcome.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -25,9 +26,12 @@ QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(Kind kind)
     const QStringList chosen = dialog->selectedFiles();
     if (result != QDialog::Accepted || chosen.isEmpty())
         co_return std::nullopt;
-    QFile file(chosen.constFirst());
-    PickedFile picked { QFileInfo(file).fileName(), QByteArray() };
-    if (file.open(QIODevice::ReadOnly))
-        picked.content = file.readAll();
+    const QString path = chosen.constFirst();
+    PickedFile picked { QFileInfo(path).fileName(), QByteArray() };
+    // A file past the documents' limit, or unreadable, is picked without content.
+    if (std::optional<QByteArray> content = DocumentContent::readFile(path))
+        picked.content = std::move(*content);
+    else
+        AppLogger::warning(QStringLiteral("Fichier illisible ou trop volumineux : ") + picked.name);
     co_return picked;
 }

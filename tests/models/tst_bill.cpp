@@ -23,6 +23,8 @@ private slots:
     void refuses();
     void writesKeysInOrder();
     void readsLinesAndAttachments();
+    void keepsUnreadableLinesApart_data();
+    void keepsUnreadableLinesApart();
     void membersByName();
     void editorLineFromAStoredLine_data();
     void editorLineFromAStoredLine();
@@ -116,7 +118,6 @@ void TestBill::refuses_data()
     QTest::newRow("name as number") << QByteArray(R"({"name": 5})");
     QTest::newRow("lines as object") << QByteArray(R"({"lstItemResource": {}})");
     QTest::newRow("attachment not an object") << QByteArray(R"({"lstDocuments": [1]})");
-    QTest::newRow("bad line") << QByteArray(R"({"lstItemResource": [{"item_name": 5}]})");
     QTest::newRow("bad attachment") << QByteArray(R"({"lstDocuments": [{"id": "1"}]})");
 }
 
@@ -154,6 +155,32 @@ void TestBill::readsLinesAndAttachments()
     const Json out = bill.toJson();
     QCOMPARE(text(out.at("lstItemResource")[0].at("item_name")), QByteArray(R"("Séance")"));
     QCOMPARE(text(out.at("lstDocuments")[0].at("resource")), QByteArray(R"("billing")"));
+}
+
+void TestBill::keepsUnreadableLinesApart_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("quantity with a fraction") << QByteArray(R"({"id": 9, "quantity": 2.5})");
+    QTest::newRow("huge quantity") << QByteArray(R"({"id": 9, "quantity": 1e308})");
+    QTest::newRow("quantity as text") << QByteArray(R"({"id": 9, "quantity": "abc"})");
+    QTest::newRow("name as number") << QByteArray(R"({"id": 9, "item_name": 5})");
+}
+
+// One line that does not read leaves the bill and its other lines readable; the line is kept
+// apart, by id, and the editor holds it as unreadable, out of the totals.
+void TestBill::keepsUnreadableLinesApart()
+{
+    QFETCH(QByteArray, line);
+    const Bill bill = Bill::fromJson(parse(QByteArray(R"({"id": 4, "lstItemResource": [
+        {"id": 8, "item_name": "Séance", "quantity": 2, "price": 60}, )")
+        + line + QByteArray("]}")));
+    QCOMPARE(bill.lstItemResource->size(), 1);
+    QCOMPARE(bill.unreadableLines.size(), 1);
+    QCOMPARE(bill.unreadableLines.first().id, std::optional<int>(9));
+    QVERIFY(!bill.unreadableLines.first().reason.isEmpty());
+    const BillItem item = BillItem::fromUnreadable(bill.unreadableLines.first());
+    QVERIFY(item.unreadable);
+    QCOMPARE(item.id, std::optional<int>(9));
 }
 
 void TestBill::membersByName()

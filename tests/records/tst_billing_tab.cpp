@@ -1,4 +1,5 @@
 #include "billing_fixture.h"
+#include "log_capture.h"
 #include "test_registry.h"
 
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
@@ -73,6 +74,48 @@ private:
     }
 
 private slots:
+    // A stored line whose quantity is not a whole number: its bill is listed and summed, opens
+    // with that line marked unreadable and out of the totals, and a save leaves the line as
+    // stored.
+    void aBillWithAnUnreadableLineIsListedAndOpens()
+    {
+        LogCapture log;
+        fixture().seedBill(1, { { "total", 10.0 } });
+        fixture().seedBill(2, { { "total", 5.0 } });
+        const Json line { { "id", 70 }, { "id_client", BillingFixture::tenant },
+            { "is_deleted", 0 }, { "id_bill", 2 }, { "resource", "billing" },
+            { "item_name", "Séance" }, { "quantity", 1 }, { "price", 5.0 }, { "taxe", 0 } };
+        fixture().server().store().insert("product.item_resource", line);
+        Json odd = line;
+        odd["id"] = 71;
+        odd["item_name"] = "Atelier";
+        odd["quantity"] = 2.5;
+        fixture().server().store().insert("product.item_resource", odd);
+
+        BillingTab* tab = openTab();
+        QCOMPARE(billIds(tab->saleRows()), (QList<int> { 1, 2 }));
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("15.00 $"));
+        QCOMPARE(
+            log.count(QStringLiteral("Ligne de facture illisible (account.bill 2, ligne 71)")), 1);
+
+        for (BillRow* row : tab->saleRows()) {
+            if (row->bill().id == 2)
+                row->editButton()->click();
+        }
+        QTRY_VERIFY(tab->currentEditor());
+        BillEditDialog* editor = tab->currentEditor();
+        QCOMPARE(editor->lineTable()->rowCount(), 2);
+        QCOMPARE(editor->lineTable()->item(1, 0)->text(), QStringLiteral("Atelier"));
+        QCOMPARE(editor->lineTable()->item(1, 1)->text(), QStringLiteral("Ligne illisible"));
+        QCOMPARE(editor->subtotalText(), QStringLiteral("Sous-total : 5.00 $"));
+        editor->saveButton()->click();
+        QTRY_VERIFY(!editor->isSaving());
+        const std::optional<Json> stored = fixture().storedRow("product.item_resource", 71);
+        QVERIFY(stored);
+        QCOMPARE(stored->at("quantity").get<double>(), 2.5);
+        QCOMPARE(stored->at("is_deleted").get<int>(), 0);
+    }
+
     void init() { m_fixture = std::make_unique<BillingFixture>(); }
     void cleanup()
     {

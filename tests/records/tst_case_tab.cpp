@@ -5,6 +5,7 @@
 #include "data/models/pure_helper.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "presentation/kit/rich_note_view.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
@@ -15,12 +16,16 @@
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -124,6 +129,35 @@ QString decodedNote(const Json& row)
 {
     return NoteHtml::decode(textOf(row, "note"));
 }
+
+// A square PNG of one colour, as bytes.
+QByteArray squarePng(const QColor& colour)
+{
+    QImage square(40, 40, QImage::Format_RGB32);
+    square.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    square.save(&buffer, "PNG");
+    return bytes;
+}
+
+// How many pixels of `widget` as drawn are close to `colour`.
+int pixelsOf(QWidget* widget, const QColor& colour)
+{
+    const QImage drawn = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 30
+                && std::abs(pixel.green() - colour.green()) < 30
+                && std::abs(pixel.blue() - colour.blue()) < 30)
+                ++count;
+        }
+    }
+    return count;
+}
 } // namespace
 
 // The notes tab against the test server: its list and its reads, the creation of a case with its
@@ -153,7 +187,7 @@ private slots:
         world.select(1);
         QCOMPARE(world.tab->selectedCase()->lstCaseHistory.size(), 2);
         QCOMPARE(world.tab->linesPane()->cards().size(), 2);
-        QVERIFY(world.tab->linesPane()->cards().first()->noteLabel()->text().contains(
+        QVERIFY(world.tab->linesPane()->cards().first()->noteView()->toPlainText().contains(
             "Note de Séance 1"));
         QCOMPARE(
             world.tab->detailsColumn()->valueOf(QStringLiteral("Par :")), QStringLiteral("claire"));
@@ -389,6 +423,52 @@ private slots:
         QVERIFY(QFileInfo(proposed).fileName().startsWith(QStringLiteral("Note_")));
         QCOMPARE(world.toasts(ToasterColor::green), QStringList { "PDF généré avec succès" });
         QVERIFY(!world.tab->exportRunning());
+    }
+
+    // A note or a template that points at a local file, at /dev/zero or at a relative path
+    // shows at once and without those pictures; a picture written inside the note shows.
+    void notesDrawNoPictureFromOutside()
+    {
+        CaseTabWorld world;
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("rouge.png"));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(squarePng(Qt::red));
+        file.close();
+        const QString html
+            = QStringLiteral("<p>Avant</p><img src=\"%1\"><img src=\"%2\"><img src=\"rouge.png\">"
+                             "<img src=\"/dev/zero\"><img src=\"data:image/png;base64,%3\">"
+                             "<p>Après</p>")
+                  .arg(picture, QUrl::fromLocalFile(picture).toString(),
+                      QString::fromLatin1(squarePng(Qt::green).toBase64()));
+        Json line = caseLineJson(10, 1, "Piège", "2025-05-10 10:00:00");
+        line["note"] = NoteHtml::encode(html).toStdString();
+        world.seed(caseRowJson(1, "Dossier", 0, "2025-05-01 09:00:00"));
+        world.seed(line, "public.case_history");
+        world.open();
+        QElapsedTimer opening;
+        opening.start();
+        world.select(1);
+        QVERIFY(opening.elapsed() < 3000);
+        RichNoteView* note = world.tab->linesPane()->cards().first()->noteView();
+        QVERIFY(note->toPlainText().contains(QStringLiteral("Après")));
+        QCOMPARE(pixelsOf(note, Qt::red), 0);
+        QVERIFY(pixelsOf(note, Qt::green) > 1000);
+
+        Case record;
+        record.id = 1;
+        CaseHistoryEditorDialog editor(
+            &world.fixture.container(), CaseHistory::fromJson(line), record, nullptr, caseTabNow);
+        editor.resize(900, 700);
+        QCOMPARE(pixelsOf(editor.noteEditor(), Qt::red), 0);
+        QVERIFY(pixelsOf(editor.noteEditor(), Qt::green) > 1000);
+        ServerSetting noteTemplate;
+        noteTemplate.name = QStringLiteral("Modèle piégé");
+        noteTemplate.text = NoteHtml::encode(html);
+        editor.applyTemplate(noteTemplate);
+        QVERIFY(editor.noteEditor()->toPlainText().contains(QStringLiteral("Avant")));
+        QCOMPARE(pixelsOf(editor.noteEditor(), Qt::red), 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "label_record.h"
 #include "outcome.h"
+#include "raw_http_listener.h"
 #include "server_fixture.h"
 #include "test_registry.h"
 
@@ -8,6 +9,7 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
+#include "data/services/http_client.h"
 #include "data/services/key_value_store.h"
 #include "data/services/request_context.h"
 #include "utils/current_client_id.h"
@@ -21,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -47,6 +50,19 @@ QStringList names(const QList<LabelRecord>& records)
     for (const LabelRecord& record : records)
         out.append(record.name);
     return out;
+}
+
+// The memory that the process holds now, in bytes (0 where the system does not tell).
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
 }
 
 QStringList errorLines(const QStringList& lines)
@@ -251,6 +267,64 @@ private slots:
         QCOMPARE(errors.size(), 2);
         for (const QString& line : errors)
             QVERIFY(line.contains(QStringLiteral("⚠️ Impossible de parser un objet : ")));
+    }
+
+    // A reply that never ends, or that holds 300 MB (announced or not), is cut at the JSON
+    // limit with a message, and the memory held stays far below what was sent.
+    void oversizedRepliesAreCutAtTheLimit_data()
+    {
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("endless") << qint64(-1) << false;
+        QTest::newRow("300 MB announced") << qint64(300'000'000) << true;
+        QTest::newRow("300 MB unannounced") << qint64(300'000'000) << false;
+    }
+
+    void oversizedRepliesAreCutAtTheLimit()
+    {
+        QFETCH(qint64, bodyBytes);
+        QFETCH(bool, announced);
+        RawHttpListener::Reply reply;
+        reply.bodyBytes = bodyBytes < 0 ? std::nullopt : std::optional<qint64>(bodyBytes);
+        reply.announceLength = announced;
+        RawHttpListener listener(reply);
+        fixture().setBaseUrl(listener.baseUrl());
+        const qint64 before = residentBytes();
+        qint64 peak = before;
+        QTimer sampler;
+        connect(
+            &sampler, &QTimer::timeout, &sampler, [&] { peak = std::max(peak, residentBytes()); });
+        sampler.start(20);
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = list(QStringLiteral("public.type"), QString());
+        sampler.stop();
+        QVERIFY(timer.elapsed() < 20000);
+        QCOMPARE(result.error,
+            QStringLiteral("Exception: Erreur réseau : réponse trop volumineuse (plus de 64 Mo)"));
+        const qint64 limit = qint64(64) * 1024 * 1024;
+        QVERIFY(listener.bodyBytesSent() < limit + 16 * 1024 * 1024);
+        if (before > 0)
+            QVERIFY2(peak - before < 3 * limit, qPrintable(QString::number(peak - before)));
+    }
+
+    // Bytes that keep coming, one at a time, never reach the idle time-out: the overall
+    // deadline ends the request.
+    void tricklingReplyMeetsTheOverallDeadline()
+    {
+        RawHttpListener::Reply reply;
+        reply.bodyBytes = std::nullopt;
+        reply.trickleMs = 20;
+        RawHttpListener listener(reply);
+        HttpClient client;
+        client.setTransferTimeout(std::chrono::milliseconds(500));
+        client.setOverallDeadline(std::chrono::milliseconds(1500));
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = awaitOutcome(client.get(listener.baseUrl() + QStringLiteral("/x"), {}));
+        QVERIFY(!result.value);
+        QCOMPARE(result.error, QStringLiteral("Exception: Erreur réseau : délai total dépassé"));
+        QVERIFY(timer.elapsed() < 5000);
     }
 
     void stalledCallTimesOutLikeANetworkError()

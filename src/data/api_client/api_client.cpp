@@ -2,6 +2,7 @@
 
 #include "data/api_client/api_client_error.h"
 #include "data/models/json_text.h"
+#include "data/services/bounded_reply_reader.h"
 #include "data/services/request_context.h"
 
 #include <QNetworkReply>
@@ -79,12 +80,18 @@ QCoro::Task<ApiClientReply> ApiClient::post(
     });
     if (timeout)
         answerTimer.start(*timeout);
+    const auto maxBytes = static_cast<qint64>(JsonText::maxBytes);
+    const QPointer<BoundedReplyReader> received
+        = new BoundedReplyReader(reply, maxBytes, maxAnswerTime);
     co_await reply.get();
     // The client may be gone (its destruction aborts the reply): only locals from here on.
     connectTimer.stop();
     answerTimer.stop();
     reply->deleteLater();
 
+    if (received && received->cut() != BoundedReplyReader::Cut::none)
+        throw ApiClientError(
+            BoundedReplyReader::cutReason(received->cut(), maxBytes), std::nullopt);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         QString detail = reply->errorString();
@@ -94,7 +101,8 @@ QCoro::Task<ApiClientReply> ApiClient::post(
             detail = QStringLiteral("Délai de réponse dépassé");
         throw ApiClientError(detail, std::nullopt);
     }
-    ApiClientReply answer { status.toInt(), decodedBody(reply->readAll()) };
+    ApiClientReply answer { status.toInt(),
+        decodedBody(received ? received->takeBody() : QByteArray()) };
     if (answer.statusCode < 200 || answer.statusCode > 299)
         throw ApiClientError(
             QStringLiteral("Statut HTTP ") + QString::number(answer.statusCode), answer);

@@ -26,6 +26,8 @@ class ApiClient : public QObject
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultConnectTimeout { 5000 };
+    // However its bytes come, a reply is over by then (and read within the JSON reader's limit).
+    static constexpr std::chrono::milliseconds maxAnswerTime { 300000 };
 
     // `context` may be null (the built-in address, no token). A context that is also a QObject
     // reads as null once destroyed, so a client kept past it still answers.

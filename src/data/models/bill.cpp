@@ -16,6 +16,30 @@ Json moneyText(const std::optional<double>& value)
 {
     return value ? JsonWrite::text(decimalText(*value)) : Json(nullptr);
 }
+
+// The lines that read; the others go to `unreadable`. The list itself, and each element being an
+// object, are checked as for any child list.
+std::optional<QList<ItemResource>> readableLines(
+    const Json& json, QList<UnreadableBillLine>& unreadable)
+{
+    const auto all = recordList<std::optional<ItemResource>>(
+        json, "lstItemResource", [&unreadable](const Json& row) -> std::optional<ItemResource> {
+            try {
+                return ItemResource::fromJson(row);
+            } catch (const std::exception& error) {
+                unreadable.append(UnreadableBillLine::of(row, error));
+                return std::nullopt;
+            }
+        });
+    if (!all)
+        return std::nullopt;
+    QList<ItemResource> lines;
+    for (const std::optional<ItemResource>& line : *all) {
+        if (line)
+            lines.append(*line);
+    }
+    return lines;
+}
 } // namespace
 
 Bill Bill::fromJson(const Json& json)
@@ -70,8 +94,7 @@ Bill Bill::fromJson(const Json& json)
     bill.idTaxe3 = optionalInt(json, "id_taxe3");
     bill.idLocal = optionalInt(json, "id_local");
     bill.local = optionalText(json, "local");
-    bill.lstItemResource
-        = recordList<ItemResource>(json, "lstItemResource", &ItemResource::fromJson);
+    bill.lstItemResource = readableLines(json, bill.unreadableLines);
     bill.lstDocuments = recordList<Document>(json, "lstDocuments", &Document::fromJson);
     return bill;
 }

@@ -2,6 +2,7 @@
 
 #include "data/models/document.h"
 #include "data/models/item_resource.h"
+#include "data/models/unreadable_bill_line.h"
 
 #include <QByteArray>
 #include <QList>
@@ -66,10 +67,14 @@ public:
     std::optional<QString> local;
     std::optional<QList<ItemResource>> lstItemResource;
     std::optional<QList<Document>> lstDocuments;
+    // The lines of "lstItemResource" that could not be read, left out of lstItemResource; never
+    // written back.
+    QList<UnreadableBillLine> unreadableLines;
 
     // Base integers default to 0, other integers and texts must have their JSON type (absent or
     // null gives none). Money is read from any value's text: absent gives 0.0, unreadable none.
-    // Dates and bytes never fail. Throws JsonTypeError.
+    // Dates and bytes never fail. A line that its reader refuses goes to unreadableLines and
+    // fails nothing. Throws JsonTypeError.
     static Bill fromJson(const Json& json);
     // The base keys, then every own key: money as decimal texts, bytes as Base64, lists as
     // arrays; null for none.

@@ -1,6 +1,7 @@
 #include "data/models/bill_item.h"
 
 #include "data/models/item_resource.h"
+#include "data/models/unreadable_bill_line.h"
 
 BillItem BillItem::fromItemResource(const ItemResource& line)
 {
@@ -11,5 +12,15 @@ BillItem BillItem::fromItemResource(const ItemResource& line)
     item.quantity = line.quantity.value_or(1);
     item.unitPrice = line.price.value_or(0);
     item.taxable = line.taxe == 1.0;
+    return item;
+}
+
+BillItem BillItem::fromUnreadable(const UnreadableBillLine& line)
+{
+    BillItem item;
+    item.id = line.id;
+    item.name = line.itemName;
+    item.quantity = 0;
+    item.unreadable = true;
     return item;
 }

@@ -1,9 +1,37 @@
 #include "data/models/document_content.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <initializer_list>
 
 namespace DocumentContent {
+
+QString tooLargeMessage()
+{
+    return QStringLiteral("Document trop volumineux (plus de %1 Mo)").arg(maxBytes / (1024 * 1024));
+}
+
+std::optional<QByteArray> readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.size() > maxBytes)
+        return std::nullopt;
+    // Read by pieces: a device reports no size and may never end.
+    constexpr qint64 piece = 1024 * 1024;
+    QByteArray bytes;
+    while (!file.atEnd()) {
+        const QByteArray read = file.read(piece);
+        if (read.isEmpty())
+            break;
+        if (bytes.size() + read.size() > maxBytes)
+            return std::nullopt;
+        bytes += read;
+    }
+    return bytes;
+}
 
 namespace {
 constexpr qsizetype textProbeBytes = 1024;

@@ -112,6 +112,9 @@ QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
     const int tenant = m_context->tenant();
     const int userId = m_context->userId();
     for (BillItem& line : outcome.lines) {
+        // A line that could not be read stays as it is stored.
+        if (line.unreadable)
+            continue;
         const std::optional<int> id = co_await _saveRow(
             lineRow(line, billId, tenant, userId, QDateTime::currentDateTime()), billLinesTable);
         if (id)
@@ -121,6 +124,8 @@ QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
     }
     QList<BillItem> stillRemoved;
     for (const BillItem& line : std::as_const(outcome.removedLines)) {
+        if (!line.id)
+            continue;
         const std::optional<int> id = co_await _saveRow(
             deletedRow(line.id.value_or(0), tenant, userId, QDateTime::currentDateTime()),
             billLinesTable);

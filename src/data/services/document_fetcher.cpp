@@ -1,7 +1,9 @@
 #include "data/services/document_fetcher.h"
 
+#include "data/models/document_content.h"
 #include "data/models/document_source.h"
 #include "data/services/app_exception.h"
+#include "data/services/bounded_reply_reader.h"
 #include "data/services/request_context.h"
 
 #include <QNetworkReply>
@@ -22,9 +24,18 @@ DocumentFetcher::~DocumentFetcher()
         reply->abort();
 }
 
+bool DocumentFetcher::sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().toLower() == b.scheme().toLower() && a.host().toLower() == b.host().toLower()
+        && a.port(a.scheme() == QStringLiteral("https") ? 443 : 80)
+        == b.port(b.scheme() == QStringLiteral("https") ? 443 : 80);
+}
+
 QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, std::optional<QString> token)
 {
     QUrl address(url);
+    const QUrl first = address;
+    const std::chrono::milliseconds deadline = m_deadline;
     const QPointer<DocumentFetcher> self(this);
     for (int hop = 0; hop <= maxRedirects; ++hop) {
         if (!self)
@@ -32,14 +43,21 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, std::optional<QStrin
         QNetworkRequest request(address);
         request.setAttribute(
             QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        if (DocumentSources::mayCarryToken(address)) {
+        // The token goes to the address it was given for, never to another origin a redirect names.
+        if (sameOrigin(address, first) && DocumentSources::mayCarryToken(address)) {
             if (const std::optional<QByteArray> bearer = RequestHeaders::authorization(token))
                 request.setRawHeader(QByteArrayLiteral("Authorization"), *bearer);
         }
         const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
             m_network.get(request), [](QNetworkReply* r) { r->deleteLater(); });
+        auto* body = new BoundedReplyReader(reply.get(), DocumentContent::maxBytes, deadline);
         co_await reply.get();
         // Only locals from here on: the fetcher may be gone (its destruction aborts the reply).
+        if (body->cut() == BoundedReplyReader::Cut::tooLarge)
+            throw AppException(DocumentContent::tooLargeMessage());
+        if (body->cut() == BoundedReplyReader::Cut::tooSlow)
+            throw AppException(QStringLiteral("Erreur réseau : ")
+                + BoundedReplyReader::cutReason(body->cut(), DocumentContent::maxBytes));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             throw AppException(QStringLiteral("Erreur réseau : ") + reply->errorString());
@@ -55,7 +73,7 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, std::optional<QStrin
         if (code < 200 || code >= 300)
             throw AppException(
                 QStringLiteral("Erreur serveur (document, ") + QString::number(code) + u')');
-        co_return reply->readAll();
+        co_return body->takeBody();
     }
     throw AppException(QStringLiteral("Erreur serveur (document, redirection)"));
 }

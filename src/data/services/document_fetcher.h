@@ -4,20 +4,24 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 
-// Reads a document's bytes from a web address or the document server's file API. Redirects are
-// followed here, at most a few, so that the session's token is judged for every address the
-// request reaches: it goes only to https addresses or to this machine (never over plain http to
-// another host), and it is never written to the log.
+// Reads a document's bytes from a web address or the document server's file API, at most
+// DocumentContent::maxBytes of them and within an overall deadline. Redirects are followed here,
+// at most a few, so that the session's token is judged for every address the request reaches: it
+// goes only to the origin of the address it was given for (never along a redirect to another
+// origin), only over https or to this machine, and it is never written to the log.
 class DocumentFetcher : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int maxRedirects = 5;
+    static constexpr std::chrono::milliseconds defaultDeadline { 300000 };
 
     explicit DocumentFetcher(QObject* parent = nullptr);
     // Aborts the reads in flight: their callers resume with the network error.
@@ -26,9 +30,14 @@ public:
     // The body of a GET of `url`; the header "Authorization" "Bearer " + `token` goes with it
     // where the address allows (none: no header). Throws AppException "Erreur réseau : " + the
     // reason without a reply, "Erreur serveur (document, " + the status + ")" for a status that
-    // is not 2xx.
+    // is not 2xx; a reply past the limit throws DocumentContent::tooLargeMessage().
     QCoro::Task<QByteArray> fetch(QString url, std::optional<QString> token);
+
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
+    // Same scheme, host and port.
+    static bool sameOrigin(const QUrl& a, const QUrl& b);
 
 private:
     QNetworkAccessManager m_network;
+    std::chrono::milliseconds m_deadline = defaultDeadline;
 };

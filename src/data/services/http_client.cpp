@@ -1,6 +1,8 @@
 #include "data/services/http_client.h"
 
+#include "data/models/json_text.h"
 #include "data/services/app_exception.h"
+#include "data/services/bounded_reply_reader.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -17,6 +19,7 @@ constexpr const char* abortedByOwner = "abortedByOwner";
 
 HttpClient::HttpClient(QObject* parent)
     : QObject(parent)
+    , m_maxReplyBytes(static_cast<qint64>(JsonText::maxBytes))
 { }
 
 HttpClient::~HttpClient()
@@ -56,10 +59,20 @@ QNetworkRequest HttpClient::_request(const QString& url, const Headers& headers)
 
 QCoro::Task<HttpReply> HttpClient::_finish(QNetworkReply* sent)
 {
+    return _read(sent, m_maxReplyBytes, m_overallDeadline);
+}
+
+QCoro::Task<HttpReply> HttpClient::_read(
+    QNetworkReply* sent, qint64 maxBytes, std::chrono::milliseconds deadline)
+{
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         sent, [](QNetworkReply* r) { r->deleteLater(); });
+    auto* body = new BoundedReplyReader(sent, maxBytes, deadline);
     co_await reply.get();
     // The client may be gone (its destruction aborts the reply): only locals from here on.
+    if (body->cut() != BoundedReplyReader::Cut::none)
+        throw AppException(QStringLiteral("Erreur réseau : ")
+            + BoundedReplyReader::cutReason(body->cut(), maxBytes));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
@@ -71,7 +84,7 @@ QCoro::Task<HttpReply> HttpClient::_finish(QNetworkReply* sent)
         throw AppException(QStringLiteral("Erreur réseau : ") + reason);
     }
     co_return HttpReply { status.toInt(),
-        decodeBody(reply->readAll(), reply->rawHeader(QByteArrayLiteral("Content-Type"))) };
+        decodeBody(body->takeBody(), reply->rawHeader(QByteArrayLiteral("Content-Type"))) };
 }
 
 QString HttpClient::decodeBody(const QByteArray& body, const QByteArray& contentType)

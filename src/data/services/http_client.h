@@ -22,10 +22,11 @@ struct HttpReply
     QString body;
 };
 
-// The HTTP client of the data calls. Every request carries a transfer time-out: a server that
-// stops answering fails the request like a network error. A request that gets no reply at all
-// throws AppException ("Erreur réseau : " + the reason); any reply, whatever its status, is
-// answered.
+// The HTTP client of the data calls. Every request carries a transfer time-out (a server that
+// stops answering) and an overall deadline (a server that never stops), and its reply is read
+// within a size limit as it arrives: each fails the request like a network error. A request that
+// gets no reply at all, or whose reply is cut, throws AppException ("Erreur réseau : " + the
+// reason); any other reply, whatever its status, is answered.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -33,12 +34,16 @@ public:
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
     static constexpr std::chrono::milliseconds defaultTransferTimeout { 60000 };
+    static constexpr std::chrono::milliseconds defaultOverallDeadline { 300000 };
 
     explicit HttpClient(QObject* parent = nullptr);
     // Aborts the requests in flight: their callers resume with the network error.
     ~HttpClient() override;
 
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+    void setOverallDeadline(std::chrono::milliseconds deadline) { m_overallDeadline = deadline; }
+    // The largest reply body read (the JSON reader's limit unless changed).
+    void setMaxReplyBytes(qint64 maxBytes) { m_maxReplyBytes = maxBytes; }
 
     // POSTs `body` (none: an empty body) with the headers in their order.
     QCoro::Task<HttpReply> post(QString url, Headers headers, std::optional<QByteArray> body);
@@ -53,9 +58,13 @@ public:
 
 private:
     QNetworkRequest _request(const QString& url, const Headers& headers) const;
-    // Waits for `sent` and reads its reply; takes ownership of it.
-    static QCoro::Task<HttpReply> _finish(QNetworkReply* sent);
+    // Waits for `sent` and reads its reply within the client's limits; takes ownership of it.
+    QCoro::Task<HttpReply> _finish(QNetworkReply* sent);
+    static QCoro::Task<HttpReply> _read(
+        QNetworkReply* sent, qint64 maxBytes, std::chrono::milliseconds deadline);
 
     QNetworkAccessManager m_network;
     std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
+    std::chrono::milliseconds m_overallDeadline = defaultOverallDeadline;
+    qint64 m_maxReplyBytes;
 };

@@ -6,6 +6,30 @@
 
 const QByteArray FormPageScheme::name = QByteArrayLiteral("aumira-form");
 
+const QByteArray FormPageScheme::contentSecurityPolicy = QByteArrayLiteral(
+    "default-src 'none'; script-src 'self' 'unsafe-inline' 'unsafe-eval'; "
+    "style-src 'self' 'unsafe-inline' data:; img-src 'self' data: blob:; font-src 'self' data:; "
+    "media-src 'self' data: blob:; connect-src 'none'; frame-src 'none'; worker-src 'none'; "
+    "object-src 'none'; form-action 'none'; base-uri 'none'");
+
+QByteArray FormPageScheme::withPolicy(const QByteArray& html)
+{
+    const QByteArray meta
+        = QByteArrayLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"")
+        + contentSecurityPolicy + QByteArrayLiteral("\">");
+    // A policy placed before the doctype would switch the page to quirks mode.
+    const QByteArray start = html.left(256).trimmed().toLower();
+    qsizetype insertAt = 0;
+    if (start.startsWith("<!doctype")) {
+        const qsizetype end = html.indexOf('>');
+        if (end >= 0)
+            insertAt = end + 1;
+    }
+    QByteArray sealed = html;
+    sealed.insert(insertAt, meta);
+    return sealed;
+}
+
 void FormPageScheme::registerScheme()
 {
     QWebEngineUrlScheme scheme(name);
@@ -18,7 +42,7 @@ void FormPageScheme::registerScheme()
 QUrl FormPageScheme::publish(const QByteArray& html)
 {
     const QString path = QStringLiteral("/page/%1").arg(m_nextPage++);
-    m_pages.insert(path, html);
+    m_pages.insert(path, withPolicy(html));
     QUrl url;
     url.setScheme(QString::fromLatin1(name));
     url.setHost(QStringLiteral("form"));

@@ -18,7 +18,15 @@ public:
 
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
-    // Serves `html` (UTF-8) at a new address until withdrawn; answers that address.
+    // The page's Content-Security-Policy: scripts, styles, pictures and fonts of the page itself
+    // or written into it; no connection, frame, worker, form submission or base address.
+    static const QByteArray contentSecurityPolicy;
+    // `html` with the policy as its first element (after a leading doctype), where the template's
+    // own scripts cannot take it back.
+    static QByteArray withPolicy(const QByteArray& html);
+
+    // Serves `html` (UTF-8), under the policy, at a new address until withdrawn; answers that
+    // address.
     QUrl publish(const QByteArray& html);
     void withdraw(const QUrl& url);
 

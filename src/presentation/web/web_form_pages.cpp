@@ -2,6 +2,7 @@
 
 #include "presentation/web/form_bridge_script.h"
 #include "presentation/web/form_page_scheme.h"
+#include "presentation/web/form_request_interceptor.h"
 #include "presentation/web/web_form_page.h"
 
 #include <QWebEngineProfile>
@@ -34,6 +35,9 @@ void WebFormPages::_startProfile()
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_profile->installUrlSchemeHandler(FormPageScheme::name, m_scheme);
+    // The templates' scripts reach nothing outside their page.
+    m_profile->setUrlRequestInterceptor(
+        new FormRequestInterceptor(FormPageScheme::name, m_profile));
     QWebEngineScript bridge;
     bridge.setName(QStringLiteral("form-bridge"));
     bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);

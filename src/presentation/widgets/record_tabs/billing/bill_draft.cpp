@@ -29,6 +29,8 @@ BillDraft BillDraft::fromBill(const Bill& bill, const QDate& today, bool isExpen
     draft.otherPartyKind = otherKind.value_or(QStringLiteral("company"));
     for (const ItemResource& line : bill.lstItemResource.value_or(QList<ItemResource>()))
         draft.lines.append(BillItem::fromItemResource(line));
+    for (const UnreadableBillLine& line : bill.unreadableLines)
+        draft.lines.append(BillItem::fromUnreadable(line));
     for (const Document& document : bill.lstDocuments.value_or(QList<Document>()))
         draft.attachments.append(BillAttachment::fromDocument(document));
     return draft;

@@ -390,16 +390,20 @@ void BillEditDialog::_fillLineRow(int row)
     // The columns cut long texts: their tooltips hold them whole, as plain text.
     name->setToolTip(Qt::convertFromPlainText(line.name));
     m_lines->setItem(row, 0, name);
-    auto* description = new QTableWidgetItem(line.description);
-    description->setToolTip(Qt::convertFromPlainText(line.description));
-    m_lines->setItem(row, 1, description);
-    m_lines->setItem(row, 2, new QTableWidgetItem(decimalText(line.quantity)));
-    m_lines->setItem(row, 3, new QTableWidgetItem(moneyText(line.unitPrice)));
-    auto* taxes = new QTableWidgetItem;
-    taxes->setFlags(Qt::ItemIsEnabled);
-    taxes->setCheckState(line.taxable ? Qt::Checked : Qt::Unchecked);
-    m_lines->setItem(row, 4, taxes);
-    m_lines->setItem(row, 5, new QTableWidgetItem(moneyText(line.amount())));
+    if (line.unreadable) {
+        _fillUnreadableLineRow(row);
+    } else {
+        auto* description = new QTableWidgetItem(line.description);
+        description->setToolTip(Qt::convertFromPlainText(line.description));
+        m_lines->setItem(row, 1, description);
+        m_lines->setItem(row, 2, new QTableWidgetItem(decimalText(line.quantity)));
+        m_lines->setItem(row, 3, new QTableWidgetItem(moneyText(line.unitPrice)));
+        auto* taxes = new QTableWidgetItem;
+        taxes->setFlags(Qt::ItemIsEnabled);
+        taxes->setCheckState(line.taxable ? Qt::Checked : Qt::Unchecked);
+        m_lines->setItem(row, 4, taxes);
+        m_lines->setItem(row, 5, new QTableWidgetItem(moneyText(line.amount())));
+    }
     auto* remove = new QPushButton;
     remove->setIcon(AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent()));
     remove->setToolTip(QStringLiteral("Supprimer"));
@@ -409,6 +413,17 @@ void BillEditDialog::_fillLineRow(int row)
         remove, &QPushButton::clicked, this, [this, remove] { removeLine(_lineRowOf(remove)); });
     m_lines->setCellWidget(row, 6, remove);
     applyRecordLook(remove);
+}
+
+void BillEditDialog::_fillUnreadableLineRow(int row)
+{
+    auto* description = new QTableWidgetItem(QStringLiteral("Ligne illisible"));
+    description->setToolTip(QStringLiteral("Cette ligne ne peut pas être lue : elle est exclue des "
+                                           "totaux et n'est pas modifiée à l'enregistrement."));
+    description->setForeground(FixedPalette::redAccent());
+    m_lines->setItem(row, 1, description);
+    for (int column = 2; column <= 5; ++column)
+        m_lines->setItem(row, column, new QTableWidgetItem(QStringLiteral("—")));
 }
 
 int BillEditDialog::_lineRowOf(const QWidget* removeButton) const

@@ -133,6 +133,8 @@ private:
     QWidget* _buildFooter();
     void _renderLines();
     void _fillLineRow(int row);
+    // The row of a stored line that could not be read: marked, no amounts.
+    void _fillUnreadableLineRow(int row);
     // The row of the line whose delete button is `removeButton`, or -1.
     int _lineRowOf(const QWidget* removeButton) const;
     void _renderTotals();

@@ -6,6 +6,8 @@ BillTotals BillTotals::of(const QList<BillItem>& lines)
 {
     BillTotals totals;
     for (const BillItem& line : lines) {
+        if (line.unreadable)
+            continue;
         const double amount = line.amount();
         totals.subtotal += amount;
         if (line.taxable) {

@@ -6,6 +6,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/services/api_service.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/date_picker_dialog.h"
@@ -28,6 +29,17 @@
 #include <QVBoxLayout>
 
 namespace {
+// A bill's lines that could not be read are left out of its totals in the editor: the log
+// says which.
+void logUnreadableLines(const Bill& bill)
+{
+    for (const UnreadableBillLine& line : bill.unreadableLines) {
+        AppLogger::warning(
+            QStringLiteral("Ligne de facture illisible (account.bill %1, ligne %2) : %3")
+                .arg(QString::number(bill.id.value_or(0)),
+                    line.id ? QString::number(*line.id) : QStringLiteral("?"), line.reason));
+    }
+}
 
 QLabel* billingTabText(const QString& text, const QColor& color, QWidget* parent, bool bold = false)
 {
@@ -314,6 +326,8 @@ QCoro::Task<QList<Bill>> BillingTab::loadAllBills(
     for (;;) {
         const QList<Bill> page = co_await api->getListObject<Bill>(QStringLiteral("account.bill"),
             billsPageCondition(owner, period, afterId), readBill, pageSize);
+        for (const Bill& bill : page)
+            logUnreadableLines(bill);
         all += page;
         if (page.size() < pageSize || page.last().id.value_or(0) <= afterId)
             break;

@@ -13,6 +13,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/safe_text_document.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 #include "presentation/widgets/record_tabs/cases/note_toolbar.h"
@@ -124,6 +125,8 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
         = CaseLabels::priorityKeys().indexOf(record.priority.value_or(QStringLiteral("normal")));
     m_priority->setCurrentIndex(priorityIndex < 0 ? 0 : int(priorityIndex));
 
+    // Notes and templates are written by colleagues: the editor loads none of their resources.
+    m_note->setDocument(new SafeTextDocument(m_note));
     const QString stored = NoteHtml::decode(line.note);
     if (!stored.isEmpty())
         m_note->setHtml(stored);

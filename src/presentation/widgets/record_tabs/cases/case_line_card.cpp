@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/pure_helper.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/rich_note_view.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 
 #include <QHBoxLayout>
@@ -76,16 +77,12 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
         layout->addWidget(title);
     }
     if (!line.note.value_or(QString()).isEmpty()) {
-        // The note is the user's own formatted text: drawn as rich text, never fetched from
-        // anywhere (a rich-text label loads no remote resource).
-        m_note = new QLabel(this);
-        m_note->setTextFormat(Qt::RichText);
-        m_note->setWordWrap(true);
-        m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        m_note->setOpenExternalLinks(false);
-        m_note->setText(NoteHtml::decode(line.note));
+        // The note is formatted text that any colleague may have written: drawn without loading
+        // anything it points to.
+        m_note = new RichNoteView(this);
+        m_note->showHtml(NoteHtml::decode(line.note));
         QPalette light = m_note->palette();
-        light.setColor(QPalette::WindowText, FixedPalette::white(87));
+        light.setColor(QPalette::Text, FixedPalette::white(87));
         m_note->setPalette(light);
         layout->addWidget(m_note);
     }

@@ -4,7 +4,7 @@
 
 #include <QFrame>
 
-class QLabel;
+class RichNoteView;
 class QToolButton;
 
 // One line of the selected case: its update date, the buttons that edit and delete it, its
@@ -19,7 +19,7 @@ public:
     QToolButton* editButton() const { return m_edit; }
     QToolButton* deleteButton() const { return m_delete; }
     // The note as drawn; none when the line has no note.
-    QLabel* noteLabel() const { return m_note; }
+    RichNoteView* noteView() const { return m_note; }
 
 signals:
     void editRequested(const CaseHistory& line);
@@ -29,5 +29,5 @@ private:
     CaseHistory m_line;
     QToolButton* m_edit;
     QToolButton* m_delete;
-    QLabel* m_note = nullptr;
+    RichNoteView* m_note = nullptr;
 };

@@ -84,7 +84,9 @@ const char formPageScript[] = R"JS(<script>
         setTimeout(function () {
             ["canvasClient", "canvasWitness"].forEach(function (id) {
                 var canvas = document.getElementById(id);
-                if (!canvas || !data[id])
+                // Only a picture written into the value is drawn: never an address to fetch.
+                var value = data[id];
+                if (!canvas || typeof value !== "string" || value.indexOf("data:image/") !== 0)
                     return;
                 var picture = new Image();
                 picture.onload = function () {
@@ -92,7 +94,7 @@ const char formPageScript[] = R"JS(<script>
                     context.clearRect(0, 0, canvas.width, canvas.height);
                     context.drawImage(picture, 0, 0);
                 };
-                picture.src = data[id];
+                picture.src = value;
             });
         }, 500);
         document.addEventListener("input", function (event) {
