@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,10 @@ namespace testserver {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Reply bytes gathered before they are sent: a small reply (status line, headers and body) leaves
+// in one write, a large one in pieces of about this size.
+constexpr std::size_t sendChunkBytes = 64 * 1024;
 
 // The milliseconds left until `deadline`, rounded up so that a wait of that length reaches it; at
 // least 0.
@@ -63,6 +68,8 @@ std::string addressText(const sockaddr_storage& address, int& port)
 // One request read from a connection within RequestLimits. Reads are buffered, as httplib reads
 // a request line by line; the header bytes and lines are counted until the blank line that ends
 // them. A refused request is answered here, and the answer that httplib then writes is dropped.
+// Writes are gathered and sent by flush() (or before the next read, or once a chunk is full), so
+// that httplib's separate writes of the headers and the body leave as one.
 class LimitedRequestStream final : public httplib::Stream
 {
 public:
@@ -79,6 +86,20 @@ public:
 
     bool refused() const { return m_refused; }
 
+    // Sends what was written and not yet sent; false when the connection fails.
+    bool flush()
+    {
+        std::size_t sent = 0;
+        while (sent < m_pending.size()) {
+            const ssize_t written = _send(m_pending.data() + sent, m_pending.size() - sent);
+            if (written <= 0)
+                return false;
+            sent += static_cast<std::size_t>(written);
+        }
+        m_pending.clear();
+        return true;
+    }
+
     bool is_readable() const override
     {
         return m_offset < m_filled || (!m_refused && _awaitReadable());
@@ -94,6 +115,8 @@ public:
         if (m_refused)
             return -1;
         if (m_offset == m_filled) {
+            if (!flush())
+                return -1;
             if (Clock::now() >= m_deadline || !_awaitReadable()) {
                 if (Clock::now() >= m_deadline)
                     _refuse(408, "Request Timeout", "Requête trop lente");
@@ -120,7 +143,10 @@ public:
     {
         if (m_refused)
             return static_cast<ssize_t>(size);
-        return _send(ptr, size);
+        m_pending.append(ptr, size);
+        if (m_pending.size() >= sendChunkBytes && !flush())
+            return -1;
+        return static_cast<ssize_t>(size);
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override
@@ -193,6 +219,7 @@ private:
     const std::atomic<socket_t>& m_listening;
     Clock::time_point m_deadline;
     std::array<char, 4096> m_buffer {};
+    std::string m_pending;
     std::size_t m_offset = 0;
     std::size_t m_filled = 0;
     bool m_refused = false;
@@ -232,6 +259,10 @@ GuardedHttpServer::GuardedHttpServer(const RequestLimits& limits)
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock)
 {
+    // A reply leaves as soon as it is written, without waiting for the client's acknowledgement
+    // of the previous one.
+    const int noDelay = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     bool served = false;
     bool refused = false;
     for (std::size_t left = keep_alive_max_count_; left > 0 && _awaitRequest(sock); --left) {
@@ -240,6 +271,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock)
             durationOf(write_timeout_sec_, write_timeout_usec_), svr_sock_);
         bool closed = false;
         served = process_request(stream, left == 1, closed, nullptr);
+        served = stream.flush() && served;
         refused = stream.refused();
         if (!served || closed || refused)
             break;

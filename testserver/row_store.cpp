@@ -243,15 +243,23 @@ std::vector<Json> RowStore::list(const std::string& table, std::optional<std::in
         sql += condition.orderBy + ", ";
     sql += "id LIMIT ?";
 
-    std::lock_guard lock(m_mutex);
-    Statement select(m_db, sql);
-    if (tenant)
-        select.bind(*tenant);
-    select.bindAll(condition.whereParameters).bindAll(condition.orderParameters);
-    select.bind(limit.value_or(-1));
+    // The lock covers the query; the rows' texts are read after it, so that a long list holds
+    // no other caller back while it is parsed.
+    std::vector<std::string> texts;
+    {
+        std::lock_guard lock(m_mutex);
+        Statement select(m_db, sql);
+        if (tenant)
+            select.bind(*tenant);
+        select.bindAll(condition.whereParameters).bindAll(condition.orderParameters);
+        select.bind(limit.value_or(-1));
+        while (select.step())
+            texts.push_back(select.text(0));
+    }
     std::vector<Json> rows;
-    while (select.step())
-        rows.push_back(readRow(select.text(0)));
+    rows.reserve(texts.size());
+    for (const std::string& text : texts)
+        rows.push_back(readRow(text));
     return rows;
 }
 

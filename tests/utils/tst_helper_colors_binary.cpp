@@ -172,6 +172,8 @@ void TestHelperColorsBinary::handleBinary_data()
     QTest::newRow("three bytes") << QByteArray("\"AQID\"") << QByteArray("\x01\x02\x03") << false;
     QTest::newRow("line breaks") << QByteArray("\"SGVs\\nbG8=\"") << QByteArray("Hello") << false;
     QTest::newRow("url-safe alphabet") << QByteArray("\"-_8=\"") << QByteArray("\xfb\xff") << false;
+    QTest::newRow("both alphabets, spaced")
+        << QByteArray("\" -/8=\\t\"") << QByteArray("\xfb\xff") << false;
     QTest::newRow("byte values") << QByteArray("[72, 105, 256, -1]") << QByteArray("Hi\x00\xff", 4)
                                  << false;
     QTest::newRow("empty text") << QByteArray("\"\"") << QByteArray() << true;

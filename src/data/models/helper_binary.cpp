@@ -2,20 +2,31 @@
 
 #include <QStringDecoder>
 
+#include <array>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 namespace {
-QByteArray withoutWhiteSpace(const QByteArray& text)
+// What one byte of a Base64 text is: a letter of the standard alphabet or padding, a letter of the
+// URL-safe alphabet, white space (as QChar::isSpace tells), or none of these.
+enum class Base64Byte : unsigned char { plain, urlSafe, space, foreign };
+
+const std::array<Base64Byte, 256>& base64Bytes()
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (!QChar::isSpace(static_cast<uchar>(c)))
-            out.append(c);
-    }
-    return out;
+    static const std::array<Base64Byte, 256> table = [] {
+        std::array<Base64Byte, 256> kinds {};
+        for (int c = 0; c < 256; ++c) {
+            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+                || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+            kinds[static_cast<std::size_t>(c)] = plain     ? Base64Byte::plain
+                : c == '-' || c == '_'                     ? Base64Byte::urlSafe
+                : QChar::isSpace(static_cast<char32_t>(c)) ? Base64Byte::space
+                                                           : Base64Byte::foreign;
+        }
+        return kinds;
+    }();
+    return table;
 }
 
 bool startsAnImage(const QByteArray& bytes)
@@ -56,8 +67,28 @@ std::optional<QString> strictUtf8(const QByteArray& bytes)
 
 std::optional<QByteArray> PureHelper::decodeBase64(const QByteArray& text)
 {
-    QByteArray normalised = withoutWhiteSpace(text);
-    normalised.replace('-', '+').replace('_', '/');
+    // One look at every byte: a byte of neither alphabet ends at once (content that is already
+    // binary), and the text is copied only when it holds white space or the URL-safe letters.
+    const std::array<Base64Byte, 256>& kinds = base64Bytes();
+    bool plain = true;
+    for (const char c : text) {
+        const Base64Byte kind = kinds[static_cast<uchar>(c)];
+        if (kind == Base64Byte::foreign)
+            return std::nullopt;
+        plain = plain && kind == Base64Byte::plain;
+    }
+    QByteArray normalised = text;
+    if (!plain) {
+        normalised = QByteArray();
+        normalised.reserve(text.size());
+        for (const char c : text) {
+            const Base64Byte kind = kinds[static_cast<uchar>(c)];
+            if (kind == Base64Byte::plain)
+                normalised.append(c);
+            else if (kind == Base64Byte::urlSafe)
+                normalised.append(c == '-' ? '+' : '/');
+        }
+    }
     // Base64 comes in whole groups of four characters, padding included: shorter text ("OK",
     // a plain note) is ordinary text, not Base64 without its padding.
     if (normalised.size() % 4 != 0)
