@@ -71,7 +71,7 @@ void seedDemoAccounts(TestServer& server, const std::string& password)
     RowStore& store = server.store();
     store.insert("person.user",
         demoAdminRow(5, demoAdminTenant,
-            { { "key", "accueil" }, { "value", "accueil@demo.local" }, { "client", "DEMO" },
+            { { "key", "accueil" }, { "value", "accueil@demo.local" },
                 { "password", server.cipher().encipher(password) }, { "active", 1 },
                 { "roles", Json::array({ 3 }) }, { "start_date", "2025-01-01" },
                 { "end_date", "2030-12-31" }, { "start_time", "07:00" }, { "end_time", "20:00" },
@@ -79,7 +79,7 @@ void seedDemoAccounts(TestServer& server, const std::string& password)
                 { "last_connexion_date", "2025-06-02 08:12:00" } }));
     store.insert("person.user",
         demoAdminRow(6, demoAdminTenant,
-            { { "key", "ancien" }, { "value", "ancien@demo.local" }, { "client", "DEMO" },
+            { { "key", "ancien" }, { "value", "ancien@demo.local" },
                 { "password", server.cipher().encipher(password) }, { "active", 1 },
                 { "roles", Json::array({ 3 }) }, { "is_deleted", 1 } }));
 }

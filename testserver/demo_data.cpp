@@ -71,7 +71,7 @@ void seedPeople(TestServer& server, const std::string& password)
                     { "email", person.email } }));
         store.insert("person.user",
             row(person.id,
-                { { "key", person.login }, { "value", person.email }, { "client", "DEMO" },
+                { { "key", person.login }, { "value", person.email },
                     { "password", server.cipher().encipher(password) }, { "id_contact", person.id },
                     { "roles", Json::array({ person.role }) }, { "active", 1 } }));
     }
@@ -500,6 +500,7 @@ void seedAgendaDays(TestServer& server)
 
 void seedDemo(TestServer& server, const std::string& password)
 {
+    server.store().setTenantCode(demoTenantId, "DEMO");
     seedPeople(server, password);
     seedCatalogue(server);
     seedClientFile(server);
@@ -513,6 +514,18 @@ void seedDemo(TestServer& server, const std::string& password)
     seedDemoDocuments(server);
     seedDemoActivity(server);
     seedDemoReferenceData(server);
+}
+
+} // namespace testserver
+
+namespace testserver {
+
+bool seedDemoIfEmpty(TestServer& server, const std::string& password)
+{
+    if (!server.store().isEmpty())
+        return false;
+    seedDemo(server, password);
+    return true;
 }
 
 } // namespace testserver

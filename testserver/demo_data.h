@@ -11,5 +11,8 @@ class TestServer;
 // with `password`, their roles, a few clients, companies, products and reference rows, and
 // appointments around today.
 void seedDemo(TestServer& server, const std::string& password);
+// Seeds the demo tenant into an empty database only: a database that holds rows keeps them as
+// they are, what was changed in it included. True when it seeded.
+bool seedDemoIfEmpty(TestServer& server, const std::string& password);
 
 } // namespace testserver

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace testserver {
 namespace {
@@ -73,16 +74,22 @@ std::string addressText(const sockaddr_storage& address, int& port)
 class LimitedRequestStream final : public httplib::Stream
 {
 public:
+    // `received`: what the reception read of the request already.
     LimitedRequestStream(socket_t sock, const RequestLimits& limits,
         std::chrono::microseconds readTimeout, std::chrono::microseconds writeTimeout,
-        const std::atomic<socket_t>& listening)
+        const std::atomic<socket_t>& listening, std::string received)
         : m_socket(sock)
         , m_limits(limits)
         , m_readTimeout(readTimeout)
         , m_writeTimeout(writeTimeout)
         , m_listening(listening)
         , m_deadline(Clock::now() + limits.timeLimit)
-    { }
+        , m_buffer(std::max(received.size(), chunkSize))
+        , m_filled(received.size())
+    {
+        std::copy(received.begin(), received.end(), m_buffer.begin());
+        m_headerTooLarge = !_countHeader(m_buffer.data(), m_filled);
+    }
 
     bool refused() const { return m_refused; }
 
@@ -114,6 +121,11 @@ public:
     {
         if (m_refused)
             return -1;
+        if (m_headerTooLarge) {
+            _refuse(
+                431, "Request Header Fields Too Large", "En-têtes de la requête trop volumineux");
+            return -1;
+        }
         if (m_offset == m_filled) {
             if (!flush())
                 return -1;
@@ -122,7 +134,7 @@ public:
                     _refuse(408, "Request Timeout", "Requête trop lente");
                 return -1;
             }
-            const ssize_t received = ::recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
+            const ssize_t received = ::recv(m_socket, m_buffer.data(), chunkSize, 0);
             if (received <= 0)
                 return received;
             m_offset = 0;
@@ -218,11 +230,13 @@ private:
     std::chrono::microseconds m_writeTimeout;
     const std::atomic<socket_t>& m_listening;
     Clock::time_point m_deadline;
-    std::array<char, 4096> m_buffer {};
+    static constexpr std::size_t chunkSize = 4096;
+    std::vector<char> m_buffer;
     std::string m_pending;
     std::size_t m_offset = 0;
     std::size_t m_filled = 0;
     bool m_refused = false;
+    bool m_headerTooLarge = false;
     bool m_headerDone = false;
     std::size_t m_headerBytes = 0;
     std::size_t m_headerLines = 0;
@@ -253,9 +267,41 @@ std::chrono::microseconds durationOf(time_t seconds, time_t microseconds)
 
 } // namespace
 
-GuardedHttpServer::GuardedHttpServer(const RequestLimits& limits)
+// The workers' pool, which starts the reception with the server's loop and stops it first when
+// the loop ends, so that nothing is handed to the pool once it winds down.
+class GuardedHttpServer::WorkerQueue final : public httplib::TaskQueue
+{
+public:
+    WorkerQueue(GuardedHttpServer& server, std::size_t workers)
+        : m_server(server)
+        , m_pool(workers)
+    {
+        m_server.m_reception.start([this](socket_t sock, std::string received) {
+            m_pool.enqueue([this, sock, received = std::move(received)]() mutable {
+                m_server._serve(sock, std::move(received));
+            });
+        });
+    }
+
+    void enqueue(std::function<void()> fn) override { m_pool.enqueue(std::move(fn)); }
+
+    void shutdown() override
+    {
+        m_server.m_reception.stop();
+        m_pool.shutdown();
+    }
+
+private:
+    GuardedHttpServer& m_server;
+    httplib::ThreadPool m_pool;
+};
+
+GuardedHttpServer::GuardedHttpServer(const RequestLimits& limits, std::size_t workers)
     : m_limits(limits)
-{ }
+    , m_reception(limits)
+{
+    new_task_queue = [this, workers] { return new WorkerQueue(*this, workers); };
+}
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock)
 {
@@ -263,30 +309,25 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock)
     // of the previous one.
     const int noDelay = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-    bool served = false;
-    bool refused = false;
-    for (std::size_t left = keep_alive_max_count_; left > 0 && _awaitRequest(sock); --left) {
-        LimitedRequestStream stream(sock, m_limits,
-            durationOf(read_timeout_sec_, read_timeout_usec_),
-            durationOf(write_timeout_sec_, write_timeout_usec_), svr_sock_);
-        bool closed = false;
-        served = process_request(stream, left == 1, closed, nullptr);
-        served = stream.flush() && served;
-        refused = stream.refused();
-        if (!served || closed || refused)
-            break;
+    m_reception.admit(sock, Clock::now() + m_limits.timeLimit, false);
+    return true;
+}
+
+void GuardedHttpServer::_serve(socket_t sock, std::string received)
+{
+    LimitedRequestStream stream(sock, m_limits, durationOf(read_timeout_sec_, read_timeout_usec_),
+        durationOf(write_timeout_sec_, write_timeout_usec_), svr_sock_, std::move(received));
+    bool closed = false;
+    bool served = process_request(stream, false, closed, nullptr);
+    served = stream.flush() && served;
+    if (served && !closed && !stream.refused()) {
+        m_reception.admit(sock, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_), true);
+        return;
     }
-    if (refused)
+    if (stream.refused())
         lingerAfterRefusal(sock);
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
-    return served;
-}
-
-bool GuardedHttpServer::_awaitRequest(socket_t sock) const
-{
-    return awaitSocket(
-        sock, POLLIN, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_), svr_sock_);
 }
 
 } // namespace testserver

@@ -5,7 +5,8 @@
 // --port   the port to listen on (8080; 0 picks a free one)
 // --db     the SQLite file to keep the rows in (a fresh in-memory database when absent)
 // --key    the 16-character password key; AUMIRA_PASSWORD_KEY when not given
-// --demo   seeds the demo tenant; its users sign in with the password in AUMIRA_DEMO_PASSWORD
+// --demo   seeds the demo tenant into an empty database (a database with rows keeps them); its
+//          users sign in with the password in AUMIRA_DEMO_PASSWORD
 
 #include "demo_data.h"
 #include "test_server.h"
@@ -89,7 +90,9 @@ int main(int argc, char* argv[])
                 std::cerr << "aumira-testserver: --demo needs AUMIRA_DEMO_PASSWORD\n";
                 return 2;
             }
-            testserver::seedDemo(server, password);
+            if (!testserver::seedDemoIfEmpty(server, password))
+                std::cout << "aumira-testserver: the database holds rows; the demo is not seeded"
+                          << std::endl;
         }
         server.start(arguments->port);
         std::cout << "aumira-testserver: listening on " << server.baseUrl() << std::endl;

@@ -223,6 +223,9 @@ RowStore::RowStore(const std::string& path)
             + " (id INTEGER PRIMARY KEY AUTOINCREMENT, id_client INTEGER NOT NULL,"
               " data TEXT NOT NULL)");
     }
+    // Not a table of the API: no request names it.
+    _execute("CREATE TABLE IF NOT EXISTS tenant_code (code TEXT PRIMARY KEY,"
+             " id_client INTEGER NOT NULL UNIQUE)");
 }
 
 RowStore::~RowStore()
@@ -301,6 +304,48 @@ void RowStore::remove(const std::string& table, std::int64_t tenant, std::int64_
     if (*owner != tenant)
         throw RequestError(403, "Suppression refusée : ligne partagée");
     Statement(m_db, "DELETE FROM " + quoted(table) + " WHERE id = ?").bind(id).step();
+}
+
+void RowStore::setTenantCode(std::int64_t tenant, const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    Statement taken(m_db, "SELECT id_client FROM tenant_code WHERE code = ?");
+    taken.bind(code);
+    if (taken.step() && taken.integer(0) != tenant)
+        throw std::invalid_argument("client code already taken: " + code);
+    Transaction transaction(m_db);
+    Statement(m_db, "DELETE FROM tenant_code WHERE id_client = ?").bind(tenant).step();
+    Statement(m_db, "INSERT INTO tenant_code (code, id_client) VALUES (?, ?)")
+        .bind(code)
+        .bind(tenant)
+        .step();
+    transaction.commit();
+}
+
+std::optional<std::int64_t> RowStore::tenantOfCode(const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(m_db, "SELECT id_client FROM tenant_code WHERE code = ?");
+    select.bind(code);
+    return select.step() ? std::optional(select.integer(0)) : std::nullopt;
+}
+
+std::optional<std::string> RowStore::codeOfTenant(std::int64_t tenant)
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(m_db, "SELECT code FROM tenant_code WHERE id_client = ?");
+    select.bind(tenant);
+    return select.step() ? std::optional(select.text(0)) : std::nullopt;
+}
+
+bool RowStore::isEmpty()
+{
+    std::lock_guard lock(m_mutex);
+    for (const std::string& table : knownTables()) {
+        if (Statement(m_db, "SELECT 1 FROM " + quoted(table) + " LIMIT 1").step())
+            return false;
+    }
+    return !Statement(m_db, "SELECT 1 FROM tenant_code LIMIT 1").step();
 }
 
 Json RowStore::insert(const std::string& table, Json row)

@@ -57,6 +57,16 @@ public:
     // kept, or none when it throws. Other callers wait until it ends.
     void atomically(const std::function<void()>& work);
 
+    // The tenants' client codes, by which /login finds a tenant. A code names one tenant and a
+    // tenant has one code: setting a tenant's code replaces its former one, and a code taken by
+    // another tenant is refused with std::invalid_argument.
+    void setTenantCode(std::int64_t tenant, const std::string& code);
+    std::optional<std::int64_t> tenantOfCode(const std::string& code);
+    std::optional<std::string> codeOfTenant(std::int64_t tenant);
+
+    // True while no table holds a row.
+    bool isEmpty();
+
     // Stores a row as it is, for any tenant (seeding): under its own id when it has one, replacing
     // the row stored under it, else under a new id. Answers it with its id.
     Json insert(const std::string& table, Json row);

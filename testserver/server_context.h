@@ -27,14 +27,14 @@ struct TestServerOptions
     std::chrono::seconds longestSessionLifetime = std::chrono::hours(12);
     // A request whose body is larger is refused (413) before its body is read.
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
-    // Connections served at once; a slow sender holds one of them until its read time-out, or
-    // at most until its request's time limit.
+    // Requests served at once. A connection takes a worker only once its request's header is
+    // in; a slow body holds one at most until its request's time limit.
     std::size_t workerThreads = 32;
     std::chrono::seconds readTimeout { 5 };
     // The headers and the time of each request (431 and 408 beyond them).
     RequestLimits requestLimits;
-    // Failed sign-ins in a row for one client code and e-mail before further attempts must wait
-    // (429 with Retry-After).
+    // Failed sign-ins in a row for one client code and e-mail from one address before further
+    // attempts from that address must wait (429 with Retry-After).
     int signInFailuresBeforeDelay = 5;
 };
 

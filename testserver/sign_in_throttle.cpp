@@ -15,10 +15,10 @@ SignInThrottle::SignInThrottle(int freeFailures)
     : m_freeFailures(freeFailures)
 { }
 
-std::chrono::seconds SignInThrottle::waitBefore(const std::string& client, const std::string& email)
+std::chrono::seconds SignInThrottle::waitBefore(const Attempt& attempt)
 {
     std::lock_guard lock(m_mutex);
-    const auto found = m_failures.find({ client, email });
+    const auto found = m_failures.find(attempt);
     if (found == m_failures.end())
         return std::chrono::seconds(0);
     const auto left = found->second.notBefore - Clock::now();
@@ -28,12 +28,12 @@ std::chrono::seconds SignInThrottle::waitBefore(const std::string& client, const
     return std::chrono::ceil<std::chrono::seconds>(left);
 }
 
-void SignInThrottle::failed(const std::string& client, const std::string& email)
+void SignInThrottle::failed(const Attempt& attempt)
 {
     std::lock_guard lock(m_mutex);
     const Clock::time_point now = Clock::now();
     _forgetStale(now);
-    Failures& failures = m_failures[{ client, email }];
+    Failures& failures = m_failures[attempt];
     ++failures.count;
     failures.lastFailure = now;
     const int beyond = failures.count - m_freeFailures;
@@ -45,10 +45,10 @@ void SignInThrottle::failed(const std::string& client, const std::string& email)
     }
 }
 
-void SignInThrottle::succeeded(const std::string& client, const std::string& email)
+void SignInThrottle::succeeded(const Attempt& attempt)
 {
     std::lock_guard lock(m_mutex);
-    m_failures.erase({ client, email });
+    m_failures.erase(attempt);
 }
 
 void SignInThrottle::_forgetStale(Clock::time_point now)

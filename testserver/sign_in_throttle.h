@@ -4,22 +4,31 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <utility>
 
 namespace testserver {
 
 // Slows the guessing of passwords. After `freeFailures` failed sign-ins in a row for one client
-// code and e-mail, the next attempt must wait one second, and each further failure doubles the
-// wait, up to five minutes; a success forgets the failures. Safe across worker threads.
+// code and e-mail from one address, the next attempt from that address must wait one second, and
+// each further failure doubles the wait, up to five minutes; a success forgets the failures. Safe
+// across worker threads.
 class SignInThrottle
 {
 public:
+    // Who tries to sign in: the account (client code and e-mail) and the source address.
+    struct Attempt
+    {
+        std::string client;
+        std::string email;
+        std::string address;
+        auto operator<=>(const Attempt&) const = default;
+    };
+
     explicit SignInThrottle(int freeFailures);
 
-    // How long `client` and `email` must still wait before trying again; zero when they may try.
-    std::chrono::seconds waitBefore(const std::string& client, const std::string& email);
-    void failed(const std::string& client, const std::string& email);
-    void succeeded(const std::string& client, const std::string& email);
+    // How long `attempt` must still wait before trying again; zero when it may try.
+    std::chrono::seconds waitBefore(const Attempt& attempt);
+    void failed(const Attempt& attempt);
+    void succeeded(const Attempt& attempt);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -34,7 +43,7 @@ private:
 
     int m_freeFailures;
     std::mutex m_mutex;
-    std::map<std::pair<std::string, std::string>, Failures> m_failures;
+    std::map<Attempt, Failures> m_failures;
 };
 
 } // namespace testserver

@@ -13,7 +13,7 @@ namespace testserver {
 
 TestServer::TestServer(const TestServerOptions& options)
     : m_context(options)
-    , m_http(std::make_unique<GuardedHttpServer>(options.requestLimits))
+    , m_http(std::make_unique<GuardedHttpServer>(options.requestLimits, options.workerThreads))
 {
     // Without the shared-port option that httplib sets by default, a port that another server
     // listens on cannot be bound: start() fails instead of splitting the traffic.
@@ -21,8 +21,6 @@ TestServer::TestServer(const TestServerOptions& options)
         const int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    const std::size_t workers = options.workerThreads;
-    m_http->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     m_http->set_read_timeout(options.readTimeout);
     RouteRegistry routes(*m_http, m_context);
     registerAllRoutes(routes);

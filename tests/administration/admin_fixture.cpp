@@ -29,6 +29,7 @@ AdminFixture::AdminFixture(int signedInUserId)
     qputenv("AUMIRA_PASSWORD_KEY", passwordKey);
     m_server.start();
     testserver::RowStore& store = m_server.store();
+    store.setTenantCode(tenant, "ACME");
     const auto role = [&store](int id, const char* name, Json rights, Json keys = Json::object()) {
         keys["name"] = name;
         keys["rights"] = std::move(rights);
@@ -44,7 +45,6 @@ AdminFixture::AdminFixture(int signedInUserId)
             keys = Json::object();
         keys["key"] = key;
         keys["value"] = std::string(key) + "@example.org";
-        keys["client"] = "ACME";
         keys["password"] = m_server.cipher().encipher("s3cret");
         keys["roles"] = Json::array({ roleId });
         store.insert("person.user", adminFixtureRow(id, tenant, std::move(keys)));

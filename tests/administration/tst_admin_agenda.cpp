@@ -25,6 +25,7 @@
 #include "presentation/widgets/admin_frame/color_field.h"
 #include "presentation/widgets/admin_frame/show_deleted_switch.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -384,6 +385,21 @@ private slots:
         pro.idContact = 12;
         QCOMPARE(DayTypeCard::professionalName(12, { pro }), QStringLiteral("dr.martin"));
         QCOMPARE(DayTypeCard::professionalName(0, { pro }), QStringLiteral("Tous"));
+        // A user without a contact id is nobody's professional: 0 still reads "Tous".
+        User withoutContact;
+        withoutContact.key = QStringLiteral("accueil");
+        QCOMPARE(DayTypeCard::professionalName(0, { withoutContact, pro }), QStringLiteral("Tous"));
+    }
+
+    // A deleted day type is marked by a red bin, not by a word.
+    void deletedDayTypeShowsABin()
+    {
+        DayType day;
+        day.isDeleted = 1;
+        const DayTypeCard card(day, {});
+        QVERIFY(card.deletedMark());
+        QVERIFY(card.deletedMark()->text().isEmpty());
+        QVERIFY(!card.deletedMark()->pixmap().isNull());
     }
 };
 

@@ -22,8 +22,10 @@
 #include "presentation/pages/admin/named_item_editor_dialog.h"
 #include "presentation/pages/admin/reference_tab_frame.h"
 #include "presentation/pages/admin/site_editor_dialog.h"
+#include "presentation/widgets/admin_frame/admin_card.h"
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "presentation/widgets/admin_frame/color_field.h"
+#include "presentation/widgets/record/contact_choices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -428,6 +430,69 @@ private slots:
         COMPARE_JSON(stored.at("is_default"), 0);
         QVERIFY(stored.at("id_type").is_null());
         COMPARE_JSON(stored.at("color"), "#FFFFFF");
+    }
+
+    // Deleted rows come back from the server: listed while "Supprimés" is on, restored by saving
+    // their editor, and never offered elsewhere.
+    void deletedRowsAreListedRestoredAndNotOffered()
+    {
+        AdminFixture fixture;
+        seedReferenceRows(fixture);
+        testserver::RowStore& store = fixture.server().store();
+        const int own = AdminFixture::tenant;
+        store.insert("location.site",
+            referenceFixtureRow(3, own, { { "name", "Fermé" }, { "is_deleted", 1 } }));
+        store.insert("location.local",
+            referenceFixtureRow(
+                3, own, { { "name", "Salle C" }, { "id_site", 1 }, { "is_deleted", 1 } }));
+        QVERIFY(reloadReference(fixture));
+        ReferenceDataNotifier* reference
+            = fixture.container().records()->referenceDataNotifierProvider();
+        const auto siteNames = [](const QList<ChoiceBox::Item>& items) {
+            QStringList names;
+            for (const ChoiceBox::Item& item : items)
+                names.append(item.text);
+            return names;
+        };
+        QCOMPARE(
+            siteNames(ContactChoices::sites(reference)), QStringList({ "Principal", "Annexe" }));
+        QVERIFY(!siteNames(ContactChoices::locals(reference)).contains(QStringLiteral("Salle C")));
+        const ReferenceData& inUse = *reference->state().bundle;
+        QVERIFY(std::none_of(inUse.lstTypes.cbegin(), inUse.lstTypes.cend(),
+            [](const Type& type) { return type.isDeleted.value_or(0) != 0; }));
+
+        AdminDataView view(&fixture.container());
+        AdminProviders* admin = fixture.container().administration();
+        admin->adminShowDeletedDataProvider()->setState(true);
+        const auto cardNames = [&view](AdminDataView::Tab tab) {
+            QStringList names;
+            auto* grid = qobject_cast<AdminCardGrid*>(view.frame(tab)->body());
+            for (QWidget* card : grid ? grid->cards() : QList<QWidget*>())
+                names.append(static_cast<AdminCard*>(card)->nameLabel()->text());
+            return names;
+        };
+        QVERIFY(cardNames(AdminDataView::sitesTab).contains(QStringLiteral("Fermé")));
+        QVERIFY(cardNames(AdminDataView::roomsTab).contains(QStringLiteral("Salle C")));
+        auto* types = qobject_cast<QTableWidget*>(view.frame(AdminDataView::typesTab)->body());
+        QStringList typeNames;
+        for (int row = 0; row < types->rowCount(); ++row)
+            typeNames.append(types->item(row, 0)->text());
+        QVERIFY(typeNames.contains(QStringLiteral("Ancien")));
+
+        const Site closed = Site::fromJson(*fixture.storedRow("location.site", 3));
+        saveDataEditor<SiteEditorDialog>(
+            fixture, [&view, closed] { return view._showEditorDialogForSite(closed); },
+            [](SiteEditorDialog* editor) {
+                QCOMPARE(editor->windowTitle(), QStringLiteral("Modifier Site (Supprimé)"));
+            });
+        COMPARE_JSON(fixture.storedRow("location.site", 3)->at("is_deleted"), 0);
+        QVERIFY(QTest::qWaitFor(
+            [reference, &siteNames] {
+                return siteNames(ContactChoices::sites(reference))
+                    .contains(QStringLiteral("Fermé"));
+            },
+            10000));
+        admin->adminShowDeletedDataProvider()->setState(false);
     }
 
     void roomCapacityIsReadAsAWholeNumber_data()

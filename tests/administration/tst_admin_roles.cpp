@@ -97,6 +97,15 @@ private slots:
         QVERIFY(!card(1)->action(QStringLiteral("Modifier")));
     }
 
+    // The role editor is 600 wide and 500 high, its title and buttons included.
+    void roleEditorOpensAt600By500()
+    {
+        AdminFixture fixture;
+        RoleEditorDialog editor(&fixture.container(), std::nullopt, {});
+        editor.show();
+        QCOMPARE(editor.size(), QSize(600, 500));
+    }
+
     // Ticks are saved in the order ticked, after the rights that the role held.
     void roleSaveMapAndTickOrder()
     {

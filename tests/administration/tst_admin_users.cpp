@@ -22,6 +22,8 @@
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "presentation/widgets/admin_frame/show_deleted_switch.h"
 
+#include <httplib.h>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
@@ -105,7 +107,8 @@ private slots:
         QTest::addColumn<int>("signedIn");
         QTest::addColumn<bool>("refused");
         QTest::newRow("administrator") << 1 << false;
-        QTest::newRow("right to manage users, no administrator") << 4 << false;
+        // Only an administrator may write users and roles: the right alone opens nothing.
+        QTest::newRow("right to manage users, no administrator") << 4 << true;
         QTest::newRow("professional") << 2 << true;
     }
     void accessFollowsTheSignedInUser()
@@ -271,6 +274,49 @@ private slots:
         QVERIFY(stored);
         COMPARE_JSON(stored->at("password"), fixture.server().cipher().encipher("n0uveau!"));
         COMPARE_JSON(stored->at("id_client"), AdminFixture::tenant);
+    }
+
+    // The account made on the screen signs in with its client code and the password typed.
+    void newUserSignsInWithTheTypedPassword()
+    {
+        AdminFixture fixture;
+        saveThroughEditor(fixture, std::nullopt, [](UserEditorDialog* editor) {
+            editor->field(QStringLiteral("Identifiant / Nom"))->setText(QStringLiteral("lea"));
+            editor->field(QStringLiteral("Email"))->setText(QStringLiteral("lea@example.org"));
+            editor->field(QStringLiteral("Heure début (HH:mm)"))->setText(QStringLiteral("00:00"));
+            editor->field(QStringLiteral("Heure fin (HH:mm)"))->setText(QStringLiteral("23:59"));
+            editor->passwordField()->setText(QStringLiteral("n0uveau!"));
+            editor->confirmationField()->setText(QStringLiteral("n0uveau!"));
+            editor->roleChips()[2]->click();
+        });
+        httplib::Client http("127.0.0.1", fixture.server().port());
+        const Json credentials { { "value", "lea@example.org" }, { "password", "n0uveau!" },
+            { "client", "ACME" } };
+        const httplib::Result signedIn
+            = http.Post("/api/login", credentials.dump(), "application/json");
+        QVERIFY(signedIn);
+        QCOMPARE(signedIn->status, 200);
+    }
+
+    // A deleted role is offered only to a user who still holds it, and marked deleted.
+    void editorOffersADeletedRoleOnlyToItsHolder()
+    {
+        AdminFixture fixture;
+        QList<Role> roles;
+        for (int id = 1; id <= 5; ++id)
+            roles.append(Role::fromJson(*fixture.storedRow("security.role", id)));
+        const auto chipTexts = [&fixture, &roles](std::optional<User> user) {
+            UserEditorDialog editor(&fixture.container(), std::move(user), roles);
+            QStringList texts;
+            for (QAbstractButton* chip : editor.roleChips())
+                texts.append(chip->text());
+            return texts;
+        };
+        QCOMPARE(chipTexts(std::nullopt), QStringList({ "Admin", "Gestion", "Pro", "Verrou" }));
+        User holder = storedUser(fixture, 2);
+        holder.roles = QList<int> { 3, 4 };
+        QCOMPARE(chipTexts(holder),
+            QStringList({ "Admin", "Gestion", "Pro", "Ancien (Supprimé)", "Verrou" }));
     }
 
     void existingUserSaveMap()

@@ -64,6 +64,13 @@ Role role(const QString& name, const QStringList& rights = {})
     return made;
 }
 
+Role deletedRole(const QString& name, const QStringList& rights = {})
+{
+    Role made = role(name, rights);
+    made.isDeleted = 1;
+    return made;
+}
+
 User userWith(const std::optional<QList<Role>>& roles)
 {
     User user;
@@ -232,6 +239,13 @@ void TestUsersAndRoles::roleTests_data()
         << Roles({ role("Professionnel", { "menu.agenda" }) }) << false << true << true;
     QTest::newRow("professionnel in lower case")
         << Roles({ role("professionnel") }) << false << false << false;
+    // A deleted role grants nothing: the drawer's entries go with it.
+    QTest::newRow("deleted Admin") << Roles({ deletedRole("Admin") }) << false << false << false;
+    QTest::newRow("deleted role with the right")
+        << Roles({ deletedRole("Secrétaire", { "menu.agenda" }) }) << false << false << false;
+    QTest::newRow("deleted Professionnel beside a role in use")
+        << Roles({ deletedRole("Professionnel"), role("Secrétaire", { "menu.agenda" }) }) << false
+        << true << false;
 }
 
 void TestUsersAndRoles::roleTests()

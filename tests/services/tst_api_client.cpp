@@ -67,9 +67,10 @@ private slots:
     {
         m_fixture = std::make_unique<ServerFixture>();
         auto& server = m_fixture->server();
+        server.store().setTenantCode(7, "ACME");
         server.store().insert("person.user",
             { { "id", 11 }, { "id_client", 7 }, { "key", "ana" }, { "value", "ana@example.org" },
-                { "client", "ACME" }, { "password", server.cipher().encipher("s3cret") } });
+                { "password", server.cipher().encipher("s3cret") } });
     }
 
     void cleanup() { m_fixture.reset(); }

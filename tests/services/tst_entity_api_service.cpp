@@ -82,9 +82,11 @@ private slots:
         m_fixture = std::make_unique<ServerFixture>();
         m_service = std::make_unique<EntityApiService>(
             &m_fixture->container(), m_fixture->container().apiServiceProvider());
-        m_fixture->signIn(7);
+        // The server writes the activity rows for the session's user: claire (4) is signed in.
+        m_fixture->signIn(7, 4);
         m_fixture->container().signedInSession()->setConnectedUser(signedInUser());
         testserver::RowStore& store = server().store();
+        store.insert("person.user", { { "id", 4 }, { "id_client", 7 }, { "key", "claire" } });
         store.insert("person.contact",
             contactRow(1, 7, "Aimé", "DE LORME", { { "email", "aime@exemple.fr" } }));
         store.insert("person.contact",

@@ -104,17 +104,18 @@ struct LoginFixture
         if (!latestVersion.is_null())
             server.setLatestVersion(latestVersion);
         auto& store = server.store();
+        store.setTenantCode(7, "ACME");
         store.insert("security.role",
             { { "id", 3 }, { "id_client", 0 }, { "name", "Admin" }, { "rights", Json::array() } });
         store.insert("person.contact",
             { { "id", 5 }, { "id_client", 7 }, { "firstname", "Ana" }, { "lastname", "Lima" } });
         store.insert("person.user",
             { { "id", 11 }, { "id_client", 7 }, { "key", "ana" }, { "value", "ana@example.org" },
-                { "client", "ACME" }, { "password", server.cipher().encipher(password) },
-                { "id_contact", 5 }, { "roles", { 3 } }, { "is_deleted", 0 } });
+                { "password", server.cipher().encipher(password) }, { "id_contact", 5 },
+                { "roles", { 3 } }, { "is_deleted", 0 } });
         store.insert("person.user",
             { { "id", 12 }, { "id_client", 7 }, { "key", "nobody" },
-                { "value", "nobody@example.org" }, { "client", "ACME" },
+                { "value", "nobody@example.org" },
                 { "password", server.cipher().encipher(password) }, { "is_deleted", 0 } });
         Json settings { { "api.baseUrl", server.baseUrl() }, { "login.email", "ana@example.org" },
             { "login.codeClient", "ACME" } };

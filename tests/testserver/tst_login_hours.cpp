@@ -97,13 +97,14 @@ private slots:
         testserver::TestServer server(options);
         httplib::Client http("127.0.0.1", server.start());
         const std::string sealed = server.cipher().encipher("s3cret");
+        server.store().setTenantCode(7, "ACME");
         server.store().insert("person.user",
             { { "id", 11 }, { "id_client", 7 }, { "key", "ana" }, { "value", "ana@example.org" },
-                { "client", "ACME" }, { "password", sealed }, { "days", "" },
-                { "start_time", "00:00" }, { "end_time", "23:59" } });
+                { "password", sealed }, { "days", "" }, { "start_time", "00:00" },
+                { "end_time", "23:59" } });
         server.store().insert("person.user",
             { { "id", 12 }, { "id_client", 7 }, { "key", "ben" }, { "value", "ben@example.org" },
-                { "client", "ACME" }, { "password", sealed } });
+                { "password", sealed } });
         const auto login = [&](const char* email) {
             const Json body { { "value", email }, { "password", "s3cret" }, { "client", "ACME" } };
             return http.Post("/api/login", body.dump(), "application/json");

@@ -89,21 +89,22 @@ private slots:
         m_server = std::make_unique<TestServer>(options);
         m_http = std::make_unique<httplib::Client>("127.0.0.1", m_server->start());
         auto& store = m_server->store();
+        store.setTenantCode(7, "ACME");
+        store.setTenantCode(8, "OTHER");
         store.insert("security.role",
             { { "id", 3 }, { "id_client", 0 }, { "name", "Admin" }, { "rights", Json::array() } });
         store.insert("person.contact",
             { { "id", 5 }, { "id_client", 7 }, { "firstname", "Ana" }, { "lastname", "Lima" } });
         store.insert("person.user",
             { { "id", 11 }, { "id_client", 7 }, { "key", "ana" }, { "value", "ana@example.org" },
-                { "client", "ACME" }, { "password", m_server->cipher().encipher("s3cret") },
-                { "id_contact", 5 }, { "roles", { 3 } }, { "is_deleted", 0 } });
+                { "password", m_server->cipher().encipher("s3cret") }, { "id_contact", 5 },
+                { "roles", { 3 } }, { "is_deleted", 0 } });
         store.insert("person.user",
             { { "id", 12 }, { "id_client", 8 }, { "key", "ben" }, { "value", "ben@example.org" },
-                { "client", "OTHER" }, { "password", m_server->cipher().encipher("s3cret") } });
+                { "password", m_server->cipher().encipher("s3cret") } });
         store.insert("person.user",
             { { "id", 13 }, { "id_client", 7 }, { "key", "old" }, { "value", "old@example.org" },
-                { "client", "ACME" }, { "password", m_server->cipher().encipher("s3cret") },
-                { "is_deleted", 1 } });
+                { "password", m_server->cipher().encipher("s3cret") }, { "is_deleted", 1 } });
         for (auto [id, tenant] : { std::pair { 1, 7 }, { 2, 8 }, { 3, 0 }, { 4, 7 } })
             store.insert("public.type",
                 { { "id", id }, { "id_client", tenant },

@@ -132,7 +132,7 @@ private:
     Json user(int id, const char* email, Json roles)
     {
         return { { "id", id }, { "id_client", 7 }, { "key", email }, { "value", email },
-            { "client", "ACME" }, { "password", m_server->cipher().encipher("s3cret") },
+            { "password", m_server->cipher().encipher("s3cret") },
             { "remember_token", "kept-secret" }, { "roles", std::move(roles) } };
     }
 
@@ -159,6 +159,7 @@ private:
         m_server = std::make_unique<TestServer>(options);
         m_http = std::make_unique<httplib::Client>("127.0.0.1", m_server->start());
         auto& store = m_server->store();
+        store.setTenantCode(7, "ACME");
         store.insert("security.role",
             { { "id", 1 }, { "id_client", 0 }, { "name", "Admin" }, { "rights", Json::array() } });
         store.insert("security.role",
@@ -361,7 +362,9 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<int>("status");
         QTest::newRow("administrator") << "admin@example.org" << 200;
-        QTest::newRow("user manager") << "manager@example.org" << 200;
+        // Users, roles and rights are the administrator's: the right of the drawer's entry alone
+        // would let its holder grant roles and rights they do not hold.
+        QTest::newRow("user manager") << "manager@example.org" << 403;
         QTest::newRow("professional") << "pro@example.org" << 403;
     }
 
@@ -580,11 +583,13 @@ private slots:
                 rows[name] = store.list(name, std::nullopt, {}, std::nullopt);
             return rows.dump();
         };
+        // Signing in writes the last sign-in date: it comes before the rows are compared.
+        const std::string token = login("admin@example.org");
         const std::string before = everything();
         const HardeningReply reply = post(path.toStdString(),
             { { "table", table.toStdString() }, { "id_client", 7 },
                 { "object", Json::parse(object.toStdString()) } },
-            login("admin@example.org"));
+            token);
         QCOMPARE(reply.status, status);
         QVERIFY(isRefusal(reply));
         QCOMPARE(everything(), before);
@@ -592,7 +597,7 @@ private slots:
         QCOMPARE(post("/object/save",
                      { { "table", "public.type" }, { "id_client", 7 },
                          { "object", { { "id", 0 }, { "name", "e" } } } },
-                     login("admin@example.org"))
+                     token)
                      .status,
             200);
     }

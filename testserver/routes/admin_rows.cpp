@@ -28,6 +28,17 @@ std::optional<std::string> adminRightFor(const std::string& table)
     return std::nullopt;
 }
 
+void checkAdminWrite(ServerContext& context, const Session& session, const std::string& table)
+{
+    const std::optional<std::string> right = adminRightFor(table);
+    if (!right)
+        return;
+    if (*right == "menu.users.management")
+        requireAdminRole(context, session);
+    else
+        requireRight(context, session, *right);
+}
+
 Json withUserRoles(ServerContext& context, const std::string& table, Json row)
 {
     if (table != "person.user" || !row.is_object() || row.contains("lstRoles"))

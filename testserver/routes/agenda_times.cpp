@@ -45,6 +45,26 @@ bool isClockTime(std::string_view text, bool secondsAllowed)
     return hours < 24 || (hours == 24 && minutes == 0 && seconds == 0);
 }
 
+// The text under `key` when it is a text that is not empty.
+std::string_view filledText(const Json& row, const char* key)
+{
+    const auto value = row.find(key);
+    if (value == row.end() || !value->is_string())
+        return {};
+    return value->get_ref<const std::string&>();
+}
+
+// Two valid "HH:mm" texts compare as the times they stand for.
+void checkDayTypeOrder(const std::string& table, const Json& row)
+{
+    if (table != "agenda.day")
+        return;
+    const std::string_view start = filledText(row, "key");
+    const std::string_view end = filledText(row, "value");
+    if (!start.empty() && !end.empty() && start >= end)
+        throw RequestError(400, "\"key\" (début) doit précéder \"value\" (fin)");
+}
+
 } // namespace
 
 void checkAgendaTimes(const std::string& table, const Json& row)
@@ -65,6 +85,7 @@ void checkAgendaTimes(const std::string& table, const Json& row)
                     std::string("\"") + key + "\" doit être une heure \"HH:mm\" jusqu'à \"24:00\"");
         }
     }
+    checkDayTypeOrder(table, row);
 }
 
 } // namespace testserver

@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <ctime>
+
 namespace testserver {
 namespace {
 
@@ -26,41 +28,70 @@ Json loginEntity(ServerContext& context, const Json& user)
     return Json { { "user", std::move(shown) }, { "contact", std::move(contact) } };
 }
 
+// Now as "yyyy-MM-dd HH:mm:ss", local time.
+std::string nowText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// The tenant's user who signs in with `email` and the enciphered password `sealed`; none when
+// no such user is in use. The tenant's own users only: a shared row is nobody's account.
+std::optional<Json> accountOf(ServerContext& context, std::int64_t tenant, const std::string& email,
+    const std::string& sealed)
+{
+    for (Json& user :
+        context.store.list("person.user", tenant, keyEquals("value", email), std::nullopt)) {
+        if (integerOr(user, "id_client", 0) == tenant && textEquals(user, "password", sealed)
+            && integerOr(user, "is_deleted", 0) != 1)
+            return std::move(user);
+    }
+    return std::nullopt;
+}
+
 void login(ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
     const Json body = bodyObject(request);
     const std::string email = requiredText(body, "value");
     const std::string password = requiredText(body, "password");
     const std::string client = requiredText(body, "client");
+    // Failures are counted per account and per address: a stranger's guesses do not lock the
+    // account holder out.
+    const SignInThrottle::Attempt attempt { client, email, request.remote_addr };
     // While the account waits out its failures, not even the right password is looked at.
-    if (const std::chrono::seconds wait = context.signIns.waitBefore(client, email);
-        wait.count() > 0) {
+    if (const std::chrono::seconds wait = context.signIns.waitBefore(attempt); wait.count() > 0) {
         response.set_header("Retry-After", std::to_string(wait.count()));
         sendError(response, 429,
             "Trop de tentatives de connexion : réessayez dans " + std::to_string(wait.count())
                 + " s");
         return;
     }
-    const std::string sealed = context.cipher.encipher(password);
-    for (const Json& user : context.store.list("person.user", std::nullopt, {}, std::nullopt)) {
-        if (password.empty() || !textEquals(user, "value", email)
-            || !textEquals(user, "client", client) || !textEquals(user, "password", sealed)
-            || integerOr(user, "is_deleted", 0) == 1)
-            continue;
-        context.signIns.succeeded(client, email);
-        // The account's permitted days and hours hold here too: a refused user gets no token.
-        if (!loginPermittedAt(user, std::chrono::system_clock::now())) {
-            sendError(response, 403, "Non autorisé à cette heure ou ce jour");
-            return;
-        }
-        const std::string token
-            = context.sessions.open(integerOr(user, "id_client", 0), integerOr(user, "id", 0));
-        Json data { { "token", token }, { "entity", loginEntity(context, user) } };
-        send(response, 200, envelope("login", true, "Connexion réussie", std::move(data)));
+    // The tenant is the one that owns the client code; the user rows hold none.
+    const std::optional<std::int64_t> tenant = context.store.tenantOfCode(client);
+    const std::optional<Json> user = tenant && !password.empty()
+        ? accountOf(context, *tenant, email, context.cipher.encipher(password))
+        : std::nullopt;
+    if (!user) {
+        context.signIns.failed(attempt);
+        sendError(response, 401, "Identifiants invalides");
         return;
     }
-    context.signIns.failed(client, email);
-    sendError(response, 401, "Identifiants invalides");
+    context.signIns.succeeded(attempt);
+    // The account's permitted days and hours hold here too: a refused user gets no token.
+    if (!loginPermittedAt(*user, std::chrono::system_clock::now())) {
+        sendError(response, 403, "Non autorisé à cette heure ou ce jour");
+        return;
+    }
+    const std::int64_t userId = integerOr(*user, "id", 0);
+    const Json signedIn = context.store.save(
+        "person.user", *tenant, Json { { "id", userId }, { "last_connexion_date", nowText() } });
+    const std::string token = context.sessions.open(*tenant, userId);
+    Json data { { "token", token }, { "entity", loginEntity(context, signedIn) } };
+    send(response, 200, envelope("login", true, "Connexion réussie", std::move(data)));
 }
 
 void refresh(ServerContext& context, const httplib::Request& request, httplib::Response& response)

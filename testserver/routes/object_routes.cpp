@@ -9,6 +9,7 @@
 #include "routes.h"
 #include "server_context.h"
 #include "settings_privacy.h"
+#include "write_rules.h"
 
 #include <httplib.h>
 
@@ -25,11 +26,10 @@ void checkTenant(const Json& body, const Session& session)
         throw RequestError(403, "Enregistrement refusé pour un autre client");
 }
 
-// Administration tables are written only by those who hold the right of their screen.
+// Administration tables are written only by those who hold what their screen needs.
 void checkWriteRight(ServerContext& context, const Session& session, const std::string& table)
 {
-    if (const std::optional<std::string> right = adminRightFor(table))
-        requireRight(context, session, *right);
+    checkAdminWrite(context, session, table);
 }
 
 // A user row deleted or deactivated ("is_deleted" 1) no longer speaks through the tokens it holds.
@@ -109,8 +109,12 @@ void listRows(ServerContext& context, const httplib::Request& request, httplib::
     const std::string table = knownTable(body);
     const SqlCondition condition
         = readableSettingsOnly(table, session, ConditionParser::parse(conditionText(body), "data"));
+    const std::int64_t limit = limitOf(body);
+    if (limit > static_cast<std::int64_t>(maxListRows))
+        throw RequestError(
+            400, "\"limit\" trop grand : " + std::to_string(maxListRows) + " lignes au plus");
     Json rows = Json::array();
-    for (Json& row : context.store.list(table, session.tenant, condition, limitOf(body))) {
+    for (Json& row : context.store.list(table, session.tenant, condition, limit)) {
         if (table == "account.bill")
             row = withBillChildren(context, session, std::move(row));
         rows.push_back(withoutSecrets(withUserRoles(context, table, std::move(row))));
@@ -148,6 +152,7 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
     Json saved;
     context.store.atomically([&] {
         checkSettingsWrite(context, session, table, object);
+        checkRowWrite(context, session, table, object);
         saved = table == "product.item_resource"
             ? saveProductLine(context, session, std::move(object))
             : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
@@ -168,14 +173,17 @@ void saveRows(ServerContext& context, const httplib::Request& request, httplib::
     const auto rows = body.find("object");
     if (rows == body.end() || !rows->is_array())
         throw RequestError(400, "\"object\" doit être une liste");
+    checkListSaveSize(rows->size());
     for (const Json& each : *rows)
         checkAgendaTimes(table, each);
+    std::vector<Json> toSave = rows->get<std::vector<Json>>();
     Json saved = Json::array();
     context.store.atomically([&] {
-        for (const Json& each : *rows)
+        for (Json& each : toSave) {
             checkSettingsWrite(context, session, table, each);
-        for (Json& row :
-            context.store.saveAll(table, session.tenant, rows->get<std::vector<Json>>()))
+            checkRowWrite(context, session, table, each);
+        }
+        for (Json& row : context.store.saveAll(table, session.tenant, std::move(toSave)))
             saved.push_back(withoutSecrets(std::move(row)));
     });
     for (const Json& row : saved)
@@ -198,6 +206,7 @@ void deleteRow(ServerContext& context, const httplib::Request& request, httplib:
     checkWriteRight(context, session, table);
     context.store.atomically([&] {
         checkSettingsRemoval(context, session, table, id);
+        checkRowRemoval(context, session, table, id);
         context.store.remove(table, session.tenant, id);
     });
     endTokensOfRemovedUser(context, session, table, Json { { "id", id }, { "is_deleted", 1 } });

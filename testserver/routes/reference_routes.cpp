@@ -1,5 +1,8 @@
 // /initialObjects/: the tenant's reference bundle for a window of dates (the reminders are those
-// of the window), in the envelope. No row answers its secret keys.
+// of the window), in the envelope. The lookup rows (sites, rooms, statuses, types, categories)
+// come with their "is_deleted" as stored, deleted ones included, as the reference data screen
+// needs them to restore a row; the other lists hold the rows in use. No row answers its secret
+// keys.
 #include "request_error.h"
 #include "route_registry.h"
 #include "route_support.h"
@@ -18,16 +21,29 @@ bool isLive(const Json& row)
     return integerOr(row, "is_deleted", 0) != 1;
 }
 
+// The tenant's rows of `table` that `keep` accepts.
+template<typename Keep>
+Json allRowsOf(ServerContext& context, const Session& session, const char* table, Keep keep)
+{
+    Json rows = Json::array();
+    for (Json& row : context.store.list(table, session.tenant, {}, std::nullopt)) {
+        if (keep(row))
+            rows.push_back(withoutSecrets(std::move(row)));
+    }
+    return rows;
+}
+
+Json allRowsOf(ServerContext& context, const Session& session, const char* table)
+{
+    return allRowsOf(context, session, table, [](const Json&) { return true; });
+}
+
 // The tenant's rows of `table` that are not deleted and that `keep` accepts.
 template<typename Keep>
 Json rowsOf(ServerContext& context, const Session& session, const char* table, Keep keep)
 {
-    Json rows = Json::array();
-    for (Json& row : context.store.list(table, session.tenant, {}, std::nullopt)) {
-        if (isLive(row) && keep(row))
-            rows.push_back(withoutSecrets(std::move(row)));
-    }
-    return rows;
+    return allRowsOf(
+        context, session, table, [&keep](const Json& row) { return isLive(row) && keep(row); });
 }
 
 Json rowsOf(ServerContext& context, const Session& session, const char* table)
@@ -62,14 +78,14 @@ void referenceBundle(
     const Session session = authorize(context, request);
     const std::string first = dayText(request.matches[1]);
     const std::string last = dayText(request.matches[2]);
-    const Json rooms = rowsOf(context, session, "location.local");
+    const Json rooms = allRowsOf(context, session, "location.local");
 
     Json data = Json::object();
-    data["lstSites"] = sitesWithRooms(rowsOf(context, session, "location.site"), rooms);
+    data["lstSites"] = sitesWithRooms(allRowsOf(context, session, "location.site"), rooms);
     data["lstLocals"] = rooms;
-    data["lstStatus"] = rowsOf(context, session, "public.status");
-    data["lstTypes"] = rowsOf(context, session, "public.type");
-    data["lstCategories"] = rowsOf(context, session, "public.category");
+    data["lstStatus"] = allRowsOf(context, session, "public.status");
+    data["lstTypes"] = allRowsOf(context, session, "public.type");
+    data["lstCategories"] = allRowsOf(context, session, "public.category");
     data["lstReminders"] = rowsOf(context, session, "public.reminder", [&](const Json& row) {
         const std::string day = textOf(row, "reminderdate").substr(0, 10);
         return day >= first && day <= last;

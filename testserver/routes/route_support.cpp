@@ -61,8 +61,16 @@ std::vector<std::int64_t> roleIds(const Json& user)
     return ids;
 }
 
+// A deleted role grants nothing.
+bool isLiveRole(const Json& role)
+{
+    return integerOr(role, "is_deleted", 0) == 0;
+}
+
 bool roleGrants(const Json& role, const std::string& right)
 {
+    if (!isLiveRole(role))
+        return false;
     if (textEquals(role, "name", "Admin"))
         return true;
     const auto rights = role.find("rights");
@@ -101,6 +109,19 @@ bool holdsRight(ServerContext& context, const Json& user, const std::string& rig
     return false;
 }
 
+bool holdsAdminRole(ServerContext& context, const Json& user)
+{
+    const std::int64_t tenant = integerOr(user, "id_client", 0);
+    for (const std::int64_t id : roleIds(user)) {
+        for (const Json& role :
+            context.store.list("security.role", tenant, keyEquals("id", id), 1)) {
+            if (isLiveRole(role) && textEquals(role, "name", "Admin"))
+                return true;
+        }
+    }
+    return false;
+}
+
 Session authorize(ServerContext& context, const httplib::Request& request)
 {
     const std::optional<Session> session = context.sessions.find(bearerToken(request));
@@ -115,6 +136,14 @@ void requireRight(ServerContext& context, const Session& session, const std::str
         = context.store.list("person.user", session.tenant, keyEquals("id", session.userId), 1);
     if (users.empty() || !holdsRight(context, users.front(), right))
         throw RequestError(403, "Droit insuffisant : " + right);
+}
+
+void requireAdminRole(ServerContext& context, const Session& session)
+{
+    const auto users
+        = context.store.list("person.user", session.tenant, keyEquals("id", session.userId), 1);
+    if (users.empty() || !holdsAdminRole(context, users.front()))
+        throw RequestError(403, "Droit insuffisant : rôle Admin requis");
 }
 
 Json bodyObject(const httplib::Request& request)

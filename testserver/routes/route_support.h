@@ -29,13 +29,17 @@ std::string bearerToken(const httplib::Request& request);
 // The caller's session; a RequestError (401) without a valid bearer token.
 Session authorize(ServerContext& context, const httplib::Request& request);
 
-// True when one of the user row's roles is named "Admin" or lists `right` among its "rights",
-// as the program itself decides.
-// The roles of `user` (its "roles" ids) as stored in "security.role".
+// The roles of `user` (its "roles" ids) as stored in "security.role", deleted ones included.
 Json rolesOf(ServerContext& context, const Json& user);
+// True when one of the user row's roles in use (not deleted) is named "Admin" or lists `right`
+// among its "rights", as the program itself decides. A deleted role grants nothing.
 bool holdsRight(ServerContext& context, const Json& user, const std::string& right);
+// True when one of the user row's roles in use is named "Admin".
+bool holdsAdminRole(ServerContext& context, const Json& user);
 // Refuses (403) a session whose user does not hold `right`.
 void requireRight(ServerContext& context, const Session& session, const std::string& right);
+// Refuses (403) a session whose user does not hold the Admin role.
+void requireAdminRole(ServerContext& context, const Session& session);
 
 // The request's body as a JSON object (json_reading.h: nesting is bounded); 400 otherwise.
 Json bodyObject(const httplib::Request& request);

@@ -78,6 +78,34 @@ ReferenceData ReferenceData::fromApiResponse(const Json& reply, const SkippedRow
     return bundle;
 }
 
+namespace {
+
+template<typename T> QList<T> referenceRowsInUse(const QList<T>& rows)
+{
+    QList<T> kept;
+    kept.reserve(rows.size());
+    for (const T& row : rows) {
+        if (row.isDeleted.value_or(0) == 0)
+            kept.append(row);
+    }
+    return kept;
+}
+
+} // namespace
+
+ReferenceData ReferenceData::inUse() const
+{
+    ReferenceData copy = *this;
+    copy.lstSites = referenceRowsInUse(lstSites);
+    for (Site& site : copy.lstSites)
+        site.lstLocals = referenceRowsInUse(site.lstLocals);
+    copy.lstLocals = referenceRowsInUse(lstLocals);
+    copy.lstStatus = referenceRowsInUse(lstStatus);
+    copy.lstTypes = referenceRowsInUse(lstTypes);
+    copy.lstCategories = referenceRowsInUse(lstCategories);
+    return copy;
+}
+
 ReferenceData ReferenceData::copyWith(const QList<Reminder>& reminders) const
 {
     ReferenceData copy = *this;

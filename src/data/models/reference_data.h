@@ -47,4 +47,8 @@ public:
     static ReferenceData empty() { return {}; }
     // The same bundle with other reminders.
     ReferenceData copyWith(const QList<Reminder>& reminders) const;
+    // The rows in use: the same bundle without the deleted sites, rooms (the sites' own
+    // included), statuses, types and categories (an "is_deleted" other than 0; a missing one
+    // counts as 0). What the screens offer to choose from.
+    ReferenceData inUse() const;
 };

@@ -90,7 +90,7 @@ User User::copyWith(std::optional<Contact> newContact, std::optional<QList<Role>
 bool User::hasRoleNamed(const QString& name) const
 {
     return lstRoles && std::any_of(lstRoles->cbegin(), lstRoles->cend(), [&name](const Role& role) {
-        return role.name == name;
+        return role.isDeleted.value_or(0) == 0 && role.name == name;
     });
 }
 
@@ -104,8 +104,9 @@ bool User::hasPermission(const QString& right) const
     if (isAdmin())
         return true;
     return lstRoles
-        && std::any_of(lstRoles->cbegin(), lstRoles->cend(),
-            [&right](const Role& role) { return role.rights.contains(right); });
+        && std::any_of(lstRoles->cbegin(), lstRoles->cend(), [&right](const Role& role) {
+               return role.isDeleted.value_or(0) == 0 && role.rights.contains(right);
+           });
 }
 
 bool User::isProfessional() const

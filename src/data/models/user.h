@@ -49,7 +49,8 @@ public:
     // A copy with the contact and the roles replaced when given.
     User copyWith(std::optional<Contact> newContact, std::optional<QList<Role>> newRoles) const;
 
-    // A role named exactly "Admin".
+    // A role named exactly "Admin". A deleted role (its "is_deleted" other than 0) counts for
+    // none of these tests: it grants nothing.
     bool isAdmin() const;
     // An administrator, or a role that lists `right` exactly.
     bool hasPermission(const QString& right) const;

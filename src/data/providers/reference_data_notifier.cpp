@@ -71,7 +71,7 @@ void ReferenceDataNotifier::invalidate()
 
 QCoro::Task<> ReferenceDataNotifier::refresh()
 {
-    setState(ReferenceDataState { state().bundle, true, std::nullopt });
+    setState(ReferenceDataState { state().bundle, true, std::nullopt, state().stored });
     return _fetch();
 }
 
@@ -97,9 +97,10 @@ QCoro::Task<> ReferenceDataNotifier::_fetch()
     if (!self)
         co_return;
     if (fetched)
-        self->setState(ReferenceDataState { std::move(fetched), false, std::nullopt });
+        self->setState(ReferenceDataState::loaded(*fetched));
     else
-        self->setState(ReferenceDataState { self->state().bundle, false, failure });
+        self->setState(
+            ReferenceDataState { self->state().bundle, false, failure, self->state().stored });
 }
 
 const ReferenceData* ReferenceDataNotifier::_bundle() const
@@ -199,5 +200,7 @@ void ReferenceDataNotifier::updateReminders(const QList<Reminder>& reminders)
     const ReferenceData* bundle = _bundle();
     if (!bundle)
         return;
-    setState(ReferenceDataState { bundle->copyWith(reminders), false, std::nullopt });
+    const std::optional<ReferenceData>& stored = state().stored;
+    setState(ReferenceDataState { bundle->copyWith(reminders), false, std::nullopt,
+        stored ? std::optional(stored->copyWith(reminders)) : std::nullopt });
 }

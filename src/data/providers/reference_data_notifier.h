@@ -17,15 +17,25 @@ class ReferenceDataRepository;
 
 // The value of the reference-data holder: the bundle readable now (the previous one while a
 // later fetch runs or after it failed), whether a fetch runs, and the load error of the last
-// fetch when it failed.
+// fetch when it failed. `bundle` holds the rows in use, which every screen offers; `stored`
+// holds the bundle as the server sent it, deleted lookup rows included, for the reference data
+// screen, which shows and restores them.
 struct ReferenceDataState
 {
     std::optional<ReferenceData> bundle;
     bool isLoading = true;
     std::optional<QString> error;
+    std::optional<ReferenceData> stored;
 
     // The first fetch failed: there is no bundle to read.
     bool hasFailed() const { return !bundle && error.has_value(); }
+    // The bundle as stored; the bundle in use when no stored one was kept.
+    const std::optional<ReferenceData>& storedBundle() const { return stored ? stored : bundle; }
+    // A state holding `fetched` as stored and its rows in use.
+    static ReferenceDataState loaded(const ReferenceData& fetched)
+    {
+        return ReferenceDataState { fetched.inUse(), false, std::nullopt, fetched };
+    }
 };
 
 // The first and last day ("yyyy-MM-dd") of the reference window around `now`: the settings

@@ -388,6 +388,21 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
             p.drawLine(QPointF(4, 20), QPointF(20, 4));
         break;
     }
+    case Glyph::star:
+    case Glyph::starOutline: {
+        QPolygonF star;
+        for (int point = 0; point < 10; ++point) {
+            const qreal radius = point % 2 == 0 ? 10.0 : 4.2;
+            const qreal angle = (point * 36.0 - 90.0) * 3.14159265358979 / 180.0;
+            star << QPointF(12 + radius * std::cos(angle), 12.6 + radius * std::sin(angle));
+        }
+        if (glyph == Glyph::star)
+            fillOnly(p, c);
+        else
+            strokeOnly(p, c, 1.6);
+        p.drawPolygon(star);
+        break;
+    }
     }
 }
 } // namespace

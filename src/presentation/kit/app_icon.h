@@ -66,6 +66,9 @@ public:
         print,
         // A clock face with a turning arrow.
         history,
+        // A five-pointed star, filled, and the same star drawn as an outline.
+        star,
+        starOutline,
     };
 
     AppIcon() = delete;

@@ -1,6 +1,7 @@
 #include "presentation/kit/switch_button.h"
 
 #include <QPainter>
+#include <QPen>
 
 SwitchButton::SwitchButton(const QColor& onColor, QWidget* parent)
     : QAbstractButton(parent)
@@ -25,4 +26,11 @@ void SwitchButton::paintEvent(QPaintEvent*)
     const qreal left = isChecked() ? width() - diameter - 1 : 1;
     painter.setBrush(isChecked() ? m_onColor : palette().color(QPalette::Light));
     painter.drawEllipse(QRectF(left, 1, diameter, diameter));
+    // Reached with the keyboard, the switch shows where the focus is.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    }
 }

@@ -194,9 +194,11 @@ void AdminAgendaView::_showPeriodTypes()
 
 QCoro::Task<> AdminAgendaView::_showDayTypeEditor(std::optional<DayType> type)
 {
+    // A user without a contact id is nobody's professional: it would stand for "Tous" (0).
     QList<User> professionals;
     for (const User& user : agendaUsers(m_container)) {
-        if (user.isProfessional() && user.isDeleted.value_or(0) == 0)
+        if (user.isProfessional() && user.isDeleted.value_or(0) == 0
+            && user.idContact.value_or(0) > 0)
             professionals.append(user);
     }
     auto* editor

@@ -165,7 +165,8 @@ void AdminDataView::_buildScreen()
 
 std::optional<ReferenceData> AdminDataView::_bundle() const
 {
-    return m_container->records()->referenceDataNotifierProvider()->state().bundle;
+    // The screen lists the rows as stored, deleted ones included, to restore them.
+    return m_container->records()->referenceDataNotifierProvider()->state().storedBundle();
 }
 
 int AdminDataView::_tenant() const
@@ -182,7 +183,7 @@ void AdminDataView::_update()
             static_cast<int>(state.hasFailed() ? Page::unavailable : Page::progress));
         return;
     }
-    const ReferenceData& bundle = *state.bundle;
+    const ReferenceData& bundle = *state.storedBundle();
     _buildNamedTab(typesTab, bundle);
     _buildNamedTab(statusesTab, bundle);
     _buildCategoriesTable(bundle);

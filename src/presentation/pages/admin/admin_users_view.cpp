@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 namespace {
-bool holdsUsersRight(AppContainer* container)
+bool isAdministrator(AppContainer* container)
 {
     const std::optional<User>& user = container->signedInSession()->signedInUser();
-    return user && user->hasPermission(QString::fromLatin1(AdminUsersView::requiredRight));
+    return user && user->isAdmin();
 }
 } // namespace
 
@@ -26,7 +26,7 @@ AdminUsersView::AdminUsersView(AppContainer* container, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
 {
-    if (!holdsUsersRight(container)) {
+    if (!isAdministrator(container)) {
         _buildRefusal();
         return;
     }

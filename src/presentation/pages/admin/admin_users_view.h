@@ -10,15 +10,15 @@ class QStackedWidget;
 class QTabWidget;
 
 // The users screen (tab "admin_users"): "Administration des Accès" with the tabs
-// "Utilisateurs" and "Rôles & Droits". Only a signed-in user who holds the right
-// "menu.users.management" sees it; anyone else sees the refusal page. It watches the users,
-// roles and grantable actions while it lives and shows a progress indicator while any of them
-// loads; the refresh button loads all three again.
+// "Utilisateurs" and "Rôles & Droits". Only a signed-in administrator (a role "Admin" in use)
+// sees it, as only an administrator may write users, roles and rights; anyone else, the holder
+// of the drawer's right "menu.users.management" included, sees the refusal page. It watches the
+// users, roles and grantable actions while it lives and shows a progress indicator while any of
+// them loads; the refresh button loads all three again.
 class AdminUsersView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr const char* requiredRight = "menu.users.management";
     static constexpr const char* tabId = "admin_users";
 
     explicit AdminUsersView(AppContainer* container, QWidget* parent = nullptr);

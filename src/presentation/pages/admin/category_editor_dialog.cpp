@@ -42,21 +42,30 @@ CategoryEditorDialog::CategoryEditorDialog(AppContainer* container, std::optiona
           m_row ? m_row->color.value_or(QStringLiteral("#FFC107")) : QStringLiteral("#FFC107"),
           this))
 {
-    auto* pictureRow = new QHBoxLayout;
-    pictureRow->addStretch();
-    m_preview->setFixedSize(100, 100);
+    // The picture's box, with its buttons on its corners: remove at the upper right, pick at the
+    // lower right.
+    constexpr int boxSide = 100;
+    constexpr int pickSide = 30;
+    constexpr int removeSide = 22;
+    auto* pictureBox = new QWidget(this);
+    pictureBox->setFixedSize(boxSide, boxSide);
+    m_preview->setParent(pictureBox);
+    m_preview->setGeometry(0, 0, boxSide, boxSide);
     m_preview->setAlignment(Qt::AlignCenter);
-    pictureRow->addWidget(m_preview);
-    auto* buttons = new QVBoxLayout;
-    m_remove->setIcon(AppIcon::icon(AppIcon::Glyph::close, FixedPalette::red(), 16));
+    m_remove->setParent(pictureBox);
+    m_remove->setIcon(AppIcon::icon(AppIcon::Glyph::close, FixedPalette::red(), 14));
     m_remove->setToolTip(QStringLiteral("Retirer l'image"));
     m_remove->setAccessibleName(m_remove->toolTip());
-    buttons->addWidget(m_remove);
-    buttons->addStretch();
+    m_remove->setGeometry(boxSide - removeSide, 0, removeSide, removeSide);
+    m_pick->setParent(pictureBox);
     m_pick->setAccessibleName(QStringLiteral("Choisir une image"));
     m_pick->setToolTip(m_pick->accessibleName());
-    buttons->addWidget(m_pick);
-    pictureRow->addLayout(buttons);
+    m_pick->setGeometry(boxSide - pickSide, boxSide - pickSide, pickSide, pickSide);
+    m_pick->raise();
+    m_remove->raise();
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addStretch();
+    pictureRow->addWidget(pictureBox);
     pictureRow->addStretch();
     fields()->addLayout(pictureRow);
     connect(m_remove, &QToolButton::clicked, this, [this] {

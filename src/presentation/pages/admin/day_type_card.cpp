@@ -14,6 +14,7 @@ DayTypeCard::DayTypeCard(const DayType& type, const QList<User>& users, QWidget*
     , m_dot(isDeleted() ? FixedPalette::grey()
                         : AdminFrameRules::colorOrDefault(type.color, FixedPalette::grey()))
 {
+    markDeletedWithBin();
     header()->insertWidget(0, TemplateCardMarks::dot(m_dot, this));
     if (type.isDefault == 1)
         header()->addWidget(TemplateCardMarks::star(QStringLiteral("Par défaut"), this));
@@ -29,9 +30,12 @@ DayTypeCard::DayTypeCard(const DayType& type, const QList<User>& users, QWidget*
 
 QString DayTypeCard::professionalName(int idContact, const QList<User>& users)
 {
-    for (const User& user : users) {
-        if (user.idContact.value_or(0) == idContact)
-            return user.key;
+    // 0 is every professional; a user without a contact id is nobody's professional.
+    if (idContact > 0) {
+        for (const User& user : users) {
+            if (user.idContact && *user.idContact == idContact)
+                return user.key;
+        }
     }
     return QStringLiteral("Tous");
 }

@@ -21,7 +21,8 @@ public:
 
     // The colour of the dot: the type's colour, grey when deleted or not a colour.
     QColor dotColor() const { return m_dot; }
-    // The "Prof : " line's name.
+    // The "Prof : " line's name: the key of the first user whose contact id is `idContact`, or
+    // "Tous" for 0 and for an id that no user has.
     static QString professionalName(int idContact, const QList<User>& users);
 
 private:

@@ -14,6 +14,7 @@ LocalCard::LocalCard(const Local& room, const QList<Type>& types, QWidget* paren
     : AdminCard(AppIcon::Glyph::inventory, room.name.value_or(QStringLiteral("---")),
         AdminDataRules::isDeletedReference(room.isDeleted), 0.6, parent)
 {
+    markDeletedWithBin();
     header()->insertWidget(0,
         TemplateCardMarks::dot(AdminFrameRules::colorOrDefault(
                                    room.color.value_or(QString()), QColor(0x00, 0xBC, 0xD4)),

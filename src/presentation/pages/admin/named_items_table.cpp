@@ -24,6 +24,8 @@ QTableWidgetItem* namedItemText(const std::optional<QString>& text, bool deleted
     item->setFlags(Qt::ItemIsEnabled);
     return item;
 }
+constexpr int colourColumn = 4;
+constexpr int actionsColumn = 5;
 } // namespace
 
 NamedItemsTable::NamedItemsTable(const QList<const NamedReferenceItem*>& rows, QWidget* parent)
@@ -34,6 +36,9 @@ NamedItemsTable::NamedItemsTable(const QList<const NamedReferenceItem*>& rows, Q
             QStringLiteral("Alias"), QStringLiteral("Couleur"), QStringLiteral("Actions") });
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The colour and the buttons keep their width; the names share what is left.
+    horizontalHeader()->setSectionResizeMode(colourColumn, QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(actionsColumn, QHeaderView::ResizeToContents);
     setSelectionMode(QAbstractItemView::NoSelection);
     for (int index = 0; index < rows.size(); ++index) {
         const NamedReferenceItem& row = *rows[index];
@@ -54,12 +59,12 @@ NamedItemsTable::NamedItemsTable(const QList<const NamedReferenceItem*>& rows, Q
         font.setStrikeOut(deleted);
         text->setFont(font);
         line->addWidget(text, 1);
-        setCellWidget(index, 4, colour);
+        setCellWidget(index, colourColumn, colour);
         auto* actions = new ReferenceActionsCell(row.idClient == 0, deleted, this);
         connect(actions, &ReferenceActionsCell::editRequested, this,
             [this, index] { emit editRequested(index); });
         connect(actions, &ReferenceActionsCell::deleteRequested, this,
             [this, index] { emit deleteRequested(index); });
-        setCellWidget(index, 5, actions);
+        setCellWidget(index, actionsColumn, actions);
     }
 }

@@ -49,6 +49,7 @@ RoleEditorDialog::RoleEditorDialog(AppContainer* container, std::optional<Role> 
     heading->addWidget(none);
     fields()->addLayout(heading);
     fields()->addWidget(_buildActionList(), 1);
+    fitDialogTo(QSize(600, 500));
 }
 
 void RoleEditorDialog::tickAll()
@@ -69,6 +70,8 @@ QWidget* RoleEditorDialog::_buildActionList()
     frame->setWidgetResizable(true);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setMinimumHeight(220);
+    // The list's boxes take the focus, not the list itself, which would show no mark of it.
+    frame->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setSpacing(0);

@@ -14,6 +14,7 @@ SiteCard::SiteCard(const Site& site, const QList<Type>& types, QWidget* parent)
     : AdminCard(AppIcon::Glyph::business, site.name.value_or(QStringLiteral("---")),
         AdminDataRules::isDeletedReference(site.isDeleted), 0.6, parent)
 {
+    markDeletedWithBin();
     header()->insertWidget(0,
         TemplateCardMarks::dot(
             AdminFrameRules::colorOrDefault(site.color.value_or(QString()), Qt::white), this));

@@ -8,6 +8,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/switch_button.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,7 +80,17 @@ SiteEditorDialog::SiteEditorDialog(AppContainer* container, std::optional<Site> 
     auto* flags = new QHBoxLayout;
     flags->addWidget(m_rdv);
     flags->addStretch();
-    flags->addWidget(plainTextLabel(QStringLiteral("★ Par défaut"), this));
+    // The star beside the switch: filled and amber while on, an outline while off.
+    auto* star = new QLabel(this);
+    const auto showStar = [this, star](bool on) {
+        star->setPixmap(AppIcon::pixmap(on ? AppIcon::Glyph::star : AppIcon::Glyph::starOutline, 18,
+            on ? FixedPalette::amber() : palette().color(QPalette::WindowText),
+            devicePixelRatioF()));
+    };
+    showStar(m_default->isChecked());
+    connect(m_default, &QAbstractButton::toggled, star, showStar);
+    flags->addWidget(star);
+    flags->addWidget(plainTextLabel(QStringLiteral("Par défaut"), this));
     flags->addWidget(m_default);
     fields()->addLayout(flags);
 }

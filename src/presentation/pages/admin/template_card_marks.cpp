@@ -26,10 +26,9 @@ QLabel* dot(const QColor& color, QWidget* parent, int size)
 
 QLabel* star(const QString& toolTip, QWidget* parent)
 {
-    auto* label = new QLabel(QStringLiteral("★"), parent);
-    QPalette amber = label->palette();
-    amber.setColor(QPalette::WindowText, FixedPalette::amber());
-    label->setPalette(amber);
+    auto* label = new QLabel(parent);
+    label->setPixmap(AppIcon::pixmap(AppIcon::Glyph::star, 18, FixedPalette::amber(),
+        parent ? parent->devicePixelRatioF() : 1.0));
     label->setToolTip(toolTip);
     label->setAccessibleName(toolTip);
     return label;

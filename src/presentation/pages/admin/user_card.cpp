@@ -88,7 +88,7 @@ void UserCard::_addRoleChips(const User& user)
     auto* chips = new QHBoxLayout;
     chips->setSpacing(4);
     for (const Role& role : roles) {
-        QLabel* chip = plainTextLabel(role.name, this);
+        QLabel* chip = plainTextLabel(UserEditorRules::roleLabel(role), this);
         chip->setFrameShape(QFrame::StyledPanel);
         chip->setContentsMargins(6, 1, 6, 1);
         chip->setProperty("textStyle", QStringLiteral("caption"));

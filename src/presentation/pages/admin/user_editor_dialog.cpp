@@ -25,7 +25,7 @@ QStringList roleNames(const QList<Role>& roles)
 {
     QStringList names;
     for (const Role& role : roles)
-        names.append(role.name);
+        names.append(UserEditorRules::roleLabel(role));
     return names;
 }
 
@@ -64,6 +64,7 @@ UserEditorDialog::UserEditorDialog(
     fields()->addLayout(hours);
     fields()->addWidget(_buildChips(
         QStringLiteral("Jours de travail autorisés"), translatedDayNames(), m_dayChips, 4));
+    m_roles = UserEditorRules::offeredRoles(m_roles, m_values.roleIds);
     fields()->addWidget(
         _buildChips(QStringLiteral("Rôles assignés"), roleNames(m_roles), m_roleChips, 3));
     fields()->addStretch();

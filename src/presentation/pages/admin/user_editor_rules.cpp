@@ -104,6 +104,21 @@ Json saveMap(const UserEditorValues& values, const std::optional<int>& userId, i
     return map;
 }
 
+QList<Role> offeredRoles(const QList<Role>& roles, const QList<int>& heldIds)
+{
+    QList<Role> offered;
+    for (const Role& role : roles) {
+        if (role.isDeleted.value_or(0) == 0 || heldIds.contains(role.id))
+            offered.append(role);
+    }
+    return offered;
+}
+
+QString roleLabel(const Role& role)
+{
+    return role.isDeleted.value_or(0) == 0 ? role.name : role.name + QStringLiteral(" (Supprimé)");
+}
+
 QString formatDays(const std::optional<QString>& days, const Translate& translate)
 {
     if (!days || days->isEmpty())

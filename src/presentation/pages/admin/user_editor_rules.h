@@ -56,6 +56,13 @@ std::optional<QString> problem(const UserEditorValues& values, bool isNew);
 Json saveMap(const UserEditorValues& values, const std::optional<int>& userId, int tenant,
     int signedInUserId, const QDateTime& now, const std::optional<QString>& cipheredPassword);
 
+// The roles offered as chips in the editor: those in use, in order, and a deleted role only
+// when `heldIds` (the user's roles) holds it.
+QList<Role> offeredRoles(const QList<Role>& roles, const QList<int>& heldIds);
+// A role's chip text, on the editor and the card: its name, followed by " (Supprimé)" for a
+// deleted role.
+QString roleLabel(const Role& role);
+
 // The card's days text: "Aucun" without days, else each part trimmed and translated, joined
 // with ", ".
 QString formatDays(const std::optional<QString>& days, const Translate& translate);

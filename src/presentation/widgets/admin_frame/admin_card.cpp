@@ -52,15 +52,15 @@ AdminCard::AdminCard(
     m_name->setFont(bold);
     m_header->addWidget(m_name, 1);
     if (deleted) {
-        QLabel* mark = plainTextLabel(QStringLiteral("SUPPRIMÉ"), this);
-        QPalette red = mark->palette();
+        m_deletedMark = plainTextLabel(QStringLiteral("SUPPRIMÉ"), this);
+        QPalette red = m_deletedMark->palette();
         red.setColor(QPalette::WindowText, FixedPalette::red());
-        mark->setPalette(red);
-        QFont small = mark->font();
+        m_deletedMark->setPalette(red);
+        QFont small = m_deletedMark->font();
         small.setBold(true);
         small.setPointSizeF(small.pointSizeF() * 0.8);
-        mark->setFont(small);
-        m_header->addWidget(mark);
+        m_deletedMark->setFont(small);
+        m_header->addWidget(m_deletedMark);
     }
     column->addLayout(m_header);
     auto* divider = new QFrame(this);
@@ -74,6 +74,16 @@ AdminCard::AdminCard(
     m_actions = new QHBoxLayout;
     m_actions->addStretch();
     column->addLayout(m_actions);
+}
+
+void AdminCard::markDeletedWithBin()
+{
+    if (!m_deletedMark)
+        return;
+    m_deletedMark->setPixmap(
+        AppIcon::pixmap(AppIcon::Glyph::deleteBin, 18, FixedPalette::red(), devicePixelRatioF()));
+    m_deletedMark->setToolTip(QStringLiteral("Supprimé"));
+    m_deletedMark->setAccessibleName(QStringLiteral("Supprimé"));
 }
 
 void AdminCard::addRowActions(const AdminRowActions& actions)

@@ -32,6 +32,10 @@ public:
 
     bool isDeleted() const { return m_deleted; }
     QLabel* nameLabel() const { return m_name; }
+    // A deleted row's mark: the text "SUPPRIMÉ", or after markDeletedWithBin() a red bin.
+    QLabel* deletedMark() const { return m_deletedMark; }
+    // Shows a deleted row's mark as a red bin, as the cards of day types, sites and rooms do.
+    void markDeletedWithBin();
     // The header line, for marks after the name.
     QHBoxLayout* header() const { return m_header; }
     // Where the screen adds the card's lines.
@@ -55,6 +59,7 @@ signals:
 private:
     bool m_deleted;
     QLabel* m_name;
+    QLabel* m_deletedMark = nullptr;
     QHBoxLayout* m_header;
     QVBoxLayout* m_body;
     QHBoxLayout* m_actions;

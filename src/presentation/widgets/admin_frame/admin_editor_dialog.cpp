@@ -22,11 +22,15 @@ AdminEditorDialog::AdminEditorDialog(
     QLabel* heading = plainTextLabel(title, this);
     heading->setProperty("textStyle", QStringLiteral("title"));
     column->addWidget(heading);
+    m_heading = heading;
     auto* scroller = new QScrollArea(this);
+    m_scroller = scroller;
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setFocusPolicy(Qt::NoFocus);
     auto* box = new QWidget;
+    m_box = box;
     box->setFixedWidth(width);
     m_fields = new QVBoxLayout(box);
     m_fields->setContentsMargins(0, 0, 0, 0);
@@ -37,6 +41,7 @@ AdminEditorDialog::AdminEditorDialog(
         scroller->setFixedHeight(height);
     column->addWidget(scroller, 1);
     auto* buttons = new QDialogButtonBox(this);
+    m_buttons = buttons;
     m_cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     m_save = buttons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
     m_save->setDefault(true);
@@ -45,6 +50,20 @@ AdminEditorDialog::AdminEditorDialog(
         AdminSave::run(m_container, _saveAndClose(), QStringLiteral("AdminEditorDialog::save"));
     });
     column->addWidget(buttons);
+}
+
+void AdminEditorDialog::fitDialogTo(const QSize& whole)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int bar = m_scroller->verticalScrollBar()->sizeHint().width();
+    const int width = whole.width() - margins.left() - margins.right() - bar;
+    m_box->setFixedWidth(width);
+    m_scroller->setMinimumWidth(width + bar);
+    const int spacing = qMax(0, layout()->spacing());
+    const int around = margins.top() + margins.bottom() + m_heading->sizeHint().height()
+        + m_buttons->sizeHint().height() + 2 * spacing;
+    m_scroller->setFixedHeight(whole.height() - around);
+    resize(whole);
 }
 
 QCoro::Task<> AdminEditorDialog::_saveAndClose()

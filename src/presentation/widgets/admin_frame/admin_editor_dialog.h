@@ -5,7 +5,10 @@
 #include <QCoro/QCoroTask>
 
 class AppContainer;
+class QDialogButtonBox;
+class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 // The modal editor of one administration row: its fields in a box of fixed width that scrolls
@@ -27,6 +30,9 @@ protected:
     // Where the subclass puts its fields.
     QVBoxLayout* fields() const { return m_fields; }
     AppContainer* container() const { return m_container; }
+    // Makes the whole dialog `whole` large, title and buttons included: the fields' box takes
+    // what they leave.
+    void fitDialogTo(const QSize& whole);
     // Checks and saves; answers whether the row was saved. A failure it throws is reported.
     virtual QCoro::Task<bool> save() = 0;
 
@@ -34,6 +40,10 @@ private:
     QCoro::Task<> _saveAndClose();
 
     AppContainer* m_container;
+    QLabel* m_heading;
+    QScrollArea* m_scroller;
+    QWidget* m_box;
+    QDialogButtonBox* m_buttons;
     QVBoxLayout* m_fields;
     QPushButton* m_save;
     QPushButton* m_cancel;

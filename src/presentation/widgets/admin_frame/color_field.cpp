@@ -47,7 +47,9 @@ void ColorField::_paintSwatch()
 {
     m_shown = AdminFrameRules::colorOrDefault(m_field->text(), QColor(Qt::white));
     m_swatch->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }").arg(m_shown.name()));
+        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }"
+                       "QToolButton:focus { border: 2px solid palette(highlight); }")
+            .arg(m_shown.name()));
     const QColor ink = m_shown.lightnessF() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
     m_swatch->setIcon(AppIcon::icon(AppIcon::Glyph::edit, ink, 20));
 }

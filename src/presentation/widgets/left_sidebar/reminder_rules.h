@@ -16,8 +16,8 @@ class SettingsNotifier2;
 // is listed, when a reminder is due, the window of days around today and how it is asked for.
 namespace ReminderRules {
 
-// Every reminder of a window is asked for: the request names a limit far above any window.
-inline constexpr int listLimit = 100000;
+// The reminders of a window are asked for up to the most rows a server answers for one list.
+inline constexpr int listLimit = 1000;
 inline constexpr int defaultDaysBefore = 30;
 inline constexpr int defaultDaysAfter = 90;
 

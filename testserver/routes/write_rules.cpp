@@ -1,0 +1,169 @@
+#include "write_rules.h"
+
+#include "request_error.h"
+#include "route_support.h"
+#include "server_context.h"
+
+#include <array>
+#include <limits>
+#include <optional>
+
+namespace testserver {
+namespace {
+
+constexpr const char* templateFormTable = "public.form";
+constexpr const char* templateSettingsTable = "public.settings";
+constexpr const char* activityLogTable = "public.log";
+
+// The stored row of `table` under the row's id, when the row names one the tenant can see.
+std::optional<Json> storedRow(
+    ServerContext& context, const Session& session, const std::string& table, std::int64_t id)
+{
+    if (id <= 0)
+        return std::nullopt;
+    std::vector<Json> rows = context.store.list(table, session.tenant, keyEquals("id", id), 1);
+    return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
+}
+
+[[noreturn]] void refuseField(const char* key, const char* what)
+{
+    throw RequestError(400, std::string("\"") + key + "\" doit être " + what);
+}
+
+// A bill line's quantity is a whole number that the program can hold, its price a number.
+void checkTypedFields(const std::string& table, const Json& row)
+{
+    if (table != "product.item_resource")
+        return;
+    const auto quantity = row.find("quantity");
+    if (quantity != row.end() && !quantity->is_null()) {
+        const bool whole = quantity->is_number_integer()
+            && quantity->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min()
+            && quantity->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (!whole)
+            refuseField("quantity", "un nombre entier");
+    }
+    const auto price = row.find("price");
+    if (price != row.end() && !price->is_null() && !price->is_number())
+        refuseField("price", "un nombre");
+}
+
+// A user row's client code, when it carries one, is the session tenant's own.
+void checkClientCode(ServerContext& context, const Session& session, const Json& row)
+{
+    const auto code = row.find("client");
+    if (code == row.end() || code->is_null())
+        return;
+    const std::optional<std::string> own = context.store.codeOfTenant(session.tenant);
+    if (!code->is_string() || !own || code->get<std::string>() != *own)
+        throw RequestError(403, "Enregistrement refusé : code client d'un autre client");
+}
+
+bool holdsAnyAdministrationRight(ServerContext& context, const Session& session)
+{
+    static const std::array<const char*, 3> rights { "menu.administration", "menu.users.management",
+        "menu.agenda.management" };
+    const auto users
+        = context.store.list("person.user", session.tenant, keyEquals("id", session.userId), 1);
+    if (users.empty())
+        return false;
+    for (const char* right : rights) {
+        if (holdsRight(context, users.front(), right))
+            return true;
+    }
+    return false;
+}
+
+bool isFormTemplate(const Json& row)
+{
+    return integerOr(row, "id_form", 0) == 0;
+}
+
+bool isNoteTemplate(const Json& row)
+{
+    return textEquals(row, "resource", "case");
+}
+
+// Who owns a template: a note template its "id_user", a form template its author.
+std::int64_t templateOwner(const std::string& table, const Json& row)
+{
+    return table == templateSettingsTable ? integerOr(row, "id_user", -1)
+                                          : integerOr(row, "userid_create", -1);
+}
+
+// True when `row` (as sent, or as stored) is a form or note template.
+bool isTemplate(const std::string& table, const Json& row)
+{
+    return (table == templateFormTable && isFormTemplate(row))
+        || (table == templateSettingsTable && isNoteTemplate(row));
+}
+
+// Templates are written by an administrator of some screen, or by their owner: the owner of the
+// stored row for a change, the user named in a new note template.
+void checkTemplateWrite(ServerContext& context, const Session& session, const std::string& table,
+    const Json& row, const std::optional<Json>& stored)
+{
+    const bool touchesTemplate = isTemplate(table, row) || (stored && isTemplate(table, *stored));
+    if (!touchesTemplate || holdsAnyAdministrationRight(context, session))
+        return;
+    // A new note template is its author's own; a new form template has no owner yet.
+    const bool owned = stored
+        ? templateOwner(table, *stored) == session.userId
+        : table == templateSettingsTable && templateOwner(table, row) == session.userId;
+    if (!owned)
+        throw RequestError(403, "Modèle modifiable par un administrateur ou son auteur seulement");
+}
+
+// The login of the session's user, or none.
+Json loginOf(ServerContext& context, const Session& session)
+{
+    const auto users
+        = context.store.list("person.user", session.tenant, keyEquals("id", session.userId), 1);
+    if (users.empty())
+        return nullptr;
+    const auto key = users.front().find("key");
+    return key != users.front().end() && key->is_string() ? *key : Json(nullptr);
+}
+
+} // namespace
+
+void checkListSaveSize(std::size_t rows)
+{
+    if (rows > maxListRows)
+        throw RequestError(
+            400, "Trop de lignes : " + std::to_string(maxListRows) + " au plus par enregistrement");
+}
+
+void checkRowWrite(
+    ServerContext& context, const Session& session, const std::string& table, Json& row)
+{
+    if (!row.is_object())
+        return;
+    checkTypedFields(table, row);
+    if (table == "person.user")
+        checkClientCode(context, session, row);
+    const std::int64_t id = integerOr(row, "id", 0);
+    if (table == templateFormTable || table == templateSettingsTable)
+        checkTemplateWrite(context, session, table, row, storedRow(context, session, table, id));
+    if (table == activityLogTable) {
+        if (id != 0 || (row.contains("id") && !row["id"].is_null() && !row["id"].is_number()))
+            throw RequestError(403, "Le journal d'activité ne se modifie pas");
+        row["id_user"] = session.userId;
+        row["userid_create"] = session.userId;
+        row["user_name"] = loginOf(context, session);
+    }
+}
+
+void checkRowRemoval(
+    ServerContext& context, const Session& session, const std::string& table, std::int64_t id)
+{
+    if (table == activityLogTable)
+        throw RequestError(403, "Le journal d'activité ne se modifie pas");
+    if (table != templateFormTable && table != templateSettingsTable)
+        return;
+    const std::optional<Json> stored = storedRow(context, session, table, id);
+    if (stored && isTemplate(table, *stored))
+        checkTemplateWrite(context, session, table, *stored, stored);
+}
+
+} // namespace testserver
