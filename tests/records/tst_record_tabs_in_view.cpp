@@ -22,12 +22,15 @@
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
+#include "utils/widgets/form_info_dialog.h"
+#include "utils/widgets/qt_dialog_presenter.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -69,6 +72,30 @@ bool scrollsSideways(const QWidget* view)
         return area->isVisible() && area->horizontalScrollBar()->maximum() > 0;
     });
 }
+
+// Installs the real dialogs in place of the environment's scripted ones while it lives.
+class RealDialogs
+{
+public:
+    RealDialogs()
+    {
+        PlatformSeams seams = Environment::current().seams();
+        m_previous = std::exchange(seams.dialogs, &m_presenter);
+        Environment::current().installSeams(seams);
+    }
+    ~RealDialogs()
+    {
+        PlatformSeams seams = Environment::current().seams();
+        seams.dialogs = m_previous;
+        Environment::current().installSeams(seams);
+    }
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+
+private:
+    QtDialogPresenter m_presenter;
+    DialogPresenter* m_previous = nullptr;
+};
 
 // The activity rows about cases (opening a record writes one of its own).
 std::vector<Json> caseRows(const std::vector<Json>& rows)
@@ -321,6 +348,62 @@ private slots:
         QVERIFY(fixture().env().fileOpener().opened.isEmpty());
         area.reset();
         scaffoldMessengerKey().attach(&fixture().env().toasts());
+    }
+
+    // A document added from the documents tab: in the real information dialog, Tab leaves the
+    // note for the switch and then the buttons, Control+Tab types a tab, and what the keys left
+    // after the note's last word is not stored.
+    void tabLeavesTheInformationDialogsNote()
+    {
+        RealDialogs realDialogs;
+        openView(fixture().contact());
+        DocumentTab* documents = showSubTab<DocumentTab>(3);
+        QVERIFY(documents);
+        QTRY_VERIFY(fixture().server().callCount("/objects") > 0);
+        fixture().env().filePicker().queuePick(
+            PickedFile { QStringLiteral("bilan.txt"), QByteArray("Bilan du jour\n") });
+        QStringList reached;
+        fixture().env().dialogOpener().whenOpens<FormInfoDialog>(
+            [&reached](FormInfoDialog* dialog) {
+                auto* note = dialog->findChild<QPlainTextEdit*>(QStringLiteral("noteField"));
+                QVERIFY(note);
+                note->setFocus();
+                QTest::keyClicks(note, QStringLiteral("Vu"));
+                QTest::keyClick(note, Qt::Key_Tab, Qt::ControlModifier);
+                QTest::keyClicks(note, QStringLiteral("revu"));
+                QTest::keyClick(note, Qt::Key_Return);
+                QTest::keyClick(note, Qt::Key_Tab);
+                // On through the switch and both buttons, then on to "Sauvegarder", which
+                // Space presses.
+                const auto focused = [dialog] {
+                    return dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+                };
+                for (int step = 0; step < 6 && dialog->focusWidget(); ++step) {
+                    reached << focused();
+                    if (reached.contains(QStringLiteral("cancelButton"))
+                        && reached.contains(QStringLiteral("saveButton")))
+                        break;
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                }
+                for (int step = 0; step < 6 && focused() != QLatin1String("saveButton"); ++step)
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                if (dialog->focusWidget())
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Space);
+            });
+        QSignalSpy finished(documents, &DocumentTab::operationFinished);
+        documents->frame()->newButton()->click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reached.value(0), QStringLiteral("activeSwitch"));
+        QCOMPARE(reached.size(), qsizetype(3));
+        QVERIFY(reached.contains(QStringLiteral("cancelButton")));
+        QVERIFY(reached.contains(QStringLiteral("saveButton")));
+        std::optional<Json> stored;
+        for (const Json& row : fixture().rows("public.document")) {
+            if (textOf(row, "name") == QLatin1String("bilan.txt"))
+                stored = row;
+        }
+        QVERIFY(stored);
+        QCOMPARE(textOf(*stored, "note"), QStringLiteral("Vu\trevu"));
     }
 
     // Deactivating a case writes its activity row under the contact, the case's id kept in the
