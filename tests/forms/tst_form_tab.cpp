@@ -184,11 +184,11 @@ void TestFormTab::typedValuesAreSavedThenUpdated()
     fixture.typeInto("motif", QStringLiteral("Dos"));
     QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
 
-    // Ctrl+S from inside the page.
+    // The record view's Control+S (pressed in the page of a whole record view elsewhere).
     fixture.env().dialogs().queueFormInfo(FormInfo {
         QStringLiteral("Accueil mars"), QStringLiteral("Première"), QStringLiteral("note"), true });
     QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
-    QTest::keyClick(fixture.tab->page()->widget()->focusProxy(), Qt::Key_S, Qt::ControlModifier);
+    fixture.tab->saveShown();
     QVERIFY(saved.wait(20000));
     QCOMPARE(saved.last().at(0).toBool(), true);
     std::vector<Json> rows = fixture.filledForms();

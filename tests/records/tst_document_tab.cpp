@@ -10,7 +10,6 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/services/document_fetcher.h"
 #include "demo_documents.h"
-#include "presentation/kit/sideways_scroll.h"
 #include "presentation/kit/zoomable_picture_view.h"
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
 #include "presentation/widgets/record_tabs/documents/document_tab.h"
@@ -22,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -367,29 +365,6 @@ private slots:
         world.tab->printButton()->click();
         QTRY_COMPARE(world.toasts(ToasterColor::orange),
             QStringList { "La visionneuse PDF n'est pas prête pour l'impression." });
-    }
-
-    // At 1200×900 with both sidebars open a record view gets about 480 pixels: the tab scrolls
-    // sideways, and the viewer keeps its room beside the list instead of lying under it.
-    void narrowTabScrollsSideways()
-    {
-        DocumentTabWorld world;
-        world.seed(documentJson(3, "Ordonnance", "ordonnance.pdf", pdfBytes()));
-        world.open();
-        world.show(3);
-        world.tab->resize(480, 700);
-        auto* sideways = world.tab->findChild<SidewaysScroll*>();
-        QVERIFY(sideways);
-        QTRY_VERIFY(sideways->horizontalScrollBar()->isVisible());
-        const QWidget* list = world.tab->frame();
-        const QWidget* viewer = world.tab->viewer();
-        const int listEnd = list->mapTo(world.tab.get(), QPoint(list->width(), 0)).x();
-        QVERIFY(viewer->mapTo(world.tab.get(), QPoint(0, 0)).x() >= listEnd);
-        QVERIFY(viewer->width() >= 400);
-
-        sideways->horizontalScrollBar()->setValue(sideways->horizontalScrollBar()->maximum());
-        QVERIFY(viewer->mapTo(sideways->viewport(), QPoint(viewer->width(), 0)).x()
-            <= sideways->viewport()->width());
     }
 
     // A row without content read from the document server, with the session's token over

@@ -1,27 +1,47 @@
 #include "billing_fixture.h"
 #include "test_registry.h"
 
+#include "demo_documents.h"
+
+#include "data/platform/toast_host.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/pages/record/record_detail_view.h"
+#include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
+#include "presentation/widgets/record_tabs/cases/case_line_card.h"
+#include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
+#include "presentation/widgets/record_tabs/cases/note_html.h"
+#include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
+#include "presentation/widgets/record_tabs/documents/document_details_column.h"
+#include "presentation/widgets/record_tabs/documents/document_tab.h"
+#include "presentation/widgets/record_tabs/documents/document_viewer.h"
 #include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
+#include "utils/widgets/form_info_dialog.h"
+#include "utils/widgets/qt_dialog_presenter.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,6 +54,48 @@ std::string recentMoment()
         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
         .toStdString();
 }
+
+// Whether `widget` shows whole inside `view`: nothing of it cut by a scrolled pane or by the
+// view's edges.
+bool wholeInView(const QWidget* widget, const QWidget* view)
+{
+    if (!widget->isVisible() || widget->visibleRegion().boundingRect() != widget->rect())
+        return false;
+    return view->rect().contains(QRect(widget->mapTo(view, QPoint(0, 0)), widget->size()));
+}
+
+// Whether a scroll area under `view` can scroll sideways.
+bool scrollsSideways(const QWidget* view)
+{
+    const QList<QScrollArea*> areas = view->findChildren<QScrollArea*>();
+    return std::any_of(areas.cbegin(), areas.cend(), [](const QScrollArea* area) {
+        return area->isVisible() && area->horizontalScrollBar()->maximum() > 0;
+    });
+}
+
+// Installs the real dialogs in place of the environment's scripted ones while it lives.
+class RealDialogs
+{
+public:
+    RealDialogs()
+    {
+        PlatformSeams seams = Environment::current().seams();
+        m_previous = std::exchange(seams.dialogs, &m_presenter);
+        Environment::current().installSeams(seams);
+    }
+    ~RealDialogs()
+    {
+        PlatformSeams seams = Environment::current().seams();
+        seams.dialogs = m_previous;
+        Environment::current().installSeams(seams);
+    }
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+
+private:
+    QtDialogPresenter m_presenter;
+    DialogPresenter* m_previous = nullptr;
+};
 
 // The activity rows about cases (opening a record writes one of its own).
 std::vector<Json> caseRows(const std::vector<Json>& rows)
@@ -66,7 +128,9 @@ class TestRecordTabsInView : public QObject
 
 private:
     std::unique_ptr<BillingFixture> m_fixture;
-    std::unique_ptr<RecordDetailView> m_view;
+    // The window that holds the view, as the main window does; it owns the view.
+    std::unique_ptr<QWidget> m_window;
+    RecordDetailView* m_view = nullptr;
 
     BillingFixture& fixture() { return *m_fixture; }
 
@@ -75,12 +139,23 @@ private:
     RecordDetailView* openView(std::shared_ptr<const Contact> contact, int width = 1000)
     {
         const AppTab tab = fixture().openTab(std::move(contact));
-        m_view.reset(RecordDetailView::create(&fixture().container(), tab));
-        m_view->resize(width, 800);
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_view = RecordDetailView::create(&fixture().container(), tab, m_window.get());
+        layout->addWidget(m_view);
+        m_window->resize(width, 800);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
             qWarning("The record view did not show");
-        return m_view.get();
+        // The record is read again once shown, which brings the view back to its first sub-tab.
+        TabNotifier* tabs = fixture().container().tabProvider();
+        if (!QTest::qWaitFor([&] {
+                const int index = tabs->state().indexOf(tab.id);
+                return index >= 0 && tabs->state().openedTabs.at(index).entity != tab.entity;
+            }))
+            qWarning("The record was not read again");
+        return m_view;
     }
 
     // Shows the sub-tab `index` with a click on its button, and answers its view.
@@ -90,6 +165,18 @@ private:
         if (m_view->currentIndex() != index)
             qWarning("The sub-tab %d is not shown", index);
         return qobject_cast<Tab*>(m_view->subTab(index));
+    }
+
+    // A case of the contact, created in the last days.
+    void seedCase(int id, const char* name)
+    {
+        fixture().server().store().insert("public.case",
+            { { "id", id }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+                { "create_date", recentMoment() }, { "update_date", recentMoment() },
+                { "userid_create", 4 }, { "resource", "person" },
+                { "id_resource", BillingFixture::contactId }, { "resource_name", "Aimé Delorme" },
+                { "name", name }, { "description", name }, { "state", "open" },
+                { "priority", "normal" } });
     }
 
     // Answers the next date picker with `day`.
@@ -111,7 +198,8 @@ private slots:
     }
     void cleanup()
     {
-        m_view.reset();
+        m_window.reset();
+        m_view = nullptr;
         m_fixture.reset();
     }
 
@@ -151,6 +239,171 @@ private slots:
         QTRY_COMPARE(startShown, QDate(2024, 3, 1));
         // Cancelled: the filter chosen before stays.
         QCOMPARE(billing->filter(), BillingDateFilter::monthToDate);
+    }
+
+    // At 1200 × 900 with both sidebars open a record view is about 480 pixels wide: the notes
+    // and documents tabs put their list above the selected item, whose tools and details show
+    // whole, with nothing to scroll sideways.
+    void narrowViewKeepsTheToolsInView()
+    {
+        fixture().server().store().insert("public.case",
+            { { "id", 7 }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+                { "create_date", recentMoment() }, { "update_date", recentMoment() },
+                { "userid_create", 4 }, { "resource", "person" },
+                { "id_resource", BillingFixture::contactId }, { "name", "Suivi" },
+                { "description", "Suivi du genou" }, { "state", "open" },
+                { "priority", "normal" } });
+        fixture().server().store().insert("public.case_history",
+            { { "id", 70 }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+                { "create_date", recentMoment() }, { "update_date", recentMoment() },
+                { "id_case", 7 }, { "resource", "person" },
+                { "id_resource", BillingFixture::contactId }, { "description", "Séance" },
+                { "note", NoteHtml::encode(QStringLiteral("<p>Bien</p>")).toStdString() },
+                { "date", recentMoment() } });
+        fixture().server().store().insert("public.document",
+            { { "id", 8 }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+                { "create_date", recentMoment() }, { "update_date", recentMoment() },
+                { "userid_create", 4 }, { "resource", "person" },
+                { "id_resource", BillingFixture::contactId }, { "name", "Ordonnance" },
+                { "path", "ordonnance.pdf" },
+                { "byte_document",
+                    QByteArray::fromStdString(testserver::demoPdf(2)).toBase64().toStdString() } });
+        RecordDetailView* view = openView(fixture().contact(), 480);
+
+        CaseTab* notes = showSubTab<CaseTab>(2);
+        QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));
+        QSignalSpy opened(notes, &CaseTab::selectionChanged);
+        emit notes->frame()->rowActivated(7);
+        QVERIFY(opened.wait(5000));
+        QTRY_COMPARE(notes->linesPane()->cards().size(), qsizetype(1));
+        CaseLinesPane* lines = notes->linesPane();
+        const CaseLineCard* card = lines->cards().first();
+        for (const QWidget* tool : { static_cast<QWidget*>(lines->addLineButton()),
+                 static_cast<QWidget*>(lines->exportButton()),
+                 static_cast<QWidget*>(lines->deleteButton()),
+                 static_cast<QWidget*>(card->editButton()),
+                 static_cast<QWidget*>(card->deleteButton()),
+                 static_cast<QWidget*>(notes->detailsColumn()->chip()) })
+            QTRY_VERIFY2(wholeInView(tool, view), qPrintable(tool->accessibleName()));
+        QVERIFY(!scrollsSideways(notes));
+
+        DocumentTab* documents = showSubTab<DocumentTab>(3);
+        QTRY_COMPARE(documents->frame()->rows().size(), qsizetype(1));
+        QSignalSpy shown(documents, &DocumentTab::documentShown);
+        documents->openDocument(8);
+        QVERIFY(shown.count() > 0 || shown.wait(5000));
+        QCOMPARE(documents->viewer()->page(), DocumentViewer::Page::pdf);
+        QTRY_VERIFY(wholeInView(documents->printButton(), view));
+        QVERIFY(wholeInView(documents->detailsColumn()->chip(), view));
+        const QWidget* viewer = documents->viewer();
+        QVERIFY(viewer->visibleRegion().boundingRect().height() >= 200);
+        QCOMPARE(viewer->visibleRegion().boundingRect().width(), viewer->width());
+        QVERIFY(view->rect().contains(QRect(viewer->mapTo(view, QPoint(0, 0)), viewer->size())));
+        QVERIFY(!scrollsSideways(documents));
+    }
+
+    // The bar of a notes export, in the window's real message area: it has its own strip under
+    // the view, covering neither the state chip nor any other control; it goes by itself after
+    // a few seconds, or at once with its close button.
+    void notesExportBarCoversNothingAndGoes()
+    {
+        seedCase(7, "Suivi");
+        openView(fixture().contact());
+        auto area = std::make_unique<MessageArea>(m_window.get());
+        CaseTab* notes = showSubTab<CaseTab>(2);
+        QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));
+        QSignalSpy opened(notes, &CaseTab::selectionChanged);
+        emit notes->frame()->rowActivated(7);
+        QVERIFY(opened.wait(5000));
+        SnackBar* bar = area->snackBar();
+        const QPushButton* chip = notes->detailsColumn()->chip();
+
+        QString written;
+        const auto exportCase = [&] {
+            fixture().env().dialogOpener().whenOpens<NotesExportDialog>(
+                [&written](NotesExportDialog* dialog) {
+                    written = dialog->path();
+                    dialog->accept();
+                });
+            QSignalSpy finished(notes, &CaseTab::operationFinished);
+            notes->linesPane()->exportButton()->click();
+            QVERIFY(finished.wait(10000));
+        };
+        exportCase();
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->message(),
+            QStringLiteral("Fichier enregistré : ") + QFileInfo(written).fileName());
+        QTRY_COMPARE(m_view->geometry().bottom() + 1, bar->y());
+        QVERIFY(wholeInView(chip, m_view));
+        QVERIFY(!bar->geometry().intersects(
+            QRect(chip->mapTo(m_window.get(), QPoint(0, 0)), chip->size())));
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 10000);
+        QTRY_COMPARE(m_view->geometry().bottom() + 1, m_window->height());
+
+        exportCase();
+        QTRY_VERIFY(bar->isVisible());
+        QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+        QVERIFY(!bar->isVisible());
+        QTRY_COMPARE(m_view->geometry().bottom() + 1, m_window->height());
+        QVERIFY(fixture().env().fileOpener().opened.isEmpty());
+        area.reset();
+        scaffoldMessengerKey().attach(&fixture().env().toasts());
+    }
+
+    // A document added from the documents tab: in the real information dialog, Tab leaves the
+    // note for the switch and then the buttons, Control+Tab types a tab, and what the keys left
+    // after the note's last word is not stored.
+    void tabLeavesTheInformationDialogsNote()
+    {
+        RealDialogs realDialogs;
+        openView(fixture().contact());
+        DocumentTab* documents = showSubTab<DocumentTab>(3);
+        QVERIFY(documents);
+        QTRY_VERIFY(fixture().server().callCount("/objects") > 0);
+        fixture().env().filePicker().queuePick(
+            PickedFile { QStringLiteral("bilan.txt"), QByteArray("Bilan du jour\n") });
+        QStringList reached;
+        fixture().env().dialogOpener().whenOpens<FormInfoDialog>(
+            [&reached](FormInfoDialog* dialog) {
+                auto* note = dialog->findChild<QPlainTextEdit*>(QStringLiteral("noteField"));
+                QVERIFY(note);
+                note->setFocus();
+                QTest::keyClicks(note, QStringLiteral("Vu"));
+                QTest::keyClick(note, Qt::Key_Tab, Qt::ControlModifier);
+                QTest::keyClicks(note, QStringLiteral("revu"));
+                QTest::keyClick(note, Qt::Key_Return);
+                QTest::keyClick(note, Qt::Key_Tab);
+                // On through the switch and both buttons, then on to "Sauvegarder", which
+                // Space presses.
+                const auto focused = [dialog] {
+                    return dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+                };
+                for (int step = 0; step < 6 && dialog->focusWidget(); ++step) {
+                    reached << focused();
+                    if (reached.contains(QStringLiteral("cancelButton"))
+                        && reached.contains(QStringLiteral("saveButton")))
+                        break;
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                }
+                for (int step = 0; step < 6 && focused() != QLatin1String("saveButton"); ++step)
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                if (dialog->focusWidget())
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Space);
+            });
+        QSignalSpy finished(documents, &DocumentTab::operationFinished);
+        documents->frame()->newButton()->click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reached.value(0), QStringLiteral("activeSwitch"));
+        QCOMPARE(reached.size(), qsizetype(3));
+        QVERIFY(reached.contains(QStringLiteral("cancelButton")));
+        QVERIFY(reached.contains(QStringLiteral("saveButton")));
+        std::optional<Json> stored;
+        for (const Json& row : fixture().rows("public.document")) {
+            if (textOf(row, "name") == QLatin1String("bilan.txt"))
+                stored = row;
+        }
+        QVERIFY(stored);
+        QCOMPARE(textOf(*stored, "note"), QStringLiteral("Vu\trevu"));
     }
 
     // Deactivating a case writes its activity row under the contact, the case's id kept in the

@@ -7,6 +7,7 @@
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/pages/record/record_detail_view.h"
+#include "presentation/pages/record/sub_tab_bar.h"
 #include "presentation/widgets/record/general_tab_client.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
@@ -23,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -290,7 +292,8 @@ private slots:
     }
 
     // At 1200×900 with both sidebars open a record view gets about 480 pixels: its sub-tab bar
-    // scrolls, and every button comes into view, whole, from the keyboard and as the shown one.
+    // scrolls with an arrow at each end, and every button comes into view, whole, from the
+    // keyboard, from the arrows and as the shown one.
     void narrowBarReachesEverySubTab_data()
     {
         QTest::addColumn<TabType>("type");
@@ -307,7 +310,11 @@ private slots:
         auto* bar = view->button(0)->parentWidget();
         auto* scroll = qobject_cast<QScrollArea*>(bar->parentWidget()->parentWidget());
         QVERIFY(scroll);
-        QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+        auto* subTabBar = view->findChild<SubTabBar*>();
+        QTRY_VERIFY(subTabBar->rightArrow()->isVisible());
+        QVERIFY(subTabBar->leftArrow()->isVisible());
+        QVERIFY(!subTabBar->leftArrow()->isEnabled());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
         const auto wholeInView = [scroll](QWidget* button) {
             const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
             return scroll->viewport()->rect().contains(shown);
@@ -332,6 +339,19 @@ private slots:
         // Shown through the tab state (a stored sub-tab, a click elsewhere), it comes into view.
         tabs().updateSubTabIndex(view->tabId(), last);
         QVERIFY(wholeInView(view->button(last)));
+
+        // The arrows step through the cut buttons, one a click.
+        scroll->horizontalScrollBar()->setValue(0);
+        for (int step = 0; step < last && !wholeInView(view->button(last)); ++step)
+            QTest::mouseClick(subTabBar->rightArrow(), Qt::LeftButton);
+        QVERIFY(wholeInView(view->button(last)));
+        QVERIFY(!subTabBar->rightArrow()->isEnabled());
+        QTest::mouseClick(subTabBar->leftArrow(), Qt::LeftButton);
+        QVERIFY(subTabBar->rightArrow()->isEnabled());
+        for (int step = 0; step < last && !wholeInView(view->button(0)); ++step)
+            QTest::mouseClick(subTabBar->leftArrow(), Qt::LeftButton);
+        QVERIFY(wholeInView(view->button(0)));
+        QVERIFY(!subTabBar->leftArrow()->isEnabled());
     }
 
     void aClosedTabLeavesTheViewAsItWas()

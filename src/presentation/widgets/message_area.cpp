@@ -5,8 +5,10 @@
 #include "presentation/widgets/toast_bar.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 MessageArea::MessageArea(QWidget* parent)
@@ -23,12 +25,14 @@ MessageArea::MessageArea(QWidget* parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, m_toast, &QWidget::hide);
     m_snackTimer->setSingleShot(true);
-    connect(m_snackTimer, &QTimer::timeout, m_snack, &QWidget::hide);
+    connect(m_snackTimer, &QTimer::timeout, this, &MessageArea::_hideBar);
     connect(m_snack, &SnackBar::actionTriggered, this, [this] {
-        m_snackTimer->stop();
-        if (const std::function<void()> action = std::exchange(m_snackAction, {}))
+        const std::function<void()> action = std::exchange(m_snackAction, {});
+        _hideBar();
+        if (action)
             action();
     });
+    connect(m_snack, &SnackBar::dismissed, this, &MessageArea::_hideBar);
     parent->installEventFilter(this);
     scaffoldMessengerKey().attach(this);
 }
@@ -74,6 +78,33 @@ QColor MessageArea::currentColor() const
     return m_toast->background();
 }
 
+void MessageArea::_hideBar()
+{
+    m_snackTimer->stop();
+    m_snackAction = {};
+    m_snack->hide();
+    _reserveStrip(0);
+    place();
+}
+
+void MessageArea::_reserveStrip(int height)
+{
+    QLayout* layout = parentWidget()->layout();
+    if (!layout)
+        return;
+    QMargins margins = layout->contentsMargins();
+    if (height > 0) {
+        if (!m_ownBottomMargin)
+            m_ownBottomMargin = margins.bottom();
+        margins.setBottom(*m_ownBottomMargin + height);
+    } else if (m_ownBottomMargin) {
+        margins.setBottom(*std::exchange(m_ownBottomMargin, std::nullopt));
+    } else {
+        return;
+    }
+    layout->setContentsMargins(margins);
+}
+
 bool MessageArea::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
@@ -90,8 +121,12 @@ void MessageArea::place()
     const int width = qMin(480, qMax(0, this->width() - 32));
     m_toast->setFixedWidth(width);
     m_toast->adjustSize();
-    const int snackHeight = m_snack->isVisible() ? m_snack->sizeHint().height() : 0;
+    const int snackHeight = m_snack->isVisible()
+        ? std::max(m_snack->sizeHint().height(), m_snack->heightForWidth(this->width()))
+        : 0;
     m_toast->move(
         (this->width() - width) / 2, this->height() - m_toast->height() - 24 - snackHeight);
     m_snack->setGeometry(0, this->height() - snackHeight, this->width(), snackHeight);
+    if (m_snack->isVisible())
+        _reserveStrip(snackHeight);
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QTimer;
 class SnackBar;
 class ToastBar;
@@ -12,7 +14,9 @@ class VisualTheme;
 // The window's message area: shows one floating toast at a time at the bottom of the window it
 // covers, in the theme's colour of its kind, for the given time. It lets every pointer event
 // through. A message with a button shows as a bar across the bottom of the window instead, one
-// at a time too.
+// at a time too, for the given time or until its button or its close button is pressed. While
+// the bar shows, the window's layout leaves it a strip of its own at the bottom, so that the bar
+// covers none of the window's controls.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
@@ -40,6 +44,10 @@ protected:
 
 private:
     void place();
+    // Hides the bar and gives its strip back to the window.
+    void _hideBar();
+    // Gives the window's layout a bottom margin of the bar's height, or its own margin back.
+    void _reserveStrip(int height);
 
     const VisualTheme* m_theme;
     ToastBar* m_toast;
@@ -47,4 +55,6 @@ private:
     SnackBar* m_snack;
     QTimer* m_snackTimer;
     std::function<void()> m_snackAction;
+    // The window layout's own bottom margin, kept while the bar has the strip.
+    std::optional<int> m_ownBottomMargin;
 };

@@ -1,5 +1,7 @@
 #include "utils/widgets/form_info_dialog.h"
 
+#include "presentation/kit/note_field_keys.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,7 +21,9 @@ FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
     setWindowTitle(QStringLiteral("Informations du formulaire"));
     m_active->setObjectName(QStringLiteral("activeSwitch"));
     m_active->setChecked(initial.isActive);
+    m_note->setObjectName(QStringLiteral("noteField"));
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 12);
+    NoteFieldKeys::install(m_note);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Nom du formulaire"), m_name);
@@ -45,5 +49,9 @@ FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
 
 FormInfo FormInfoDialog::value() const
 {
-    return { m_name->text(), m_description->text(), m_note->toPlainText(), m_active->isChecked() };
+    // Line breaks or blanks left after the note's last word say nothing: they are not kept.
+    QString note = m_note->toPlainText();
+    while (!note.isEmpty() && note.back().isSpace())
+        note.chop(1);
+    return { m_name->text(), m_description->text(), note, m_active->isChecked() };
 }

@@ -9,7 +9,9 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // Edits the name, description, note and active flag of a form or document. "Sauvegarder" or
-// Ctrl+S accepts; "Annuler" rejects. The texts are answered as typed.
+// Ctrl+S accepts; "Annuler" rejects. Tab leaves the note for the switch and the buttons
+// (Control+Tab types a tab). The texts are answered as typed, the note without the blanks and
+// line breaks after its last word.
 class FormInfoDialog : public QDialog
 {
     Q_OBJECT

@@ -110,6 +110,12 @@ int RecordDetailView::currentIndex() const
 
 void RecordDetailView::saveShortcut()
 {
+    // The one Control+S of the view saves the work of the sub-tab shown.
+    RecordSubTab* shown = m_subTabs.value(m_stack->currentIndex());
+    if (shown && shown != m_general) {
+        shown->saveShown();
+        return;
+    }
     if (m_general)
         m_general->saveEditingCards();
     onSaveShortcut();

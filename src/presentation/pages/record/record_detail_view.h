@@ -20,8 +20,10 @@ class TabButton;
 // kept, with their state, until the tab is closed. The shown sub-tab and the marks on the buttons
 // are the tab's AppTab's: the view draws what it says, asks TabNotifier to change it, and follows
 // only its own tab (another tab's change does nothing here). Once its tab is gone from the tab
-// state it keeps what it showed. Control+S, while the focus is inside it, saves the general tab's
-// cards that are in edit mode.
+// state it keeps what it showed. Control+S, while the focus is anywhere inside it, saves the work
+// of the sub-tab shown: the general tab's cards that are in edit mode, the form's page. It is the
+// view's one binding of the key: a second one inside it would make both ambiguous, and Qt would
+// run neither.
 class RecordDetailView : public QWidget
 {
     Q_OBJECT
@@ -39,7 +41,7 @@ public:
     RecordGeneralTab* generalTab() const { return m_general; }
     TabButton* button(int index) const;
     int currentIndex() const;
-    // Runs Control+S's action.
+    // Runs Control+S's action for the sub-tab shown.
     void saveShortcut();
 
 protected:

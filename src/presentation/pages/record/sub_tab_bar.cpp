@@ -6,17 +6,37 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+QToolButton* subTabArrow(Qt::ArrowType arrow, const QString& name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setArrowType(arrow);
+    button->setAutoRaise(true);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    // The keyboard reaches every sub-tab button with Tab, which scrolls it into view.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+} // namespace
 
 SubTabBar::SubTabBar(QWidget* parent)
     : QWidget(parent)
     , m_scroll(new QScrollArea(this))
+    , m_left(subTabArrow(Qt::LeftArrow, QStringLiteral("Onglets précédents"), this))
+    , m_right(subTabArrow(Qt::RightArrow, QStringLiteral("Onglets suivants"), this))
     , m_row(new QWidget)
     , m_rowLayout(new QHBoxLayout(m_row))
 {
     setFixedHeight(56);
     QScrollArea* scroll = m_scroll;
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No scroll bar, which would eat into the buttons: the arrows scroll the row.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     QPalette palette = this->palette();
@@ -29,7 +49,46 @@ SubTabBar::SubTabBar(QWidget* parent)
     scroll->setWidget(m_row);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 1);
-    layout->addWidget(scroll);
+    layout->setSpacing(0);
+    layout->addWidget(m_left);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(m_right);
+    QScrollBar* sideways = scroll->horizontalScrollBar();
+    connect(sideways, &QScrollBar::rangeChanged, this, &SubTabBar::_showArrows);
+    connect(sideways, &QScrollBar::valueChanged, this, &SubTabBar::_showArrows);
+    connect(m_left, &QToolButton::clicked, this, [this] { _step(-1); });
+    connect(m_right, &QToolButton::clicked, this, [this] { _step(1); });
+}
+
+void SubTabBar::_showArrows()
+{
+    const QScrollBar* sideways = m_scroll->horizontalScrollBar();
+    const bool cut = sideways->maximum() > sideways->minimum();
+    m_left->setVisible(cut);
+    m_right->setVisible(cut);
+    m_left->setEnabled(sideways->value() > sideways->minimum());
+    m_right->setEnabled(sideways->value() < sideways->maximum());
+}
+
+void SubTabBar::_step(int direction)
+{
+    const int shownFrom = m_scroll->horizontalScrollBar()->value();
+    const int shownTo = shownFrom + m_scroll->viewport()->width();
+    if (direction > 0) {
+        for (TabButton* button : std::as_const(m_buttons)) {
+            if (button->geometry().right() >= shownTo) {
+                ensureVisible(button);
+                return;
+            }
+        }
+        return;
+    }
+    for (auto it = m_buttons.crbegin(); it != m_buttons.crend(); ++it) {
+        if ((*it)->geometry().left() < shownFrom) {
+            ensureVisible(*it);
+            return;
+        }
+    }
 }
 
 void SubTabBar::addButton(TabButton* button)
@@ -44,7 +103,15 @@ void SubTabBar::addButton(TabButton* button)
 
 void SubTabBar::ensureVisible(TabButton* button)
 {
-    if (m_buttons.contains(button))
+    if (!m_buttons.contains(button))
+        return;
+    // The first and last buttons take the row's margin into view with them.
+    QScrollBar* sideways = m_scroll->horizontalScrollBar();
+    if (button == m_buttons.first())
+        sideways->setValue(sideways->minimum());
+    else if (button == m_buttons.last())
+        sideways->setValue(sideways->maximum());
+    else
         m_scroll->ensureWidgetVisible(button, 0, 0);
 }
 

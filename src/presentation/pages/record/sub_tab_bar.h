@@ -5,11 +5,13 @@
 
 class QHBoxLayout;
 class QScrollArea;
+class QToolButton;
 class TabButton;
 
 // The bar over a record view's sub-tabs: 56 pixels high on near-black with a faint bottom line,
-// its buttons in a row that scrolls sideways, 8 pixels apart. A narrow bar scrolls a button into
-// view when it takes the keyboard focus or is shown as the current sub-tab.
+// its buttons in a row, 8 pixels apart. A bar too narrow for the row shows an arrow at each end
+// that scrolls the row by one button, and scrolls a button into view when it takes the keyboard
+// focus or is shown as the current sub-tab.
 class SubTabBar : public QWidget
 {
     Q_OBJECT
@@ -21,13 +23,22 @@ public:
     const QList<TabButton*>& buttons() const { return m_buttons; }
     // Scrolls the row so that `button`, one of the bar's, is wholly in view.
     void ensureVisible(TabButton* button);
+    // The arrows, shown while the row is wider than the bar.
+    QToolButton* leftArrow() const { return m_left; }
+    QToolButton* rightArrow() const { return m_right; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Brings the next button cut by the bar's left (-1) or right (+1) edge into view.
+    void _step(int direction);
+    void _showArrows();
+
     QScrollArea* m_scroll;
+    QToolButton* m_left;
+    QToolButton* m_right;
     QWidget* m_row;
     QHBoxLayout* m_rowLayout;
     QList<TabButton*> m_buttons;

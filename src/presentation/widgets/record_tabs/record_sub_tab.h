@@ -16,6 +16,9 @@ public:
     using QWidget::QWidget;
 
     virtual void setRecord(std::shared_ptr<const Entity> record) = 0;
+    // Control+S in the record view while this sub-tab is shown, wherever the focus is in the
+    // view: saves the sub-tab's work (the page of the forms tab). Nothing by default.
+    virtual void saveShown() { }
 };
 
 // The first sub-tab ("GÉNÉRALE") of a record view.

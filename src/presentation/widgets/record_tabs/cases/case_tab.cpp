@@ -20,6 +20,7 @@
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
@@ -43,7 +44,10 @@ namespace {
 const QString caseTable = QStringLiteral("public.case");
 const QString caseLineTable = QStringLiteral("public.case_history");
 const QString caseDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-// The narrowest the lines pane gets; the tab scrolls sideways below it.
+// How long the bar of a written PDF stays, as the other exports' bars do; its close button ends
+// it sooner.
+constexpr int exportBarSeconds = 8;
+// The narrowest the lines pane gets beside the list; the list goes above it below that.
 constexpr int minimumLinesWidth = 420;
 
 RecordListSetup caseListSetup()
@@ -90,28 +94,18 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     m_exportFiltered->setEnabled(false);
     m_frame->toolbarExtras()->addWidget(m_exportFiltered);
 
-    // Below the width of the two panes (a 1200-wide window with both sidebars open), the tab
-    // scrolls sideways rather than squeezing the lines.
-    auto* body = new QWidget(this);
-    body->setMinimumWidth(370 + 1 + minimumLinesWidth);
-    auto* left = new QWidget(body);
-    left->setFixedWidth(370);
+    // Below the width of the two panes (a 1200-wide window with both sidebars open), the list
+    // stands above the lines, so that their tools stay in view.
+    auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
     leftLayout->addWidget(m_frame, 1);
     leftLayout->addWidget(m_details);
-    auto* border = new QFrame(body);
-    border->setFrameShape(QFrame::VLine);
-    auto* panes = new QHBoxLayout(body);
-    panes->setContentsMargins(0, 0, 0, 0);
-    panes->setSpacing(0);
-    panes->addWidget(left);
-    panes->addWidget(border);
-    panes->addWidget(m_lines, 1);
+    auto* panes = new ListDetailPanes(left, m_lines, 370, minimumLinesWidth, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SidewaysScroll(body, this));
+    layout->addWidget(new SidewaysScroll(panes, this));
 
     connect(m_frame, &RecordListFrame::reloadRequested, this,
         [this] { _start(loadCases(), QStringLiteral("CaseTab::loadCases")); });
@@ -536,8 +530,8 @@ QCoro::Task<> CaseTab::_handleExportPdf(QList<Case> cases, QString path)
         if (self) {
             Helper::showToaster(ToasterColor::green, QStringLiteral("PDF généré avec succès"));
             Helper::showSnackBar(ToasterColor::blue,
-                QStringLiteral("Fichier enregistré : ") + QFileInfo(path).fileName(), 3600,
-                QStringLiteral("OUVRIR"), [path] {
+                QStringLiteral("Fichier enregistré : ") + QFileInfo(path).fileName(),
+                exportBarSeconds, QStringLiteral("OUVRIR"), [path] {
                     runDetached(Helper::openFile(path), QStringLiteral("CaseTab::openExport"));
                 });
         }

@@ -22,6 +22,7 @@
 #include "data/services/document_fetcher.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
@@ -109,19 +110,14 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     // The documents' window has no clearing button.
     m_frame->clearButton()->hide();
 
-    // Below the width of the two panes (a 1200-wide window with both sidebars open), the tab
-    // scrolls sideways rather than squeezing the viewer under the list.
-    auto* body = new QWidget(this);
-    body->setMinimumWidth(370 + 1 + minimumViewerWidth);
-    auto* left = new QWidget(body);
-    left->setFixedWidth(370);
+    // Below the width of the two panes (a 1200-wide window with both sidebars open), the list
+    // stands above the viewer, so that the viewer and its print button stay in view.
+    auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
     leftLayout->addWidget(m_frame, 1);
     leftLayout->addWidget(m_details);
-    auto* border = new QFrame(body);
-    border->setFrameShape(QFrame::VLine);
 
     m_title->setTextFormat(Qt::PlainText);
     m_title->setMinimumWidth(40);
@@ -133,25 +129,21 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     m_print->setToolTip(QStringLiteral("Imprimer le document"));
     m_print->setAccessibleName(QStringLiteral("Imprimer le document"));
     m_print->setAutoRaise(true);
+    auto* right = new QWidget(this);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 6, 8, 6);
     header->addWidget(m_title, 1);
     header->addWidget(m_print);
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-    right->addLayout(header);
-    right->addWidget(m_viewer, 1);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addLayout(header);
+    rightLayout->addWidget(m_viewer, 1);
 
-    auto* panes = new QHBoxLayout(body);
-    panes->setContentsMargins(0, 0, 0, 0);
-    panes->setSpacing(0);
-    panes->addWidget(left);
-    panes->addWidget(border);
-    panes->addLayout(right, 1);
+    auto* panes = new ListDetailPanes(left, right, 370, minimumViewerWidth, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SidewaysScroll(body, this));
+    layout->addWidget(new SidewaysScroll(panes, this));
 
     connect(m_frame, &RecordListFrame::reloadRequested, this,
         [this] { _start(loadDocuments(), QStringLiteral("DocumentTab::loadDocuments")); });

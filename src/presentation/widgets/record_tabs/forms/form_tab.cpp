@@ -21,6 +21,8 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/list_detail_panes.h"
+#include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/detail_row.h"
 #include "presentation/widgets/record_tabs/forms/form_defaults.h"
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
@@ -39,8 +41,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,6 +52,8 @@ namespace {
 const QString formCollectScript = QStringLiteral("window.sendDataToVelkin();");
 const QString formPrintScript = QStringLiteral("window.print();");
 const QString formListTable = QStringLiteral("public.form");
+// Room for the header's buttons and a readable page beside the list.
+constexpr int minimumPageWidth = 420;
 
 RecordListSetup formListSetup()
 {
@@ -98,24 +100,13 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     , m_pageStorageKey(pageStorageKey)
     , m_listLoads(AsyncListNotifier<FormModel>::Value::data({}))
 {
-    // A record view narrower than the two columns scrolls them sideways.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(_buildLeftColumn(content));
-    row->addWidget(_buildRightColumn(content), 1);
-    scroll->setWidget(content);
+    // A record view narrower than the two columns (a 1200-wide window with both sidebars open)
+    // shows the list above the page, so that the page and its buttons stay in view.
+    auto* panes = new ListDetailPanes(
+        _buildLeftColumn(this), _buildRightColumn(this), 370, minimumPageWidth, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    save->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(save, &QShortcut::activated, this, &FormTab::requestSave);
+    outer->addWidget(new SidewaysScroll(panes, this));
 
     if (FormPageFactory* pages = FormPageFactory::instance())
         m_page = pages->create(this);
@@ -156,7 +147,6 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
 {
     auto* column = new QFrame(parent);
     column->setObjectName(QStringLiteral("formListColumn"));
-    column->setFixedWidth(370);
     column->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -194,8 +184,6 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
 QWidget* FormTab::_buildRightColumn(QWidget* parent)
 {
     auto* column = new QWidget(parent);
-    // Room for the header's buttons and a readable page: a narrower record view scrolls instead.
-    column->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(column);
 
     m_header = new QWidget(column);
@@ -207,11 +195,14 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
     bold.setBold(true);
     m_headerTitle->setFont(bold);
     auto* print = new QToolButton(m_header);
+    m_printButton = print;
     print->setText(QStringLiteral("Imprimer"));
     print->setToolTip(QStringLiteral("Imprimer (rendu exact via Windows)"));
     auto* exportOne = new QToolButton(m_header);
+    m_exportOneButton = exportOne;
     exportOne->setIcon(AppIcon::icon(AppIcon::Glyph::pdf, QColor(0xE5, 0x39, 0x35), 20));
     exportOne->setToolTip(QStringLiteral("Exporter ce formulaire"));
+    exportOne->setAccessibleName(QStringLiteral("Exporter ce formulaire"));
     m_saveButton = new QPushButton(QStringLiteral("Sauvegarder"), m_header);
     header->addWidget(m_headerTitle, 1);
     header->addWidget(print);
@@ -332,6 +323,11 @@ void FormTab::createFromTemplate(const FormModel& formTemplate)
     const FormModel form = formTemplate.copyWith(QDateTime::currentDateTime(), Helper::now(),
         QStringLiteral("{}"), currentClientId(), changes);
     openForm(form, formTemplate.html);
+}
+
+void FormTab::saveShown()
+{
+    requestSave();
 }
 
 void FormTab::requestSave()
@@ -574,9 +570,12 @@ QCoro::Task<bool> FormTab::exportPdf(QList<FormModel> forms, QString path)
     if (!self)
         co_return written;
     if (written) {
+        // The bar of the written file stays as long as the other exports' bars do.
+        constexpr int exportBarSeconds = 8;
         Helper::showToaster(ToasterColor::green, QStringLiteral("PDF généré avec succès"));
         Helper::showSnackBar(ToasterColor::green,
-            QStringLiteral("Fichier : ") + QFileInfo(path).fileName(), 0, QStringLiteral("OUVRIR"),
+            QStringLiteral("Fichier : ") + QFileInfo(path).fileName(), exportBarSeconds,
+            QStringLiteral("OUVRIR"),
             [path] { runDetached(Helper::openFile(path), QStringLiteral("Ouverture du PDF")); });
     } else {
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de l'export"));

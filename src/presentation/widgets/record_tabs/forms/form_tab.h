@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class RecordListFrame;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 // The forms sub-tab ("FORMULAIRES") of a contact, company or product: the forms filled for the
@@ -32,6 +33,8 @@ public:
         const QString& pageStorageKey, QWidget* parent = nullptr);
 
     void setRecord(std::shared_ptr<const Entity> record) override;
+    // Control+S in the record view: requestSave().
+    void saveShown() override;
 
     const std::shared_ptr<const Entity>& record() const { return m_record; }
     const QString& pageStorageKey() const { return m_pageStorageKey; }
@@ -64,6 +67,9 @@ public:
     QPushButton* newButton() const;
     QPushButton* exportButton() const { return m_exportButton; }
     QPushButton* saveButton() const { return m_saveButton; }
+    // The header's print and "Exporter ce formulaire" buttons.
+    QToolButton* printButton() const { return m_printButton; }
+    QToolButton* exportOneButton() const { return m_exportOneButton; }
     QCheckBox* inactiveBox() const;
     QLabel* headerTitle() const { return m_headerTitle; }
     // The details of the selected form ("Par :" and the others).
@@ -107,6 +113,8 @@ private:
     QWidget* m_header = nullptr;
     QLabel* m_headerTitle = nullptr;
     QPushButton* m_saveButton = nullptr;
+    QToolButton* m_printButton = nullptr;
+    QToolButton* m_exportOneButton = nullptr;
     QLabel* m_centreLine = nullptr;
     QStackedWidget* m_webArea = nullptr;
 };

@@ -1,0 +1,63 @@
+#include "presentation/kit/list_detail_panes.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QResizeEvent>
+
+namespace {
+// Stacked, the list takes two parts of the height that is left and the other pane three.
+constexpr int stackedListStretch = 2;
+constexpr int stackedDetailStretch = 3;
+// The narrowest the panes get before their view scrolls sideways (a last resort).
+constexpr int narrowestWidth = 320;
+} // namespace
+
+ListDetailPanes::ListDetailPanes(
+    QWidget* list, QWidget* detail, int listWidth, int minimumDetailWidth, QWidget* parent)
+    : QWidget(parent)
+    , m_list(list)
+    , m_detail(detail)
+    , m_listWidth(listWidth)
+    , m_minimumDetailWidth(minimumDetailWidth)
+    , m_border(new QFrame(this))
+    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+{
+    // Set here, the minimum keeps the side-by-side widths from holding the view wide open.
+    setMinimumWidth(narrowestWidth);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_list);
+    m_layout->addWidget(m_border);
+    m_layout->addWidget(m_detail);
+    _arrange(false);
+}
+
+int ListDetailPanes::sideBySideWidth() const
+{
+    return m_listWidth + 1 + m_minimumDetailWidth;
+}
+
+void ListDetailPanes::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool stacked = event->size().width() < sideBySideWidth();
+    if (stacked != m_stacked) {
+        _arrange(stacked);
+        emit stackedChanged(stacked);
+    }
+}
+
+void ListDetailPanes::_arrange(bool stacked)
+{
+    m_stacked = stacked;
+    m_layout->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_border->setFrameShape(stacked ? QFrame::HLine : QFrame::VLine);
+    if (stacked) {
+        m_list->setMinimumWidth(0);
+        m_list->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_list->setFixedWidth(m_listWidth);
+    }
+    m_layout->setStretchFactor(m_list, stacked ? stackedListStretch : 0);
+    m_layout->setStretchFactor(m_detail, stacked ? stackedDetailStretch : 1);
+}

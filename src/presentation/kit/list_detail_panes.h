@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QBoxLayout;
+class QFrame;
+
+// The two panes of a record list tab: the list (its toolbar, rows and the details of the chosen
+// row) and the pane of the chosen row (its page, lines or viewer with their tools). Where the view
+// has room for both, they stand side by side, the list `listWidth` wide; where it has not (a
+// 1200-wide window with both sidebars open leaves about 480 pixels), the list stands above the
+// other pane, both the view's full width, so that no tool lies past the view's right edge.
+class ListDetailPanes : public QWidget
+{
+    Q_OBJECT
+public:
+    // Takes both panes as its children.
+    ListDetailPanes(QWidget* list, QWidget* detail, int listWidth, int minimumDetailWidth,
+        QWidget* parent = nullptr);
+
+    // True while the list stands above the other pane.
+    bool isStacked() const { return m_stacked; }
+    // The narrowest width at which the panes stand side by side.
+    int sideBySideWidth() const;
+
+signals:
+    void stackedChanged(bool stacked);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _arrange(bool stacked);
+
+    QWidget* m_list;
+    QWidget* m_detail;
+    int m_listWidth;
+    int m_minimumDetailWidth;
+    QFrame* m_border;
+    QBoxLayout* m_layout;
+    bool m_stacked = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class QPlainTextEdit;
+
+// The keys of a multi-line note field in a dialog: Tab and Shift+Tab leave it for the next or
+// previous control, as they leave every other field, so that the dialog's switches and buttons
+// stay within reach of the keyboard; Control+Tab types a tab character instead. Enter still
+// breaks the line.
+class NoteFieldKeys : public QObject
+{
+    Q_OBJECT
+public:
+    // Gives `field` these keys for as long as it lives.
+    static void install(QPlainTextEdit* field);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit NoteFieldKeys(QPlainTextEdit* field);
+
+    QPlainTextEdit* m_field;
+};

@@ -1,0 +1,257 @@
+#include "record_fixture.h"
+#include "test_registry.h"
+#include "web_form_support.h"
+
+#include "data/models/json_text.h"
+#include "data/platform/dialog_presenter.h"
+#include "data/platform/form_page.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/tab_notifier.h"
+#include "presentation/pages/record/record_detail_view.h"
+#include "presentation/widgets/message_area.h"
+#include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
+#include "presentation/widgets/record_tabs/forms/form_tab.h"
+#include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/snack_bar.h"
+#include "presentation/widgets/tab_button.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+
+// The forms tab used as a user does: inside the whole record view of a contact, in a window,
+// with the page in a real web view and the test server behind it.
+class TestFormTabInView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlSSavesWhereverTheFocusIs();
+    void narrowViewShowsThePageAndItsButtons();
+    void exportShowsItsBar();
+};
+
+namespace {
+constexpr int inViewTemplateId = 51;
+constexpr int formsSubTab = 1;
+
+const char inViewTemplate[] = "<html><head><title>Bilan</title></head><body>"
+                              "<textarea name=\"motif\"></textarea>"
+                              "</body></html>";
+
+// Whether `widget` shows whole inside `view`: nothing of it cut by a scrolled pane or by the
+// view's edges.
+bool wholeInView(const QWidget* widget, const QWidget* view)
+{
+    if (!widget->isVisible() || widget->visibleRegion().boundingRect() != widget->rect())
+        return false;
+    return view->rect().contains(QRect(widget->mapTo(view, QPoint(0, 0)), widget->size()));
+}
+
+// Contact 12 open in a record view, inside a window of `width` × 800, its forms sub-tab shown.
+class FormsInViewFixture : public RecordFixture
+{
+public:
+    explicit FormsInViewFixture(int width = 1000)
+    {
+        server().store().insert("public.category",
+            { { "id", 6 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Bilans" },
+                { "resource", "form" } });
+        server().store().insert("public.form",
+            { { "id", inViewTemplateId }, { "id_client", tenant }, { "is_deleted", 0 },
+                { "name", "Bilan" }, { "html", inViewTemplate }, { "id_form", 0 },
+                { "id_category", 6 }, { "lang", "fr" } });
+        loadReferenceData();
+        const AppTab tab = openTab(seedContact(12, { { "lastname", "Bernard" } }));
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = RecordDetailView::create(&container(), tab, window.get());
+        layout->addWidget(view);
+        window->resize(width, 800);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("The record view did not show");
+        // The record is read again once shown, which brings the view back to its first sub-tab.
+        TabNotifier* tabs = container().tabProvider();
+        if (!QTest::qWaitFor([&] {
+                const int index = tabs->state().indexOf(tab.id);
+                return index >= 0 && tabs->state().openedTabs.at(index).entity != tab.entity;
+            }))
+            qWarning("The record was not read again");
+        tabId = tab.id;
+        QTest::mouseClick(view->button(formsSubTab), Qt::LeftButton);
+        forms = qobject_cast<FormTab*>(view->subTab(formsSubTab));
+    }
+    ~FormsInViewFixture() { window.reset(); }
+
+    // Opens the template as a new form and waits for its page.
+    bool openNew()
+    {
+        FormModel formTemplate;
+        formTemplate.id = inViewTemplateId;
+        formTemplate.name = QStringLiteral("Bilan");
+        formTemplate.html = QString::fromUtf8(inViewTemplate);
+        formTemplate.idCategory = 6;
+        QSignalSpy loaded(forms, &FormTab::pageLoaded);
+        forms->createFromTemplate(formTemplate);
+        return loaded.wait(20000) || !loaded.isEmpty();
+    }
+    // Types into the page's field `name` as a user does, and waits until the field holds it.
+    void typeInto(const char* name, const QString& text)
+    {
+        WebFormProbe::evaluate(forms->page(),
+            QStringLiteral("document.getElementsByName('%1')[0].focus(); true")
+                .arg(QLatin1String(name)));
+        QTest::keyClicks(forms->page()->widget()->focusProxy(), text);
+        if (!QTest::qWaitFor(
+                [&] {
+                    return WebFormProbe::evaluate(forms->page(),
+                        QStringLiteral("document.getElementsByName('%1')[0].value")
+                            .arg(QLatin1String(name)))
+                        .toString()
+                        .endsWith(text);
+                },
+                10000))
+            qWarning("The typed text did not reach the field %s", name);
+    }
+    std::vector<Json> filledForms()
+    {
+        std::vector<Json> filled;
+        for (const Json& row :
+            server().store().list("public.form", std::nullopt, {}, std::nullopt)) {
+            if (row.value("id_form", 0) == inViewTemplateId)
+                filled.push_back(row);
+        }
+        return filled;
+    }
+    AppTab appTab()
+    {
+        const TabState& tabs = container().tabProvider()->state();
+        return tabs.openedTabs.at(tabs.indexOf(tabId));
+    }
+
+    InstalledWebFormPages pages;
+    std::unique_ptr<QWidget> window;
+    RecordDetailView* view = nullptr;
+    FormTab* forms = nullptr;
+    QString tabId;
+};
+
+QString storedMotif(const Json& row)
+{
+    const Json values = JsonText::parse(row.value("html", std::string("{}")));
+    return QString::fromStdString(values.value("motif", std::string()));
+}
+} // namespace
+
+// Control+S of the record view saves the form shown, with the focus in the page and with the
+// focus in the list: the view's one binding of the key, no longer made ambiguous by a second one
+// of the tab's.
+void TestFormTabInView::controlSSavesWhereverTheFocusIs()
+{
+    FormsInViewFixture fixture;
+    QVERIFY(fixture.forms);
+    QCOMPARE(fixture.view->currentIndex(), formsSubTab);
+    QVERIFY(fixture.openNew());
+    fixture.typeInto("motif", QStringLiteral("Épaule"));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+
+    QSignalSpy saved(fixture.forms, &FormTab::saveFinished);
+    fixture.env().dialogs().queueFormInfo(
+        FormInfo { QStringLiteral("Bilan avril"), QString(), QStringLiteral("note"), true });
+    QTest::keyClick(fixture.forms->page()->widget()->focusProxy(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saved.wait(20000));
+    QCOMPARE(saved.last().at(0).toBool(), true);
+    std::vector<Json> rows = fixture.filledForms();
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(storedMotif(rows.front()), QStringLiteral("Épaule"));
+    QCOMPARE(rows.front().value("name", std::string()), "Bilan avril");
+
+    // With the focus in the list, the same key saves the page shown, into the same row.
+    fixture.typeInto("motif", QStringLiteral(" droite"));
+    QAbstractItemView* list = fixture.forms->frame()->listView();
+    QVERIFY(list);
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    fixture.env().dialogs().queueFormInfo(
+        FormInfo { QStringLiteral("Bilan avril"), QString(), QStringLiteral("note"), true });
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saved.wait(20000));
+    rows = fixture.filledForms();
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(storedMotif(rows.front()), QStringLiteral("Épaule droite"));
+}
+
+// At 1200 × 900 with both sidebars open the record view is about 480 pixels wide: the list goes
+// above the page, whose print, PDF and "Sauvegarder" buttons and details show whole, with nothing
+// to scroll sideways.
+void TestFormTabInView::narrowViewShowsThePageAndItsButtons()
+{
+    FormsInViewFixture fixture(480);
+    QVERIFY(fixture.forms);
+    QVERIFY(fixture.openNew());
+    for (const QWidget* tool : { static_cast<QWidget*>(fixture.forms->printButton()),
+             static_cast<QWidget*>(fixture.forms->exportOneButton()),
+             static_cast<QWidget*>(fixture.forms->saveButton()),
+             static_cast<QWidget*>(fixture.forms->newButton()) })
+        QTRY_VERIFY2(wholeInView(tool, fixture.view), qPrintable(tool->toolTip()));
+    // The details column is built again once the page has loaded; its state chip shows whole.
+    QTRY_VERIFY(std::ranges::any_of(fixture.forms->detailsColumn()->findChildren<QPushButton*>(),
+        [&](const QPushButton* chip) { return wholeInView(chip, fixture.view); }));
+    const QWidget* page = fixture.forms->page()->widget();
+    QVERIFY(page->isVisible());
+    QVERIFY(fixture.view->rect().contains(
+        QRect(page->mapTo(fixture.view, QPoint(0, 0)), page->size())));
+    QVERIFY(page->height() >= 150);
+    const QList<QScrollArea*> areas = fixture.forms->findChildren<QScrollArea*>();
+    QVERIFY(std::none_of(areas.cbegin(), areas.cend(), [](const QScrollArea* area) {
+        return area->isVisible() && area->horizontalScrollBar()->maximum() > 0;
+    }));
+}
+
+// The PDF of the form shown: written, then announced by the bar "Fichier : " with "OUVRIR", in
+// the window's real message area, like the other exports.
+void TestFormTabInView::exportShowsItsBar()
+{
+    FormsInViewFixture fixture;
+    auto area = std::make_unique<MessageArea>(fixture.window.get());
+    QVERIFY(fixture.openNew());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bilan.pdf"));
+    fixture.env().dialogOpener().whenOpens<FormExportDialog>([&path](FormExportDialog* dialog) {
+        dialog->pathField()->setText(path);
+        dialog->accept();
+    });
+    fixture.forms->exportOneButton()->click();
+    SnackBar* bar = area->snackBar();
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(bar->message(), QStringLiteral("Fichier : bilan.pdf"));
+    QCOMPARE(bar->actionButton()->text(), QStringLiteral("OUVRIR"));
+    // Still there a moment later, and beside the view, not over it.
+    QTest::qWait(300);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(fixture.view->geometry().bottom() + 1, bar->y());
+    QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+    QTRY_COMPARE(fixture.env().fileOpener().opened, QStringList { path });
+    QVERIFY(!bar->isVisible());
+    area.reset();
+    scaffoldMessengerKey().attach(&fixture.env().toasts());
+}
+
+AUMIRA_TEST(TestFormTabInView)
+#include "tst_form_tab_in_view.moc"
