@@ -253,8 +253,8 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("properties.json.corrupt")), 1);
     }
 
-    // One unreadable setting: the e-mail, client code and server address are kept, the file is
-    // kept aside as well, and the user is told that some settings were reset.
+    // One unreadable setting: the e-mail, client code and server address are kept, and the file
+    // is kept aside as well (the root view tells the user, see TestRootView).
     void oneUnreadableSettingKeepsTheRest()
     {
         TestEnvironment env;
@@ -271,8 +271,7 @@ private slots:
             QStringLiteral("https://serveur.example/api"));
         QCOMPARE(settings.appTheme, AppTheme::dark);
         QCOMPARE(readFile(path + QStringLiteral(".corrupt")), content);
-        QCOMPARE(env.toasts().messages(ToasterColor::orange),
-            QStringList { SettingsNotifier2::settingsResetNotice() });
+        QCOMPARE(settings.resetKeys, QStringList { "theme" });
     }
 
     void saveWritesCompactJsonInKeyOrder()

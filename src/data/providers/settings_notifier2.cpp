@@ -1,6 +1,5 @@
 #include "data/providers/settings_notifier2.h"
 
-#include "data/platform/toast_host.h"
 #include "data/providers/next_change.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
@@ -81,10 +80,6 @@ void SettingsNotifier2::_publishLoaded(const AppSettings& settings)
         return;
     m_loadTimer.stop();
     setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, std::nullopt }));
-    if (!settings.resetKeys.isEmpty()) {
-        if (ToastHost* host = scaffoldMessengerKey().currentState())
-            host->showToast(ToasterColor::orange, settingsResetNotice(), std::chrono::seconds(8));
-    }
 }
 
 QString SettingsNotifier2::settingsResetNotice()
