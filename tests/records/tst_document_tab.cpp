@@ -502,6 +502,37 @@ private slots:
         QVERIFY(!site.requests().constFirst().toLower().contains("authorization"));
     }
 
+    // A document larger than the limit, announced or not, is cut there and the user is told.
+    void oversizedDocumentIsCutWithAMessage_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("announced") << true;
+        QTest::newRow("unannounced") << false;
+    }
+
+    void oversizedDocumentIsCutWithAMessage()
+    {
+        QFETCH(bool, announced);
+        DocumentTabWorld world;
+        RawHttpListener files(
+            RawHttpListener::Reply { .head = "HTTP/1.1 200 OK\r\nContent-Type: application/pdf",
+                .bodyBytes = qint64(300'000'000),
+                .announceLength = announced });
+        AppContainer& container = world.fixture.container();
+        SettingsState2 settings = container.appSettingsProvider()->state().value();
+        settings.appSettings.rawSettings.insert(QStringLiteral("doc_host"), files.baseUrl());
+        container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+        world.seed(documentJson(1, "Énorme", "dossiers/enorme.pdf", QByteArray()));
+        world.open();
+        QSignalSpy shown(world.tab.get(), &DocumentTab::documentShown);
+        world.tab->openDocument(1);
+        QVERIFY(shown.wait(20000));
+        QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::unreadable);
+        QCOMPARE(world.toasts(ToasterColor::red),
+            QStringList { "Document trop volumineux (plus de 64 Mo)." });
+        QVERIFY(files.bodyBytesSent() < DocumentContent::maxBytes + 16 * 1024 * 1024);
+    }
+
     // A picked file becomes an active document of the record, then is switched off and on again;
     // each save is checked in the stored row.
     void addsDeactivatesAndReactivates()

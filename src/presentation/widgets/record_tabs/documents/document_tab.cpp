@@ -311,8 +311,11 @@ QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource sourc
         if (answer->hasError()) {
             AppLogger::error(QStringLiteral("Erreur chargement document: ") + answer->error());
             m_viewer->showUnreadable(path);
-            Helper::showToaster(
-                ToasterColor::red, QStringLiteral("Impossible de lire le document."));
+            // A document past the limit says so; any other failure reads as before.
+            const bool tooLarge = answer->error().contains(DocumentContent::tooLargeMessage());
+            Helper::showToaster(ToasterColor::red,
+                tooLarge ? DocumentContent::tooLargeMessage() + u'.'
+                         : QStringLiteral("Impossible de lire le document."));
             emit documentShown();
             co_return;
         }
