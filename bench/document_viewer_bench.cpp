@@ -126,7 +126,6 @@ int main(int argc, char* argv[])
     DocumentViewer viewer;
     viewer.resize(830, 820);
     viewer.show();
-    const auto fileExists = [](const QString&) { return false; };
 
     std::vector<double> firstPage, parsing, reading, telling, showing;
     for (int run = 0; run <= runs; ++run) {
@@ -138,7 +137,7 @@ int main(int argc, char* argv[])
         const double read
             = BenchTiming::secondsOf([&] { document = Document::fromJson(body.at("data").at(0)); });
         const double tell = BenchTiming::secondsOf(
-            [&] { source = DocumentSources::choose(*document, QString(), fileExists); });
+            [&] { source = DocumentSources::choose(*document, QString()); });
         const double show
             = BenchTiming::secondsOf([&] { showAndPaint(viewer, *document, *source); });
         if (run > 0) {
@@ -156,9 +155,9 @@ int main(int argc, char* argv[])
     third.byteDocument = picture;
     Document first;
     first.byteDocument = pdf;
-    const DocumentSource firstSource = DocumentSources::choose(first, QString(), fileExists);
-    const DocumentSource secondSource = DocumentSources::choose(second, QString(), fileExists);
-    const DocumentSource thirdSource = DocumentSources::choose(third, QString(), fileExists);
+    const DocumentSource firstSource = DocumentSources::choose(first, QString());
+    const DocumentSource secondSource = DocumentSources::choose(second, QString());
+    const DocumentSource thirdSource = DocumentSources::choose(third, QString());
     std::vector<double> toPdf, toPicture;
     for (int run = 0; run <= runs; ++run) {
         showAndPaint(viewer, first, firstSource);

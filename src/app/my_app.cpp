@@ -64,6 +64,18 @@ void MyApp::build()
         showPage(Page::error, settings.error());
     else
         showPage(m_container->authTokenProvider()->state() ? Page::home : Page::login);
+    if (settings.hasValue())
+        _tellResetSettings(settings.value().appSettings);
+}
+
+void MyApp::_tellResetSettings(const AppSettings& settings)
+{
+    // Once a run: the settings read at start-up are the ones the file held.
+    if (m_resetSettingsTold || settings.resetKeys.isEmpty())
+        return;
+    m_resetSettingsTold = true;
+    m_messages->showToast(
+        ToasterColor::orange, SettingsNotifier2::settingsResetNotice(), std::chrono::seconds(8));
 }
 
 void MyApp::applyTheme()

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppContainer;
+class AppSettings;
 class MessageArea;
 class QtTranslations;
 class QStackedLayout;
@@ -35,6 +36,8 @@ private:
     void applyTheme();
     void applyLocale();
     void showPage(Page page, const QString& error = QString());
+    // Tells the user, once, that settings of the file could not be read and hold their defaults.
+    void _tellResetSettings(const AppSettings& settings);
 
     AppContainer* m_container;
     QStackedLayout* m_stack;
@@ -44,4 +47,5 @@ private:
     QtTranslations* m_qtTranslations;
     Page m_page = Page::waiting;
     bool m_built = false;
+    bool m_resetSettingsTold = false;
 };

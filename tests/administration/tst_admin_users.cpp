@@ -25,6 +25,7 @@
 #include <httplib.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -169,6 +170,30 @@ private slots:
         QCOMPARE(userCardNamed(view, QStringLiteral("pro"))
                      ->infoText(QStringLiteral("Jours autorisés :")),
             QStringLiteral("Aucun"));
+    }
+
+    // A server that answers 150,000 users to a list that asked for 50: the list keeps 50, and
+    // the window still repaints at once.
+    void listKeepsTheRowsItAskedFor()
+    {
+        AdminFixture fixture;
+        Json rows = Json::array();
+        for (int id = 1; id <= 150000; ++id)
+            rows.push_back({ { "id", id }, { "id_client", AdminFixture::tenant },
+                { "key", "u" + std::to_string(id) }, { "is_deleted", 0 } });
+        const Json envelope { { "type", "list" }, { "success", true }, { "message", "" },
+            { "data", rows } };
+        fixture.server().replyNext(
+            "/objects", testserver::ScriptedReply { 200, envelope.dump() }, 3);
+        AdminUsersView view(&fixture.container());
+        view.resize(1200, 900);
+        view.show();
+        QVERIFY(AdminFixture::waitLoaded(view));
+        QCOMPARE(fixture.container().administration()->adminUsersProvider()->rows().size(), 50);
+        QElapsedTimer painting;
+        painting.start();
+        view.repaint();
+        QVERIFY2(painting.elapsed() < 100, qPrintable(QString::number(painting.elapsed())));
     }
 
     void grantableActionsAreTheTenantsAndTheShared()

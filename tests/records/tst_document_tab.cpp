@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "raw_http_listener.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 
@@ -14,6 +15,7 @@
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
 #include "presentation/widgets/record_tabs/documents/document_tab.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
+#include "presentation/widgets/record_tabs/documents/web_address_prompt.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 
 #include <QCheckBox>
@@ -228,10 +230,11 @@ private slots:
                                         << K::picture << "https://x/a.png";
         QTest::newRow("none, http docx")
             << QByteArray() << "http://x/a.docx" << O::none << K::pdf << "";
-        QTest::newRow("none, local pdf")
-            << QByteArray() << "local.pdf" << O::localFile << K::pdf << "local.pdf";
-        QTest::newRow("none, local png")
-            << QByteArray() << "local.png" << O::localFile << K::picture << "local.png";
+        // A path of this workstation is never read here: the file API is asked for it.
+        QTest::newRow("none, local pdf") << QByteArray() << "/etc/local.pdf" << O::fileApi << K::pdf
+                                         << api + "%2Fetc%2Flocal.pdf";
+        QTest::newRow("none, local png") << QByteArray() << "C:\\local.png" << O::fileApi
+                                         << K::picture << api + "C%3A%5Clocal.png";
         QTest::newRow("none, local docx")
             << QByteArray() << "local.docx" << O::none << K::pdf << "";
         QTest::newRow("none, api pdf")
@@ -253,8 +256,7 @@ private slots:
         document.path = path;
         if (!content.isEmpty())
             document.byteDocument = content;
-        const auto local = [](const QString& file) { return file.startsWith(u"local"); };
-        const DocumentSource chosen = DocumentSources::choose(document, QStringLiteral("h"), local);
+        const DocumentSource chosen = DocumentSources::choose(document, QStringLiteral("h"));
         QCOMPARE(chosen.origin, origin);
         if (origin != DocumentSource::Origin::none)
             QCOMPARE(chosen.kind, kind);
@@ -430,6 +432,80 @@ private slots:
         QVERIFY(refused);
         QVERIFY(!fixture.server().lastCall("/quorvel/api/file")->authorization);
         QCOMPARE(awaitTask(fetcher.fetch(url, fixture.container().token())), QByteArray("x"));
+    }
+
+    // A redirect to another origin never carries the token, nor does any request of a row's web
+    // address, which is fetched only when the user asks for it.
+    void tokenStaysWithItsOrigin()
+    {
+        RecordFixture fixture;
+        RawHttpListener elsewhere(
+            RawHttpListener::Reply { .head = "HTTP/1.1 200 OK\r\nContent-Type: image/png",
+                .bodyBytes = 3,
+                .pattern = "png" });
+        RawHttpListener redirecting(RawHttpListener::Reply {
+            .head = "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.baseUrl().toUtf8() + "/b.png" });
+        DocumentFetcher fetcher;
+        QCOMPARE(awaitTask(fetcher.fetch(
+                     redirecting.baseUrl() + QStringLiteral("/a.png"), QStringLiteral("secret"))),
+            QByteArray("png"));
+        QVERIFY(redirecting.requests().constFirst().contains("Authorization: Bearer secret"));
+        QCOMPARE(elsewhere.requests().size(), 1);
+        QVERIFY(!elsewhere.requests().constFirst().toLower().contains("authorization"));
+    }
+
+    void webAddressIsFetchedOnlyWhenAsked()
+    {
+        DocumentTabWorld world;
+        RawHttpListener site(
+            RawHttpListener::Reply { .head = "HTTP/1.1 200 OK\r\nContent-Type: image/png",
+                .bodyBytes = qint64(pngBytes().size()),
+                .pattern = pngBytes() });
+        const QString address = site.baseUrl() + QStringLiteral("/photo.png");
+        world.seed(documentJson(1, "Photo", address.toUtf8().constData(), QByteArray()));
+        world.open();
+        world.show(1);
+        QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::webAddress);
+        QCOMPARE(world.tab->viewer()->webAddressPrompt()->addressLabel()->text(), address);
+        QTest::qWait(200);
+        QVERIFY(site.requests().isEmpty());
+        QSignalSpy shown(world.tab.get(), &DocumentTab::documentShown);
+        world.tab->viewer()->webAddressPrompt()->openButton()->click();
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::picture);
+        QCOMPARE(site.requests().size(), 1);
+        QVERIFY(!site.requests().constFirst().toLower().contains("authorization"));
+    }
+
+    // A document larger than the limit, announced or not, is cut there and the user is told.
+    void oversizedDocumentIsCutWithAMessage_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("announced") << true;
+        QTest::newRow("unannounced") << false;
+    }
+
+    void oversizedDocumentIsCutWithAMessage()
+    {
+        QFETCH(bool, announced);
+        DocumentTabWorld world;
+        RawHttpListener files(
+            RawHttpListener::Reply { .head = "HTTP/1.1 200 OK\r\nContent-Type: application/pdf",
+                .bodyBytes = qint64(300'000'000),
+                .announceLength = announced });
+        AppContainer& container = world.fixture.container();
+        SettingsState2 settings = container.appSettingsProvider()->state().value();
+        settings.appSettings.rawSettings.insert(QStringLiteral("doc_host"), files.baseUrl());
+        container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
+        world.seed(documentJson(1, "Énorme", "dossiers/enorme.pdf", QByteArray()));
+        world.open();
+        QSignalSpy shown(world.tab.get(), &DocumentTab::documentShown);
+        world.tab->openDocument(1);
+        QVERIFY(shown.wait(20000));
+        QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::unreadable);
+        QCOMPARE(world.toasts(ToasterColor::red),
+            QStringList { "Document trop volumineux (plus de 64 Mo)." });
+        QVERIFY(files.bodyBytesSent() < DocumentContent::maxBytes + 16 * 1024 * 1024);
     }
 
     // A picked file becomes an active document of the record, then is switched off and on again;

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "raw_http_listener.h"
 #include "server_fixture.h"
 #include "test_registry.h"
 
@@ -106,6 +107,20 @@ private slots:
         const Attempt result = login("s3cret", url);
         QVERIFY(result.failure);
         QVERIFY(!result.failure->reply());
+    }
+
+    // A login reply that never ends is cut at the JSON limit, as a failure without a reply.
+    void endlessLoginReplyIsCut()
+    {
+        RawHttpListener::Reply endless;
+        endless.bodyBytes = std::nullopt;
+        RawHttpListener listener(endless);
+        const Attempt result = login("s3cret", listener.baseUrl() + QStringLiteral("/login"));
+        QVERIFY(result.failure);
+        QVERIFY(!result.failure->reply());
+        QCOMPARE(QString::fromUtf8(result.failure->what()),
+            QStringLiteral("réponse trop volumineuse (plus de 64 Mo)"));
+        QVERIFY(listener.bodyBytesSent() < qint64(80) * 1024 * 1024);
     }
 
     void hookSendsTheHeldToken()

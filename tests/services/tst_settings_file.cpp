@@ -2,10 +2,13 @@
 #include "log_capture.h"
 #include "settings_files.h"
 #include "temp_folders.h"
+#include "test_environment.h"
 #include "test_registry.h"
 
 #include "data/models/app_settings.h"
 #include "data/models/read_errors.h"
+#include "data/providers/app_container.h"
+#include "data/providers/settings_notifier2.h"
 #include "data/services/app_exception.h"
 #include "data/services/settings_parser.h"
 #include "data/services/settings_service.h"
@@ -140,15 +143,37 @@ private slots:
     void rejectsNonTextThemeOrLocale_data()
     {
         QTest::addColumn<QString>("json");
-        QTest::newRow("theme as number") << R"({"theme":1})";
-        QTest::newRow("localeCode as boolean") << R"({"localeCode":true})";
         QTest::newRow("not an object") << R"(["theme"])";
+        QTest::newRow("a list") << R"([1, 2])";
     }
     void rejectsNonTextThemeOrLocale()
     {
         QFETCH(QString, json);
         QVERIFY_THROWS_EXCEPTION(
             JsonTypeError, AppSettings::fromJson(Json::parse(json.toStdString())));
+    }
+
+    // A theme or language of another type than text reads as its default alone, named in
+    // resetKeys; every other setting stays as read.
+    void unreadableThemeOrLocaleFallsBackAlone_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("theme as number") << R"({"theme":1,"login.email":"a@b.c"})"
+                                         << "theme";
+        QTest::newRow("localeCode as boolean") << R"({"localeCode":true,"login.email":"a@b.c"})"
+                                               << "localeCode";
+        QTest::newRow("theme as object") << R"({"theme":{},"login.email":"a@b.c"})"
+                                         << "theme";
+    }
+    void unreadableThemeOrLocaleFallsBackAlone()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, key);
+        const AppSettings settings = AppSettings::fromJson(Json::parse(json.toStdString()));
+        QCOMPARE(settings.resetKeys, QStringList { key });
+        QCOMPARE(settings.rawSettings.keys(), QStringList { "login.email" });
+        QCOMPARE(settings.appTheme, AppTheme::dark);
     }
 
     void getGivesDefaultForAbsentKey()
@@ -205,8 +230,6 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("invalid JSON") << QByteArray("{\"theme\":\"light\",");
         QTest::newRow("not an object") << QByteArray(R"(["theme"])");
-        QTest::newRow("theme as number") << QByteArray(R"({"theme":3,"login.email":"a@b.c"})");
-        QTest::newRow("localeCode as boolean") << QByteArray(R"({"localeCode":false})");
         // Reading it whole would overflow the stack when the value is written back as text.
         QTest::newRow("a value nested 50,000 levels")
             << "{\"a\":" + QByteArray(50000, '[') + QByteArray(50000, ']') + "}";
@@ -228,6 +251,27 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("Error loading settings: ")), 1);
         QCOMPARE(log.count(QStringLiteral(". Returning default settings.")), 1);
         QCOMPARE(log.count(QStringLiteral("properties.json.corrupt")), 1);
+    }
+
+    // One unreadable setting: the e-mail, client code and server address are kept, and the file
+    // is kept aside as well (the root view tells the user, see TestRootView).
+    void oneUnreadableSettingKeepsTheRest()
+    {
+        TestEnvironment env;
+        const QByteArray content = R"({"theme":5,"login.email":"a@b.c","login.clientCode":"C42",)"
+                                   R"("api.baseUrl":"https://serveur.example/api"})";
+        const QString path = settingsPath(env.folders());
+        writeFile(path, content);
+        SettingsNotifier2* holder = env.container().appSettingsProvider();
+        QTRY_VERIFY(!holder->state().isLoading());
+        const AppSettings& settings = holder->state().value().appSettings;
+        QCOMPARE(settings.get(QStringLiteral("login.email")), QStringLiteral("a@b.c"));
+        QCOMPARE(settings.get(QStringLiteral("login.clientCode")), QStringLiteral("C42"));
+        QCOMPARE(settings.get(QStringLiteral("api.baseUrl")),
+            QStringLiteral("https://serveur.example/api"));
+        QCOMPARE(settings.appTheme, AppTheme::dark);
+        QCOMPARE(readFile(path + QStringLiteral(".corrupt")), content);
+        QCOMPARE(settings.resetKeys, QStringList { "theme" });
     }
 
     void saveWritesCompactJsonInKeyOrder()

@@ -1,8 +1,10 @@
 #include "app/my_app.h"
+#include "await_task.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
+#include "data/providers/settings_notifier2.h"
 #include "data/services/app_logger.h"
 #include "fake_window_manager.h"
 #include "log_capture.h"
@@ -73,6 +75,7 @@ private slots:
     void switchesSizesOnSignInAndOut();
     void pointerPressResetsTheSessionAndKeysDoNot();
     void messageAreaShowsToastsOverTheView();
+    void tellsThatUnreadableSettingsWereReset();
     void closingTheLoginViewSavesItsKeysAndEnds();
     void closingTheMainViewAsksFirst();
     void qtDialogButtonsFollowTheLanguage();
@@ -154,6 +157,23 @@ void TestRootView::messageAreaShowsToastsOverTheView()
 
     root.app.reset();
     QCOMPARE(scaffoldMessengerKey().currentState(), nullptr);
+}
+
+// As at start-up, the settings are read before the root view exists: the view tells the user
+// that one was reset and keeps the others.
+void TestRootView::tellsThatUnreadableSettingsWereReset()
+{
+    TestEnvironment env;
+    writeFile(settingsPath(env.folders()), R"({"theme":5,"login.email":"a@b.c"})");
+    awaitTask(env.container().appSettingsProvider()->build());
+    env.window().show();
+    MyApp app(&env.container());
+    QTRY_VERIFY(shownView<LoginPage>(app));
+    app.resize(400, 750);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    QCOMPARE(app.messageArea()->currentMessage(), SettingsNotifier2::settingsResetNotice());
+    QCOMPARE(shownView<LoginPage>(app)->emailField()->text(), QStringLiteral("a@b.c"));
 }
 
 void TestRootView::closingTheLoginViewSavesItsKeysAndEnds()

@@ -15,9 +15,22 @@ AppSettings AppSettings::fromJson(const Json& json)
     OrderedTextMap raw;
     for (const auto& [key, value] : json.items())
         raw.insert(toQString(key), JsonRead::textForm(value));
-    JsonRead::optionalText(json, "localeCode");
-    const QString theme = JsonRead::textOr(json, "theme", QStringLiteral("darkLounge"));
-    return AppSettings(PureHelper::parseTheme(theme), std::move(raw));
+    // A typed setting that cannot be read falls back to its default alone: the others stay.
+    QStringList reset;
+    for (const char* key : { "localeCode", "theme" }) {
+        try {
+            JsonRead::optionalText(json, key);
+        } catch (const JsonTypeError&) {
+            raw.remove(QString::fromLatin1(key));
+            reset.append(QString::fromLatin1(key));
+        }
+    }
+    const QString theme = reset.contains(QStringLiteral("theme"))
+        ? QStringLiteral("darkLounge")
+        : JsonRead::textOr(json, "theme", QStringLiteral("darkLounge"));
+    AppSettings settings(PureHelper::parseTheme(theme), std::move(raw));
+    settings.resetKeys = reset;
+    return settings;
 }
 
 QString AppSettings::get(const QString& key, const QString& defaultValue) const

@@ -74,8 +74,7 @@ bool mayCarryToken(const QUrl& url)
         || loopbackV4.match(host).hasMatch();
 }
 
-DocumentSource choose(const Document& document, const QString& docHost,
-    const std::function<bool(const QString&)>& fileExists)
+DocumentSource choose(const Document& document, const QString& docHost)
 {
     if (document.byteDocument && !document.byteDocument->isEmpty())
         return { DocumentSource::Origin::content,
@@ -89,8 +88,6 @@ DocumentSource choose(const Document& document, const QString& docHost,
         return {};
     if (path.startsWith(QStringLiteral("http")))
         return { DocumentSource::Origin::webAddress, *kind, path };
-    if (fileExists && fileExists(path))
-        return { DocumentSource::Origin::localFile, *kind, path };
     return { DocumentSource::Origin::fileApi, *kind, fileApiAddress(docHost, path) };
 }
 

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <optional>
 
 class Document;
@@ -17,11 +16,11 @@ struct DocumentSource
     enum class Origin {
         // The row's own bytes.
         content,
-        // The web address that the row's path is; fetched without the session's token.
+        // The web address that the row's path is; fetched without the session's token, and only
+        // when the user asks.
         webAddress,
-        // A file on this workstation; read, never handed to the system.
-        localFile,
-        // The document server's file API; the token goes with it only over a safe address.
+        // The document server's file API (a path is never read from this workstation); the token
+        // goes with it only over a safe address.
         fileApi,
         // Nothing to show: the panel "Impossible d'afficher le document.".
         none,
@@ -53,9 +52,9 @@ QString fileApiAddress(const QString& docHost, const QString& path);
 bool mayCarryToken(const QUrl& url);
 
 // The source of `document`: its content when it has at least one byte (recognised from the
-// bytes), else its path as a web address, a local file (`fileExists` tells), then the file API
-// on `docHost`; pictures and PDF only, by the path's extension.
-DocumentSource choose(const Document& document, const QString& docHost,
-    const std::function<bool(const QString&)>& fileExists);
+// bytes), else its path as a web address, else the file API on `docHost`; pictures and PDF only,
+// by the path's extension. A path that names a file of this workstation goes to the file API
+// like any other: the row of a colleague never makes the viewer read a local file.
+DocumentSource choose(const Document& document, const QString& docHost);
 
 } // namespace DocumentSources

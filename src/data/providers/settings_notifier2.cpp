@@ -81,3 +81,8 @@ void SettingsNotifier2::_publishLoaded(const AppSettings& settings)
     m_loadTimer.stop();
     setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, std::nullopt }));
 }
+
+QString SettingsNotifier2::settingsResetNotice()
+{
+    return QStringLiteral("Certains réglages illisibles ont été remis à leur valeur par défaut.");
+}

@@ -30,6 +30,9 @@ class SettingsNotifier2 : public StateNotifier<AsyncValue<SettingsState2>>
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultLoadLimit { 3000 };
+    // The notice that the root view shows when the file's settings loaded with some of them reset
+    // to their defaults (AppSettings::resetKeys).
+    static QString settingsResetNotice();
 
     // The holder shares `service` with its owner, and a load or a save in flight keeps it alive
     // even when the holder goes first.

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -132,7 +133,14 @@ QCoro::Task<> ApiService::_readList(QString table, QString condition, int limit,
     const Json data = co_await _fetchList(table, std::move(condition), limit);
     if (!data.is_array())
         co_return;
-    for (const Json& element : data) {
+    // A list keeps at most the rows it asked for: a server that sends more is not followed.
+    const std::size_t kept = std::min(data.size(), static_cast<std::size_t>(std::max(limit, 0)));
+    if (data.size() > kept)
+        AppLogger::warning(
+            QStringLiteral("GetList %1 : %2 ligne(s) au-delà de la limite de %3 ignorée(s)")
+                .arg(table, QString::number(data.size() - kept), QString::number(limit)));
+    for (std::size_t index = 0; index < kept; ++index) {
+        const Json& element = data[index];
         try {
             if (!element.is_object())
                 throw JsonTypeError("the row is not a JSON object");

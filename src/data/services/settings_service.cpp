@@ -57,8 +57,16 @@ QCoro::Task<AppSettings> SettingsService::loadSettings()
         const std::optional<QByteArray> text = co_await std::move(reading);
         if (text) {
             fileHasContent = !text->isEmpty();
-            if (fileHasContent)
-                co_return settingsFromText(*text);
+            if (fileHasContent) {
+                AppSettings settings = settingsFromText(*text);
+                if (!settings.resetKeys.isEmpty()) {
+                    AppLogger::warning(
+                        QStringLiteral("Unreadable settings reset to their defaults: ")
+                        + settings.resetKeys.join(QStringLiteral(", ")));
+                    keepCorruptCopy(path);
+                }
+                co_return settings;
+            }
         }
         AppLogger::warning(QStringLiteral("Settings file not found. Creating default settings."));
         const AppSettings defaults;

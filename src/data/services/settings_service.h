@@ -15,7 +15,9 @@ public:
 
     // The file's settings; never fails. A missing or empty file is created as "{}" and gives the
     // defaults. A file that cannot be read as settings gives the defaults and is left in place,
-    // with a copy kept as "properties.json.corrupt" so the next save cannot lose it.
+    // with a copy kept as "properties.json.corrupt" so the next save cannot lose it. A file with
+    // one unreadable setting gives the others as read (AppSettings::resetKeys names it), and is
+    // kept as that copy too.
     virtual QCoro::Task<AppSettings> loadSettings();
     // Rewrites the whole file with `settings.rawSettings`; throws AppException when the write
     // fails.

@@ -79,15 +79,6 @@ bool sameContent(const Document& a, const Document& b)
     return a.id == b.id && a.path == b.path && a.byteDocument == b.byteDocument;
 }
 
-std::optional<QByteArray> readLocalFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        AppLogger::error(QStringLiteral("Erreur lecture fichier local: ") + file.errorString());
-        return std::nullopt;
-    }
-    return file.readAll();
-}
 } // namespace
 
 DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> record,
@@ -159,6 +150,11 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
         [this] { _start(_printDocument(), QStringLiteral("DocumentTab::_printDocument")); });
     connect(m_viewer, &DocumentViewer::pdfFailed, this, &DocumentTab::_pdfFailed);
     connect(m_viewer, &DocumentViewer::pdfShown, this, &DocumentTab::documentShown);
+    connect(m_viewer, &DocumentViewer::webAddressOpenRequested, this, [this] {
+        if (m_selected && m_source)
+            _start(
+                _showDocument(*m_selected, *m_source, true), QStringLiteral("DocumentTab::_show"));
+    });
 
     _showList();
     _setSelected(std::nullopt);
@@ -247,8 +243,7 @@ void DocumentTab::_setSelected(std::optional<Document> document)
             if (m_selected->byteDocument && !m_selected->byteDocument->isEmpty())
                 AppLogger::info(QStringLiteral(
                     "Lecture des données binaires du document, analyse du contenu..."));
-            m_source = DocumentSources::choose(
-                *m_selected, docHost, [](const QString& path) { return QFileInfo::exists(path); });
+            m_source = DocumentSources::choose(*m_selected, docHost);
             _start(_showDocument(*m_selected, *m_source), QStringLiteral("DocumentTab::_show"));
         }
     }
@@ -272,7 +267,7 @@ void DocumentTab::_showHeader()
         && m_source->kind == DocumentContent::Kind::pdf);
 }
 
-QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource source)
+QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource source, bool userAsked)
 {
     const QPointer<DocumentTab> self(this);
     const std::optional<QString> path = document.path;
@@ -287,20 +282,14 @@ QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource sourc
         m_contentReads.dropPendingLoad();
         bytes = *document.byteDocument;
         break;
-    case DocumentSource::Origin::localFile: {
-        m_contentReads.dropPendingLoad();
-        std::optional<QByteArray> read = readLocalFile(source.address);
-        if (!read) {
-            m_viewer->showUnreadable(path);
-            Helper::showToaster(
-                ToasterColor::red, QStringLiteral("Impossible de lire le document."));
+    case DocumentSource::Origin::webAddress:
+        if (!userAsked) {
+            m_contentReads.dropPendingLoad();
+            m_viewer->showWebAddress(source.address);
             emit documentShown();
             co_return;
         }
-        bytes = std::move(*read);
-        break;
-    }
-    case DocumentSource::Origin::webAddress:
+        [[fallthrough]];
     case DocumentSource::Origin::fileApi: {
         m_viewer->showPrompt(QStringLiteral("Chargement du document..."));
         const std::optional<QString> token = source.origin == DocumentSource::Origin::fileApi
@@ -314,8 +303,11 @@ QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource sourc
         if (answer->hasError()) {
             AppLogger::error(QStringLiteral("Erreur chargement document: ") + answer->error());
             m_viewer->showUnreadable(path);
-            Helper::showToaster(
-                ToasterColor::red, QStringLiteral("Impossible de lire le document."));
+            // A document past the limit says so; any other failure reads as before.
+            const bool tooLarge = answer->error().contains(DocumentContent::tooLargeMessage());
+            Helper::showToaster(ToasterColor::red,
+                tooLarge ? DocumentContent::tooLargeMessage() + u'.'
+                         : QStringLiteral("Impossible de lire le document."));
             emit documentShown();
             co_return;
         }

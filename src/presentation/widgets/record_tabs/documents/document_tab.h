@@ -76,7 +76,8 @@ private:
     QCoro::Task<> _openNewDocumentDialog();
     QCoro::Task<> _handleSave(Document document);
     QCoro::Task<> _deleteDocument(Document document);
-    QCoro::Task<> _showDocument(Document document, DocumentSource source);
+    // A web address is fetched only when `userAsked`; until then the viewer offers to.
+    QCoro::Task<> _showDocument(Document document, DocumentSource source, bool userAsked = false);
     QCoro::Task<> _printDocument();
 
     void _setSelected(std::optional<Document> document);

@@ -4,6 +4,7 @@
 #include "data/platform/pdf_pages.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/zoomable_picture_view.h"
+#include "presentation/widgets/record_tabs/documents/web_address_prompt.h"
 
 #include <QImage>
 #include <QLabel>
@@ -18,6 +19,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
     , m_pdfPage(new QWidget(this))
     , m_unreadable(new QWidget(this))
     , m_path(new QLabel(m_unreadable))
+    , m_webAddress(new WebAddressPrompt(this))
 {
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setTextFormat(Qt::PlainText);
@@ -66,6 +68,9 @@ DocumentViewer::DocumentViewer(QWidget* parent)
     addWidget(m_picture);
     addWidget(m_pdfPage);
     addWidget(m_unreadable);
+    addWidget(m_webAddress);
+    connect(m_webAddress, &WebAddressPrompt::openRequested, this,
+        &DocumentViewer::webAddressOpenRequested);
 }
 
 DocumentViewer::~DocumentViewer() = default;
@@ -129,6 +134,13 @@ void DocumentViewer::showUnreadable(const std::optional<QString>& path)
     m_path->setText(hasPath ? QStringLiteral("Chemin spécifié: ") + *path : QString());
     m_path->setVisible(hasPath);
     setCurrentWidget(m_unreadable);
+}
+
+void DocumentViewer::showWebAddress(const QString& address)
+{
+    _closePdf();
+    m_webAddress->setAddress(address);
+    setCurrentWidget(m_webAddress);
 }
 
 PdfPages* DocumentViewer::shownPdf() const

@@ -9,6 +9,7 @@
 class PdfPages;
 class QLabel;
 class QPlainTextEdit;
+class WebAddressPrompt;
 class ZoomablePictureView;
 
 // The right-hand panel of the documents tab: one document shown as read-only text, as a picture
@@ -19,7 +20,7 @@ class DocumentViewer : public QStackedWidget
 {
     Q_OBJECT
 public:
-    enum class Page { prompt, text, picture, pdf, unreadable };
+    enum class Page { prompt, text, picture, pdf, unreadable, webAddress };
 
     explicit DocumentViewer(QWidget* parent = nullptr);
     ~DocumentViewer() override;
@@ -35,6 +36,8 @@ public:
     void showPdf(QByteArray bytes, const std::optional<QString>& path = std::nullopt);
     // The panel; "Chemin spécifié: " and the path under it when there is one.
     void showUnreadable(const std::optional<QString>& path);
+    // The document's web address and a button to fetch it (webAddressOpenRequested()).
+    void showWebAddress(const QString& address);
 
     // The PDF shown, ready to print; null otherwise.
     PdfPages* shownPdf() const;
@@ -43,9 +46,12 @@ public:
     ZoomablePictureView* pictureView() const { return m_picture; }
     QLabel* promptLabel() const { return m_prompt; }
     QLabel* pathLabel() const { return m_path; }
+    WebAddressPrompt* webAddressPrompt() const { return m_webAddress; }
 
 signals:
     void pdfShown();
+    // The user asked for the document at the web address shown.
+    void webAddressOpenRequested();
     // `error` names the reader's failure, `description` says it in words.
     void pdfFailed(const QString& error, const QString& description);
 
@@ -65,4 +71,5 @@ private:
     bool m_pdfPending = false;
     QWidget* m_unreadable;
     QLabel* m_path;
+    WebAddressPrompt* m_webAddress;
 };
