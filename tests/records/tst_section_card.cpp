@@ -6,6 +6,7 @@
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QHelpEvent>
@@ -74,6 +75,31 @@ private slots:
         QCoreApplication::sendEvent(&card, &leave);
         card.cancel();
         QVERIFY(!card.isPencilShown());
+    }
+
+    // From the keyboard alone: Tab reaches the pencil, which shows while it has the focus, and
+    // Space starts editing.
+    void pencilIsReachedWithTab()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Avant"), &window);
+        layout->addWidget(before);
+        auto* card = new EditableSectionCard(QStringLiteral("Emplacement"), QIcon(), &window);
+        card->setViewContent(new QLabel(QStringLiteral("12 rue Haute")));
+        layout->addWidget(card);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!card->isPencilShown());
+        QTest::keyClick(&window, Qt::Key_Tab);
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QVERIFY(card->isAncestorOf(focused));
+        QVERIFY(card->isPencilShown());
+        QTest::keyClick(focused, Qt::Key_Space);
+        QVERIFY(card->isEditing());
     }
 
     // Each script starts in edit mode and runs "Sauvegarder"; what the card shows while the save

@@ -7,6 +7,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "presentation/kit/multi_line_tab.h"
 #include "utils/helper.h"
 
 #include <QComboBox>
@@ -113,6 +114,7 @@ PeriodSettingsDialog::PeriodSettingsDialog(int step, QString periodName, Period 
 
     column->addWidget(periodBoldLabel(QStringLiteral("Note (optionnel):"), content));
     m_note = new QPlainTextEdit(m_period.note.value_or(QString()), content);
+    MultiLineTab::leaveOnTab(m_note);
     m_note->setPlaceholderText(QStringLiteral("Ex: Pause déjeuner, Tâche administrative"));
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 12);
     column->addWidget(m_note);

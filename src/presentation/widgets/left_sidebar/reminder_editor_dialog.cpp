@@ -10,6 +10,7 @@
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/multi_line_tab.h"
 #include "presentation/kit/time_picker_field.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
@@ -127,6 +128,7 @@ void ReminderEditorDialog::_buildForm()
         QStringLiteral("Lié à"), m_reminder.resourceLinkedType, m_reminder.idResourceLinked);
     column->addWidget(m_linked);
     m_noteCtrl = new QPlainTextEdit(m_reminder.note.value_or(QString()), content);
+    MultiLineTab::leaveOnTab(m_noteCtrl);
     m_noteCtrl->setPlaceholderText(QStringLiteral("Note"));
     const int lineHeight = m_noteCtrl->fontMetrics().lineSpacing();
     m_noteCtrl->setFixedHeight(lineHeight * 3 + 2 * m_noteCtrl->frameWidth() + 8);

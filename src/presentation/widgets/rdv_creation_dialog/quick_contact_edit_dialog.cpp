@@ -12,6 +12,7 @@
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/field_caption.h"
+#include "presentation/kit/multi_line_tab.h"
 #include "presentation/widgets/rdv_creation_dialog/client_rules.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
@@ -117,6 +118,7 @@ QWidget* QuickContactEditDialog::_buildFields()
     auto* note = new QWidget(fields);
     QVBoxLayout* noteColumn = addCaptionedColumn(note, QStringLiteral("Note"));
     m_note = new QPlainTextEdit(m_contact.note.value_or(QString()), note);
+    MultiLineTab::leaveOnTab(m_note);
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 2 * m_note->frameWidth() + 8);
     noteColumn->addWidget(m_note);
     rows->addWidget(note);
