@@ -24,6 +24,7 @@ MessageArea::MessageArea(QWidget* parent)
     connect(m_timer, &QTimer::timeout, m_toast, &QWidget::hide);
     m_snackTimer->setSingleShot(true);
     connect(m_snackTimer, &QTimer::timeout, m_snack, &QWidget::hide);
+    connect(m_snack, &SnackBar::dismissed, this, &MessageArea::hideActionToast);
     connect(m_snack, &SnackBar::actionTriggered, this, [this] {
         m_snackTimer->stop();
         if (const std::function<void()> action = std::exchange(m_snackAction, {}))
@@ -61,7 +62,18 @@ void MessageArea::showActionToast(ToasterColor kind, const QString& message,
     m_snack->show(m_theme->toasterColor(kind), message, action.label);
     place();
     m_snack->raise();
-    m_snackTimer->start(duration);
+    if (duration == untilDismissed)
+        m_snackTimer->stop();
+    else
+        m_snackTimer->start(duration);
+}
+
+void MessageArea::hideActionToast()
+{
+    m_snackTimer->stop();
+    m_snackAction = {};
+    m_snack->hide();
+    place();
 }
 
 QString MessageArea::currentMessage() const

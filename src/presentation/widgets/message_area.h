@@ -12,7 +12,8 @@ class VisualTheme;
 // The window's message area: shows one floating toast at a time at the bottom of the window it
 // covers, in the theme's colour of its kind, for the given time. It lets every pointer event
 // through. A message with a button shows as a bar across the bottom of the window instead, one
-// at a time too.
+// at a time too, for its time or, given untilDismissed, until its button or its close button is
+// pressed.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
     void showActionToast(ToasterColor kind, const QString& message,
         std::chrono::milliseconds duration, const ToastAction& action) override;
+    void hideActionToast() override;
 
     // The message on show, or empty.
     QString currentMessage() const;

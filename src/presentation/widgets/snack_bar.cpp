@@ -1,5 +1,6 @@
 #include "presentation/widgets/snack_bar.h"
 
+#include "presentation/kit/app_icon.h"
 #include "utils/helper.h"
 #include "utils/widgets/plain_text.h"
 
@@ -12,6 +13,7 @@ SnackBar::SnackBar(QWidget* parent)
     : QWidget(parent)
     , m_text(plainTextLabel(QString(), this))
     , m_action(new QPushButton(this))
+    , m_dismiss(new QPushButton(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 8, 8);
@@ -19,9 +21,17 @@ SnackBar::SnackBar(QWidget* parent)
     layout->addWidget(m_text, 1);
     m_action->setFlat(true);
     layout->addWidget(m_action);
+    m_dismiss->setFlat(true);
+    m_dismiss->setToolTip(QStringLiteral("Fermer"));
+    m_dismiss->setAccessibleName(QStringLiteral("Fermer"));
+    layout->addWidget(m_dismiss);
     connect(m_action, &QPushButton::clicked, this, [this] {
         hide();
         emit actionTriggered();
+    });
+    connect(m_dismiss, &QPushButton::clicked, this, [this] {
+        hide();
+        emit dismissed();
     });
     hide();
 }
@@ -34,6 +44,8 @@ void SnackBar::show(const QColor& background, const QString& message, const QStr
     ink.setColor(QPalette::ButtonText, Helper::adaptiveTextColor(background));
     m_text->setPalette(ink);
     m_action->setPalette(ink);
+    m_dismiss->setIcon(
+        AppIcon::icon(AppIcon::Glyph::close, Helper::adaptiveTextColor(background), 18));
     m_text->setText(message);
     m_action->setText(actionLabel);
     QWidget::show();
