@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +88,13 @@ private slots:
         layout->addWidget(before);
         auto* card = new EditableSectionCard(QStringLiteral("Emplacement"), QIcon(), &window);
         card->setViewContent(new QLabel(QStringLiteral("12 rue Haute")));
+        auto* form = new QWidget;
+        auto* fields = new QVBoxLayout(form);
+        auto* street = new QLineEdit(form);
+        auto* city = new QLineEdit(form);
+        fields->addWidget(street);
+        fields->addWidget(city);
+        card->setEditContent(form);
         layout->addWidget(card);
         window.show();
         window.activateWindow();
@@ -100,6 +108,14 @@ private slots:
         QVERIFY(card->isPencilShown());
         QTest::keyClick(focused, Qt::Key_Space);
         QVERIFY(card->isEditing());
+        // The keyboard goes on in the form, then to "Annuler" and "Sauvegarder".
+        QCOMPARE(QApplication::focusWidget(), street);
+        QTest::keyClick(street, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), city);
+        QTest::keyClick(city, Qt::Key_Tab);
+        auto* next = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(next);
+        QCOMPARE(next->text(), QStringLiteral("Annuler"));
     }
 
     // Each script starts in edit mode and runs "Sauvegarder"; what the card shows while the save

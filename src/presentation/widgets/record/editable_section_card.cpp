@@ -74,6 +74,15 @@ void EditableSectionCard::setEditContent(QWidget* content)
     delete m_editContent;
     m_editContent = content;
     static_cast<QVBoxLayout*>(m_editPage->layout())->insertWidget(0, content);
+    // Tab goes from the form's last field to "Annuler", then "Sauvegarder".
+    const QList<QWidget*> fields = content->findChildren<QWidget*>();
+    for (auto field = fields.crbegin(); field != fields.crend(); ++field) {
+        if (((*field)->focusPolicy() & Qt::TabFocus) && !(*field)->focusProxy()) {
+            QWidget::setTabOrder(*field, m_cancelButton);
+            break;
+        }
+    }
+    QWidget::setTabOrder(m_cancelButton, m_saveButton);
 }
 
 bool EditableSectionCard::isPencilShown() const
