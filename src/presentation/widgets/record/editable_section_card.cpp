@@ -77,7 +77,9 @@ void EditableSectionCard::setEditContent(QWidget* content)
     // Tab goes from the form's last field to "Annuler", then "Sauvegarder".
     const QList<QWidget*> fields = content->findChildren<QWidget*>();
     for (auto field = fields.crbegin(); field != fields.crend(); ++field) {
-        if (((*field)->focusPolicy() & Qt::TabFocus) && !(*field)->focusProxy()) {
+        // Not a drop-down's list: that one lives in a window of its own.
+        if (((*field)->focusPolicy() & Qt::TabFocus) && !(*field)->focusProxy()
+            && (*field)->window() == content->window() && (*field)->isVisibleTo(content)) {
             QWidget::setTabOrder(*field, m_cancelButton);
             break;
         }
@@ -107,7 +109,7 @@ void EditableSectionCard::_focusFirstField()
         return;
     for (QWidget* field : m_editContent->findChildren<QWidget*>()) {
         if ((field->focusPolicy() & Qt::TabFocus) && field->isVisibleTo(m_editPage)
-            && field->isEnabled() && !field->focusProxy()) {
+            && field->isEnabled() && !field->focusProxy() && field->window() == window()) {
             field->setFocus(Qt::TabFocusReason);
             return;
         }
