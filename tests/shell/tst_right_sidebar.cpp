@@ -276,6 +276,8 @@ private slots:
         SearchTableView* table = m_panel->resultsTable();
         QCOMPARE(table->model()->rowCount(), 2);
         QVERIFY(table->focusPolicy() & Qt::TabFocus);
+        // Tab leaves the table instead of walking its cells.
+        QVERIFY(!table->tabKeyNavigation());
         table->setFocus(Qt::TabFocusReason);
         QCOMPARE(table->currentIndex().row(), 0);
         QTest::keyClick(table, Qt::Key_Down);
