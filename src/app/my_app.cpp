@@ -18,7 +18,9 @@
 #include "presentation/widgets/message_area.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -92,12 +94,28 @@ void MyApp::applyLocale()
     m_qtTranslations->use(locale->languageCode());
 }
 
+// Signing out ends the session's dialogs, editors and menus first: none stays over the login
+// view, where its buttons would still act. Each goes as if cancelled, without asking.
+void MyApp::closeSessionWindows()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(top))
+            dialog->done(QDialog::Rejected);
+        else if (auto* menu = qobject_cast<QMenu*>(top))
+            menu->close();
+    }
+}
+
 // Replaces the view in front only when the kind of page changes, so that a view keeps what the
 // user typed while settings are saved or the theme changes.
 void MyApp::showPage(Page page, const QString& error)
 {
     if (m_built && page == m_page && page != Page::error)
         return;
+    if (m_built && m_page == Page::home)
+        closeSessionWindows();
     m_built = true;
     m_page = page;
     if (m_simplePage) {

@@ -11,7 +11,8 @@ class WindowSizeController;
 
 // The root view. It applies the theme and the language (Qt's own texts included), shows a waiting
 // page while the settings load, then the login view while no session token is held and the main
-// view once one is, each inside the busy overlay, and restarts the inactivity timers on every
+// view once one is, each inside the busy overlay (leaving the main view closes every dialog and
+// menu of the session first), and restarts the inactivity timers on every
 // pointer press.
 class MyApp : public QWidget
 {
@@ -38,6 +39,7 @@ private:
     void showPage(Page page, const QString& error = QString());
     // Tells the user, once, that settings of the file could not be read and hold their defaults.
     void _tellResetSettings(const AppSettings& settings);
+    void closeSessionWindows();
 
     AppContainer* m_container;
     QStackedLayout* m_stack;

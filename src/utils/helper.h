@@ -104,9 +104,11 @@ public:
     // a recorder).
     static void showToaster(ToasterColor kind, const QString& text, int durationSeconds = 4);
     // The same as a bar across the bottom of the window whose button `actionLabel` runs
-    // `action`.
+    // `action`; with `durationSeconds` 0 the bar stays until it is used or dismissed.
     static void showSnackBar(ToasterColor kind, const QString& text, int durationSeconds,
         const QString& actionLabel, std::function<void()> action);
+    // Takes away the bar on show, if any.
+    static void hideSnackBar();
 
     // ---- Agenda (helper_agenda.cpp) ----
     // The window and slot length of the agenda over the given day templates. Without a list:

@@ -10,7 +10,15 @@ void Helper::showToaster(ToasterColor kind, const QString& text, int durationSec
 void Helper::showSnackBar(ToasterColor kind, const QString& text, int durationSeconds,
     const QString& actionLabel, std::function<void()> action)
 {
+    const std::chrono::milliseconds duration = durationSeconds > 0
+        ? std::chrono::milliseconds(std::chrono::seconds(durationSeconds))
+        : ToastHost::untilDismissed;
     if (ToastHost* host = scaffoldMessengerKey().currentState())
-        host->showActionToast(
-            kind, text, std::chrono::seconds(durationSeconds), { actionLabel, std::move(action) });
+        host->showActionToast(kind, text, duration, { actionLabel, std::move(action) });
+}
+
+void Helper::hideSnackBar()
+{
+    if (ToastHost* host = scaffoldMessengerKey().currentState())
+        host->hideActionToast();
 }

@@ -7,6 +7,8 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/admin_frame_rules.h"
 #include "data/providers/admin_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/kit/date_field.h"
@@ -21,6 +23,7 @@
 #include "presentation/widgets/admin_frame/admin_app_bar.h"
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "presentation/widgets/admin_frame/show_deleted_switch.h"
+#include "utils/helper.h"
 
 #include <httplib.h>
 
@@ -194,6 +197,25 @@ private slots:
         painting.start();
         view.repaint();
         QVERIFY2(painting.elapsed() < 100, qPrintable(QString::number(painting.elapsed())));
+    }
+
+    // The screen open while the language changes shows its cards' days in the new language.
+    void cardsFollowTheLanguage()
+    {
+        AdminFixture fixture;
+        awaitTask(Helper::loadLanguageProperties(QStringLiteral("fr")));
+        awaitTask(Helper::loadLanguageProperties(QStringLiteral("en")));
+        AdminUsersView view(&fixture.container());
+        QVERIFY(AdminFixture::waitLoaded(view));
+        const auto days = [&view] {
+            return userCardNamed(view, QStringLiteral("gestion"))
+                ->infoText(QStringLiteral("Jours autorisés :"));
+        };
+        QCOMPARE(days(), QStringLiteral("Lundi, Vendredi"));
+        LocaleNotifier* locale = fixture.container().currentLocaleProvider();
+        locale->setState(LocaleNotifier::localeOf(QStringLiteral("en")));
+        QCOMPARE(days(), QStringLiteral("Monday, Friday"));
+        locale->setState(LocaleNotifier::localeOf(QStringLiteral("fr")));
     }
 
     void grantableActionsAreTheTenantsAndTheShared()

@@ -515,6 +515,12 @@ private slots:
         QTRY_COMPARE(toasts().messages(ToasterColor::red).size(), 1);
         const ToastRecorder::Toast failure = toasts().toasts().last();
         QVERIFY(failure.action);
+        // The offer waits for the user (a minute later it is still there), and it says what
+        // happened in the user's words, not the failure's technical text.
+        QVERIFY(failure.duration >= std::chrono::seconds(60));
+        QVERIFY2(!failure.message.contains(QLatin1String("Exception"))
+                && !failure.message.contains(QLatin1String("401")),
+            qPrintable(failure.message));
         failure.action->run();
         AddressDialog* reopened = nullptr;
         QTRY_VERIFY((reopened = qobject_cast<AddressDialog*>(actions().currentDialog()))

@@ -2,8 +2,10 @@
 #include "record_fixture.h"
 #include "test_registry.h"
 
+#include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/pages/record/client_detail_view.h"
@@ -18,8 +20,10 @@
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "presentation/widgets/tab_button.h"
+#include "utils/helper.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +203,37 @@ private slots:
         QCOMPARE(tab().header()->activeText(), QStringLiteral("Client Actif"));
         QCOMPARE(sectionTitles(*tab().section(Section::extraInfos)), QStringList { "allergie" });
         QVERIFY(tab().section(Section::products)->isEmptyTextShown());
+    }
+
+    // A tab open while the language changes shows its translated texts in the new language at
+    // once (a communication's kind, the status choices), and keeps what was typed.
+    void openTabFollowsTheLanguage()
+    {
+        server().store().insert("person.communication",
+            { { "id", 41 }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", "person" },
+                { "id_resource", 5 }, { "ordre", 1 }, { "key", "phone" }, { "value", "06" },
+                { "note", "Travail" } });
+        awaitTask(Helper::loadLanguageProperties(QStringLiteral("fr")));
+        awaitTask(Helper::loadLanguageProperties(QStringLiteral("en")));
+        open();
+        const auto subtitle = [this] {
+            return tab().section(Section::communications)->rows().first()->data().subtitle;
+        };
+        QCOMPARE(subtitle(), QStringLiteral("Travail (Téléphone)"));
+        tab().contactCard()->startEditing();
+        typeInto(QStringLiteral("Prénom"), QStringLiteral("Tape"));
+        QComboBox* statuses = tab().contactForm()->statusBox()->comboBox();
+        QVERIFY(statuses->findText(QStringLiteral("actif")) >= 0);
+
+        m_fixture->container().currentLocaleProvider()->setState(
+            LocaleNotifier::localeOf(QStringLiteral("en")));
+        QCOMPARE(subtitle(), QStringLiteral("Travail (Phone)"));
+        QVERIFY(statuses->findText(QStringLiteral("active")) >= 0);
+        QCOMPARE(statuses->findText(QStringLiteral("actif")), -1);
+        QCOMPARE(
+            tab().contactForm()->field(QStringLiteral("Prénom"))->text(), QStringLiteral("Tape"));
+        m_fixture->container().currentLocaleProvider()->setState(
+            LocaleNotifier::localeOf(QStringLiteral("fr")));
     }
 
     void cardSaveSendsTheFormAndKeepsTheLinks()

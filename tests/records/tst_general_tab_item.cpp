@@ -62,8 +62,9 @@ private:
         return tabs().state().openedTabs.value(tabs().state().indexOf(m_tabId)).generalDirty;
     }
 
-    // Stores product 9 (`keys` over a plain one), opens it and waits for the silent reload.
-    void open(Json keys = Json::object())
+    // Stores product 9 (`keys` over a plain one, less the key `without`), opens it and waits for
+    // the silent reload.
+    void open(Json keys = Json::object(), const char* without = nullptr)
     {
         Json row { { "id", 9 }, { "id_client", 7 }, { "is_deleted", 0 },
             { "create_date", "2024-03-01 10:00:00" }, { "update_date", itemStamp },
@@ -72,6 +73,8 @@ private:
             { "warranty_unit", "Month" }, { "color", "bleu" } };
         for (auto& [key, value] : keys.items())
             row[key] = value;
+        if (without)
+            row.erase(without);
         server().store().insert("product.item", row);
         const AppTab tab = m_fixture->openTab(
             std::make_shared<const Item>(Item::fromJson(row)), TabType::product);
@@ -153,7 +156,7 @@ private slots:
         QCOMPARE(tab().header()->boxValue(QStringLiteral("Référence")), QStringLiteral("---"));
         InfoGrid* details = tab().detailsView();
         QCOMPARE(details->row(QStringLiteral("Prix Vente"))->value(), QStringLiteral("12.50$"));
-        QCOMPARE(details->row(QStringLiteral("Prix Achat"))->value(), QStringLiteral("0.00$"));
+        QCOMPARE(details->row(QStringLiteral("Prix Achat"))->value(), QString());
         // The stored unit in the read view, the normalised one in the form.
         QCOMPARE(details->row(QStringLiteral("Garantie"))->value(), QStringLiteral("2 months"));
         QCOMPARE(form().selectedUnit(), QStringLiteral("s.o"));
@@ -214,7 +217,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, sent);
-        open();
+        // A product with a buy price: what is typed over it is written, an empty field too.
+        open({ { "price_unit_buy", 3.5 } });
         const Json before = stored();
         tab().productCard()->startEditing();
         typeInto(form().field(QStringLiteral("Prix Achat")), typed);
@@ -241,6 +245,22 @@ private slots:
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
     }
 
+    // A product without a buy price shows none and keeps none: a save that leaves the field
+    // empty writes no buy price into the row.
+    void absentBuyPriceIsNotWritten()
+    {
+        open(Json::object(), "price_unit_buy");
+        QVERIFY(!stored().contains("price_unit_buy"));
+        QCOMPARE(tab().detailsView()->row(QStringLiteral("Prix Achat"))->value(), QString());
+        QCOMPARE(form().field(QStringLiteral("Prix Achat"))->text(), QString());
+        tab().productCard()->startEditing();
+        typeInto(form().warrantyField(), QStringLiteral("24"));
+        QVERIFY(saveCard());
+        const Json after = stored();
+        QCOMPARE(textOf(after, "warranty"), QStringLiteral("24"));
+        QVERIFY(!after.contains("price_unit_buy") || after["price_unit_buy"].is_null());
+    }
+
     // What the card writes reads back everywhere: the tab's reload, the product search and the
     // reference data that every sign-in loads. Keys the program does not model are kept, and a
     // price the product did not have is not invented.
@@ -256,7 +276,7 @@ private slots:
         const Json after = stored();
         QCOMPARE(textOf(after, "warranty"), QStringLiteral("24"));
         QCOMPARE(textOf(after, "price"), QStringLiteral("40"));
-        QCOMPARE(textOf(after, "price_unit_buy"), QString());
+        QVERIFY(after.value("price_unit_buy", Json()).is_null());
 
         QTRY_COMPARE(server().callCount(itemEntityPath), 2);
         const auto shown = [this] {

@@ -6,11 +6,13 @@
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -74,6 +76,46 @@ private slots:
         QCoreApplication::sendEvent(&card, &leave);
         card.cancel();
         QVERIFY(!card.isPencilShown());
+    }
+
+    // From the keyboard alone: Tab reaches the pencil, which shows while it has the focus, and
+    // Space starts editing.
+    void pencilIsReachedWithTab()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Avant"), &window);
+        layout->addWidget(before);
+        auto* card = new EditableSectionCard(QStringLiteral("Emplacement"), QIcon(), &window);
+        card->setViewContent(new QLabel(QStringLiteral("12 rue Haute")));
+        auto* form = new QWidget;
+        auto* fields = new QVBoxLayout(form);
+        auto* street = new QLineEdit(form);
+        auto* city = new QLineEdit(form);
+        fields->addWidget(street);
+        fields->addWidget(city);
+        card->setEditContent(form);
+        layout->addWidget(card);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!card->isPencilShown());
+        QTest::keyClick(&window, Qt::Key_Tab);
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QVERIFY(card->isAncestorOf(focused));
+        QVERIFY(card->isPencilShown());
+        QTest::keyClick(focused, Qt::Key_Space);
+        QVERIFY(card->isEditing());
+        // The keyboard goes on in the form, then to "Annuler" and "Sauvegarder".
+        QCOMPARE(QApplication::focusWidget(), street);
+        QTest::keyClick(street, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), city);
+        QTest::keyClick(city, Qt::Key_Tab);
+        auto* next = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(next);
+        QCOMPARE(next->text(), QStringLiteral("Annuler"));
     }
 
     // Each script starts in edit mode and runs "Sauvegarder"; what the card shows while the save

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -502,8 +503,8 @@ private slots:
                 qPrintable(button->text() + button->toolTip() + button->objectName()));
         }
         QVERIFY(checked > 6);
-        // Each column's date stands clear of its arrows, cut with an ellipsis where it has to be,
-        // the whole date then in its tooltip.
+        // Each column's date stands clear of its arrows, shortened where it has to be (never to
+        // a lone ellipsis: the day's number stays), the whole date then in its tooltip.
         int cut = 0;
         for (DayColumn* column : shown->columns()) {
             auto* date = qobject_cast<ElidedLabel*>(column->dateLabel());
@@ -514,7 +515,8 @@ private slots:
             date->repaint();
             if (date->shownText() != date->text()) {
                 ++cut;
-                QVERIFY(date->shownText().endsWith(QStringLiteral("…")));
+                QVERIFY(date->shownText() != QStringLiteral("…"));
+                QVERIFY(date->shownText().contains(date->text().right(2)));
                 QCOMPARE(date->toolTip(), date->text());
             }
         }
@@ -658,6 +660,67 @@ private slots:
             shown->columns()[0]->grid()->mapTo(shown->scrollArea()->viewport(), onGrid.topLeft()),
             onGrid.size());
         QVERIFY(inView.contains(tileArea));
+    }
+
+    // A day view that has had a second column shows a change as it was saved: the reply that
+    // follows the save reaches the columns even after the extra column is gone.
+    void changeAfterAColumnWentIsShown()
+    {
+        setMode("day", "2,3");
+        AgendaArea area(agenda());
+        area.resize(1200, 700);
+        area.show();
+        QTRY_COMPARE(area.shows(), AgendaArea::Shows::dayView);
+        QPointer<AgendaDayView> shown = qobject_cast<AgendaDayView*>(area.currentContent());
+        QVERIFY(shown);
+        QTRY_COMPARE(shown->columns().size(), 2);
+        MultiDayNotifier* columns = agenda()->multiDayNotifierProvider();
+        columns->removeColumn(columns->state()[1].id);
+        QTRY_COMPARE(shown->columns().size(), 1);
+        QTRY_VERIFY(dayTile(shown, 0, 2));
+        QTest::qWait(100);
+
+        RdvTile* tile = dayTile(shown, 0, 2);
+        tile->startResize();
+        tile->moveResize(85);
+        tile->finishResize();
+        QTRY_VERIFY(viewText(rdvStored(2), "end_time") > QStringLiteral("10:30"));
+        const QString end = viewText(rdvStored(2), "end_time").left(5);
+        QTRY_VERIFY(dayTile(shown, 0, 2));
+        QTRY_COMPARE(dayTile(shown, 0, 2)->rdv().endTime.left(5), end);
+    }
+
+    // Tab leaves the day message instead of typing into it.
+    void tabLeavesTheDayMessage()
+    {
+        setMode("day");
+        AgendaDayView* shown = dayView();
+        QPlainTextEdit* field = shown->messageField();
+        const QString before = field->toPlainText();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(field->toPlainText(), before);
+        QTest::keyClick(field, Qt::Key_Backtab);
+        QCOMPARE(field->toPlainText(), before);
+    }
+
+    // From the keyboard: the grid takes the focus on its first slot, Down moves to the next,
+    // and Enter asks for the appointment dialog of that slot, as a double click does.
+    void enterOnAFocusedSlotOpensTheDialog()
+    {
+        setMode("day");
+        AgendaDayView* shown = dayView();
+        shown->show();
+        RendezVousGrid* grid = shown->columns()[0]->grid();
+        QVERIFY(grid->focusPolicy() & Qt::TabFocus);
+        QSignalSpy asked(grid, &RendezVousGrid::openAppointmentRequested);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(asked.count(), 1);
+        const Period second = grid->inputs().periods[1];
+        const QDateTime start = asked.first().first().toDateTime();
+        QCOMPARE(start.date().toString(QStringLiteral("yyyy-MM-dd")), second.date.left(10));
+        QCOMPARE(start.time().toString(QStringLiteral("HH:mm")), second.startTime.left(5));
     }
 
     // Choosing "Tous" in the week header loads two weeks: that of "Tous", then that of the first

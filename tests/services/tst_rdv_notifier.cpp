@@ -378,21 +378,31 @@ private slots:
         QCOMPARE(m_fixture->toasts().toasts().size(), 0);
     }
 
-    // A load started once the user has signed out (a holder built again by a view going away)
-    // and refused with 401 is dropped silently: no toast on the login view, no second logoff.
-    void expiredReplyAfterSignOutIsDropped()
+    // Nothing is asked with a session that has ended: a load in flight at sign-out is dropped
+    // with its holder, and a holder built once the user has signed out (a view going away asks
+    // for it) sends nothing and shows no error; the next sign-in loads it.
+    void signedOutHolderWaitsForTheNextSignIn()
     {
         loadedHolder();
+        const int before = server().callCount(monday);
+        server().delayNext(monday, std::chrono::milliseconds(300));
+        agenda()->rdvNotifierProvider()->invalidate();
+        QTRY_COMPARE(server().callCount(monday), before + 1);
         container().authNotifierProvider()->logoff();
         QSignalSpy tokenChanges(container().authTokenProvider(), &NotifierBase::changed);
         m_fixture->toasts().clear();
-        server().failNext(monday, 401);
-        RdvNotifier* holder = agenda()->rdvNotifierProvider(); // a new holder loads at once
-        QTRY_VERIFY(holder->state().hasError());
-        QVERIFY(holder->state().error().contains(QStringLiteral("401")));
+        QPointer<RdvNotifier> holder = agenda()->rdvNotifierProvider();
+        QTest::qWait(600);
+        QVERIFY(holder);
+        QCOMPARE(server().callCount(monday), before + 1);
+        QVERIFY(!holder->state().hasError());
         QCOMPARE(m_fixture->toasts().toasts().size(), 0);
         QCOMPARE(tokenChanges.count(), 0);
-        QVERIFY(!signedIn());
+
+        m_fixture->signIn();
+        QTRY_VERIFY(holder && holder->state().hasValue());
+        QCOMPARE(server().callCount(monday), before + 2);
+        QVERIFY(server().lastCall(monday)->authorization.has_value());
     }
 
     void emptyBatchDoesNothing()

@@ -311,7 +311,14 @@ void TestMainWindow::closeMarksAndTheUnsavedChangesGuard()
     QTRY_COMPARE(tabs.state().openedTabs.size(), 3);
     QCOMPARE(tabs.state().indexOf(QStringLiteral("con_1")), -1);
 
+    // From the keyboard: Tab reaches an item, Enter activates it.
+    TabStripItem* agendaItem = fixture.page().appBar()->tabItems().at(0);
+    QVERIFY(agendaItem->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(agendaItem, Qt::Key_Return);
+    QTRY_COMPARE(tabs.state().activeIndex, 0);
+
     // A clean tab closes without a question; closing the active last tab activates the one before.
+    tabs.setActiveTab(2);
     TabStripItem* last = fixture.page().appBar()->tabItems().at(2);
     QTest::mouseClick(last, Qt::LeftButton, {}, last->closeMarkRect().center());
     QTRY_COMPARE(tabs.state().openedTabs.size(), 2);

@@ -265,6 +265,31 @@ private slots:
         QCOMPARE(m_panel->historyTable()->model()->rowCount(), 2);
     }
 
+    // From the keyboard: Tab from the search field reaches the results, the first row is
+    // current, Down moves to the next, and Enter opens it as a double click does.
+    void enterOpensTheCurrentResult()
+    {
+        open();
+        seedContact(11, { { "lastname", "Dupuis" } });
+        seedContact(12, { { "lastname", "Dupont" } });
+        search(QStringLiteral("Dup"));
+        SearchTableView* table = m_panel->resultsTable();
+        QCOMPARE(table->model()->rowCount(), 2);
+        QVERIFY(table->focusPolicy() & Qt::TabFocus);
+        // Tab leaves the table instead of walking its cells.
+        QVERIFY(!table->tabKeyNavigation());
+        table->setFocus(Qt::TabFocusReason);
+        QCOMPARE(table->currentIndex().row(), 0);
+        QTest::keyClick(table, Qt::Key_Down);
+        const std::shared_ptr<const Entity> second
+            = table->searchModel()->recordAt(table->currentIndex());
+        QVERIFY(second);
+        QTest::keyClick(table, Qt::Key_Return);
+        const TabNotifier* tabs = m_fixture->container().tabProvider();
+        const AppTab& active = tabs->state().openedTabs.at(tabs->state().activeIndex);
+        QCOMPARE(active.id, QStringLiteral("con_") + QString::number(second->id.value_or(0)));
+    }
+
     void contextMenu_data()
     {
         QTest::addColumn<QString>("kind");

@@ -17,9 +17,11 @@
 #include "test_environment.h"
 #include "test_registry.h"
 
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -73,6 +75,7 @@ class TestRootView : public QObject
 private slots:
     void showsLoginAtTheStoredSize();
     void switchesSizesOnSignInAndOut();
+    void signingOutClosesEveryDialogFirst();
     void pointerPressResetsTheSessionAndKeysDoNot();
     void messageAreaShowsToastsOverTheView();
     void tellsThatUnreadableSettingsWereReset();
@@ -110,6 +113,25 @@ void TestRootView::switchesSizesOnSignInAndOut()
     QCOMPARE(root.window.minSize, QSize(400, 750));
     QCOMPARE(root.log->count(QStringLiteral("Initial Login window size applied")), 1);
     QCOMPARE(root.log->count(QStringLiteral("Dimensions de login au démarrage: 400 - 750")), 2);
+}
+
+// An editor left open over the main view goes with the session: none stays over the login view
+// where its buttons would still act.
+void TestRootView::signingOutClosesEveryDialogFirst()
+{
+    RootFixture root;
+    root.container->authNotifierProvider()->setState(QStringLiteral("token"));
+    QTRY_VERIFY(shownView<HomePage>(*root.app));
+    auto* editor = new QDialog(root.app.get());
+    QSignalSpy finished(editor, &QDialog::finished);
+    editor->open();
+    QTRY_VERIFY(editor->isVisible());
+
+    root.container->authNotifierProvider()->setState(std::nullopt);
+    QVERIFY(shownView<LoginPage>(*root.app));
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
 }
 
 void TestRootView::pointerPressResetsTheSessionAndKeysDoNot()

@@ -15,6 +15,7 @@
 #include "presentation/widgets/session_timer_dialog.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -33,6 +34,7 @@ private slots:
     void sessionDialogExtends_data();
     void sessionDialogExtends();
     void shortClockExpiryLogsOff();
+    void refusedTokenIsAnnouncedAsAnExpiredSession();
     void logoutSavesItsSevenKeysBeforeTheTokenGoes();
     void cancelledQuitKeepsTheWindowAndTheSavedSize();
     void deadServerDoesNotKeepTheQuestionAway();
@@ -117,6 +119,21 @@ void TestSessionAndQuit::shortClockExpiryLogsOff()
     QVERIFY(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.container().authTokenProvider()->state().has_value(), 10000);
     QTRY_VERIFY(!dialog);
+}
+
+// A token the server refused is told as an expired session, not as inactivity.
+void TestSessionAndQuit::refusedTokenIsAnnouncedAsAnExpiredSession()
+{
+    MainWindowFixture fixture;
+    fixture.container().sessionProvider()->triggerWarning();
+    QPointer<SessionTimerDialog> dialog;
+    QTRY_VERIFY((dialog = fixture.page().sessionDialog()));
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts.append(label->text());
+    QVERIFY2(texts.contains(QStringLiteral("Votre session a expiré.")),
+        qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY(!texts.contains(QStringLiteral("Votre session va expirer pour inactivité.")));
 }
 
 void TestSessionAndQuit::logoutSavesItsSevenKeysBeforeTheTokenGoes()

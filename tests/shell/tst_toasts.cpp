@@ -3,8 +3,10 @@
 #include "config/themes/visual_theme.h"
 #include "data/platform/toast_host.h"
 #include "presentation/widgets/message_area.h"
+#include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/toast_bar.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -60,6 +62,37 @@ private slots:
         QTRY_COMPARE(toast->width(), 400 - 32);
         QCOMPARE(toast->x(), 16);
         QCOMPARE(toast->geometry().bottom() + 1, 500 - 24);
+    }
+
+    // A bar that waits for the user has no time limit: it goes when its button is used, when
+    // it is dismissed, or when it is taken back, and a dismissal runs nothing.
+    void barUntilDismissed()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        MessageArea area(&window);
+        window.show();
+        int runs = 0;
+        area.showActionToast(ToasterColor::red, QStringLiteral("Erreur"), ToastHost::untilDismissed,
+            { QStringLiteral("ROUVRIR"), [&runs] { ++runs; } });
+        SnackBar* bar = area.snackBar();
+        QVERIFY(bar->isVisible());
+        QTest::qWait(50);
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->closeButton()->isVisible());
+        bar->closeButton()->click();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(runs, 0);
+
+        area.showActionToast(ToasterColor::red, QStringLiteral("Erreur"), ToastHost::untilDismissed,
+            { QStringLiteral("ROUVRIR"), [&runs] { ++runs; } });
+        area.hideActionToast();
+        QVERIFY(!bar->isVisible());
+        area.showActionToast(ToasterColor::red, QStringLiteral("Erreur"), ToastHost::untilDismissed,
+            { QStringLiteral("ROUVRIR"), [&runs] { ++runs; } });
+        bar->actionButton()->click();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(runs, 1);
     }
 };
 

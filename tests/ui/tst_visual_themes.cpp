@@ -2,9 +2,14 @@
 
 #include "config/themes/app_fonts.h"
 #include "config/themes/visual_theme.h"
+#include "data/models/readable_ink.h"
+#include "presentation/kit/switch_button.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
+
+#include <algorithm>
 
 class VisualThemesTest : public QObject
 {
@@ -102,6 +107,35 @@ private slots:
         QCOMPARE(QApplication::font().families().value(0), QStringLiteral("Open Sans"));
         lightTheme().apply(*app);
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), lightTheme().primary);
+    }
+
+    // A switch that is off stands out from its background in both looks: its outline reads at
+    // 3:1 or more, so that an off switch is not a white knob on a white panel.
+    void offSwitchOutlineStandsOut_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::newRow("light") << true;
+        QTest::newRow("dark") << false;
+    }
+
+    void offSwitchOutlineStandsOut()
+    {
+        QFETCH(bool, light);
+        const QPalette palette = (light ? lightTheme() : darkTheme()).palette;
+        SwitchButton button(QColor(0x4C, 0xAF, 0x50));
+        button.setPalette(palette);
+        button.resize(button.sizeHint());
+        QImage image(button.size(), QImage::Format_ARGB32);
+        const QColor background = palette.color(QPalette::Window);
+        image.fill(background);
+        button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        double strongest = 1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                strongest = std::max(
+                    strongest, ReadableInk::contrastRatio(image.pixelColor(x, y), background));
+        }
+        QVERIFY2(strongest >= 3.0, qPrintable(QString::number(strongest)));
     }
 };
 

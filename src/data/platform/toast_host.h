@@ -22,6 +22,9 @@ struct ToastAction
 class ToastHost
 {
 public:
+    // The duration of a bar that stays until its button is used or it is dismissed.
+    static constexpr std::chrono::milliseconds untilDismissed = std::chrono::milliseconds::max();
+
     virtual ~ToastHost() = default;
     virtual void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
@@ -34,6 +37,8 @@ public:
         Q_UNUSED(action);
         showToast(kind, message, duration);
     }
+    // Takes away the bar on show, if any.
+    virtual void hideActionToast() { }
 };
 
 // The key of the window's message area: the toast host of the environment's seams, if any.

@@ -23,6 +23,7 @@ MultiDayTemplates::MultiDayTemplates(
     : StateNotifier(TemplatesValue::loading(), parent)
     , m_agenda(agenda)
     , m_columns(columns)
+    , m_firstColumn(_firstColumn())
 {
     connect(columns, &NotifierBase::changed, this, &MultiDayTemplates::_columnsChanged);
 }
@@ -65,10 +66,22 @@ void MultiDayTemplates::watchedBy(QObject* view)
 
 void MultiDayTemplates::_columnsChanged()
 {
+    const std::optional<std::pair<QDate, int>> first = _firstColumn();
+    const bool newSelection = first != std::exchange(m_firstColumn, first);
     if (m_watchers == 0)
         return;
     refresh();
-    m_columnsFetched = true;
+    // Only a new selection brings a reply of its own; a column added or removed beside it does
+    // not, and the next reply (after a save) must then be shown.
+    m_columnsFetched = newSelection;
+}
+
+std::optional<std::pair<QDate, int>> MultiDayTemplates::_firstColumn() const
+{
+    const QList<DayColumnConfig>& columns = m_columns->state();
+    if (columns.isEmpty())
+        return std::nullopt;
+    return std::pair(columns.first().date.date(), columns.first().profId);
 }
 
 DayTemplate MultiDayTemplates::placeholder(

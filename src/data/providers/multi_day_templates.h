@@ -5,12 +5,14 @@
 #include "data/providers/multi_day_rules.h"
 #include "data/providers/state_notifier.h"
 
+#include <QDate>
 #include <QList>
 
 #include <QCoro/QCoroTask>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AgendaProviders;
 class AgendaRdvsResponse;
@@ -37,8 +39,9 @@ public:
     void refresh();
     // A new appointment reply of `professional`: the columns of that professional whose day lies
     // in the reply's range take their day from it, without a request; the other columns are
-    // fetched again. Nothing is asked when the columns were fetched after they last changed
-    // (the reply of a new selection follows the columns' own fetch).
+    // fetched again. Nothing is asked when the columns were fetched after a new selection moved
+    // the first column (the reply of that selection follows the columns' own fetch); a change
+    // of the other columns alone brings no reply, so the next reply is followed.
     void follow(const AgendaRdvsResponse& reply, int professional);
     // Counts `view` as watching until it is destroyed. Column changes are fetched only while a
     // view watches; the others wait for the next refresh or follow.
@@ -56,13 +59,17 @@ private:
     struct FollowedReply;
 
     void _columnsChanged();
+    std::optional<std::pair<QDate, int>> _firstColumn() const;
     QCoro::Task<> _fetch(std::shared_ptr<const FollowedReply> followed);
 
     AgendaProviders* m_agenda;
     MultiDayNotifier* m_columns;
     std::optional<QList<DayTemplate>> m_last;
-    // Every column was fetched after a change of the columns, and no reply has followed yet.
+    // Every column was fetched after a new selection moved the first column, and the reply of
+    // that selection has not followed yet.
     bool m_columnsFetched = false;
+    // The first column when the columns last changed: what the appointment reply follows.
+    std::optional<std::pair<QDate, int>> m_firstColumn;
     int m_watchers = 0;
     quint64 m_generation = 0;
 };

@@ -19,6 +19,7 @@
 #include <QCoro/QCoroSignal>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 using RdvsValue = AsyncValue<AgendaRdvsResponse>;
@@ -52,6 +53,12 @@ RdvNotifier::RdvNotifier(AgendaProviders* agenda, QObject* parent)
         std::initializer_list<NotifierBase*> { agenda->selectedDateProvider(),
             agenda->viewModeProvider(), agenda->selectedProfessionalIdProvider() })
         connect(source, &NotifierBase::changed, this, &RdvNotifier::invalidate);
+    // A holder made while signed out waits for the next sign-in, which loads it.
+    TokenNotifier* token = m_container->authTokenProvider();
+    connect(token, &NotifierBase::changed, this, [this, token] {
+        if (token->state() && std::exchange(m_awaitingSignIn, false))
+            invalidate();
+    });
     invalidate();
 }
 
@@ -67,6 +74,11 @@ QCoro::Task<> RdvNotifier::reload()
 
 QCoro::Task<> RdvNotifier::_load()
 {
+    // Nothing is asked with a session that has ended: the next sign-in loads.
+    if (!m_container->authTokenProvider()->state()) {
+        m_awaitingSignIn = true;
+        co_return;
+    }
     const auto [day1, day2] = AgendaStateRules::loadRange(
         m_agenda->selectedDateProvider()->state(), m_agenda->viewModeProvider()->state());
     const int professional = m_agenda->selectedProfessionalIdProvider()->state();

@@ -20,7 +20,8 @@ class MotherObject;
 // Monday to Friday of its week in the mode "week". Loading, data or error.
 //
 // Loads when it is made, and again when the selected date, the view mode or the selected
-// professional changes, and after every save, batch save, delete and move that succeeded (started,
+// professional changes, but never while signed out: a load asked then waits for the next
+// sign-in, and after every save, batch save, delete and move that succeeded (started,
 // not awaited). Only the latest load publishes; while a reload runs the previous reply stays
 // readable through lastReply(). A successful load first refreshes the day holders of the group
 // (day template, day type, message of the day) for the first day of the range; a failed load
@@ -107,4 +108,6 @@ private:
     AgendaProviders* m_agenda;
     AppContainer* m_container;
     std::optional<AgendaRdvsResponse> m_lastReply;
+    // A load was asked while signed out.
+    bool m_awaitingSignIn = false;
 };

@@ -12,6 +12,7 @@ SessionNotifier::SessionNotifier(
     m_inactivityTimer.setInterval(inactivity);
     m_expiryTimer.setInterval(expiry);
     connect(&m_inactivityTimer, &QTimer::timeout, this, [this] {
+        m_refusedByServer = false;
         _setSession(SessionState::SessionWarning);
         m_expiryTimer.start();
     });
@@ -21,6 +22,7 @@ SessionNotifier::SessionNotifier(
 
 void SessionNotifier::resetTimer()
 {
+    m_refusedByServer = false;
     _setSession(SessionState::SessionActive);
     m_expiryTimer.stop();
     m_inactivityTimer.start();
@@ -30,6 +32,7 @@ void SessionNotifier::triggerWarning()
 {
     m_inactivityTimer.stop();
     m_expiryTimer.stop();
+    m_refusedByServer = true;
     _setSession(SessionState::SessionWarning);
     m_expiryTimer.start();
 }

@@ -28,10 +28,14 @@ public:
     // A server call found the session expired: the warning at once, the expiry timer restarted,
     // no inactivity timer until the next resetTimer.
     void triggerWarning();
+    // Whether the warning came from a server that refused the session's token (triggerWarning)
+    // rather than from inactivity; false again from the next resetTimer.
+    bool isRefusedByServer() const { return m_refusedByServer; }
 
 private:
     void _setSession(SessionState session);
 
     QTimer m_inactivityTimer;
     QTimer m_expiryTimer;
+    bool m_refusedByServer = false;
 };

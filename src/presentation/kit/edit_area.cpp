@@ -1,6 +1,7 @@
 #include "presentation/kit/edit_area.h"
 
 #include "presentation/kit/field_caption.h"
+#include "presentation/kit/note_field_keys.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@ EditArea::EditArea(const QString& label, QWidget* parent)
     palette.setColor(QPalette::Text, Qt::white);
     m_edit->setPalette(palette);
     const int lines = 3;
+    NoteFieldKeys::install(m_edit);
     m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() * lines + 16);
     layout->addWidget(m_edit);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {

@@ -15,9 +15,16 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 QSize ElidedLabel::minimumSizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return QSize(
-        fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() + margins.right(),
+    const QString least = m_shorter.isEmpty() ? QStringLiteral("…") : m_shorter.last();
+    return QSize(fontMetrics().horizontalAdvance(least) + margins.left() + margins.right(),
         QLabel::minimumSizeHint().height());
+}
+
+void ElidedLabel::setShorterTexts(const QStringList& shorter)
+{
+    m_shorter = shorter;
+    updateGeometry();
+    update();
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -31,7 +38,15 @@ QSize ElidedLabel::sizeHint() const
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    const int room = contentsRect().width();
+    const QFontMetricsF metrics(font());
+    QString form = text();
+    for (const QString& shorter : m_shorter) {
+        if (metrics.horizontalAdvance(form) <= room)
+            return form;
+        form = shorter;
+    }
+    return fontMetrics().elidedText(form, Qt::ElideRight, room);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)

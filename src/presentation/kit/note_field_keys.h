@@ -4,7 +4,7 @@
 
 class QPlainTextEdit;
 
-// The keys of a multi-line note field in a dialog: Tab and Shift+Tab leave it for the next or
+// The keys of a multi-line field: Tab and Shift+Tab leave it for the next or
 // previous control, as they leave every other field, so that the dialog's switches and buttons
 // stay within reach of the keyboard; Control+Tab types a tab character instead. Enter still
 // breaks the line.

@@ -259,6 +259,8 @@ void HomePage::_openSessionDialog()
             (*dialog)->accept();
     };
     *dialog = new SessionTimerDialog(extend, expire, this, m_sessionTick);
+    if (container->sessionProvider()->isRefusedByServer())
+        (*dialog)->announceExpiredSession();
     (*dialog)->setAttribute(Qt::WA_DeleteOnClose);
     m_sessionDialog = *dialog;
     (*dialog)->open();

@@ -61,7 +61,9 @@ QToolButton* appBarButton(
     button->setIconSize(QSize(size, size));
     button->setToolTip(tip);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, not taken by a click: the keyboard has a way to every action.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAccessibleName(tip);
     return button;
 }
 
@@ -145,7 +147,7 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     m_languageButton->setIconSize(QSize(20, 20));
     m_languageButton->setToolTip(QStringLiteral("Changer la langue"));
     m_languageButton->setCursor(Qt::PointingHandCursor);
-    m_languageButton->setFocusPolicy(Qt::NoFocus);
+    m_languageButton->setFocusPolicy(Qt::TabFocus);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 12, 0);

@@ -25,14 +25,14 @@ MessageArea::MessageArea(QWidget* parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, m_toast, &QWidget::hide);
     m_snackTimer->setSingleShot(true);
-    connect(m_snackTimer, &QTimer::timeout, this, &MessageArea::_hideBar);
+    connect(m_snackTimer, &QTimer::timeout, this, &MessageArea::hideActionToast);
     connect(m_snack, &SnackBar::actionTriggered, this, [this] {
         const std::function<void()> action = std::exchange(m_snackAction, {});
-        _hideBar();
+        hideActionToast();
         if (action)
             action();
     });
-    connect(m_snack, &SnackBar::dismissed, this, &MessageArea::_hideBar);
+    connect(m_snack, &SnackBar::dismissed, this, &MessageArea::hideActionToast);
     parent->installEventFilter(this);
     scaffoldMessengerKey().attach(this);
 }
@@ -65,7 +65,19 @@ void MessageArea::showActionToast(ToasterColor kind, const QString& message,
     m_snack->show(m_theme->toasterColor(kind), message, action.label);
     place();
     m_snack->raise();
-    m_snackTimer->start(duration);
+    if (duration == untilDismissed)
+        m_snackTimer->stop();
+    else
+        m_snackTimer->start(duration);
+}
+
+void MessageArea::hideActionToast()
+{
+    m_snackTimer->stop();
+    m_snackAction = {};
+    m_snack->hide();
+    _reserveStrip(0);
+    place();
 }
 
 QString MessageArea::currentMessage() const
@@ -76,15 +88,6 @@ QString MessageArea::currentMessage() const
 QColor MessageArea::currentColor() const
 {
     return m_toast->background();
-}
-
-void MessageArea::_hideBar()
-{
-    m_snackTimer->stop();
-    m_snackAction = {};
-    m_snack->hide();
-    _reserveStrip(0);
-    place();
 }
 
 void MessageArea::_reserveStrip(int height)

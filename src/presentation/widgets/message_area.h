@@ -14,9 +14,9 @@ class VisualTheme;
 // The window's message area: shows one floating toast at a time at the bottom of the window it
 // covers, in the theme's colour of its kind, for the given time. It lets every pointer event
 // through. A message with a button shows as a bar across the bottom of the window instead, one
-// at a time too, for the given time or until its button or its close button is pressed. While
-// the bar shows, the window's layout leaves it a strip of its own at the bottom, so that the bar
-// covers none of the window's controls.
+// at a time too, for its time or, given untilDismissed, until its button or its close button is
+// pressed. While the bar shows, the window's layout leaves it a strip of its own at the bottom,
+// so that the bar covers none of the window's controls.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
@@ -31,6 +31,7 @@ public:
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
     void showActionToast(ToasterColor kind, const QString& message,
         std::chrono::milliseconds duration, const ToastAction& action) override;
+    void hideActionToast() override;
 
     // The message on show, or empty.
     QString currentMessage() const;
@@ -44,8 +45,6 @@ protected:
 
 private:
     void place();
-    // Hides the bar and gives its strip back to the window.
-    void _hideBar();
     // Gives the window's layout a bottom margin of the bar's height, or its own margin back.
     void _reserveStrip(int height);
 

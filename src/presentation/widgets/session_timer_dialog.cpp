@@ -27,6 +27,8 @@ SessionTimerDialog::SessionTimerDialog(
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_onExtend(std::move(onExtend))
     , m_onExpire(std::move(onExpire))
+    , m_title(new QLabel(QStringLiteral("Session expirante"), this))
+    , m_reason(new QLabel(QStringLiteral("Votre session va expirer pour inactivité."), this))
     , m_countdown(new QLabel(this))
     , m_extend(new QPushButton(QStringLiteral("PROLONGER LA SESSION"), this))
 {
@@ -37,9 +39,8 @@ SessionTimerDialog::SessionTimerDialog(
     auto* icon = new QLabel(this);
     icon->setPixmap(AppIcon::pixmap(AppIcon::Glyph::warning, 28, orange, devicePixelRatioF()));
     titleRow->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("Session expirante"), this);
-    title->setProperty("textStyle", QStringLiteral("title"));
-    titleRow->addWidget(title, 1);
+    m_title->setProperty("textStyle", QStringLiteral("title"));
+    titleRow->addWidget(m_title, 1);
 
     QFont figures = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     figures.setPixelSize(40);
@@ -58,8 +59,7 @@ SessionTimerDialog::SessionTimerDialog(
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
     layout->addLayout(titleRow);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Votre session va expirer pour inactivité."), this));
+    layout->addWidget(m_reason);
     layout->addWidget(new QLabel(QStringLiteral("Déconnexion automatique dans :"), this));
     layout->addWidget(m_countdown);
     layout->addWidget(m_extend);
@@ -72,6 +72,13 @@ SessionTimerDialog::SessionTimerDialog(
     connect(&m_timer, &QTimer::timeout, this, &SessionTimerDialog::tick);
     m_countdown->setText(remainingText());
     m_timer.start();
+}
+
+void SessionTimerDialog::announceExpiredSession()
+{
+    setWindowTitle(QStringLiteral("Session expirée"));
+    m_title->setText(QStringLiteral("Session expirée"));
+    m_reason->setText(QStringLiteral("Votre session a expiré."));
 }
 
 QString SessionTimerDialog::remainingText() const

@@ -9,7 +9,8 @@
 class QLabel;
 class QPushButton;
 
-// The warning shown when the session is about to end for inactivity: a count-down from 5:00 by
+// The warning shown when the session is about to end for inactivity, or has expired on the
+// server (announceExpiredSession): a count-down from 5:00 by
 // a clock of its own and one button that asks to extend the session. At the first tick after
 // 0:00 (301 seconds after opening) it stops and runs the expire action. A click outside and
 // Escape do not close it; its timer stops when it goes away.
@@ -31,6 +32,8 @@ public:
     QString remainingText() const;
     bool isCounting() const { return m_timer.isActive(); }
     QPushButton* extendButton() const { return m_extend; }
+    // Tells an expired session (a token the server refused) instead of inactivity.
+    void announceExpiredSession();
 
     // One second of the dialog's clock: a second is taken off while some remain, otherwise the
     // clock stops and the expire action runs.
@@ -47,6 +50,8 @@ private:
     Action m_onExpire;
     QTimer m_timer;
     int m_remaining = startSeconds;
+    QLabel* m_title;
+    QLabel* m_reason;
     QLabel* m_countdown;
     QPushButton* m_extend;
 };

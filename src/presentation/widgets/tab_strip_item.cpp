@@ -2,6 +2,7 @@
 
 #include "data/models/readable_ink.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +35,8 @@ TabStripItem::TabStripItem(const AppTab& tab, bool active, const QColor& bar, QW
     , m_closable(tab.id != QLatin1String("agenda"))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(m_title);
     setToolTip(m_title);
     setFixedHeight(40);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -138,6 +141,44 @@ void TabStripItem::paintEvent(QPaintEvent*)
             AppIcon::pixmap(AppIcon::Glyph::close, stripIconSize,
                 translucent(fullInk(), m_active ? 0.7 : 0.3), ratio));
     }
+    if (hasFocus()) {
+        painter.setClipping(false);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 6, 6);
+    }
+}
+
+void TabStripItem::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit activateRequested();
+        return;
+    case Qt::Key_Delete:
+        if (m_closable) {
+            emit closeRequested();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TabStripItem::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TabStripItem::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TabStripItem::mouseReleaseEvent(QMouseEvent* event)

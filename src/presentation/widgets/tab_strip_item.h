@@ -8,7 +8,8 @@
 // One item of the app bar's tab strip: the kind's icon, the tab's title and, unless the tab is
 // the permanent agenda tab, a close mark. The active item is white and bold over a light veil
 // with a deep-purple underline; the others are dimmed. Where white would not read on the bar
-// behind the item, the ink turns black; dimmed names stay readable.
+// behind the item, the ink turns black; dimmed names stay readable. Tab reaches an item (a ring
+// shows it); Space or Enter activates it and Delete closes it, as the clicks do.
 class TabStripItem : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QFont titleFont() const;

@@ -2,6 +2,7 @@
 
 #include "data/providers/admin_providers.h"
 #include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/pages/admin/admin_roles_tab.h"
 #include "presentation/pages/admin/admin_users_tab.h"
@@ -36,6 +37,9 @@ AdminUsersView::AdminUsersView(AppContainer* container, QWidget* parent)
              admin->adminRolesProvider(), admin->adminPermissionsProvider(),
              admin->adminUserShowDeletedProvider() })
         connect(holder, &NotifierBase::changed, this, &AdminUsersView::_update);
+    // The cards' translated texts (days, rights) follow a new language.
+    connect(
+        container->currentLocaleProvider(), &NotifierBase::changed, this, &AdminUsersView::_update);
     admin->adminUsersProvider()->watch();
     admin->adminRolesProvider()->watch();
     admin->adminPermissionsProvider()->watch();

@@ -13,6 +13,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/note_field_keys.h"
 #include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
@@ -117,6 +118,7 @@ QWidget* AgendaDayHeader::_buildDailyMessage()
     m_messageLabel = plainTextLabel(QString(), box);
     m_messageLabel->setProperty("textStyle", QStringLiteral("caption"));
     m_message = new QPlainTextEdit(box);
+    NoteFieldKeys::install(m_message);
     const int lines = 3;
     m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * lines + 12);
     m_message->installEventFilter(this);
@@ -131,9 +133,10 @@ QWidget* AgendaDayHeader::_buildDailyMessage()
 void AgendaDayHeader::_refreshHeader()
 {
     AgendaProviders* agenda = m_container->agenda();
+    const QDate shownDay = agenda->focusedDateProvider()->state().date();
     m_date->setText(QLocale(QLocale::French, QLocale::France)
-                        .toString(agenda->focusedDateProvider()->state().date(),
-                            QStringLiteral("dddd d MMMM yyyy")));
+                        .toString(shownDay, QStringLiteral("dddd d MMMM yyyy")));
+    m_date->setShorterTexts(AgendaViewRules::dayHeadingShorterForms(shownDay));
     const QList<User> users = referenceUsers(m_container);
     m_choices = AgendaViewRules::headerProfessionals(users, Helper::userTous());
     const std::optional<User> chosen

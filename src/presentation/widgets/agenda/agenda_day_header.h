@@ -2,6 +2,7 @@
 
 #include "data/models/day_template.h"
 #include "data/models/user.h"
+#include "presentation/kit/elided_label.h"
 
 #include <QList>
 #include <QWidget>
@@ -51,7 +52,7 @@ private:
     void _refreshView();
 
     AppContainer* m_container;
-    QLabel* m_date = nullptr;
+    ElidedLabel* m_date = nullptr;
     QComboBox* m_professionals = nullptr;
     QList<User> m_choices;
     QToolButton* m_refresh = nullptr;

@@ -14,6 +14,7 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/note_field_keys.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
 #include "presentation/widgets/agenda/agenda_reference.h"
@@ -182,6 +183,7 @@ QWidget* AgendaDayView::_buildMessage()
     m_messageLabel->setProperty("textStyle", QStringLiteral("caption"));
     auto* row = new QHBoxLayout;
     m_message = new QPlainTextEdit(m_messageBox);
+    NoteFieldKeys::install(m_message);
     m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * 2 + 12);
     m_message->installEventFilter(this);
     QToolButton* save
@@ -202,9 +204,10 @@ QWidget* AgendaDayView::_buildMessage()
 void AgendaDayView::_refreshHeader()
 {
     AgendaProviders* agenda = m_container->agenda();
+    const QDate shownDay = agenda->selectedDateProvider()->state().date();
     m_date->setText(QLocale(QLocale::French, QLocale::France)
-                        .toString(agenda->selectedDateProvider()->state().date(),
-                            QStringLiteral("dddd d MMMM yyyy")));
+                        .toString(shownDay, QStringLiteral("dddd d MMMM yyyy")));
+    m_date->setShorterTexts(AgendaViewRules::dayHeadingShorterForms(shownDay));
     const QList<User> professionals = AgendaReference::activeProfessionals(m_container);
     const int selected = agenda->selectedProfessionalIdProvider()->state();
     const QSignalBlocker quiet(m_professionals);

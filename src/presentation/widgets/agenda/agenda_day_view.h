@@ -2,6 +2,7 @@
 
 #include "data/models/day_template.h"
 #include "data/models/type_period.h"
+#include "presentation/kit/elided_label.h"
 
 #include <QList>
 #include <QWidget>
@@ -71,7 +72,7 @@ private:
 
     AppContainer* m_container;
     TypePeriod m_defaultTypePeriod;
-    QLabel* m_date = nullptr;
+    ElidedLabel* m_date = nullptr;
     QComboBox* m_professionals = nullptr;
     QWidget* m_messageBox = nullptr;
     QLabel* m_messageLabel = nullptr;

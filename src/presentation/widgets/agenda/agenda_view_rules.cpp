@@ -1,5 +1,7 @@
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace AgendaViewRules {
@@ -159,6 +161,19 @@ double dayColumnWidth(
 {
     const double taken = rightCollapsed ? 10 : right;
     return (window - left - taken - 50) / static_cast<double>(std::max<qsizetype>(columns, 1));
+}
+
+QStringList dayHeadingShorterForms(const QDate& day)
+{
+    const QLocale french(QLocale::French, QLocale::France);
+    return { french.toString(day, QStringLiteral("dddd d MMMM")),
+        french.toString(day, QStringLiteral("ddd d MMMM")),
+        french.toString(day, QStringLiteral("d MMMM")), QString::number(day.day()) };
+}
+
+QStringList columnDateShorterForms(const QDate& day)
+{
+    return { day.toString(QStringLiteral("MM-dd")), day.toString(QStringLiteral("dd")) };
 }
 
 } // namespace AgendaViewRules

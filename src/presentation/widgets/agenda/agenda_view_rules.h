@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -71,5 +72,12 @@ double weekColumnWidth(
 // right sidebar is collapsed, else its width.
 double dayColumnWidth(
     double window, double left, bool rightCollapsed, double right, qsizetype columns);
+
+// ---- Dates too long for their place ----
+// The shorter forms of the heading "mercredi 6 mars 2024", longest first, each keeping the
+// day's number: "mercredi 6 mars", "mer. 6 mars", "6 mars", "6".
+QStringList dayHeadingShorterForms(const QDate& day);
+// The shorter forms of a column's date "2024-03-06": "03-06", "06".
+QStringList columnDateShorterForms(const QDate& day);
 
 } // namespace AgendaViewRules

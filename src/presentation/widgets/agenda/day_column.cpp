@@ -80,6 +80,7 @@ QWidget* DayColumn::_buildHeader(const DayTemplate& day, bool removable)
     // A narrow column cuts its date with an ellipsis rather than under the arrows.
     m_date = new ElidedLabel(header);
     m_date->setText(Helper::getStringFromDatetime(m_config.date));
+    m_date->setShorterTexts(AgendaViewRules::columnDateShorterForms(m_config.date.date()));
     QFont bold = m_date->font();
     bold.setBold(true);
     m_date->setFont(bold);

@@ -2,6 +2,7 @@
 
 #include "data/models/day_template.h"
 #include "data/providers/multi_day_rules.h"
+#include "presentation/kit/elided_label.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ private:
 
     DayColumnConfig m_config;
     AppContainer* m_container;
-    QLabel* m_date = nullptr;
+    ElidedLabel* m_date = nullptr;
     QComboBox* m_professionals = nullptr;
     QToolButton* m_close = nullptr;
     RendezVousGrid* m_grid = nullptr;

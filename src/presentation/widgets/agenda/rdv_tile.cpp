@@ -191,8 +191,12 @@ void RdvTile::paint(QPainter& painter) const
         painter.setClipRect(body);
         // Black, as drawn on most types, unless the type's colour is too dark for it.
         const QColor ink = ReadableInk::on(colour, Qt::black);
-        _paintHeader(painter, body, ink);
-        _paintCentre(painter, body, ink);
+        if (isNarrow()) {
+            _paintNarrow(painter, body, ink);
+        } else {
+            _paintHeader(painter, body, ink);
+            _paintCentre(painter, body, ink);
+        }
         painter.restore();
     }
     _paintFoot(painter, QRectF(0, whole.height() - foot, whole.width(), foot));
@@ -244,6 +248,20 @@ void RdvTile::_paintHeader(QPainter& painter, const QRectF& area, const QColor& 
     m_paint->drawElided(painter,
         QRectF(left, row.top(), split.timesWidth - deletedMark, lineHeight),
         Qt::AlignVCenter | Qt::AlignLeft, times, timesStyle);
+}
+
+void RdvTile::_paintNarrow(QPainter& painter, const QRectF& area, const QColor& ink) const
+{
+    // The client's name first, then the start: what a narrow tile can still tell.
+    const Rdv& rdv = m_inputs.rdv;
+    painter.setPen(ink);
+    const QRectF name(area.left(), area.top(), area.width(), 16);
+    m_paint->drawElided(painter, name, Qt::AlignVCenter | Qt::AlignLeft, rdv.customerName,
+        TileTextStyle { smallSize, true });
+    if (area.height() >= 2 * name.height())
+        m_paint->drawElided(painter, name.translated(0, name.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, fivePadded(rdv.startTime),
+            TileTextStyle { smallSize, false });
 }
 
 RdvTile::HeaderSplit RdvTile::splitHeader(double rowWidth, double timesAdvance, double chipAdvance)
@@ -359,6 +377,10 @@ std::optional<QString> RdvTile::whyFixed() const
 
 QString RdvTile::tooltipAt(QPointF pos) const
 {
+    // A narrow tile shows part of its text: the whole of it, and the information, come as a tip.
+    if (isNarrow())
+        return timesText(m_inputs.rdv) + QLatin1Char(' ') + m_inputs.rdv.customerName
+            + QLatin1Char('\n') + infoTooltip(m_inputs.rdv);
     if (_infoIconRect().contains(pos))
         return infoTooltip(m_inputs.rdv);
     return whyFixed().value_or(QString());

@@ -110,7 +110,11 @@ public:
     void released(const QMouseEvent& event, QPointF pos);
     // The pointer left the tile.
     void left();
-    // The tooltip under `pos`: the information tooltip over the round "i", else nothing.
+    // Below this width a tile shows the client's name and the start only, its whole text as tip.
+    static constexpr int narrowWidth = 64;
+    bool isNarrow() const { return width() < narrowWidth; }
+    // The tooltip under `pos`: the information tooltip over the round "i" (anywhere on a narrow
+    // tile, after its whole text), else nothing.
     QString tooltipAt(QPointF pos) const;
     // The pointer's shape over `pos`.
     Qt::CursorShape cursorAt(QPointF pos) const;
@@ -141,6 +145,8 @@ private:
     // `ink`: the text colour that reads on the appointment's colour.
     void _paintHeader(QPainter& painter, const QRectF& area, const QColor& ink) const;
     void _paintCentre(QPainter& painter, const QRectF& area, const QColor& ink) const;
+    // A tile too narrow for its header: the client's name, then the start.
+    void _paintNarrow(QPainter& painter, const QRectF& area, const QColor& ink) const;
     void _paintFoot(QPainter& painter, const QRectF& area) const;
     QRectF _nameRect() const;
     QRectF _infoIconRect() const;

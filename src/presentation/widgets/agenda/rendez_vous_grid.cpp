@@ -22,13 +22,16 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolTip>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -91,6 +94,9 @@ RendezVousGrid::RendezVousGrid(
     setAcceptDrops(true);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
+    // The keyboard walks the slots: Tab reaches the grid, the arrows choose a slot, Enter opens it.
+    if (!m_inputs.periods.isEmpty())
+        setFocusPolicy(Qt::StrongFocus);
     m_periodDialog = [this](const PeriodDialogInputs& dialog) {
         return askPeriodDialog(dialog, m_container, this);
     };
@@ -294,6 +300,66 @@ void RendezVousGrid::paintEvent(QPaintEvent* event)
     if (height() > m_totalHeight)
         painter.fillRect(QRectF(0, m_totalHeight, width(), height() - m_totalHeight), background);
     _paintTiles(painter, event->rect());
+    if (hasFocus() && m_focusedSlot && *m_focusedSlot < m_inputs.periods.size()) {
+        QPen ring(palette().color(QPalette::Highlight), 2);
+        painter.setPen(ring);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(slotRect(*m_focusedSlot).adjusted(1, 1, -1, -1));
+    }
+}
+
+void RendezVousGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_focusedSlot && !m_inputs.periods.isEmpty())
+        m_focusedSlot = 0;
+    update();
+}
+
+void RendezVousGrid::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void RendezVousGrid::keyPressEvent(QKeyEvent* event)
+{
+    const qsizetype count = m_inputs.periods.size();
+    if (count == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!m_focusedSlot)
+        m_focusedSlot = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        _focusSlot(std::max<qsizetype>(*m_focusedSlot - 1, 0));
+        return;
+    case Qt::Key_Down:
+        _focusSlot(std::min<qsizetype>(*m_focusedSlot + 1, count - 1));
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        _openSlot(*m_focusedSlot);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void RendezVousGrid::_focusSlot(qsizetype slot)
+{
+    m_focusedSlot = slot;
+    update();
+    const QRect area = slotRect(slot).toAlignedRect();
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(up);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(this))
+            continue;
+        const QPoint centre = mapTo(scroll->widget(), area.center());
+        scroll->ensureVisible(centre.x(), centre.y(), 0, area.height() / 2 + 8);
+        return;
+    }
 }
 
 void RendezVousGrid::_paintTiles(QPainter& painter, const QRect& dirty) const
@@ -475,6 +541,7 @@ void RendezVousGrid::_pressSlot(QMouseEvent* event)
     if (!slot)
         return;
     const Period period = m_inputs.periods[*slot];
+    m_focusedSlot = *slot;
     if (event->button() == Qt::LeftButton) {
         _tapSlot(period);
     } else if (event->button() == Qt::RightButton) {
@@ -513,7 +580,13 @@ void RendezVousGrid::mouseDoubleClickEvent(QMouseEvent* event)
     const std::optional<qsizetype> slot = slotAt(event->position());
     if (!slot || event->button() != Qt::LeftButton)
         return;
-    const Period period = m_inputs.periods[*slot];
+    m_focusedSlot = *slot;
+    _openSlot(*slot);
+}
+
+void RendezVousGrid::_openSlot(qsizetype slot)
+{
+    const Period period = m_inputs.periods[slot];
     _tapSlot(period);
     AppLogger::info(period.date + QLatin1Char(' ') + period.startTime);
     emit openAppointmentRequested(

@@ -118,6 +118,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -138,6 +141,10 @@ private:
     void _pressSlot(QMouseEvent* event);
     void _updateCursor();
     void _tapSlot(const Period& slot);
+    // Asks for the appointment dialog of a new appointment at the start of `slot`.
+    void _openSlot(qsizetype slot);
+    // Makes `slot` the keyboard's slot and scrolls it into view.
+    void _focusSlot(qsizetype slot);
     void _planPeriod(const Period& slot, const QString& periodName);
     void _savePeriod(const Period& slot, const QString& periodName, const QList<TypePeriod>& types,
         PeriodRequest request);
@@ -153,6 +160,8 @@ private:
     AgendaColours m_colours;
     TilePaintCache m_tilePaint;
     QList<double> m_slotTops;
+    // The slot that Enter opens; the last one chosen by the keyboard or pressed.
+    std::optional<qsizetype> m_focusedSlot;
     double m_totalHeight = 0;
     QList<Rdv> m_shown;
     QList<RdvColumn> m_columns;

@@ -45,9 +45,13 @@ QString TilePaintCache::_elided(const QString& text, TileTextStyle style, double
         return text;
     const TextKey key { _key(style), static_cast<int>(std::floor(width * 4)), text };
     auto found = m_elided.find(key);
-    if (found == m_elided.end())
-        found = m_elided.insert(
-            key, QFontMetricsF(_font(style)).elidedText(text, Qt::ElideRight, width));
+    if (found == m_elided.end()) {
+        QString shown = QFontMetricsF(_font(style)).elidedText(text, Qt::ElideRight, width);
+        // Never a lone ellipsis: the text's first letter, cut by the area, says more.
+        if (shown == QStringLiteral("…"))
+            shown = text.left(1);
+        found = m_elided.insert(key, shown);
+    }
     return *found;
 }
 

@@ -24,9 +24,15 @@ EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon
     , m_saveButton(new QPushButton(m_editPage))
     , m_saveIndicator(new BusyIndicator(m_saveButton, Qt::white))
 {
-    m_pencil->setIcon(RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::white(70), 18));
+    m_pencilIcon = RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::white(70), 18);
+    m_pencil->setIcon(m_pencilIcon);
     m_pencil->setFlat(true);
     m_pencil->setToolTip(QStringLiteral("Modifier"));
+    m_pencil->setAccessibleName(QStringLiteral("Modifier"));
+    // Drawn or not, the pencil keeps its place, so that Tab reaches it.
+    m_pencil->setFixedSize(m_pencil->sizeHint());
+    m_pencil->setFocusPolicy(Qt::StrongFocus);
+    m_pencil->installEventFilter(this);
     headerActions()->addWidget(m_pencil);
     connect(m_pencil, &QPushButton::clicked, this, &EditableSectionCard::startEditing);
 
@@ -68,18 +74,46 @@ void EditableSectionCard::setEditContent(QWidget* content)
     delete m_editContent;
     m_editContent = content;
     static_cast<QVBoxLayout*>(m_editPage->layout())->insertWidget(0, content);
+    // Tab goes from the form's last field to "Annuler", then "Sauvegarder".
+    const QList<QWidget*> fields = content->findChildren<QWidget*>();
+    for (auto field = fields.crbegin(); field != fields.crend(); ++field) {
+        // Not a drop-down's list: that one lives in a window of its own.
+        if (((*field)->focusPolicy() & Qt::TabFocus) && !(*field)->focusProxy()
+            && (*field)->window() == content->window() && (*field)->isVisibleTo(content)) {
+            QWidget::setTabOrder(*field, m_cancelButton);
+            break;
+        }
+    }
+    QWidget::setTabOrder(m_cancelButton, m_saveButton);
 }
 
 bool EditableSectionCard::isPencilShown() const
 {
-    return m_hovered && !m_editing;
+    return (m_hovered || m_pencilFocused) && !m_editing;
 }
 
 void EditableSectionCard::startEditing()
 {
     AppLogger::info(QStringLiteral("_editField edit clicked!"));
+    const bool fromKeyboard = m_pencilFocused;
     m_editing = true;
     _apply();
+    // The pencil goes with edit mode: the keyboard goes on in the form's first field.
+    if (fromKeyboard)
+        _focusFirstField();
+}
+
+void EditableSectionCard::_focusFirstField()
+{
+    if (!m_editContent)
+        return;
+    for (QWidget* field : m_editContent->findChildren<QWidget*>()) {
+        if ((field->focusPolicy() & Qt::TabFocus) && field->isVisibleTo(m_editPage)
+            && field->isEnabled() && !field->focusProxy() && field->window() == window()) {
+            field->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void EditableSectionCard::cancel()
@@ -127,6 +161,16 @@ void EditableSectionCard::leaveEvent(QEvent* event)
     _setHovered(false);
 }
 
+bool EditableSectionCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pencil
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        m_pencilFocused = event->type() == QEvent::FocusIn;
+        _apply();
+    }
+    return SectionFrame::eventFilter(watched, event);
+}
+
 void EditableSectionCard::_setHovered(bool hovered)
 {
     if (m_hovered == hovered)
@@ -137,7 +181,8 @@ void EditableSectionCard::_setHovered(bool hovered)
 
 void EditableSectionCard::_apply()
 {
-    m_pencil->setVisible(isPencilShown());
+    m_pencil->setVisible(!m_editing);
+    m_pencil->setIcon(isPencilShown() ? m_pencilIcon : QIcon());
     QWidget* page = m_editing ? m_editPage : m_viewPage;
     if (m_stack->currentWidget() != page) {
         m_stack->setCurrentWidget(page);

@@ -2,6 +2,7 @@
 
 #include "presentation/widgets/record/section_frame.h"
 
+#include <QIcon>
 #include <QPointer>
 
 #include <QCoro/QCoroTask>
@@ -16,7 +17,8 @@ class BusyIndicator;
 // an edit form with "Annuler" and "Sauvegarder". It knows nothing of records or of the server:
 // the tab gives it its two contents and its two actions.
 //
-// States: viewing (the view content; a pencil while hovered), editing (the edit content and the
+// States: viewing (the view content; a pencil while hovered or while it has the keyboard focus,
+// Tab reaching it even while it is not drawn), editing (the edit content and the
 // two buttons), saving (editing with the save button disabled and turning). Transitions: the
 // pencil → editing; "Annuler" → viewing, then onCancel (also while saving: the save goes on);
 // "Sauvegarder" → saving, then viewing when onSave finishes, or editing when it throws (the
@@ -42,7 +44,7 @@ public:
     bool isHovered() const { return m_hovered; }
     bool isEditing() const { return m_editing; }
     bool isSaving() const { return m_saving; }
-    // Whether the pencil shows: hovered and not editing.
+    // Whether the pencil shows: hovered or focused, and not editing.
     bool isPencilShown() const;
 
     // The pencil.
@@ -59,9 +61,11 @@ signals:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _setHovered(bool hovered);
+    void _focusFirstField();
     void _apply();
     void _fadeIn(QWidget* page);
 
@@ -76,7 +80,9 @@ private:
     BusyIndicator* m_saveIndicator;
     SaveAction m_onSave;
     CancelAction m_onCancel;
+    QIcon m_pencilIcon;
     bool m_hovered = false;
+    bool m_pencilFocused = false;
     bool m_editing = false;
     bool m_saving = false;
 };

@@ -6,6 +6,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/tab_notifier.h"
@@ -82,10 +83,14 @@ GeneralTabCompany::GeneralTabCompany(AppContainer* container,
     layout->addStretch();
 
     m_form->reset(*m_company);
-    connect(m_referenceData, &NotifierBase::changed, this, [this] {
+    // New reference rows or a new language: the choices and the shown texts follow, the typed
+    // text stays.
+    const auto refresh = [this] {
         m_form->refreshStatuses();
         _render();
-    });
+    };
+    connect(m_referenceData, &NotifierBase::changed, this, refresh);
+    connect(container->currentLocaleProvider(), &NotifierBase::changed, this, refresh);
     connect(m_operations->busy(), &NotifierBase::changed, this, &GeneralTabCompany::_renderBusy);
     _render();
     _renderBusy();

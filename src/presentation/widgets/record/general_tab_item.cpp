@@ -6,6 +6,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
@@ -100,6 +101,8 @@ GeneralTabItem::GeneralTabItem(AppContainer* container, std::shared_ptr<const It
     m_form->setTexts(ProductTexts::onOpen(*m_item));
     m_form->setUnit(WarrantyUnits::normalize(m_item->warrantyUnit));
     connect(m_operations->busy(), &NotifierBase::changed, this, &GeneralTabItem::_renderBusy);
+    connect(
+        container->currentLocaleProvider(), &NotifierBase::changed, this, &GeneralTabItem::_render);
     _render();
     _renderBusy();
     m_operations->reloadAfterFirstFrame();
@@ -141,8 +144,10 @@ void GeneralTabItem::_render()
             Helper::getStringFromDatetime(item.updateDate) } });
     m_details->row(QStringLiteral("Prix Vente"))
         ->setValue(priceText(item.priceUnitSell), FixedPalette::green());
+    // A product without a buy price shows none: "0.00$" would be a price it does not have.
     m_details->row(QStringLiteral("Prix Achat"))
-        ->setValue(priceText(item.priceUnitBuy), FixedPalette::orange());
+        ->setValue(
+            item.priceUnitBuy ? priceText(item.priceUnitBuy) : QString(), FixedPalette::orange());
     // The unit as stored, not its normalised code.
     m_details->row(QStringLiteral("Garantie"))
         ->setValue(QString::number(item.warranty.value_or(0)) + QLatin1Char(' ')
@@ -188,6 +193,9 @@ QCoro::Task<> GeneralTabItem::saveProductCard()
         Helper::showToaster(ToasterColor::orange, QStringLiteral("Le prix doit être un nombre"));
         throw AppException(QStringLiteral("Prix invalide"));
     }
+    // A buy price the product does not have is written only when one is typed.
+    if (!m_item->priceUnitBuy && keys->value("price_unit_buy", std::string()).empty())
+        keys->erase("price_unit_buy");
     const bool saved = co_await updateItem(std::move(*keys));
     if (!saved && self)
         throw AppException(QStringLiteral("Produit non enregistré"));

@@ -142,16 +142,26 @@ bool GeneralTabOperations::_mayApplyReload(quint64 ticket) const
 }
 
 namespace {
-// How long a red message that offers to reopen a dialog stays.
-constexpr int reopenOfferSeconds = 8;
+// A red message that offers to reopen a dialog stays until it is used or dismissed: what was
+// typed waits for the user.
+constexpr int reopenOfferUntilDismissed = 0;
 
 void showFailure(const QString& text, const std::function<void()>& reopen)
 {
     if (reopen)
         Helper::showSnackBar(
-            ToasterColor::red, text, reopenOfferSeconds, QStringLiteral("ROUVRIR"), reopen);
+            ToasterColor::red, text, reopenOfferUntilDismissed, QStringLiteral("ROUVRIR"), reopen);
     else
         Helper::showToaster(ToasterColor::red, text);
+}
+
+// A row by its table and id: another save of the same row takes back its offer to reopen.
+QString rowKey(const Json& row, const QString& table)
+{
+    const auto id = row.find("id");
+    return table + QLatin1Char('#')
+        + (id != row.end() && id->is_number_integer() ? QString::number(id->get<qint64>())
+                                                      : QString());
 }
 } // namespace
 
@@ -168,11 +178,25 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
     const QPointer<GeneralTabOperations> self(this);
     BusyGuard busyGuard(&m_busy);
     ApiService* api = m_container->apiServiceProvider();
+    // Another save of the row whose failure is offered to reopen replaces that offer.
+    const QString key = rowKey(row, table);
+    if (m_reopenOffer == key) {
+        m_reopenOffer.clear();
+        Helper::hideSnackBar();
+    }
+    if (reopen) {
+        reopen = [self, key, reopen] {
+            if (self && self->m_reopenOffer == key)
+                self->m_reopenOffer.clear();
+            reopen();
+        };
+    }
     try {
         const Response response = co_await api->saveMap(std::move(row), idClient, table);
         if (!self)
             co_return false;
         if (!response.success) {
+            self->_offerReopen(key, reopen);
             showFailure(QStringLiteral("Erreur lors de l'enregistrement"), reopen);
             co_return false;
         }
@@ -183,8 +207,10 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
         AppLogger::error(text);
-        if (self)
+        if (self) {
+            self->_offerReopen(key, reopen);
             self->reportFailure(text, QStringLiteral("Erreur: "), reopen);
+        }
         co_return false;
     }
 }
@@ -212,6 +238,12 @@ QCoro::Task<> GeneralTabOperations::_toggleRow(Json row, bool active, int idClie
     co_await self->_saveRow(std::move(row), idClient, table);
 }
 
+void GeneralTabOperations::_offerReopen(const QString& row, const std::function<void()>& reopen)
+{
+    if (reopen)
+        m_reopenOffer = row;
+}
+
 void GeneralTabOperations::reportFailure(
     const QString& text, const QString& prefix, const std::function<void()>& reopen)
 {
@@ -224,13 +256,15 @@ void GeneralTabOperations::reportFailure(
     if (!reopen)
         return;
     // What was typed waits for the session: once it is active again (prolonged, or signed in
-    // anew) the failure is shown with its offer to reopen, as for any other failed save.
+    // anew) the failure is shown with its offer to reopen, as for any other failed save, in the
+    // user's words (the technical text is in the log).
+    const QString message
+        = prefix + Helper::getTraduction(QStringLiteral("session.expired.unsaved"));
     auto waiting = std::make_shared<QMetaObject::Connection>();
-    *waiting = connect(
-        session, &NotifierBase::changed, this, [session, waiting, reopen, message = prefix + text] {
-            if (session->state() != SessionState::SessionActive)
-                return;
-            QObject::disconnect(*waiting);
-            showFailure(message, reopen);
-        });
+    *waiting = connect(session, &NotifierBase::changed, this, [session, waiting, reopen, message] {
+        if (session->state() != SessionState::SessionActive)
+            return;
+        QObject::disconnect(*waiting);
+        showFailure(message, reopen);
+    });
 }

@@ -84,8 +84,9 @@ public:
     QCoro::Task<> reload(bool announce);
     // Saves one sub-record whole to `table`, then reloads the record silently and says
     // "Enregistré !". Failures are told in red (a 401 raises the session warning) and answered
-    // false; given `reopen`, the red message offers it ("ROUVRIR"), so that the dialog that
-    // built the row can be opened again with what was typed. Never throws.
+    // false; given `reopen`, the red message offers it ("ROUVRIR") until it is used or
+    // dismissed, or until another save of the same row, so that the dialog that built the row
+    // can be opened again with what was typed. Never throws.
     QCoro::Task<bool> saveSubItem(
         const MotherObject& row, const QString& table, std::function<void()> reopen = {});
     // Asks "Désactiver ?" for an active sub-record (is_deleted 0), "Réactiver ?" otherwise, then
@@ -105,6 +106,8 @@ private:
     QCoro::Task<> _toggleRow(Json row, bool active, int idClient, QString table);
     QCoro::Task<> _reload(bool announce, quint64 ticket, QString kind, int id);
     bool _mayApplyReload(quint64 ticket) const;
+    // Remembers that the failed save of `row` ("table#id") is offered to reopen.
+    void _offerReopen(const QString& row, const std::function<void()>& reopen);
 
     AppContainer* m_container;
     QString m_tabId;
@@ -113,4 +116,6 @@ private:
     quint64 m_sequence = 0;
     quint64 m_lastRecordSave = 0;
     quint64 m_lastReloadApplied = 0;
+    // The row whose failed save is offered to reopen, as "table#id"; empty for none.
+    QString m_reopenOffer;
 };

@@ -3,6 +3,7 @@
 #include "presentation/widgets/search/search_table_model.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -43,9 +44,13 @@ SearchTableView::SearchTableView(SearchTableModel* model, QWidget* parent)
     model->setParent(this);
     setModel(model);
     setItemDelegate(new HoverRowDelegate(this));
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // The current row shows as selected: the keyboard's place in the list.
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the table; the arrows move between its rows.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setShowGrid(false);
@@ -81,6 +86,23 @@ void SearchTableView::leaveEvent(QEvent* event)
 {
     _setHoveredRow(-1);
     QTableView::leaveEvent(event);
+}
+
+void SearchTableView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (!currentIndex().isValid() && m_model->rowCount() > 0)
+        setCurrentIndex(m_model->index(0, 0));
+}
+
+void SearchTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto record = _recordAt(currentIndex()))
+            emit openRequested(std::move(record));
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 std::shared_ptr<const Entity> SearchTableView::_recordAt(const QModelIndex& index) const

@@ -10,7 +10,9 @@ class SearchTableModel;
 
 // One table of the search panel: no check-box column, single-line cells cut with an ellipsis,
 // the row under the pointer lightly highlighted. A single click does nothing; a double click
-// asks to open the row's record and a right click asks for its menu at the pointer.
+// asks to open the row's record and a right click asks for its menu at the pointer. From the
+// keyboard, Tab reaches the table with its first row current (shown selected), the arrows move
+// the current row and Enter opens it as a double click does.
 class SearchTableView : public QTableView
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::shared_ptr<const Entity> _recordAt(const QModelIndex& index) const;
