@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -98,13 +99,24 @@ void MyApp::applyLocale()
 // view, where its buttons would still act. Each goes as if cancelled, without asking.
 void MyApp::closeSessionWindows()
 {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible())
-            continue;
-        if (auto* dialog = qobject_cast<QDialog*>(top))
-            dialog->done(QDialog::Rejected);
-        else if (auto* menu = qobject_cast<QMenu*>(top))
-            menu->close();
+    // Closing one window resumes whoever awaited it, which may close or open others: each pass
+    // works on guarded pointers and the next pass takes what is still open.
+    for (int pass = 0; pass < 8; ++pass) {
+        QList<QPointer<QWidget>> open;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && (qobject_cast<QDialog*>(top) || qobject_cast<QMenu*>(top)))
+                open.append(top);
+        }
+        if (open.isEmpty())
+            return;
+        for (const QPointer<QWidget>& top : open) {
+            if (!top || !top->isVisible())
+                continue;
+            if (auto* dialog = qobject_cast<QDialog*>(top.data()))
+                dialog->done(QDialog::Rejected);
+            else
+                top->close();
+        }
     }
 }
 

@@ -565,16 +565,25 @@ private slots:
         QCOMPARE(world.tab->detailsColumn()->chip()->text(), QStringLiteral("ACTIF"));
     }
 
-    // An empty picked file is refused before anything is asked or saved.
+    void unreadablePickedFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreadable") << false << QStringLiteral("Impossible de lire le fichier.");
+        QTest::newRow("too large") << true << DocumentContent::tooLargeMessage();
+    }
+
+    // A picked file without content is refused before anything is asked or saved, saying why.
     void unreadablePickedFileIsRefused()
     {
+        QFETCH(bool, tooLarge);
+        QFETCH(QString, message);
         DocumentTabWorld world;
         world.open();
         world.fixture.env().filePicker().queuePick(
-            PickedFile { QStringLiteral("vide.pdf"), QByteArray() });
+            PickedFile { QStringLiteral("vide.pdf"), QByteArray(), tooLarge });
         world.tab->frame()->newButton()->click();
-        QTRY_COMPARE(
-            world.toasts(ToasterColor::red), QStringList { "Impossible de lire le fichier." });
+        QTRY_COMPARE(world.toasts(ToasterColor::red), QStringList { message });
         QVERIFY(world.fixture.env().dialogs().formInfos().isEmpty());
         QCOMPARE(world.fixture.server().callCount("/object/save"), 0);
     }

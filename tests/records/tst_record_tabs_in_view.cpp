@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,7 +141,8 @@ private:
     {
         const AppTab tab = fixture().openTab(std::move(contact));
         m_window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(m_window.get());
+        // Stacked, as the program's window lays out its pages.
+        auto* layout = new QStackedLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_view = RecordDetailView::create(&fixture().container(), tab, m_window.get());
         layout->addWidget(m_view);

@@ -328,10 +328,13 @@ private slots:
             403);
         QCOMPARE(remove("/object/public.form/id/1", pro).status, 403);
         QCOMPARE(save("public.form", formTemplate, admin).status, 200);
-        // A filled form is no template.
-        QCOMPARE(save("public.form", { { "id", 0 }, { "id_form", 1 }, { "name", "Rempli" } }, pro)
-                     .status,
-            200);
+        // A filled form is no template, and does not become one in the hands of its author.
+        const Reply filled = save("public.form",
+            { { "id", 0 }, { "id_form", 1 }, { "name", "Rempli" }, { "userid_create", 13 } }, pro);
+        QCOMPARE(filled.status, 200);
+        Json promoted = filled.json["data"];
+        promoted["id_form"] = 0;
+        QCOMPARE(save("public.form", promoted, pro).status, 403);
 
         const Json othersNote { { "id", 1 }, { "id_client", 7 }, { "resource", "case" },
             { "id_user", 11 }, { "text", "<img src=x>" } };

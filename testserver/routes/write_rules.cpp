@@ -106,10 +106,15 @@ void checkTemplateWrite(ServerContext& context, const Session& session, const st
     const bool touchesTemplate = isTemplate(table, row) || (stored && isTemplate(table, *stored));
     if (!touchesTemplate || holdsAnyAdministrationRight(context, session))
         return;
-    // A new note template is its author's own; a new form template has no owner yet.
-    const bool owned = stored
-        ? templateOwner(table, *stored) == session.userId
-        : table == templateSettingsTable && templateOwner(table, row) == session.userId;
+    // A stored template is its owner's to change. A new note template is its author's own, also
+    // when it replaces a settings row of the author's; a form that becomes a template, or a new
+    // form template, has no owner yet.
+    bool owned = false;
+    if (stored && isTemplate(table, *stored))
+        owned = templateOwner(table, *stored) == session.userId;
+    else if (table == templateSettingsTable)
+        owned = templateOwner(table, row) == session.userId
+            && (!stored || templateOwner(table, *stored) == session.userId);
     if (!owned)
         throw RequestError(403, "Modèle modifiable par un administrateur ou son auteur seulement");
 }

@@ -6,12 +6,14 @@
 #include "data/services/bounded_reply_reader.h"
 #include "data/services/request_context.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <algorithm>
 #include <memory>
 
 DocumentFetcher::DocumentFetcher(QObject* parent)
@@ -35,7 +37,8 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, std::optional<QStrin
 {
     QUrl address(url);
     const QUrl first = address;
-    const std::chrono::milliseconds deadline = m_deadline;
+    // One deadline for the whole fetch, however many redirects it follows.
+    const QDeadlineTimer deadline(m_deadline);
     const QPointer<DocumentFetcher> self(this);
     for (int hop = 0; hop <= maxRedirects; ++hop) {
         if (!self)
@@ -50,7 +53,9 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, std::optional<QStrin
         }
         const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
             m_network.get(request), [](QNetworkReply* r) { r->deleteLater(); });
-        auto* body = new BoundedReplyReader(reply.get(), DocumentContent::maxBytes, deadline);
+        auto* body = new BoundedReplyReader(reply.get(), DocumentContent::maxBytes,
+            std::max(
+                std::chrono::milliseconds(1), std::chrono::milliseconds(deadline.remainingTime())));
         co_await reply.get();
         // Only locals from here on: the fetcher may be gone (its destruction aborts the reply).
         if (body->cut() == BoundedReplyReader::Cut::tooLarge)
@@ -68,6 +73,10 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, std::optional<QStrin
             if (!target.isValid())
                 break;
             address = address.resolved(target);
+            // A redirect leads to another web address only, never to a file or a resource.
+            const QString scheme = address.scheme().toLower();
+            if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+                break;
             continue;
         }
         if (code < 200 || code >= 300)

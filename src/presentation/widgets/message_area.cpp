@@ -5,7 +5,6 @@
 #include "presentation/widgets/toast_bar.h"
 
 #include <QEvent>
-#include <QLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -92,10 +91,10 @@ QColor MessageArea::currentColor() const
 
 void MessageArea::_reserveStrip(int height)
 {
-    QLayout* layout = parentWidget()->layout();
-    if (!layout)
-        return;
-    QMargins margins = layout->contentsMargins();
+    // The window's own margins, which every layout keeps clear (a stacked layout ignores the
+    // margins of the layout itself).
+    QWidget* window = parentWidget();
+    QMargins margins = window->contentsMargins();
     if (height > 0) {
         if (!m_ownBottomMargin)
             m_ownBottomMargin = margins.bottom();
@@ -105,7 +104,7 @@ void MessageArea::_reserveStrip(int height)
     } else {
         return;
     }
-    layout->setContentsMargins(margins);
+    window->setContentsMargins(margins);
 }
 
 bool MessageArea::eventFilter(QObject* watched, QEvent* event)

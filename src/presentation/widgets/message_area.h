@@ -45,7 +45,7 @@ protected:
 
 private:
     void place();
-    // Gives the window's layout a bottom margin of the bar's height, or its own margin back.
+    // Gives the window a bottom margin of the bar's height, or its own margin back.
     void _reserveStrip(int height);
 
     const VisualTheme* m_theme;
@@ -54,6 +54,6 @@ private:
     SnackBar* m_snack;
     QTimer* m_snackTimer;
     std::function<void()> m_snackAction;
-    // The window layout's own bottom margin, kept while the bar has the strip.
+    // The window's own bottom margin, kept while the bar has the strip.
     std::optional<int> m_ownBottomMargin;
 };
