@@ -5,6 +5,7 @@
 
 #include "data/platform/toast_host.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
@@ -268,6 +269,7 @@ private slots:
                 { "path", "ordonnance.pdf" },
                 { "byte_document",
                     QByteArray::fromStdString(testserver::demoPdf(2)).toBase64().toStdString() } });
+        fixture().seedBill(63, { { "is_quote", 1 }, { "name", "Devis toiture" } });
         RecordDetailView* view = openView(fixture().contact(), 480);
 
         CaseTab* notes = showSubTab<CaseTab>(2);
@@ -300,6 +302,13 @@ private slots:
         QCOMPARE(viewer->visibleRegion().boundingRect().width(), viewer->width());
         QVERIFY(view->rect().contains(QRect(viewer->mapTo(view, QPoint(0, 0)), viewer->size())));
         QVERIFY(!scrollsSideways(documents));
+
+        // The quote's name beside its badge, whole.
+        BillingTab* billing = showSubTab<BillingTab>(4);
+        QTRY_COMPARE(billing->saleRows().size(), qsizetype(1));
+        const BillRow* quote = billing->saleRows().first();
+        QTRY_VERIFY(wholeInView(quote, view));
+        QCOMPARE(quote->titleLabel()->shownText(), QStringLiteral("Devis toiture"));
     }
 
     // The bar of a notes export, in the window's real message area: it has its own strip under
