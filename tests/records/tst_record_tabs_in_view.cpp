@@ -3,6 +3,7 @@
 
 #include "demo_documents.h"
 
+#include "data/platform/pdf_pages.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/kit/elided_label.h"
@@ -26,6 +27,7 @@
 #include "utils/widgets/form_info_dialog.h"
 #include "utils/widgets/qt_dialog_presenter.h"
 
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
@@ -302,6 +304,22 @@ private slots:
         QCOMPARE(viewer->visibleRegion().boundingRect().width(), viewer->width());
         QVERIFY(view->rect().contains(QRect(viewer->mapTo(view, QPoint(0, 0)), viewer->size())));
         QVERIFY(!scrollsSideways(documents));
+
+        // The PDF scrolls from the keyboard: a page down, to the end, back to the start.
+        QVERIFY(documents->viewer()->shownPdf());
+        auto* pdf = qobject_cast<QAbstractScrollArea*>(documents->viewer()->shownPdf()->widget());
+        QVERIFY(pdf);
+        QScrollBar* pages = pdf->verticalScrollBar();
+        QTRY_VERIFY(pages->maximum() > 0);
+        pdf->setFocus();
+        QTest::keyClick(pdf, Qt::Key_PageDown);
+        QVERIFY(pages->value() > 0);
+        QTest::keyClick(pdf, Qt::Key_End);
+        QCOMPARE(pages->value(), pages->maximum());
+        QTest::keyClick(pdf, Qt::Key_Home);
+        QCOMPARE(pages->value(), 0);
+        QTest::keyClick(pdf, Qt::Key_Space);
+        QVERIFY(pages->value() > 0);
 
         // The quote's name beside its badge, whole.
         BillingTab* billing = showSubTab<BillingTab>(4);
