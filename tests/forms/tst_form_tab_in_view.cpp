@@ -8,6 +8,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/pages/record/record_detail_view.h"
+#include "presentation/widgets/detail_row.h"
 #include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
@@ -180,6 +181,13 @@ void TestFormTabInView::controlSSavesWhereverTheFocusIs()
     QCOMPARE(rows.size(), size_t(1));
     QCOMPARE(storedMotif(rows.front()), QStringLiteral("Épaule"));
     QCOMPARE(rows.front().value("name", std::string()), "Bilan avril");
+    // The details say when it was changed, as the stored row does.
+    QString changedOn;
+    for (const DetailRow* row : fixture.forms->detailsColumn()->findChildren<DetailRow*>()) {
+        if (row->label() == QStringLiteral("Modifié le :"))
+            changedOn = row->valueText();
+    }
+    QCOMPARE(changedOn, QDate::currentDate().toString(Qt::ISODate));
 
     // With the focus in the list, the same key saves the page shown, into the same row.
     fixture.typeInto("motif", QStringLiteral(" droite"));

@@ -209,6 +209,22 @@ private slots:
         QCOMPARE(moneyText(summary.balance()), QStringLiteral("110.00 $"));
     }
 
+    // A card adds the totals as the rows show them: two bills of one taxable line of 100 each
+    // read 114.97 $ (their exact total lies just below 114.975), and the card 229.94 $, not the
+    // 229.95 $ of the exact sum.
+    void cardsAddTheTotalsAsShown()
+    {
+        const double exact = (100.0 + 100 * BillTotals::tpsRate) + 100 * BillTotals::tvhRate;
+        const QList<Bill> bills { billOf(1, 12, "person", 0, "company", exact),
+            billOf(2, 12, "person", 0, "company", exact),
+            billOf(3, 0, "company", 12, "person", exact) };
+        const BillingSummary summary = BillingSummary::of(bills, contactTwelve);
+        QCOMPARE(moneyText(exact), QStringLiteral("114.97 $"));
+        QCOMPARE(moneyText(summary.salesTotal), QStringLiteral("229.94 $"));
+        QCOMPARE(moneyText(summary.expensesTotal), QStringLiteral("114.97 $"));
+        QCOMPARE(moneyText(summary.balance()), QStringLiteral("114.97 $"));
+    }
+
     void computesTheStartValue_data()
     {
         QTest::addColumn<QStringList>("numbers");

@@ -402,6 +402,41 @@ private slots:
             (QStringList { "Note sauvegardée !", "Note sauvegardée !" }));
     }
 
+    // Escape in the note editor closes it at once while nothing was typed; once something was,
+    // it asks first, as the bill editor does, and keeps the text when the user says no.
+    void noteEditorAsksBeforeDroppingTypedText()
+    {
+        CaseTabWorld world;
+        Case record;
+        record.id = 1;
+        record.description = QStringLiteral("Suivi");
+        CaseHistory line;
+        line.description = QStringLiteral("Séance");
+        auto editor
+            = std::make_unique<CaseHistoryEditorDialog>(&world.fixture.container(), line, record);
+        editor->show();
+        editor->reject();
+        QVERIFY(!editor->isVisible());
+        QVERIFY(world.fixture.env().dialogs().confirmations().isEmpty());
+
+        editor
+            = std::make_unique<CaseHistoryEditorDialog>(&world.fixture.container(), line, record);
+        editor->show();
+        QTest::keyClicks(editor->noteEditor(), QStringLiteral("Douleur au genou"));
+        world.fixture.env().dialogs().queueConfirmation(false);
+        QTest::keyClick(editor.get(), Qt::Key_Escape);
+        QTRY_COMPARE(world.fixture.env().dialogs().confirmations().size(), 1);
+        QCOMPARE(world.fixture.env().dialogs().confirmations().first().title,
+            QStringLiteral("Modifications non enregistrées"));
+        QTest::qWait(10);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->noteEditor()->toPlainText(), QStringLiteral("Douleur au genou"));
+
+        world.fixture.env().dialogs().queueConfirmation(true);
+        QTest::keyClick(editor.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!editor->isVisible());
+    }
+
     // The export of one case whose name tries to leave the export folder.
     void exportStaysInTheExportFolder()
     {

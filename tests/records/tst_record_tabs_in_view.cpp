@@ -3,8 +3,10 @@
 
 #include "demo_documents.h"
 
+#include "data/platform/pdf_pages.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
@@ -25,6 +27,7 @@
 #include "utils/widgets/form_info_dialog.h"
 #include "utils/widgets/qt_dialog_presenter.h"
 
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
@@ -270,6 +273,7 @@ private slots:
                 { "path", "ordonnance.pdf" },
                 { "byte_document",
                     QByteArray::fromStdString(testserver::demoPdf(2)).toBase64().toStdString() } });
+        fixture().seedBill(63, { { "is_quote", 1 }, { "name", "Devis toiture" } });
         RecordDetailView* view = openView(fixture().contact(), 480);
 
         CaseTab* notes = showSubTab<CaseTab>(2);
@@ -302,6 +306,29 @@ private slots:
         QCOMPARE(viewer->visibleRegion().boundingRect().width(), viewer->width());
         QVERIFY(view->rect().contains(QRect(viewer->mapTo(view, QPoint(0, 0)), viewer->size())));
         QVERIFY(!scrollsSideways(documents));
+
+        // The PDF scrolls from the keyboard: a page down, to the end, back to the start.
+        QVERIFY(documents->viewer()->shownPdf());
+        auto* pdf = qobject_cast<QAbstractScrollArea*>(documents->viewer()->shownPdf()->widget());
+        QVERIFY(pdf);
+        QScrollBar* pages = pdf->verticalScrollBar();
+        QTRY_VERIFY(pages->maximum() > 0);
+        pdf->setFocus();
+        QTest::keyClick(pdf, Qt::Key_PageDown);
+        QVERIFY(pages->value() > 0);
+        QTest::keyClick(pdf, Qt::Key_End);
+        QCOMPARE(pages->value(), pages->maximum());
+        QTest::keyClick(pdf, Qt::Key_Home);
+        QCOMPARE(pages->value(), 0);
+        QTest::keyClick(pdf, Qt::Key_Space);
+        QVERIFY(pages->value() > 0);
+
+        // The quote's name beside its badge, whole.
+        BillingTab* billing = showSubTab<BillingTab>(4);
+        QTRY_COMPARE(billing->saleRows().size(), qsizetype(1));
+        const BillRow* quote = billing->saleRows().first();
+        QTRY_VERIFY(wholeInView(quote, view));
+        QCOMPARE(quote->titleLabel()->shownText(), QStringLiteral("Devis toiture"));
     }
 
     // The bar of a notes export, in the window's real message area: it has its own strip under

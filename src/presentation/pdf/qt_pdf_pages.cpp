@@ -1,11 +1,13 @@
 #include "presentation/pdf/qt_pdf_pages.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <memory>
@@ -58,6 +60,7 @@ QtPdfPages::QtPdfPages(QObject* parent)
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setFocusPolicy(Qt::StrongFocus);
+    m_view->installEventFilter(this);
     // Queued: the outcome is told once the reader has returned, never from inside it.
     connect(m_document, &QPdfDocument::statusChanged, this, &QtPdfPages::_statusChanged,
         Qt::QueuedConnection);
@@ -73,6 +76,29 @@ QtPdfPages::~QtPdfPages()
             delete m_view;
     }
     m_document->close();
+}
+
+bool QtPdfPages::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view || event->type() != QEvent::KeyPress)
+        return PdfPages::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QScrollBar* pages = m_view->verticalScrollBar();
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Home && modifiers == Qt::NoModifier) {
+        pages->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    }
+    if (key->key() == Qt::Key_End && modifiers == Qt::NoModifier) {
+        pages->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    }
+    if (key->key() == Qt::Key_Space && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        pages->triggerAction(modifiers == Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                            : QAbstractSlider::SliderPageStepAdd);
+        return true;
+    }
+    return PdfPages::eventFilter(watched, event);
 }
 
 QWidget* QtPdfPages::widget()

@@ -23,6 +23,11 @@ public:
     bool isReady() const override;
     QCoro::Task<bool> print(QWidget* parent, DialogRunner runDialog) override;
 
+protected:
+    // The view's keys besides the arrows and page keys it has: Home and End go to the first and
+    // last page, Space and Shift+Space turn a screen down and up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _statusChanged();
 

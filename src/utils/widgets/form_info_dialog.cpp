@@ -1,5 +1,6 @@
 #include "utils/widgets/form_info_dialog.h"
 
+#include "presentation/kit/dialog_heading.h"
 #include "presentation/kit/note_field_keys.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@ FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
     connect(save, &QShortcut::activated, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dialogHeading(this));
     layout->addLayout(form);
     layout->addWidget(buttons);
 }

@@ -55,7 +55,7 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     greenButton.setColor(QPalette::ButtonText, Qt::white);
     m_new->setPalette(greenButton);
     m_new->setAutoFillBackground(true);
-    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::schedule, Qt::white, 18));
+    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::restore, Qt::white, 18));
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
     m_refresh->setAutoRaise(true);
 

@@ -183,7 +183,6 @@ QWidget* BillEditDialog::_buildInfoSection()
     auto* searchColumn = new QVBoxLayout;
     searchColumn->addStretch();
     searchColumn->addWidget(m_entitySearch);
-    searchColumn->addWidget(m_entityResults);
 
     m_customerName = new EditField(QStringLiteral("Nom"), section);
     m_customerName->setText(m_initial.customerName);
@@ -204,23 +203,24 @@ QWidget* BillEditDialog::_buildInfoSection()
     m_accountResults = new QListWidget(section);
     m_accountResults->setMaximumHeight(200);
     m_accountResults->hide();
-    auto* accountColumn = new QVBoxLayout;
-    accountColumn->addWidget(m_account);
-    accountColumn->addWidget(m_accountResults);
     m_paid = new QCheckBox(QStringLiteral("Payé"), section);
     m_paid->setChecked(m_initial.paid);
 
+    // Each result list has a row of its own under its field: shown, it makes no other field of
+    // its row taller, so that no caption drifts away from its field.
     grid->addWidget(m_billNo, 0, 0);
     grid->addWidget(m_otherPartyKind, 0, 1);
     grid->addLayout(searchColumn, 0, 2);
-    grid->addWidget(m_customerName, 1, 0);
-    grid->addWidget(m_customerPhone, 1, 1);
-    grid->addWidget(m_customerEmail, 1, 2);
-    grid->addWidget(m_customerAddress, 2, 0, 1, 2);
-    grid->addWidget(m_date, 2, 2);
-    grid->addWidget(m_name, 3, 0);
-    grid->addLayout(accountColumn, 3, 1);
-    grid->addWidget(m_paid, 3, 2, Qt::AlignBottom);
+    grid->addWidget(m_entityResults, 1, 2);
+    grid->addWidget(m_customerName, 2, 0);
+    grid->addWidget(m_customerPhone, 2, 1);
+    grid->addWidget(m_customerEmail, 2, 2);
+    grid->addWidget(m_customerAddress, 3, 0, 1, 2);
+    grid->addWidget(m_date, 3, 2);
+    grid->addWidget(m_name, 4, 0);
+    grid->addWidget(m_account, 4, 1);
+    grid->addWidget(m_paid, 4, 2, Qt::AlignBottom);
+    grid->addWidget(m_accountResults, 5, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);

@@ -22,6 +22,8 @@ public:
     // Shows `bill` in place of the current one.
     void setBill(const Bill& bill);
     QPushButton* editButton() const { return m_edit; }
+    // The bill's name, cut with an ellipsis when the row is too narrow for it.
+    ElidedLabel* titleLabel() const { return m_title; }
 
 signals:
     void openRequested(const Bill& bill);

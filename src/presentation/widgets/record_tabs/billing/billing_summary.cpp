@@ -4,19 +4,32 @@
 #include "presentation/widgets/record_tabs/billing/bill_owner.h"
 #include "presentation/widgets/record_tabs/billing/billing_period.h"
 
+namespace {
+// A bill's total in cents, as its row shows it: rounded to the cent the way money is written.
+qint64 shownCents(const Bill& bill)
+{
+    return qRound64(QString::number(bill.total.value_or(0), 'f', 2).toDouble() * 100);
+}
+} // namespace
+
 BillingSummary BillingSummary::of(const QList<Bill>& bills, const BillOwner& owner)
 {
     BillingSummary summary;
+    // Summed in whole cents, so that a card reads the sum of the amounts its rows show.
+    qint64 salesCents = 0;
+    qint64 expensesCents = 0;
     for (const Bill& bill : bills) {
         if (owner.sellsIn(bill)) {
             summary.sales.append(bill);
-            summary.salesTotal += bill.total.value_or(0);
+            salesCents += shownCents(bill);
         }
         if (owner.buysIn(bill)) {
             summary.expenses.append(bill);
-            summary.expensesTotal += bill.total.value_or(0);
+            expensesCents += shownCents(bill);
         }
     }
+    summary.salesTotal = static_cast<double>(salesCents) / 100;
+    summary.expensesTotal = static_cast<double>(expensesCents) / 100;
     return summary;
 }
 

@@ -8,8 +8,9 @@ struct BillOwner;
 struct BillingPeriod;
 
 // A record's bills of a period as the billing tab shows them: its sales and its expenses (a bill
-// in which it is both is in both), their totals (a bill without a total counts as 0) and the
-// balance.
+// in which it is both is in both), their totals and the balance. The totals add the bills' totals
+// as their rows show them, each rounded to the cent (a bill without a total counts as 0), so that
+// a card equals the sum of its rows; the stored totals are not changed.
 struct BillingSummary
 {
     QList<Bill> sales;

@@ -79,7 +79,8 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     auto* cell = new QGridLayout(body);
     cell->setContentsMargins(0, 0, 0, 0);
     m_panels = new QWidget(body);
-    auto* panelRow = new QHBoxLayout(m_panels);
+    m_panelRow = new QBoxLayout(QBoxLayout::LeftToRight, m_panels);
+    QBoxLayout* panelRow = m_panelRow;
     panelRow->setContentsMargins(0, 0, 0, 0);
     panelRow->addWidget(
         _buildPanel(QStringLiteral("VENTES"), FixedPalette::green(), m_newSale, m_saleRows), 1);
@@ -106,6 +107,15 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     QMetaObject::invokeMethod(
         this, [this] { runDetached(loadBills(), QStringLiteral("Factures")); },
         Qt::QueuedConnection);
+}
+
+void BillingTab::resizeEvent(QResizeEvent* event)
+{
+    RecordSubTab::resizeEvent(event);
+    // Too narrow for two readable panels (a 1200-wide window with both sidebars open), the
+    // expenses go under the sales, so that the bills' names keep their room.
+    m_panelRow->setDirection(
+        width() < sideBySidePanelsWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void BillingTab::setRecord(std::shared_ptr<const Entity> record)

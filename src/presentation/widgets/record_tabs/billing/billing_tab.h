@@ -16,6 +16,7 @@
 
 class AppContainer;
 class ApiService;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -33,6 +34,9 @@ class BillingTab : public RecordSubTab
     Q_OBJECT
 public:
     static constexpr int pageSize = 50;
+    // The narrowest tab that shows "VENTES" and "DÉPENSES" side by side; narrower, one above
+    // the other.
+    static constexpr int sideBySidePanelsWidth = 720;
 
     BillingTab(AppContainer* container, std::shared_ptr<const Entity> record,
         const QString& pageStorageKey, QWidget* parent = nullptr);
@@ -76,6 +80,9 @@ public:
     static QCoro::Task<QList<Bill>> loadAllBills(
         ApiService* api, BillOwner owner, BillingPeriod period);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* _buildHeader();
     QWidget* _buildSummaryCards();
@@ -110,6 +117,7 @@ private:
     QLabel* m_expensesTotal;
     QLabel* m_balance;
     QWidget* m_panels;
+    QBoxLayout* m_panelRow;
     QWidget* m_loadingCover;
     QPushButton* m_newSale;
     QPushButton* m_newExpense;

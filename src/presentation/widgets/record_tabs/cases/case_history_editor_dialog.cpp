@@ -1,5 +1,6 @@
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
 
+#include "config/themes/fixed_palette.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/platform/toast_host.h"
@@ -19,6 +20,7 @@
 #include "presentation/widgets/record_tabs/cases/note_toolbar.h"
 #include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
 #include "utils/helper.h"
+#include "utils/widgets/dialog_helper.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -131,6 +133,9 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     if (!stored.isEmpty())
         m_note->setHtml(stored);
     m_note->setAcceptRichText(true);
+    m_note->document()->setModified(false);
+    m_openedTitle = m_title->text();
+    m_openedSubject = m_subject->text();
     m_selectedDate = line.date ? PureHelper::parseDate(*line.date).value_or(now) : now;
     _showDate();
 
@@ -206,7 +211,8 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     layout->addSpacing(16);
     layout->addLayout(actions);
 
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // "Annuler" says what it does: it closes without asking.
+    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(m_save, &QPushButton::clicked, this, &CaseHistoryEditorDialog::triggerSave);
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WindowShortcut);
@@ -245,6 +251,37 @@ void CaseHistoryEditorDialog::triggerSave()
     if (titleBlank || subjectBlank)
         return;
     accept();
+}
+
+bool CaseHistoryEditorDialog::hasEdits() const
+{
+    return m_title->text() != m_openedTitle || m_subject->text() != m_openedSubject
+        || m_note->document()->isModified();
+}
+
+void CaseHistoryEditorDialog::reject()
+{
+    if (!hasEdits()) {
+        QDialog::reject();
+        return;
+    }
+    if (!m_askingToClose)
+        runDetached(_confirmClose(), QStringLiteral("CaseHistoryEditorDialog::_confirmClose"));
+}
+
+QCoro::Task<> CaseHistoryEditorDialog::_confirmClose()
+{
+    const QPointer<CaseHistoryEditorDialog> alive(this);
+    m_askingToClose = true;
+    const bool discard = co_await DialogHelper::showConfirmationDialog(this,
+        QStringLiteral("Modifications non enregistrées"),
+        QStringLiteral("Fermer la note sans enregistrer les modifications ?"),
+        QStringLiteral("Fermer"), FixedPalette::amber());
+    if (!alive)
+        co_return;
+    m_askingToClose = false;
+    if (discard)
+        QDialog::reject();
 }
 
 void CaseHistoryEditorDialog::applyTemplate(const ServerSetting& noteTemplate)

@@ -32,7 +32,9 @@ struct CaseHistoryEdit
 // The modal editor of one line of a case with its case's title, state and priority. It saves
 // nothing of the line: "Enregistrer" (or Control+S) checks the title and the subject, then
 // accepts, and edit() answers what the case tab is to save. It keeps the tenant's note templates:
-// applies one to the note, or saves the note as a new one.
+// applies one to the note, or saves the note as a new one. "Annuler" closes it; Escape or the
+// window's close asks first when the title, the subject or the note has been edited, as the bill
+// editor does.
 class CaseHistoryEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -46,6 +48,10 @@ public:
 
     // Checks the two fields and, when both are filled, accepts (the save).
     void triggerSave();
+    // Whether the title, the subject or the note differs from what the editor opened with.
+    bool hasEdits() const;
+    // Escape or closing the window: closes at once without edits, else after a confirmation.
+    void reject() override;
     // Replaces the note by the template's HTML; the title, subject, date, state and priority
     // stay.
     void applyTemplate(const ServerSetting& noteTemplate);
@@ -72,6 +78,7 @@ public:
 
 private:
     QCoro::Task<> _pickDateTime();
+    QCoro::Task<> _confirmClose();
     void _showTemplates();
     void _showDate();
 
@@ -79,6 +86,9 @@ private:
     CaseHistory m_line;
     std::optional<QString> m_caseState;
     bool m_stateChosen = false;
+    bool m_askingToClose = false;
+    QString m_openedTitle;
+    QString m_openedSubject;
     QDateTime m_selectedDate;
     QList<ServerSetting> m_templates;
 

@@ -1,6 +1,7 @@
 #include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
 
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/dialog_heading.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -34,6 +35,7 @@ NotesExportDialog::NotesExportDialog(bool all, int count, const QString& path, Q
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dialogHeading(this));
     layout->addWidget(countLabel);
     layout->addSpacing(12);
     layout->addWidget(caption);

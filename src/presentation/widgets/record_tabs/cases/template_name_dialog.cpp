@@ -1,5 +1,7 @@
 #include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
 
+#include "presentation/kit/dialog_heading.h"
+
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,12 +13,16 @@ TemplateNameDialog::TemplateNameDialog(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Créer un modèle de note"));
     m_name->setPlaceholderText(QStringLiteral("Nom du modèle (ex: Compte-rendu type)"));
+    // Wide enough for the whole hint.
+    m_name->setMinimumWidth(
+        m_name->fontMetrics().horizontalAdvance(m_name->placeholderText()) + 48);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     buttons->addButton(QStringLiteral("Créer"), QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dialogHeading(this));
     layout->addWidget(m_name);
     layout->addWidget(buttons);
     m_name->setFocus();

@@ -1,5 +1,7 @@
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
 
+#include "presentation/kit/dialog_heading.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@ FormExportDialog::FormExportDialog(
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dialogHeading(this));
     auto* countLine = new QLabel(
         QStringLiteral("Nombre de formulaires à exporter : <b>%1</b>").arg(count), this);
     countLine->setTextFormat(Qt::RichText);

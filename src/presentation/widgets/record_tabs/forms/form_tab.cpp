@@ -21,6 +21,7 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/elided_label.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/detail_row.h"
@@ -400,6 +401,9 @@ QCoro::Task<> FormTab::_handleSave(QString values)
     try {
         const Response reply = co_await container->apiServiceProvider()->saveObject(form);
         saved = reply.success;
+        // The writer stamped the moment of saving; the form shown says it, as the row does.
+        if (saved && !form.updateDate)
+            form.updateDate = input.now.addMSecs(-input.now.time().msec());
         if (saved && form.id.value_or(0) < 1) {
             // Later saves of this page update the row just created.
             if (const std::optional<int> id = savedIdFromReply(reply.data))
@@ -455,9 +459,23 @@ void FormTab::_showDetails()
     const FormModel& form = *m_selected;
     ReferenceDataNotifier* reference = m_container->records()->referenceDataNotifierProvider();
     auto* title = new QLabel(QStringLiteral("DÉTAILS DU FORMULAIRE"), holder);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    QPalette blue = title->palette();
+    blue.setColor(QPalette::WindowText, FixedPalette::blueAccent());
+    title->setPalette(blue);
     m_details->addWidget(title);
-    auto* name = new QLabel(formTitle(form), holder);
+    auto* divider = new QFrame(holder);
+    divider->setFrameShape(QFrame::HLine);
+    m_details->addWidget(divider);
+    // Cut with an ellipsis rather than wrapped: a wrapped line would make the whole tab ask for
+    // its preferred height, taller than a narrow view.
+    auto* name = new ElidedLabel(holder);
+    name->setText(formTitle(form));
     name->setTextFormat(Qt::PlainText);
+    name->setFont(bold);
+    name->setAlignment(Qt::AlignCenter);
     m_details->addWidget(name);
     const std::optional<User> author = reference->getUserById(form.useridCreate.value_or(0));
     const std::optional<Category> category = reference->getCategoryById(form.idCategory);
@@ -473,6 +491,12 @@ void FormTab::_showDetails()
     const bool inactive = form.isDeleted.value_or(0) == 1;
     auto* chip = new QPushButton(inactive ? QStringLiteral("INACTIF") : QStringLiteral("ACTIF"));
     chip->setObjectName(inactive ? QStringLiteral("inactiveChip") : QStringLiteral("activeChip"));
+    QPalette chipColours = chip->palette();
+    chipColours.setColor(
+        QPalette::Button, inactive ? FixedPalette::darkRed() : QColor(0x1B, 0x5E, 0x20));
+    chipColours.setColor(QPalette::ButtonText, Qt::white);
+    chip->setPalette(chipColours);
+    chip->setAutoFillBackground(true);
     connect(chip, &QPushButton::clicked, this,
         [this] { runDetached(_editStateOfSelected(), QStringLiteral("Formulaire")); });
     m_details->addSpacing(8);

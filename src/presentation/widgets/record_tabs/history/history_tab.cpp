@@ -64,7 +64,7 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
     bold.setBold(true);
     title->setFont(bold);
     m_rangeButton->setIcon(AppIcon::icon(AppIcon::Glyph::calendarMonth, Qt::white, 18));
-    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::schedule, Qt::white, 18));
+    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::restore, Qt::white, 18));
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
     m_refresh->setAccessibleName(QStringLiteral("Rafraîchir"));
     m_refresh->setAutoRaise(true);
