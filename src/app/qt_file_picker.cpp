@@ -29,11 +29,9 @@ QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(Kind kind)
     const QString path = chosen.constFirst();
     PickedFile picked { QFileInfo(path).fileName(), QByteArray() };
     // A file past the documents' limit, or unreadable, is picked without content.
-    if (std::optional<QByteArray> content = DocumentContent::readFile(path)) {
+    if (std::optional<QByteArray> content = DocumentContent::readFile(path))
         picked.content = std::move(*content);
-    } else {
-        picked.tooLarge = QFileInfo(path).isReadable();
+    else
         AppLogger::warning(QStringLiteral("Fichier illisible ou trop volumineux : ") + picked.name);
-    }
     co_return picked;
 }

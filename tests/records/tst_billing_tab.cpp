@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -103,13 +104,14 @@ private slots:
                 row->editButton()->click();
         }
         QTRY_VERIFY(tab->currentEditor());
-        BillEditDialog* editor = tab->currentEditor();
+        // The editor goes once its save succeeds.
+        const QPointer<BillEditDialog> editor = tab->currentEditor();
         QCOMPARE(editor->lineTable()->rowCount(), 2);
         QCOMPARE(editor->lineTable()->item(1, 0)->text(), QStringLiteral("Atelier"));
         QCOMPARE(editor->lineTable()->item(1, 1)->text(), QStringLiteral("Ligne illisible"));
         QCOMPARE(editor->subtotalText(), QStringLiteral("Sous-total : 5.00 $"));
         editor->saveButton()->click();
-        QTRY_VERIFY(!editor->isSaving());
+        QTRY_VERIFY(!editor || !editor->isSaving());
         const std::optional<Json> stored = fixture().storedRow("product.item_resource", 71);
         QVERIFY(stored);
         QCOMPARE(stored->at("quantity").get<double>(), 2.5);

@@ -565,25 +565,16 @@ private slots:
         QCOMPARE(world.tab->detailsColumn()->chip()->text(), QStringLiteral("ACTIF"));
     }
 
-    void unreadablePickedFileIsRefused_data()
-    {
-        QTest::addColumn<bool>("tooLarge");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("unreadable") << false << QStringLiteral("Impossible de lire le fichier.");
-        QTest::newRow("too large") << true << DocumentContent::tooLargeMessage();
-    }
-
-    // A picked file without content is refused before anything is asked or saved, saying why.
+    // An empty picked file is refused before anything is asked or saved.
     void unreadablePickedFileIsRefused()
     {
-        QFETCH(bool, tooLarge);
-        QFETCH(QString, message);
         DocumentTabWorld world;
         world.open();
         world.fixture.env().filePicker().queuePick(
-            PickedFile { QStringLiteral("vide.pdf"), QByteArray(), tooLarge });
+            PickedFile { QStringLiteral("vide.pdf"), QByteArray() });
         world.tab->frame()->newButton()->click();
-        QTRY_COMPARE(world.toasts(ToasterColor::red), QStringList { message });
+        QTRY_COMPARE(
+            world.toasts(ToasterColor::red), QStringList { "Impossible de lire le fichier." });
         QVERIFY(world.fixture.env().dialogs().formInfos().isEmpty());
         QCOMPARE(world.fixture.server().callCount("/object/save"), 0);
     }

@@ -12,8 +12,6 @@ struct PickedFile
 {
     QString name;
     QByteArray content;
-    // The file could be read but is past the documents' size limit; its content is left empty.
-    bool tooLarge = false;
 };
 
 // The system's file picker, behind a seam so that tests can pick for the user.

@@ -5,7 +5,6 @@
 #include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/models/decimal_text.h"
-#include "data/models/document_content.h"
 #include "data/models/json_readers.h"
 #include "data/models/ordered_text_map.h"
 #include "data/platform/file_picker.h"
@@ -534,8 +533,6 @@ QCoro::Task<> BillEditDialog::pickDocument()
             throw AppException(QStringLiteral("Aucun sélecteur de fichiers"));
         const std::optional<PickedFile> picked
             = co_await picker->pickFile(FilePicker::Kind::anyFile);
-        if (alive && picked && picked->tooLarge)
-            Helper::showToaster(ToasterColor::red, DocumentContent::tooLargeMessage());
         if (!alive || !picked || picked->content.isEmpty())
             co_return;
         BillAttachment attachment;

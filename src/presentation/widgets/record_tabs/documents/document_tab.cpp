@@ -1,7 +1,6 @@
 #include "presentation/widgets/record_tabs/documents/document_tab.h"
 
 #include "config/themes/fixed_palette.h"
-#include "data/models/document_content.h"
 #include "data/models/entity.h"
 #include "data/models/pure_helper.h"
 #include "data/models/response.h"
@@ -368,9 +367,7 @@ QCoro::Task<> DocumentTab::_openNewDocumentDialog()
     if (!self || !picked)
         co_return;
     if (picked->content.isEmpty()) {
-        Helper::showToaster(ToasterColor::red,
-            picked->tooLarge ? DocumentContent::tooLargeMessage()
-                             : QStringLiteral("Impossible de lire le fichier."));
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Impossible de lire le fichier."));
         co_return;
     }
     const std::optional<FormInfo> info
