@@ -1,9 +1,13 @@
-// Times the notes tab of a contact with 200 cases, the selected one holding 50 lines: the list
-// reply read and shown, then the case's detail reply read and its lines shown, each until the tab
-// is laid out and painted. The replies come from the test server on loopback, so the figures
-// include the transfer and the server's own reading. The tab is drawn under the program's dark
-// theme. A first round, not counted, pays what only the first round of a process pays. Run by
-// hand: QT_QPA_PLATFORM=offscreen ./bench/case_tab_bench [counted rounds, 15 if not given]
+// Times the notes tab of a contact with 200 cases: the list reply read and shown until the tab is
+// laid out and painted; then cases of 50, 200 and 500 lines opened, each until it has settled:
+// every queued show has run, every line card is on screen, the tab laid out and painted. The
+// replies come from the test server on loopback, so the tap figures include the transfer and the
+// server's own reading. Each opening is interleaved with its floor: a plain Qt list of the same
+// rich-text items (one word-wrapped rich-text label per line in a scroll area, filled before it is
+// shown), the figure the lines pane alone (a case already read) is held against. The tab is drawn
+// under the program's dark theme. A first round, not counted, pays what only the first round of a
+// process pays. Run by hand: QT_QPA_PLATFORM=offscreen ./bench/case_tab_bench [counted rounds, 15
+// if not given]
 
 #include "config/themes/visual_theme.h"
 #include "data/models/user.h"
@@ -13,6 +17,8 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
+#include "presentation/widgets/record_tabs/cases/case_line_card.h"
+#include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
@@ -22,12 +28,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +48,16 @@ namespace {
 constexpr int benchTenant = 2;
 constexpr int benchContact = 5;
 constexpr int benchCases = 200;
-constexpr int benchLines = 50;
 constexpr int benchRuns = 15;
-constexpr int benchSelected = 1;
+// The case opened and its count of lines, one case per size.
+struct OpenedCase
+{
+    int id;
+    int lines;
+};
+constexpr OpenedCase benchOpened[] = { { 1, 50 }, { 2, 200 }, { 3, 500 } };
+const QString benchNoteHtml = QStringLiteral("<p>Séance <b>détaillée</b> avec des exercices.</p>"
+                                             "<ul><li>Étirements</li><li>Gainage</li></ul>");
 
 std::string benchDay(int daysAgo)
 {
@@ -62,20 +79,82 @@ void seedNotes(testserver::TestServer& server)
                 { "state", id % 3 ? "open" : "resolved" }, { "priority", "normal" },
                 { "note", "Dossier de suivi" } });
     }
-    const std::string note
-        = NoteHtml::encode(QStringLiteral("<p>Séance <b>détaillée</b> avec des exercices.</p><ul>"
-                                          "<li>Étirements</li><li>Gainage</li></ul>"))
-              .toStdString();
-    for (int id = 1; id <= benchLines; ++id) {
-        const std::string day = benchDay(id) + " 10:00:00";
-        server.store().insert("public.case_history",
-            { { "id", id }, { "id_client", benchTenant }, { "is_deleted", 0 },
-                { "create_date", day }, { "update_date", day }, { "userid_create", 1 },
-                { "id_case", benchSelected }, { "resource", "person" },
-                { "id_resource", benchContact }, { "resource_name", "admin" },
-                { "description", "Séance " + std::to_string(id) }, { "note", note },
-                { "date", day } });
+    const std::string note = NoteHtml::encode(benchNoteHtml).toStdString();
+    int lineId = 0;
+    for (const OpenedCase& opened : benchOpened) {
+        for (int rank = 1; rank <= opened.lines; ++rank) {
+            const std::string day = benchDay(rank % 300) + " 10:00:00";
+            server.store().insert("public.case_history",
+                { { "id", ++lineId }, { "id_client", benchTenant }, { "is_deleted", 0 },
+                    { "create_date", day }, { "update_date", day }, { "userid_create", 1 },
+                    { "id_case", opened.id }, { "resource", "person" },
+                    { "id_resource", benchContact }, { "resource_name", "admin" },
+                    { "description", "Séance " + std::to_string(rank) }, { "note", note },
+                    { "date", day } });
+        }
     }
+}
+
+bool allVisible(const QList<QWidget*>& widgets)
+{
+    return std::all_of(
+        widgets.begin(), widgets.end(), [](const QWidget* widget) { return widget->isVisible(); });
+}
+
+// Runs what the event loop holds until `shown` gives every widget it waits for on screen (a
+// minute at most), then lays `window` out and paints it.
+void settle(QWidget* window, const std::function<QList<QWidget*>()>& shown)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!allVisible(shown()) && limit.elapsed() < 60000) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents();
+    ScreenBench::layOutAndPaint(window);
+    QCoreApplication::sendPostedEvents();
+    ScreenBench::layOutAndPaint(window);
+}
+
+QList<QWidget*> cardsOf(const CaseLinesPane* pane)
+{
+    QList<QWidget*> cards;
+    for (CaseLineCard* card : pane->cards())
+        cards << card;
+    return cards;
+}
+
+// The floor: a plain Qt list of the same rich-text items, filled before it is shown.
+QList<QWidget*> showPlainList(QScrollArea* area, const Case& record)
+{
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    QList<QWidget*> labels;
+    for (const CaseHistory& line : record.lstCaseHistory) {
+        auto* label = new QLabel(QStringLiteral("<p><b>%1</b></p>%2")
+                                     .arg(line.description.value_or(QString()).toHtmlEscaped(),
+                                         NoteHtml::decode(line.note)),
+            content);
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        labels << label;
+    }
+    layout->addStretch();
+    area->setWidget(content);
+    return labels;
+}
+
+void reportFloor(const char* label, std::vector<double> measured, std::vector<double> floor)
+{
+    std::vector<double> ratios;
+    for (std::size_t run = 0; run < measured.size(); ++run)
+        ratios.push_back(measured[run] / floor[run]);
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(measured.begin(), measured.end());
+    std::printf("%-34s median %8.2f ms   floor %8.2f ms   ratio %.2f (median of runs)\n", label,
+        measured[measured.size() / 2], floor[floor.size() / 2], ratios[ratios.size() / 2]);
 }
 
 } // namespace
@@ -114,9 +193,6 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(&window))
         std::printf("the window was not shown\n");
     std::vector<double> listed;
-    std::vector<double> opened;
-    int shownRows = 0;
-    int shownLines = 0;
     for (int run = 0; run <= runs; ++run) {
         auto tab
             = std::make_unique<CaseTab>(&container, contact, QStringLiteral("case_con_5"), &window);
@@ -134,30 +210,81 @@ int main(int argc, char* argv[])
         if (!loaded.wait(5000))
             std::printf("the list did not come\n");
         ScreenBench::layOutAndPaint(&window);
-        listed.push_back(double(timer.nsecsElapsed()) / 1e6);
-
-        // A tap on the case: its detail reply to its 50 lines painted.
-        QSignalSpy selected(tab.get(), &CaseTab::selectionChanged);
-        timer.restart();
-        emit tab->frame()->rowActivated(benchSelected);
-        if (!selected.wait(5000))
-            std::printf("the case did not open\n");
-        ScreenBench::layOutAndPaint(&window);
-        opened.push_back(double(timer.nsecsElapsed()) / 1e6);
-
-        shownRows = int(tab->frame()->rows().size());
-        shownLines = tab->selectedCase() ? int(tab->selectedCase()->lstCaseHistory.size()) : 0;
+        if (run > 0)
+            listed.push_back(double(timer.nsecsElapsed()) / 1e6);
         tab.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (run == 0) {
-            listed.clear();
-            opened.clear();
-        }
     }
     ScreenBench::report("list reply (200 cases) → tab painted", listed);
-    ScreenBench::report("case reply (50 lines) → tab painted", opened);
-    std::printf(
-        "rows listed: %d (the list asks for at most 50), lines shown: %d\n", shownRows, shownLines);
+
+    for (const OpenedCase& opened : benchOpened) {
+        // The 500 lines of a slow opening would take minutes a round: fewer rounds for them.
+        const int rounds = opened.lines >= 500 ? std::max(1, runs / 3) : runs;
+        std::vector<double> tapped, shown, floor;
+        int visibleCards = 0;
+        int cardCount = 0;
+        for (int run = 0; run <= rounds; ++run) {
+            // A tap on the case: its detail reply to every line card shown and the tab painted.
+            auto tab = std::make_unique<CaseTab>(
+                &container, contact, QStringLiteral("case_con_5"), &window);
+            tab->setGeometry(window.rect());
+            tab->show();
+            QSignalSpy loaded(tab.get(), &CaseTab::casesLoaded);
+            if (!loaded.wait(5000))
+                std::printf("the list did not come\n");
+            ScreenBench::layOutAndPaint(&window);
+            QSignalSpy selected(tab.get(), &CaseTab::selectionChanged);
+            QElapsedTimer timer;
+            timer.start();
+            emit tab->frame()->rowActivated(opened.id);
+            if (!selected.wait(5000))
+                std::printf("the case did not open\n");
+            settle(&window, [&tab] { return cardsOf(tab->linesPane()); });
+            const double tapMs = double(timer.nsecsElapsed()) / 1e6;
+            const Case record = tab->selectedCase().value_or(Case());
+            const QList<QWidget*> cards = cardsOf(tab->linesPane());
+            visibleCards = int(std::count_if(
+                cards.begin(), cards.end(), [](QWidget* card) { return card->isVisible(); }));
+            cardCount = int(cards.size());
+            tab.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            // The lines pane alone given the case as read, at the size it has in the tab.
+            auto pane = std::make_unique<CaseLinesPane>(&window);
+            pane->setGeometry(370, 0, window.width() - 370, window.height());
+            pane->show();
+            ScreenBench::layOutAndPaint(&window);
+            timer.restart();
+            pane->setCase(record);
+            settle(&window, [&pane] { return cardsOf(pane.get()); });
+            const double paneMs = double(timer.nsecsElapsed()) / 1e6;
+            pane.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            // Its floor, the same items in a plain list.
+            auto area = std::make_unique<QScrollArea>(&window);
+            area->setWidgetResizable(true);
+            area->setGeometry(370, 0, window.width() - 370, window.height());
+            area->show();
+            ScreenBench::layOutAndPaint(&window);
+            timer.restart();
+            const QList<QWidget*> labels = showPlainList(area.get(), record);
+            settle(&window, [&labels] { return labels; });
+            const double floorMs = double(timer.nsecsElapsed()) / 1e6;
+            area.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            if (run > 0) {
+                tapped.push_back(tapMs);
+                shown.push_back(paneMs);
+                floor.push_back(floorMs);
+            }
+        }
+        std::printf("%d lines (%d rounds), cards visible at the end: %d of %d\n", opened.lines,
+            rounds, visibleCards, cardCount);
+        reportFloor("  tap → settled (with the reply)", tapped, floor);
+        reportFloor("  case shown → settled", shown, floor);
+    }
     setAppContainerRef(nullptr);
     return 0;
 }

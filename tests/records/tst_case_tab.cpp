@@ -22,14 +22,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -157,6 +160,48 @@ int pixelsOf(QWidget* widget, const QColor& colour)
         }
     }
     return count;
+}
+
+// Counts the resizes of each line card: each one lays the card's subject and note out again.
+class CardResizes : public QObject
+{
+public:
+    CardResizes() { qApp->installEventFilter(this); }
+    ~CardResizes() override { qApp->removeEventFilter(this); }
+
+    int mostForOneCard() const
+    {
+        int most = 0;
+        for (const int count : m_counts)
+            most = std::max(most, count);
+        return most;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && qobject_cast<CaseLineCard*>(watched))
+            ++m_counts[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> m_counts;
+};
+
+// Lets every queued show and layout run, up to when all of `cards` are on screen.
+bool settled(const QList<CaseLineCard*>& cards)
+{
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents();
+            return std::all_of(
+                cards.begin(), cards.end(), [](QWidget* card) { return card->isVisible(); });
+        },
+        60000);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return shown;
 }
 } // namespace
 
@@ -458,6 +503,34 @@ private slots:
         QVERIFY(QFileInfo(proposed).fileName().startsWith(QStringLiteral("Note_")));
         QCOMPARE(world.toasts(ToasterColor::green), QStringList { "PDF généré avec succès" });
         QVERIFY(!world.tab->exportRunning());
+    }
+
+    // Opening a case on screen lays each line out a few times, however many lines it has: the
+    // cards are not shown one by one, each show laying all the others out again.
+    void openingACaseLaysEachLineOutBoundedTimes()
+    {
+        QList<int> most;
+        for (const int count : { 20, 200 }) {
+            CaseTabWorld world;
+            world.seed(caseRowJson(1, "Dossier", 0, "2025-05-01 09:00:00"));
+            for (int id = 1; id <= count; ++id) {
+                const QByteArray subject = QStringLiteral("Séance %1").arg(id).toUtf8();
+                world.seed(caseLineJson(id, 1, subject.constData(), "2025-05-10 10:00:00"),
+                    "public.case_history");
+            }
+            world.open();
+            world.tab->show();
+            QVERIFY(QTest::qWaitForWindowExposed(world.tab.get()));
+            CardResizes resizes;
+            world.select(1);
+            QCOMPARE(world.tab->linesPane()->cards().size(), count);
+            QVERIFY(settled(world.tab->linesPane()->cards()));
+            most << resizes.mostForOneCard();
+        }
+        QVERIFY2(most.last() <= most.first() && most.last() <= 6,
+            qPrintable(QStringLiteral("resizes of one card with 20 lines: %1, with 200: %2")
+                           .arg(most.first())
+                           .arg(most.last())));
     }
 
     // A note or a template that points at a local file, at /dev/zero or at a relative path

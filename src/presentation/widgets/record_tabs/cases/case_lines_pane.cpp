@@ -118,6 +118,9 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
     m_description->setText(record->description.value_or(QString()).isEmpty()
             ? QStringLiteral("Pas de description")
             : *record->description);
+    // A card added to a box on screen is shown later on its own, and each of those shows lays
+    // every card out again: the box is filled hidden and shown once, its cards with it.
+    m_linesBox->hide();
     // The cards may be inside the click that led here: they go once it has returned.
     for (CaseLineCard* card : std::as_const(m_cards)) {
         card->hide();
@@ -132,4 +135,5 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
         m_cards.append(card);
     }
     m_noLines->setVisible(m_cards.isEmpty());
+    m_linesBox->show();
 }
