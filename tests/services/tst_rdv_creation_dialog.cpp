@@ -16,8 +16,11 @@
 #include "presentation/widgets/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "utils/helper.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +108,23 @@ private:
                 return row;
         }
         return nullptr;
+    }
+
+    // Presses Tab in `dialog` until `target` has the focus; false when a whole round misses it.
+    static bool tabTo(QWidget* dialog, QWidget* target)
+    {
+        for (int presses = 0; presses < 80; ++presses) {
+            if (QApplication::focusWidget() == target)
+                return true;
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Tab);
+        }
+        return QApplication::focusWidget() == target;
+    }
+
+    int storedRdvCount()
+    {
+        return int(server().store().list("agenda.rdv", 7, {}, std::nullopt).size());
     }
 
 private slots:
@@ -343,6 +363,80 @@ private slots:
             QCOMPARE(dialog->result(), int(QDialog::Rejected));
             QVERIFY(!container().authTokenProvider()->state());
         }
+    }
+
+    // From the keyboard alone: Tab reaches the search, Down the found persons, Enter picks the
+    // current one, and Tab then Enter on the save button stores the appointment.
+    void keyboardOnlyCreates()
+    {
+        RdvCreationDialog* dialog = open(createInputs());
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        ClientChooser* chooser = dialog->clientChooser();
+        QVERIFY(tabTo(dialog, chooser->searchField()));
+        QTest::keyClicks(chooser->searchField(), QStringLiteral("Martin"));
+        QTRY_VERIFY(chooser->resultList()->isVisible());
+        QTest::keyClick(chooser->searchField(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), chooser->resultList());
+        QCOMPARE(chooser->resultList()->currentRow(), 0);
+        QTest::keyClick(chooser->resultList(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), chooser->searchField());
+        QTest::keyClick(chooser->searchField(), Qt::Key_Down);
+        QTest::keyClick(chooser->resultList(), Qt::Key_Return);
+        QCOMPARE(chooser->clients().size(), 1);
+        QCOMPARE(chooser->clients().first().id, std::optional<int>(11));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(tabTo(dialog, dialog->saveButton()));
+        const int before = storedRdvCount();
+        QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(storedRdvCount(), before + 1);
+        const Json stored = storedRdv(before + 1);
+        COMPARE_JSON(stored["id_customer"], 11);
+        COMPARE_JSON(stored["start_time"], "09:30");
+    }
+
+    // Enter in the search field picks the first person found and opens nothing else.
+    void enterInSearchPicksFirst()
+    {
+        RdvCreationDialog* dialog = open(createInputs());
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        ClientChooser* chooser = dialog->clientChooser();
+        chooser->searchField()->setFocus();
+        QTest::keyClicks(chooser->searchField(), QStringLiteral("Martin"));
+        QTRY_VERIFY(chooser->resultList()->isVisible());
+        QTest::keyClick(chooser->searchField(), Qt::Key_Return);
+        QCOMPARE(chooser->clients().size(), 1);
+        QCOMPARE(QApplication::activeWindow(), dialog);
+        QVERIFY(dialog->isVisible());
+    }
+
+    // Escape closes the dialog without saving, wherever the focus is.
+    void escapeCloses_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("search with results") << QStringLiteral("search");
+        QTest::newRow("result list") << QStringLiteral("results");
+        QTest::newRow("save button") << QStringLiteral("save");
+    }
+
+    void escapeCloses()
+    {
+        QFETCH(QString, focus);
+        RdvCreationDialog* dialog = open(createInputs());
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        ClientChooser* chooser = dialog->clientChooser();
+        chooser->searchField()->setFocus();
+        QTest::keyClicks(chooser->searchField(), QStringLiteral("Martin"));
+        QTRY_VERIFY(chooser->resultList()->isVisible());
+        if (focus == QStringLiteral("results"))
+            QTest::keyClick(chooser->searchField(), Qt::Key_Down);
+        else if (focus == QStringLiteral("save"))
+            dialog->saveButton()->setFocus();
+        const int before = storedRdvCount();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(storedRdvCount(), before);
     }
 
     // A double click on a slot of the agenda opens the dialog on that slot's start.

@@ -17,6 +17,7 @@
 #include "utils/helper.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -72,6 +73,52 @@ ClientChooser::ClientChooser(AppContainer* container, QWidget* parent)
     connect(m_found, &NotifierBase::changed, this, &ClientChooser::_showResults);
     connect(m_resultList, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { pick(m_resultList->row(item)); });
+    m_search->installEventFilter(this);
+    m_resultList->installEventFilter(this);
+}
+
+bool ClientChooser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == m_search)
+            return _onSearchKey(key);
+        if (watched == m_resultList)
+            return _onResultKey(key);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ClientChooser::_onSearchKey(int key)
+{
+    const bool shown = !m_results.isEmpty();
+    if (key == Qt::Key_Down && shown) {
+        m_resultList->setCurrentRow(0);
+        m_resultList->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // Enter belongs to the search: it never reaches the dialog's buttons.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (shown)
+            pick(0);
+        return true;
+    }
+    return false;
+}
+
+bool ClientChooser::_onResultKey(int key)
+{
+    if (key == Qt::Key_Up && m_resultList->currentRow() <= 0) {
+        m_search->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const int row = m_resultList->currentRow();
+        m_search->setFocus(Qt::TabFocusReason);
+        pick(row);
+        return true;
+    }
+    return false;
 }
 
 void ClientChooser::setProvisionalClients(const QList<Contact>& clients)

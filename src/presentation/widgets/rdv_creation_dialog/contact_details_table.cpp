@@ -37,6 +37,8 @@ ContactDetailsTable::ContactDetailsTable(QWidget* parent)
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab moves on to the next field instead of through the cells.
+    m_table->setTabKeyNavigation(false);
     column->addWidget(m_table);
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int clicked) {
         if (clicked == nameColumn && m_table->item(row, nameColumn)->font().underline())

@@ -148,6 +148,8 @@ void RdvCreationDialog::_buildForm()
     auto* scroll = new QScrollArea(m_pages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The fields take the focus, not the area around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scroll);
     auto* rows = new QVBoxLayout(content);
     m_title = plainTextLabel(windowTitle(), content);
@@ -351,6 +353,8 @@ QWidget* RdvCreationDialog::_buildActions()
     m_saveSpinner->setFixedSize(18, 18);
     m_saveSpinner->hide();
     saveLine->addWidget(m_saveSpinner, 0, Qt::AlignCenter);
+    // Enter in a field saves, rather than opening the first picker of the form.
+    m_saveButton->setDefault(true);
     connect(m_saveButton, &QPushButton::clicked, this,
         [this] { runDetached(_onSave(), QStringLiteral("RdvCreationDialog::save")); });
     line->addWidget(m_saveButton);

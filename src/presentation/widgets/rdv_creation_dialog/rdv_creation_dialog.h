@@ -43,8 +43,9 @@ struct RdvDialogInputs
 // date, start, duration, type, priority, flags, reason, note, clients, professionals and product.
 // Its save builds the whole appointment with its participant rows and hands it to the agenda's
 // appointment holder, which reports the outcome; the dialog closes with the saved appointment,
-// or stays open with what was typed when the server refused it. Ctrl+S saves as the save button
-// does, and is ignored while a save runs. Shows only a spinner until the reference data are there.
+// or stays open with what was typed when the server refused it. Ctrl+S, and Enter in a field other
+// than the client search, save as the save button does, and are ignored while a save runs; Escape
+// closes it as "Annuler" does. Shows only a spinner until the reference data are there.
 class RdvCreationDialog : public QDialog
 {
     Q_OBJECT
