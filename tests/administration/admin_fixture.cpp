@@ -104,9 +104,9 @@ Json AdminFixture::lastSavedObject()
     return Json::parse(call->body).value("object", Json());
 }
 
-bool AdminFixture::waitLoaded(AdminUsersView& view)
+bool AdminFixture::waitLoaded(AdminUsersView& view, int timeoutMs)
 {
-    return QTest::qWaitFor([&view] { return !view.isLoading(); }, 10000);
+    return QTest::qWaitFor([&view] { return !view.isLoading(); }, timeoutMs);
 }
 
 int AdminFixture::rawSave(const std::string& table, Json object)

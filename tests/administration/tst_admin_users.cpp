@@ -191,12 +191,18 @@ private slots:
         AdminUsersView view(&fixture.container());
         view.resize(1200, 900);
         view.show();
-        QVERIFY(AdminFixture::waitLoaded(view));
+        // A reply of many megabytes: a sanitized build on a small machine reads it slowly.
+        QVERIFY(AdminFixture::waitLoaded(view, 120000));
         QCOMPARE(fixture.container().administration()->adminUsersProvider()->rows().size(), 50);
         QElapsedTimer painting;
         painting.start();
         view.repaint();
-        QVERIFY2(painting.elapsed() < 100, qPrintable(QString::number(painting.elapsed())));
+#if defined(__SANITIZE_ADDRESS__)
+        const qint64 limitMs = 500; // a sanitized build draws several times slower
+#else
+        const qint64 limitMs = 100;
+#endif
+        QVERIFY2(painting.elapsed() < limitMs, qPrintable(QString::number(painting.elapsed())));
     }
 
     // The screen open while the language changes shows its cards' days in the new language.

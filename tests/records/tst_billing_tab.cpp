@@ -8,8 +8,8 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
