@@ -723,6 +723,37 @@ private slots:
         QCOMPARE(start.time().toString(QStringLiteral("HH:mm")), second.startTime.left(5));
     }
 
+    // The week's grids are one Tab stop: Tab from the first grid leaves them all, the arrows go
+    // from grid to grid, and a grid reached while scrolled away brings its slot into view.
+    void weekGridsAreOneTabStop()
+    {
+        AgendaWeekView* shown = view();
+        shown->resize(1400, 300);
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTRY_COMPARE(shown->grids().size(), 3);
+        const QList<RendezVousGrid*> grids = shown->grids();
+        QScrollBar* bar = shown->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        grids[0]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(shown->focusWidget(), grids[0]);
+        QWidget* viewport = shown->scrollArea()->viewport();
+        const QRect ring = grids[0]->slotRect(0).toAlignedRect();
+        const QRect seen(grids[0]->mapTo(viewport, ring.topLeft()), ring.size());
+        QVERIFY(viewport->rect().contains(seen));
+
+        QTest::keyClick(grids[0], Qt::Key_Right);
+        QCOMPARE(shown->focusWidget(), grids[1]);
+        QTest::keyClick(grids[1], Qt::Key_Left);
+        QCOMPARE(shown->focusWidget(), grids[0]);
+
+        QTest::keyClick(grids[0], Qt::Key_Tab);
+        QVERIFY(shown->focusWidget());
+        QVERIFY(!qobject_cast<RendezVousGrid*>(shown->focusWidget()));
+    }
+
     // Choosing "Tous" in the week header loads two weeks: that of "Tous", then that of the first
     // professional, whom the selection rules choose when no professional is the held user. No
     // day column is fetched while the day view is not shown, and the week view stays.

@@ -94,7 +94,8 @@ RendezVousGrid::RendezVousGrid(
     setAcceptDrops(true);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    // The keyboard walks the slots: Tab reaches the grid, the arrows choose a slot, Enter opens it.
+    // The keyboard walks the slots: Tab reaches the grids as one stop, the arrows choose a slot
+    // (Left and Right go to the grid beside), Enter opens it.
     if (!m_inputs.periods.isEmpty())
         setFocusPolicy(Qt::StrongFocus);
     m_periodDialog = [this](const PeriodDialogInputs& dialog) {
@@ -311,9 +312,33 @@ void RendezVousGrid::paintEvent(QPaintEvent* event)
 void RendezVousGrid::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (!m_focusedSlot && !m_inputs.periods.isEmpty())
+    if (m_inputs.periods.isEmpty())
+        return;
+    if (!m_focusedSlot)
         m_focusedSlot = 0;
-    update();
+    // The keyboard's slot is brought into view so its ring shows. A press chooses its own slot, and
+    // the window or a menu giving the focus back leaves the view where the user scrolled it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason
+        || reason == Qt::PopupFocusReason)
+        update();
+    else
+        _focusSlot(std::min(*m_focusedSlot, m_inputs.periods.size() - 1));
+}
+
+bool RendezVousGrid::focusNextPrevChild(bool next)
+{
+    QWidget* top = window();
+    for (QWidget* step = next ? nextInFocusChain() : previousInFocusChain(); step != this;
+         step = next ? step->nextInFocusChain() : step->previousInFocusChain()) {
+        const bool takesTab = (step->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        if (!takesTab || step->focusProxy() || !step->isEnabled() || !step->isVisibleTo(top)
+            || !top->isAncestorOf(step) || qobject_cast<RendezVousGrid*>(step))
+            continue;
+        step->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void RendezVousGrid::focusOutEvent(QFocusEvent* event)
@@ -338,6 +363,10 @@ void RendezVousGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down:
         _focusSlot(std::min<qsizetype>(*m_focusedSlot + 1, count - 1));
         return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        _focusNeighbour(event->key() == Qt::Key_Right);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         _openSlot(*m_focusedSlot);
@@ -358,6 +387,29 @@ void RendezVousGrid::_focusSlot(qsizetype slot)
             continue;
         const QPoint centre = mapTo(scroll->widget(), area.center());
         scroll->ensureVisible(centre.x(), centre.y(), 0, area.height() / 2 + 8);
+        return;
+    }
+}
+
+void RendezVousGrid::_focusNeighbour(bool next)
+{
+    QWidget* top = window();
+    const int left = mapTo(top, QPoint(0, 0)).x();
+    for (QWidget* step = next ? nextInFocusChain() : previousInFocusChain(); step != this;
+         step = next ? step->nextInFocusChain() : step->previousInFocusChain()) {
+        auto* grid = qobject_cast<RendezVousGrid*>(step);
+        if (!grid || grid->m_inputs.periods.isEmpty() || !grid->isVisibleTo(top)
+            || !top->isAncestorOf(grid))
+            continue;
+        // Only a grid on the side asked: the walk does not wrap round to the other end.
+        const int gridLeft = grid->mapTo(top, QPoint(0, 0)).x();
+        if (next ? gridLeft <= left : gridLeft >= left)
+            continue;
+        // The neighbour keeps the time of day: its slot is the one beside the current one.
+        const QPointF beside(1, slotRect(*m_focusedSlot).center().y());
+        grid->m_focusedSlot = grid->slotAt(beside).value_or(
+            std::min(*m_focusedSlot, grid->m_inputs.periods.size() - 1));
+        grid->setFocus(Qt::OtherFocusReason);
         return;
     }
 }

@@ -119,6 +119,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Tab leaves the grids together: the other grids of the view are no stops of their own.
+    bool focusNextPrevChild(bool next) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -145,6 +147,8 @@ private:
     void _openSlot(qsizetype slot);
     // Makes `slot` the keyboard's slot and scrolls it into view.
     void _focusSlot(qsizetype slot);
+    // Hands the keyboard to the grid beside this one (the next one when `next`), on the same slot.
+    void _focusNeighbour(bool next);
     void _planPeriod(const Period& slot, const QString& periodName);
     void _savePeriod(const Period& slot, const QString& periodName, const QList<TypePeriod>& types,
         PeriodRequest request);
