@@ -229,7 +229,8 @@ void TestFormPageBridge::bridgeTakesOnlyJsonObjects()
                        "window.chrome.webview.postMessage('text');"
                        "window.chrome.webview.postMessage({ big: 'x'.repeat(33 * 1024 * 1024) });"
                        "window.chrome.webview.postMessage({ last: true });"));
-    QVERIFY(QTest::qWaitFor([&] { return probe.count() > before; }, 20000));
+    // A 33 MB message crosses the channel slowly in a sanitized build on a busy machine.
+    QVERIFY(QTest::qWaitFor([&] { return probe.count() > before; }, 60000));
     QTest::qWait(200);
     QCOMPARE(probe.count(), before + 1);
     QCOMPARE(probe.messages().last().value("last", false), true);

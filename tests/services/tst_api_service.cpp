@@ -304,8 +304,14 @@ private slots:
             QStringLiteral("Exception: Erreur réseau : réponse trop volumineuse (plus de 64 Mo)"));
         const qint64 limit = qint64(64) * 1024 * 1024;
         QVERIFY(listener.bodyBytesSent() < limit + 16 * 1024 * 1024);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer keeps freed blocks aside (up to 256 MiB) before it hands them back.
+        const qint64 kept = qint64(256) * 1024 * 1024;
+#else
+        const qint64 kept = 0;
+#endif
         if (before > 0)
-            QVERIFY2(peak - before < 3 * limit, qPrintable(QString::number(peak - before)));
+            QVERIFY2(peak - before < 3 * limit + kept, qPrintable(QString::number(peak - before)));
     }
 
     // Bytes that keep coming, one at a time, never reach the idle time-out: the overall
