@@ -65,7 +65,6 @@ public:
     // The bill as it stands in the dialog.
     BillDraft draft() const;
     bool isSaving() const { return m_saving; }
-    bool hasChanges() const { return m_changed; }
     // The stored id of the bill, once it has one.
     std::optional<int> billId() const;
 
