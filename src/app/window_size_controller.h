@@ -15,7 +15,6 @@ public:
 
     // Whether a token is held: the main view is in front.
     void setHome(bool isHome);
-    bool isHome() const { return m_isHome; }
     // Replaces the shown view; the previous one is deleted.
     void setChild(QWidget* child);
     QWidget* child() const { return m_child; }

@@ -20,8 +20,6 @@ public:
     // `agenda` and its container outlive the holder.
     explicit MultiDayNotifier(AgendaProviders* agenda, QObject* parent = nullptr);
 
-    bool isInitialised() const { return m_initialised; }
-
     // Appends a column of the last column's date and the next active professional; stores.
     void addColumn();
     // Removes the column unless it is the last one left; stores.

@@ -17,7 +17,6 @@ public:
     QString text() const;
     // Sets the text with the cursor at its start; does not count as an edit.
     void setText(const QString& text);
-    QPlainTextEdit* textEdit() const { return m_edit; }
 
 signals:
     // The user changed the text.

@@ -46,7 +46,6 @@ public:
     // The parts of the main layout; null until it is laid out.
     HomeAppBar* appBar() const { return m_appBar; }
     MainContentArea* contentArea() const { return m_contentArea; }
-    LeftSidebarWrapper* leftSidebar() const { return m_leftSidebar; }
     RightSidebarWrapper* rightSidebar() const { return m_rightSidebar; }
     // The drawer while it is open, else null.
     HomeDrawer* drawer() const;

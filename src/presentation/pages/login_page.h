@@ -53,7 +53,6 @@ public:
     QLineEdit* passwordField() const { return m_password; }
     QLineEdit* codeClientField() const { return m_codeClient; }
     QPushButton* loginButton() const { return m_loginButton; }
-    QPushButton* passwordForgottenLink() const { return m_forgotten; }
     QLabel* versionLine() const { return m_versionLine; }
     VersionBadge* versionBadge() const { return m_badge; }
     LanguageSelector* languageSelector() const { return m_languages; }

@@ -27,8 +27,6 @@ public:
     ConfirmationDialog(const QString& title, const QString& message, const QString& confirmLabel,
         const QColor& confirmColor, DialogIconDisc::Icon icon, QWidget* parent = nullptr);
 
-    QString titleText() const { return m_title; }
-    QString messageText() const { return m_message; }
     const DialogIconDisc* iconDisc() const { return m_icon; }
 
 protected:

@@ -33,7 +33,6 @@ public:
     QToolButton* pickButton() const { return m_pick; }
     QToolButton* removeButton() const { return m_remove; }
     const std::optional<QByteArray>& picture() const { return m_picture; }
-    int parentId() const { return m_parent; }
 
 protected:
     QCoro::Task<bool> save() override;

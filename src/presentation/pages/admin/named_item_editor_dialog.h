@@ -23,8 +23,6 @@ public:
     static QString titleFor(const NamedReferenceItem* row, const QString& table);
 
     EditField* nameFrField() const { return m_nameFr; }
-    EditField* nameEnField() const { return m_nameEn; }
-    EditField* nameEsField() const { return m_nameEs; }
     EditField* aliasField() const { return m_alias; }
     ColorField* colorField() const { return m_color; }
 

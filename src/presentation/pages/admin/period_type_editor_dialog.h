@@ -22,7 +22,6 @@ public:
     EditField* nameField() const { return m_name; }
     EditField* noteField() const { return m_note; }
     ColorField* colorField() const { return m_color; }
-    SwitchButton* noRdvSwitch() const { return m_noRdv; }
     SwitchButton* defaultSwitch() const { return m_default; }
     SwitchButton* publicSwitch() const { return m_public; }
 

@@ -14,7 +14,6 @@ public:
 
     // The button whose tooltip is `toolTip`, or null.
     QToolButton* action(const QString& toolTip) const;
-    bool showsLock() const { return m_lock; }
 
 signals:
     void editRequested();

@@ -29,7 +29,6 @@ public:
     QWidget* body() const { return m_body; }
     QComboBox* resourceSelector() const { return m_selector; }
     QPushButton* addButton() const { return m_add; }
-    ShowDeletedSwitch* globalSwitch() const { return m_global; }
     ShowDeletedSwitch* deletedSwitch() const { return m_deleted; }
     // Where a tab puts a control under the switches (the rooms tab's site list).
     QVBoxLayout* titles() const { return m_titles; }

@@ -26,7 +26,6 @@ public:
     EditField* descriptionField() const { return m_description; }
     // The tick of each listed action, in the order shown.
     const QList<QCheckBox*>& ticks() const { return m_ticks; }
-    const QStringList& selectedRights() const { return m_rights; }
     // "Tout cocher" and "Tout décocher".
     void tickAll();
     void untickAll();

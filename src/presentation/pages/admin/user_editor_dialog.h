@@ -28,9 +28,6 @@ public:
     EditField* field(const QString& label) const;
     EditField* passwordField() const { return m_password; }
     EditField* confirmationField() const { return m_confirmation; }
-    DateField* startDateField() const { return m_startDate; }
-    DateField* endDateField() const { return m_endDate; }
-    QAction* passwordEye() const { return m_eye; }
     // The chip of each day name, then of each listed role, in order.
     const QList<QAbstractButton*>& dayChips() const { return m_dayChips; }
     const QList<QAbstractButton*>& roleChips() const { return m_roleChips; }

@@ -22,7 +22,6 @@ public:
     void setColumnWidth(double columnWidth);
     // The titles shown, in order; empty before the reply.
     const QList<DayTemplate>& days() const { return m_days; }
-    double titleWidth() const { return m_titleWidth; }
     QRectF titleRect(qsizetype index) const;
     // The second line of a day's title: "(<day type>)", empty for the default type or none.
     static QString typeLine(const DayTemplate& day);

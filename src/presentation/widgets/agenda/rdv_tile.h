@@ -54,7 +54,6 @@ public:
 
     const Rdv& rdv() const { return m_inputs.rdv; }
     bool isOverlapping() const { return m_inputs.isOverlapping; }
-    double resizeDelta() const { return m_resizeDelta; }
     bool isSaving() const { return m_isSaving; }
     // The drawn height: the given one plus the running resize, never below 15 pixels.
     double drawnHeight() const;

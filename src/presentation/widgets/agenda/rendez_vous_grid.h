@@ -75,7 +75,6 @@ public:
     // The grid's height: the slots' lengths at the window's scale.
     double totalHeight() const { return m_totalHeight; }
     const QList<Rdv>& shownRdvs() const { return m_shown; }
-    const QList<RdvColumn>& rdvColumns() const { return m_columns; }
     QList<RdvTile*> tiles() const { return m_tiles; }
     // The tile under `pos`, the topmost where tiles overlap; none over the slots alone.
     RdvTile* tileAt(QPointF pos) const;

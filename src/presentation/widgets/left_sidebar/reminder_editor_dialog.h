@@ -42,11 +42,9 @@ public:
 
     QString subjectText() const { return m_subject; }
     QDate selectedDate() const { return m_selectedDate; }
-    QTime selectedTime() const { return m_selectedTime; }
     ChoiceBox* subjectBox() const { return m_subjectBox; }
     ChoiceBox* siteBox() const { return m_siteBox; }
     DateField* dateField() const { return m_dateField; }
-    TimePickerField* timeField() const { return m_timeField; }
     EntitySearcher* concerned() const { return m_concerned; }
     EntitySearcher* linked() const { return m_linked; }
     QPlainTextEdit* noteField() const { return m_noteCtrl; }

@@ -36,7 +36,6 @@ public:
     // The clock of the date marks and of the window; tests set a fixed one.
     void setClock(Clock clock);
 
-    bool showTreated() const { return m_showTreated; }
     bool isLoading() const { return m_loading; }
     // The cards shown, in list order.
     QList<ReminderCard*> cards() const;

@@ -35,10 +35,8 @@ public:
     QLineEdit* field(const QString& label) const;
     // The message under the field labelled `label`; empty when none shows.
     QString fieldError(const QString& label) const;
-    QComboBox* genderBox() const { return m_gender; }
     void setBirthDate(const std::optional<QDate>& date);
     QPushButton* createButton() const { return m_create; }
-    QPushButton* addInfoButton() const { return m_addInfo; }
     // Null for a product.
     QPushButton* addProductButton() const { return m_addProduct; }
     bool isSaving() const { return m_saving; }

@@ -36,7 +36,6 @@ public:
 
     // Whether the record itself is saved already.
     bool isRecordSaved() const { return m_recordSaved; }
-    int ownerId() const { return m_ownerId; }
     int failedRows() const { return m_failedRows; }
 
     // Saves `record` into the kind's table unless an earlier attempt did, then, under the new

@@ -63,7 +63,6 @@ public:
     const std::optional<Rdv>& savedRdv() const { return m_saved; }
 
     ClientChooser* clientChooser() const { return m_chooser; }
-    ContactDetailsTable* detailsTable() const { return m_details; }
     ChoiceBox* choice(const QString& label) const;
     QPushButton* minusButton() const { return m_minus; }
     QPushButton* plusButton() const { return m_plus; }

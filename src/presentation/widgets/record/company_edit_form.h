@@ -33,7 +33,6 @@ public:
 
     EditField* field(const QString& label) const;
     ChoiceBox* statusBox() const { return m_status; }
-    const std::optional<QString>& selectedStatus() const { return m_selectedStatus; }
 
 signals:
     // The user changed a text or chose a status.

@@ -32,7 +32,6 @@ public:
     ChoiceBox* statusBox() const { return m_status; }
     ChoiceBox* sexBox() const { return m_sex; }
     DateField* birthDateField() const { return m_birthDate; }
-    SiteRoomChoices* siteRoom() const { return m_siteRoom; }
 
 signals:
     // The user changed a text or a choice.

@@ -41,7 +41,6 @@ public:
     void setOnSave(SaveAction action) { m_onSave = std::move(action); }
     void setOnCancel(CancelAction action) { m_onCancel = std::move(action); }
 
-    bool isHovered() const { return m_hovered; }
     bool isEditing() const { return m_editing; }
     bool isSaving() const { return m_saving; }
     // Whether the pencil shows: hovered or focused, and not editing.

@@ -44,7 +44,6 @@ public:
     bool isFavourite() const { return m_favourite; }
     QPushButton* favouriteButton() const { return m_favouriteButton; }
     QLineEdit* searchField() const { return m_searchField; }
-    SearchField* searchBox() const { return m_searchBox; }
     TypeAheadSearch* search() const { return m_search; }
     SearchResultList* resultList() const { return m_results; }
     EditField* quantityField() const { return m_quantity; }

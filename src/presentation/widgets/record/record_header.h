@@ -55,7 +55,6 @@ public:
     QString boxValue(const QString& label) const;
     QString creator() const { return boxValue(QStringLiteral("Par")); }
     bool showsPhoto() const;
-    QPushButton* photoButton() const { return m_photoButton; }
 
 signals:
     // The photo's pencil was pressed.

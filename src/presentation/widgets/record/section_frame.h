@@ -18,7 +18,6 @@ public:
     SectionFrame(const QString& title, const QIcon& icon, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
-    bool isHighlighted() const { return m_highlighted; }
 
 protected:
     // The right end of the header line.

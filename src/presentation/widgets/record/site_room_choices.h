@@ -19,7 +19,6 @@ public:
     // Fills the lists again from the reference data and shows the pending choices.
     void refresh();
     ChoiceBox* siteBox() const { return m_site; }
-    ChoiceBox* localBox() const { return m_local; }
 
 signals:
     // The user chose a site or a room.

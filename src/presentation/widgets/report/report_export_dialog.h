@@ -57,9 +57,6 @@ public:
     QDateTime firstDay() const { return m_firstDay; }
     QDateTime lastDay() const { return m_lastDay; }
 
-    DateField* fromField() const { return m_from; }
-    DateField* toField() const { return m_to; }
-    QListWidget* columnList() const { return m_columns; }
     QPushButton* pdfButton() const { return m_pdf; }
     QPushButton* excelButton() const { return m_excel; }
 

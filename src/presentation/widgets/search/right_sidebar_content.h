@@ -38,8 +38,6 @@ public:
     SearchTableView* historyTable() const { return m_history; }
     // Whether the results show the progress indicator.
     bool showsProgress() const;
-    // The creation dialog while it is open.
-    QuickEntityAddDialog* addDialog() const { return m_addDialog; }
     // The context menu while it is open.
     SearchRecordMenu* contextMenu() const { return m_menu; }
 

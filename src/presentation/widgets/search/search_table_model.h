@@ -15,7 +15,6 @@ public:
     SearchTableModel(const ReferenceDataNotifier* referenceData, QObject* parent = nullptr);
 
     void setHeadingKind(SearchType type);
-    SearchType headingKind() const { return m_type; }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;

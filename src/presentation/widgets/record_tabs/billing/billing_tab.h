@@ -55,7 +55,6 @@ public:
     QComboBox* periodChoice() const { return m_periodChoice; }
     QLabel* periodLabel() const { return m_periodLabel; }
     QPushButton* refreshButton() const { return m_refresh; }
-    QPushButton* quoteButton() const { return m_quote; }
     QPushButton* newSaleButton() const { return m_newSale; }
     QPushButton* newExpenseButton() const { return m_newExpense; }
     QString salesTotalText() const;
