@@ -72,10 +72,8 @@ RecordListRow caseRow(const Case& record)
 
 CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
-    , m_record(std::move(record))
-    , m_pageStorageKey(std::move(pageStorageKey))
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
     , m_listLoads(AsyncListNotifier<Case>::Value::data({}))
     , m_caseReads(LatestLoadNotifier<Case>::Value::data({}))
@@ -85,7 +83,7 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     , m_details(new CaseDetailsColumn(this))
     , m_lines(new CaseLinesPane(this))
 {
-    m_frame->setRecord(*m_record);
+    m_frame->setRecord(*this->record());
     QPalette orange = m_exportFiltered->palette();
     orange.setColor(QPalette::Button, FixedPalette::orange());
     orange.setColor(QPalette::ButtonText, Qt::white);
@@ -157,10 +155,9 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
         0, this, [this] { _start(loadCases(), QStringLiteral("CaseTab::loadCases")); });
 }
 
-void CaseTab::setRecord(std::shared_ptr<const Entity> record)
+void CaseTab::recordReplaced()
 {
-    m_record = std::move(record);
-    m_frame->setRecord(*m_record);
+    m_frame->setRecord(*record());
 }
 
 QString CaseTab::getStateLabel(const QString& key, const S* texts)
@@ -231,14 +228,14 @@ QCoro::Task<> CaseTab::_openNewCaseEditor()
     const QString kind = m_frame->kindCode();
     Case prepared;
     prepared.id = 0;
-    prepared.idClient = m_record->idClient;
+    prepared.idClient = record()->idClient;
     prepared.isDeleted = 0;
     prepared.createDate = now;
     prepared.updateDate = now;
     prepared.useridCreate = user.id;
     prepared.resource = kind;
-    prepared.idResource = m_record->id;
-    prepared.resourceName = m_record->getFullname();
+    prepared.idResource = record()->id;
+    prepared.resourceName = record()->getFullname();
     prepared.name = QStringLiteral("Nouvelle note");
     prepared.description = QString();
     prepared.state = QStringLiteral("open");
@@ -247,10 +244,10 @@ QCoro::Task<> CaseTab::_openNewCaseEditor()
     CaseHistory first;
     first.id = 0;
     first.idCase = 0;
-    first.idClient = m_record->idClient;
-    first.idResource = m_record->id;
+    first.idClient = record()->idClient;
+    first.idResource = record()->id;
     first.resource = kind;
-    first.resourceName = m_record->getFullname();
+    first.resourceName = record()->getFullname();
     first.description = QString();
     first.note = QString();
     first.date = now.toString(caseDateFormat);
@@ -461,8 +458,8 @@ QCoro::Task<> CaseTab::_handleSave(Case record)
     ApiService* api = container->apiServiceProvider();
     const QString kind = m_frame->kindCode();
     // The record whose tab lists the case: its activity goes under that record.
-    const int recordId = m_record->id.value_or(0);
-    const QString recordName = m_record->getFullname();
+    const int recordId = RecordSubTab::record()->id.value_or(0);
+    const QString recordName = RecordSubTab::record()->getFullname();
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
     try {
         const Response saved = co_await api->saveObject(record);
@@ -500,7 +497,7 @@ QCoro::Task<> CaseTab::_showExportDialog(QList<Case> cases, bool all)
     if (cases.isEmpty())
         co_return;
     const QString name
-        = NotesPdfWriter::fileName(*m_record, all ? nullptr : &cases.first(), m_clock());
+        = NotesPdfWriter::fileName(*record(), all ? nullptr : &cases.first(), m_clock());
     const QString path = co_await Helper::getExportPath(name);
     if (!self)
         co_return;
@@ -518,7 +515,7 @@ QCoro::Task<> CaseTab::_handleExportPdf(QList<Case> cases, QString path)
     _setExportRunning(true);
     BusyGuard busy(m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
     try {
-        NotesPdfWriter::Input input { m_record->getFullname(), std::move(cases),
+        NotesPdfWriter::Input input { record()->getFullname(), std::move(cases),
             m_container->signedInSession()->connectedUser().key, m_clock(), S::of() };
         const QByteArray bytes = NotesPdfWriter::write(input);
         QFile file(path);

@@ -37,15 +37,10 @@ public:
     CaseTab(AppContainer* container, std::shared_ptr<const Entity> record, QString pageStorageKey,
         QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
 
-    // A record read again: the same rows are listed for it.
-    void setRecord(std::shared_ptr<const Entity> record) override;
-
     // The label of a state (priority) key in `texts`; the key itself when it is not one.
     static QString getStateLabel(const QString& key, const S* texts);
     static QString getPriorityLabel(const QString& key, const S* texts);
 
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
     const QList<Case>& loadedCases() const { return m_loaded; }
     // The loaded cases refiltered and ordered as the list shows them.
     QList<Case> filteredCases() const;
@@ -68,6 +63,10 @@ signals:
     // A creation, a line save or deletion, a case save or an export has ended.
     void operationFinished();
 
+protected:
+    // Lists the rows of the record that replaced the tab's.
+    void recordReplaced() override;
+
 private:
     QCoro::Task<> _openCase(Case row);
     QCoro::Task<> _openNewCaseEditor();
@@ -89,8 +88,6 @@ private:
     void _start(QCoro::Task<> task, const QString& what);
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
-    QString m_pageStorageKey;
     std::function<QDateTime()> m_clock;
     AsyncListNotifier<Case> m_listLoads;
     LatestLoadNotifier<Case> m_caseReads;

@@ -83,10 +83,8 @@ bool sameContent(const Document& a, const Document& b)
 
 DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> record,
     QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
-    , m_record(std::move(record))
-    , m_pageStorageKey(std::move(pageStorageKey))
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
     , m_listLoads(AsyncListNotifier<Document>::Value::data({}))
     , m_contentReads(LatestLoadNotifier<QByteArray>::Value::data({}))
@@ -97,7 +95,7 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     , m_print(new QToolButton(this))
     , m_viewer(new DocumentViewer(this))
 {
-    m_frame->setRecord(*m_record);
+    m_frame->setRecord(*this->record());
     // The documents' window has no clearing button.
     m_frame->clearButton()->hide();
 
@@ -164,10 +162,9 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
 
 DocumentTab::~DocumentTab() = default;
 
-void DocumentTab::setRecord(std::shared_ptr<const Entity> record)
+void DocumentTab::recordReplaced()
 {
-    m_record = std::move(record);
-    m_frame->setRecord(*m_record);
+    m_frame->setRecord(*record());
 }
 
 QList<Document> DocumentTab::filteredDocuments() const
@@ -377,7 +374,7 @@ QCoro::Task<> DocumentTab::_openNewDocumentDialog()
     const QDateTime now = m_clock();
     Document document;
     document.id = 0;
-    document.idClient = m_record->idClient;
+    document.idClient = record()->idClient;
     document.isDeleted = 0;
     document.createDate = now;
     document.updateDate = now;
@@ -387,8 +384,8 @@ QCoro::Task<> DocumentTab::_openNewDocumentDialog()
     document.note = info->note;
     document.path = QFileInfo(picked->name).fileName();
     document.resource = m_frame->kindCode();
-    document.resourceName = m_record->getFullname();
-    document.idResource = m_record->id;
+    document.resourceName = record()->getFullname();
+    document.idResource = record()->id;
     document.byteDocument = picked->content;
     co_await _handleSave(std::move(document));
 }

@@ -41,10 +41,6 @@ public:
         QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
     ~DocumentTab() override;
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
-
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
     const QList<Document>& loadedDocuments() const { return m_loaded; }
     // The loaded documents refiltered and ordered as the list shows them.
     QList<Document> filteredDocuments() const;
@@ -72,6 +68,10 @@ signals:
     // An addition, a save or a state switch has ended.
     void operationFinished();
 
+protected:
+    // Lists the rows of the record that replaced the tab's.
+    void recordReplaced() override;
+
 private:
     QCoro::Task<> _openNewDocumentDialog();
     QCoro::Task<> _handleSave(Document document);
@@ -88,8 +88,6 @@ private:
     void _start(QCoro::Task<> task, const QString& what);
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
-    QString m_pageStorageKey;
     std::function<QDateTime()> m_clock;
     AsyncListNotifier<Document> m_listLoads;
     LatestLoadNotifier<QByteArray> m_contentReads;

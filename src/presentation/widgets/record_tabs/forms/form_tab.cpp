@@ -94,11 +94,9 @@ QString postedState(const Json& message)
 
 FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     const QString& tabId, const QString& pageStorageKey, QWidget* parent)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), pageStorageKey, parent)
     , m_container(container)
-    , m_record(std::move(record))
     , m_tabId(tabId)
-    , m_pageStorageKey(pageStorageKey)
     , m_listLoads(AsyncListNotifier<FormModel>::Value::data({}))
 {
     // A record view narrower than the two columns (a 1200-wide window with both sidebars open)
@@ -122,11 +120,10 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     runDetached(reload(), QStringLiteral("Formulaires"));
 }
 
-void FormTab::setRecord(std::shared_ptr<const Entity> record)
+void FormTab::recordReplaced()
 {
-    m_record = std::move(record);
-    if (m_record)
-        m_frame->setRecord(*m_record);
+    if (record())
+        m_frame->setRecord(*record());
 }
 
 QPushButton* FormTab::newButton() const
@@ -153,8 +150,8 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     m_frame = new RecordListFrame(m_container, formListSetup(), column);
-    if (m_record)
-        m_frame->setRecord(*m_record);
+    if (record())
+        m_frame->setRecord(*record());
     m_exportButton = new QPushButton(
         AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18), QStringLiteral("Exporter"), m_frame);
     QPalette orange = m_exportButton->palette();
@@ -298,7 +295,7 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
         = m_container->records()->referenceDataNotifierProvider()->getReferenceData();
     const ReferenceData* referenceData = reference ? &*reference : nullptr;
     const Json defaults
-        = m_record ? FormDefaults::build(*m_record, referenceData, Helper::now()) : Json::object();
+        = record() ? FormDefaults::build(*record(), referenceData, Helper::now()) : Json::object();
     const QString page = FormPageText::build(templateHtml,
         FormPageText::savedValuesOrEmpty(form.html, form.id.value_or(0)),
         toQString(defaults.dump()), FormDefaults::logo(referenceData));
@@ -319,7 +316,7 @@ void FormTab::createFromTemplate(const FormModel& formTemplate)
 {
     FormModel::Changes changes;
     changes.idForm = formTemplate.id.value_or(0);
-    changes.idClient = m_record ? m_record->idClient : currentClientId();
+    changes.idClient = record() ? record()->idClient : currentClientId();
     changes.useridCreate = Helper::connectedUser().id.value_or(0);
     const FormModel form = formTemplate.copyWith(QDateTime::currentDateTime(), Helper::now(),
         QStringLiteral("{}"), currentClientId(), changes);
@@ -367,14 +364,14 @@ void FormTab::_onPageMessage(const QString& json)
 
 QCoro::Task<> FormTab::_handleSave(QString values)
 {
-    if (!m_selected || !m_record)
+    if (!m_selected || !record())
         co_return;
     QPointer<FormTab> self(this);
     AppLogger::info(QStringLiteral("Sauvegarde demandée : formulaire %1, %2 octets")
                         .arg(m_selected->id.value_or(0))
                         .arg(values.toUtf8().size()));
     const FormModel shown = *m_selected;
-    const std::shared_ptr<const Entity> record = m_record;
+    const std::shared_ptr<const Entity> owner = record();
     // The switch starts on the form's own state: saving an inactive form keeps it inactive.
     const std::optional<FormInfo> info = co_await Helper::showEditDialog(
         this, shown.description, shown.name, shown.note, shown.isDeleted.value_or(0) != 1);
@@ -392,7 +389,7 @@ QCoro::Task<> FormTab::_handleSave(QString values)
     input.signedInUserId = Helper::connectedUser().id.value_or(0);
     input.tenant = currentClientId();
     input.now = QDateTime::currentDateTime();
-    FormModel form = FormSaveRules::formToSave(shown, *record, input);
+    FormModel form = FormSaveRules::formToSave(shown, *owner, input);
     AppLogger::info(QStringLiteral("Enregistrement du formulaire %1 (modèle %2, %3 octets)")
                         .arg(form.id.value_or(0))
                         .arg(form.idForm)
@@ -538,15 +535,15 @@ QCoro::Task<> FormTab::_showNewFormDialog()
 
 QCoro::Task<> FormTab::_showExportDialog(QList<FormModel> forms, bool filtered)
 {
-    if (forms.isEmpty() || !m_record)
+    if (forms.isEmpty() || !record())
         co_return;
     QPointer<FormTab> self(this);
     QString namePart;
-    if (const auto* contact = dynamic_cast<const Contact*>(m_record.get()))
+    if (const auto* contact = dynamic_cast<const Contact*>(record().get()))
         namePart
             = contact->lastname.value_or(QString()) + u'_' + contact->firstname.value_or(QString());
     else
-        namePart = m_record->getFullname();
+        namePart = record()->getFullname();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm"));
     QString fileName = filtered
         ? QStringLiteral("Formulaires_") + namePart + u'_' + stamp + QStringLiteral(".pdf")
@@ -576,7 +573,7 @@ QCoro::Task<bool> FormTab::exportPdf(QList<FormModel> forms, QString path)
     bool written = false;
     try {
         FormPdf::Setup setup;
-        setup.recordName = m_record ? m_record->getFullname() : QString();
+        setup.recordName = record() ? record()->getFullname() : QString();
         setup.login = Helper::connectedUser().key;
         setup.exportedAt = QDateTime::currentDateTime();
         setup.translate = [](const QString& key) { return Helper::getTraduction(key); };

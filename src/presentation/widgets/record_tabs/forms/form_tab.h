@@ -32,12 +32,9 @@ public:
     FormTab(AppContainer* container, std::shared_ptr<const Entity> record, const QString& tabId,
         const QString& pageStorageKey, QWidget* parent = nullptr);
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
     // Control+S in the record view: requestSave().
     void saveShown() override;
 
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
     // The forms listed, and the one shown in the page.
     const QList<FormModel>& shownForms() const { return m_shownForms; }
     const std::optional<FormModel>& selectedForm() const { return m_selected; }
@@ -83,6 +80,10 @@ signals:
     // A save ended; `saved` when the server took it.
     void saveFinished(bool saved);
 
+protected:
+    // Lists the forms of the record that replaced the tab's.
+    void recordReplaced() override;
+
 private:
     QWidget* _buildLeftColumn(QWidget* parent);
     QWidget* _buildRightColumn(QWidget* parent);
@@ -96,9 +97,7 @@ private:
     void _showDetails();
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
     QString m_tabId;
-    QString m_pageStorageKey;
     QPointer<FormPage> m_page;
     bool m_pageLoading = false;
     bool m_exporting = false;

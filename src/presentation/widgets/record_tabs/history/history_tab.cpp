@@ -42,10 +42,8 @@ std::optional<Json> rawHistoryRow(const Json& row)
 
 HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> record,
     QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
-    , m_record(std::move(record))
-    , m_pageStorageKey(std::move(pageStorageKey))
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
     , m_range(HistoryRules::initialRange(m_clock()))
     , m_rangeButton(new QPushButton(this))
@@ -114,14 +112,9 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
 
 HistoryTab::~HistoryTab() = default;
 
-void HistoryTab::setRecord(std::shared_ptr<const Entity> record)
-{
-    m_record = std::move(record);
-}
-
 bool HistoryTab::_isContact() const
 {
-    return dynamic_cast<const Contact*>(m_record.get()) != nullptr;
+    return dynamic_cast<const Contact*>(record().get()) != nullptr;
 }
 
 QCoro::Task<> HistoryTab::loadHistory()
@@ -131,7 +124,7 @@ QCoro::Task<> HistoryTab::loadHistory()
     ApiService* api = m_container->apiServiceProvider();
     _setLoading(true);
     const QList<HistoryRules::HistoryRequest> requests = HistoryRules::requests(
-        RecordListRules::kindCode(*m_record), m_record->id.value_or(0), _isContact(), m_range);
+        RecordListRules::kindCode(*record()), record()->id.value_or(0), _isContact(), m_range);
     try {
         for (const HistoryRules::HistoryRequest& request : requests) {
             if (request.table == QStringLiteral("agenda.rdv")) {

@@ -40,10 +40,6 @@ public:
         QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
     ~HistoryTab() override;
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
-
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
     const HistoryRules::HistoryRange& range() const { return m_range; }
     bool loading() const { return m_loading; }
     const QList<Rdv>& appointments() const { return m_rdvs; }
@@ -73,8 +69,6 @@ private:
     bool _isContact() const;
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
-    QString m_pageStorageKey;
     std::function<QDateTime()> m_clock;
     HistoryRules::HistoryRange m_range;
     bool m_loading = false;
