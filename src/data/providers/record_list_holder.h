@@ -75,7 +75,7 @@ protected:
     // Saves `row` under the overlay "Sauvegarde en cours...": a refusal shows "Erreur lors de la
     // sauvegarde"; once saved, the rows are loaded again, the activity row (if any) is written,
     // the selection follows the saved row (selectSaved) and the texts' toast shows. A failure on
-    // the way is logged. Answers whether the server took the row.
+    // the way is logged. Answers whether all of that ran to its end.
     QCoro::Task<bool> saveRow(
         std::shared_ptr<const MotherObject> row, std::optional<RecordListActivity> activity);
     // A row just saved: a new one (id 0) clears the selection, the selected one replaces it.
