@@ -1,3 +1,4 @@
+#include "await_task.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 
@@ -302,6 +303,37 @@ private slots:
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(world.tab->appointments().size(), 1);
         QCOMPARE(world.tab->appointments()[0].reason.value_or(QString()), QStringLiteral("Récent"));
+    }
+
+    // A load overtaken between two of its requests ends there: its late answer is dropped, it
+    // announces nothing, and the newer load's lists show.
+    void loadOvertakenBetweenRequestsEndsThere()
+    {
+        HistoryTabWorld world;
+        std::shared_ptr<const Contact> contact = world.fixture.seedContact(42);
+        world.open(contact);
+        world.seed("agenda.rdv", rdvRow(1, 42, "2024-06-10", "Ancien"));
+        world.seed("agenda.rdv", rdvRow(2, 42, "2025-06-10", "Récent"));
+        world.seed("public.reminder", reminderRow(1, "person", 42, "2024-06-10", "Ancien"));
+        testserver::TestServer& server = world.fixture.server();
+        // The older load's appointments come at once, its reminders late.
+        server.context().faults.scriptNext("/objects", testserver::ScriptedCall {});
+        server.context().faults.scriptNext(
+            "/objects", testserver::ScriptedCall { std::chrono::milliseconds(400), std::nullopt });
+        const int before = server.callCount("/objects");
+        QSignalSpy loaded(world.tab.get(), &HistoryTab::historyLoaded);
+        QCoro::Task<> older = world.tab->loadHistory();
+        QTRY_COMPARE(server.callCount("/objects") - before, 2);
+        QCOMPARE(world.tab->appointments().size(), 2);
+        world.tab->setRange({ QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
+            QDateTime(QDate(2025, 6, 30), QTime(0, 0)) });
+        // Ends once its late reminders have come and been dropped.
+        awaitTask(std::move(older));
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(world.tab->appointments().size(), 1);
+        QCOMPARE(world.tab->appointments()[0].reason.value_or(QString()), QStringLiteral("Récent"));
+        QVERIFY(world.tab->reminders().isEmpty());
+        QVERIFY(!world.tab->loading());
     }
 };
 
