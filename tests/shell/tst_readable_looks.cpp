@@ -17,11 +17,13 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 // What a piece of text looks like on screen: the colour most of its area has, and the drawn
@@ -131,6 +133,8 @@ class TestReadableLooks : public QObject
 private slots:
     void textsStandOutFromTheirBackground_data();
     void textsStandOutFromTheirBackground();
+    void focusedToolButtonsShowARingAndKeepTheirLook_data();
+    void focusedToolButtonsShowARingAndKeepTheirLook();
 };
 
 void TestReadableLooks::textsStandOutFromTheirBackground_data()
@@ -203,6 +207,67 @@ void TestReadableLooks::textsStandOutFromTheirBackground()
     }
     const QStringList unreadable = unreadableTexts(root, texts);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String("\n"))));
+}
+
+// A focused tool button is drawn as it is unfocused, with a ring round it that reads at 3:1 or
+// more on what lies under it, in both looks.
+void TestReadableLooks::focusedToolButtonsShowARingAndKeepTheirLook_data()
+{
+    QTest::addColumn<AppTheme>("look");
+    QTest::newRow("light") << AppTheme::light;
+    QTest::newRow("dark") << AppTheme::dark;
+}
+
+void TestReadableLooks::focusedToolButtonsShowARingAndKeepTheirLook()
+{
+    QFETCH(AppTheme, look);
+    const QPalette palette = QApplication::palette();
+    const QString styleSheet = qApp->styleSheet();
+    const auto restore = qScopeGuard([&] {
+        qApp->setStyleSheet(styleSheet);
+        QApplication::setPalette(palette);
+    });
+    const VisualTheme& theme = visualThemeFor(look);
+    theme.apply(*qApp);
+    // A bar in the look's main colour, as the light look's app bar is, with a flat button on it
+    // and a button filled with that colour, as the search panel's add button is.
+    QWidget bar;
+    QPalette barColours = bar.palette();
+    barColours.setColor(QPalette::Window, theme.primary);
+    bar.setPalette(barColours);
+    bar.setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(&bar);
+    auto* flat = new QToolButton(&bar);
+    flat->setAutoRaise(true);
+    flat->setText(QStringLiteral("Menu"));
+    auto* filled = new QToolButton(&bar);
+    filled->setText(QStringLiteral("Ajouter"));
+    QPalette fill = filled->palette();
+    fill.setColor(QPalette::Button, theme.primary);
+    filled->setPalette(fill);
+    row->addWidget(flat);
+    row->addWidget(filled);
+    bar.show();
+    bar.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&bar));
+
+    for (QToolButton* button : { flat, filled }) {
+        bar.setFocus();
+        const QImage plain = bar.grab(button->geometry()).toImage();
+        button->setFocus(Qt::TabFocusReason);
+        const QImage focused = bar.grab(button->geometry()).toImage();
+        // Inside its ring the button is drawn as it was: a filled button keeps its fill.
+        const QRect inside = plain.rect().adjusted(5, 5, -5, -5);
+        QVERIFY2(plain.copy(inside) == focused.copy(inside), qPrintable(button->text()));
+        // The ring, in the outer pixels of the button, reads on what lies under it.
+        double standsOut = 1;
+        for (int x = 0; x < 4; ++x) {
+            standsOut = std::max(standsOut,
+                ReadableInk::contrastRatio(
+                    focused.pixelColor(x, focused.height() / 2), theme.primary));
+        }
+        QVERIFY2(standsOut >= 3.0, qPrintable(button->text()));
+    }
 }
 
 AUMIRA_TEST(TestReadableLooks)

@@ -1,6 +1,7 @@
 #include "config/themes/visual_theme.h"
 
 #include "config/themes/app_fonts.h"
+#include "config/themes/focus_ring_style.h"
 #include "data/models/readable_ink.h"
 
 #include <QApplication>
@@ -62,7 +63,6 @@ QString styleSheetOf(const Colours& c, const VisualTheme& theme)
                          "QTabBar::tab:selected { border-bottom: 2px solid %1; }\n"
                          "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 1px "
                          "solid %1; }\n"
-                         "QToolButton:focus { border: 1px solid %1; border-radius: 3px; }\n"
                          "QToolTip { color: %2; background-color: %3; border: 1px solid %4; }\n")
               .arg(c.primary.name(), c.text.name(), c.surface.name(), c.border.name());
 }
@@ -113,8 +113,11 @@ QColor VisualTheme::toasterColor(ToasterColor kind) const
 
 void VisualTheme::apply(QApplication& app) const
 {
-    if (app.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        app.setStyle(QStringLiteral("Fusion"));
+    // Set once: a new style would polish every widget again. Under a style sheet the style in
+    // place wraps it.
+    QStyle* style = app.style();
+    if (!qobject_cast<FocusRingStyle*>(style) && !style->findChild<FocusRingStyle*>())
+        app.setStyle(new FocusRingStyle);
     app.setPalette(palette);
     app.setFont(font);
     app.setStyleSheet(styleSheet);

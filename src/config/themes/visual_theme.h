@@ -37,7 +37,8 @@ public:
     QFont textStyle(TextStyle style) const;
     // The background of a toast of `kind`.
     QColor toasterColor(ToasterColor kind) const;
-    // Gives the application this look (Fusion style, palette, font and style sheet).
+    // Gives the application this look (Fusion style with its focus ring, palette, font and style
+    // sheet).
     void apply(QApplication& app) const;
 };
 
