@@ -104,10 +104,11 @@ void AppWindow::setSize(const QSize& size, bool animate)
 // frames back.
 void AppWindow::_holdContentAt(const QSize& size)
 {
+    // Held still first: the views that read the window's laid-out width while they are resized
+    // read the size the window is heading for, not the size it still has.
     QLayout* layout = m_window->layout();
-    layout->setEnabled(true);
-    layout->setGeometry(QRect(QPoint(0, 0), size));
     layout->setEnabled(false);
+    layout->setGeometry(QRect(QPoint(0, 0), size));
 }
 
 void AppWindow::_followContent()

@@ -15,11 +15,14 @@ class SizeRecorder : public QWidget
 {
 public:
     QList<QSize> sizes;
+    // The window's laid-out width that each resize read.
+    QList<int> windowWidths;
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         sizes.append(event->size());
+        windowWidths.append(laidOutWidth(window()));
         QWidget::resizeEvent(event);
     }
 };
@@ -89,6 +92,7 @@ void TestAppWindow::laysItsContentOutOnceAtTheSizeAnAnimatedResizeEndsAt()
     QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
     QTRY_COMPARE(content->size(), from);
     content->sizes.clear();
+    content->windowWidths.clear();
 
     window.setSize(to, true);
     QCOMPARE(content->size(), to);
@@ -96,6 +100,7 @@ void TestAppWindow::laysItsContentOutOnceAtTheSizeAnAnimatedResizeEndsAt()
     QTRY_COMPARE(window.size(), to);
     QTest::qWait(50);
     QCOMPARE(content->sizes, QList<QSize> { to });
+    QCOMPARE(content->windowWidths, QList<int> { to.width() });
     QCOMPARE(content->geometry(), window.widget()->rect());
     QCOMPARE(laidOutWidth(window.widget()), to.width());
 }
