@@ -1,7 +1,8 @@
 // Times a saved form from its choice in the forms tab to the page reporting that it is loaded,
 // for the first form of the process (which starts the web engine) and for later ones, and
 // measures the memory that the program and its web processes together add per open forms tab
-// after the first, signed in on a loopback test server. Run by hand:
+// after the first, signed in on a loopback test server; and a form opened in each new tab. Run by
+// hand:
 // QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ./bench/form_page_bench [tabs, 5]
 #include "data/models/contact.h"
 #include "data/models/user.h"
@@ -207,8 +208,15 @@ int main(int argc, char* argv[])
 
         QTest::qWait(1000);
         const FamilyMemory withOne = familyMemory();
+        // A form in a new tab: its page is new, and so may be its renderer.
+        std::vector<double> newTab;
         for (int i = 1; i < tabs; ++i)
-            openMs(*addTab(), benchForm(100 + i), templateHtml);
+            newTab.push_back(openMs(*addTab(), benchForm(100 + i), templateHtml));
+        std::sort(newTab.begin(), newTab.end());
+        std::printf("a form in a new tab: median %.0f ms, best %.0f ms over %zu; %.1f x a later "
+                    "form\n",
+            newTab[newTab.size() / 2], newTab.front(), newTab.size(),
+            newTab[newTab.size() / 2] / later[later.size() / 2]);
         QTest::qWait(1000);
         const FamilyMemory withAll = familyMemory();
         const auto perTab = [tabs](double one, double all) { return (all - one) / (tabs - 1); };
