@@ -533,6 +533,8 @@ QCoro::Task<> BillEditDialog::pickDocument()
             throw AppException(QStringLiteral("Aucun sélecteur de fichiers"));
         const std::optional<PickedFile> picked
             = co_await picker->pickFile(FilePicker::Kind::anyFile);
+        if (alive && picked && picked->problem == PickedFile::Problem::tooLarge)
+            Helper::showToaster(ToasterColor::red, picked->problemText());
         if (!alive || !picked || picked->content.isEmpty())
             co_return;
         BillAttachment attachment;
