@@ -100,8 +100,15 @@ void ConnectionReception::stop()
     m_wakeRead = m_wakeWrite = -1;
 }
 
-void ConnectionReception::admit(socket_t sock, Clock::time_point deadline, bool idle)
+void ConnectionReception::admit(
+    socket_t sock, Clock::time_point deadline, bool idle, std::string received)
 {
+    if (!received.empty()) {
+        // A request has begun: it has the request's time limit.
+        deadline = Clock::now() + m_limits.timeLimit;
+        idle = false;
+    }
+    const bool headerIn = _headerIn(received, 0);
     std::string peer = peerOf(sock);
     {
         std::lock_guard lock(m_mutex);
@@ -115,7 +122,8 @@ void ConnectionReception::admit(socket_t sock, Clock::time_point deadline, bool 
             _evictOldest(&peer);
         if (m_waiting.size() >= m_limits.maxWaiting)
             _evictOldest(nullptr);
-        m_waiting.push_back(Waiting { sock, std::move(peer), {}, Clock::now(), deadline, idle });
+        m_waiting.push_back(Waiting {
+            sock, std::move(peer), std::move(received), Clock::now(), deadline, idle, headerIn });
     }
     _wake();
 }
@@ -161,13 +169,18 @@ bool ConnectionReception::_read(Waiting& waiting, bool& ready) const
         }
         const std::size_t searchFrom = waiting.bytes.size() < 3 ? 0 : waiting.bytes.size() - 3;
         waiting.bytes.append(chunk.data(), static_cast<std::size_t>(received));
-        // An oversized header is served too: the request's reader refuses it with 431.
-        if (waiting.bytes.find(headerEnd, searchFrom) != std::string::npos
-            || waiting.bytes.size() > m_limits.maxHeaderBytes) {
+        if (_headerIn(waiting.bytes, searchFrom)) {
             ready = true;
             return true;
         }
     }
+}
+
+bool ConnectionReception::_headerIn(const std::string& bytes, std::size_t searchFrom) const
+{
+    // An oversized header is served too: the request's reader refuses it with 431.
+    return bytes.find(headerEnd, searchFrom) != std::string::npos
+        || bytes.size() > m_limits.maxHeaderBytes;
 }
 
 void ConnectionReception::_run()
@@ -201,8 +214,9 @@ void ConnectionReception::_run()
         std::erase_if(m_waiting, [&](Waiting& waiting) {
             const auto polled = std::find_if(watched.begin() + 1, watched.end(),
                 [&waiting](const pollfd& entry) { return entry.fd == waiting.sock; });
-            bool served = false;
-            if (polled != watched.end() && polled->revents != 0 && _read(waiting, served)) {
+            bool served = waiting.headerIn;
+            if (served
+                || (polled != watched.end() && polled->revents != 0 && _read(waiting, served))) {
                 if (served)
                     ready.emplace_back(waiting.sock, std::move(waiting.bytes));
                 else

@@ -39,8 +39,10 @@ public:
 
     // Takes `sock` until its header is in or `deadline` passes. `idle`: a kept-alive connection
     // between two requests, closed quietly at its deadline unless a request has begun, which then
-    // has the request time limit.
-    void admit(socket_t sock, Clock::time_point deadline, bool idle);
+    // has the request time limit. `received`: what was read of the connection's next request
+    // already (a client may send it before the answer to the previous one); a whole header in
+    // it is handed on at once.
+    void admit(socket_t sock, Clock::time_point deadline, bool idle, std::string received = {});
 
 private:
     struct Waiting
@@ -51,9 +53,13 @@ private:
         Clock::time_point since;
         Clock::time_point deadline;
         bool idle;
+        // The header is in (or past the limit): to be served without reading more.
+        bool headerIn;
     };
 
     void _run();
+    // Whether `bytes` hold a whole header, or more than a header may hold.
+    bool _headerIn(const std::string& bytes, std::size_t searchFrom) const;
     // Reads what `waiting` has; true when it is to leave the reception (`ready`: to be served).
     bool _read(Waiting& waiting, bool& ready) const;
     void _evictOldest(const std::string* peer);

@@ -92,6 +92,11 @@ public:
     }
 
     bool refused() const { return m_refused; }
+    // What was read from the connection past the request: the beginning of the next one.
+    std::string unread() const
+    {
+        return std::string(m_buffer.data() + m_offset, m_buffer.data() + m_filled);
+    }
 
     // Sends what was written and not yet sent; false when the connection fails.
     bool flush()
@@ -220,7 +225,9 @@ private:
         const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + reason
             + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size())
             + "\r\nConnection: close\r\n\r\n" + body;
-        _send(reply.data(), reply.size());
+        // After what was written before it (a "100 Continue"), and whole.
+        m_pending += reply;
+        flush();
         m_refused = true;
     }
 
@@ -321,7 +328,8 @@ void GuardedHttpServer::_serve(socket_t sock, std::string received)
     bool served = process_request(stream, false, closed, nullptr);
     served = stream.flush() && served;
     if (served && !closed && !stream.refused()) {
-        m_reception.admit(sock, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_), true);
+        m_reception.admit(sock, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_), true,
+            stream.unread());
         return;
     }
     if (stream.refused())

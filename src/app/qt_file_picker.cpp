@@ -1,12 +1,10 @@
 #include "app/qt_file_picker.h"
 
-#include "data/models/document_content.h"
 #include "data/services/app_logger.h"
 #include "presentation/kit/dialog_outcome.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPointer>
 
 QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(Kind kind)
@@ -26,12 +24,9 @@ QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(Kind kind)
     const QStringList chosen = dialog->selectedFiles();
     if (result != QDialog::Accepted || chosen.isEmpty())
         co_return std::nullopt;
-    const QString path = chosen.constFirst();
-    PickedFile picked { QFileInfo(path).fileName(), QByteArray() };
     // A file past the documents' limit, or unreadable, is picked without content.
-    if (std::optional<QByteArray> content = DocumentContent::readFile(path))
-        picked.content = std::move(*content);
-    else
+    PickedFile picked = PickedFile::read(chosen.constFirst());
+    if (picked.problem != PickedFile::Problem::none)
         AppLogger::warning(QStringLiteral("Fichier illisible ou trop volumineux : ") + picked.name);
     co_return picked;
 }

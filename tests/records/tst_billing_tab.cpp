@@ -4,12 +4,14 @@
 
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
+#include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -61,15 +63,18 @@ private:
 
     BillingFixture& fixture() { return *m_fixture; }
 
-    BillingTab* openTab()
+    // `loading`: how long the first load may take.
+    BillingTab* openTab(int loading = 5000)
     {
         m_tab = std::make_unique<BillingTab>(
             &fixture().container(), fixture().contact(), QStringLiteral("billing_con_5"));
         m_tab->resize(900, 700);
         m_tab->show();
-        if (!QTest::qWaitFor([this] {
-                return fixture().server().callCount("/objects") > 0 && !m_tab->isLoading();
-            }))
+        if (!QTest::qWaitFor(
+                [this] {
+                    return fixture().server().callCount("/objects") > 0 && !m_tab->isLoading();
+                },
+                loading))
             qWarning("The bills did not load in time");
         return m_tab.get();
     }
@@ -138,12 +143,51 @@ private slots:
         fixture().seedBill(124, { { "id_company", 6 } });
         BillingTab* tab = openTab();
         QCOMPARE(tab->bills().size(), 121);
-        QCOMPARE(tab->saleRows().size(), 120);
+        QCOMPARE(tab->saleList()->bills().size(), 120);
         QCOMPARE(tab->salesTotalText(), QStringLiteral("300.00 $"));
         QCOMPARE(tab->expensesTotalText(), QStringLiteral("100.00 $"));
         QCOMPARE(tab->balanceText(), QStringLiteral("200.00 $"));
         // Pages of 50, by id: 50, 50, 21.
         QCOMPARE(fixture().server().callCount("/objects"), 3);
+    }
+
+    // Thousands of bills: all summed, but rows are built only for the first of them, and for
+    // more as the panel is scrolled to its end or Tab reaches its last row.
+    void buildsRowsAsThePanelIsScrolled()
+    {
+        constexpr int billCount = 5000;
+        for (int id = 1; id <= billCount; ++id)
+            fixture().seedBill(id, { { "total", "1.5" } });
+        BillingTab* tab = openTab(120000);
+        QCOMPARE(tab->bills().size(), billCount);
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("7500.00 $"));
+        QCOMPARE(tab->balanceText(), QStringLiteral("7500.00 $"));
+        QCOMPARE(tab->expensesTotalText(), QStringLiteral("0.00 $"));
+        // Layouts and queued range changes settle first.
+        QTest::qWait(100);
+        const qsizetype first = tab->saleRows().size();
+        QVERIFY(first > 0);
+        QVERIFY2(first <= 2 * BillRowList::batchSize, qPrintable(QString::number(first)));
+        QCOMPARE(tab->findChildren<BillRow*>().size(), first);
+
+        QScrollBar* bar = tab->saleList()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(tab->saleRows().size() > first);
+        const qsizetype scrolled = tab->saleRows().size();
+        QVERIFY(scrolled <= first + 2 * BillRowList::batchSize);
+        QList<int> ids;
+        for (const BillRow* row : tab->saleRows())
+            ids.append(row->bill().id.value_or(0));
+        QCOMPARE(ids.first(), 1);
+        QCOMPARE(ids.last(), static_cast<int>(scrolled));
+
+        tab->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tab));
+        BillRow* last = tab->saleRows().last();
+        last->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tab->saleRows().size() > scrolled);
+        QCOMPARE(billIdsInTabOrder(last).first(), last->bill().id.value_or(0) + 1);
     }
 
     void listsABillInBothPanelsAndOpensItAsAnExpense()

@@ -32,6 +32,7 @@
 
 Q_DECLARE_METATYPE(DocumentContent::Kind)
 Q_DECLARE_METATYPE(DocumentSource::Origin)
+Q_DECLARE_METATYPE(PickedFile::Problem)
 
 namespace {
 const QDateTime documentTabNow(QDate(2025, 5, 31), QTime(10, 0));
@@ -567,16 +568,27 @@ private slots:
         QCOMPARE(world.tab->detailsColumn()->chip()->text(), QStringLiteral("ACTIF"));
     }
 
-    // An empty picked file is refused before anything is asked or saved.
+    void unreadablePickedFileIsRefused_data()
+    {
+        QTest::addColumn<PickedFile::Problem>("problem");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreadable")
+            << PickedFile::Problem::unreadable << QStringLiteral("Impossible de lire le fichier.");
+        QTest::newRow("too large")
+            << PickedFile::Problem::tooLarge << DocumentContent::tooLargeMessage();
+    }
+
+    // A picked file without content is refused before anything is asked or saved, saying why.
     void unreadablePickedFileIsRefused()
     {
+        QFETCH(PickedFile::Problem, problem);
+        QFETCH(QString, message);
         DocumentTabWorld world;
         world.open();
         world.fixture.env().filePicker().queuePick(
-            PickedFile { QStringLiteral("vide.pdf"), QByteArray() });
+            PickedFile { QStringLiteral("vide.pdf"), QByteArray(), problem });
         world.tab->frame()->newButton()->click();
-        QTRY_COMPARE(
-            world.toasts(ToasterColor::red), QStringList { "Impossible de lire le fichier." });
+        QTRY_COMPARE(world.toasts(ToasterColor::red), QStringList { message });
         QVERIFY(world.fixture.env().dialogs().formInfos().isEmpty());
         QCOMPARE(world.fixture.server().callCount("/object/save"), 0);
     }

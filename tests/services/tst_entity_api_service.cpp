@@ -196,6 +196,26 @@ private slots:
         QCOMPARE(search(QStringLiteral("nombreux"), QStringLiteral("person")).value->size(), 200);
     }
 
+    // A server that answers more rows than the search asked for: the surplus is logged and
+    // left unread.
+    void searchKeepsAtMostTheRowsItAskedFor()
+    {
+        Json rows = Json::array();
+        for (int id = 1; id <= EntityApiService::searchLimit + 50; ++id)
+            rows.push_back(contactRow(id, 7, "Jean", "Nombreux"));
+        server().replyNext("/entity/person/criteria/nombreux",
+            ScriptedReply { 200, Json { { "data", rows } }.dump() });
+        const auto result = search(QStringLiteral("nombreux"), QStringLiteral("person"));
+        QVERIFY(result.value);
+        QCOMPARE(result.value->size(), EntityApiService::searchLimit);
+        QCOMPARE(result.value->last()->id, std::optional<int>(EntityApiService::searchLimit));
+        QCOMPARE(m_fixture->logLines()
+                     .filter(QStringLiteral("Recherche (person) : 50 ligne(s) au-delà de la "
+                                            "limite de 200 ignorée(s)"))
+                     .size(),
+            1);
+    }
+
     void searchReadsAListOrAnEnvelope_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -4,12 +4,18 @@
 #include "test_environment.h"
 #include "test_registry.h"
 
+#include "data/models/document_content.h"
+#include "data/platform/file_picker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(PickedFile::Problem)
 
 class TestPlatformSeams : public QObject
 {
@@ -19,6 +25,8 @@ private slots:
     void launcherHandsArgumentsOverAsTheyAre();
     void launcherThatCannotStartAnswersFalse();
     void pickerAnswersTheFileWithItsContent();
+    void pickedFileIsReadWithinTheLimit_data();
+    void pickedFileIsReadWithinTheLimit();
 };
 
 void TestPlatformSeams::launcherHandsArgumentsOverAsTheyAre()
@@ -69,6 +77,45 @@ void TestPlatformSeams::pickerAnswersTheFileWithItsContent()
 
     opener.whenOpens<QFileDialog>([](QFileDialog* files) { files->reject(); });
     QCOMPARE(awaitTask(picker.pickFile(FilePicker::Kind::anyFile)).has_value(), false);
+}
+
+void TestPlatformSeams::pickedFileIsReadWithinTheLimit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<PickedFile::Problem>("problem");
+    QTest::addColumn<QString>("message");
+    const QString unreadable = QStringLiteral("Impossible de lire le fichier.");
+    QTest::newRow("small") << "petit.pdf" << qint64(10) << PickedFile::Problem::none << unreadable;
+    QTest::newRow("at the limit") << "limite.pdf" << DocumentContent::maxBytes
+                                  << PickedFile::Problem::none << unreadable;
+    QTest::newRow("past the limit")
+        << "gros.pdf" << DocumentContent::maxBytes + 1 << PickedFile::Problem::tooLarge
+        << DocumentContent::tooLargeMessage();
+    QTest::newRow("missing") << "absent.pdf" << qint64(-1) << PickedFile::Problem::unreadable
+                             << unreadable;
+}
+
+// A file past the documents' limit comes without content and says so; sparse files keep the
+// large ones cheap.
+void TestPlatformSeams::pickedFileIsReadWithinTheLimit()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(PickedFile::Problem, problem);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (size >= 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    const PickedFile picked = PickedFile::read(path);
+    QCOMPARE(picked.name, QFileInfo(path).fileName());
+    QCOMPARE(picked.problem, problem);
+    QCOMPARE(picked.content.size(), problem == PickedFile::Problem::none ? size : 0);
+    QCOMPARE(picked.problemText(), message);
 }
 
 AUMIRA_TEST(TestPlatformSeams)

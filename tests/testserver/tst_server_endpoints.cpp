@@ -430,6 +430,41 @@ private slots:
             left);
     }
 
+    // The search answers at most its "limit" (200 when it names none), and refuses a limit
+    // that the lists refuse.
+    void searchTakesALimit_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << "" << 200 << 200;
+        QTest::newRow("5") << "?limit=5" << 200 << 5;
+        QTest::newRow("0") << "?limit=0" << 200 << 0;
+        QTest::newRow("1000") << "?limit=1000" << 200 << 1000;
+        QTest::newRow("1001") << "?limit=1001" << 400 << 0;
+        QTest::newRow("ten digits") << "?limit=9999999999" << 400 << 0;
+        QTest::newRow("negative") << "?limit=-1" << 400 << 0;
+        QTest::newRow("not a number") << "?limit=abc" << 400 << 0;
+    }
+
+    void searchTakesALimit()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, status);
+        QFETCH(int, rows);
+        for (int id = 100; id < 1350; ++id)
+            m_server->store().insert("person.contact",
+                { { "id", id }, { "id_client", 7 }, { "firstname", "Jean" },
+                    { "lastname", "Nombreux" } });
+        const std::string token = login("ana@example.org", "s3cret");
+        const Reply reply
+            = call("GET", "/entity/person/criteria/nombreux" + query.toStdString(), nullptr, token);
+        QCOMPARE(reply.status, status);
+        QVERIFY(isEnvelope(reply.body));
+        if (status == 200)
+            QCOMPARE(int(reply.body["data"].size()), rows);
+    }
+
     void badRequestsAnswer400_data()
     {
         QTest::addColumn<QString>("path");

@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using testserver::Json;
 using testserver::TestServer;
@@ -77,6 +78,32 @@ public:
         char buffer[4096];
         const ssize_t got = ::recv(m_socket, buffer, sizeof buffer, 0);
         return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+    }
+
+    // What the server sends until it has begun `count` answers, or sent nothing for 5 s.
+    std::string receiveAnswers(int count)
+    {
+        std::string received;
+        while (answerStatuses(received).size() < static_cast<std::size_t>(count)) {
+            const std::string more = receive();
+            if (more.empty())
+                break;
+            received += more;
+        }
+        return received;
+    }
+
+    // The statuses of the answers begun in `received`, in order.
+    static std::vector<int> answerStatuses(const std::string& received)
+    {
+        std::vector<int> statuses;
+        const std::string start = "HTTP/1.1 ";
+        for (std::size_t at = received.find(start); at != std::string::npos;
+             at = received.find(start, at + 1)) {
+            if (at + start.size() + 3 <= received.size())
+                statuses.push_back(std::stoi(received.substr(at + start.size(), 3)));
+        }
+        return statuses;
     }
 
 private:
@@ -791,6 +818,35 @@ private slots:
             timedOut += reply.empty() ? 0 : 1;
         }
         QVERIFY(timedOut > 0);
+    }
+
+    // Requests sent one after the other without awaiting the answers, on one kept-alive
+    // connection, in one packet: each is answered, in order.
+    void pipelinedRequestsAreAllAnswered()
+    {
+        const std::string version = "GET /api/version HTTP/1.1\r\nHost: x\r\n\r\n";
+        const std::string body = R"({"table": "public.type"})";
+        const std::string list = "POST /api/objects HTTP/1.1\r\nHost: x\r\n"
+                                 "Content-Type: application/json\r\nContent-Length: "
+            + std::to_string(body.size()) + "\r\n\r\n" + body;
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.send(version + list + version));
+        const std::string replies = connection.receiveAnswers(3);
+        QCOMPARE(RawConnection::answerStatuses(replies), (std::vector<int> { 200, 401, 200 }));
+    }
+
+    // A refusal leaves after what the request was already answered (here "100 Continue").
+    void refusalsFollowWhatWasAlreadyWritten()
+    {
+        testserver::TestServerOptions options = serverOptions();
+        options.requestLimits.timeLimit = std::chrono::seconds(1);
+        startServer(options);
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.send("POST /api/objects HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/json\r\nExpect: 100-continue\r\n"
+                                "Content-Length: 30\r\n\r\n{\"table\""));
+        const std::string replies = connection.receiveAnswers(2);
+        QCOMPARE(RawConnection::answerStatuses(replies), (std::vector<int> { 100, 408 }));
     }
 
     void secondServerOnAUsedPortFails()

@@ -6,16 +6,19 @@
 #include "routes.h"
 #include "server_context.h"
 #include "text_fold.h"
+#include "write_rules.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 namespace testserver {
 namespace {
 
-constexpr std::size_t searchLimit = 200;
+// The most rows a search answers when it names no "limit".
+constexpr std::size_t defaultSearchLimit = 200;
 
 struct EntityKind
 {
@@ -67,14 +70,30 @@ bool matches(const Json& row, const EntityKind& kind, const std::string& folded)
     return false;
 }
 
+// The search's "limit" parameter: a whole number up to maxListRows, as the lists take it.
+std::size_t searchLimitOf(const httplib::Request& request)
+{
+    if (!request.has_param("limit"))
+        return defaultSearchLimit;
+    const std::string text = request.get_param_value("limit");
+    if (text.empty()
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw RequestError(400, "\"limit\" doit être un entier positif");
+    if (text.size() > 9 || std::stoul(text) > maxListRows)
+        throw RequestError(
+            400, "\"limit\" trop grand : " + std::to_string(maxListRows) + " lignes au plus");
+    return std::stoul(text);
+}
+
 void search(ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
     const Session session = authorize(context, request);
     const EntityKind& kind = kindOf(request.matches[1]);
     const std::string folded = foldText(request.matches[2]);
+    const std::size_t limit = searchLimitOf(request);
     Json rows = Json::array();
     for (Json& row : context.store.list(kind.table, session.tenant, {}, std::nullopt)) {
-        if (rows.size() == searchLimit)
+        if (rows.size() == limit)
             break;
         if (!isDeleted(row) && matches(row, kind, folded))
             rows.push_back(withoutSecrets(std::move(row)));

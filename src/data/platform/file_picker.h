@@ -10,8 +10,19 @@
 // A file the user picked, with its content (empty when the file could not be read).
 struct PickedFile
 {
+    // Why a picked file comes without its content.
+    enum class Problem { none, unreadable, tooLarge };
+
     QString name;
     QByteArray content;
+    Problem problem = Problem::none;
+
+    // The file at `path`, its size checked before it is read: a file past the documents' limit
+    // (DocumentContent::maxBytes) comes without content, and so does one that cannot be read.
+    static PickedFile read(const QString& path);
+    // What the user is told of a file without content: "Document trop volumineux (plus de
+    // 64 Mo)" for a file past the limit, else "Impossible de lire le fichier.".
+    QString problemText() const;
 };
 
 // The system's file picker, behind a seam so that tests can pick for the user.

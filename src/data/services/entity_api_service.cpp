@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 constexpr qsizetype minimumCriteriaLength = 3;
 
@@ -112,7 +114,8 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
     QString criteria, QString kind)
 {
     const QString url = m_context->baseUrl() + QStringLiteral("/entity/") + kind
-        + QStringLiteral("/criteria/") + encodeUriComponent(criteria);
+        + QStringLiteral("/criteria/") + encodeUriComponent(criteria) + QStringLiteral("?limit=")
+        + QString::number(searchLimit);
     const HttpReply reply = co_await m_http.get(url, _headers());
     QList<std::shared_ptr<Entity>> records;
     if (reply.status == 401) {
@@ -128,7 +131,14 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
     const Json* rows = searchRows(body);
     if (!rows)
         co_return records;
-    for (const Json& row : *rows) {
+    // A search keeps at most the rows it asked for: a server that sends more is not followed.
+    const auto kept = std::min(rows->size(), static_cast<std::size_t>(searchLimit));
+    if (rows->size() > kept)
+        AppLogger::warning(
+            QStringLiteral("Recherche (%1) : %2 ligne(s) au-delà de la limite de %3 ignorée(s)")
+                .arg(kind, QString::number(rows->size() - kept), QString::number(searchLimit)));
+    for (std::size_t index = 0; index < kept; ++index) {
+        const Json& row = (*rows)[index];
         if (kind == QLatin1String("person"))
             appendRead<Contact>(
                 records, row, QStringLiteral("⚠️ Impossible de parser un Contact : "));

@@ -27,10 +27,13 @@ public:
     // records are written to the activity log through `activityLog` while it exists.
     EntityApiService(RequestContext* context, ApiService* activityLog, QObject* parent = nullptr);
 
+    // The most records a search asks for and keeps; rows beyond it are logged and left unread.
+    static constexpr int searchLimit = 200;
+
     // The records of `kind` whose names, phone or e-mail hold `criteria`, read as Contact,
-    // Company or Item. A criteria text under 3 characters answers an empty list without a
-    // request; a kind other than the three answers an empty list after the search. A status
-    // other than 200 and 401 answers an empty list; 401, network and reading failures are
+    // Company or Item, searchLimit at most. A criteria text under 3 characters answers an empty
+    // list without a request; a kind other than the three answers an empty list after the search. A
+    // status other than 200 and 401 answers an empty list; 401, network and reading failures are
     // logged and thrown.
     QCoro::Task<QList<std::shared_ptr<Entity>>> searchEntity(QString criteria, QString kind);
     // One contact, company or product, or null; its read is written to the activity log

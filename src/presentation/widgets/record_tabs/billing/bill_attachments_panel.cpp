@@ -57,6 +57,8 @@ void BillAttachmentsPanel::_pickDocument()
     runFor(
         this, picker->pickFile(FilePicker::Kind::anyFile),
         [this](const std::optional<PickedFile>& picked) {
+            if (picked && picked->problem == PickedFile::Problem::tooLarge)
+                Helper::showToaster(ToasterColor::red, picked->problemText());
             if (!picked || picked->content.isEmpty())
                 return;
             BillAttachment attachment;

@@ -15,6 +15,7 @@
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
+#include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
 #include "presentation/widgets/record_tabs/billing/billing_icons.h"
 #include "presentation/widgets/record_tabs/billing/billing_summary.h"
@@ -25,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -198,7 +198,7 @@ QWidget* BillingTab::_buildSummaryCards()
 }
 
 QWidget* BillingTab::_buildPanel(
-    const QString& title, const QColor& color, QPushButton*& add, QVBoxLayout*& rows)
+    const QString& title, const QColor& color, QPushButton*& add, BillRowList*& rows)
 {
     auto* panel = new QFrame;
     panel->setFrameShape(QFrame::StyledPanel);
@@ -213,17 +213,11 @@ QWidget* BillingTab::_buildPanel(
     add->setFlat(true);
     titleRow->addWidget(add);
     column->addLayout(titleRow);
-    auto* list = new QWidget;
-    rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->addWidget(billingTabText(QStringLiteral("Aucune facture"), FixedPalette::white(54), list),
-        0, Qt::AlignHCenter);
-    rows->addStretch();
-    auto* scroll = new QScrollArea(panel);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    rows = new BillRowList(panel);
+    rows->setTabPredecessor(add);
+    connect(rows, &BillRowList::openRequested, this,
+        [this](const Bill& opened) { _openFromPanels(opened, false, QStringLiteral("Facture")); });
+    column->addWidget(rows, 1);
     return panel;
 }
 
@@ -233,32 +227,6 @@ void BillingTab::_renderPeriod()
     m_periodLabel->setText(QStringLiteral("Période : ") + billingDayText(shown.start)
         + QStringLiteral(" au ") + billingDayText(shown.end));
     m_periodChoice->setCurrentIndex(m_periodChoice->findData(static_cast<int>(m_filter)));
-}
-
-void BillingTab::_renderPanel(QVBoxLayout* rows, QPushButton* add, const QList<Bill>& bills)
-{
-    // The layout holds the "no bill" text, the rows, then a stretch. A reload gives the rows it
-    // keeps their new bills, and only adds or removes the difference.
-    const auto rowAt
-        = [rows](int index) { return static_cast<BillRow*>(rows->itemAt(index + 1)->widget()); };
-    const int shownCount = rows->count() - 2;
-    for (int index = 0; index < bills.size(); ++index) {
-        if (index < shownCount) {
-            rowAt(index)->setBill(bills.at(index));
-            continue;
-        }
-        auto* row = new BillRow(bills.at(index));
-        connect(row, &BillRow::openRequested, this, [this](const Bill& opened) {
-            _openFromPanels(opened, false, QStringLiteral("Facture"));
-        });
-        rows->insertWidget(rows->count() - 1, row);
-        applyRecordLook(row);
-        // A row added later still comes, for Tab, right after the row above it.
-        setTabOrder(index > 0 ? static_cast<QWidget*>(rowAt(index - 1)) : add, row);
-    }
-    for (int index = shownCount - 1; index >= bills.size(); --index)
-        delete rowAt(index);
-    rows->itemAt(0)->widget()->setVisible(bills.isEmpty());
 }
 
 void BillingTab::_render()
@@ -278,8 +246,8 @@ void BillingTab::_render()
     m_expensesTotal->setText(moneyText(summary.expensesTotal));
     m_balance->setText(moneyText(summary.balance()));
     // No repaint runs before this returns: the rows' updates are drawn together afterwards.
-    _renderPanel(m_saleRows, m_newSale, summary.sales);
-    _renderPanel(m_expenseRows, m_newExpense, summary.expenses);
+    m_saleRows->setBills(summary.sales);
+    m_expenseRows->setBills(summary.expenses);
 }
 
 void BillingTab::_openFromPanels(std::optional<Bill> bill, bool isExpense, const QString& what)
@@ -312,12 +280,12 @@ QString BillingTab::balanceText() const
 
 QList<BillRow*> BillingTab::saleRows() const
 {
-    return m_saleRows->parentWidget()->findChildren<BillRow*>();
+    return m_saleRows->rows();
 }
 
 QList<BillRow*> BillingTab::expenseRows() const
 {
-    return m_expenseRows->parentWidget()->findChildren<BillRow*>();
+    return m_expenseRows->rows();
 }
 
 QCoro::Task<QList<Bill>> BillingTab::loadAllBills(

@@ -16,6 +16,7 @@
 
 class AppContainer;
 class ApiService;
+class BillRowList;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
@@ -28,7 +29,9 @@ class QVBoxLayout;
 // or quote ("SOUMISSION"), and loads again after each save.
 //
 // Every bill of the period is loaded and summed: the bills are read in pages, by id, until a page
-// comes back short. The newest load wins; a failed load says so in red and keeps the list shown.
+// comes back short. The panels build their rows as they are scrolled, so that a period of
+// thousands of bills opens at once. The newest load wins; a failed load says so in red and keeps
+// the list shown.
 class BillingTab : public RecordSubTab
 {
     Q_OBJECT
@@ -56,9 +59,12 @@ public:
     QString salesTotalText() const;
     QString expensesTotalText() const;
     QString balanceText() const;
-    // The panels' rows, for the sales and for the expenses.
+    // The panels' rows built so far, for the sales and for the expenses: the first bills of
+    // each panel (the others get theirs as the panel is scrolled).
     QList<class BillRow*> saleRows() const;
     QList<class BillRow*> expenseRows() const;
+    BillRowList* saleList() const { return m_saleRows; }
+    BillRowList* expenseList() const { return m_expenseRows; }
     // The editor open now, if any.
     BillEditDialog* currentEditor() const { return m_editor; }
 
@@ -84,10 +90,8 @@ private:
     QWidget* _buildLoadingCover();
     QWidget* _summaryCard(const QString& title, QLabel*& amount, const QColor& color);
     QWidget* _buildPanel(
-        const QString& title, const QColor& color, QPushButton*& add, QVBoxLayout*& rows);
+        const QString& title, const QColor& color, QPushButton*& add, BillRowList*& rows);
     void _render();
-    // Shows `bills` in `rows`, whose rows follow `add` for Tab.
-    void _renderPanel(QVBoxLayout* rows, QPushButton* add, const QList<Bill>& bills);
     void _renderPeriod();
     // Opens the editor from a panel's "+" or row, unless a load runs under the ring.
     void _openFromPanels(std::optional<Bill> bill, bool isExpense, const QString& what);
@@ -114,6 +118,6 @@ private:
     QWidget* m_loadingCover;
     QPushButton* m_newSale;
     QPushButton* m_newExpense;
-    QVBoxLayout* m_saleRows;
-    QVBoxLayout* m_expenseRows;
+    BillRowList* m_saleRows;
+    BillRowList* m_expenseRows;
 };

@@ -366,7 +366,7 @@ QCoro::Task<> DocumentTab::_openNewDocumentDialog()
     if (!self || !picked)
         co_return;
     if (picked->content.isEmpty()) {
-        Helper::showToaster(ToasterColor::red, QStringLiteral("Impossible de lire le fichier."));
+        Helper::showToaster(ToasterColor::red, picked->problemText());
         co_return;
     }
     const std::optional<FormInfo> info

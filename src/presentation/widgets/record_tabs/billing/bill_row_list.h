@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/models/bill.h"
+
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+
+class BillRow;
+class QLabel;
+class QVBoxLayout;
+
+// One panel's bills as a scrolled column of rows, or "Aucune facture" when there are none. The
+// rows are built as they are needed: a first batch at once, then a batch more whenever the
+// column is scrolled to within a page of its end, shows no scroll bar yet, or Tab reaches its
+// last row. A period of thousands of bills therefore opens at once, holding rows for what the
+// user has looked at only. A new list gives the rows already built their new bills.
+class BillRowList : public QScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int batchSize = 40;
+
+    explicit BillRowList(QWidget* parent = nullptr);
+
+    // Shows `bills`, in their order.
+    void setBills(QList<Bill> bills);
+    const QList<Bill>& bills() const { return m_bills; }
+    // The rows built so far, in order: the first bills of the list.
+    QList<BillRow*> rows() const;
+    // The widget that Tab leaves for the first row.
+    void setTabPredecessor(QWidget* widget) { m_tabPredecessor = widget; }
+
+signals:
+    void openRequested(const Bill& bill);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    BillRow* _rowAt(int index) const;
+    int _builtCount() const;
+    // Builds rows until `count` bills have one (or every bill has).
+    void _buildUpTo(int count);
+    // Builds the next batch when the end of the column is in view or near.
+    void _buildMoreIfNearEnd();
+
+    QList<Bill> m_bills;
+    QWidget* m_column;
+    QVBoxLayout* m_rows;
+    QLabel* m_empty;
+    QPointer<QWidget> m_tabPredecessor;
+};
