@@ -14,11 +14,11 @@
 #include "presentation/widgets/record/contact_form_state.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "presentation/widgets/tab_button.h"
 #include "utils/helper.h"
 

@@ -22,10 +22,10 @@
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
 #include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/shared/form_info_dialog.h"
+#include "presentation/widgets/shared/qt_dialog_presenter.h"
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
-#include "utils/widgets/form_info_dialog.h"
-#include "utils/widgets/qt_dialog_presenter.h"
 
 #include <QAbstractScrollArea>
 #include <QCalendarWidget>

@@ -5,8 +5,8 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/section_list_card.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -43,11 +43,11 @@ QVBoxLayout* GeneralTabFrame::build(
 }
 
 QPushButton* GeneralTabFrame::actionButton(
-    const QString& text, RecordIcons::Kind icon, const QColor& color, QWidget* parent)
+    const QString& text, AppIcon::Symbol icon, const QColor& color, QWidget* parent)
 {
     // White ink, unless it would not read on the button's colour.
     const QColor ink = ReadableInk::on(color, Qt::white);
-    auto* button = new QPushButton(RecordIcons::icon(icon, ink, 18), text, parent);
+    auto* button = new QPushButton(AppIcon::symbol(icon, ink, 18), text, parent);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, color);
     palette.setColor(QPalette::ButtonText, ink);
@@ -77,7 +77,7 @@ QWidget* GeneralTabFrame::sectionGrid(
     auto* grid = new SectionGridLayout(holder);
     for (const SectionLook& look : looks) {
         auto* card = new SectionListCard(QString::fromUtf8(look.title),
-            RecordIcons::icon(look.icon, FixedPalette::deepPurpleAccent()), holder);
+            AppIcon::symbol(look.icon, FixedPalette::deepPurpleAccent()), holder);
         grid->addWidget(card);
         cards->append(card);
     }
@@ -86,7 +86,7 @@ QWidget* GeneralTabFrame::sectionGrid(
 
 QPushButton* GeneralTabFrame::refreshButton(GeneralTabOperations* operations)
 {
-    QPushButton* button = actionButton(QStringLiteral("Rafraîchir"), RecordIcons::Kind::refresh,
+    QPushButton* button = actionButton(QStringLiteral("Rafraîchir"), AppIcon::Symbol::refresh,
         FixedPalette::blueAccent(), nullptr);
     QObject::connect(button, &QPushButton::clicked, operations, [operations] {
         runDetached(operations->reload(true), QStringLiteral("GeneralTabFrame::refresh"));

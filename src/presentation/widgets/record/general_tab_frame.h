@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/kit/app_icon.h"
 
 #include <QColor>
 #include <QList>
@@ -27,8 +27,8 @@ public:
     // column's layout, for what follows the row.
     static QVBoxLayout* build(
         QWidget* tab, QWidget* left, QWidget* right, LinearProgressBar** progress);
-    static QPushButton* actionButton(const QString& text, RecordIcons::Kind icon,
-        const QColor& color, QWidget* parent = nullptr);
+    static QPushButton* actionButton(
+        const QString& text, AppIcon::Symbol icon, const QColor& color, QWidget* parent = nullptr);
     // "Rafraîchir": the announced reload of `operations`.
     static QPushButton* refreshButton(GeneralTabOperations* operations);
     // The right column: the action buttons in a right-aligned row over `card`.
@@ -36,7 +36,7 @@ public:
     struct SectionLook
     {
         const char* title;
-        RecordIcons::Kind icon;
+        AppIcon::Symbol icon;
     };
     // The section grid with one empty section list card per look, in order (answered in
     // `cards`).

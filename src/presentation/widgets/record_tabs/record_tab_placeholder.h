@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 class QLabel;
 

@@ -29,9 +29,8 @@
 #include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
-#include "presentation/widgets/record_tabs/billing/billing_icons.h"
+#include "presentation/widgets/shared/dialog_helper.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -75,10 +74,10 @@ QLabel* billSectionTitle(const QString& text, QWidget* parent)
     return label;
 }
 
-QPushButton* billIconButton(BillingIcons::Glyph glyph, const QString& tip, QWidget* parent)
+QPushButton* billIconButton(AppIcon::Glyph glyph, const QString& tip, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
-    button->setIcon(BillingIcons::icon(glyph, Qt::white));
+    button->setIcon(AppIcon::icon(glyph, Qt::white));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setFlat(true);
@@ -250,8 +249,8 @@ QWidget* BillEditDialog::_buildDocumentsSection()
     auto* column = new QVBoxLayout(section);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(billSectionTitle(QStringLiteral("DOCUMENTS JOINTS"), section));
-    m_addAttachment = billIconButton(
-        BillingIcons::Glyph::attach, QStringLiteral("Ajouter un document"), section);
+    m_addAttachment
+        = billIconButton(AppIcon::Glyph::attach, QStringLiteral("Ajouter un document"), section);
     titleRow->addWidget(m_addAttachment);
     titleRow->addStretch();
     column->addLayout(titleRow);
@@ -268,8 +267,7 @@ QWidget* BillEditDialog::_buildItemsSection()
     auto* column = new QVBoxLayout(section);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(billSectionTitle(QStringLiteral("PRODUITS ET SERVICES"), section));
-    m_addLine
-        = billIconButton(BillingIcons::Glyph::add, QStringLiteral("Ajouter un produit"), section);
+    m_addLine = billIconButton(AppIcon::Glyph::add, QStringLiteral("Ajouter un produit"), section);
     titleRow->addWidget(m_addLine);
     titleRow->addStretch();
     column->addLayout(titleRow);

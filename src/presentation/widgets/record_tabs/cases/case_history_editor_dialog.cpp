@@ -19,8 +19,8 @@
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 #include "presentation/widgets/record_tabs/cases/note_toolbar.h"
 #include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
+#include "presentation/widgets/shared/dialog_helper.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 #include "data/models/document.h"
 #include "data/models/document_source.h"
 #include "data/providers/async_list_notifier.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QByteArray>
 #include <QDateTime>

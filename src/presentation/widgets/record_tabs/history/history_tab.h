@@ -5,7 +5,7 @@
 #include "data/models/rdv.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/record_tabs/history/history_rules.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
 #include <QStringList>
