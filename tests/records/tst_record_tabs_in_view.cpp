@@ -1,4 +1,5 @@
 #include "billing_fixture.h"
+#include "real_dialogs.h"
 #include "test_registry.h"
 
 #include "demo_documents.h"
@@ -25,7 +26,6 @@
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
 #include "utils/widgets/form_info_dialog.h"
-#include "utils/widgets/qt_dialog_presenter.h"
 
 #include <QAbstractScrollArea>
 #include <QCalendarWidget>
@@ -76,30 +76,6 @@ bool scrollsSideways(const QWidget* view)
         return area->isVisible() && area->horizontalScrollBar()->maximum() > 0;
     });
 }
-
-// Installs the real dialogs in place of the environment's scripted ones while it lives.
-class RealDialogs
-{
-public:
-    RealDialogs()
-    {
-        PlatformSeams seams = Environment::current().seams();
-        m_previous = std::exchange(seams.dialogs, &m_presenter);
-        Environment::current().installSeams(seams);
-    }
-    ~RealDialogs()
-    {
-        PlatformSeams seams = Environment::current().seams();
-        seams.dialogs = m_previous;
-        Environment::current().installSeams(seams);
-    }
-    RealDialogs(const RealDialogs&) = delete;
-    RealDialogs& operator=(const RealDialogs&) = delete;
-
-private:
-    QtDialogPresenter m_presenter;
-    DialogPresenter* m_previous = nullptr;
-};
 
 // The activity rows about cases (opening a record writes one of its own).
 std::vector<Json> caseRows(const std::vector<Json>& rows)

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "real_dialogs.h"
 #include "test_environment.h"
 #include "test_registry.h"
 
@@ -7,7 +8,6 @@
 #include "utils/widgets/confirmation_dialog.h"
 #include "utils/widgets/dialog_helper.h"
 #include "utils/widgets/form_info_dialog.h"
-#include "utils/widgets/qt_dialog_presenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,28 +33,6 @@ void click(QWidget* dialog, const char* button)
 {
     QTest::mouseClick(dialog->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
 }
-
-// Installs the real dialogs in place of the environment's scripted ones while it lives.
-class RealDialogs
-{
-public:
-    RealDialogs()
-    {
-        PlatformSeams seams = Environment::current().seams();
-        m_previous = std::exchange(seams.dialogs, &m_presenter);
-        Environment::current().installSeams(seams);
-    }
-    ~RealDialogs()
-    {
-        PlatformSeams seams = Environment::current().seams();
-        seams.dialogs = m_previous;
-        Environment::current().installSeams(seams);
-    }
-
-private:
-    QtDialogPresenter m_presenter;
-    DialogPresenter* m_previous = nullptr;
-};
 
 QStringList labelTexts(QWidget* dialog)
 {
