@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/core_export.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -60,7 +62,7 @@ struct LanguageTexts
 // the process-wide caches (the language texts and the response cache). It is the program's one
 // global object: code that is not a view and has no container reaches these here and nowhere
 // else, and a test puts the whole of it back with reset() (see TestEnvironment).
-class Environment
+class AUMIRA_CORE_EXPORT Environment
 {
 public:
     static Environment& current();
