@@ -55,6 +55,8 @@ AgendaWeekView::AgendaWeekView(AgendaRdvsResponse reply, AppContainer* container
         [header = m_header](const DayTemplate& day) { return header->messageFor(day); });
     m_scroll->setWidgetResizable(false);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The grids take the focus themselves: the scroll area is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_header);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_footer);
