@@ -85,9 +85,12 @@ public:
     KeyValueStore* responseCache() const { return m_responseCache.get(); }
     void setResponseCache(std::unique_ptr<KeyValueStore> store);
     void closeResponseCache();
+    // The folder where the response cache is to open when first needed; empty when none waits.
+    QString responseCacheFolder() const { return m_responseCacheFolder; }
+    void setResponseCacheFolder(const QString& folder) { m_responseCacheFolder = folder; }
 
     // Back to the state of a fresh run: no root container, the platform's own seams, no cached
-    // texts, no response cache.
+    // texts, no response cache (nor one waiting to open).
     void reset();
 
     Environment(const Environment&) = delete;
@@ -101,4 +104,5 @@ private:
     PlatformSeams m_seams;
     LanguageTexts m_languageTexts;
     std::unique_ptr<KeyValueStore> m_responseCache;
+    QString m_responseCacheFolder;
 };

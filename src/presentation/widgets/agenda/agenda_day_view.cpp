@@ -14,6 +14,7 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/laid_out_width.h"
 #include "presentation/kit/note_field_keys.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
@@ -249,7 +250,7 @@ double AgendaDayView::_computeColumnWidth() const
     SidebarProviders* sidebars = m_container->sidebars();
     const QWidget* top = window();
     // The columns share the window less the vertical scroll bar, which takes room beside them.
-    const double windowWidth = (top && top != this ? top->width() : width())
+    const double windowWidth = (top && top != this ? laidOutWidth(top) : width())
         - m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const qsizetype count = m_container->agenda()->multiDayNotifierProvider()->state().size();
     const double computed = AgendaViewRules::dayColumnWidth(windowWidth,

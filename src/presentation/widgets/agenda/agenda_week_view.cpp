@@ -10,6 +10,7 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/laid_out_width.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
@@ -105,7 +106,7 @@ double AgendaWeekView::_computeColumnWidth() const
     SidebarProviders* sidebars = m_container->sidebars();
     const QWidget* top = window();
     // The columns share the window less the vertical scroll bar, which takes room beside them.
-    const double windowWidth = (top && top != this ? top->width() : width())
+    const double windowWidth = (top && top != this ? laidOutWidth(top) : width())
         - m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const double computed = AgendaViewRules::weekColumnWidth(windowWidth,
         sidebars->leftSidebarWidthProvider()->state(),
