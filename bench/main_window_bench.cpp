@@ -1,13 +1,16 @@
-// Times a sign-in against the demo tenant served on loopback, from the press of the login button
-// to the main window painted with its app bar, tab strip and sidebars, and on to the agenda's
-// first time grid painted: the whole program runs, with a fresh state container (and so a cold
-// reference-data fetch) for each run. Also gives the part from the token published to the
-// painted main window. Build in Release and run by hand
-// (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
+// Times a sign-in against the demo tenant served on loopback, each in a fresh process of the
+// program: from the Enter key in the password field to the settled main window (its agenda's time
+// grid painted, then no paint for 0.5 s; the figure is the last paint), with the app bar's and the
+// agenda grid's first paints on the way. The first sign-in of the user also saves the settings
+// that differ from the server's copy; the later ones are the steady state. Build in Release and
+// run by hand (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
+//
+// main_window_bench [runs]     the runs, in turn, each a fresh process
+// main_window_bench --child    one start-up and sign-in, as main() does it, that reports its times
 
+#include "app/font_config_warm_up.h"
 #include "app/start_up.h"
-#include "data/platform/environment.h"
-#include "data/providers/app_container.h"
+#include "data/services/detached_task.h"
 #include "demo_data.h"
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
@@ -21,47 +24,47 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
-constexpr int runs = 9;
+constexpr int defaultRuns = 9;
+constexpr qint64 quietNs = 500'000'000;
 const char* passwordKey = "benchKey12345678";
 const char* password = "demo1234";
 
-// Notes the time of the app bar's first paint.
-class PaintWatch : public QObject
+double ms(qint64 nanoseconds)
+{
+    return static_cast<double>(nanoseconds) / 1e6;
+}
+
+// Notes the first paint of the app bar and of an agenda grid, and the last paint of any widget.
+class PaintClock : public QObject
 {
 public:
-    qint64 paintedAt = -1;
-    const QElapsedTimer* clock = nullptr;
+    QElapsedTimer clock;
+    qint64 lastPaint = -1;
+    qint64 appBarPainted = -1;
+    qint64 gridPainted = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && paintedAt < 0)
-            paintedAt = clock->nsecsElapsed();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Notes the time of the first paint of any agenda time grid.
-class GridPaintWatch : public QObject
-{
-public:
-    qint64 paintedAt = -1;
-    const QElapsedTimer* clock = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && paintedAt < 0
-            && qobject_cast<RendezVousGrid*>(watched))
-            paintedAt = clock->nsecsElapsed();
+        if (event->type() == QEvent::Paint && clock.isValid()) {
+            lastPaint = clock.nsecsElapsed();
+            if (appBarPainted < 0 && qobject_cast<HomeAppBar*>(watched))
+                appBarPainted = lastPaint;
+            if (gridPainted < 0 && qobject_cast<RendezVousGrid*>(watched))
+                gridPainted = lastPaint;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -76,22 +79,108 @@ template<typename View> View* shownView()
     return nullptr;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// One start-up of the program as main() runs it, then the sign-in; prints
+// "settled <ms> <app bar ms> <grid ms>".
+int runChild(int argc, char* argv[])
 {
     pinLocalTimeZone();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir userHome;
-    qputenv("HOME", userHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (userHome.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (userHome.path() + "/.local/share").toUtf8());
-    qputenv("AUMIRA_PASSWORD_KEY", passwordKey);
+    FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // A blinking caret would never let the window settle.
+    QApplication::setCursorFlashTime(0);
+    StartUp startUp(&fontConfig);
+    runDetached(startUp.main(), QStringLiteral("Démarrage"));
+
+    LoginPage* login = nullptr;
+    if (!QTest::qWaitFor([&] { return (login = shownView<LoginPage>()) != nullptr; }, 10000)) {
+        std::fprintf(stderr, "The login window did not show\n");
+        return 1;
+    }
+    QTest::qWait(1500); // the window settles at its login size, the secondary services start
+    login->passwordField()->setText(QString::fromLatin1(password));
+    if (login->emailField()->text().isEmpty())
+        login->emailField()->setText(QStringLiteral("admin@demo.local"));
+    if (login->codeClientField()->text().isEmpty())
+        login->codeClientField()->setText(QStringLiteral("DEMO"));
+
+    PaintClock paints;
+    app.installEventFilter(&paints);
+    QLineEdit* field = login->passwordField();
+    paints.clock.start();
+    QTest::keyClick(field, Qt::Key_Return);
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            return paints.gridPainted >= 0
+                && paints.clock.nsecsElapsed() - paints.lastPaint >= quietNs;
+        },
+        30000);
+    if (!settled || paints.appBarPainted < 0) {
+        std::fprintf(stderr, "The main window did not settle\n");
+        return 1;
+    }
+    std::printf("settled %.1f %.1f %.1f\n", ms(paints.lastPaint), ms(paints.appBarPainted),
+        ms(paints.gridPainted));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct SignIn
+{
+    double settled = 0;
+    double appBar = 0;
+    double grid = 0;
+};
+
+std::optional<SignIn> runOnce(const QString& self, const QProcessEnvironment& environment)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, { QStringLiteral("--child") });
+    if (!child.waitForFinished(60000))
+        return std::nullopt;
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 4 || words[0] != "settled")
+        return std::nullopt;
+    return SignIn { words[1].toDouble(), words[2].toDouble(), words[3].toDouble() };
+}
+
+bool writeSettings(const QString& home, const std::string& baseUrl)
+{
+    const QString folder = home + QStringLiteral("/Documents/AumiraOne");
+    QDir().mkpath(folder);
+    QFile settings(folder + QStringLiteral("/properties.json"));
+    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    settings.write(QStringLiteral(R"({"api.baseUrl":"%1","login.codeClient":"DEMO",)"
+                                  R"("login.email":"admin@demo.local"})")
+                       .arg(QString::fromStdString(baseUrl))
+                       .toUtf8());
+    return true;
+}
+
+void printFigures(const char* label, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    std::printf("  %-36s min %7.1f ms   median %7.1f ms\n", label, values.front(),
+        values[values.size() / 2]);
+}
+
+int compare(int argc, char* argv[], int runs)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    environment.insert(
+        QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("AUMIRA_PASSWORD_KEY"), QString::fromLatin1(passwordKey));
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     testserver::TestServerOptions options;
     options.passwordKey = passwordKey;
@@ -99,96 +188,44 @@ int main(int argc, char* argv[])
     server.start();
     testserver::seedDemo(server, password);
 
-    std::vector<double> whole;
-    std::vector<double> fromToken;
-    std::vector<double> toAgenda;
-    for (int run = 0; run < runs; ++run) {
-        const QString settingsFolder = userHome.path() + QStringLiteral("/Documents/AumiraOne");
-        QDir().mkpath(settingsFolder);
-        QFile settings(settingsFolder + QStringLiteral("/properties.json"));
-        if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QString self = QCoreApplication::applicationFilePath();
+    std::vector<SignIn> signIns;
+    for (int run = 0; run <= runs; ++run) {
+        if (!writeSettings(home.path(), server.baseUrl()))
             return 1;
-        settings.write(QStringLiteral(R"({"api.baseUrl":"%1","login.codeClient":"DEMO",)"
-                                      R"("login.email":"admin@demo.local"})")
-                           .arg(QString::fromStdString(server.baseUrl()))
-                           .toUtf8());
-        settings.close();
-
-        auto* startUp = new StartUp;
-        startUp->main();
-        LoginPage* login = nullptr;
-        if (!QTest::qWaitFor([&] { return (login = shownView<LoginPage>()) != nullptr; }, 10000)) {
-            std::fprintf(stderr, "The login window did not show\n");
+        const std::optional<SignIn> signIn = runOnce(self, environment);
+        if (!signIn) {
+            std::fprintf(stderr, "A sign-in did not settle\n");
             return 1;
         }
-        QTest::qWait(200); // the window settles at its login size
-        login->passwordField()->setText(QString::fromLatin1(password));
-        if (login->emailField()->text().isEmpty())
-            login->emailField()->setText(QStringLiteral("admin@demo.local"));
-        if (login->codeClientField()->text().isEmpty())
-            login->codeClientField()->setText(QStringLiteral("DEMO"));
-
-        QElapsedTimer clock;
-        qint64 tokenAt = -1;
-        AppContainer* container = startUp->rootContainer();
-        QObject::connect(container->authTokenProvider(), &NotifierBase::changed, [&] {
-            if (tokenAt < 0 && container->authTokenProvider()->state())
-                tokenAt = clock.nsecsElapsed();
-        });
-        PaintWatch watch;
-        watch.clock = &clock;
-        GridPaintWatch gridWatch;
-        gridWatch.clock = &clock;
-        app.installEventFilter(&gridWatch);
-        clock.start();
-        login->submitLogin();
-        HomePage* home = nullptr;
-        bool watching = false;
-        const bool painted = QTest::qWaitFor(
-            [&] {
-                if (!home)
-                    home = shownView<HomePage>();
-                if (home && !watching && home->content() == HomePage::Content::ready) {
-                    home->appBar()->installEventFilter(&watch);
-                    home->appBar()->update();
-                    watching = true;
-                }
-                return watch.paintedAt >= 0;
-            },
-            20000);
-        if (!painted || tokenAt < 0) {
-            std::fprintf(stderr, "The main window was not painted\n");
-            return 1;
-        }
-        if (!QTest::qWaitFor([&] { return gridWatch.paintedAt >= 0; }, 20000)) {
-            std::fprintf(stderr, "The agenda was not painted\n");
-            return 1;
-        }
-        app.removeEventFilter(&gridWatch);
-        toAgenda.push_back(static_cast<double>(gridWatch.paintedAt) / 1e6);
-        whole.push_back(static_cast<double>(watch.paintedAt) / 1e6);
-        fromToken.push_back(static_cast<double>(watch.paintedAt - tokenAt) / 1e6);
-        std::printf("run %d: sign-in to painted %.1f ms (token to painted %.1f ms), agenda grid "
-                    "painted %.1f ms\n",
-            run + 1, whole.back(), fromToken.back(), toAgenda.back());
-        home->appBar()->removeEventFilter(&watch);
-        delete startUp;
-        Environment::current().closeResponseCache();
-        QTest::qWait(50);
+        std::printf("run %d: Enter to settled %.1f ms (app bar painted %.1f ms, agenda's grid "
+                    "%.1f ms)\n",
+            run, signIn->settled, signIn->appBar, signIn->grid);
+        std::fflush(stdout);
+        signIns.push_back(*signIn);
     }
-    // The first sign-in of the user also awaits the save of the settings that differ from the
-    // server's copy (its 500 ms wait); the later ones are the steady state.
-    const auto printRuns = [](const char* label, std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        std::printf("  %-34s min %7.1f ms   median %7.1f ms\n", label, values.front(),
-            values[values.size() / 2]);
+    const auto column = [&](double SignIn::*field) {
+        std::vector<double> values;
+        for (auto it = signIns.begin() + 1; it != signIns.end(); ++it)
+            values.push_back((*it).*field);
+        return values;
     };
-    std::printf("first sign-in of the user: main window painted %.1f ms, agenda's grid painted "
-                "%.1f ms\n",
-        whole.front(), toAgenda.front());
-    std::printf("steady state, %d runs:\n", runs - 1);
-    printRuns("sign-in to main window painted", { whole.begin() + 1, whole.end() });
-    printRuns("token to main window painted", { fromToken.begin() + 1, fromToken.end() });
-    printRuns("sign-in to agenda's grid painted", { toAgenda.begin() + 1, toAgenda.end() });
+    std::printf("first sign-in of the user: settled %.1f ms\n", signIns.front().settled);
+    std::printf("steady state, %d runs, each a fresh process:\n", runs);
+    const std::vector<double> settled = column(&SignIn::settled);
+    printFigures("Enter to settled main window", settled);
+    printFigures("Enter to app bar painted", column(&SignIn::appBar));
+    printFigures("Enter to agenda's grid painted", column(&SignIn::grid));
+    std::vector<double> sorted = settled;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("median settled / goal of 400 ms: %.2f\n", sorted[sorted.size() / 2] / 400.0);
     return 0;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv);
+    return compare(argc, argv, argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRuns);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared by the start-up benchmark's two children: once a top-level window has been painted,
-// prints "painted <resident kB>" and ends the process at once.
+// prints "painted <resident kB>"; once the window has settled (what follows its first frame has
+// run: settledDelay later), prints "settled <resident kB>" and ends the process.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,6 +16,9 @@
 class PaintReport : public QObject
 {
 public:
+    // Past the second that the work left for after the first frame may wait for it.
+    static constexpr int settledDelay = 2000;
+
     static long residentKilobytes()
     {
         QFile status(QStringLiteral("/proc/self/status"));
@@ -36,6 +40,10 @@ protected:
             // Reported once the whole window, children included, has been painted.
             QTimer::singleShot(0, [] {
                 std::printf("painted %ld\n", residentKilobytes());
+                std::fflush(stdout);
+            });
+            QTimer::singleShot(settledDelay, [] {
+                std::printf("settled %ld\n", residentKilobytes());
                 std::fflush(stdout);
                 std::_Exit(0);
             });

@@ -1,7 +1,9 @@
 // Times the program's start-up to its first painted login window against a bare Qt window of the
 // same size and the same window with one label, each a fresh process, run in turn (program, bare
-// window, labelled window, program, ...), and gives the memory each holds once painted. Build in
-// Release and run by hand (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
+// window, labelled window, program, ...), and gives the memory each holds once painted and once
+// settled (what follows the first frame has run). Build in Release and run by hand, on the window
+// system when a display is set (QT_QPA_PLATFORM=offscreen is set when there is neither a display
+// nor a chosen platform).
 //
 // start_up_bench [runs]        the comparison
 // start_up_bench --child       one start-up of the program, as main() does it, that reports
@@ -32,7 +34,8 @@ constexpr int defaultRuns = 15;
 struct StartUpRun
 {
     double milliseconds = 0;
-    double megabytes = 0;
+    double paintedMiB = 0;
+    double settledMiB = 0;
 };
 
 // One process from its start to its report of the first paint; nothing when it fails.
@@ -50,10 +53,16 @@ std::optional<StartUpRun> timeProcess(
         said += process.readAllStandardOutput();
     const double took = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     process.waitForFinished(10000);
-    const QList<QByteArray> words = said.trimmed().split(' ');
-    if (words.size() != 2 || words[0] != "painted")
+    said += process.readAllStandardOutput();
+    const QList<QByteArray> lines = said.trimmed().split('\n');
+    if (lines.size() != 2)
         return std::nullopt;
-    return StartUpRun { took, words[1].toDouble() / 1024 };
+    const QList<QByteArray> painted = lines[0].split(' ');
+    const QList<QByteArray> settled = lines[1].split(' ');
+    if (painted.size() != 2 || painted[0] != "painted" || settled.size() != 2
+        || settled[0] != "settled")
+        return std::nullopt;
+    return StartUpRun { took, painted[1].toDouble() / 1024, settled[1].toDouble() / 1024 };
 }
 
 void printFigures(const char* label, std::vector<double> values, const char* unit)
@@ -78,14 +87,16 @@ int compare(int runs)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
     environment.insert(
         QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()
+        && environment.value(QStringLiteral("DISPLAY")).isEmpty()
+        && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString self = QCoreApplication::applicationFilePath();
     const QString bare
         = QCoreApplication::applicationDirPath() + QStringLiteral("/start_up_bare_window");
 
     std::vector<double> programTimes, bareTimes, labelTimes, programMemory, bareMemory, labelMemory,
-        ratios;
+        programSettled, bareSettled, labelSettled, ratios;
     // The first round warms the disk cache and the font cache and is not counted.
     for (int run = -1; run < runs; ++run) {
         const auto program = timeProcess(self, { QStringLiteral("--child") }, environment);
@@ -100,19 +111,29 @@ int compare(int runs)
         programTimes.push_back(program->milliseconds);
         bareTimes.push_back(window->milliseconds);
         labelTimes.push_back(labelled->milliseconds);
-        programMemory.push_back(program->megabytes);
-        bareMemory.push_back(window->megabytes);
-        labelMemory.push_back(labelled->megabytes);
+        programMemory.push_back(program->paintedMiB);
+        bareMemory.push_back(window->paintedMiB);
+        labelMemory.push_back(labelled->paintedMiB);
+        programSettled.push_back(program->settledMiB);
+        bareSettled.push_back(window->settledMiB);
+        labelSettled.push_back(labelled->settledMiB);
         ratios.push_back(program->milliseconds / window->milliseconds);
     }
     std::printf("%d runs of each, in turn; process start to first painted window:\n", runs);
     printFigures("program (login window)", programTimes, "ms");
     printFigures("bare Qt window", bareTimes, "ms");
     printFigures("window with one label", labelTimes, "ms");
-    std::printf("memory held once painted (resident):\n");
-    printFigures("program (login window)", programMemory, "MB");
-    printFigures("bare Qt window", bareMemory, "MB");
-    printFigures("window with one label", labelMemory, "MB");
+    std::printf("memory held at the first frame (resident):\n");
+    printFigures("program (login window)", programMemory, "MiB");
+    printFigures("bare Qt window", bareMemory, "MiB");
+    printFigures("window with one label", labelMemory, "MiB");
+    std::printf("memory held once settled, %d ms after the first frame (resident):\n",
+        PaintReport::settledDelay);
+    printFigures("program (login window)", programSettled, "MiB");
+    printFigures("bare Qt window", bareSettled, "MiB");
+    printFigures("window with one label", labelSettled, "MiB");
+    std::printf("settled memory, program / window with one label, of medians: %.2f\n",
+        medianOf(programSettled) / medianOf(labelSettled));
     std::printf("ratio program / bare window: median of pairs %.2f, of medians %.2f\n",
         medianOf(ratios), medianOf(programTimes) / medianOf(bareTimes));
     std::printf("ratio program / window with one label, of medians: %.2f\n",

@@ -125,10 +125,10 @@ function(_aumira_set_moc_under dir moc)
   endforeach()
 endfunction()
 
-# A program that loads the project's plugins exports them only what they use of it (the list in
-# src/plugin_exports.list), not all of its symbols: a full export table is read at every start.
-function(aumira_export_to_plugins target)
-  set(list "${PROJECT_SOURCE_DIR}/src/plugin_exports.list")
-  target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${list}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${list}")
+# Code that goes into a plugin: position independent, and showing nothing of itself but what it
+# marks for export (the plugin's entry point), so that a plugin binds to the core library and to
+# Qt, never to a copy of the program's code in whatever loads it.
+function(aumira_plugin_code target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()

@@ -29,6 +29,19 @@ int FaultInjector::callCount(const std::string& path) const
     return found == m_counts.end() ? 0 : found->second;
 }
 
+void FaultInjector::endDelay(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    ++m_endedDelays[path];
+}
+
+int FaultInjector::endedDelays(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_endedDelays.find(path);
+    return found == m_endedDelays.end() ? 0 : found->second;
+}
+
 std::optional<SeenCall> FaultInjector::lastCall(const std::string& path) const
 {
     std::lock_guard lock(m_mutex);

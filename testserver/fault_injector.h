@@ -42,6 +42,10 @@ public:
     // Counts and keeps a call to `path`, and takes the step queued for it, if any.
     std::optional<ScriptedCall> take(const std::string& path, SeenCall seen);
     int callCount(const std::string& path) const;
+    // Marks the end of a delayed call's pause: its reply is made and sent now.
+    void endDelay(const std::string& path);
+    // How many delayed calls to `path` have ended their pause.
+    int endedDelays(const std::string& path) const;
     std::optional<SeenCall> lastCall(const std::string& path) const;
 
     // Waits `delay`, or less when the server stops. False when cut short.
@@ -55,6 +59,7 @@ private:
     bool m_interrupted = false;
     std::map<std::string, std::deque<ScriptedCall>> m_scripts;
     std::map<std::string, int> m_counts;
+    std::map<std::string, int> m_endedDelays;
     std::map<std::string, SeenCall> m_lastCalls;
 };
 

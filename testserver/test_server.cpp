@@ -90,6 +90,11 @@ int TestServer::callCount(const std::string& path) const
     return m_context.faults.callCount(path);
 }
 
+int TestServer::endedDelays(const std::string& path) const
+{
+    return m_context.faults.endedDelays(path);
+}
+
 std::optional<SeenCall> TestServer::lastCall(const std::string& path) const
 {
     return m_context.faults.lastCall(path);

@@ -54,6 +54,9 @@ public:
     void replyNext(const std::string& path, const ScriptedReply& reply, int count = 1);
     // How many calls reached `path` since the start, and what the last one carried.
     int callCount(const std::string& path) const;
+    // How many calls to `path` delayed by delayNext have ended their delay: their replies are on
+    // their way (a test waits for a late reply with it).
+    int endedDelays(const std::string& path) const;
     std::optional<SeenCall> lastCall(const std::string& path) const;
 
 private:

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -83,16 +84,41 @@ void AppWindow::setSize(const QSize& size, bool animate)
     if (m_resize)
         m_resize->stop();
     if (!animate || !m_window->isVisible()) {
+        _followContent();
         m_window->resize(size);
         return;
     }
     if (!m_resize) {
         m_resize = new QPropertyAnimation(m_window, "size", this);
         m_resize->setDuration(200);
+        connect(m_resize, &QPropertyAnimation::finished, this, &AppWindow::_followContent);
     }
     m_resize->setStartValue(m_window->size());
     m_resize->setEndValue(size);
+    _holdContentAt(size.expandedTo(m_window->minimumSize()));
     m_resize->start();
+}
+
+// The frames of an animated resize only uncover (or cover) the content, laid out once at the size
+// the window is heading for: laying out and rebuilding the views at every frame would hold the
+// frames back.
+void AppWindow::_holdContentAt(const QSize& size)
+{
+    QLayout* layout = m_window->layout();
+    layout->setEnabled(true);
+    layout->setGeometry(QRect(QPoint(0, 0), size));
+    layout->setEnabled(false);
+}
+
+void AppWindow::_followContent()
+{
+    QLayout* layout = m_window->layout();
+    if (layout->isEnabled())
+        return;
+    layout->setEnabled(true);
+    layout->activate();
+    // A window that ended at another size than its content was laid out at lays it out again.
+    layout->setGeometry(m_window->rect());
 }
 
 QSize AppWindow::minimumSize() const

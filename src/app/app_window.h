@@ -43,6 +43,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void _holdContentAt(const QSize& size);
+    void _followContent();
+
     QWidget* m_window;
     QPropertyAnimation* m_resize = nullptr;
     bool m_preventClose = false;

@@ -89,6 +89,8 @@ QCoro::Task<> StartUp::main()
     // The settings are read once, by the container's own holder, which keeps them for the run; the
     // theme and the language are learnt from them before the first frame.
     m_container = new AppContainer(this);
+    // The response cache serves the signed-in user's rows: it opens with the first of them.
+    ApiService::openCacheWhenNeeded(UserFolders::current().applicationSupportFolder());
     const AppSettings stored = (co_await m_container->appSettingsProvider()->build()).appSettings;
     co_await Helper::loadLanguageProperties(
         stored.get(QStringLiteral("localeCode"), QStringLiteral("fr")));
@@ -109,12 +111,8 @@ QCoro::Task<> StartUp::main()
 
 QCoro::Task<> StartUp::_initSecondaryServices()
 {
-    try {
-        co_await ApiService::initCache(UserFolders::current().applicationSupportFolder());
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Cache indisponible : ") + QString::fromUtf8(error.what()));
-    }
     AppFonts::loadItalics();
+    co_return;
 }
 
 QCoro::Task<> StartUp::prepareWindow()

@@ -17,8 +17,9 @@ class QtFilePicker;
 class QtProcessLauncher;
 
 // The program's start-up: the log, the window, the stored theme and language, the root state
-// container with the root view and the window's preparation; once the window has painted its first
-// frame, the response cache and the italic faces of the font. A font configuration being loaded
+// container with the root view and the window's preparation; the response cache's folder (the
+// cache opens with the first row it serves); once the window has painted its first frame, the
+// italic faces of the font. A font configuration being loaded
 // (`fontConfig`, optional) is awaited before the root view lays out its first text.
 class StartUp : public QObject
 {

@@ -1,6 +1,6 @@
 // The program shows its form pages through a plugin that it loads when a first page is asked for.
-// This suite is built as the program is (exporting what the program exports, the web engine not
-// linked), so what it loads is what the program loads.
+// This suite is built as the program is (the core library shared, the web engine not linked), so
+// what it loads is what the program loads.
 
 #include "app/form_pages_loader.h"
 #include "log_capture.h"
@@ -28,19 +28,23 @@ class TestFormPagesPlugin : public QObject
     Q_OBJECT
 
 private slots:
-    // A page made by the plugin loads, and what it posts reaches the program's own connections:
-    // the plugin shares the program's page class rather than carrying a copy of it. The program
+    // A page made by the plugin loads, what it posts reaches the program's own connections and
+    // what it logs the program's own log: the plugin shares the core library's page class and log
+    // with the program rather than carrying a copy of them. The program
     // starts without the shared graphics context the web engine renders through (on a desktop it
     // would start the graphics driver in every run); the plugin makes it before the engine starts,
     // which reads it without checking it exists.
     void pluginPagesLoadAndPostToTheProgram()
     {
         QVERIFY(!QOpenGLContext::globalShareContext());
+        const TempUserFolders folders;
+        const LogCapture log;
         FormPagesLoader loader(QStringLiteral(AUMIRA_WEB_PLUGIN_DIR));
         QCOMPARE(FormPageFactory::instance(), &loader);
         QWidget host;
         FormPage* page = loader.create(&host);
         QVERIFY(page);
+        QVERIFY(page->metaObject()->inherits(&FormPage::staticMetaObject));
         QVERIFY(QOpenGLContext::globalShareContext());
         auto* column = new QVBoxLayout(&host);
         column->addWidget(page->widget());
@@ -54,6 +58,9 @@ private slots:
         page->runScript(QStringLiteral("window.chrome.webview.postMessage({\"k\": \"v\"});"));
         QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 1, 30000);
         QCOMPARE(posted.first().first().toString(), QStringLiteral("{\"k\":\"v\"}"));
+        page->runScript(QStringLiteral("window.location.href = 'https://example.invalid/';"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            log.count(QStringLiteral("Navigation refusée depuis un formulaire")) > 0, 30000);
     }
 
     // Without the plugin the form tabs get no page, and the log says why.

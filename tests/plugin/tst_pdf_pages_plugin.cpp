@@ -1,6 +1,6 @@
 // The program shows PDF documents through a plugin that it loads with the first PDF shown. This
-// suite is built as the program is (exporting what the program exports, the PDF reader not
-// linked), so what it loads is what the program loads.
+// suite is built as the program is (the core library shared, the PDF reader not linked), so what
+// it loads is what the program loads.
 
 #include "app/pdf_pages_loader.h"
 #include "log_capture.h"

@@ -264,7 +264,9 @@ private slots:
         QTest::qWait(50);
         world.tab->frame()->inactiveBox()->click(); // fast: the inactive list
         QVERIFY(loaded.wait(5000));
-        QTest::qWait(900);
+        // The slow reply leaves the server only now; a few turns of the event loop bring it in.
+        QTRY_COMPARE(world.fixture.server().endedDelays("/objects"), 1);
+        QTest::qWait(100);
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(world.tab->loadedCases().size(), 1);
         QCOMPARE(world.tab->loadedCases().first().id, std::optional<int>(2));

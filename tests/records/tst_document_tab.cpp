@@ -410,7 +410,9 @@ private slots:
         world.tab->openDocument(1);
         world.show(2);
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::text);
-        QTest::qWait(700);
+        // The slow reply leaves the server only now; a few turns of the event loop bring it in.
+        QTRY_COMPARE(world.fixture.server().endedDelays("/quorvel/api/file"), 1);
+        QTest::qWait(100);
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::text);
         QCOMPARE(world.tab->selectedDocument()->id.value_or(0), 2);
     }

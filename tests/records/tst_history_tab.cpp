@@ -296,7 +296,9 @@ private slots:
         world.tab->setRange({ QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
             QDateTime(QDate(2025, 6, 30), QTime(0, 0)) });
         QVERIFY(loaded.wait(5000));
-        QTest::qWait(600);
+        // The slow reply leaves the server only now; a few turns of the event loop bring it in.
+        QTRY_COMPARE(world.fixture.server().endedDelays("/objects"), 1);
+        QTest::qWait(100);
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(world.tab->appointments().size(), 1);
         QCOMPARE(world.tab->appointments()[0].reason.value_or(QString()), QStringLiteral("Récent"));

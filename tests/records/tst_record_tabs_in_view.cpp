@@ -1,4 +1,5 @@
 #include "billing_fixture.h"
+#include "real_dialogs.h"
 #include "test_registry.h"
 
 #include "demo_documents.h"
@@ -9,6 +10,9 @@
 #include "presentation/kit/elided_label.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/message_area.h"
+#include "presentation/widgets/record/editable_section_card.h"
+#include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
@@ -23,7 +27,6 @@
 #include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/form_info_dialog.h"
-#include "presentation/widgets/shared/qt_dialog_presenter.h"
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
 
@@ -68,6 +71,15 @@ bool wholeInView(const QWidget* widget, const QWidget* view)
     return view->rect().contains(QRect(widget->mapTo(view, QPoint(0, 0)), widget->size()));
 }
 
+// Whether `widget` lies between the left and right edges of `view` (it may run past the bottom,
+// where its pane scrolls).
+bool acrossInView(const QWidget* widget, const QWidget* view)
+{
+    const QPoint topLeft = widget->mapTo(view, QPoint(0, 0));
+    return widget->isVisible() && topLeft.x() >= 0
+        && topLeft.x() + widget->width() <= view->width();
+}
+
 // Whether a scroll area under `view` can scroll sideways.
 bool scrollsSideways(const QWidget* view)
 {
@@ -76,30 +88,6 @@ bool scrollsSideways(const QWidget* view)
         return area->isVisible() && area->horizontalScrollBar()->maximum() > 0;
     });
 }
-
-// Installs the real dialogs in place of the environment's scripted ones while it lives.
-class RealDialogs
-{
-public:
-    RealDialogs()
-    {
-        PlatformSeams seams = Environment::current().seams();
-        m_previous = std::exchange(seams.dialogs, &m_presenter);
-        Environment::current().installSeams(seams);
-    }
-    ~RealDialogs()
-    {
-        PlatformSeams seams = Environment::current().seams();
-        seams.dialogs = m_previous;
-        Environment::current().installSeams(seams);
-    }
-    RealDialogs(const RealDialogs&) = delete;
-    RealDialogs& operator=(const RealDialogs&) = delete;
-
-private:
-    QtDialogPresenter m_presenter;
-    DialogPresenter* m_previous = nullptr;
-};
 
 // The activity rows about cases (opening a record writes one of its own).
 std::vector<Json> caseRows(const std::vector<Json>& rows)
@@ -275,6 +263,18 @@ private slots:
                     QByteArray::fromStdString(testserver::demoPdf(2)).toBase64().toStdString() } });
         fixture().seedBill(63, { { "is_quote", 1 }, { "name", "Devis toiture" } });
         RecordDetailView* view = openView(fixture().contact(), 480);
+
+        // The general tab: its actions whole, its header, cards and sections inside the width.
+        auto* general = qobject_cast<GeneralTabClient*>(view->generalTab());
+        QVERIFY(general);
+        for (const QPushButton* action :
+            { general->refreshButton(), general->exportButton(), general->deleteButton() })
+            QTRY_VERIFY2(wholeInView(action, view), qPrintable(action->text()));
+        for (const QWidget* part : { static_cast<QWidget*>(general->header()),
+                 static_cast<QWidget*>(general->locationCard()),
+                 static_cast<QWidget*>(general->contactCard()), general->sectionGrid() })
+            QVERIFY2(acrossInView(part, view), part->metaObject()->className());
+        QVERIFY(!scrollsSideways(general));
 
         CaseTab* notes = showSubTab<CaseTab>(2);
         QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));

@@ -8,15 +8,11 @@
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/pages/record/sub_tab_bar.h"
+#include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
-#include "presentation/widgets/record_tabs/billing/billing_tab.h"
-#include "presentation/widgets/record_tabs/cases/case_tab.h"
-#include "presentation/widgets/record_tabs/documents/document_tab.h"
-#include "presentation/widgets/record_tabs/forms/form_tab.h"
-#include "presentation/widgets/record_tabs/history/history_tab.h"
-#include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 #include "presentation/widgets/tab_button.h"
 
 #include <QApplication>
@@ -29,41 +25,6 @@
 #include <memory>
 
 namespace {
-// The page-storage key and the record of a sub-tab view that is not the general tab.
-QString subTabStorageKey(RecordSubTab* tab)
-{
-    if (auto* notes = qobject_cast<CaseTab*>(tab))
-        return notes->pageStorageKey();
-    if (auto* billing = qobject_cast<BillingTab*>(tab))
-        return billing->pageStorageKey();
-    if (auto* forms = qobject_cast<FormTab*>(tab))
-        return forms->pageStorageKey();
-    if (auto* documents = qobject_cast<DocumentTab*>(tab))
-        return documents->pageStorageKey();
-    if (auto* history = qobject_cast<HistoryTab*>(tab))
-        return history->pageStorageKey();
-    if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
-        return placeholder->pageStorageKey();
-    return {};
-}
-
-std::shared_ptr<const Entity> subTabRecord(RecordSubTab* tab)
-{
-    if (auto* notes = qobject_cast<CaseTab*>(tab))
-        return notes->record();
-    if (auto* billing = qobject_cast<BillingTab*>(tab))
-        return billing->record();
-    if (auto* forms = qobject_cast<FormTab*>(tab))
-        return forms->record();
-    if (auto* documents = qobject_cast<DocumentTab*>(tab))
-        return documents->record();
-    if (auto* history = qobject_cast<HistoryTab*>(tab))
-        return history->record();
-    if (auto* placeholder = qobject_cast<RecordTabPlaceholder*>(tab))
-        return placeholder->record();
-    return nullptr;
-}
-
 std::shared_ptr<const Entity> recordOf(TabType type, int id)
 {
     if (type == TabType::company) {
@@ -197,7 +158,7 @@ private slots:
         const std::unique_ptr<RecordDetailView> view = openView(type, 5);
         QStringList seen;
         for (int i = 1; i < view->subTabCount(); ++i)
-            seen << subTabStorageKey(view->subTab(i));
+            seen << view->subTab(i)->pageStorageKey();
         QCOMPARE(seen, keys);
     }
 
@@ -228,7 +189,7 @@ private slots:
         QCOMPARE(second->currentIndex(), 3);
         QCOMPARE(first->currentIndex(), 0);
         QVERIFY(first->subTab(1) != second->subTab(1));
-        QVERIFY(subTabStorageKey(first->subTab(1)) != subTabStorageKey(second->subTab(1)));
+        QVERIFY(first->subTab(1)->pageStorageKey() != second->subTab(1)->pageStorageKey());
         tabs().updateGeneralDirty(second->tabId(), true);
         QCOMPARE(marksOf(*first), QStringLiteral("------"));
         QCOMPARE(marksOf(*second), QStringLiteral("d-----"));
@@ -246,7 +207,7 @@ private slots:
         QCOMPARE(marksOf(*view), QStringLiteral("------"));
         // The new record reaches every sub-tab view.
         for (int i = 1; i < view->subTabCount(); ++i)
-            QCOMPARE(subTabRecord(view->subTab(i)), reloaded);
+            QCOMPARE(view->subTab(i)->record(), reloaded);
         auto* general = static_cast<ClientDetailView*>(view.get())->generalTabClient();
         QCOMPARE(general->contact(), reloaded);
     }
@@ -262,6 +223,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         // Built off screen, the general tab is laid out to the view's size once shown.
         QTRY_VERIFY(general->sectionGrid()->width() > SectionGridLayout::twoColumnsAbove);
+        // Wide, the header and the contact's card stand side by side.
+        QVERIFY(general->header()->mapTo(general, QPoint(general->header()->width(), 0)).x()
+            < general->contactCard()->mapTo(general, QPoint(0, 0)).x());
         QTRY_VERIFY(general->contact() != stored);
         SectionListCard* addresses = general->section(GeneralTabClient::Section::addresses);
         QVERIFY(addresses->isEmptyTextShown());

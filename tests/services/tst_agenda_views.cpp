@@ -31,6 +31,7 @@
 #include "presentation/widgets/agenda_area.h"
 #include "utils/helper.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -752,6 +753,52 @@ private slots:
         QTest::keyClick(grids[0], Qt::Key_Tab);
         QVERIFY(shown->focusWidget());
         QVERIFY(!qobject_cast<RendezVousGrid*>(shown->focusWidget()));
+    }
+
+    // The day view's grids are one Tab stop too: Tab goes through every column's header first,
+    // then reaches the grids once, then the footer; the arrows go from column to column.
+    void dayGridsAreOneTabStop()
+    {
+        setMode("day", "2,3");
+        AgendaDayView* shown = dayView();
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QCOMPARE(shown->columns().size(), 2);
+        RendezVousGrid* first = shown->columns()[0]->grid();
+        RendezVousGrid* second = shown->columns()[1]->grid();
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QTest::keyClick(second, Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), shown->columns()[1]->headerControls().last());
+
+        QWidget* start = shown->columns()[0]->headerControls().first();
+        start->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops;
+        for (int press = 0; press < 40; ++press) {
+            stops << QApplication::focusWidget();
+            QTest::keyClick(stops.last(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == start)
+                break;
+        }
+        QCOMPARE(QApplication::focusWidget(), start);
+        qsizetype gridStop = -1;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            if (qobject_cast<RendezVousGrid*>(stops[i])) {
+                QCOMPARE(gridStop, -1);
+                gridStop = i;
+            }
+        }
+        QVERIFY(gridStop > 0);
+        for (const DayColumn* column : shown->columns()) {
+            for (QWidget* control : column->headerControls())
+                QVERIFY(stops.indexOf(control) >= 0 && stops.indexOf(control) < gridStop);
+        }
+        if (QWidget* types = shown->footer()->dayTypes(); types && types->isVisible())
+            QCOMPARE(stops.value(gridStop + 1), types);
     }
 
     // Choosing "Tous" in the week header loads two weeks: that of "Tous", then that of the first

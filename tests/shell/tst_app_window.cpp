@@ -1,10 +1,29 @@
 #include "app/app_window.h"
+#include "presentation/kit/laid_out_width.h"
 #include "test_registry.h"
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
+#include <QWidget>
+
+namespace {
+// Notes every size it is given.
+class SizeRecorder : public QWidget
+{
+public:
+    QList<QSize> sizes;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        sizes.append(event->size());
+        QWidget::resizeEvent(event);
+    }
+};
+} // namespace
 
 class TestAppWindow : public QObject
 {
@@ -13,6 +32,9 @@ class TestAppWindow : public QObject
 private slots:
     void centresOnTheSizeAnAnimatedResizeEndsAt_data();
     void centresOnTheSizeAnAnimatedResizeEndsAt();
+    void laysItsContentOutOnceAtTheSizeAnAnimatedResizeEndsAt_data();
+    void laysItsContentOutOnceAtTheSizeAnAnimatedResizeEndsAt();
+    void contentFollowsTheWindowAgainWhenAnAnimatedResizeIsCut();
     void carriesTheProgramsIcon();
 };
 
@@ -43,6 +65,55 @@ void TestAppWindow::centresOnTheSizeAnAnimatedResizeEndsAt()
     const QPoint offset = window.widget()->frameGeometry().center() - area.center();
     QVERIFY2(offset.manhattanLength() <= 2,
         qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+}
+
+void TestAppWindow::laysItsContentOutOnceAtTheSizeAnAnimatedResizeEndsAt_data()
+{
+    centresOnTheSizeAnAnimatedResizeEndsAt_data();
+}
+
+// The frames of the animation uncover or cover the content: the views are laid out (and rebuilt)
+// once, at the size the window is heading for, not at every frame.
+void TestAppWindow::laysItsContentOutOnceAtTheSizeAnAnimatedResizeEndsAt()
+{
+    QFETCH(bool, grow);
+    const QSize small(500, 400);
+    const QSize large(900, 700);
+    const QSize from = grow ? small : large;
+    const QSize to = grow ? large : small;
+    AppWindow window;
+    auto* content = new SizeRecorder;
+    window.setContent(content);
+    window.setSize(from);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    QTRY_COMPARE(content->size(), from);
+    content->sizes.clear();
+
+    window.setSize(to, true);
+    QCOMPARE(content->size(), to);
+    QCOMPARE(laidOutWidth(window.widget()), to.width());
+    QTRY_COMPARE(window.size(), to);
+    QTest::qWait(50);
+    QCOMPARE(content->sizes, QList<QSize> { to });
+    QCOMPARE(content->geometry(), window.widget()->rect());
+    QCOMPARE(laidOutWidth(window.widget()), to.width());
+}
+
+void TestAppWindow::contentFollowsTheWindowAgainWhenAnAnimatedResizeIsCut()
+{
+    AppWindow window;
+    auto* content = new QWidget;
+    window.setContent(content);
+    window.setSize(QSize(500, 400));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    window.setSize(QSize(900, 700), true);
+    window.setSize(QSize(600, 450));
+    QCOMPARE(window.size(), QSize(600, 450));
+    QTRY_COMPARE(content->geometry(), window.widget()->rect());
+    window.widget()->resize(700, 500);
+    QTRY_COMPARE(content->size(), QSize(700, 500));
 }
 
 void TestAppWindow::carriesTheProgramsIcon()

@@ -2,6 +2,7 @@
 #include "app/start_up.h"
 #include "await_task.h"
 #include "data/models/app_theme.h"
+#include "data/platform/environment.h"
 #include "data/platform/window_manager.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
@@ -15,6 +16,7 @@
 #include "utils/helper.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QTest>
 #include <QWidget>
@@ -73,7 +75,10 @@ private slots:
         QCOMPARE(container->appThemeProvider()->state(), AppTheme::light);
         QCOMPARE(container->currentLocaleProvider()->languageCode(), QStringLiteral("es"));
         QCOMPARE(Helper::language(), QStringLiteral("es"));
-        QTRY_VERIFY(ApiService::cacheStore()); // set up once the window has painted
+        // The login window leaves the response cache closed; it opens with the first row asked.
+        QVERIFY(!Environment::current().responseCache());
+        QVERIFY(ApiService::cacheStore());
+        QVERIFY(QFile::exists(folders.applicationSupportFolder() + "/api_cache.sqlite"));
         QVERIFY(!AppLogger::logFilePath().isEmpty());
         // The file is read once: a large damaged file costs its reading once, not twice.
         QCOMPARE(log.count(QStringLiteral("Settings file path: ")), 1);

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "real_dialogs.h"
 #include "test_environment.h"
 #include "test_registry.h"
 
@@ -6,7 +7,6 @@
 #include "presentation/widgets/shared/confirmation_dialog.h"
 #include "presentation/widgets/shared/dialog_helper.h"
 #include "presentation/widgets/shared/form_info_dialog.h"
-#include "presentation/widgets/shared/qt_dialog_presenter.h"
 #include "utils/helper.h"
 
 #include <QAbstractButton>
@@ -33,28 +33,6 @@ void click(QWidget* dialog, const char* button)
 {
     QTest::mouseClick(dialog->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
 }
-
-// Installs the real dialogs in place of the environment's scripted ones while it lives.
-class RealDialogs
-{
-public:
-    RealDialogs()
-    {
-        PlatformSeams seams = Environment::current().seams();
-        m_previous = std::exchange(seams.dialogs, &m_presenter);
-        Environment::current().installSeams(seams);
-    }
-    ~RealDialogs()
-    {
-        PlatformSeams seams = Environment::current().seams();
-        seams.dialogs = m_previous;
-        Environment::current().installSeams(seams);
-    }
-
-private:
-    QtDialogPresenter m_presenter;
-    DialogPresenter* m_previous = nullptr;
-};
 
 QStringList labelTexts(QWidget* dialog)
 {

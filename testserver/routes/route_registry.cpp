@@ -46,13 +46,16 @@ bool applyScript(
     SeenCall seen { request.body, std::nullopt };
     if (request.has_header("Authorization"))
         seen.authorization = request.get_header_value("Authorization");
-    const std::optional<ScriptedCall> call
-        = context.faults.take(request.path.substr(base.size()), std::move(seen));
+    const std::string path = request.path.substr(base.size());
+    const std::optional<ScriptedCall> call = context.faults.take(path, std::move(seen));
     if (!call)
         return false;
-    if (call->delay.count() > 0 && !context.faults.pause(call->delay)) {
-        sendError(response, 503, "Serveur arrêté");
-        return true;
+    if (call->delay.count() > 0) {
+        if (!context.faults.pause(call->delay)) {
+            sendError(response, 503, "Serveur arrêté");
+            return true;
+        }
+        context.faults.endDelay(path);
     }
     if (!call->reply)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/core_export.h"
 #include "data/models/json.h"
 
 #include <cstddef>
@@ -20,11 +21,11 @@ inline constexpr std::size_t maxBytes = std::size_t(64) * 1024 * 1024;
 
 // The value of `text`; throws Json::parse_error when it is not JSON, nests too deep or is too
 // long, and Json::out_of_range for a number beyond any double ("1e999").
-Json parse(std::string_view text);
+AUMIRA_CORE_EXPORT Json parse(std::string_view text);
 // The value of `text`, or none when parse would throw.
-std::optional<Json> tryParse(std::string_view text);
+AUMIRA_CORE_EXPORT std::optional<Json> tryParse(std::string_view text);
 // True when the arrays and objects of `text` nest at most `limit` levels (texts inside quotes are
 // skipped; the rest of the syntax is left to the parser).
-bool nestsWithin(std::string_view text, int limit = maxDepth);
+AUMIRA_CORE_EXPORT bool nestsWithin(std::string_view text, int limit = maxDepth);
 
 } // namespace JsonText

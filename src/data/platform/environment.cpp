@@ -52,4 +52,5 @@ void Environment::reset()
     m_seams = PlatformSeams();
     m_languageTexts = LanguageTexts();
     m_responseCache.reset();
+    m_responseCacheFolder.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/core_export.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -60,7 +62,7 @@ struct LanguageTexts
 // the process-wide caches (the language texts and the response cache). It is the program's one
 // global object: code that is not a view and has no container reaches these here and nowhere
 // else, and a test puts the whole of it back with reset() (see TestEnvironment).
-class Environment
+class AUMIRA_CORE_EXPORT Environment
 {
 public:
     static Environment& current();
@@ -83,9 +85,12 @@ public:
     KeyValueStore* responseCache() const { return m_responseCache.get(); }
     void setResponseCache(std::unique_ptr<KeyValueStore> store);
     void closeResponseCache();
+    // The folder where the response cache is to open when first needed; empty when none waits.
+    QString responseCacheFolder() const { return m_responseCacheFolder; }
+    void setResponseCacheFolder(const QString& folder) { m_responseCacheFolder = folder; }
 
     // Back to the state of a fresh run: no root container, the platform's own seams, no cached
-    // texts, no response cache.
+    // texts, no response cache (nor one waiting to open).
     void reset();
 
     Environment(const Environment&) = delete;
@@ -99,4 +104,5 @@ private:
     PlatformSeams m_seams;
     LanguageTexts m_languageTexts;
     std::unique_ptr<KeyValueStore> m_responseCache;
+    QString m_responseCacheFolder;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/core_export.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,7 +12,7 @@ class QWidget;
 // through this interface (a page that calls window.print() is printed by the page itself, after
 // the print dialog), so that only the program (and the suite that tests the page) links the
 // web engine.
-class FormPage : public QObject
+class AUMIRA_CORE_EXPORT FormPage : public QObject
 {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ signals:
 
 // Makes the web pages of the form tabs. The program installs one in its platform seams; with
 // none installed the form tabs never get a page (their loading panel stays).
-class FormPageFactory
+class AUMIRA_CORE_EXPORT FormPageFactory
 {
 public:
     virtual ~FormPageFactory() = default;

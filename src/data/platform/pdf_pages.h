@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/core_export.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -15,7 +17,7 @@ class QWidget;
 // width, and that prints them. The documents tab and the preview of bill attachments reach the PDF
 // reader only through this interface, so that it lives in a plugin the program loads with the
 // first PDF shown.
-class PdfPages : public QObject
+class AUMIRA_CORE_EXPORT PdfPages : public QObject
 {
     Q_OBJECT
 public:
@@ -46,7 +48,7 @@ signals:
 
 // Makes the PDF pages. The program installs one in its platform seams; with none installed no PDF
 // can be shown.
-class PdfPagesFactory
+class AUMIRA_CORE_EXPORT PdfPagesFactory
 {
 public:
     virtual ~PdfPagesFactory() = default;

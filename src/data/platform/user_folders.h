@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/models/core_export.h"
+
 #include <QString>
 
 // The user's standard folders, behind a seam so that tests can point them at temporary folders.
 // Every folder the program writes to (settings, logs, cache, exports) is derived from these.
-class UserFolders
+class AUMIRA_CORE_EXPORT UserFolders
 {
 public:
     virtual ~UserFolders() = default;
@@ -19,7 +21,7 @@ public:
 };
 
 // The platform's folders, from QStandardPaths.
-class StandardUserFolders : public UserFolders
+class AUMIRA_CORE_EXPORT StandardUserFolders : public UserFolders
 {
 public:
     QString documentsFolder() const override;

@@ -92,9 +92,26 @@ QCoro::Task<> ApiService::initCache(QString folder)
     environment.setResponseCache(KeyValueStore::open(folder, QStringLiteral("api_cache")));
 }
 
+void ApiService::openCacheWhenNeeded(const QString& folder)
+{
+    Environment::current().setResponseCacheFolder(folder);
+}
+
 KeyValueStore* ApiService::cacheStore()
 {
-    return Environment::current().responseCache();
+    Environment& environment = Environment::current();
+    if (!environment.responseCache() && !environment.responseCacheFolder().isEmpty()) {
+        const QString folder = environment.responseCacheFolder();
+        // Tried once: a cache that cannot be opened is not tried again at every row.
+        environment.setResponseCacheFolder(QString());
+        try {
+            environment.setResponseCache(KeyValueStore::open(folder, QStringLiteral("api_cache")));
+        } catch (const std::exception& error) {
+            AppLogger::error(
+                QStringLiteral("Cache indisponible : ") + QString::fromUtf8(error.what()));
+        }
+    }
+    return environment.responseCache();
 }
 
 QString ApiService::cacheKey(

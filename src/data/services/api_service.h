@@ -38,7 +38,11 @@ public:
     // Opens the response cache in `folder` for the rest of the run (held by the Environment).
     // Opening it again in the same folder keeps the open store.
     static QCoro::Task<> initCache(QString folder);
-    // The open response cache, or null before initCache.
+    // Names `folder` as the place of the response cache, opened there when first needed (the
+    // login window never needs it).
+    static void openCacheWhenNeeded(const QString& folder);
+    // The open response cache, opened first when it waits to be; null before either call, or when
+    // it could not be opened (that is logged).
     static KeyValueStore* cacheStore();
     // The key of a cached row: "obj_" + table + ":" + the hash of the server address, the tenant,
     // the user and the condition, so that one server's, tenant's or user's rows are never

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "data/models/core_export.h"
+
 #include <QString>
 
 #include <stdexcept>
 
 // A failure raised with a message. Its text, as callers log and show it, is "Exception: " +
 // message; a text that contains "401" means that the session is no longer valid.
-class AppException : public std::runtime_error
+class AUMIRA_CORE_EXPORT AppException : public std::runtime_error
 {
 public:
     explicit AppException(const QString& message);
@@ -20,4 +22,4 @@ private:
 };
 
 // The text of any exception, as it is logged and shown: an AppException gives its own text.
-QString exceptionText(const std::exception& error);
+AUMIRA_CORE_EXPORT QString exceptionText(const std::exception& error);

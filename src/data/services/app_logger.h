@@ -1,18 +1,20 @@
 #pragma once
 
+#include "data/models/core_export.h"
+
 #include <QString>
 #include <QStringList>
 
 enum class LogLevel { debug, info, warning, error };
 
 // "LogLevel." followed by the level's name, as a log line shows it.
-QString logLevelText(LogLevel level);
+AUMIRA_CORE_EXPORT QString logLevelText(LogLevel level);
 
 // The process-wide application log. Each accepted message becomes one line,
 // "[LogLevel.info] HH:mm:ss.SSS - message", printed on the console and appended to the day's
 // file "AumiraOne/logs/app_log_yyyy-MM-dd.txt" under the user's documents folder.
 // Logging never blocks on the file and never throws.
-class AppLogger
+class AUMIRA_CORE_EXPORT AppLogger
 {
 public:
     // Sets the threshold to info and opens the day's file. Lines logged before stay console-only.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/core_export.h"
 #include "data/models/json.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 // A named key–value store on disk: the SQLite file "<name>.sqlite" in a folder, each value kept
 // as its JSON text (texts and maps of JSON values alike), readable by its owner only. Calls are
 // synchronous; a store that cannot be opened, read or written throws AppException.
-class KeyValueStore
+class AUMIRA_CORE_EXPORT KeyValueStore
 {
 public:
     // Opens the store `name` in `folder`, creating both when missing.

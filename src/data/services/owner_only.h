@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/core_export.h"
+
 #include <QFileDevice>
 #include <QString>
 
@@ -16,9 +18,9 @@ inline constexpr QFileDevice::Permissions folderPermissions
 
 // Creates `folder` (and its missing parents) and narrows `folder` itself to its owner, whether
 // it was made now or before. False when either cannot be done.
-bool makeFolder(const QString& folder);
+AUMIRA_CORE_EXPORT bool makeFolder(const QString& folder);
 // Creates the empty file `path` for its owner only, or narrows the file that is there. False when
 // neither can be done.
-bool prepareFile(const QString& path);
+AUMIRA_CORE_EXPORT bool prepareFile(const QString& path);
 
 } // namespace OwnerOnly

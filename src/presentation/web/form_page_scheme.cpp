@@ -30,13 +30,15 @@ QByteArray FormPageScheme::withPolicy(const QByteArray& html)
     return sealed;
 }
 
-void FormPageScheme::registerScheme()
+bool FormPageScheme::registerScheme()
 {
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // A secure origin of its own: no access to local files, nor to other pages of the scheme.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+    // Too late (the engine has started), the engine only warns on the console and keeps no scheme.
+    return QWebEngineUrlScheme::schemeByName(name).name() == name;
 }
 
 QUrl FormPageScheme::publish(const QByteArray& html)

@@ -13,8 +13,11 @@ class FormPageScheme : public QWebEngineUrlSchemeHandler
 public:
     static const QByteArray name;
 
-    // Declares the scheme to the web engine. Must run before the application object exists.
-    static void registerScheme();
+    // Declares the scheme to the web engine; true when the engine then knows it. Qt takes a
+    // scheme until its engine starts (and asks for it before the application object wherever the
+    // engine is linked from the start); the form pages' plugin, loaded later, declares it before
+    // anything of the engine exists.
+    static bool registerScheme();
 
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 

@@ -12,7 +12,7 @@ class QWebEngineProfile;
 // installs the bridge script in each. The profile, and with
 // it the web engine, starts with the first page asked for, so a run that opens no form never
 // starts it. Install it in the platform seams; FormPageScheme::registerScheme must have run before
-// the application object.
+// the engine's start.
 class WebFormPages : public QObject, public FormPageFactory
 {
     Q_OBJECT

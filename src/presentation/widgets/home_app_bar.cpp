@@ -22,6 +22,7 @@
 #include "utils/helper.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -141,6 +142,8 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     m_strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_strip->viewport()->setAutoFillBackground(false);
     m_strip->viewport()->installEventFilter(this);
+    // The strip's items take the focus themselves: the strip is no stop of its own.
+    m_strip->setFocusPolicy(Qt::NoFocus);
 
     m_languageButton->setAutoRaise(true);
     m_languageButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -148,6 +151,11 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     m_languageButton->setToolTip(QStringLiteral("Changer la langue"));
     m_languageButton->setCursor(Qt::PointingHandCursor);
     m_languageButton->setFocusPolicy(Qt::TabFocus);
+    m_menuButton->setAccessibleName(QStringLiteral("Menu"));
+    // Enter presses a focused button of the bar, as Space does.
+    for (QToolButton* button :
+        { m_menuButton, m_expandButton, m_bell, m_languageButton, m_quitButton })
+        button->installEventFilter(this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 12, 0);
@@ -384,6 +392,14 @@ QCoro::Task<> HomeAppBar::chooseLanguage(QString code)
 
 bool HomeAppBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched != m_strip->viewport()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
     if (watched == m_strip->viewport() && event->type() == QEvent::Resize)
         _fitStripRow();
     // The strip scrolls sideways under the wheel.

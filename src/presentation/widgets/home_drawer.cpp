@@ -4,6 +4,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/shared/horizontal_rule.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -135,6 +136,8 @@ HomeDrawer::HomeDrawer(const QList<DrawerEntry>& entries, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The entries take the focus themselves: the list is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget(scroll);
     list->setBackgroundRole(QPalette::Base);
     auto* listLayout = new QVBoxLayout(list);
@@ -236,9 +239,15 @@ void HomeDrawer::open()
     m_open = true;
     setGeometry(parentWidget()->rect());
     m_panel->resize(panelWidth, height());
+    m_returnFocus = QApplication::focusWidget();
     show();
     raise();
-    setFocus();
+    // The keyboard starts on the first entry, where its ring shows.
+    const QList<QAbstractButton*> entries = _entryButtons();
+    if (entries.isEmpty())
+        setFocus();
+    else
+        entries.first()->setFocus(Qt::PopupFocusReason);
     m_slide->stop();
     m_slide->setStartValue(QPoint(-panelWidth, 0));
     m_slide->setEndValue(QPoint(0, 0));
@@ -250,6 +259,34 @@ void HomeDrawer::close()
     m_open = false;
     m_slide->stop();
     hide();
+    // The keyboard goes back where it was before the drawer opened (the menu button).
+    if (m_returnFocus && m_returnFocus->isVisible())
+        m_returnFocus->setFocus(Qt::PopupFocusReason);
+}
+
+QList<QAbstractButton*> HomeDrawer::_entryButtons() const
+{
+    QList<QAbstractButton*> entries;
+    for (const auto& [text, button] : m_buttons) {
+        if (button && button->isVisibleTo(this) && button->isEnabled())
+            entries << button;
+    }
+    return entries;
+}
+
+bool HomeDrawer::focusNextPrevChild(bool next)
+{
+    // While open, Tab and Shift+Tab go round the entries: what lies under the scrim is out of
+    // reach, as under a dialog.
+    const QList<QAbstractButton*> entries = _entryButtons();
+    if (!m_open || entries.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = entries.size();
+    const qsizetype current = entries.indexOf(QApplication::focusWidget());
+    const qsizetype step = next ? 1 : count - 1;
+    const qsizetype target = current < 0 ? (next ? 0 : count - 1) : (current + step) % count;
+    entries[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool HomeDrawer::eventFilter(QObject* watched, QEvent* event)
@@ -277,8 +314,17 @@ void HomeDrawer::mousePressEvent(QMouseEvent*)
 
 void HomeDrawer::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
         close();
-    else
-        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Enter chooses the focused entry, as Space does.
+    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focused
+        && _entryButtons().contains(focused)) {
+        focused->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -26,7 +26,7 @@ struct DrawerEntry
 // The main window's drawer: a panel that slides in from the left over a dimmed window, with the
 // header "Menu Général Aumira", the module entries that the user's rights allow (scrolling when
 // they do not fit) and, at the foot, the logout and the quit entries. A click beside the panel
-// or Escape closes it.
+// or Escape closes it. While it is open, Tab goes round its entries, starting on the first.
 class HomeDrawer : public QWidget
 {
     Q_OBJECT
@@ -59,8 +59,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Keeps Tab among the entries while the drawer is open.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The entries' buttons shown, top to bottom.
+    QList<QAbstractButton*> _entryButtons() const;
     void _addEntry(QVBoxLayout* layout, const DrawerEntry& entry);
     void _choose(const DrawerEntry& entry);
 
@@ -68,4 +72,6 @@ private:
     QPropertyAnimation* m_slide;
     QList<QPair<QString, QAbstractButton*>> m_buttons;
     bool m_open = false;
+    // Where the keyboard was when the drawer opened; it goes back there when it closes.
+    QPointer<QWidget> m_returnFocus;
 };

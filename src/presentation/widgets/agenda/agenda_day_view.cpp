@@ -14,12 +14,14 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/laid_out_width.h"
 #include "presentation/kit/note_field_keys.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
 #include "presentation/widgets/agenda/agenda_reference.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "presentation/widgets/agenda/day_column.h"
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/agenda/time_periods.h"
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
@@ -90,6 +92,8 @@ AgendaDayView::AgendaDayView(const DayTemplate&, TypePeriod defaultTypePeriod, c
     layout->addWidget(_buildHeader());
     layout->addWidget(_buildMessage());
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The columns' controls and grids take the focus themselves: the scroll area is no stop.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_scroll, 1);
     m_footer = new AgendaDayFooter(container, this);
     m_footer->setMessageSource([this](const DayTemplate& day) -> std::optional<QString> {
@@ -246,7 +250,7 @@ double AgendaDayView::_computeColumnWidth() const
     SidebarProviders* sidebars = m_container->sidebars();
     const QWidget* top = window();
     // The columns share the window less the vertical scroll bar, which takes room beside them.
-    const double windowWidth = (top && top != this ? top->width() : width())
+    const double windowWidth = (top && top != this ? laidOutWidth(top) : width())
         - m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const qsizetype count = m_container->agenda()->multiDayNotifierProvider()->state().size();
     const double computed = AgendaViewRules::dayColumnWidth(windowWidth,
@@ -352,6 +356,28 @@ void AgendaDayView::_build()
     m_scroll->verticalScrollBar()->setValue(scrolled);
     m_scroll->horizontalScrollBar()->setValue(across);
     m_shows = Shows::columns;
+    _orderTabChain();
+}
+
+void AgendaDayView::_orderTabChain()
+{
+    // Tab goes through every column's header, then reaches the grids as one stop (the arrows go
+    // from grid to grid), then the footer.
+    QWidget* previous = nullptr;
+    for (const DayColumn* column : std::as_const(m_columns)) {
+        const QList<QWidget*> controls = column->headerControls();
+        if (!controls.isEmpty())
+            previous = controls.last();
+    }
+    for (const DayColumn* column : std::as_const(m_columns)) {
+        QWidget* grid = column->grid();
+        if (!previous || (grid->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        QWidget::setTabOrder(previous, grid);
+        previous = grid;
+    }
+    if (previous && m_footer->dayTypes())
+        QWidget::setTabOrder(previous, m_footer->dayTypes());
 }
 
 void AgendaDayView::_moveDay(int days)

@@ -64,6 +64,8 @@ private:
     double _computeColumnWidth() const;
     void _scheduleBuild();
     void _build();
+    // Orders Tab: the columns' headers, then the grids (one stop), then the footer.
+    void _orderTabChain();
     void _refreshHeader();
     void _showMessage(const std::optional<DayTemplate>& first);
     void _moveDay(int days);

@@ -10,6 +10,7 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/laid_out_width.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
@@ -55,6 +56,8 @@ AgendaWeekView::AgendaWeekView(AgendaRdvsResponse reply, AppContainer* container
         [header = m_header](const DayTemplate& day) { return header->messageFor(day); });
     m_scroll->setWidgetResizable(false);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The grids take the focus themselves: the scroll area is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_header);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_footer);
@@ -103,7 +106,7 @@ double AgendaWeekView::_computeColumnWidth() const
     SidebarProviders* sidebars = m_container->sidebars();
     const QWidget* top = window();
     // The columns share the window less the vertical scroll bar, which takes room beside them.
-    const double windowWidth = (top && top != this ? top->width() : width())
+    const double windowWidth = (top && top != this ? laidOutWidth(top) : width())
         - m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const double computed = AgendaViewRules::weekColumnWidth(windowWidth,
         sidebars->leftSidebarWidthProvider()->state(),

@@ -47,7 +47,8 @@ DayColumn::DayColumn(const DayColumnConfig& config, const DayTemplate& day, doub
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(_buildHeader(day, removable));
+    m_header = _buildHeader(day, removable);
+    layout->addWidget(m_header);
     QList<Period> saved;
     for (const Period& period : day.lstPeriod) {
         if (period.isDeleted.value_or(0) == 0)
@@ -58,6 +59,16 @@ DayColumn::DayColumn(const DayColumnConfig& config, const DayTemplate& day, doub
     layout->addWidget(m_grid, 0, Qt::AlignTop);
     layout->addStretch(1);
     setFixedWidth(static_cast<int>(std::round(width)));
+}
+
+QList<QWidget*> DayColumn::headerControls() const
+{
+    QList<QWidget*> controls;
+    for (QWidget* child : m_header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if ((child->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !child->isHidden())
+            controls << child;
+    }
+    return controls;
 }
 
 QWidget* DayColumn::_buildHeader(const DayTemplate& day, bool removable)

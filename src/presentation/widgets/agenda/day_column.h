@@ -32,12 +32,15 @@ public:
     QLabel* dateLabel() const { return m_date; }
     QComboBox* professionals() const { return m_professionals; }
     QToolButton* closeButton() const { return m_close; }
+    // The header's controls that Tab stops on, in their Tab order.
+    QList<QWidget*> headerControls() const;
 
 private:
     QWidget* _buildHeader(const DayTemplate& day, bool removable);
 
     DayColumnConfig m_config;
     AppContainer* m_container;
+    QWidget* m_header = nullptr;
     ElidedLabel* m_date = nullptr;
     QComboBox* m_professionals = nullptr;
     QToolButton* m_close = nullptr;

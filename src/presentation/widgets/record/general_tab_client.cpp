@@ -58,7 +58,7 @@ const QList<GeneralTabFrame::SectionLook> contactLooks {
 
 GeneralTabClient::GeneralTabClient(AppContainer* container, std::shared_ptr<const Contact> contact,
     const QString& tabId, QWidget* parent)
-    : RecordGeneralTab(parent)
+    : RecordGeneralTab(contact, parent)
     , m_container(container)
     , m_tabId(tabId)
     , m_contact(std::move(contact))
@@ -192,9 +192,9 @@ ShowAllProductsButton* GeneralTabClient::showAllProductsButton() const
     return m_ownerSections->showAllButton();
 }
 
-void GeneralTabClient::setRecord(std::shared_ptr<const Entity> record)
+void GeneralTabClient::recordReplaced()
 {
-    auto contact = std::dynamic_pointer_cast<const Contact>(record);
+    auto contact = std::dynamic_pointer_cast<const Contact>(record());
     if (!contact || contact == m_contact)
         return;
     m_contact = std::move(contact);

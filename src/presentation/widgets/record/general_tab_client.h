@@ -50,7 +50,6 @@ public:
     GeneralTabClient(AppContainer* container, std::shared_ptr<const Contact> contact,
         const QString& tabId, QWidget* parent = nullptr);
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
     void saveEditingCards() override;
 
     const std::shared_ptr<const Contact>& contact() const { return m_contact; }
@@ -97,6 +96,10 @@ public:
     // The cards' "Annuler": clears the tab's unsaved mark, takes the pending choices (and the
     // texts when `withTexts`) from the tab's current contact again.
     void resetFields(bool withTexts);
+
+protected:
+    // Shows the record that replaced the tab's, when it is of the tab's kind.
+    void recordReplaced() override;
 
 private:
     QWidget* _buildLeftColumn();

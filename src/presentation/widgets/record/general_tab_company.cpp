@@ -54,7 +54,7 @@ const QList<InfoGrid::Line> companyDetailLines {
 
 GeneralTabCompany::GeneralTabCompany(AppContainer* container,
     std::shared_ptr<const Company> company, const QString& tabId, QWidget* parent)
-    : RecordGeneralTab(parent)
+    : RecordGeneralTab(company, parent)
     , m_container(container)
     , m_tabId(tabId)
     , m_company(std::move(company))
@@ -134,9 +134,9 @@ ShowAllProductsButton* GeneralTabCompany::showAllProductsButton() const
     return m_ownerSections->showAllButton();
 }
 
-void GeneralTabCompany::setRecord(std::shared_ptr<const Entity> record)
+void GeneralTabCompany::recordReplaced()
 {
-    auto company = std::dynamic_pointer_cast<const Company>(record);
+    auto company = std::dynamic_pointer_cast<const Company>(record());
     if (!company || company == m_company)
         return;
     m_company = std::move(company);

@@ -44,7 +44,6 @@ public:
     GeneralTabCompany(AppContainer* container, std::shared_ptr<const Company> company,
         const QString& tabId, QWidget* parent = nullptr);
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
     void saveEditingCards() override;
 
     const std::shared_ptr<const Company>& company() const { return m_company; }
@@ -75,6 +74,10 @@ public:
     QCoro::Task<> deactivateCompany();
     // The card's "Annuler": the form from the tab's current company, the unsaved mark cleared.
     void resetFields();
+
+protected:
+    // Shows the record that replaced the tab's, when it is of the tab's kind.
+    void recordReplaced() override;
 
 private:
     QWidget* _buildRightColumn();

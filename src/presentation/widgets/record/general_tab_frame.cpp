@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/readable_ink.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/adaptive_columns_layout.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/general_tab_operations.h"
@@ -24,16 +25,18 @@ QVBoxLayout* GeneralTabFrame::build(
     *progress = new LinearProgressBar(FixedPalette::white(10), FixedPalette::blueAccent(), content);
     (*progress)->setFixedHeight(4);
     layout->addWidget(*progress);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    columns->addWidget(left, 3, Qt::AlignTop);
-    columns->addWidget(right, 7, Qt::AlignTop);
+    // Too narrow for both columns (a record view between both sidebars), they stand one above
+    // the other.
+    auto* columns = new AdaptiveColumnsLayout(3, 7, 24);
     layout->addLayout(columns);
+    columns->addWidget(left);
+    columns->addWidget(right);
 
     auto* scroll = new QScrollArea(tab);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    // Narrower than the cards' minimum widths, the tab scrolls sideways too: no action is cut off.
+    // Narrower than the widest card's minimum width, the tab scrolls sideways too: no action is
+    // cut off.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(tab);

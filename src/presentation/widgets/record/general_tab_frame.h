@@ -15,16 +15,18 @@ class QWidget;
 class SectionListCard;
 
 // The frame that the general tabs share: one column that scrolls vertically, headed by the thin
-// progress bar, over the two columns of header and cards; the coloured action buttons; the line
-// of the switch "Afficher les éléments inactifs".
+// progress bar, over the two columns of header and cards (one above the other where the view is
+// too narrow for both); the coloured action buttons; the line of the switch "Afficher les
+// éléments inactifs".
 class GeneralTabFrame
 {
 public:
     GeneralTabFrame() = delete;
 
     // Fills `tab` with the scrolling column: the progress bar (answered in `progress`), then the
-    // row of `left` (three tenths of the width) and `right` (seven tenths), 24 apart. Answers the
-    // column's layout, for what follows the row.
+    // row of `left` (three tenths of the width) and `right` (seven tenths), 24 apart, or `left`
+    // above `right` where the width does not hold both. Answers the column's layout, for what
+    // follows the row.
     static QVBoxLayout* build(
         QWidget* tab, QWidget* left, QWidget* right, LinearProgressBar** progress);
     static QPushButton* actionButton(

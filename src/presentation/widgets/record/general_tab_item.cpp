@@ -69,7 +69,7 @@ std::optional<QByteArray> photoOf(const Item& item)
 
 GeneralTabItem::GeneralTabItem(AppContainer* container, std::shared_ptr<const Item> item,
     const QString& tabId, QWidget* parent)
-    : RecordGeneralTab(parent)
+    : RecordGeneralTab(item, parent)
     , m_container(container)
     , m_tabId(tabId)
     , m_item(std::move(item))
@@ -117,9 +117,9 @@ QWidget* GeneralTabItem::_buildSections()
     return grid;
 }
 
-void GeneralTabItem::setRecord(std::shared_ptr<const Entity> record)
+void GeneralTabItem::recordReplaced()
 {
-    auto item = std::dynamic_pointer_cast<const Item>(record);
+    auto item = std::dynamic_pointer_cast<const Item>(record());
     if (!item || item == m_item)
         return;
     if (item->warrantyUnit != m_item->warrantyUnit)

@@ -41,7 +41,6 @@ public:
     GeneralTabItem(AppContainer* container, std::shared_ptr<const Item> item, const QString& tabId,
         QWidget* parent = nullptr);
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
     void saveEditingCards() override;
 
     const std::shared_ptr<const Item>& item() const { return m_item; }
@@ -67,6 +66,10 @@ public:
     QCoro::Task<> saveProductCard();
     // The card's "Annuler": the unsaved mark cleared, the form from the tab's current product.
     void resetFields();
+
+protected:
+    // Shows the record that replaced the tab's, when it is of the tab's kind.
+    void recordReplaced() override;
 
 private:
     QWidget* _buildSections();

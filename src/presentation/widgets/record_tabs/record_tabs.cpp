@@ -5,7 +5,6 @@
 #include "presentation/widgets/record_tabs/documents/document_tab.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/history/history_tab.h"
-#include "presentation/widgets/record_tabs/record_tab_placeholder.h"
 
 RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
     std::shared_ptr<const Entity> record, const QString& tabId, const QString& pageStorageKey,
@@ -22,10 +21,9 @@ RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
         return new DocumentTab(container, std::move(record), pageStorageKey, parent);
     case RecordSubTabKind::history:
         return new HistoryTab(container, std::move(record), pageStorageKey, parent);
-    default:
+    case RecordSubTabKind::general:
         break;
     }
-    // The tabs that are not built yet show their name until they are.
-    return new RecordTabPlaceholder(
-        recordSubTabLabel(kind), std::move(record), pageStorageKey, parent);
+    // The general tab is built by the record view itself.
+    return nullptr;
 }

@@ -19,7 +19,7 @@ class RecordTabs
 public:
     RecordTabs() = delete;
 
-    // The tab of `kind` (not general) for `record`.
+    // The tab of `kind` for `record`; none for the general tab, which the record view builds.
     static RecordSubTab* create(RecordSubTabKind kind, AppContainer* container,
         std::shared_ptr<const Entity> record, const QString& tabId, const QString& pageStorageKey,
         QWidget* parent);

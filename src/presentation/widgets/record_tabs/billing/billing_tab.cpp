@@ -65,10 +65,8 @@ QString billingDayText(const QDateTime& moment)
 
 BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> record,
     const QString& pageStorageKey, QWidget* parent)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), pageStorageKey, parent)
     , m_container(container)
-    , m_record(std::move(record))
-    , m_pageStorageKey(pageStorageKey)
     , m_loads(new AsyncListNotifier<Bill>(AsyncListNotifier<Bill>::Value::loading(), this))
 {
     auto* column = new QVBoxLayout(this);
@@ -116,11 +114,6 @@ void BillingTab::resizeEvent(QResizeEvent* event)
     // expenses go under the sales, so that the bills' names keep their room.
     m_panelRow->setDirection(
         width() < sideBySidePanelsWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-}
-
-void BillingTab::setRecord(std::shared_ptr<const Entity> record)
-{
-    m_record = std::move(record);
 }
 
 BillingPeriod BillingTab::period() const
@@ -280,7 +273,7 @@ void BillingTab::_render()
         m_loadingCover->raise();
         return;
     }
-    const BillingSummary summary = BillingSummary::of(m_bills, BillOwner::of(*m_record));
+    const BillingSummary summary = BillingSummary::of(m_bills, BillOwner::of(*record()));
     m_salesTotal->setText(moneyText(summary.salesTotal));
     m_expensesTotal->setText(moneyText(summary.expensesTotal));
     m_balance->setText(moneyText(summary.balance()));
@@ -351,7 +344,7 @@ QCoro::Task<> BillingTab::loadBills()
     m_loading = true;
     _render();
     std::optional<AsyncListNotifier<Bill>::Value> answer = co_await m_loads->latest(
-        loadAllBills(m_container->apiServiceProvider(), BillOwner::of(*m_record), period()));
+        loadAllBills(m_container->apiServiceProvider(), BillOwner::of(*record()), period()));
     // None: the tab is gone, or a newer load will answer.
     if (!answer)
         co_return;
@@ -401,9 +394,9 @@ QCoro::Task<> BillingTab::_selectCustomDates()
 QCoro::Task<> BillingTab::openBillDialog(std::optional<Bill> bill, bool isExpense, int isQuote)
 {
     const QPointer<BillingTab> alive(this);
-    const BillOwner owner = BillOwner::of(*m_record);
+    const BillOwner owner = BillOwner::of(*record());
     BillEditorInput input;
-    input.record = m_record;
+    input.record = record();
     input.isQuote = bill ? bill->isQuote.value_or(isQuote) : isQuote;
     input.isExpense = bill ? owner.buysIn(*bill) : isExpense;
     input.startValue = BillNumbering::startValue(m_bills);

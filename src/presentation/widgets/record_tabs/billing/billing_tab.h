@@ -41,10 +41,6 @@ public:
     BillingTab(AppContainer* container, std::shared_ptr<const Entity> record,
         const QString& pageStorageKey, QWidget* parent = nullptr);
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
-
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
     BillingDateFilter filter() const { return m_filter; }
     BillingPeriod period() const;
     const QList<Bill>& bills() const { return m_bills; }
@@ -99,8 +95,6 @@ private:
     QCoro::Task<> _selectCustomDates();
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
-    QString m_pageStorageKey;
     BillingDateFilter m_filter = BillingDateFilter::monthToDate;
     std::optional<QDateTime> m_customStart;
     std::optional<QDateTime> m_customEnd;

@@ -1,6 +1,5 @@
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
 
-#include "config/themes/fixed_palette.h"
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/platform/toast_host.h"
@@ -15,6 +14,7 @@
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/safe_text_document.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 #include "presentation/widgets/record_tabs/cases/note_toolbar.h"
@@ -110,6 +110,9 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     , m_note(new QTextEdit(this))
     , m_saveTemplate(new QPushButton(QStringLiteral("Enregistrer comme modèle"), this))
     , m_save(new QPushButton(QStringLiteral("Enregistrer"), this))
+    , m_closeQuestion(new UnsavedChangesQuestion(this,
+          QStringLiteral("Fermer la note sans enregistrer les modifications ?"),
+          [this] { return hasEdits(); }))
 {
     setWindowTitle(QStringLiteral("Édition de la note"));
     if (parent && parent->window())
@@ -261,27 +264,7 @@ bool CaseHistoryEditorDialog::hasEdits() const
 
 void CaseHistoryEditorDialog::reject()
 {
-    if (!hasEdits()) {
-        QDialog::reject();
-        return;
-    }
-    if (!m_askingToClose)
-        runDetached(_confirmClose(), QStringLiteral("CaseHistoryEditorDialog::_confirmClose"));
-}
-
-QCoro::Task<> CaseHistoryEditorDialog::_confirmClose()
-{
-    const QPointer<CaseHistoryEditorDialog> alive(this);
-    m_askingToClose = true;
-    const bool discard = co_await DialogHelper::showConfirmationDialog(this,
-        QStringLiteral("Modifications non enregistrées"),
-        QStringLiteral("Fermer la note sans enregistrer les modifications ?"),
-        QStringLiteral("Fermer"), FixedPalette::amber());
-    if (!alive)
-        co_return;
-    m_askingToClose = false;
-    if (discard)
-        QDialog::reject();
+    m_closeQuestion->closeOrAsk();
 }
 
 void CaseHistoryEditorDialog::applyTemplate(const ServerSetting& noteTemplate)

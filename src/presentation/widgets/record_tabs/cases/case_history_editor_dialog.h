@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppContainer;
+class UnsavedChangesQuestion;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -78,7 +79,6 @@ public:
 
 private:
     QCoro::Task<> _pickDateTime();
-    QCoro::Task<> _confirmClose();
     void _showTemplates();
     void _showDate();
 
@@ -86,7 +86,6 @@ private:
     CaseHistory m_line;
     std::optional<QString> m_caseState;
     bool m_stateChosen = false;
-    bool m_askingToClose = false;
     QString m_openedTitle;
     QString m_openedSubject;
     QDateTime m_selectedDate;
@@ -105,4 +104,5 @@ private:
     QTextEdit* m_note;
     QPushButton* m_saveTemplate;
     QPushButton* m_save;
+    UnsavedChangesQuestion* m_closeQuestion;
 };

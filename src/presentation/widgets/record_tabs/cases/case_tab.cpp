@@ -56,6 +56,14 @@ RecordListSetup caseListSetup()
         QStringLiteral(" order by create_date desc"), QStringLiteral("Aucune note trouvée") };
 }
 
+RecordListTexts caseListTexts()
+{
+    return { QStringLiteral("Chargements des notes en cours..."),
+        QStringLiteral("Erreur chargement des notes: "),
+        QStringLiteral("Erreur de chargement de la note: "), QStringLiteral("Note sauvegardée !"),
+        QStringLiteral("Erreur sauvegarde note: ") };
+}
+
 RecordListRow caseRow(const Case& record)
 {
     RecordListRow row;
@@ -72,20 +80,25 @@ RecordListRow caseRow(const Case& record)
 
 CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
-    , m_record(std::move(record))
-    , m_pageStorageKey(std::move(pageStorageKey))
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
-    , m_listLoads(AsyncListNotifier<Case>::Value::data({}))
-    , m_caseReads(LatestLoadNotifier<Case>::Value::data({}))
+    , m_list(
+          container, caseListTexts(),
+          [this] {
+              QString condition = m_frame->condition();
+              AppLogger::info(QStringLiteral("Chargement des notes: ") + condition);
+              return m_container->apiServiceProvider()->getListObject<Case>(
+                  caseTable, std::move(condition), &Case::fromJson);
+          },
+          [this](const QList<Case>& loaded) { return m_frame->refilter(loaded); })
     , m_frame(new RecordListFrame(container, caseListSetup(), this, m_clock))
     , m_exportFiltered(new QPushButton(AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18),
           QStringLiteral("Exporter les notes filtrées"), this))
     , m_details(new CaseDetailsColumn(this))
     , m_lines(new CaseLinesPane(this))
 {
-    m_frame->setRecord(*m_record);
+    m_frame->setRecord(*this->record());
     QPalette orange = m_exportFiltered->palette();
     orange.setColor(QPalette::Button, FixedPalette::orange());
     orange.setColor(QPalette::ButtonText, Qt::white);
@@ -112,37 +125,35 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     connect(m_frame, &RecordListFrame::newRequested, this,
         [this] { _start(_openNewCaseEditor(), QStringLiteral("CaseTab::_openNewCaseEditor")); });
     connect(m_frame, &RecordListFrame::rowActivated, this, [this](int id) {
-        for (const Case& listed : std::as_const(m_loaded)) {
-            if (listed.id == id) {
-                _start(_openCase(listed), QStringLiteral("CaseTab::_openCase"));
-                return;
-            }
-        }
+        if (std::optional<Case> listed = m_list.byId(id))
+            _start(_openCase(std::move(*listed)), QStringLiteral("CaseTab::_openCase"));
     });
     connect(m_exportFiltered, &QPushButton::clicked, this, [this] {
         _start(_showExportDialog(filteredCases(), true), QStringLiteral("CaseTab::export"));
     });
     connect(m_details, &CaseDetailsColumn::toggleRequested, this, [this] {
-        if (!m_selected)
+        if (!m_list.selected())
             return;
-        if (m_selected->id.value_or(0) <= 0) {
+        if (m_list.selected()->id.value_or(0) <= 0) {
             Helper::showToaster(
                 ToasterColor::orange, QStringLiteral("La note n'est pas encore créé"));
             return;
         }
-        _start(_deleteCase(*m_selected), QStringLiteral("CaseTab::_deleteCase"));
+        _start(_deleteCase(*m_list.selected()), QStringLiteral("CaseTab::_deleteCase"));
     });
     connect(m_lines, &CaseLinesPane::addLineRequested, this, [this] {
-        if (m_selected)
-            _start(_editHistory(_newLine(*m_selected)), QStringLiteral("CaseTab::_editHistory"));
+        if (m_list.selected())
+            _start(_editHistory(_newLine(*m_list.selected())),
+                QStringLiteral("CaseTab::_editHistory"));
     });
     connect(m_lines, &CaseLinesPane::exportRequested, this, [this] {
-        if (m_selected)
-            _start(_showExportDialog({ *m_selected }, false), QStringLiteral("CaseTab::export"));
+        if (m_list.selected())
+            _start(_showExportDialog({ *m_list.selected() }, false),
+                QStringLiteral("CaseTab::export"));
     });
     connect(m_lines, &CaseLinesPane::deleteRequested, this, [this] {
-        if (m_selected)
-            _start(_deleteCase(*m_selected), QStringLiteral("CaseTab::_deleteCase"));
+        if (m_list.selected())
+            _start(_deleteCase(*m_list.selected()), QStringLiteral("CaseTab::_deleteCase"));
     });
     connect(m_lines, &CaseLinesPane::editLineRequested, this, [this](const CaseHistory& line) {
         _start(_editHistory(line), QStringLiteral("CaseTab::_editHistory"));
@@ -151,16 +162,24 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
         _start(_deleteHistory(line), QStringLiteral("CaseTab::_deleteHistory"));
     });
 
+    connect(&m_list, &RecordListHolderBase::rowsLoaded, this, [this] {
+        _showList();
+        emit casesLoaded();
+    });
+    connect(&m_list, &RecordListHolderBase::selectionChanged, this, [this] {
+        _showSelected();
+        emit selectionChanged();
+    });
+
     _showList();
     _showSelected();
     QTimer::singleShot(
         0, this, [this] { _start(loadCases(), QStringLiteral("CaseTab::loadCases")); });
 }
 
-void CaseTab::setRecord(std::shared_ptr<const Entity> record)
+void CaseTab::recordReplaced()
 {
-    m_record = std::move(record);
-    m_frame->setRecord(*m_record);
+    m_frame->setRecord(*record());
 }
 
 QString CaseTab::getStateLabel(const QString& key, const S* texts)
@@ -175,7 +194,7 @@ QString CaseTab::getPriorityLabel(const QString& key, const S* texts)
 
 QList<Case> CaseTab::filteredCases() const
 {
-    return m_frame->refilter(m_loaded);
+    return m_list.filtered();
 }
 
 void CaseTab::_start(QCoro::Task<> task, const QString& what)
@@ -187,38 +206,15 @@ void CaseTab::_start(QCoro::Task<> task, const QString& what)
 
 QCoro::Task<> CaseTab::loadCases()
 {
-    const QPointer<CaseTab> self(this);
-    AppContainer* container = m_container;
-    BusyGuard busy(
-        container->spinnerNotifierProvider(), QStringLiteral("Chargements des notes en cours..."));
-    QString condition = m_frame->condition();
-    AppLogger::info(QStringLiteral("Chargement des notes: ") + condition);
-    const std::optional<AsyncValue<QList<Case>>> answer
-        = co_await m_listLoads.latest(container->apiServiceProvider()->getListObject<Case>(
-            caseTable, std::move(condition), &Case::fromJson));
-    // Dropped: overtaken by a newer load, or the tab is gone. A failure keeps the list shown.
-    if (!self || !answer || !answer->hasValue())
-        co_return;
-    m_loaded = answer->value();
-    _showList();
-    emit casesLoaded();
+    co_await m_list.load();
 }
 
 QCoro::Task<> CaseTab::_openCase(Case row)
 {
-    const QPointer<CaseTab> self(this);
     AppLogger::info(QStringLiteral("Ouverture de la note: ") + row.name.value_or(QString()));
     EntityApiService* service = m_container->records()->entityApiServiceProvider();
-    const std::optional<AsyncValue<Case>> answer
-        = co_await m_caseReads.latest(service->getCaseDetail(row));
-    if (!self || !answer)
-        co_return;
-    if (answer->hasError()) {
-        AppLogger::error(QStringLiteral("Erreur de chargement de la note: ") + answer->error());
-        _setSelected(row);
-    } else {
-        _setSelected(answer->value());
-    }
+    QCoro::Task<Case> read = service->getCaseDetail(row);
+    co_await m_list.selectRead(std::move(row), std::move(read));
 }
 
 // ---- Creating a case ----
@@ -231,14 +227,14 @@ QCoro::Task<> CaseTab::_openNewCaseEditor()
     const QString kind = m_frame->kindCode();
     Case prepared;
     prepared.id = 0;
-    prepared.idClient = m_record->idClient;
+    prepared.idClient = record()->idClient;
     prepared.isDeleted = 0;
     prepared.createDate = now;
     prepared.updateDate = now;
     prepared.useridCreate = user.id;
     prepared.resource = kind;
-    prepared.idResource = m_record->id;
-    prepared.resourceName = m_record->getFullname();
+    prepared.idResource = record()->id;
+    prepared.resourceName = record()->getFullname();
     prepared.name = QStringLiteral("Nouvelle note");
     prepared.description = QString();
     prepared.state = QStringLiteral("open");
@@ -247,10 +243,10 @@ QCoro::Task<> CaseTab::_openNewCaseEditor()
     CaseHistory first;
     first.id = 0;
     first.idCase = 0;
-    first.idClient = m_record->idClient;
-    first.idResource = m_record->id;
+    first.idClient = record()->idClient;
+    first.idResource = record()->id;
     first.resource = kind;
-    first.resourceName = m_record->getFullname();
+    first.resourceName = record()->getFullname();
     first.description = QString();
     first.note = QString();
     first.date = now.toString(caseDateFormat);
@@ -335,10 +331,10 @@ QCoro::Task<> CaseTab::_editHistory(CaseHistory line)
     const QPointer<CaseTab> self(this);
     // The editor opens on the next turn of the event loop, once the click has been handled.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self || !m_selected)
+    if (!self || !m_list.selected())
         co_return;
     const QPointer<CaseHistoryEditorDialog> editor(
-        new CaseHistoryEditorDialog(m_container, line, *m_selected, this, m_clock()));
+        new CaseHistoryEditorDialog(m_container, line, *m_list.selected(), this, m_clock()));
     const int result = co_await openAndAwaitResult(editor);
     if (!self || !editor || result != QDialog::Accepted)
         co_return;
@@ -357,8 +353,8 @@ QCoro::Task<> CaseTab::_updateHistory(CaseHistoryEdit edit)
         if (!self)
             co_return;
         bool caseFailed = false;
-        if (m_selected) {
-            const Case& selected = *m_selected;
+        if (m_list.selected()) {
+            const Case& selected = *m_list.selected();
             const bool changed = edit.title != selected.description.value_or(QString())
                 || (edit.state && edit.state != selected.state)
                 || edit.priority != selected.priority.value_or(QString());
@@ -373,7 +369,7 @@ QCoro::Task<> CaseTab::_updateHistory(CaseHistoryEdit edit)
                     co_return;
                 caseFailed = !caseSaved.success;
                 if (!caseFailed)
-                    _setSelected(copy);
+                    m_list.select(copy);
             }
         }
         if (caseFailed)
@@ -384,10 +380,10 @@ QCoro::Task<> CaseTab::_updateHistory(CaseHistoryEdit edit)
             // What the server holds replaces what was typed, so that nothing unsaved shows as
             // saved.
             co_await loadCases();
-            if (self && m_selected)
-                co_await self->_openCase(*m_selected);
-        } else if (m_selected) {
-            co_await _openCase(*m_selected);
+            if (self && m_list.selected())
+                co_await self->_openCase(*m_list.selected());
+        } else if (m_list.selected()) {
+            co_await _openCase(*m_list.selected());
             Helper::showToaster(ToasterColor::green, QStringLiteral("Note mise à jour"));
         }
     } catch (const std::exception& error) {
@@ -413,8 +409,8 @@ QCoro::Task<> CaseTab::_deleteHistory(CaseHistory line)
             line.copyWith({ .isDeleted = 1 }));
         if (!saved.success) {
             Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la suppression"));
-        } else if (self && m_selected) {
-            co_await _openCase(*m_selected);
+        } else if (self && m_list.selected()) {
+            co_await _openCase(*m_list.selected());
             Helper::showToaster(ToasterColor::green, QStringLiteral("Note supprimée"));
         }
     } catch (const std::exception& error) {
@@ -447,7 +443,7 @@ QCoro::Task<> CaseTab::_deleteCase(Case record)
         co_return;
     const Case flipped
         = record.copyWith({ .isDeleted = active ? 1 : 0, .updateDate = PureHelper::updateDate() });
-    if (!m_selected || m_selected->id.value_or(0) < 1) {
+    if (!m_list.selected() || m_list.selected()->id.value_or(0) < 1) {
         Helper::showToaster(ToasterColor::orange, QStringLiteral("La note n'est pas encore créé"));
         co_return;
     }
@@ -457,39 +453,14 @@ QCoro::Task<> CaseTab::_deleteCase(Case record)
 QCoro::Task<> CaseTab::_handleSave(Case record)
 {
     const QPointer<CaseTab> self(this);
-    AppContainer* container = m_container;
-    ApiService* api = container->apiServiceProvider();
-    const QString kind = m_frame->kindCode();
-    // The record whose tab lists the case: its activity goes under that record.
-    const int recordId = m_record->id.value_or(0);
-    const QString recordName = m_record->getFullname();
-    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
-    try {
-        const Response saved = co_await api->saveObject(record);
-        if (!saved.success) {
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde"));
-        } else {
-            if (self)
-                co_await self->loadCases();
-            const int id = record.id.value_or(0);
-            const QString action = record.isDeleted == 1 ? QStringLiteral("DELETE")
-                : id != 0                                ? QStringLiteral("UPDATE")
-                                                         : QStringLiteral("CREATE");
-            const QString name = record.name.value_or(QString());
-            // Filed under the record whose case it is, so that it shows in that record's
-            // history; the case's id goes in the row's value.
-            co_await api->logActivity(action, QStringLiteral("Titre: ") + name, recordId,
-                QStringLiteral("CASE"), kind, recordName, QString::number(id));
-            if (self && self->m_selected && self->m_selected->id == record.id)
-                self->_setSelected(record);
-            Helper::showToaster(ToasterColor::green, QStringLiteral("Note sauvegardée !"));
-        }
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur sauvegarde note: ") + exceptionText(error));
-    }
-    busy.lower();
+    // Filed under the record whose tab lists the case, so that it shows in that record's
+    // history; the case's id goes in the row's value.
+    RecordListActivity activity { QStringLiteral("Titre: ") + record.name.value_or(QString()),
+        QStringLiteral("CASE"), m_frame->kindCode(), RecordSubTab::record()->id.value_or(0),
+        RecordSubTab::record()->getFullname() };
+    co_await m_list.save(std::move(record), std::move(activity));
     if (self)
-        emit self->operationFinished();
+        emit operationFinished();
 }
 
 // ---- Export ----
@@ -500,7 +471,7 @@ QCoro::Task<> CaseTab::_showExportDialog(QList<Case> cases, bool all)
     if (cases.isEmpty())
         co_return;
     const QString name
-        = NotesPdfWriter::fileName(*m_record, all ? nullptr : &cases.first(), m_clock());
+        = NotesPdfWriter::fileName(*record(), all ? nullptr : &cases.first(), m_clock());
     const QString path = co_await Helper::getExportPath(name);
     if (!self)
         co_return;
@@ -518,7 +489,7 @@ QCoro::Task<> CaseTab::_handleExportPdf(QList<Case> cases, QString path)
     _setExportRunning(true);
     BusyGuard busy(m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
     try {
-        NotesPdfWriter::Input input { m_record->getFullname(), std::move(cases),
+        NotesPdfWriter::Input input { record()->getFullname(), std::move(cases),
             m_container->signedInSession()->connectedUser().key, m_clock(), S::of() };
         const QByteArray bytes = NotesPdfWriter::write(input);
         QFile file(path);
@@ -561,18 +532,12 @@ void CaseTab::_showList()
     m_exportFiltered->setEnabled(!shown.isEmpty() && !m_exportRunning);
 }
 
-void CaseTab::_setSelected(std::optional<Case> record)
-{
-    m_selected = std::move(record);
-    _showSelected();
-    emit selectionChanged();
-}
-
 void CaseTab::_showSelected()
 {
-    m_frame->setSelectedId(m_selected ? m_selected->id : std::nullopt);
-    m_details->setCase(m_selected, m_selected ? _authorOf(*m_selected) : std::nullopt);
-    m_lines->setCase(m_selected);
+    const std::optional<Case>& selected = m_list.selected();
+    m_frame->setSelectedId(selected ? selected->id : std::nullopt);
+    m_details->setCase(selected, selected ? _authorOf(*selected) : std::nullopt);
+    m_lines->setCase(selected);
 }
 
 void CaseTab::_setExportRunning(bool running)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/case.h"
-#include "data/providers/async_list_notifier.h"
+#include "data/providers/record_list_holder.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
@@ -27,8 +27,8 @@ class S;
 // lines through the note editor, deactivates and reactivates cases, and exports one case or the
 // listed ones to PDF. It lives as long as the record's tab; nothing of it is stored.
 //
-// Every list and case read goes through a latest-load holder: a reply that a newer load has
-// overtaken is dropped.
+// The cases and the one selected are held by a record list holder, whose loads and case reads
+// drop a reply that a newer one has overtaken; the tab renders what it holds.
 class CaseTab : public RecordSubTab
 {
     Q_OBJECT
@@ -37,19 +37,14 @@ public:
     CaseTab(AppContainer* container, std::shared_ptr<const Entity> record, QString pageStorageKey,
         QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
 
-    // A record read again: the same rows are listed for it.
-    void setRecord(std::shared_ptr<const Entity> record) override;
-
     // The label of a state (priority) key in `texts`; the key itself when it is not one.
     static QString getStateLabel(const QString& key, const S* texts);
     static QString getPriorityLabel(const QString& key, const S* texts);
 
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
-    const QList<Case>& loadedCases() const { return m_loaded; }
+    const QList<Case>& loadedCases() const { return m_list.loaded(); }
     // The loaded cases refiltered and ordered as the list shows them.
     QList<Case> filteredCases() const;
-    const std::optional<Case>& selectedCase() const { return m_selected; }
+    const std::optional<Case>& selectedCase() const { return m_list.selected(); }
     bool exportRunning() const { return m_exportRunning; }
 
     // Loads the list again; completes once its answer is applied or dropped.
@@ -68,6 +63,10 @@ signals:
     // A creation, a line save or deletion, a case save or an export has ended.
     void operationFinished();
 
+protected:
+    // Lists the rows of the record that replaced the tab's.
+    void recordReplaced() override;
+
 private:
     QCoro::Task<> _openCase(Case row);
     QCoro::Task<> _openNewCaseEditor();
@@ -83,19 +82,14 @@ private:
     CaseHistory _newLine(const Case& record) const;
     void _showList();
     void _showSelected();
-    void _setSelected(std::optional<Case> record);
     void _setExportRunning(bool running);
     std::optional<QString> _authorOf(const Case& record) const;
     void _start(QCoro::Task<> task, const QString& what);
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
-    QString m_pageStorageKey;
     std::function<QDateTime()> m_clock;
-    AsyncListNotifier<Case> m_listLoads;
-    LatestLoadNotifier<Case> m_caseReads;
-    QList<Case> m_loaded;
-    std::optional<Case> m_selected;
+    // The cases of the record, the one selected, and their saves.
+    RecordListHolder<Case> m_list;
     bool m_exportRunning = false;
 
     RecordListFrame* m_frame;

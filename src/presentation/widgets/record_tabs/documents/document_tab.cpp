@@ -49,6 +49,13 @@ RecordListSetup documentListSetup()
         QString(), QStringLiteral("Aucun document trouvé") };
 }
 
+RecordListTexts documentListTexts()
+{
+    return { QStringLiteral("Chargement des documents..."),
+        QStringLiteral("Erreur chargement documents: "), QString(),
+        QStringLiteral("Document sauvegardé !"), QStringLiteral("Erreur sauvegarde document: ") };
+}
+
 RecordListRow documentRow(const Document& document)
 {
     RecordListRow row;
@@ -83,12 +90,18 @@ bool sameContent(const Document& a, const Document& b)
 
 DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> record,
     QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
-    , m_record(std::move(record))
-    , m_pageStorageKey(std::move(pageStorageKey))
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
-    , m_listLoads(AsyncListNotifier<Document>::Value::data({}))
+    , m_list(
+          container, documentListTexts(),
+          [this] {
+              QString condition = m_frame->condition();
+              AppLogger::info(QStringLiteral("Chargement des documents: ") + condition);
+              return m_container->apiServiceProvider()->getListObject<Document>(
+                  documentTable, std::move(condition), &Document::fromJson);
+          },
+          [this](const QList<Document>& loaded) { return m_frame->refilter(loaded); })
     , m_contentReads(LatestLoadNotifier<QByteArray>::Value::data({}))
     , m_fetcher(new DocumentFetcher(this))
     , m_frame(new RecordListFrame(container, documentListSetup(), this, m_clock))
@@ -97,7 +110,7 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     , m_print(new QToolButton(this))
     , m_viewer(new DocumentViewer(this))
 {
-    m_frame->setRecord(*m_record);
+    m_frame->setRecord(*this->record());
     // The documents' window has no clearing button.
     m_frame->clearButton()->hide();
 
@@ -143,46 +156,48 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     });
     connect(m_frame, &RecordListFrame::rowActivated, this, &DocumentTab::openDocument);
     connect(m_details, &DocumentDetailsColumn::toggleRequested, this, [this] {
-        if (m_selected)
-            _start(_deleteDocument(*m_selected), QStringLiteral("DocumentTab::_deleteDocument"));
+        if (m_list.selected())
+            _start(_deleteDocument(*m_list.selected()),
+                QStringLiteral("DocumentTab::_deleteDocument"));
     });
     connect(m_print, &QToolButton::clicked, this,
         [this] { _start(_printDocument(), QStringLiteral("DocumentTab::_printDocument")); });
     connect(m_viewer, &DocumentViewer::pdfFailed, this, &DocumentTab::_pdfFailed);
     connect(m_viewer, &DocumentViewer::pdfShown, this, &DocumentTab::documentShown);
     connect(m_viewer, &DocumentViewer::webAddressOpenRequested, this, [this] {
-        if (m_selected && m_source)
-            _start(
-                _showDocument(*m_selected, *m_source, true), QStringLiteral("DocumentTab::_show"));
+        if (m_list.selected() && m_source)
+            _start(_showDocument(*m_list.selected(), *m_source, true),
+                QStringLiteral("DocumentTab::_show"));
     });
 
+    connect(&m_list, &RecordListHolderBase::rowsLoaded, this, [this] {
+        _showList();
+        emit documentsLoaded();
+    });
+    connect(&m_list, &RecordListHolderBase::selectionChanged, this, &DocumentTab::_showSelected);
+
     _showList();
-    _setSelected(std::nullopt);
+    _showSelected();
     QTimer::singleShot(
         0, this, [this] { _start(loadDocuments(), QStringLiteral("DocumentTab::loadDocuments")); });
 }
 
 DocumentTab::~DocumentTab() = default;
 
-void DocumentTab::setRecord(std::shared_ptr<const Entity> record)
+void DocumentTab::recordReplaced()
 {
-    m_record = std::move(record);
-    m_frame->setRecord(*m_record);
+    m_frame->setRecord(*record());
 }
 
 QList<Document> DocumentTab::filteredDocuments() const
 {
-    return m_frame->refilter(m_loaded);
+    return m_list.filtered();
 }
 
 void DocumentTab::openDocument(int id)
 {
-    for (const Document& listed : std::as_const(m_loaded)) {
-        if (listed.id == id) {
-            _setSelected(listed);
-            return;
-        }
-    }
+    if (std::optional<Document> listed = m_list.byId(id))
+        m_list.select(std::move(listed));
 }
 
 void DocumentTab::_start(QCoro::Task<> task, const QString& what)
@@ -194,25 +209,7 @@ void DocumentTab::_start(QCoro::Task<> task, const QString& what)
 
 QCoro::Task<> DocumentTab::loadDocuments()
 {
-    const QPointer<DocumentTab> self(this);
-    AppContainer* container = m_container;
-    BusyGuard busy(
-        container->spinnerNotifierProvider(), QStringLiteral("Chargement des documents..."));
-    QString condition = m_frame->condition();
-    AppLogger::info(QStringLiteral("Chargement des documents: ") + condition);
-    const std::optional<AsyncValue<QList<Document>>> answer
-        = co_await m_listLoads.latest(container->apiServiceProvider()->getListObject<Document>(
-            documentTable, std::move(condition), &Document::fromJson));
-    // Dropped: overtaken by a newer load, or the tab is gone.
-    if (!self || !answer)
-        co_return;
-    if (answer->hasError()) {
-        AppLogger::error(QStringLiteral("Erreur chargement documents: ") + answer->error());
-        co_return;
-    }
-    m_loaded = answer->value();
-    _showList();
-    emit documentsLoaded();
+    co_await m_list.load();
 }
 
 void DocumentTab::_showList()
@@ -221,30 +218,31 @@ void DocumentTab::_showList()
     for (const Document& document : filteredDocuments())
         rows.append(documentRow(document));
     m_frame->setRows(std::move(rows));
-    m_frame->setSelectedId(m_selected ? m_selected->id : std::nullopt);
+    m_frame->setSelectedId(m_list.selected() ? m_list.selected()->id : std::nullopt);
 }
 
 // ---- The selection and the viewer ----
 
-void DocumentTab::_setSelected(std::optional<Document> document)
+void DocumentTab::_showSelected()
 {
-    const bool sameShown = m_selected && document && sameContent(*m_selected, *document);
-    m_selected = std::move(document);
-    m_frame->setSelectedId(m_selected ? m_selected->id : std::nullopt);
-    m_details->setDocument(m_selected, m_selected ? _authorOf(*m_selected) : std::nullopt);
+    const std::optional<Document>& selected = m_list.selected();
+    const bool sameShown = m_viewed && selected && sameContent(*m_viewed, *selected);
+    m_viewed = selected;
+    m_frame->setSelectedId(selected ? selected->id : std::nullopt);
+    m_details->setDocument(selected, selected ? _authorOf(*selected) : std::nullopt);
     if (!sameShown) {
-        if (!m_selected) {
+        if (!selected) {
             m_source.reset();
             m_contentReads.dropPendingLoad();
             m_viewer->showPrompt(QStringLiteral("Sélectionnez un document pour l'afficher."));
         } else {
             const QString docHost = m_container->appSettingsProvider()->getSetting<QString>(
                 DocumentSources::docHostSetting(), DocumentSources::defaultDocHost());
-            if (m_selected->byteDocument && !m_selected->byteDocument->isEmpty())
+            if (selected->byteDocument && !selected->byteDocument->isEmpty())
                 AppLogger::info(QStringLiteral(
                     "Lecture des données binaires du document, analyse du contenu..."));
-            m_source = DocumentSources::choose(*m_selected, docHost);
-            _start(_showDocument(*m_selected, *m_source), QStringLiteral("DocumentTab::_show"));
+            m_source = DocumentSources::choose(*selected, docHost);
+            _start(_showDocument(*selected, *m_source), QStringLiteral("DocumentTab::_show"));
         }
     }
     _showHeader();
@@ -253,13 +251,14 @@ void DocumentTab::_setSelected(std::optional<Document> document)
 
 void DocumentTab::_showHeader()
 {
-    if (!m_selected) {
+    const std::optional<Document>& selected = m_list.selected();
+    if (!selected) {
         m_title->clear();
         m_title->setToolTip(QString());
         m_print->hide();
         return;
     }
-    const QString name = m_selected->name.value_or(QString());
+    const QString name = selected->name.value_or(QString());
     const QString shown = name.isEmpty() ? QStringLiteral("Document") : name;
     m_title->setText(shown);
     m_title->setToolTip(shown);
@@ -377,7 +376,7 @@ QCoro::Task<> DocumentTab::_openNewDocumentDialog()
     const QDateTime now = m_clock();
     Document document;
     document.id = 0;
-    document.idClient = m_record->idClient;
+    document.idClient = record()->idClient;
     document.isDeleted = 0;
     document.createDate = now;
     document.updateDate = now;
@@ -387,8 +386,8 @@ QCoro::Task<> DocumentTab::_openNewDocumentDialog()
     document.note = info->note;
     document.path = QFileInfo(picked->name).fileName();
     document.resource = m_frame->kindCode();
-    document.resourceName = m_record->getFullname();
-    document.idResource = m_record->id;
+    document.resourceName = record()->getFullname();
+    document.idResource = record()->id;
     document.byteDocument = picked->content;
     co_await _handleSave(std::move(document));
 }
@@ -396,29 +395,9 @@ QCoro::Task<> DocumentTab::_openNewDocumentDialog()
 QCoro::Task<> DocumentTab::_handleSave(Document document)
 {
     const QPointer<DocumentTab> self(this);
-    AppContainer* container = m_container;
-    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
-    try {
-        const Response saved = co_await container->apiServiceProvider()->saveObject(document);
-        if (!saved.success) {
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde"));
-        } else if (self) {
-            co_await loadDocuments();
-            if (self) {
-                const int id = document.id.value_or(0);
-                if (id == 0)
-                    _setSelected(std::nullopt);
-                else if (m_selected && m_selected->id == id)
-                    _setSelected(document);
-                Helper::showToaster(ToasterColor::green, QStringLiteral("Document sauvegardé !"));
-            }
-        }
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur sauvegarde document: ") + exceptionText(error));
-    }
-    busy.lower();
+    co_await m_list.save(std::move(document));
     if (self)
-        emit self->operationFinished();
+        emit operationFinished();
 }
 
 QCoro::Task<> DocumentTab::_deleteDocument(Document document)

@@ -3,6 +3,7 @@
 #include "data/models/document.h"
 #include "data/models/document_source.h"
 #include "data/providers/async_list_notifier.h"
+#include "data/providers/record_list_holder.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QByteArray>
@@ -30,8 +31,9 @@ class RecordListFrame;
 // a document from a picked file, whose bytes travel inside the row, and deactivates and
 // reactivates documents; nothing is ever deleted.
 //
-// What a document holds is recognised once, when it is selected. List loads and content reads
-// go through latest-load holders: a reply that a newer load has overtaken is dropped.
+// What a document holds is recognised once, when it is selected. The documents and the one
+// selected are held by a record list holder; list loads and content reads drop a reply that a
+// newer one has overtaken.
 class DocumentTab : public RecordSubTab
 {
     Q_OBJECT
@@ -41,14 +43,10 @@ public:
         QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
     ~DocumentTab() override;
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
-
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
-    const QList<Document>& loadedDocuments() const { return m_loaded; }
+    const QList<Document>& loadedDocuments() const { return m_list.loaded(); }
     // The loaded documents refiltered and ordered as the list shows them.
     QList<Document> filteredDocuments() const;
-    const std::optional<Document>& selectedDocument() const { return m_selected; }
+    const std::optional<Document>& selectedDocument() const { return m_list.selected(); }
     // Where the selected document is read from and how it shows; none without a selection.
     const std::optional<DocumentSource>& selectedSource() const { return m_source; }
 
@@ -72,6 +70,10 @@ signals:
     // An addition, a save or a state switch has ended.
     void operationFinished();
 
+protected:
+    // Lists the rows of the record that replaced the tab's.
+    void recordReplaced() override;
+
 private:
     QCoro::Task<> _openNewDocumentDialog();
     QCoro::Task<> _handleSave(Document document);
@@ -80,7 +82,7 @@ private:
     QCoro::Task<> _showDocument(Document document, DocumentSource source, bool userAsked = false);
     QCoro::Task<> _printDocument();
 
-    void _setSelected(std::optional<Document> document);
+    void _showSelected();
     void _showList();
     void _showHeader();
     void _pdfFailed(const QString& error, const QString& description);
@@ -88,13 +90,12 @@ private:
     void _start(QCoro::Task<> task, const QString& what);
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
-    QString m_pageStorageKey;
     std::function<QDateTime()> m_clock;
-    AsyncListNotifier<Document> m_listLoads;
+    // The documents of the record, the one selected, and their saves.
+    RecordListHolder<Document> m_list;
     LatestLoadNotifier<QByteArray> m_contentReads;
-    QList<Document> m_loaded;
-    std::optional<Document> m_selected;
+    // The selected document as the viewer last took it, and where it is read from.
+    std::optional<Document> m_viewed;
     std::optional<DocumentSource> m_source;
 
     DocumentFetcher* m_fetcher;

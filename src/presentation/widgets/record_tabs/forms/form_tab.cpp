@@ -15,6 +15,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_logger.h"
@@ -32,7 +33,6 @@
 #include "presentation/widgets/record_tabs/forms/new_form_dialog.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/detail_row.h"
-#include "utils/current_client_id.h"
 #include "utils/helper.h"
 
 #include <QCheckBox>
@@ -60,6 +60,12 @@ RecordListSetup formListSetup()
 {
     return { QStringLiteral("form.period.month.before"), QStringLiteral("date"), QString(),
         QStringLiteral("Aucun formulaire trouvé") };
+}
+
+RecordListTexts formListTexts()
+{
+    return { QStringLiteral("Chargements des formulaires en cours..."),
+        QStringLiteral("Chargement des formulaires : "), QString(), QString(), QString() };
 }
 
 RecordListRow formListRow(const FormModel& form)
@@ -94,12 +100,22 @@ QString postedState(const Json& message)
 
 FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     const QString& tabId, const QString& pageStorageKey, QWidget* parent)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), pageStorageKey, parent)
     , m_container(container)
-    , m_record(std::move(record))
     , m_tabId(tabId)
-    , m_pageStorageKey(pageStorageKey)
-    , m_listLoads(AsyncListNotifier<FormModel>::Value::data({}))
+    , m_list(
+          container, formListTexts(),
+          [this] {
+              QString condition = m_frame->condition();
+              AppLogger::info(condition);
+              return m_container->apiServiceProvider()->getListObject<FormModel>(
+                  formListTable, std::move(condition), [](const Json& row) {
+                      return std::optional<FormModel>(FormModel::fromMap(row));
+                  });
+          },
+          [this](const QList<FormModel>& loaded) {
+              return FormSaveRules::filtered(loaded, m_frame->window(), m_frame->inactive());
+          })
 {
     // A record view narrower than the two columns (a 1200-wide window with both sidebars open)
     // shows the list above the page, so that the page and its buttons stay in view.
@@ -118,15 +134,20 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
         AppLogger::info(QStringLiteral("WebView prête pour Windows"));
     }
 
+    connect(&m_list, &RecordListHolderBase::rowsLoaded, this, [this] {
+        _showForms();
+        emit formsLoaded();
+    });
+    connect(&m_list, &RecordListHolderBase::selectionChanged, this, &FormTab::_showSelected);
+
     _showSelected();
     runDetached(reload(), QStringLiteral("Formulaires"));
 }
 
-void FormTab::setRecord(std::shared_ptr<const Entity> record)
+void FormTab::recordReplaced()
 {
-    m_record = std::move(record);
-    if (m_record)
-        m_frame->setRecord(*m_record);
+    if (record())
+        m_frame->setRecord(*record());
 }
 
 QPushButton* FormTab::newButton() const
@@ -153,8 +174,8 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     m_frame = new RecordListFrame(m_container, formListSetup(), column);
-    if (m_record)
-        m_frame->setRecord(*m_record);
+    if (record())
+        m_frame->setRecord(*record());
     m_exportButton = new QPushButton(
         AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18), QStringLiteral("Exporter"), m_frame);
     QPalette orange = m_exportButton->palette();
@@ -221,12 +242,13 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
     layout->addWidget(m_webArea, 1);
 
     connect(print, &QToolButton::clicked, this, [this] {
-        if (m_page && m_selected)
+        if (m_page && m_list.selected())
             m_page->runScript(formPrintScript);
     });
     connect(exportOne, &QToolButton::clicked, this, [this] {
-        if (m_selected)
-            runDetached(_showExportDialog({ *m_selected }, false), QStringLiteral("Export PDF"));
+        if (m_list.selected())
+            runDetached(
+                _showExportDialog({ *m_list.selected() }, false), QStringLiteral("Export PDF"));
     });
     connect(m_saveButton, &QPushButton::clicked, this, &FormTab::requestSave);
     return column;
@@ -234,31 +256,12 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
 
 QCoro::Task<> FormTab::reload()
 {
-    QPointer<FormTab> self(this);
-    BusyGuard busy(m_container->spinnerNotifierProvider(),
-        QStringLiteral("Chargements des formulaires en cours..."));
-    QString condition = m_frame->condition();
-    AppLogger::info(condition);
-    ApiService* api = m_container->apiServiceProvider();
-    const std::optional<AsyncValue<QList<FormModel>>> answer = co_await m_listLoads.latest(
-        api->getListObject<FormModel>(formListTable, std::move(condition),
-            [](const Json& row) { return std::optional<FormModel>(FormModel::fromMap(row)); }));
-    // Dropped: overtaken by a newer load, or the tab is gone.
-    if (!self || !answer)
-        co_return;
-    if (answer->hasError()) {
-        // The previous list stays.
-        AppLogger::error(QStringLiteral("Chargement des formulaires : ") + answer->error());
-        co_return;
-    }
-    m_forms = answer->value();
-    _showForms();
-    emit formsLoaded();
+    co_await m_list.load();
 }
 
 void FormTab::_showForms()
 {
-    m_shownForms = FormSaveRules::filtered(m_forms, m_frame->window(), m_frame->inactive());
+    m_shownForms = m_list.filtered();
     QList<RecordListRow> rows;
     rows.reserve(m_shownForms.size());
     for (const FormModel& form : std::as_const(m_shownForms))
@@ -298,13 +301,12 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
         = m_container->records()->referenceDataNotifierProvider()->getReferenceData();
     const ReferenceData* referenceData = reference ? &*reference : nullptr;
     const Json defaults
-        = m_record ? FormDefaults::build(*m_record, referenceData, Helper::now()) : Json::object();
+        = record() ? FormDefaults::build(*record(), referenceData, Helper::now()) : Json::object();
     const QString page = FormPageText::build(templateHtml,
         FormPageText::savedValuesOrEmpty(form.html, form.id.value_or(0)),
         toQString(defaults.dump()), FormDefaults::logo(referenceData));
-    m_selected = form;
     m_pageLoading = true;
-    _showSelected();
+    m_list.select(form);
     AppLogger::info(QStringLiteral("Formulaire %1 ouvert (%2 octets)")
                         .arg(form.id.value_or(0))
                         .arg(page.size()));
@@ -319,10 +321,11 @@ void FormTab::createFromTemplate(const FormModel& formTemplate)
 {
     FormModel::Changes changes;
     changes.idForm = formTemplate.id.value_or(0);
-    changes.idClient = m_record ? m_record->idClient : currentClientId();
-    changes.useridCreate = Helper::connectedUser().id.value_or(0);
+    SignedInSession* session = m_container->signedInSession();
+    changes.idClient = record() ? record()->idClient : session->clientId();
+    changes.useridCreate = session->connectedUser().id.value_or(0);
     const FormModel form = formTemplate.copyWith(QDateTime::currentDateTime(), Helper::now(),
-        QStringLiteral("{}"), currentClientId(), changes);
+        QStringLiteral("{}"), session->clientId(), changes);
     openForm(form, formTemplate.html);
 }
 
@@ -333,7 +336,7 @@ void FormTab::saveShown()
 
 void FormTab::requestSave()
 {
-    if (m_selected && !m_pageLoading && m_page)
+    if (m_list.selected() && !m_pageLoading && m_page)
         m_page->runScript(formCollectScript);
 }
 
@@ -355,10 +358,10 @@ void FormTab::_onPageMessage(const QString& json)
     }
     if (state == QLatin1String("FORM_DIRTY")) {
         // An edit counts only on a page that has reported its start-up.
-        if (m_pageLoading || !m_selected)
+        if (m_pageLoading || !m_list.selected())
             return;
         AppLogger::info(QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
-                            .arg(m_selected->id.value_or(0)));
+                            .arg(m_list.selected()->id.value_or(0)));
         m_container->tabProvider()->updateFormDirty(m_tabId);
         return;
     }
@@ -367,14 +370,14 @@ void FormTab::_onPageMessage(const QString& json)
 
 QCoro::Task<> FormTab::_handleSave(QString values)
 {
-    if (!m_selected || !m_record)
+    if (!m_list.selected() || !record())
         co_return;
     QPointer<FormTab> self(this);
     AppLogger::info(QStringLiteral("Sauvegarde demandée : formulaire %1, %2 octets")
-                        .arg(m_selected->id.value_or(0))
+                        .arg(m_list.selected()->id.value_or(0))
                         .arg(values.toUtf8().size()));
-    const FormModel shown = *m_selected;
-    const std::shared_ptr<const Entity> record = m_record;
+    const FormModel shown = *m_list.selected();
+    const std::shared_ptr<const Entity> owner = record();
     // The switch starts on the form's own state: saving an inactive form keeps it inactive.
     const std::optional<FormInfo> info = co_await Helper::showEditDialog(
         this, shown.description, shown.name, shown.note, shown.isDeleted.value_or(0) != 1);
@@ -389,10 +392,11 @@ QCoro::Task<> FormTab::_handleSave(QString values)
     input.description = info->description;
     input.note = info->note;
     input.active = info->isActive;
-    input.signedInUserId = Helper::connectedUser().id.value_or(0);
-    input.tenant = currentClientId();
+    SignedInSession* session = container->signedInSession();
+    input.signedInUserId = session->connectedUser().id.value_or(0);
+    input.tenant = session->clientId();
     input.now = QDateTime::currentDateTime();
-    FormModel form = FormSaveRules::formToSave(shown, *record, input);
+    FormModel form = FormSaveRules::formToSave(shown, *owner, input);
     AppLogger::info(QStringLiteral("Enregistrement du formulaire %1 (modèle %2, %3 octets)")
                         .arg(form.id.value_or(0))
                         .arg(form.idForm)
@@ -416,8 +420,9 @@ QCoro::Task<> FormTab::_handleSave(QString values)
     if (!self)
         co_return;
     if (saved) {
-        if (m_selected && m_selected->id == shown.id && m_selected->createDate == shown.createDate)
-            m_selected = form;
+        const std::optional<FormModel>& selected = m_list.selected();
+        if (selected && selected->id == shown.id && selected->createDate == shown.createDate)
+            m_list.select(form);
         co_await reload();
         if (!self)
             co_return;
@@ -432,12 +437,13 @@ QCoro::Task<> FormTab::_handleSave(QString values)
 
 void FormTab::_showSelected()
 {
-    const int selectedId = m_selected ? m_selected->id.value_or(0) : 0;
+    const std::optional<FormModel>& selected = m_list.selected();
+    const int selectedId = selected ? selected->id.value_or(0) : 0;
     m_frame->setSelectedId(selectedId > 0 ? std::optional<int>(selectedId) : std::nullopt);
-    m_header->setVisible(m_selected.has_value());
-    m_centreLine->setVisible(!m_selected.has_value());
-    if (m_selected)
-        m_headerTitle->setText(formTitle(*m_selected));
+    m_header->setVisible(selected.has_value());
+    m_centreLine->setVisible(!selected.has_value());
+    if (selected)
+        m_headerTitle->setText(formTitle(*selected));
     m_saveButton->setVisible(!m_pageLoading);
     _showDetails();
 }
@@ -449,14 +455,15 @@ void FormTab::_showDetails()
         delete item;
     }
     QWidget* holder = m_details->parentWidget();
-    if (!m_selected) {
+    const std::optional<FormModel>& selected = m_list.selected();
+    if (!selected) {
         auto* none = new QLabel(
             QStringLiteral("Sélectionnez un formulaire pour voir les détails"), holder);
         none->setWordWrap(true);
         m_details->addWidget(none);
         return;
     }
-    const FormModel& form = *m_selected;
+    const FormModel& form = *selected;
     ReferenceDataNotifier* reference = m_container->records()->referenceDataNotifierProvider();
     auto* title = new QLabel(QStringLiteral("DÉTAILS DU FORMULAIRE"), holder);
     QFont bold = title->font();
@@ -505,14 +512,14 @@ void FormTab::_showDetails()
 
 QCoro::Task<> FormTab::_editStateOfSelected()
 {
-    if (!m_selected)
+    if (!m_list.selected())
         co_return;
-    if (m_selected->id.value_or(0) < 1) {
+    if (m_list.selected()->id.value_or(0) < 1) {
         Helper::showToaster(
             ToasterColor::orange, QStringLiteral("Le formulaire n'est pas encore créé"));
         co_return;
     }
-    co_await _handleSave(m_selected->html);
+    co_await _handleSave(m_list.selected()->html);
 }
 
 QCoro::Task<> FormTab::_showNewFormDialog()
@@ -538,15 +545,15 @@ QCoro::Task<> FormTab::_showNewFormDialog()
 
 QCoro::Task<> FormTab::_showExportDialog(QList<FormModel> forms, bool filtered)
 {
-    if (forms.isEmpty() || !m_record)
+    if (forms.isEmpty() || !record())
         co_return;
     QPointer<FormTab> self(this);
     QString namePart;
-    if (const auto* contact = dynamic_cast<const Contact*>(m_record.get()))
+    if (const auto* contact = dynamic_cast<const Contact*>(record().get()))
         namePart
             = contact->lastname.value_or(QString()) + u'_' + contact->firstname.value_or(QString());
     else
-        namePart = m_record->getFullname();
+        namePart = record()->getFullname();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm"));
     QString fileName = filtered
         ? QStringLiteral("Formulaires_") + namePart + u'_' + stamp + QStringLiteral(".pdf")
@@ -576,8 +583,8 @@ QCoro::Task<bool> FormTab::exportPdf(QList<FormModel> forms, QString path)
     bool written = false;
     try {
         FormPdf::Setup setup;
-        setup.recordName = m_record ? m_record->getFullname() : QString();
-        setup.login = Helper::connectedUser().key;
+        setup.recordName = record() ? record()->getFullname() : QString();
+        setup.login = m_container->signedInSession()->connectedUser().key;
         setup.exportedAt = QDateTime::currentDateTime();
         setup.translate = [](const QString& key) { return Helper::getTraduction(key); };
         const QByteArray pdf = FormPdf::write(forms, setup);

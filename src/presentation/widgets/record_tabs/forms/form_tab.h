@@ -2,7 +2,7 @@
 
 #include "data/models/form_model.h"
 #include "data/platform/form_page.h"
-#include "data/providers/async_list_notifier.h"
+#include "data/providers/record_list_holder.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -32,15 +32,12 @@ public:
     FormTab(AppContainer* container, std::shared_ptr<const Entity> record, const QString& tabId,
         const QString& pageStorageKey, QWidget* parent = nullptr);
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
     // Control+S in the record view: requestSave().
     void saveShown() override;
 
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
     // The forms listed, and the one shown in the page.
     const QList<FormModel>& shownForms() const { return m_shownForms; }
-    const std::optional<FormModel>& selectedForm() const { return m_selected; }
+    const std::optional<FormModel>& selectedForm() const { return m_list.selected(); }
     // True from opening a form until its page reports that it has loaded.
     bool isPageLoading() const { return m_pageLoading; }
     bool isWebViewReady() const { return m_page != nullptr; }
@@ -83,6 +80,10 @@ signals:
     // A save ended; `saved` when the server took it.
     void saveFinished(bool saved);
 
+protected:
+    // Lists the forms of the record that replaced the tab's.
+    void recordReplaced() override;
+
 private:
     QWidget* _buildLeftColumn(QWidget* parent);
     QWidget* _buildRightColumn(QWidget* parent);
@@ -96,16 +97,14 @@ private:
     void _showDetails();
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
     QString m_tabId;
-    QString m_pageStorageKey;
     QPointer<FormPage> m_page;
     bool m_pageLoading = false;
     bool m_exporting = false;
-    AsyncListNotifier<FormModel> m_listLoads;
-    QList<FormModel> m_forms;
+    // The forms of the record and the one shown in the page.
+    RecordListHolder<FormModel> m_list;
+    // The forms listed, in the list's order.
     QList<FormModel> m_shownForms;
-    std::optional<FormModel> m_selected;
 
     RecordListFrame* m_frame = nullptr;
     QPushButton* m_exportButton = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/providers/record_history_holder.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -20,13 +22,7 @@ struct HistoryRange
 };
 
 // One list request: the table and its condition.
-struct HistoryRequest
-{
-    QString table;
-    QString condition;
-
-    bool operator==(const HistoryRequest&) const = default;
-};
+using HistoryRequest = RecordHistoryRequest;
 
 // From today a year back at midnight (counted on year, month and day, so that 29 February gives
 // 1 March) to `now` plus 365 days.

@@ -7,9 +7,6 @@
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
-#include "data/services/api_service.h"
-#include "data/services/app_exception.h"
-#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -33,21 +30,15 @@
 namespace {
 // The latest day that the range picker offers, from today.
 constexpr int historyPickerDaysAhead = 730;
-
-std::optional<Json> rawHistoryRow(const Json& row)
-{
-    return row;
-}
 } // namespace
 
 HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> record,
     QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
-    : RecordSubTab(parent)
+    : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
-    , m_record(std::move(record))
-    , m_pageStorageKey(std::move(pageStorageKey))
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
     , m_range(HistoryRules::initialRange(m_clock()))
+    , m_history(container)
     , m_rangeButton(new QPushButton(this))
     , m_refresh(new QToolButton(this))
     , m_progress(new QProgressBar(this))
@@ -107,6 +98,8 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
     connect(m_refresh, &QToolButton::clicked, this,
         [this] { runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory")); });
 
+    connect(&m_history, &NotifierBase::changed, this, &HistoryTab::_rebuild);
+
     _rebuild();
     QTimer::singleShot(
         0, this, [this] { runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory")); });
@@ -114,56 +107,18 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
 
 HistoryTab::~HistoryTab() = default;
 
-void HistoryTab::setRecord(std::shared_ptr<const Entity> record)
-{
-    m_record = std::move(record);
-}
-
 bool HistoryTab::_isContact() const
 {
-    return dynamic_cast<const Contact*>(m_record.get()) != nullptr;
+    return dynamic_cast<const Contact*>(record().get()) != nullptr;
 }
 
 QCoro::Task<> HistoryTab::loadHistory()
 {
-    const QPointer<HistoryTab> self(this);
-    const quint64 number = ++m_loads;
-    ApiService* api = m_container->apiServiceProvider();
-    _setLoading(true);
     const QList<HistoryRules::HistoryRequest> requests = HistoryRules::requests(
-        RecordListRules::kindCode(*m_record), m_record->id.value_or(0), _isContact(), m_range);
-    try {
-        for (const HistoryRules::HistoryRequest& request : requests) {
-            if (request.table == QStringLiteral("agenda.rdv")) {
-                QList<Rdv> rows = co_await api->getListObject<Rdv>(
-                    request.table, request.condition, &Rdv::fromJson);
-                if (!self || number != m_loads)
-                    co_return;
-                m_rdvs = std::move(rows);
-            } else if (request.table == QStringLiteral("public.reminder")) {
-                QList<Json> rows = co_await api->getListObject<Json>(
-                    request.table, request.condition, &rawHistoryRow);
-                if (!self || number != m_loads)
-                    co_return;
-                m_reminders = std::move(rows);
-            } else {
-                AppLogger::info(request.condition);
-                QList<Log> rows = co_await api->getListObject<Log>(
-                    request.table, request.condition, &Log::fromJson);
-                if (!self || number != m_loads)
-                    co_return;
-                m_logs = std::move(rows);
-            }
-        }
-    } catch (const std::exception& error) {
-        AppLogger::error(
-            QStringLiteral("Erreur lors du chargement de l'historique: ") + exceptionText(error));
-    }
-    // A load overtaken while its failure was on the way leaves the newer one to finish.
-    if (!self || number != m_loads)
-        co_return;
-    _setLoading(false);
-    emit historyLoaded();
+        RecordListRules::kindCode(*record()), record()->id.value_or(0), _isContact(), m_range);
+    // A load that ended leaves the holder, and so this tab, in place.
+    if (co_await m_history.load(requests))
+        emit historyLoaded();
 }
 
 void HistoryTab::setRange(const HistoryRules::HistoryRange& range)
@@ -190,18 +145,14 @@ QCoro::Task<> HistoryTab::_selectDateRange()
     setRange({ picked.start, picked.end });
 }
 
-void HistoryTab::_setLoading(bool loading)
-{
-    m_loading = loading;
-    _rebuild();
-}
-
 void HistoryTab::_rebuild()
 {
+    const bool loading = m_history.loading();
+    const RecordHistory& lists = m_history.lists();
     m_rangeButton->setText(HistoryRules::rangeText(m_range));
-    m_progress->setVisible(m_loading);
-    m_divider->setVisible(!m_loading);
-    const bool ring = m_loading && m_rdvs.isEmpty() && m_reminders.isEmpty();
+    m_progress->setVisible(loading);
+    m_divider->setVisible(!loading);
+    const bool ring = loading && lists.appointments.isEmpty() && lists.reminders.isEmpty();
     m_stack->setCurrentIndex(ring ? 1 : 0);
 
     while (QLayoutItem* item = m_sectionsLayout->takeAt(0)) {
@@ -209,24 +160,25 @@ void HistoryTab::_rebuild()
         delete item;
     }
     const QDateTime now = m_clock();
-    if (_isContact() && (!m_rdvs.isEmpty() || m_loading)) {
-        _addSection(AppIcon::Glyph::event, QStringLiteral("RENDEZ-VOUS"), int(m_rdvs.size()));
+    if (_isContact() && (!lists.appointments.isEmpty() || loading)) {
+        _addSection(
+            AppIcon::Glyph::event, QStringLiteral("RENDEZ-VOUS"), int(lists.appointments.size()));
         const ReferenceDataNotifier* reference
             = m_container->records()->referenceDataNotifierProvider();
-        for (const Rdv& rdv : std::as_const(m_rdvs))
+        for (const Rdv& rdv : std::as_const(lists.appointments))
             m_sectionsLayout->addWidget(new HistoryCard(
                 HistoryCards::appointment(rdv, now, reference->getStatusByName(rdv.statusRdv)),
                 m_sections));
     }
-    if (!m_reminders.isEmpty() || m_loading) {
-        _addSection(AppIcon::Glyph::alarm, QStringLiteral("RAPPELS"), int(m_reminders.size()));
-        for (const Json& row : std::as_const(m_reminders))
+    if (!lists.reminders.isEmpty() || loading) {
+        _addSection(AppIcon::Glyph::alarm, QStringLiteral("RAPPELS"), int(lists.reminders.size()));
+        for (const Json& row : std::as_const(lists.reminders))
             m_sectionsLayout->addWidget(new HistoryCard(HistoryCards::reminder(row), m_sections));
     }
-    if (!m_logs.isEmpty() || m_loading) {
-        _addSection(
-            AppIcon::Glyph::listLines, QStringLiteral("ACTIVITÉS & LOGS"), int(m_logs.size()));
-        for (const Log& log : std::as_const(m_logs))
+    if (!lists.logEntries.isEmpty() || loading) {
+        _addSection(AppIcon::Glyph::listLines, QStringLiteral("ACTIVITÉS & LOGS"),
+            int(lists.logEntries.size()));
+        for (const Log& log : std::as_const(lists.logEntries))
             m_sectionsLayout->addWidget(new HistoryCard(HistoryCards::logEntry(log), m_sections));
     }
     m_sectionsLayout->addStretch();

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "data/models/json.h"
-#include "data/models/log.h"
-#include "data/models/rdv.h"
+#include "data/providers/record_history_holder.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/record_tabs/history/history_rules.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
@@ -28,9 +26,9 @@ class QVBoxLayout;
 // record's appointments (a contact's only), the reminders that concern it and the activity log
 // entries written about it, each in its own section, in the server's order.
 //
-// A load asks for the three lists one after the other and shows each as it arrives; a failure is
-// logged and stops the load, the lists not yet answered keeping what they had. A newer load
-// overtakes an older one, whose late answers are dropped.
+// The lists are held by a record history holder: a load asks for them one after the other and
+// shows each as it arrives; a failure is logged and stops the load, the lists not yet answered
+// keeping what they had. A newer load overtakes an older one, whose late answers are dropped.
 class HistoryTab : public RecordSubTab
 {
     Q_OBJECT
@@ -40,15 +38,11 @@ public:
         QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
     ~HistoryTab() override;
 
-    void setRecord(std::shared_ptr<const Entity> record) override;
-
-    const std::shared_ptr<const Entity>& record() const { return m_record; }
-    const QString& pageStorageKey() const { return m_pageStorageKey; }
     const HistoryRules::HistoryRange& range() const { return m_range; }
-    bool loading() const { return m_loading; }
-    const QList<Rdv>& appointments() const { return m_rdvs; }
-    const QList<Json>& reminders() const { return m_reminders; }
-    const QList<Log>& logEntries() const { return m_logs; }
+    bool loading() const { return m_history.loading(); }
+    const QList<Rdv>& appointments() const { return m_history.lists().appointments; }
+    const QList<Json>& reminders() const { return m_history.lists().reminders; }
+    const QList<Log>& logEntries() const { return m_history.lists().logEntries; }
 
     // Loads the three lists again; completes once the load has ended or been overtaken.
     QCoro::Task<> loadHistory();
@@ -69,19 +63,13 @@ private:
     QCoro::Task<> _selectDateRange();
     void _rebuild();
     void _addSection(AppIcon::Glyph icon, const QString& title, int count);
-    void _setLoading(bool loading);
     bool _isContact() const;
 
     AppContainer* m_container;
-    std::shared_ptr<const Entity> m_record;
-    QString m_pageStorageKey;
     std::function<QDateTime()> m_clock;
     HistoryRules::HistoryRange m_range;
-    bool m_loading = false;
-    quint64 m_loads = 0;
-    QList<Rdv> m_rdvs;
-    QList<Json> m_reminders;
-    QList<Log> m_logs;
+    // The lists and their loads.
+    RecordHistoryHolder m_history;
 
     QPushButton* m_rangeButton;
     QToolButton* m_refresh;

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "data/models/mother_object.h"
+#include "data/providers/async_list_notifier.h"
+#include "data/providers/busy_guard.h"
+#include "data/providers/notifier_base.h"
+#include "data/services/app_logger.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class AppContainer;
+class SpinnerNotifier;
+
+// The texts of one record list: its overlays, its log lines and its toast.
+struct RecordListTexts
+{
+    // The overlay while the rows load ("Chargements des notes en cours...").
+    QString loading;
+    // Put before a failed load's text in the log.
+    QString loadFailed;
+    // Put before a failed read of one row's text in the log.
+    QString readFailed;
+    // The toast once a row is saved ("Note sauvegardée !").
+    QString saved;
+    // Put before a failed save's text in the log.
+    QString saveFailed;
+};
+
+// The activity log row that a saved row leaves, filed under the record whose tab lists the row;
+// its action follows from the row (DELETE for a deactivated row, UPDATE for a stored one, CREATE
+// otherwise) and its value is the row's id.
+struct RecordListActivity
+{
+    // Put in the log description ("Titre: ...").
+    QString description;
+    // The kind of the row in the log ("CASE").
+    QString label;
+    // The listing record: its kind code ("person"), id and name.
+    QString kind;
+    int recordId = 0;
+    QString recordName;
+};
+
+// What the record list holders share, whatever their rows: the signals, the container's
+// overlay, and the save of a row (RecordListHolder).
+class RecordListHolderBase : public NotifierBase
+{
+    Q_OBJECT
+public:
+    RecordListHolderBase(AppContainer* container, RecordListTexts texts, QObject* parent = nullptr);
+
+    // Loads the rows again; answers whether this load's rows replaced the ones held.
+    virtual QCoro::Task<bool> load() = 0;
+
+    // The log action of `row` once saved: "DELETE", "UPDATE" or "CREATE".
+    static QString activityAction(const MotherObject& row);
+
+signals:
+    // A load's rows replaced the ones held.
+    void rowsLoaded();
+    // The selected row was replaced or cleared.
+    void selectionChanged();
+
+protected:
+    SpinnerNotifier* spinner() const;
+    const RecordListTexts& texts() const { return m_texts; }
+    // Saves `row` under the overlay "Sauvegarde en cours...": a refusal shows "Erreur lors de la
+    // sauvegarde"; once saved, the rows are loaded again, the activity row (if any) is written,
+    // the selection follows the saved row (selectSaved) and the texts' toast shows. A failure on
+    // the way is logged. Answers whether the server took the row.
+    QCoro::Task<bool> saveRow(
+        std::shared_ptr<const MotherObject> row, std::optional<RecordListActivity> activity);
+    // A row just saved: a new one (id 0) clears the selection, the selected one replaces it.
+    virtual void selectSaved(const MotherObject& row) = 0;
+
+private:
+    AppContainer* m_container;
+    RecordListTexts m_texts;
+};
+
+// The list of one record sub-tab (notes, documents, forms): the rows loaded for the record, the
+// ones its filter keeps, the row selected, and the save of a row that adds it or switches its
+// state. The tab renders what it holds, on rowsLoaded() and selectionChanged().
+//
+// A load raises the texts' overlay. The newest load wins: a load overtaken by a newer one is
+// dropped, as is an answer that arrives after the holder is gone (a holder owned by a tab goes
+// with it); a failed load is logged and keeps the rows held. Reads of one row to select work the
+// same way among themselves.
+template<typename T> class RecordListHolder : public RecordListHolderBase
+{
+public:
+    // Starts a load of the rows (the tab's condition at that moment).
+    using Load = std::function<QCoro::Task<QList<T>>()>;
+    // The rows that the tab lists among the loaded ones, in its order.
+    using Filter = std::function<QList<T>(const QList<T>&)>;
+
+    RecordListHolder(AppContainer* container, RecordListTexts texts, Load load, Filter filter,
+        QObject* parent = nullptr)
+        : RecordListHolderBase(container, std::move(texts), parent)
+        , m_load(std::move(load))
+        , m_filter(std::move(filter))
+        , m_loads(AsyncValue<QList<T>>::data({}))
+        , m_reads(AsyncValue<T>::data({}))
+    { }
+
+    const QList<T>& loaded() const { return m_loaded; }
+    QList<T> filtered() const { return m_filter(m_loaded); }
+    // The loaded row whose id is `id`; none when no row has it.
+    std::optional<T> byId(int id) const
+    {
+        for (const T& row : m_loaded) {
+            if (row.id == id)
+                return row;
+        }
+        return std::nullopt;
+    }
+
+    const std::optional<T>& selected() const { return m_selected; }
+    // Replaces or clears the selected row.
+    void select(std::optional<T> row)
+    {
+        m_selected = std::move(row);
+        emit selectionChanged();
+        emit changed();
+    }
+
+    QCoro::Task<bool> load() override
+    {
+        BusyGuard busy(spinner(), texts().loading);
+        const std::optional<AsyncValue<QList<T>>> answer = co_await m_loads.latest(m_load());
+        // Dropped: overtaken by a newer load, or the holder is gone.
+        if (!answer)
+            co_return false;
+        if (answer->hasError()) {
+            AppLogger::error(texts().loadFailed + answer->error());
+            co_return false;
+        }
+        m_loaded = answer->value();
+        emit rowsLoaded();
+        emit changed();
+        co_return true;
+    }
+
+    // Selects `row` as `read` answers it; a failed read selects `row` as listed (logged).
+    // Answers false when the read was overtaken or the holder is gone.
+    QCoro::Task<bool> selectRead(T row, QCoro::Task<T> read)
+    {
+        const std::optional<AsyncValue<T>> answer = co_await m_reads.latest(std::move(read));
+        if (!answer)
+            co_return false;
+        if (answer->hasError()) {
+            AppLogger::error(texts().readFailed + answer->error());
+            select(std::move(row));
+        } else {
+            select(answer->value());
+        }
+        co_return true;
+    }
+
+    // Saves `row` (a new row, or a state switch) as saveRow does.
+    QCoro::Task<bool> save(T row, std::optional<RecordListActivity> activity = std::nullopt)
+    {
+        return saveRow(std::make_shared<const T>(std::move(row)), std::move(activity));
+    }
+
+protected:
+    void selectSaved(const MotherObject& row) override
+    {
+        const int id = row.id.value_or(0);
+        if (id == 0)
+            select(std::nullopt);
+        else if (m_selected && m_selected->id == id)
+            select(static_cast<const T&>(row));
+    }
+
+private:
+    Load m_load;
+    Filter m_filter;
+    LatestLoadNotifier<QList<T>> m_loads;
+    LatestLoadNotifier<T> m_reads;
+    QList<T> m_loaded;
+    std::optional<T> m_selected;
+};

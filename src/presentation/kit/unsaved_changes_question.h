@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+
+// The question an editor dialog asks before it closes with unsaved changes. The dialog's
+// reject() calls closeOrAsk(): without changes the dialog closes at once; with changes the user
+// is asked "Modifications non enregistrées" with `message` and "Fermer", and the dialog closes
+// only when the user confirms. While the question is open, another closeOrAsk() asks nothing
+// more.
+class UnsavedChangesQuestion : public QObject
+{
+    Q_OBJECT
+public:
+    UnsavedChangesQuestion(QDialog* dialog, QString message, std::function<bool()> hasChanges);
+
+    void closeOrAsk();
+
+private:
+    void _close();
+
+    QDialog* m_dialog;
+    QString m_message;
+    std::function<bool()> m_hasChanges;
+    bool m_asking = false;
+};

@@ -1,0 +1,88 @@
+#include "presentation/widgets/record_tabs/billing/bill_account_picker.h"
+
+#include "data/models/json_readers.h"
+#include "data/services/api_service.h"
+#include "data/services/run_for.h"
+#include "presentation/kit/edit_field.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+QString accountSearchCondition(QString text)
+{
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString like = QStringLiteral(" LIKE '%") + text + QStringLiteral("%'");
+    return QStringLiteral("(account") + like + QStringLiteral(" OR description_fr") + like
+        + QStringLiteral(" OR description_en") + like + QStringLiteral(" OR description_es") + like
+        + QStringLiteral(") AND is_deleted = 0");
+}
+
+QCoro::Task<std::vector<Json>> findAccounts(ApiService* api, QString text)
+{
+    std::vector<Json> rows;
+    const auto asRow = [](const Json& row) { return std::optional<Json>(row); };
+    for (Json& row : co_await api->getListObject<Json>(
+             QStringLiteral("account.account"), accountSearchCondition(std::move(text)), asRow))
+        rows.push_back(std::move(row));
+    co_return rows;
+}
+} // namespace
+
+BillAccountPicker::BillAccountPicker(
+    ApiService* api, const QString& initial, QWidget* fieldsParent, QObject* parent)
+    : QObject(parent)
+    , m_api(api)
+{
+    m_field = new EditField(QStringLiteral("Compte Comptable"), fieldsParent);
+    m_field->setText(initial);
+    m_field->lineEdit()->setPlaceholderText(QStringLiteral("Saisir 3 lettres..."));
+    m_results = new QListWidget(fieldsParent);
+    m_results->setMaximumHeight(200);
+    m_results->hide();
+    connect(m_field, &EditField::edited, this, [this](const QString& text) {
+        emit edited();
+        search(text);
+    });
+    connect(m_results, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { select(m_results->row(item)); });
+}
+
+QString BillAccountPicker::account() const
+{
+    return m_field->text();
+}
+
+void BillAccountPicker::search(const QString& text)
+{
+    if (text.size() <= 2) {
+        _show({});
+        return;
+    }
+    runFor(
+        this, findAccounts(m_api, text),
+        [this](std::vector<Json> accounts) { _show(std::move(accounts)); },
+        QStringLiteral("Recherche de compte"));
+}
+
+void BillAccountPicker::select(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_found.size())
+        return;
+    m_field->setText(
+        JsonRead::textForm(m_found.at(static_cast<std::size_t>(index)).value("account", Json())));
+    _show({});
+    emit edited();
+}
+
+void BillAccountPicker::_show(std::vector<Json> accounts)
+{
+    m_found = std::move(accounts);
+    m_results->clear();
+    for (const Json& row : m_found)
+        m_results->addItem(JsonRead::textForm(row.value("account", Json())) + QStringLiteral(" - ")
+            + JsonRead::textOr(row, "description_fr", QString()));
+    m_results->setVisible(!m_found.empty());
+}

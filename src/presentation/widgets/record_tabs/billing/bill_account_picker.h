@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/models/json.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class ApiService;
+class EditField;
+class QListWidget;
+class QWidget;
+
+// The accounting account of a bill in its editor: a field ("Compte Comptable") whose text, past
+// two letters, lists the accounts whose number or description holds it; a listed account clicked
+// fills the field. The picker makes its field and list under `fieldsParent`; the editor lays them
+// out.
+class BillAccountPicker : public QObject
+{
+    Q_OBJECT
+public:
+    BillAccountPicker(
+        ApiService* api, const QString& initial, QWidget* fieldsParent, QObject* parent = nullptr);
+
+    EditField* field() const { return m_field; }
+    // The accounts found; hidden while there are none.
+    QListWidget* results() const { return m_results; }
+    QString account() const;
+
+    // Lists the accounts that match `text`; fewer than three letters list none.
+    void search(const QString& text);
+    // Copies listed account `index` into the field.
+    void select(int index);
+
+signals:
+    // The user typed in the field or picked an account.
+    void edited();
+
+private:
+    void _show(std::vector<Json> accounts);
+
+    ApiService* m_api;
+    std::vector<Json> m_found;
+    EditField* m_field;
+    QListWidget* m_results;
+};

@@ -1,0 +1,112 @@
+#include "presentation/widgets/record_tabs/billing/bill_party_picker.h"
+
+#include "data/models/company.h"
+#include "data/models/contact.h"
+#include "data/services/entity_api_service.h"
+#include "data/services/run_for.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/kit/search_field.h"
+#include "presentation/widgets/record_tabs/billing/bill_draft.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+QString contactAddress(const Contact& contact)
+{
+    return contact.street.value_or(QString()) + QStringLiteral(", ")
+        + contact.city.value_or(QString());
+}
+
+QString companyAddress(const Company& company)
+{
+    return QStringList { company.street.value_or(QString()), company.postalCode.value_or(QString()),
+        company.city.value_or(QString()) }
+        .join(QStringLiteral(", "));
+}
+} // namespace
+
+BillPartyPicker::BillPartyPicker(
+    EntityApiService* entities, const BillDraft& initial, QWidget* fieldsParent, QObject* parent)
+    : QObject(parent)
+    , m_entities(entities)
+{
+    m_kind = new ChoiceBox(QStringLiteral("Type Ressource"), fieldsParent);
+    m_kind->setItems({ { QStringLiteral("Compagnie"), QStringLiteral("company") },
+                         { QStringLiteral("Client"), QStringLiteral("person") } },
+        initial.otherPartyKind);
+    m_search = new SearchField(QStringLiteral("Rechercher une entité..."), fieldsParent);
+    m_results = new QListWidget(fieldsParent);
+    m_results->setMaximumHeight(200);
+    m_results->hide();
+    m_name = new EditField(QStringLiteral("Nom"), fieldsParent);
+    m_name->setText(initial.customerName);
+    m_phone = new EditField(QStringLiteral("Téléphone"), fieldsParent);
+    m_phone->setText(initial.customerPhone);
+    m_email = new EditField(QStringLiteral("Courriel"), fieldsParent);
+    m_email->setText(initial.customerEmail);
+    m_address = new EditField(QStringLiteral("Adresse"), fieldsParent);
+    m_address->setText(initial.customerAddress);
+
+    for (EditField* field : { m_name, m_phone, m_email, m_address })
+        connect(field, &EditField::edited, this, &BillPartyPicker::edited);
+    connect(m_kind, &ChoiceBox::chosen, this, &BillPartyPicker::edited);
+    connect(m_search->lineEdit(), &QLineEdit::textEdited, this, &BillPartyPicker::search);
+    connect(m_results, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { select(m_results->row(item)); });
+}
+
+void BillPartyPicker::fillDraft(BillDraft& draft) const
+{
+    draft.customerName = m_name->text();
+    draft.customerPhone = m_phone->text();
+    draft.customerEmail = m_email->text();
+    draft.customerAddress = m_address->text();
+    draft.otherPartyKind = m_kind->selectedValue().toString();
+}
+
+void BillPartyPicker::search(const QString& text)
+{
+    if (text.size() <= 2)
+        return;
+    const QString kind = m_kind->selectedValue().toString() == QLatin1String("company")
+        ? QStringLiteral("company")
+        : QStringLiteral("person");
+    runFor(
+        this, m_entities->searchEntity(text, kind),
+        [this](QList<std::shared_ptr<Entity>> found) { _show(std::move(found)); },
+        QStringLiteral("Recherche d'entité"));
+}
+
+void BillPartyPicker::_show(QList<std::shared_ptr<Entity>> found)
+{
+    m_found = std::move(found);
+    m_results->clear();
+    for (const auto& entity : std::as_const(m_found))
+        m_results->addItem(entity->getFullname());
+    m_results->setVisible(!m_found.isEmpty());
+}
+
+void BillPartyPicker::select(int index)
+{
+    if (index < 0 || index >= m_found.size())
+        return;
+    const Entity& entity = *m_found.at(index);
+    if (const auto* contact = dynamic_cast<const Contact*>(&entity)) {
+        m_name->setText(contact->getFullname());
+        m_phone->setText(contact->phone.value_or(QString()));
+        m_email->setText(contact->email.value_or(QString()));
+        m_address->setText(contactAddress(*contact));
+    } else if (const auto* company = dynamic_cast<const Company*>(&entity)) {
+        m_name->setText(company->name.value_or(QString()));
+        m_phone->setText(company->phone.value_or(QString()));
+        m_email->setText(company->email.value_or(QString()));
+        m_address->setText(companyAddress(*company));
+    }
+    m_found.clear();
+    m_results->clear();
+    m_results->hide();
+    m_search->lineEdit()->clear();
+    emit edited();
+}

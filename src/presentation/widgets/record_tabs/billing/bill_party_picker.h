@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class ChoiceBox;
+class EditField;
+class Entity;
+class EntityApiService;
+class QListWidget;
+class QWidget;
+class SearchField;
+struct BillDraft;
+
+// The other party of a bill in its editor: its kind ("Compagnie" or "Client"), a search that
+// lists the companies or contacts matching more than two letters, and the name, phone, e-mail
+// and address fields that a picked result fills (or that the user types). The picker makes its
+// fields under `fieldsParent`, in that order; the editor lays them out.
+class BillPartyPicker : public QObject
+{
+    Q_OBJECT
+public:
+    BillPartyPicker(EntityApiService* entities, const BillDraft& initial, QWidget* fieldsParent,
+        QObject* parent = nullptr);
+
+    ChoiceBox* kindBox() const { return m_kind; }
+    SearchField* searchField() const { return m_search; }
+    // The results of the search; hidden while there are none.
+    QListWidget* results() const { return m_results; }
+    EditField* nameField() const { return m_name; }
+    EditField* phoneField() const { return m_phone; }
+    EditField* emailField() const { return m_email; }
+    EditField* addressField() const { return m_address; }
+
+    // Writes the other party's kind and fields into `draft`.
+    void fillDraft(BillDraft& draft) const;
+
+    // Lists the parties of the chosen kind that match `text`, once it has more than two letters.
+    void search(const QString& text);
+    // Copies listed party `index` into the fields.
+    void select(int index);
+
+signals:
+    // The user changed the kind or a field, or picked a party.
+    void edited();
+
+private:
+    void _show(QList<std::shared_ptr<Entity>> found);
+
+    EntityApiService* m_entities;
+    QList<std::shared_ptr<Entity>> m_found;
+    ChoiceBox* m_kind;
+    SearchField* m_search;
+    QListWidget* m_results;
+    EditField* m_name;
+    EditField* m_phone;
+    EditField* m_email;
+    EditField* m_address;
+};
