@@ -7,7 +7,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/search_notifier.h"
 #include "data/providers/search_rules.h"
-#include "presentation/widgets/search/right_sidebar_content.h"
+#include "presentation/widgets/right_sidebar_content.h"
 #include "presentation/widgets/search/search_table_view.h"
 #include "screen_bench.h"
 #include "utils/local_time_zone.h"

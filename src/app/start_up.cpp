@@ -19,8 +19,8 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/after_first_paint.h"
+#include "presentation/widgets/shared/qt_dialog_presenter.h"
 #include "utils/helper.h"
-#include "utils/widgets/qt_dialog_presenter.h"
 
 namespace {
 using namespace std::chrono_literals;

@@ -3,7 +3,7 @@
 #include "data/models/agenda_rdvs_response.h"
 #include "data/models/rdv.h"
 #include "data/models/reference_data.h"
-#include "presentation/widgets/rdv_creation_dialog/rdv_form_rules.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_rules.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/widgets/qt_dialog_presenter.h"
+#include "presentation/widgets/shared/qt_dialog_presenter.h"
 
 class DialogPresenter;
 

@@ -8,10 +8,10 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
-#include "presentation/widgets/detail_row.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/shared/detail_row.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -8,11 +8,11 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/pages/record/record_detail_view.h"
-#include "presentation/widgets/detail_row.h"
 #include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/shared/detail_row.h"
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
 

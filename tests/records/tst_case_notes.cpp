@@ -8,11 +8,13 @@
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
+#include "presentation/widgets/record_tabs/cases/note_toolbar.h"
 #include "presentation/widgets/record_tabs/cases/notes_pdf_writer.h"
 #include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 CaseHistory noteLine(int id, const QString& subject, const QDateTime& updated, const QString& html)
@@ -361,6 +364,65 @@ private slots:
             = QStringLiteral("Exporté par claire le 05/03/2025 14:07 - Page %1/%1").arg(pages);
         QVERIFY2(text->contains(last), qPrintable(*text));
         QVERIFY(text->contains(QStringLiteral("Page 1/%1").arg(pages)));
+    }
+    // The link button asks for the address through the dialog seam, as every question is asked:
+    // the trimmed address becomes a link over the selection, or is written as one where nothing
+    // is selected; a blank answer or a cancel changes nothing.
+    void linkAskedThroughTheSeam_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("href");
+        QTest::newRow("written") << " https://a.example " << true << false
+                                 << "Note https://a.example"
+                                 << "https://a.example";
+        QTest::newRow("over the selection") << "https://b.example" << true << true << "Note"
+                                            << "https://b.example";
+        QTest::newRow("blank") << "   " << true << false << "Note"
+                               << "";
+        QTest::newRow("cancelled") << "https://c.example" << false << false << "Note"
+                                   << "";
+    }
+
+    void linkAskedThroughTheSeam()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(bool, selected);
+        TestEnvironment env;
+        QTextEdit editor;
+        editor.setPlainText(QStringLiteral("Note"));
+        QTextCursor cursor = editor.textCursor();
+        cursor.movePosition(QTextCursor::End);
+        if (selected)
+            cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+        else
+            cursor.insertText(QStringLiteral(" "));
+        editor.setTextCursor(cursor);
+        NoteToolbar toolbar(&editor);
+        env.dialogOpener().whenOpens<QInputDialog>([typed, accepted](QInputDialog* ask) {
+            QCOMPARE(ask->labelText(), QStringLiteral("Adresse du lien"));
+            ask->setTextValue(typed);
+            if (accepted)
+                ask->accept();
+            else
+                ask->reject();
+        });
+        QToolButton* link = nullptr;
+        for (QToolButton* button : toolbar.findChildren<QToolButton*>())
+            if (button->text() == QStringLiteral("Lien"))
+                link = button;
+        QVERIFY(link);
+        link->click();
+        QTRY_COMPARE(env.dialogOpener().pendingAnswers(), 0);
+        QTRY_VERIFY(toolbar.findChildren<QInputDialog*>().isEmpty());
+        QTEST(editor.toPlainText().trimmed(), "text");
+        QTextCursor last(editor.document());
+        last.movePosition(QTextCursor::End);
+        last.movePosition(QTextCursor::PreviousCharacter);
+        QTEST(last.charFormat().anchorHref(), "href");
     }
 };
 

@@ -8,7 +8,7 @@
 #include "presentation/widgets/record/contact_sheet_export.h"
 #include "presentation/widgets/record/contact_sheet_writer.h"
 #include "presentation/widgets/record/general_tab_client.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 
 #include <QDir>
 #include <QFile>

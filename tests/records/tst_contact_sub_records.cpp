@@ -16,13 +16,13 @@
 #include "presentation/widgets/record/company_link_dialog.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
 #include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/relation_dialog.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record/type_ahead_search.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QCheckBox>
 #include <QComboBox>

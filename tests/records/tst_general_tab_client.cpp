@@ -14,11 +14,11 @@
 #include "presentation/widgets/record/contact_form_state.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "presentation/widgets/tab_button.h"
 #include "utils/helper.h"
 
@@ -153,12 +153,13 @@ private slots:
         }
     }
 
-    // In the narrow tab a caption that no longer fits is cut with an ellipsis and offers its
-    // whole text as tooltip; one that fits is drawn whole, without a tooltip.
+    // In the narrow tab (the cards one above the other, as narrow as the contact's card allows)
+    // a caption that no longer fits is cut with an ellipsis and offers its whole text as tooltip;
+    // one that fits is drawn whole, without a tooltip.
     void narrowTabElidesTheCardsCaptions()
     {
         open();
-        m_view->resize(480, 900);
+        m_view->resize(360, 900);
         QCoreApplication::processEvents();
         InfoRow* birth = tab().detailsView()->row(QStringLiteral("Date de naissance"));
         InfoRow* name = tab().detailsView()->row(QStringLiteral("Nom"));

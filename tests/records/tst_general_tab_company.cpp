@@ -11,10 +11,10 @@
 #include "presentation/widgets/record/company_edit_form.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_company.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/record_header.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QComboBox>
 #include <QLineEdit>

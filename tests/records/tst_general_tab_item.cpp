@@ -14,6 +14,7 @@
 #include "presentation/pages/record/product_detail_view.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_item.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/product_edit_form.h"
@@ -21,7 +22,6 @@
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record/warranty_units.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QComboBox>
 #include <QLabel>

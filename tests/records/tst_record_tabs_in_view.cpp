@@ -10,6 +10,9 @@
 #include "presentation/kit/elided_label.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/message_area.h"
+#include "presentation/widgets/record/editable_section_card.h"
+#include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
@@ -23,9 +26,9 @@
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
 #include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/shared/form_info_dialog.h"
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
-#include "utils/widgets/form_info_dialog.h"
 
 #include <QAbstractScrollArea>
 #include <QCalendarWidget>
@@ -66,6 +69,15 @@ bool wholeInView(const QWidget* widget, const QWidget* view)
     if (!widget->isVisible() || widget->visibleRegion().boundingRect() != widget->rect())
         return false;
     return view->rect().contains(QRect(widget->mapTo(view, QPoint(0, 0)), widget->size()));
+}
+
+// Whether `widget` lies between the left and right edges of `view` (it may run past the bottom,
+// where its pane scrolls).
+bool acrossInView(const QWidget* widget, const QWidget* view)
+{
+    const QPoint topLeft = widget->mapTo(view, QPoint(0, 0));
+    return widget->isVisible() && topLeft.x() >= 0
+        && topLeft.x() + widget->width() <= view->width();
 }
 
 // Whether a scroll area under `view` can scroll sideways.
@@ -251,6 +263,18 @@ private slots:
                     QByteArray::fromStdString(testserver::demoPdf(2)).toBase64().toStdString() } });
         fixture().seedBill(63, { { "is_quote", 1 }, { "name", "Devis toiture" } });
         RecordDetailView* view = openView(fixture().contact(), 480);
+
+        // The general tab: its actions whole, its header, cards and sections inside the width.
+        auto* general = qobject_cast<GeneralTabClient*>(view->generalTab());
+        QVERIFY(general);
+        for (const QPushButton* action :
+            { general->refreshButton(), general->exportButton(), general->deleteButton() })
+            QTRY_VERIFY2(wholeInView(action, view), qPrintable(action->text()));
+        for (const QWidget* part : { static_cast<QWidget*>(general->header()),
+                 static_cast<QWidget*>(general->locationCard()),
+                 static_cast<QWidget*>(general->contactCard()), general->sectionGrid() })
+            QVERIFY2(acrossInView(part, view), part->metaObject()->className());
+        QVERIFY(!scrollsSideways(general));
 
         CaseTab* notes = showSubTab<CaseTab>(2);
         QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));

@@ -8,7 +8,9 @@
 #include "presentation/pages/record/client_detail_view.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/pages/record/sub_tab_bar.h"
+#include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/record_header.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/tab_button.h"
@@ -221,6 +223,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         // Built off screen, the general tab is laid out to the view's size once shown.
         QTRY_VERIFY(general->sectionGrid()->width() > SectionGridLayout::twoColumnsAbove);
+        // Wide, the header and the contact's card stand side by side.
+        QVERIFY(general->header()->mapTo(general, QPoint(general->header()->width(), 0)).x()
+            < general->contactCard()->mapTo(general, QPoint(0, 0)).x());
         QTRY_VERIFY(general->contact() != stored);
         SectionListCard* addresses = general->section(GeneralTabClient::Section::addresses);
         QVERIFY(addresses->isEmptyTextShown());

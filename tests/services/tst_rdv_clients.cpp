@@ -8,9 +8,9 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
-#include "presentation/widgets/rdv_creation_dialog/client_chooser.h"
-#include "presentation/widgets/rdv_creation_dialog/client_rules.h"
-#include "presentation/widgets/rdv_creation_dialog/quick_contact_edit_dialog.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/client_chooser.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/client_rules.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/quick_contact_edit_dialog.h"
 #include "utils/helper.h"
 
 #include <QComboBox>

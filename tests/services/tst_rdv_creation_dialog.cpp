@@ -11,9 +11,9 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/widgets/agenda/agenda_build.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/client_chooser.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
-#include "presentation/widgets/rdv_creation_dialog/client_chooser.h"
-#include "presentation/widgets/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "utils/helper.h"
 
 #include <QApplication>

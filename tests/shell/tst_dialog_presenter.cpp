@@ -2,9 +2,9 @@
 #include "test_environment.h"
 #include "test_registry.h"
 
-#include "utils/widgets/confirmation_dialog.h"
-#include "utils/widgets/form_info_dialog.h"
-#include "utils/widgets/qt_dialog_presenter.h"
+#include "presentation/widgets/shared/confirmation_dialog.h"
+#include "presentation/widgets/shared/form_info_dialog.h"
+#include "presentation/widgets/shared/qt_dialog_presenter.h"
 
 #include <QApplication>
 #include <QLabel>

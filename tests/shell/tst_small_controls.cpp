@@ -1,4 +1,4 @@
-#include "presentation/widgets/detail_row.h"
+#include "presentation/widgets/shared/detail_row.h"
 #include "presentation/widgets/tab_button.h"
 #include "test_registry.h"
 

@@ -8,7 +8,7 @@
 #include "data/providers/spinner_notifier.h"
 #include "presentation/widgets/agenda/agenda_calendar.h"
 #include "presentation/widgets/agenda/rdv_report_export.h"
-#include "presentation/widgets/left_sidebar/left_sidebar_content.h"
+#include "presentation/widgets/left_sidebar_content.h"
 
 #include <QDir>
 #include <QFileInfo>

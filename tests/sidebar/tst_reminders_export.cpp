@@ -5,7 +5,7 @@
 
 #include "data/providers/spinner_notifier.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
-#include "presentation/widgets/report/report_export_dialog.h"
+#include "presentation/widgets/shared/report_export_dialog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,9 +14,9 @@
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
-#include "presentation/widgets/left_sidebar/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
+#include "presentation/widgets/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar_wrapper.h"
 
 #include <QApplication>

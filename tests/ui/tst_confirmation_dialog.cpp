@@ -1,6 +1,6 @@
 #include "test_registry.h"
 
-#include "utils/widgets/confirmation_dialog.h"
+#include "presentation/widgets/shared/confirmation_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

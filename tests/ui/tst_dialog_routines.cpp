@@ -4,10 +4,10 @@
 #include "test_registry.h"
 
 #include "data/providers/tab_notifier.h"
+#include "presentation/widgets/shared/confirmation_dialog.h"
+#include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/form_info_dialog.h"
 #include "utils/helper.h"
-#include "utils/widgets/confirmation_dialog.h"
-#include "utils/widgets/dialog_helper.h"
-#include "utils/widgets/form_info_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

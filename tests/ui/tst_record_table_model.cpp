@@ -1,6 +1,6 @@
+#include "presentation/widgets/shared/plain_text.h"
+#include "presentation/widgets/shared/record_table_model.h"
 #include "test_registry.h"
-#include "utils/widgets/plain_text.h"
-#include "utils/widgets/record_table_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>

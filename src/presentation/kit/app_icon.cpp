@@ -1,6 +1,7 @@
 #include "presentation/kit/app_icon.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -403,6 +404,76 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c)
         p.drawPolygon(star);
         break;
     }
+    case Glyph::refresh: {
+        strokeOnly(p, c);
+        QPainterPath arrow;
+        arrow.arcMoveTo(5, 5, 14, 14, 60);
+        arrow.arcTo(5, 5, 14, 14, 60, 300);
+        arrow.moveTo(15, 3);
+        arrow.lineTo(16, 6.5);
+        arrow.lineTo(12.5, 7.5);
+        p.drawPath(arrow);
+        break;
+    }
+    case Glyph::filter: {
+        strokeOnly(p, c);
+        QPainterPath funnel;
+        funnel.moveTo(4, 5);
+        funnel.lineTo(20, 5);
+        funnel.lineTo(14, 12);
+        funnel.lineTo(14, 19);
+        funnel.lineTo(10, 17);
+        funnel.lineTo(10, 12);
+        funnel.closeSubpath();
+        p.drawPath(funnel);
+        break;
+    }
+    case Glyph::receipt: {
+        strokeOnly(p, c);
+        QPainterPath paper;
+        paper.moveTo(6, 3);
+        paper.lineTo(18, 3);
+        paper.lineTo(18, 21);
+        for (int step = 0; step < 6; ++step)
+            paper.lineTo(16 - 2 * step, step % 2 == 0 ? 19.5 : 21);
+        paper.closeSubpath();
+        for (int y : { 8, 12, 16 }) {
+            paper.moveTo(9, y);
+            paper.lineTo(15, y);
+        }
+        p.drawPath(paper);
+        break;
+    }
+    case Glyph::quote: {
+        strokeOnly(p, c);
+        QPainterPath page;
+        page.moveTo(6, 3);
+        page.lineTo(14, 3);
+        page.lineTo(18, 7);
+        page.lineTo(18, 21);
+        page.lineTo(6, 21);
+        page.closeSubpath();
+        for (int y : { 10, 14, 18 }) {
+            page.moveTo(9, y);
+            page.lineTo(15, y);
+        }
+        p.drawPath(page);
+        break;
+    }
+    case Glyph::attach: {
+        strokeOnly(p, c);
+        QPainterPath clip;
+        clip.moveTo(16, 7);
+        clip.lineTo(16, 17);
+        clip.arcTo(8, 13, 8, 8, 0, -180);
+        clip.lineTo(8, 6);
+        clip.arcTo(8, 2, 6, 6, 180, -180);
+        clip.lineTo(14, 16);
+        clip.arcTo(10, 14, 4, 4, 0, -180);
+        clip.lineTo(10, 7);
+        p.drawPath(clip);
+        break;
+    }
     }
 }
 } // namespace
@@ -426,4 +497,79 @@ QIcon AppIcon::icon(Glyph glyph, const QColor& color, int size)
     icon.addPixmap(pixmap(glyph, size, color, 1.0));
     icon.addPixmap(pixmap(glyph, size, color, 2.0));
     return icon;
+}
+
+namespace {
+QString symbolText(AppIcon::Symbol symbol)
+{
+    using Symbol = AppIcon::Symbol;
+    switch (symbol) {
+    case Symbol::person:
+        return QStringLiteral("\u263A");
+    case Symbol::people:
+        return QStringLiteral("\u2687");
+    case Symbol::locationPin:
+        return QStringLiteral("\u2691");
+    case Symbol::business:
+        return QStringLiteral("\u2302");
+    case Symbol::info:
+        return QStringLiteral("\u2139");
+    case Symbol::phone:
+        return QStringLiteral("\u260E");
+    case Symbol::inventory:
+        return QStringLiteral("\u25A4");
+    case Symbol::pencil:
+        return QStringLiteral("\u270E");
+    case Symbol::add:
+        return QStringLiteral("+");
+    case Symbol::refresh:
+        return QStringLiteral("\u21BB");
+    case Symbol::pdf:
+    case Symbol::deleteBin:
+        break;
+    case Symbol::restore:
+        return QStringLiteral("\u21BA");
+    case Symbol::check:
+        return QStringLiteral("\u2714");
+    case Symbol::starFilled:
+        return QStringLiteral("\u2605");
+    case Symbol::starOutline:
+        return QStringLiteral("\u2606");
+    case Symbol::eye:
+        return QStringLiteral("\u25C9");
+    }
+    return {};
+}
+} // namespace
+
+QIcon AppIcon::symbol(Symbol symbol, const QColor& color, int size)
+{
+    // Symbols that no symbol font draws recognisably are line glyphs.
+    if (symbol == Symbol::pdf)
+        return icon(Glyph::pdf, color, size);
+    if (symbol == Symbol::deleteBin)
+        return icon(Glyph::deleteBin, color, size);
+    // Rows ask for the same few symbols again and again: each is drawn once.
+    static QHash<QString, QIcon> drawn;
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(static_cast<int>(symbol))
+                            .arg(color.name(QColor::HexArgb))
+                            .arg(size);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(size - 2);
+    font.setBold(symbol == Symbol::add);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, symbolText(symbol));
+    painter.end();
+    const QIcon drawnIcon(pixmap);
+    drawn.insert(key, drawnIcon);
+    return drawnIcon;
 }

@@ -4,8 +4,9 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program's small line icons, drawn in one colour on a 24-unit grid so that they need no
-// image files and take any colour and size.
+// The program's small icons, drawn in one colour so that they need no image files and take any
+// colour and size: line glyphs on a 24-unit grid, and the record views' symbols, drawn from a
+// symbol font.
 class AppIcon
 {
 public:
@@ -69,6 +70,37 @@ public:
         // A five-pointed star, filled, and the same star drawn as an outline.
         star,
         starOutline,
+        // A circular arrow: load again.
+        refresh,
+        // A funnel.
+        filter,
+        // A receipt with a zigzag foot.
+        receipt,
+        // A page with lines of text: a quote.
+        quote,
+        // A paper clip.
+        attach,
+    };
+
+    // The symbols of the record views.
+    enum class Symbol {
+        person,
+        people,
+        locationPin,
+        business,
+        info,
+        phone,
+        inventory,
+        pencil,
+        add,
+        refresh,
+        pdf,
+        deleteBin,
+        restore,
+        check,
+        starFilled,
+        starOutline,
+        eye,
     };
 
     AppIcon() = delete;
@@ -76,4 +108,6 @@ public:
     // The glyph `size` pixels square in `color`, sharp at `devicePixelRatio`.
     static QPixmap pixmap(Glyph glyph, int size, const QColor& color, qreal devicePixelRatio = 1.0);
     static QIcon icon(Glyph glyph, const QColor& color, int size = 24);
+    // The symbol `size` pixels square in `color`; the PDF page and the bin are line glyphs.
+    static QIcon symbol(Symbol symbol, const QColor& color, int size = 20);
 };

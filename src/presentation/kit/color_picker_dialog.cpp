@@ -1,5 +1,7 @@
 #include "presentation/kit/color_picker_dialog.h"
 
+#include "presentation/kit/dialog_outcome.h"
+
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -109,7 +111,7 @@ ColorPickerDialog* ColorPickerDialog::open(QWidget* context, std::function<void(
             if (onPicked)
                 onPicked(color);
         });
-    dialog->show();
+    openDialog(dialog);
     if (!dialog->m_swatches.isEmpty())
         dialog->m_swatches.first()->setFocus();
     return dialog;

@@ -24,14 +24,19 @@ signals:
 };
 } // namespace
 
-QCoro::Task<int> openAndAwaitResult(QDialog* dialog)
+void openDialog(QDialog* dialog)
 {
-    QPointer<QDialog> guarded(dialog);
-    DialogOutcome outcome(dialog);
     if (DialogOpener* opener = DialogOpener::instance())
         opener->open(dialog);
     else
         dialog->open();
+}
+
+QCoro::Task<int> openAndAwaitResult(QDialog* dialog)
+{
+    QPointer<QDialog> guarded(dialog);
+    DialogOutcome outcome(dialog);
+    openDialog(dialog);
     const int result = co_await qCoro(&outcome, &DialogOutcome::decided);
     if (guarded)
         guarded->deleteLater();

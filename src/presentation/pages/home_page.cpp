@@ -15,6 +15,7 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
+#include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/providers/version_providers.h"
@@ -23,18 +24,19 @@
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "data/services/wait_at_most.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
-#include "presentation/widgets/left_sidebar/left_sidebar_content.h"
+#include "presentation/widgets/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar_wrapper.h"
 #include "presentation/widgets/main_content_area.h"
 #include "presentation/widgets/right_sidebar_wrapper.h"
 #include "presentation/widgets/screen_placeholder.h"
 #include "presentation/widgets/search/resizable_right_sidebar.h"
 #include "presentation/widgets/session_timer_dialog.h"
+#include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QApplication>
 #include <QDate>
@@ -165,10 +167,11 @@ void HomePage::openDrawer()
 HomeDrawer* HomePage::_buildDrawer()
 {
     delete m_drawer;
-    if (!Helper::connectedUserHasPermission(QStringLiteral("menu.general")))
+    SignedInSession* session = m_container->signedInSession();
+    if (!session->connectedUserHasPermission(QStringLiteral("menu.general")))
         return nullptr;
-    m_drawer = new HomeDrawer(HomeDrawer::entriesFor([](const QString& right) {
-        return Helper::connectedUserHasPermission(right);
+    m_drawer = new HomeDrawer(HomeDrawer::entriesFor([session](const QString& right) {
+        return session->connectedUserHasPermission(right);
     }),
         this);
     connect(m_drawer, &HomeDrawer::tabChosen, this,
@@ -201,7 +204,7 @@ void HomePage::_showAbout()
                        "quotidiennes.\n\nConçu et développé par Aumira.\nSupport technique : "
                        "support@aumira.example"));
     box->setStandardButtons(QMessageBox::Close);
-    box->open();
+    openDialog(box);
 }
 
 // ---- Logout ----
@@ -263,7 +266,7 @@ void HomePage::_openSessionDialog()
         (*dialog)->announceExpiredSession();
     (*dialog)->setAttribute(Qt::WA_DeleteOnClose);
     m_sessionDialog = *dialog;
-    (*dialog)->open();
+    openDialog(*dialog);
 }
 
 // ---- Closing ----

@@ -30,11 +30,11 @@
 #include "presentation/kit/after_first_paint.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/language_selector.h"
+#include "presentation/widgets/shared/horizontal_rule.h"
 #include "presentation/widgets/theme_switcher.h"
 #include "presentation/widgets/version_badge.h"
 #include "utils/bundled_assets.h"
 #include "utils/helper.h"
-#include "utils/widgets/horizontal_rule.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,10 +10,9 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/pages/settings/setting_value_dialog.h"
 #include "presentation/pages/settings/setting_value_rules.h"
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,7 +119,7 @@ QWidget* SettingsView::_buildSettingTile(
     row->addLayout(texts, 1);
 
     QToolButton* edit
-        = settingsIconButton(RecordIcons::icon(RecordIcons::Kind::pencil,
+        = settingsIconButton(AppIcon::symbol(AppIcon::Symbol::pencil,
                                  palette().color(QPalette::WindowText), settingsIconSize),
             QStringLiteral("Modifier"), tile);
     edit->setObjectName(QStringLiteral("edit:") + key);
@@ -128,7 +127,7 @@ QWidget* SettingsView::_buildSettingTile(
         runDetached(_handleEdit(key, label, value), QStringLiteral("SettingsView::_handleEdit"));
     });
     QToolButton* remove = settingsIconButton(
-        RecordIcons::icon(RecordIcons::Kind::deleteBin, lightTheme().error, settingsIconSize),
+        AppIcon::symbol(AppIcon::Symbol::deleteBin, lightTheme().error, settingsIconSize),
         QStringLiteral("Supprimer"), tile);
     remove->setObjectName(QStringLiteral("delete:") + key);
     connect(remove, &QToolButton::clicked, this, [this, key, label] {

@@ -5,8 +5,8 @@
 #include "data/providers/view_mode.h"
 #include "presentation/widgets/agenda/agenda_day_view.h"
 #include "presentation/widgets/agenda/agenda_week_view.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -17,9 +17,9 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/flag_painter.h"
 #include "presentation/widgets/language_selector.h"
+#include "presentation/widgets/shared/dialog_helper.h"
 #include "presentation/widgets/tab_strip_item.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

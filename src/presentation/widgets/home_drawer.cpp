@@ -2,7 +2,7 @@
 
 #include "data/models/readable_ink.h"
 #include "presentation/kit/app_icon.h"
-#include "utils/widgets/horizontal_rule.h"
+#include "presentation/widgets/shared/horizontal_rule.h"
 
 #include <QApplication>
 #include <QEvent>

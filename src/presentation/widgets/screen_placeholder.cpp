@@ -1,6 +1,6 @@
 #include "presentation/widgets/screen_placeholder.h"
 
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

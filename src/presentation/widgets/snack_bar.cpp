@@ -1,8 +1,8 @@
 #include "presentation/widgets/snack_bar.h"
 
 #include "presentation/kit/app_icon.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -18,8 +18,8 @@
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/admin_frame/admin_screen_pages.h"
 #include "presentation/widgets/admin_frame/admin_template_tab.h"
+#include "presentation/widgets/shared/dialog_helper.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
 
 #include <QPointer>
 #include <QStackedWidget>

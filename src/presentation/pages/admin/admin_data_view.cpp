@@ -23,9 +23,9 @@
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/admin_frame/admin_screen_pages.h"
+#include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -11,9 +11,9 @@
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/admin_frame/show_deleted_switch.h"
+#include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

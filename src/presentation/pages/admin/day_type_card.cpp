@@ -3,7 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/providers/admin_frame_rules.h"
 #include "presentation/pages/admin/template_card_marks.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

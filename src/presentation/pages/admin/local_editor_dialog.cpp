@@ -13,8 +13,8 @@
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/admin_frame/color_field.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "data/providers/admin_data_rules.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/admin_frame/show_deleted_switch.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "data/providers/admin_frame_rules.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "presentation/kit/edit_field.h"
 #include "presentation/pages/admin/role_editor_rules.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "data/providers/admin_data_rules.h"
 #include "data/providers/admin_frame_rules.h"
 #include "presentation/pages/admin/template_card_marks.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "data/providers/admin_frame_rules.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/pages/admin/user_editor_rules.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,8 +9,8 @@
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -7,8 +7,8 @@
 #include "presentation/pages/record/company_detail_view.h"
 #include "presentation/pages/record/product_detail_view.h"
 #include "presentation/pages/record/sub_tab_bar.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
 #include "presentation/widgets/record_tabs/record_tabs.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 #include "presentation/widgets/tab_button.h"
 
 #include <QApplication>

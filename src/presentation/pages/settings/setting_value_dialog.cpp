@@ -2,10 +2,10 @@
 
 #include "config/themes/visual_theme.h"
 #include "data/services/app_logger.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/pages/settings/setting_value_rules.h"
-#include "presentation/widgets/record/record_icons.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ SettingValueDialog::SettingValueDialog(
     auto* heading = new QHBoxLayout;
     auto* pencil = new QLabel(this);
     pencil->setPixmap(
-        RecordIcons::icon(RecordIcons::Kind::pencil, palette().color(QPalette::Highlight), 22)
+        AppIcon::symbol(AppIcon::Symbol::pencil, palette().color(QPalette::Highlight), 22)
             .pixmap(22, 22));
     QLabel* titleLabel = plainTextLabel(title, this);
     titleLabel->setProperty("textStyle", QStringLiteral("subtitle"));

@@ -1,7 +1,7 @@
 #include "presentation/widgets/admin_frame/admin_app_bar.h"
 
 #include "data/providers/tab_notifier.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/elided_label.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

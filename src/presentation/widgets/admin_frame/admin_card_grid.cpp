@@ -1,7 +1,7 @@
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 
 #include "presentation/kit/card_flow_layout.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

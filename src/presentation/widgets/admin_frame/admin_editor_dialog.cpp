@@ -1,7 +1,7 @@
 #include "presentation/widgets/admin_frame/admin_editor_dialog.h"
 
 #include "presentation/widgets/admin_frame/admin_save.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "presentation/widgets/admin_frame/admin_screen_pages.h"
 
 #include "presentation/kit/busy_indicator.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QLabel>
 #include <QStackedWidget>

@@ -3,7 +3,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "presentation/widgets/admin_frame/show_deleted_switch.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/switch_button.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

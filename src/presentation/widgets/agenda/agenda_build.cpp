@@ -4,8 +4,8 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
-#include "presentation/widgets/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "utils/agenda_logic.h"
 #include "utils/helper.h"
 

@@ -5,8 +5,8 @@
 #include "data/providers/month_agenda_notifier.h"
 #include "data/services/detached_task.h"
 #include "presentation/widgets/agenda/month_days_grid.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

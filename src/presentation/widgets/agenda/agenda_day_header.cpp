@@ -10,6 +10,7 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
@@ -17,8 +18,8 @@
 #include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -138,10 +139,11 @@ void AgendaDayHeader::_refreshHeader()
                         .toString(shownDay, QStringLiteral("dddd d MMMM yyyy")));
     m_date->setShorterTexts(AgendaViewRules::dayHeadingShorterForms(shownDay));
     const QList<User> users = referenceUsers(m_container);
-    m_choices = AgendaViewRules::headerProfessionals(users, Helper::userTous());
-    const std::optional<User> chosen
-        = AgendaViewRules::headerChoice(users, agenda->selectedProfessionalIdProvider()->state(),
-            agenda->professionalNameProvider()->state(), Helper::userTous());
+    m_choices
+        = AgendaViewRules::headerProfessionals(users, m_container->signedInSession()->userTous());
+    const std::optional<User> chosen = AgendaViewRules::headerChoice(users,
+        agenda->selectedProfessionalIdProvider()->state(),
+        agenda->professionalNameProvider()->state(), m_container->signedInSession()->userTous());
     const QSignalBlocker quiet(m_professionals);
     m_professionals->clear();
     int current = -1;

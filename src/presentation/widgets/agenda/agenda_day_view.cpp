@@ -22,8 +22,8 @@
 #include "presentation/widgets/agenda/day_column.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/agenda/time_periods.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -19,7 +19,7 @@
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/agenda/time_periods.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -7,6 +7,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "presentation/kit/note_field_keys.h"
 #include "utils/helper.h"
 
@@ -121,7 +122,7 @@ PeriodSettingsDialog::PeriodSettingsDialog(int step, QString periodName, Period 
 
     column->addWidget(periodBoldLabel(QStringLiteral("Appliquer au professionnel:"), content));
     m_professionalBox = new QComboBox(content);
-    m_professionals.append(Helper::userTous());
+    m_professionals.append(container->signedInSession()->userTous());
     std::optional<ReferenceData> reference;
     try {
         reference = container->records()->referenceDataNotifierProvider()->getReferenceData();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/rdv.h"
-#include "presentation/widgets/report/report_table.h"
+#include "presentation/widgets/shared/report_table.h"
 
 #include <QList>
 #include <QString>

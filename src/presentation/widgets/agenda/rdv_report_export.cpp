@@ -5,14 +5,16 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/agenda_api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/agenda/rdv_report_columns.h"
-#include "presentation/widgets/report/report_file.h"
-#include "presentation/widgets/report/report_pdf.h"
-#include "presentation/widgets/report/report_workbook.h"
+#include "presentation/widgets/shared/report_file.h"
+#include "presentation/widgets/shared/report_pdf.h"
+#include "presentation/widgets/shared/report_workbook.h"
 #include "utils/helper.h"
 
 #include <QWidget>
@@ -64,7 +66,7 @@ void RdvReportExport::_showPrintExportDialog(QDate firstDay, QDate lastDay)
         m_view);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
-    dialog->open();
+    openDialog(dialog);
     emit dialogOpened(dialog);
 }
 
@@ -89,7 +91,8 @@ QCoro::Task<> RdvReportExport::_handleExport(ReportExportDialog::Request request
         const AgendaRdvsResponse reply
             = co_await container->agenda()->agendaApiService()->fetchDayOrWeekRdvs(
                 std::move(first), std::move(last), professional);
-        const QString line = ReportTable::generatedLine(now, Helper::connectedUser().getFullname());
+        const QString line = ReportTable::generatedLine(
+            now, container->signedInSession()->connectedUser().getFullname());
         co_return request.format == ReportExportDialog::Format::pdf
             ? _generatePdf(request.firstDay.date(), request.lastDay.date(), reply.lstRdv,
                 request.columns, line)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/rdv.h"
-#include "presentation/widgets/report/report_export_dialog.h"
+#include "presentation/widgets/shared/report_export_dialog.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -9,6 +9,7 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
+#include "data/providers/signed_in_session.h"
 #include "data/providers/view_mode.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
@@ -736,7 +737,8 @@ void RendezVousGrid::_savePeriod(const Period& slot, const QString& periodName,
     Helper::showSpinner(m_container, true, QStringLiteral("Planification des périodes..."));
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    const SaveStamp stamp { m_container->tenant(), Helper::connectedUser().id.value_or(0), now };
+    const SaveStamp stamp { m_container->tenant(),
+        m_container->signedInSession()->connectedUser().id.value_or(0), now };
     const std::optional<QList<Period>> planned
         = PeriodPlanning::plan(slot, request, types, m_inputs.dayTemplate, stamp);
     if (!planned) {

@@ -3,9 +3,8 @@
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,15 +105,15 @@ QWidget* ReminderCard::_buildActions(bool canAcknowledge)
     layout->addStretch();
     const Reminder reminder = m_reminder;
     layout->addWidget(new ActionButton(
-        RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::blue600()),
-        QStringLiteral("Éditer"), [this, reminder] { emit editRequested(reminder); }, row));
+        AppIcon::symbol(AppIcon::Symbol::pencil, FixedPalette::blue600()), QStringLiteral("Éditer"),
+        [this, reminder] { emit editRequested(reminder); }, row));
     if (canAcknowledge)
         layout->addWidget(new ActionButton(
-            RecordIcons::icon(RecordIcons::Kind::check, FixedPalette::green600()),
+            AppIcon::symbol(AppIcon::Symbol::check, FixedPalette::green600()),
             QStringLiteral("Acquitter"), [this, reminder] { emit acknowledgeRequested(reminder); },
             row));
     layout->addWidget(new ActionButton(
-        RecordIcons::icon(RecordIcons::Kind::deleteBin, FixedPalette::red600()),
+        AppIcon::symbol(AppIcon::Symbol::deleteBin, FixedPalette::red600()),
         QStringLiteral("Supprimer"), [this, reminder] { emit deleteRequested(reminder); }, row));
     return row;
 }

@@ -2,7 +2,7 @@
 
 #include "data/models/reminder.h"
 #include "data/models/site.h"
-#include "presentation/widgets/report/report_table.h"
+#include "presentation/widgets/shared/report_table.h"
 
 #include <QDateTime>
 #include <QList>

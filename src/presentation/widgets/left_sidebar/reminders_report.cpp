@@ -1,8 +1,8 @@
 // The two files of the reminders export.
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
 
-#include "presentation/widgets/report/report_pdf.h"
-#include "presentation/widgets/report/report_workbook.h"
+#include "presentation/widgets/shared/report_pdf.h"
+#include "presentation/widgets/shared/report_workbook.h"
 #include "utils/helper.h"
 
 QByteArray RemindersWidget::_generatePdfReminders(const QDateTime& firstDay,

@@ -9,10 +9,12 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/switch_button.h"
@@ -20,12 +22,11 @@
 #include "presentation/widgets/left_sidebar/reminder_card.h"
 #include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
-#include "presentation/widgets/record/record_icons.h"
-#include "presentation/widgets/report/report_file.h"
+#include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/horizontal_rule.h"
+#include "presentation/widgets/shared/plain_text.h"
+#include "presentation/widgets/shared/report_file.h"
 #include "utils/helper.h"
-#include "utils/widgets/dialog_helper.h"
-#include "utils/widgets/horizontal_rule.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,10 +37,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton* headerButton(RecordIcons::Kind icon, const QString& tooltip, QWidget* parent)
+QToolButton* headerButton(AppIcon::Symbol icon, const QString& tooltip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(RecordIcons::icon(icon, parent->palette().color(QPalette::WindowText)));
+    button->setIcon(AppIcon::symbol(icon, parent->palette().color(QPalette::WindowText)));
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -104,10 +105,10 @@ QWidget* RemindersWidget::_buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 4, 4, 4);
     m_rangeButton = headerButton(
-        RecordIcons::Kind::refresh, QStringLiteral("Rafraîchir / Définir la plage"), header);
+        AppIcon::Symbol::refresh, QStringLiteral("Rafraîchir / Définir la plage"), header);
     m_exportButton
-        = headerButton(RecordIcons::Kind::pdf, QStringLiteral("Exporter les rapports"), header);
-    m_addButton = headerButton(RecordIcons::Kind::add, QStringLiteral("Ajouter un rappel"), header);
+        = headerButton(AppIcon::Symbol::pdf, QStringLiteral("Exporter les rapports"), header);
+    m_addButton = headerButton(AppIcon::Symbol::add, QStringLiteral("Ajouter un rappel"), header);
     QLabel* title = reminderBoldLabel(QStringLiteral("Rappels"), header);
     title->setAlignment(Qt::AlignCenter);
     row->addWidget(m_rangeButton);
@@ -330,7 +331,7 @@ QCoro::Task<> RemindersWidget::_deleteReminder(Reminder reminder)
     co_await self->_saveReminder(std::move(deleted));
 }
 
-Reminder RemindersWidget::newReminder(const QDateTime& now, int tenant)
+Reminder RemindersWidget::newReminder(const QDateTime& now, int tenant, std::optional<int> author)
 {
     Reminder reminder;
     reminder.id = 0;
@@ -341,7 +342,7 @@ Reminder RemindersWidget::newReminder(const QDateTime& now, int tenant)
     reminder.name = reminder.subject;
     reminder.reminderDate = Helper::getStringFromDatetime(now);
     reminder.time = now.toString(QStringLiteral("HH:mm"));
-    reminder.useridCreate = Helper::connectedUser().id;
+    reminder.useridCreate = author;
     const QDateTime stamp = now.addMSecs(-now.time().msec());
     reminder.createDate = stamp;
     reminder.updateDate = stamp;
@@ -350,7 +351,8 @@ Reminder RemindersWidget::newReminder(const QDateTime& now, int tenant)
 
 QCoro::Task<> RemindersWidget::_addReminder()
 {
-    Reminder created = newReminder(m_clock(), m_container->tenant());
+    Reminder created = newReminder(
+        m_clock(), m_container->tenant(), m_container->signedInSession()->connectedUser().id);
     co_await _editReminder(std::move(created));
 }
 
@@ -427,7 +429,7 @@ QCoro::Task<> RemindersWidget::_handleExportReminders(ReportExportDialog::Reques
         if (reference.bundle)
             facts.sites = reference.bundle->lstSites;
         facts.generatedAt = now;
-        facts.login = Helper::connectedUser().key;
+        facts.login = container->signedInSession()->connectedUser().key;
         co_return pdf ? _generatePdfReminders(
             request.firstDay, request.lastDay, reminders, request.columns, facts)
                       : _generateExcelReminders(reminders, request.columns, facts);

@@ -2,7 +2,7 @@
 
 #include "data/models/reminder.h"
 #include "presentation/widgets/left_sidebar/reminder_export_columns.h"
-#include "presentation/widgets/report/report_export_dialog.h"
+#include "presentation/widgets/shared/report_export_dialog.h"
 
 #include <QDateTime>
 #include <QList>
@@ -81,8 +81,8 @@ public:
     bool _isTodayOrPast(const std::optional<QString>& date) const;
     bool _isOverdue(const std::optional<QString>& date, const std::optional<QString>& time) const;
 
-    // The new reminder that "Ajouter un rappel" hands to the editor at `now`.
-    static Reminder newReminder(const QDateTime& now, int tenant);
+    // The new reminder that "Ajouter un rappel" hands to the editor at `now`, written by `author`.
+    static Reminder newReminder(const QDateTime& now, int tenant, std::optional<int> author);
 
 private:
     QWidget* _buildHeader();

@@ -1,13 +1,12 @@
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 
-#include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
-#include "presentation/widgets/search/search_row_cells.h"
+#include "presentation/widgets/shared/search_row_cells.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,8 +29,12 @@ ProductPickerDialog::ProductPickerDialog(Search search, QWidget* parent)
     m_list->setFixedSize(300, 200);
     layout->addWidget(m_list);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.size() >= minimumLength)
-            runDetached(_search(text), QStringLiteral("ProductPickerDialog::search"));
+        if (text.size() < minimumLength)
+            return;
+        runFor(
+            this, m_search(text),
+            [this, text](const QList<std::shared_ptr<Entity>>& found) { _show(text, found); },
+            QStringLiteral("ProductPickerDialog::search"));
     });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = m_list->row(item);
@@ -40,16 +43,6 @@ ProductPickerDialog::ProductPickerDialog(Search search, QWidget* parent)
         m_chosen = m_shown.at(row);
         accept();
     });
-}
-
-QCoro::Task<> ProductPickerDialog::_search(QString text)
-{
-    const QPointer<ProductPickerDialog> self(this);
-    const Search search = m_search;
-    const QList<std::shared_ptr<Entity>> found = co_await search(text);
-    if (!self)
-        co_return;
-    self->_show(text, found);
 }
 
 void ProductPickerDialog::_show(const QString& text, const QList<std::shared_ptr<Entity>>& found)

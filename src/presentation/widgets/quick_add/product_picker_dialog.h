@@ -33,7 +33,6 @@ public:
     const std::optional<Item>& chosen() const { return m_chosen; }
 
 private:
-    QCoro::Task<> _search(QString text);
     void _show(const QString& text, const QList<std::shared_ptr<Entity>>& found);
 
     Search m_search;

@@ -8,6 +8,7 @@
 #include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
@@ -17,10 +18,9 @@
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "presentation/widgets/quick_add/quick_extra_info_dialog.h"
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/widgets/shared/horizontal_rule.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/horizontal_rule.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -92,8 +92,7 @@ QuickEntityAddDialog::QuickEntityAddDialog(
     if (QuickAddRules::offersProducts(kind)) {
         layout->addWidget(horizontalRule(m_content, QFrame::Sunken));
         layout->addWidget(_buildSubSectionTitle(QStringLiteral("Produits / Services liés"),
-            RecordIcons::icon(
-                RecordIcons::Kind::inventory, palette().color(QPalette::Highlight), 18)));
+            AppIcon::symbol(AppIcon::Symbol::inventory, palette().color(QPalette::Highlight), 18)));
         m_productLines = new QVBoxLayout;
         layout->addLayout(m_productLines);
         m_addProduct = new QPushButton(QStringLiteral("Lier un produit"), m_content);
@@ -285,8 +284,8 @@ void QuickEntityAddDialog::_showPendingLines()
             row->addWidget(plainTextLabel(texts.at(i), line), 1);
             auto* drop = new QToolButton(line);
             drop->setAutoRaise(true);
-            drop->setIcon(RecordIcons::icon(
-                RecordIcons::Kind::deleteBin, palette().color(QPalette::WindowText), 16));
+            drop->setIcon(AppIcon::symbol(
+                AppIcon::Symbol::deleteBin, palette().color(QPalette::WindowText), 16));
             drop->setToolTip(QStringLiteral("Retirer"));
             connect(drop, &QToolButton::clicked, this, [remove, i] { remove(i); });
             row->addWidget(drop);
@@ -341,8 +340,8 @@ QCoro::Task<> QuickEntityAddDialog::_addExtraInfo()
     const auto choices = bundle ? QuickAddRules::descriptionChoices(
                              bundle->lstTypes, _getResourceType(), Helper::language())
                                 : QList<std::pair<QString, QString>>();
-    QPointer<QuickExtraInfoDialog> dialog
-        = new QuickExtraInfoDialog(choices, _getResourceType(), m_container->tenant(), this);
+    QPointer<QuickExtraInfoDialog> dialog = new QuickExtraInfoDialog(choices, _getResourceType(),
+        m_container->tenant(), m_container->signedInSession()->connectedUser().id, this);
     const int result = co_await openAndAwaitResult(dialog);
     if (!self || !dialog || result != QDialog::Accepted)
         co_return;
@@ -375,7 +374,7 @@ QCoro::Task<> QuickEntityAddDialog::_addProduct()
     line.isDeleted = 0;
     line.createDate = Helper::updateDate();
     line.updateDate = line.createDate;
-    line.useridCreate = Helper::connectedUser().id;
+    line.useridCreate = m_container->signedInSession()->connectedUser().id;
     self->m_creation->products.append(line);
     self->_showPendingLines();
 }
@@ -410,7 +409,7 @@ Json QuickEntityAddDialog::_mainRow() const
     row["id"] = 0;
     row["id_client"] = m_container->tenant();
     row["is_deleted"] = 0;
-    row["userid_create"] = Helper::connectedUser().id.value_or(0);
+    row["userid_create"] = m_container->signedInSession()->connectedUser().id.value_or(0);
     row["create_date"] = text(now);
     row["update_date"] = text(now);
     switch (kind()) {

@@ -4,6 +4,7 @@
 #include "data/models/save_reply_id.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "utils/helper.h"
@@ -76,7 +77,7 @@ Json QuickEntityCreation::_extraInfoRow(const ExtraInfo& info) const
     row.idResource = m_ownerId;
     row.resource = QuickAddRules::extraInfoResource(m_kind);
     row.idClient = m_container->tenant();
-    row.useridCreate = Helper::connectedUser().id;
+    row.useridCreate = m_container->signedInSession()->connectedUser().id;
     row.createDate = Helper::updateDate();
     row.updateDate = row.createDate;
     return row.toJson();
@@ -88,7 +89,7 @@ Json QuickEntityCreation::_productRow(const ItemResource& line) const
     row.idResource = m_ownerId;
     row.resource = QuickAddRules::productLineResource(m_kind);
     row.idClient = m_container->tenant();
-    row.useridCreate = Helper::connectedUser().id;
+    row.useridCreate = m_container->signedInSession()->connectedUser().id;
     row.createDate = Helper::updateDate();
     row.updateDate = row.createDate;
     return row.toJson();

@@ -19,10 +19,11 @@
 #include <QVBoxLayout>
 
 QuickExtraInfoDialog::QuickExtraInfoDialog(const QList<std::pair<QString, QString>>& choices,
-    QString resource, int tenant, QWidget* parent)
+    QString resource, int tenant, std::optional<int> author, QWidget* parent)
     : QDialog(parent)
     , m_resource(std::move(resource))
     , m_tenant(tenant)
+    , m_author(author)
     , m_description(new QComboBox(this))
     , m_value(new QLineEdit(this))
     , m_note(new QLineEdit(this))
@@ -82,7 +83,7 @@ ExtraInfo QuickExtraInfoDialog::value() const
     info.isDeleted = 0;
     info.createDate = Helper::updateDate();
     info.updateDate = info.createDate;
-    info.useridCreate = Helper::connectedUser().id;
+    info.useridCreate = m_author;
     if (m_description->currentIndex() >= 0)
         info.description = m_description->currentData().toString();
     info.value = m_value->text();
@@ -110,5 +111,5 @@ void QuickExtraInfoDialog::_pickDate()
     connect(
         picker, &QDialog::accepted, this, [this, calendar] { setDate(calendar->selectedDate()); });
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->open();
+    openDialog(picker);
 }

@@ -21,9 +21,9 @@ class QuickExtraInfoDialog : public QDialog
     Q_OBJECT
 public:
     // `choices` are (alias, name) pairs; `resource` is the code the information is kept under;
-    // `tenant` the tenant of the new row.
+    // `tenant` the tenant of the new row and `author` the signed-in user who writes it.
     QuickExtraInfoDialog(const QList<std::pair<QString, QString>>& choices, QString resource,
-        int tenant, QWidget* parent = nullptr);
+        int tenant, std::optional<int> author, QWidget* parent = nullptr);
 
     QComboBox* descriptionBox() const { return m_description; }
     QLineEdit* valueField() const { return m_value; }
@@ -40,6 +40,7 @@ private:
 
     QString m_resource;
     int m_tenant;
+    std::optional<int> m_author;
     QComboBox* m_description;
     QLineEdit* m_value;
     QLineEdit* m_note;

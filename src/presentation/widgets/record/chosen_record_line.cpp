@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/chosen_record_line.h"
 
 #include "config/themes/fixed_palette.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

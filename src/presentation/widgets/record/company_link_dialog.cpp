@@ -4,15 +4,15 @@
 #include "data/models/company.h"
 #include "data/models/reference_data.h"
 #include "data/platform/toast_host.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/chosen_record_line.h"
-#include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/type_ahead_search.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +44,10 @@ CompanyLinkDialog::CompanyLinkDialog(const SubRecordOwner& owner, ContactCompany
     , m_chosenFunction(m_link.function)
     , m_searchBox(new SearchField(QStringLiteral("Rechercher une compagnie...")))
     , m_searchField(m_searchBox->lineEdit())
-    , m_results(new SearchResultList(
-          RecordIcons::icon(RecordIcons::Kind::business, FixedPalette::white(70))))
+    , m_results(
+          new SearchResultList(AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::white(70))))
     , m_chosenLine(new ChosenRecordLine(
-          RecordIcons::icon(RecordIcons::Kind::business, FixedPalette::deepPurpleAccent()),
+          AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::deepPurpleAccent()),
           QStringLiteral("Changer de compagnie")))
     , m_function(new ChoiceBox(QStringLiteral("Fonction / Poste")))
     , m_note(new EditField(QStringLiteral("Note")))

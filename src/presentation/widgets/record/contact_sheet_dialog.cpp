@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/contact_sheet_dialog.h"
 
 #include "config/themes/record_look.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

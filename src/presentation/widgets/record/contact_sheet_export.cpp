@@ -7,14 +7,16 @@
 #include "data/providers/busy_guard.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/record/contact_display.h"
 #include "presentation/widgets/record/contact_sheet_dialog.h"
 #include "presentation/widgets/record/contact_sheet_writer.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "utils/export_file_name.h"
 #include "utils/helper.h"
 
@@ -43,21 +45,19 @@ QString ContactSheetExport::fileName(const Contact& contact, const QDateTime& no
 
 void ContactSheetExport::showExportPdfDialog()
 {
-    runDetached(_runDialog(), QStringLiteral("ContactSheetExport::dialog"));
-}
-
-QCoro::Task<> ContactSheetExport::_runDialog()
-{
-    const QPointer<ContactSheetExport> self(this);
     auto* dialog = new ContactSheetDialog(m_view);
     const QPointer<ContactSheetDialog> open(dialog);
     m_dialog = dialog;
     emit dialogOpened(dialog);
-    const int outcome = co_await openAndAwaitResult(dialog);
-    if (!self || !open || outcome != QDialog::Accepted)
-        co_return;
-    const QStringList sections = open->chosenSections();
-    co_await self->handleExportPdf(sections);
+    runFor(
+        this, openAndAwaitResult(dialog),
+        [this, open](int outcome) {
+            if (!open || outcome != QDialog::Accepted)
+                return;
+            runDetached(handleExportPdf(open->chosenSections()),
+                QStringLiteral("ContactSheetExport::export"));
+        },
+        QStringLiteral("ContactSheetExport::dialog"));
 }
 
 QByteArray ContactSheetExport::generatePdf(const QStringList& sections) const
@@ -68,8 +68,8 @@ QByteArray ContactSheetExport::generatePdf(const QStringList& sections) const
         throw AppException(QStringLiteral("Les données de référence n'ont pas pu être lues"));
     ContactSheetWriter::Input input { *contact, sections,
         ContactDisplay::siteName(*contact, referenceData),
-        ContactDisplay::localName(*contact, referenceData), Helper::connectedUser().key,
-        QDateTime::currentDateTime() };
+        ContactDisplay::localName(*contact, referenceData),
+        m_container->signedInSession()->connectedUser().key, QDateTime::currentDateTime() };
     return ContactSheetWriter::write(input);
 }
 

@@ -46,8 +46,6 @@ signals:
     void dialogOpened(QDialog* dialog);
 
 private:
-    QCoro::Task<> _runDialog();
-
     AppContainer* m_container;
     GeneralTabOperations* m_operations;
     std::function<std::shared_ptr<const Contact>()> m_contact;

@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/contact_sheet_writer.h"
 
 #include "data/services/app_exception.h"
-#include "presentation/widgets/report/pdf_page_footer.h"
+#include "presentation/widgets/shared/pdf_page_footer.h"
 #include "utils/helper.h"
 
 #include <QBuffer>

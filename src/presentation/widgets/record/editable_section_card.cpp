@@ -3,8 +3,8 @@
 #include "config/themes/fixed_palette.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
-#include "presentation/widgets/record/record_icons.h"
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -24,7 +24,7 @@ EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon
     , m_saveButton(new QPushButton(m_editPage))
     , m_saveIndicator(new BusyIndicator(m_saveButton, Qt::white))
 {
-    m_pencilIcon = RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::white(70), 18);
+    m_pencilIcon = AppIcon::symbol(AppIcon::Symbol::pencil, FixedPalette::white(70), 18);
     m_pencil->setIcon(m_pencilIcon);
     m_pencil->setFlat(true);
     m_pencil->setToolTip(QStringLiteral("Modifier"));

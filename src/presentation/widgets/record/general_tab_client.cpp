@@ -14,6 +14,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/contact_details_view.h"
@@ -23,11 +24,11 @@
 #include "presentation/widgets/record/contact_sheet_export.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/owner_sections.h"
 #include "presentation/widgets/record/record_display.h"
 #include "presentation/widgets/record/record_header.h"
-#include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/record/section_divider.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/section_rows.h"
@@ -35,7 +36,6 @@
 #include "presentation/widgets/record/site_room_choices.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_owner.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/helper.h"
 
 #include <QCheckBox>
@@ -51,8 +51,8 @@
 namespace {
 // After the owner's four sections, in the grid's order (GeneralTabClient::Section).
 const QList<GeneralTabFrame::SectionLook> contactLooks {
-    { "Relations", RecordIcons::Kind::people },
-    { "Compagnies", RecordIcons::Kind::business },
+    { "Relations", AppIcon::Symbol::people },
+    { "Compagnies", AppIcon::Symbol::business },
 };
 } // namespace
 
@@ -106,14 +106,13 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    m_header = new RecordHeader(RecordHeader::ownerLook(RecordIcons::Kind::person), column);
+    m_header = new RecordHeader(RecordHeader::ownerLook(AppIcon::Symbol::person), column);
     connect(m_header, &RecordHeader::pickPhotoRequested, this,
         [this] { runDetached(_pickPhoto(), QStringLiteral("GeneralTabClient::pickPhoto")); });
     layout->addWidget(m_header);
 
     m_locationCard = new EditableSectionCard(QStringLiteral("Emplacement"),
-        RecordIcons::icon(RecordIcons::Kind::locationPin, FixedPalette::deepPurpleAccent()),
-        column);
+        AppIcon::symbol(AppIcon::Symbol::locationPin, FixedPalette::deepPurpleAccent()), column);
     auto* view = new QWidget;
     auto* viewLayout = new QVBoxLayout(view);
     viewLayout->setContentsMargins(0, 0, 0, 0);
@@ -137,9 +136,9 @@ QWidget* GeneralTabClient::_buildRightColumn()
 {
     m_refresh = GeneralTabFrame::refreshButton(m_operations);
     m_export = GeneralTabFrame::actionButton(
-        QStringLiteral("Export PDF"), RecordIcons::Kind::pdf, FixedPalette::orange());
+        QStringLiteral("Export PDF"), AppIcon::Symbol::pdf, FixedPalette::orange());
     m_delete = GeneralTabFrame::actionButton(
-        QStringLiteral("Supprimer"), RecordIcons::Kind::deleteBin, FixedPalette::darkRed());
+        QStringLiteral("Supprimer"), AppIcon::Symbol::deleteBin, FixedPalette::darkRed());
     connect(m_export, &QPushButton::clicked, this, [this] {
         if (m_exportAction)
             m_exportAction();
@@ -149,7 +148,7 @@ QWidget* GeneralTabClient::_buildRightColumn()
     });
 
     m_contactCard = new EditableSectionCard(QStringLiteral("Informations du Contact"),
-        RecordIcons::icon(RecordIcons::Kind::person, FixedPalette::deepPurpleAccent()));
+        AppIcon::symbol(AppIcon::Symbol::person, FixedPalette::deepPurpleAccent()));
     m_details = new ContactDetailsView;
     m_contactCard->setViewContent(m_details);
     m_contactForm = new ContactEditForm(m_formState, m_referenceData);

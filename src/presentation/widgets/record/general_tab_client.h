@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
 #include <QString>

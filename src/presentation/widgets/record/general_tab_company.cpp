@@ -18,6 +18,7 @@
 #include "presentation/widgets/record/company_edit_form.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/owner_sections.h"
@@ -28,7 +29,6 @@
 #include "presentation/widgets/record/show_all_products_button.h"
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_owner.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/helper.h"
 
 #include <QCheckBox>
@@ -70,7 +70,7 @@ GeneralTabCompany::GeneralTabCompany(AppContainer* container,
         },
         this);
     AppLogger::info(QStringLiteral("initState _GeneralTabCompanyState"));
-    m_header = new RecordHeader(RecordHeader::ownerLook(RecordIcons::Kind::business));
+    m_header = new RecordHeader(RecordHeader::ownerLook(AppIcon::Symbol::business));
     // What becomes of a picked logo is not settled: the picker opens and the logo stays.
     connect(m_header, &RecordHeader::pickPhotoRequested, this, [] {
         runDetached([]() -> QCoro::Task<> { co_await Helper::pickImage(); }(),
@@ -101,13 +101,13 @@ QWidget* GeneralTabCompany::_buildRightColumn()
 {
     m_refresh = GeneralTabFrame::refreshButton(m_operations);
     m_deactivate = GeneralTabFrame::actionButton(
-        QStringLiteral("Désactiver"), RecordIcons::Kind::deleteBin, FixedPalette::darkRed());
+        QStringLiteral("Désactiver"), AppIcon::Symbol::deleteBin, FixedPalette::darkRed());
     connect(m_deactivate, &QPushButton::clicked, this, [this] {
         runDetached(deactivateCompany(), QStringLiteral("GeneralTabCompany::deactivate"));
     });
 
     m_card = new EditableSectionCard(QStringLiteral("Informations de l'Entreprise"),
-        RecordIcons::icon(RecordIcons::Kind::business, FixedPalette::deepPurpleAccent()));
+        AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::deepPurpleAccent()));
     m_details = new InfoGrid(companyDetailLines, 6);
     m_card->setViewContent(m_details);
     m_form = new CompanyEditForm(m_referenceData);

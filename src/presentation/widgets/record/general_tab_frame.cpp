@@ -3,10 +3,11 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/readable_ink.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/adaptive_columns_layout.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/section_list_card.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -24,16 +25,18 @@ QVBoxLayout* GeneralTabFrame::build(
     *progress = new LinearProgressBar(FixedPalette::white(10), FixedPalette::blueAccent(), content);
     (*progress)->setFixedHeight(4);
     layout->addWidget(*progress);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    columns->addWidget(left, 3, Qt::AlignTop);
-    columns->addWidget(right, 7, Qt::AlignTop);
+    // Too narrow for both columns (a record view between both sidebars), they stand one above
+    // the other.
+    auto* columns = new AdaptiveColumnsLayout(3, 7, 24);
     layout->addLayout(columns);
+    columns->addWidget(left);
+    columns->addWidget(right);
 
     auto* scroll = new QScrollArea(tab);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    // Narrower than the cards' minimum widths, the tab scrolls sideways too: no action is cut off.
+    // Narrower than the widest card's minimum width, the tab scrolls sideways too: no action is
+    // cut off.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(tab);
@@ -43,11 +46,11 @@ QVBoxLayout* GeneralTabFrame::build(
 }
 
 QPushButton* GeneralTabFrame::actionButton(
-    const QString& text, RecordIcons::Kind icon, const QColor& color, QWidget* parent)
+    const QString& text, AppIcon::Symbol icon, const QColor& color, QWidget* parent)
 {
     // White ink, unless it would not read on the button's colour.
     const QColor ink = ReadableInk::on(color, Qt::white);
-    auto* button = new QPushButton(RecordIcons::icon(icon, ink, 18), text, parent);
+    auto* button = new QPushButton(AppIcon::symbol(icon, ink, 18), text, parent);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, color);
     palette.setColor(QPalette::ButtonText, ink);
@@ -77,7 +80,7 @@ QWidget* GeneralTabFrame::sectionGrid(
     auto* grid = new SectionGridLayout(holder);
     for (const SectionLook& look : looks) {
         auto* card = new SectionListCard(QString::fromUtf8(look.title),
-            RecordIcons::icon(look.icon, FixedPalette::deepPurpleAccent()), holder);
+            AppIcon::symbol(look.icon, FixedPalette::deepPurpleAccent()), holder);
         grid->addWidget(card);
         cards->append(card);
     }
@@ -86,7 +89,7 @@ QWidget* GeneralTabFrame::sectionGrid(
 
 QPushButton* GeneralTabFrame::refreshButton(GeneralTabOperations* operations)
 {
-    QPushButton* button = actionButton(QStringLiteral("Rafraîchir"), RecordIcons::Kind::refresh,
+    QPushButton* button = actionButton(QStringLiteral("Rafraîchir"), AppIcon::Symbol::refresh,
         FixedPalette::blueAccent(), nullptr);
     QObject::connect(button, &QPushButton::clicked, operations, [operations] {
         runDetached(operations->reload(true), QStringLiteral("GeneralTabFrame::refresh"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/kit/app_icon.h"
 
 #include <QColor>
 #include <QList>
@@ -15,20 +15,22 @@ class QWidget;
 class SectionListCard;
 
 // The frame that the general tabs share: one column that scrolls vertically, headed by the thin
-// progress bar, over the two columns of header and cards; the coloured action buttons; the line
-// of the switch "Afficher les éléments inactifs".
+// progress bar, over the two columns of header and cards (one above the other where the view is
+// too narrow for both); the coloured action buttons; the line of the switch "Afficher les
+// éléments inactifs".
 class GeneralTabFrame
 {
 public:
     GeneralTabFrame() = delete;
 
     // Fills `tab` with the scrolling column: the progress bar (answered in `progress`), then the
-    // row of `left` (three tenths of the width) and `right` (seven tenths), 24 apart. Answers the
-    // column's layout, for what follows the row.
+    // row of `left` (three tenths of the width) and `right` (seven tenths), 24 apart, or `left`
+    // above `right` where the width does not hold both. Answers the column's layout, for what
+    // follows the row.
     static QVBoxLayout* build(
         QWidget* tab, QWidget* left, QWidget* right, LinearProgressBar** progress);
-    static QPushButton* actionButton(const QString& text, RecordIcons::Kind icon,
-        const QColor& color, QWidget* parent = nullptr);
+    static QPushButton* actionButton(
+        const QString& text, AppIcon::Symbol icon, const QColor& color, QWidget* parent = nullptr);
     // "Rafraîchir": the announced reload of `operations`.
     static QPushButton* refreshButton(GeneralTabOperations* operations);
     // The right column: the action buttons in a right-aligned row over `card`.
@@ -36,7 +38,7 @@ public:
     struct SectionLook
     {
         const char* title;
-        RecordIcons::Kind icon;
+        AppIcon::Symbol icon;
     };
     // The section grid with one empty section list card per look, in order (answered in
     // `cards`).

@@ -15,6 +15,7 @@
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/info_grid.h"
 #include "presentation/widgets/record/info_row.h"
 #include "presentation/widgets/record/product_edit_form.h"
@@ -22,7 +23,6 @@
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/section_rows.h"
 #include "presentation/widgets/record/warranty_units.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 #include "utils/helper.h"
 
 #include <QPointer>
@@ -34,9 +34,9 @@
 namespace {
 // In the grid's order (GeneralTabItem::Section).
 const QList<GeneralTabFrame::SectionLook> sectionLooks {
-    { "Infos Supplémentaires", RecordIcons::Kind::info },
-    { "Communications", RecordIcons::Kind::phone },
-    { "Adresses", RecordIcons::Kind::locationPin },
+    { "Infos Supplémentaires", AppIcon::Symbol::info },
+    { "Communications", AppIcon::Symbol::phone },
+    { "Adresses", AppIcon::Symbol::locationPin },
 };
 
 // In columns of two.
@@ -46,7 +46,7 @@ const QList<InfoGrid::Line> productDetailLines {
     { { { "Description", 2 } }, false },
 };
 
-const RecordHeader::Look headerLook { RecordIcons::Kind::inventory, false, false, QString(),
+const RecordHeader::Look headerLook { AppIcon::Symbol::inventory, false, false, QString(),
     { QStringLiteral("Référence"), QStringLiteral("Créé le"), QStringLiteral("Mis à jour") },
     false };
 
@@ -80,11 +80,11 @@ GeneralTabItem::GeneralTabItem(AppContainer* container, std::shared_ptr<const It
     m_header = new RecordHeader(headerLook);
     m_refresh = GeneralTabFrame::refreshButton(m_operations);
     m_deactivate = GeneralTabFrame::actionButton(
-        QStringLiteral("Désactiver"), RecordIcons::Kind::deleteBin, FixedPalette::darkRed());
+        QStringLiteral("Désactiver"), AppIcon::Symbol::deleteBin, FixedPalette::darkRed());
     // What it would do is not settled: it shows, always disabled.
     m_deactivate->setEnabled(false);
     m_card = new EditableSectionCard(QStringLiteral("Informations du Produit"),
-        RecordIcons::icon(RecordIcons::Kind::info, FixedPalette::deepPurpleAccent()));
+        AppIcon::symbol(AppIcon::Symbol::info, FixedPalette::deepPurpleAccent()));
     m_details = new InfoGrid(productDetailLines, 2);
     m_card->setViewContent(m_details);
     m_form = new ProductEditForm;

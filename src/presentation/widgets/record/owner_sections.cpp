@@ -11,10 +11,10 @@ enum Card { products, extraInfos, communications, addresses };
 const QList<GeneralTabFrame::SectionLook>& OwnerSections::looks()
 {
     static const QList<GeneralTabFrame::SectionLook> all {
-        { "Produits / Services", RecordIcons::Kind::inventory },
-        { "Infos Supplémentaires", RecordIcons::Kind::info },
-        { "Communications", RecordIcons::Kind::phone },
-        { "Adresses", RecordIcons::Kind::locationPin },
+        { "Produits / Services", AppIcon::Symbol::inventory },
+        { "Infos Supplémentaires", AppIcon::Symbol::info },
+        { "Communications", AppIcon::Symbol::phone },
+        { "Adresses", AppIcon::Symbol::locationPin },
     };
     return all;
 }

@@ -5,16 +5,16 @@
 #include "data/models/reference_data.h"
 #include "data/platform/toast_host.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
-#include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/type_ahead_search.h"
+#include "presentation/widgets/shared/horizontal_rule.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/horizontal_rule.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +64,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     , m_searchBox(new SearchField(QStringLiteral("Rechercher un produit...")))
     , m_searchField(m_searchBox->lineEdit())
     , m_results(new SearchResultList(
-          RecordIcons::icon(RecordIcons::Kind::inventory, FixedPalette::white(70))))
+          AppIcon::symbol(AppIcon::Symbol::inventory, FixedPalette::white(70))))
     , m_quantity(new EditField(QStringLiteral("Quantité")))
     , m_price(new EditField(QStringLiteral("Prix Unitaire")))
     , m_note(new EditField(QStringLiteral("Description / Note")))
@@ -132,7 +132,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     bold.setBold(true);
     headingText->setFont(bold);
     heading->addWidget(headingText, 1);
-    m_addEntry = smallButton(RecordIcons::icon(RecordIcons::Kind::add, FixedPalette::blueAccent()),
+    m_addEntry = smallButton(AppIcon::symbol(AppIcon::Symbol::add, FixedPalette::blueAccent()),
         QStringLiteral("Ajouter une info"), nullptr);
     connect(m_addEntry, &QPushButton::clicked, this,
         [this] { runDetached(_addEntry(), QStringLiteral("ProductLineDialog::addEntry")); });
@@ -201,8 +201,8 @@ void ProductLineDialog::_clearProduct()
 void ProductLineDialog::_renderFavourite()
 {
     m_favouriteButton->setIcon(m_favourite
-            ? RecordIcons::icon(RecordIcons::Kind::starFilled, FixedPalette::amber(), 22)
-            : RecordIcons::icon(RecordIcons::Kind::starOutline, FixedPalette::white(54), 22));
+            ? AppIcon::symbol(AppIcon::Symbol::starFilled, FixedPalette::amber(), 22)
+            : AppIcon::symbol(AppIcon::Symbol::starOutline, FixedPalette::white(54), 22));
 }
 
 void ProductLineDialog::_renderEntries()
@@ -232,12 +232,11 @@ void ProductLineDialog::_renderEntries()
         texts->addWidget(title);
         texts->addWidget(plainTextLabel(subtitle));
         layout->addLayout(texts, 1);
-        QPushButton* edit
-            = smallButton(RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::white(54), 16),
-                QString(), row);
+        QPushButton* edit = smallButton(
+            AppIcon::symbol(AppIcon::Symbol::pencil, FixedPalette::white(54), 16), QString(), row);
         QPushButton* remove = smallButton(
-            RecordIcons::icon(RecordIcons::Kind::deleteBin, FixedPalette::redAccent(), 16),
-            QString(), row);
+            AppIcon::symbol(AppIcon::Symbol::deleteBin, FixedPalette::redAccent(), 16), QString(),
+            row);
         layout->addWidget(edit);
         layout->addWidget(remove);
         connect(edit, &QPushButton::clicked, this, [this, index] {

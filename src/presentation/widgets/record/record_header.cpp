@@ -1,8 +1,8 @@
 #include "presentation/widgets/record/record_header.h"
 
 #include "config/themes/fixed_palette.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@
 class RecordHeader::PhotoCircle : public QWidget
 {
 public:
-    PhotoCircle(RecordIcons::Kind placeholder, QWidget* parent)
+    PhotoCircle(AppIcon::Symbol placeholder, QWidget* parent)
         : QWidget(parent)
         , m_placeholder(placeholder)
     {
@@ -42,7 +42,7 @@ protected:
         painter.fillPath(circle, FixedPalette::white(10));
         if (m_image.isNull()) {
             painter.drawPixmap(rect().adjusted(30, 30, -30, -30),
-                RecordIcons::icon(m_placeholder, FixedPalette::white(54), 60).pixmap(60, 60));
+                AppIcon::symbol(m_placeholder, FixedPalette::white(54), 60).pixmap(60, 60));
             return;
         }
         // Scaled to cover the circle, centred.
@@ -54,7 +54,7 @@ protected:
     }
 
 private:
-    RecordIcons::Kind m_placeholder;
+    AppIcon::Symbol m_placeholder;
     QImage m_image;
 };
 
@@ -90,7 +90,7 @@ RecordHeader::RecordHeader(const Look& look, QWidget* parent)
     m_name->setWordWrap(true);
     layout->addWidget(m_name);
     layout->addWidget(m_photo, 0, Qt::AlignHCenter);
-    m_photoButton->setIcon(RecordIcons::icon(RecordIcons::Kind::pencil, Qt::white, 16));
+    m_photoButton->setIcon(AppIcon::symbol(AppIcon::Symbol::pencil, Qt::white, 16));
     m_photoButton->setFixedSize(32, 32);
     m_photoButton->move(88, 88);
     m_photoButton->setToolTip(QStringLiteral("Changer la photo"));
@@ -121,7 +121,7 @@ void RecordHeader::show(const Values& values)
         m_boxValues[line]->setText(values.boxValues.value(line));
 }
 
-RecordHeader::Look RecordHeader::ownerLook(RecordIcons::Kind placeholder)
+RecordHeader::Look RecordHeader::ownerLook(AppIcon::Symbol placeholder)
 {
     return { placeholder, true, true, QStringLiteral("DÉTAILS DU DOSSIER"),
         { QStringLiteral("Créé le"), QStringLiteral("Par"), QStringLiteral("Mis à jour") }, true };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/kit/app_icon.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,7 +22,7 @@ class RecordHeader : public QWidget
 public:
     struct Look
     {
-        RecordIcons::Kind placeholder;
+        AppIcon::Symbol placeholder;
         // The photo's pencil and the active line.
         bool photoPencil;
         bool activeLine;
@@ -34,7 +34,7 @@ public:
     };
     // A contact's or company's look: "DÉTAILS DU DOSSIER" with "Créé le", "Par" and, after a
     // divider, "Mis à jour".
-    static Look ownerLook(RecordIcons::Kind placeholder);
+    static Look ownerLook(AppIcon::Symbol placeholder);
 
     struct Values
     {

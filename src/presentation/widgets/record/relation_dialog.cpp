@@ -2,14 +2,14 @@
 
 #include "config/themes/fixed_palette.h"
 #include "data/platform/toast_host.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/chosen_record_line.h"
-#include "presentation/widgets/record/record_icons.h"
 #include "presentation/widgets/record/search_result_list.h"
 #include "presentation/widgets/record/type_ahead_search.h"
+#include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
-#include "utils/widgets/plain_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -32,10 +32,10 @@ RelationDialog::RelationDialog(const SubRecordOwner& owner, Relation relation, b
     , m_owner(owner)
     , m_searchBox(new SearchField(QStringLiteral("Rechercher (Nom, Prénom, Tél...)")))
     , m_searchField(m_searchBox->lineEdit())
-    , m_results(new SearchResultList(
-          RecordIcons::icon(RecordIcons::Kind::person, FixedPalette::white(70))))
+    , m_results(
+          new SearchResultList(AppIcon::symbol(AppIcon::Symbol::person, FixedPalette::white(70))))
     , m_chosenLine(new ChosenRecordLine(
-          RecordIcons::icon(RecordIcons::Kind::person, FixedPalette::deepPurpleAccent()),
+          AppIcon::symbol(AppIcon::Symbol::person, FixedPalette::deepPurpleAccent()),
           QStringLiteral("Changer de contact")))
     , m_authorised(new QCheckBox(QStringLiteral("Autorisé à partager l'information")))
 {

@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/section_list_card.h"
 
 #include "config/themes/fixed_palette.h"
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     , m_rowsLayout(new QVBoxLayout(m_rowsHolder))
     , m_empty(new QLabel(QStringLiteral("Aucune donnée"), m_rowsHolder))
 {
-    m_add->setIcon(RecordIcons::icon(RecordIcons::Kind::add, FixedPalette::blueAccent(), 20));
+    m_add->setIcon(AppIcon::symbol(AppIcon::Symbol::add, FixedPalette::blueAccent(), 20));
     m_add->setFlat(true);
     m_add->setToolTip(QStringLiteral("Ajouter"));
     m_add->setEnabled(false);

@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/show_all_products_button.h"
 
 #include "config/themes/fixed_palette.h"
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/kit/app_icon.h"
 
 ShowAllProductsButton::ShowAllProductsButton(QWidget* parent)
     : QPushButton(parent)
@@ -18,8 +18,8 @@ ShowAllProductsButton::ShowAllProductsButton(QWidget* parent)
 
 void ShowAllProductsButton::_render()
 {
-    setIcon(m_showAll ? RecordIcons::icon(RecordIcons::Kind::starFilled, FixedPalette::amber(), 18)
-                      : RecordIcons::icon(RecordIcons::Kind::eye, FixedPalette::white(70), 18));
+    setIcon(m_showAll ? AppIcon::symbol(AppIcon::Symbol::starFilled, FixedPalette::amber(), 18)
+                      : AppIcon::symbol(AppIcon::Symbol::eye, FixedPalette::white(70), 18));
     setToolTip(m_showAll ? QStringLiteral("Voir seulement les favoris")
                          : QStringLiteral("Voir tous les produits"));
 }

@@ -3,15 +3,16 @@
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/record/address_dialog.h"
 #include "presentation/widgets/record/communication_dialog.h"
 #include "presentation/widgets/record/company_link_dialog.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/product_line_dialog.h"
 #include "presentation/widgets/record/relation_dialog.h"
-#include "presentation/widgets/record_tabs/general_tab_operations.h"
 
 namespace {
 bool isNewRow(const MotherObject& row)
@@ -25,7 +26,11 @@ SubRecordActions::SubRecordActions(AppContainer* container, GeneralTabOperations
     : QObject(dialogParent)
     , m_container(container)
     , m_operations(operations)
-    , m_owner(std::move(owner))
+    , m_owner([container, owner = std::move(owner)] {
+        SubRecordOwner made = owner();
+        made.author = container->signedInSession()->connectedUser().id.value_or(0);
+        return made;
+    })
     , m_dialogParent(dialogParent)
 { }
 

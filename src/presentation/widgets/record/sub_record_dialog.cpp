@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/sub_record_dialog.h"
 
 #include "config/themes/record_look.h"
-#include "utils/widgets/plain_text.h"
+#include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

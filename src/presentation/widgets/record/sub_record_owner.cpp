@@ -2,8 +2,6 @@
 
 #include "data/models/company.h"
 #include "data/models/contact.h"
-#include "data/models/user.h"
-#include "utils/helper.h"
 
 SubRecordOwner SubRecordOwner::ofContact(const Contact& contact, std::function<void()> markDirty)
 {
@@ -46,5 +44,5 @@ SubRecordOwner SubRecordOwner::ofCompany(const Company& company, std::function<v
 
 NewRowStamp NewRowStamp::forOwner(const SubRecordOwner& owner)
 {
-    return { owner.idClient, QDateTime::currentDateTime(), Helper::connectedUser().id.value_or(0) };
+    return { owner.idClient, QDateTime::currentDateTime(), owner.author };
 }

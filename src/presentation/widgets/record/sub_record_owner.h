@@ -17,6 +17,8 @@ struct SubRecordOwner
 {
     int id = 0;
     int idClient = 0;
+    // The signed-in user, who creates the owner's new rows (0 for none).
+    int author = 0;
     // Written into the rows as "resource_name", "contact_name", "contacta_name"; none leaves
     // an edited product line its own.
     std::optional<QString> displayName;
@@ -64,7 +66,7 @@ struct NewRowStamp
     QDateTime now;
     int useridCreate = 0;
 
-    // The stamp of a row created now for `owner` by the signed-in user.
+    // The stamp of a row created now for `owner` by its author.
     static NewRowStamp forOwner(const SubRecordOwner& owner);
 
     // A new row of kind T with the stamp's base keys, every other key absent.

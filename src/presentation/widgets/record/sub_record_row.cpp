@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/sub_record_row.h"
 
 #include "config/themes/fixed_palette.h"
-#include "presentation/widgets/record/record_icons.h"
+#include "presentation/kit/app_icon.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -67,18 +67,18 @@ SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
     : QWidget(parent)
     , m_data(std::move(data))
     , m_edit(rowIconButton(
-          RecordIcons::icon(RecordIcons::Kind::pencil, FixedPalette::white(54), 16), this))
+          AppIcon::symbol(AppIcon::Symbol::pencil, FixedPalette::white(54), 16), this))
     , m_toggle(rowIconButton(m_data.inactive
-              ? RecordIcons::icon(RecordIcons::Kind::restore, FixedPalette::amber(), 18)
-              : RecordIcons::icon(RecordIcons::Kind::deleteBin, FixedPalette::redAccent(), 16),
+              ? AppIcon::symbol(AppIcon::Symbol::restore, FixedPalette::amber(), 18)
+              : AppIcon::symbol(AppIcon::Symbol::deleteBin, FixedPalette::redAccent(), 16),
           this))
 {
     setAccessibleName(m_data.title);
     setAccessibleDescription(m_data.subtitle);
     if (m_data.leadingStar) {
         const bool favourite = *m_data.leadingStar;
-        m_star = RecordIcons::icon(
-            favourite ? RecordIcons::Kind::starFilled : RecordIcons::Kind::starOutline,
+        m_star = AppIcon::symbol(
+            favourite ? AppIcon::Symbol::starFilled : AppIcon::Symbol::starOutline,
             favourite ? FixedPalette::amber() : FixedPalette::white(24), starSize)
                      .pixmap(starSize, starSize);
     }

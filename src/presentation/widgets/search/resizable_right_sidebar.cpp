@@ -4,7 +4,7 @@
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/sidebar_providers.h"
 #include "presentation/kit/app_icon.h"
-#include "presentation/widgets/search/right_sidebar_content.h"
+#include "presentation/widgets/right_sidebar_content.h"
 #include "presentation/widgets/search/sidebar_resize_handle.h"
 
 #include <QHBoxLayout>

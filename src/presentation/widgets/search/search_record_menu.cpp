@@ -3,7 +3,6 @@
 #include "config/themes/visual_theme.h"
 #include "data/models/contact.h"
 #include "presentation/kit/app_icon.h"
-#include "presentation/widgets/record/record_icons.h"
 
 #include <QPainter>
 
@@ -34,7 +33,7 @@ SearchRecordMenu::SearchRecordMenu(
         AppIcon::icon(AppIcon::Glyph::folderOpen, text, menuIconSize), QStringLiteral("Ouvrir"));
     connect(open, &QAction::triggered, this, [this] { emit openChosen(m_record); });
     addAction(
-        RecordIcons::icon(RecordIcons::Kind::pencil, text, menuIconSize), QStringLiteral("Éditer"))
+        AppIcon::symbol(AppIcon::Symbol::pencil, text, menuIconSize), QStringLiteral("Éditer"))
         ->setEnabled(false);
 
     if (const auto* contact = dynamic_cast<const Contact*>(m_record.get())) {
@@ -46,9 +45,9 @@ SearchRecordMenu::SearchRecordMenu(
     const bool active = m_record->isDeleted.value_or(0) == 0;
     const VisualTheme& theme = lightTheme();
     QAction* toggle = active
-        ? addAction(RecordIcons::icon(RecordIcons::Kind::deleteBin, theme.error, menuIconSize),
+        ? addAction(AppIcon::symbol(AppIcon::Symbol::deleteBin, theme.error, menuIconSize),
             QStringLiteral("Supprimer"))
-        : addAction(RecordIcons::icon(RecordIcons::Kind::add, theme.success, menuIconSize),
+        : addAction(AppIcon::symbol(AppIcon::Symbol::add, theme.success, menuIconSize),
             QStringLiteral("Activer"));
     toggle->setEnabled(false);
 }
@@ -56,14 +55,14 @@ SearchRecordMenu::SearchRecordMenu(
 void SearchRecordMenu::_addRoomMenu(int currentRoom, const QList<Local>& rooms)
 {
     const QColor text = palette().color(QPalette::WindowText);
-    m_roomMenu = addMenu(RecordIcons::icon(RecordIcons::Kind::locationPin, text, menuIconSize),
+    m_roomMenu = addMenu(AppIcon::symbol(AppIcon::Symbol::locationPin, text, menuIconSize),
         QStringLiteral("Emplacement"));
     const QColor accent = palette().color(QPalette::Highlight);
     for (const Local& room : rooms) {
         const bool current = room.id.value_or(0) == currentRoom;
         const QString name = room.name.value_or(QString());
         QAction* entry = m_roomMenu->addAction(current
-                ? RecordIcons::icon(RecordIcons::Kind::check, accent, menuIconSize)
+                ? AppIcon::symbol(AppIcon::Symbol::check, accent, menuIconSize)
                 : emptyCircle(text),
             name.isEmpty() ? QStringLiteral("Sans nom") : name);
         QFont font = entry->font();

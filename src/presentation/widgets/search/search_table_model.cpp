@@ -2,7 +2,7 @@
 
 #include "config/themes/visual_theme.h"
 #include "data/providers/reference_data_notifier.h"
-#include "presentation/widgets/search/search_row_cells.h"
+#include "presentation/widgets/shared/search_row_cells.h"
 
 #include <QBrush>
 

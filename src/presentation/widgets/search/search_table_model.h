@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/providers/search_state.h"
-#include "utils/widgets/record_table_model.h"
+#include "presentation/widgets/shared/record_table_model.h"
 
 #include <QColor>
 

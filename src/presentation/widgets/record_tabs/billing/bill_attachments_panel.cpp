@@ -28,8 +28,7 @@ BillAttachmentsPanel::BillAttachmentsPanel(QList<BillAttachment> attachments, QW
     auto* column = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(billSectionTitle(QStringLiteral("DOCUMENTS JOINTS"), this));
-    m_add
-        = billIconButton(BillingIcons::Glyph::attach, QStringLiteral("Ajouter un document"), this);
+    m_add = billIconButton(AppIcon::Glyph::attach, QStringLiteral("Ajouter un document"), this);
     titleRow->addWidget(m_add);
     titleRow->addStretch();
     column->addLayout(titleRow);

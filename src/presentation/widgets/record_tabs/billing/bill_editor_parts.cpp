@@ -15,10 +15,10 @@ QLabel* billSectionTitle(const QString& text, QWidget* parent)
     return label;
 }
 
-QPushButton* billIconButton(BillingIcons::Glyph glyph, const QString& tip, QWidget* parent)
+QPushButton* billIconButton(AppIcon::Glyph glyph, const QString& tip, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
-    button->setIcon(BillingIcons::icon(glyph, Qt::white));
+    button->setIcon(AppIcon::icon(glyph, Qt::white));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setFlat(true);

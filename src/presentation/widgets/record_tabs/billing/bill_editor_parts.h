@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/record_tabs/billing/billing_icons.h"
+#include "presentation/kit/app_icon.h"
 
 class QLabel;
 class QPushButton;
@@ -12,6 +12,6 @@ class QWidget;
 // A section's title, in bold.
 QLabel* billSectionTitle(const QString& text, QWidget* parent);
 // A flat button that shows `glyph` in white, with `tip` as its tooltip and accessible name.
-QPushButton* billIconButton(BillingIcons::Glyph glyph, const QString& tip, QWidget* parent);
+QPushButton* billIconButton(AppIcon::Glyph glyph, const QString& tip, QWidget* parent);
 // The red dustbin that deletes one row ("Supprimer").
 QPushButton* billRemoveButton(QWidget* parent = nullptr);

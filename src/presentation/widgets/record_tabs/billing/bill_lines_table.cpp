@@ -29,7 +29,7 @@ BillLinesTable::BillLinesTable(ApiService* api, QList<BillItem> lines, QWidget* 
     auto* column = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(billSectionTitle(QStringLiteral("PRODUITS ET SERVICES"), this));
-    m_add = billIconButton(BillingIcons::Glyph::add, QStringLiteral("Ajouter un produit"), this);
+    m_add = billIconButton(AppIcon::Glyph::add, QStringLiteral("Ajouter un produit"), this);
     titleRow->addWidget(m_add);
     titleRow->addStretch();
     column->addLayout(titleRow);

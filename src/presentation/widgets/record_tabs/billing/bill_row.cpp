@@ -1,9 +1,9 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 
 #include "config/themes/fixed_palette.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
-#include "presentation/widgets/record_tabs/billing/billing_icons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,7 +62,7 @@ BillRow::BillRow(const Bill& bill, QWidget* parent)
     amounts->addWidget(m_total);
     amounts->addWidget(m_state);
 
-    m_edit->setIcon(BillingIcons::icon(BillingIcons::Glyph::edit, Qt::white));
+    m_edit->setIcon(AppIcon::icon(AppIcon::Glyph::edit, Qt::white));
     m_edit->setToolTip(QStringLiteral("Modifier"));
     m_edit->setFlat(true);
     connect(m_edit, &QPushButton::clicked, this, [this] { emit openRequested(m_bill); });
@@ -81,9 +81,8 @@ void BillRow::setBill(const Bill& bill)
     const bool kindChanged = m_icon->pixmap().isNull() || (m_bill.isQuote == 1) != isQuote;
     m_bill = bill;
     if (kindChanged) {
-        const QIcon icon = isQuote
-            ? BillingIcons::icon(BillingIcons::Glyph::quote, FixedPalette::amber())
-            : BillingIcons::icon(BillingIcons::Glyph::receipt, Qt::white);
+        const QIcon icon = isQuote ? AppIcon::icon(AppIcon::Glyph::quote, FixedPalette::amber())
+                                   : AppIcon::icon(AppIcon::Glyph::receipt, Qt::white);
         m_icon->setPixmap(icon.pixmap(24, 24));
     }
     m_icon->setToolTip(isQuote ? QStringLiteral("Soumission") : QString());

@@ -8,6 +8,7 @@
 #include "data/services/api_service.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -17,7 +18,6 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
-#include "presentation/widgets/record_tabs/billing/billing_icons.h"
 #include "presentation/widgets/record_tabs/billing/billing_summary.h"
 #include "utils/helper.h"
 
@@ -127,7 +127,7 @@ QWidget* BillingTab::_buildHeader()
     auto* row = new QHBoxLayout(header);
     auto* filterIcon = new QLabel(header);
     filterIcon->setPixmap(
-        BillingIcons::icon(BillingIcons::Glyph::filter, FixedPalette::white(70)).pixmap(20, 20));
+        AppIcon::icon(AppIcon::Glyph::filter, FixedPalette::white(70)).pixmap(20, 20));
     m_periodChoice = new QComboBox(header);
     for (BillingDateFilter filter : billingFilters())
         m_periodChoice->addItem(billingFilterLabel(filter), static_cast<int>(filter));
@@ -138,12 +138,12 @@ QWidget* BillingTab::_buildHeader()
     periodLabel->setPalette(periodPalette);
     m_periodLabel = periodLabel;
     m_refresh = new QPushButton(header);
-    m_refresh->setIcon(BillingIcons::icon(BillingIcons::Glyph::refresh, Qt::white));
+    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::refresh, Qt::white));
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
     m_refresh->setAccessibleName(QStringLiteral("Rafraîchir"));
     m_refresh->setFlat(true);
     m_quote = new QPushButton(QStringLiteral("SOUMISSION"), header);
-    m_quote->setIcon(BillingIcons::icon(BillingIcons::Glyph::quote, FixedPalette::amber()));
+    m_quote->setIcon(AppIcon::icon(AppIcon::Glyph::quote, FixedPalette::amber()));
     row->addWidget(filterIcon);
     row->addWidget(m_periodChoice);
     row->addWidget(m_periodLabel);
@@ -207,7 +207,7 @@ QWidget* BillingTab::_buildPanel(
     titleRow->addWidget(billingTabText(title, color, panel, true));
     titleRow->addStretch();
     add = new QPushButton(panel);
-    add->setIcon(BillingIcons::icon(BillingIcons::Glyph::add, color));
+    add->setIcon(AppIcon::icon(AppIcon::Glyph::add, color));
     add->setToolTip(QStringLiteral("Ajouter"));
     add->setAccessibleName(title + QStringLiteral(" +"));
     add->setFlat(true);

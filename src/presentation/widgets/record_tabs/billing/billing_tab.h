@@ -5,7 +5,7 @@
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_owner.h"
 #include "presentation/widgets/record_tabs/billing/billing_period.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 #include "data/models/pure_helper.h"
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
-#include "presentation/widgets/detail_row.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
+#include "presentation/widgets/shared/detail_row.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -19,6 +19,7 @@
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 #include "presentation/widgets/record_tabs/cases/note_toolbar.h"
 #include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
+#include "presentation/widgets/shared/dialog_helper.h"
 #include "utils/helper.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "data/models/case.h"
 #include "data/providers/record_list_holder.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QDateTime>
 #include <QList>

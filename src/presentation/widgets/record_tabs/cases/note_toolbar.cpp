@@ -1,6 +1,7 @@
 #include "presentation/widgets/record_tabs/cases/note_toolbar.h"
 
-#include <QColorDialog>
+#include "presentation/kit/dialog_outcome.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -216,19 +217,28 @@ void NoteToolbar::_indent(int delta)
 
 void NoteToolbar::_insertLink()
 {
-    bool given = false;
-    const QString address = QInputDialog::getText(this, QStringLiteral("Lien"),
-        QStringLiteral("Adresse du lien"), QLineEdit::Normal, QString(), &given);
-    if (!given || address.trimmed().isEmpty())
+    auto* ask = new QInputDialog(this);
+    ask->setWindowTitle(QStringLiteral("Lien"));
+    ask->setLabelText(QStringLiteral("Adresse du lien"));
+    ask->setTextEchoMode(QLineEdit::Normal);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ask, &QInputDialog::textValueSelected, this, &NoteToolbar::_applyLink);
+    openDialog(ask);
+}
+
+void NoteToolbar::_applyLink(const QString& typed)
+{
+    const QString address = typed.trimmed();
+    if (address.isEmpty())
         return;
     QTextCursor cursor = m_editor->textCursor();
     QTextCharFormat link;
     link.setAnchor(true);
-    link.setAnchorHref(address.trimmed());
+    link.setAnchorHref(address);
     link.setFontUnderline(true);
     link.setForeground(QColor(0x1E, 0x88, 0xE5));
     if (!cursor.hasSelection())
-        cursor.insertText(address.trimmed(), link);
+        cursor.insertText(address, link);
     else
         cursor.mergeCharFormat(link);
 }

@@ -33,7 +33,10 @@ private:
     void _toggleCodeBlock();
     void _toggleQuote();
     void _indent(int delta);
+    // Asks for an address; the one typed, trimmed, becomes a link over the selection, or is
+    // written as a link where there is none.
     void _insertLink();
+    void _applyLink(const QString& typed);
 
     QTextEdit* m_editor;
     QComboBox* m_heading;

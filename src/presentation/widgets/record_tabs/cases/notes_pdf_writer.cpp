@@ -4,7 +4,7 @@
 #include "data/models/pure_helper.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
-#include "presentation/widgets/report/pdf_page_footer.h"
+#include "presentation/widgets/shared/pdf_page_footer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -3,7 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/pure_helper.h"
 #include "presentation/kit/app_icon.h"
-#include "presentation/widgets/detail_row.h"
+#include "presentation/widgets/shared/detail_row.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "data/models/document_source.h"
 #include "data/providers/async_list_notifier.h"
 #include "data/providers/record_list_holder.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "presentation/widgets/record_tabs/forms/form_pdf.h"
 
 #include "data/models/json_text.h"
-#include "presentation/widgets/report/pdf_page_footer.h"
+#include "presentation/widgets/shared/pdf_page_footer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -25,7 +25,6 @@
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
-#include "presentation/widgets/detail_row.h"
 #include "presentation/widgets/record_tabs/forms/form_defaults.h"
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
@@ -33,6 +32,7 @@
 #include "presentation/widgets/record_tabs/forms/form_save_rules.h"
 #include "presentation/widgets/record_tabs/forms/new_form_dialog.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/shared/detail_row.h"
 #include "utils/helper.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "data/models/form_model.h"
 #include "data/platform/form_page.h"
 #include "data/providers/record_list_holder.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "data/providers/record_history_holder.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/record_tabs/history/history_rules.h"
-#include "presentation/widgets/record_tabs/record_sub_tab.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
 #include <QStringList>

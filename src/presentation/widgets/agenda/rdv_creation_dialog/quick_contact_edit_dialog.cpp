@@ -1,0 +1,185 @@
+#include "presentation/widgets/agenda/rdv_creation_dialog/quick_contact_edit_dialog.h"
+
+#include "data/models/response.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/app_container.h"
+#include "data/providers/session_notifier.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/detached_task.h"
+#include "presentation/kit/choice_box.h"
+#include "presentation/kit/date_field.h"
+#include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/kit/field_caption.h"
+#include "presentation/kit/note_field_keys.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/client_rules.h"
+#include "presentation/widgets/shared/plain_text.h"
+#include "utils/helper.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QList<ChoiceBox::Item> sexItems()
+{
+    QList<ChoiceBox::Item> items;
+    for (const auto& [value, label] : ClientRules::sexChoices(Helper::language()))
+        items.append({ label, value });
+    return items;
+}
+} // namespace
+
+QuickContactEditDialog::QuickContactEditDialog(
+    AppContainer* container, Contact contact, QWidget* parent)
+    : QDialog(parent)
+    , m_container(container)
+    , m_contact(std::move(contact))
+    , m_sexValue(m_contact.sex)
+    , m_birthDate(ClientRules::birthDate(m_contact.ddn))
+{
+    setWindowTitle(QStringLiteral("Modifier le contact : ") + m_contact.getFullname());
+    setMinimumWidth(560);
+    auto* column = new QVBoxLayout(this);
+    QLabel* title = plainTextLabel(windowTitle(), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    column->addWidget(_buildFields());
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    m_saveButton = buttons->addButton(QStringLiteral("Sauvegarder"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this,
+        [this] { runDetached(_save(), QStringLiteral("QuickContactEditDialog::save")); });
+    column->addWidget(buttons);
+}
+
+QCoro::Task<std::optional<Contact>> QuickContactEditDialog::edit(
+    AppContainer* container, Contact contact, QWidget* parent)
+{
+    QPointer<QuickContactEditDialog> dialog
+        = new QuickContactEditDialog(container, std::move(contact), parent);
+    const int result = co_await openAndAwaitResult(dialog.data());
+    if (result != QDialog::Accepted || !dialog)
+        co_return std::nullopt;
+    co_return dialog->savedContact();
+}
+
+EditField* QuickContactEditDialog::field(const QString& label) const
+{
+    for (EditField* shown : m_fields) {
+        if (shown->label() == label)
+            return shown;
+    }
+    return nullptr;
+}
+
+void QuickContactEditDialog::setBirthDate(const std::optional<QDate>& date)
+{
+    m_birthDate = date;
+    m_birth->setDate(date);
+}
+
+QWidget* QuickContactEditDialog::_buildFields()
+{
+    auto* fields = new QWidget(this);
+    auto* rows = new QVBoxLayout(fields);
+    rows->setContentsMargins(0, 0, 0, 0);
+    const auto addRow = [rows](QWidget* left, QWidget* right, int leftStretch) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(left, leftStretch);
+        if (right)
+            row->addWidget(right, 1);
+        rows->addLayout(row);
+    };
+    addRow(_addField(QStringLiteral("Nom"), m_contact.lastname),
+        _addField(QStringLiteral("Prénom"), m_contact.firstname), 1);
+    m_sex = new ChoiceBox(QStringLiteral("Sexe"), fields);
+    // A stored value that is none of the three shows as empty and is kept.
+    m_sex->setItems(sexItems(), m_contact.sex ? QVariant(*m_contact.sex) : QVariant());
+    connect(m_sex, &ChoiceBox::chosen, this,
+        [this](const QVariant& value) { m_sexValue = value.toString(); });
+    m_birth = DateField::forBirthDate(fields);
+    m_birth->setDate(m_birthDate);
+    connect(m_birth, &DateField::chosen, this, [this](const QDate& date) { setBirthDate(date); });
+    addRow(m_sex, m_birth, 1);
+    addRow(_addField(QStringLiteral("Téléphone"), m_contact.phone),
+        _addField(QStringLiteral("Courriel"), m_contact.email), 1);
+    addRow(_addField(QStringLiteral("Rue"), m_contact.street),
+        _addField(QStringLiteral("Ville"), m_contact.city), 2);
+    addRow(_addField(QStringLiteral("Province"), m_contact.province), nullptr, 1);
+    auto* note = new QWidget(fields);
+    QVBoxLayout* noteColumn = addCaptionedColumn(note, QStringLiteral("Note"));
+    m_note = new QPlainTextEdit(m_contact.note.value_or(QString()), note);
+    NoteFieldKeys::install(m_note);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 2 * m_note->frameWidth() + 8);
+    noteColumn->addWidget(m_note);
+    rows->addWidget(note);
+    return fields;
+}
+
+EditField* QuickContactEditDialog::_addField(
+    const QString& label, const std::optional<QString>& text)
+{
+    auto* edit = new EditField(label, this);
+    edit->setText(text.value_or(QString()));
+    m_fields.append(edit);
+    return edit;
+}
+
+QCoro::Task<> QuickContactEditDialog::_save()
+{
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    const ClientRules::QuickEditValues values { field(QStringLiteral("Nom"))->text(),
+        field(QStringLiteral("Prénom"))->text(), m_sexValue, m_birthDate,
+        field(QStringLiteral("Téléphone"))->text(), field(QStringLiteral("Courriel"))->text(),
+        field(QStringLiteral("Rue"))->text(), field(QStringLiteral("Ville"))->text(),
+        field(QStringLiteral("Province"))->text(), m_note->toPlainText() };
+    const Json map = ClientRules::quickEditMap(m_contact, values, QDateTime::currentDateTime());
+    const int tenant = m_contact.idClient;
+    const int contactId = m_contact.id.value_or(0);
+    const QString formerName = m_contact.getFullname();
+    const QString table = QStringLiteral("person.contact");
+    const QString action = QStringLiteral("UPDATE");
+    const QString description = QStringLiteral("Mise à jour rapide via Dialogue RDV");
+    const QString label = QStringLiteral("CONTACT");
+    const QString resource = QStringLiteral("person");
+    ApiService* api = m_container->apiServiceProvider();
+    SessionNotifier* session = m_container->sessionProvider();
+    QPointer<QuickContactEditDialog> self(this);
+    QString failure;
+    try {
+        const Response reply = co_await api->saveMap(map, tenant, table);
+        if (!reply.success) {
+            if (self)
+                self->m_saving = false;
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la mise à jour"));
+            co_return;
+        }
+        co_await api->logActivity(action, description, contactId, label, resource, formerName);
+    } catch (const std::exception& error) {
+        failure = exceptionText(error);
+    }
+    if (!failure.isEmpty()) {
+        if (failure.contains(QLatin1String("401")))
+            session->triggerWarning();
+        else
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur: ") + failure);
+        if (self)
+            self->m_saving = false;
+        co_return;
+    }
+    if (!self)
+        co_return;
+    self->m_saved = Contact::fromJson(map);
+    self->accept();
+}

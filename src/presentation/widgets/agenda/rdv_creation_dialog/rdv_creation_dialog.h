@@ -1,0 +1,131 @@
+#pragma once
+
+#include "data/models/rdv.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_state.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class AppContainer;
+class ChoiceBox;
+class ClientChooser;
+class ContactDetailsTable;
+class DateField;
+class EditField;
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class ReferenceData;
+class TimePickerField;
+
+// What the agenda gives the appointment dialog when it opens it.
+struct RdvDialogInputs
+{
+    // The slot's start, or the edited appointment's.
+    QDateTime startDateTime;
+    // The appointment to edit; none for a new one.
+    std::optional<Rdv> rdv;
+    // A room to preselect; empty for none.
+    QString roomName;
+    // The professional of the opener's column; none for the agenda's selected professional.
+    std::optional<int> profId;
+    // The slot length of the opener's grid: the duration step when the day has no day type.
+    int granularity = 15;
+};
+
+// The modal dialog that creates an appointment at a chosen time or edits one: place, status,
+// date, start, duration, type, priority, flags, reason, note, clients, professionals and product.
+// Its save builds the whole appointment with its participant rows and hands it to the agenda's
+// appointment holder, which reports the outcome; the dialog closes with the saved appointment,
+// or stays open with what was typed when the server refused it. Ctrl+S, and Enter in a field other
+// than the client search, save as the save button does, and are ignored while a save runs; Escape
+// closes it as "Annuler" does. Shows only a spinner until the reference data are there.
+class RdvCreationDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    RdvCreationDialog(AppContainer* container, RdvDialogInputs inputs, QWidget* parent = nullptr);
+
+    // Opens the dialog over `parent`'s window and answers the saved appointment, or none.
+    static QCoro::Task<std::optional<Rdv>> open(
+        AppContainer* container, RdvDialogInputs inputs, QWidget* parent);
+
+    bool isEditMode() const;
+    bool hasForm() const { return m_chooser != nullptr; }
+    bool isSaving() const { return m_saving; }
+    const RdvFormState& state() const { return m_state; }
+    const std::optional<Rdv>& savedRdv() const { return m_saved; }
+
+    ClientChooser* clientChooser() const { return m_chooser; }
+    ChoiceBox* choice(const QString& label) const;
+    QPushButton* minusButton() const { return m_minus; }
+    QPushButton* plusButton() const { return m_plus; }
+    QLabel* durationLabel() const { return m_durationLabel; }
+    QList<QWidget*> professionalChips() const;
+    QPushButton* saveButton() const { return m_saveButton; }
+    QLabel* titleLabel() const { return m_title; }
+
+    // The form's own changes, as the user makes them.
+    void setDate(const QDate& date);
+    void setStart(const QTime& start);
+    void changeDuration(int steps);
+    void setTexts(const QString& reason, const QString& note);
+    void setFlags(bool urgent, bool confidential);
+    void removeProfessional(int index);
+
+    QCoro::Task<> _onSave();
+
+private:
+    void _fillForm();
+    void _buildForm();
+    QWidget* _buildPlaceRow();
+    QWidget* _buildTimeRow();
+    QWidget* _buildTypeRow();
+    QWidget* _buildTextRow();
+    QWidget* _buildPeopleRow();
+    QWidget* _buildActions();
+    ChoiceBox* _addChoice(const QString& label, std::optional<QString>* value, QWidget* parent,
+        const QString& hint = QString());
+    void _refreshChoices();
+    void _renderDuration();
+    void _renderProfessionals();
+    void _setSaving(bool saving);
+    const ReferenceData* _reference() const;
+
+    AppContainer* m_container;
+    RdvDialogInputs m_inputs;
+    RdvFormState m_state;
+    bool m_filled = false;
+    bool m_saving = false;
+    std::optional<Rdv> m_saved;
+    QStackedWidget* m_pages = nullptr;
+    QLabel* m_title = nullptr;
+    QList<std::pair<ChoiceBox*, std::optional<QString>*>> m_choices;
+    ChoiceBox* m_priorityBox = nullptr;
+    ChoiceBox* m_professionalBox = nullptr;
+    DateField* m_dateField = nullptr;
+    TimePickerField* m_timeField = nullptr;
+    QPushButton* m_minus = nullptr;
+    QPushButton* m_plus = nullptr;
+    QLabel* m_durationLabel = nullptr;
+    QCheckBox* m_urgent = nullptr;
+    QCheckBox* m_confidential = nullptr;
+    EditField* m_reason = nullptr;
+    EditField* m_note = nullptr;
+    ClientChooser* m_chooser = nullptr;
+    ContactDetailsTable* m_details = nullptr;
+    QWidget* m_professionalChips = nullptr;
+    QHBoxLayout* m_professionalRow = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QWidget* m_saveSpinner = nullptr;
+};
+
+// Opens the appointment dialog over `parent`'s window without anyone awaiting its answer: the
+// agenda reloads after a save.
+QCoro::Task<> openRdvDialog(AppContainer* container, RdvDialogInputs inputs, QWidget* parent);

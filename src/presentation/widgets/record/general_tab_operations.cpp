@@ -1,0 +1,270 @@
+#include "presentation/widgets/record/general_tab_operations.h"
+
+#include "config/themes/fixed_palette.h"
+#include "data/models/entity.h"
+#include "data/models/response.h"
+#include "data/platform/toast_host.h"
+#include "data/providers/app_container.h"
+#include "data/providers/busy_guard.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/session_notifier.h"
+#include "data/providers/tab_notifier.h"
+#include "data/services/api_service.h"
+#include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
+#include "data/services/detached_task.h"
+#include "data/services/entity_api_service.h"
+#include "utils/helper.h"
+
+#include <QTimer>
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+GeneralTabOperations::GeneralTabOperations(
+    AppContainer* container, const QString& tabId, RecordOwnerPolicy policy, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+    , m_tabId(tabId)
+    , m_policy(std::move(policy))
+{ }
+
+std::shared_ptr<const Entity> GeneralTabOperations::record() const
+{
+    const TabState& tabs = m_container->tabProvider()->state();
+    const int index = tabs.indexOf(m_tabId);
+    return index < 0 ? nullptr : tabs.openedTabs[index].entity;
+}
+
+void GeneralTabOperations::markGeneralDirty()
+{
+    TabNotifier* tabs = m_container->tabProvider();
+    const int index = tabs->state().indexOf(m_tabId);
+    if (index >= 0 && !tabs->state().openedTabs[index].generalDirty)
+        tabs->updateGeneralDirty(m_tabId, true);
+}
+
+void GeneralTabOperations::reloadAfterFirstFrame()
+{
+    QTimer::singleShot(0, this, [this] {
+        runDetached(reload(false), QStringLiteral("GeneralTabOperations::firstReload"));
+    });
+}
+
+void GeneralTabOperations::beginRecordSave()
+{
+    m_lastRecordSave = ++m_sequence;
+}
+
+QCoro::Task<bool> GeneralTabOperations::saveRecord(
+    std::shared_ptr<const Entity> before, Json keys, QString table, RecordActivity activity)
+{
+    const QPointer<GeneralTabOperations> self(this);
+    BusyGuard busyGuard(&m_busy);
+    beginRecordSave();
+    // Everything the save needs is taken now: the tab may close while it runs.
+    const QString tabId = m_tabId;
+    TabNotifier* tabs = m_container->tabProvider();
+    ApiService* api = m_container->apiServiceProvider();
+    Json object = before->toJson();
+    for (const auto& [key, value] : keys.items())
+        object[key] = value;
+    try {
+        const Response response = co_await api->saveMap(object, before->idClient, table);
+        if (!self)
+            co_return false;
+        if (!response.success) {
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur à la sauvegarde !"));
+            co_return false;
+        }
+        runDetached(self->reload(false), QStringLiteral("GeneralTabOperations::reload"));
+        runDetached(
+            api->logActivity(QStringLiteral("UPDATE"), activity.text, before->id.value_or(0),
+                activity.key, activity.resource, before->getFullname()),
+            QStringLiteral("GeneralTabOperations::logActivity"));
+        runDetached(
+            tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabOperations::saved"));
+        co_return true;
+    } catch (const std::exception& error) {
+        const QString text = exceptionText(error);
+        AppLogger::error(text);
+        if (self)
+            self->reportFailure(text, QStringLiteral("Erreur : "));
+    }
+    co_return false;
+}
+
+QCoro::Task<> GeneralTabOperations::reload(bool announce)
+{
+    const std::shared_ptr<const Entity> current = record();
+    if (!current || !current->id) {
+        if (announce && m_policy.announcesFailedReload)
+            Helper::showToaster(
+                ToasterColor::red, QStringLiteral("Erreur lors du rafraîchissement"));
+        return []() -> QCoro::Task<> { co_return; }();
+    }
+    return _reload(announce, ++m_sequence, m_policy.entityKind, *current->id);
+}
+
+QCoro::Task<> GeneralTabOperations::_reload(bool announce, quint64 ticket, QString kind, int id)
+{
+    const QPointer<GeneralTabOperations> self(this);
+    std::optional<BusyGuard> busyGuard;
+    if (m_policy.reloadSetsBusy)
+        busyGuard.emplace(&m_busy);
+    EntityApiService* service = m_container->records()->entityApiServiceProvider();
+    const std::shared_ptr<Entity> answer = co_await service->getSimpleEntity(kind, id);
+    if (!self)
+        co_return;
+    const std::shared_ptr<const Entity> current = record();
+    if (!current)
+        co_return;
+    if (answer && answer->className() == current->className()) {
+        if (_mayApplyReload(ticket)) {
+            m_lastReloadApplied = ticket;
+            m_container->tabProvider()->updateTab(m_tabId, answer);
+        } else {
+            AppLogger::info(QStringLiteral("Rechargement ignoré : une sauvegarde plus récente est "
+                                           "en cours pour ")
+                + m_tabId);
+        }
+        if (announce)
+            Helper::showToaster(ToasterColor::green, QStringLiteral("Données rafraîchies"));
+    } else if (announce && self->m_policy.announcesFailedReload) {
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors du rafraîchissement"));
+    }
+}
+
+bool GeneralTabOperations::_mayApplyReload(quint64 ticket) const
+{
+    return ticket > m_lastRecordSave && ticket > m_lastReloadApplied;
+}
+
+namespace {
+// A red message that offers to reopen a dialog stays until it is used or dismissed: what was
+// typed waits for the user.
+constexpr int reopenOfferUntilDismissed = 0;
+
+void showFailure(const QString& text, const std::function<void()>& reopen)
+{
+    if (reopen)
+        Helper::showSnackBar(
+            ToasterColor::red, text, reopenOfferUntilDismissed, QStringLiteral("ROUVRIR"), reopen);
+    else
+        Helper::showToaster(ToasterColor::red, text);
+}
+
+// A row by its table and id: another save of the same row takes back its offer to reopen.
+QString rowKey(const Json& row, const QString& table)
+{
+    const auto id = row.find("id");
+    return table + QLatin1Char('#')
+        + (id != row.end() && id->is_number_integer() ? QString::number(id->get<qint64>())
+                                                      : QString());
+}
+} // namespace
+
+QCoro::Task<bool> GeneralTabOperations::saveSubItem(
+    const MotherObject& row, const QString& table, std::function<void()> reopen)
+{
+    // The row is written out now: the caller's object need not outlive the save.
+    return _saveRow(row.toJson(), row.idClient, table, std::move(reopen));
+}
+
+QCoro::Task<bool> GeneralTabOperations::_saveRow(
+    Json row, int idClient, QString table, std::function<void()> reopen)
+{
+    const QPointer<GeneralTabOperations> self(this);
+    BusyGuard busyGuard(&m_busy);
+    ApiService* api = m_container->apiServiceProvider();
+    // Another save of the row whose failure is offered to reopen replaces that offer.
+    const QString key = rowKey(row, table);
+    if (m_reopenOffer == key) {
+        m_reopenOffer.clear();
+        Helper::hideSnackBar();
+    }
+    if (reopen) {
+        reopen = [self, key, reopen] {
+            if (self && self->m_reopenOffer == key)
+                self->m_reopenOffer.clear();
+            reopen();
+        };
+    }
+    try {
+        const Response response = co_await api->saveMap(std::move(row), idClient, table);
+        if (!self)
+            co_return false;
+        if (!response.success) {
+            self->_offerReopen(key, reopen);
+            showFailure(QStringLiteral("Erreur lors de l'enregistrement"), reopen);
+            co_return false;
+        }
+        co_await reload(false);
+        if (self && self->m_policy.announcesSubItemSave)
+            Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré !"));
+        co_return true;
+    } catch (const std::exception& error) {
+        const QString text = exceptionText(error);
+        AppLogger::error(text);
+        if (self) {
+            self->_offerReopen(key, reopen);
+            self->reportFailure(text, QStringLiteral("Erreur: "), reopen);
+        }
+        co_return false;
+    }
+}
+
+QCoro::Task<> GeneralTabOperations::deleteSubItem(const MotherObject& row, const QString& table)
+{
+    const bool active = row.isDeleted == 0;
+    return _toggleRow(row.toJson(), active, row.idClient, table);
+}
+
+QCoro::Task<> GeneralTabOperations::_toggleRow(Json row, bool active, int idClient, QString table)
+{
+    const QPointer<GeneralTabOperations> self(this);
+    const QString title = active ? QStringLiteral("Désactiver ?") : QStringLiteral("Réactiver ?");
+    const QString message = active
+        ? QStringLiteral("Voulez-vous vraiment désactiver cet élément ? Il sera masqué par défaut.")
+        : QStringLiteral("Voulez-vous réactiver cet élément ?");
+    const QString label = active ? QStringLiteral("Désactiver") : QStringLiteral("Réactiver");
+    const QColor color = active ? FixedPalette::red() : FixedPalette::green();
+    const bool confirmed
+        = co_await Helper::showConfirmationDialog(parent(), message, title, label, color);
+    if (!confirmed || !self)
+        co_return;
+    row["is_deleted"] = active ? 1 : 0;
+    co_await self->_saveRow(std::move(row), idClient, table);
+}
+
+void GeneralTabOperations::_offerReopen(const QString& row, const std::function<void()>& reopen)
+{
+    if (reopen)
+        m_reopenOffer = row;
+}
+
+void GeneralTabOperations::reportFailure(
+    const QString& text, const QString& prefix, const std::function<void()>& reopen)
+{
+    if (!text.contains(QLatin1String("401"))) {
+        showFailure(prefix + text, reopen);
+        return;
+    }
+    SessionNotifier* session = m_container->sessionProvider();
+    session->triggerWarning();
+    if (!reopen)
+        return;
+    // What was typed waits for the session: once it is active again (prolonged, or signed in
+    // anew) the failure is shown with its offer to reopen, as for any other failed save, in the
+    // user's words (the technical text is in the log).
+    const QString message
+        = prefix + Helper::getTraduction(QStringLiteral("session.expired.unsaved"));
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(session, &NotifierBase::changed, this, [session, waiting, reopen, message] {
+        if (session->state() != SessionState::SessionActive)
+            return;
+        QObject::disconnect(*waiting);
+        showFailure(message, reopen);
+    });
+}
