@@ -280,6 +280,11 @@ private slots:
         QVERIFY(!table->tabKeyNavigation());
         table->setFocus(Qt::TabFocusReason);
         QCOMPARE(table->currentIndex().row(), 0);
+        // The keyboard's place shows: the current row is drawn in the selection's colour.
+        QVERIFY(table->selectionModel()->isRowSelected(0, {}));
+        const QImage drawn = table->viewport()->grab().toImage();
+        const QColor shown = drawn.pixelColor(cellCentre(table, 0) - QPoint(40, 12));
+        QCOMPARE(shown.name(), table->palette().color(QPalette::Highlight).name());
         QTest::keyClick(table, Qt::Key_Down);
         const std::shared_ptr<const Entity> second
             = table->searchModel()->recordAt(table->currentIndex());

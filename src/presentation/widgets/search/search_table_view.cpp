@@ -91,8 +91,13 @@ void SearchTableView::leaveEvent(QEvent* event)
 void SearchTableView::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
+    // The base class may already have made the first row current without selecting it, and an
+    // unselected current row does not show.
     if (!currentIndex().isValid() && m_model->rowCount() > 0)
         setCurrentIndex(m_model->index(0, 0));
+    if (currentIndex().isValid() && !selectionModel()->isRowSelected(currentIndex().row(), {}))
+        selectionModel()->select(
+            currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void SearchTableView::keyPressEvent(QKeyEvent* event)
