@@ -36,6 +36,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -300,12 +301,23 @@ private slots:
         QVERIFY(shown.count() > 0 || shown.wait(5000));
         QCOMPARE(documents->viewer()->page(), DocumentViewer::Page::pdf);
         QTRY_VERIFY(wholeInView(documents->printButton(), view));
+        // The list above keeps room for several rows, however tall the details.
+        const QListView* list = documents->frame()->listView();
+        QVERIFY2(list->viewport()->height() >= 3 * list->sizeHintForRow(0),
+            qPrintable(QString::number(list->viewport()->height())));
         QVERIFY(wholeInView(documents->detailsColumn()->chip(), view));
         const QWidget* viewer = documents->viewer();
         QVERIFY(viewer->visibleRegion().boundingRect().height() >= 200);
         QCOMPARE(viewer->visibleRegion().boundingRect().width(), viewer->width());
         QVERIFY(view->rect().contains(QRect(viewer->mapTo(view, QPoint(0, 0)), viewer->size())));
         QVERIFY(!scrollsSideways(documents));
+        // Wide, the details' rows show whole beside the viewer; narrow again, the chip shows.
+        m_window->resize(1400, 800);
+        const auto* details = documents->detailsColumn()->findChild<QScrollArea*>();
+        QVERIFY(details);
+        QTRY_VERIFY(details->height() >= details->widget()->sizeHint().height());
+        m_window->resize(480, 800);
+        QTRY_VERIFY(wholeInView(documents->detailsColumn()->chip(), view));
 
         // The PDF scrolls from the keyboard: a page down, to the end, back to the start.
         QVERIFY(documents->viewer()->shownPdf());

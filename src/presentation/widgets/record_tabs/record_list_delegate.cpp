@@ -7,14 +7,13 @@
 #include <QPainter>
 
 namespace {
-constexpr int recordRowHeight = 66;
 constexpr int recordRowIcon = 22;
 constexpr int recordRowPadding = 10;
 } // namespace
 
 QSize RecordListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return { option.rect.width(), recordRowHeight };
+    return { option.rect.width(), rowHeight };
 }
 
 void RecordListDelegate::paint(

@@ -10,6 +10,9 @@ class RecordListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
+    // The height of every row.
+    static constexpr int rowHeight = 66;
+
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -5,15 +5,46 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/shared/detail_row.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+namespace {
+// The rows' least height: about two of them.
+constexpr int rowsMinimumHeight = 56;
+
+// The area of the rows: it asks for their whole height, as they are now, and scrolls when it
+// gets less.
+class RowsArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QSize area = QScrollArea::sizeHint();
+        return widget() ? QSize(area.width(), widget()->sizeHint().height()) : area;
+    }
+
+protected:
+    // New rows, or rows laid out anew (polished, say): the area asks for their height again.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+} // namespace
 
 DocumentDetailsColumn::DocumentDetailsColumn(QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedLayout(this))
     , m_rows(nullptr)
+    , m_rowsScroll(nullptr)
     , m_chip(nullptr)
 {
     auto* details = new QWidget(this);
@@ -30,13 +61,22 @@ DocumentDetailsColumn::DocumentDetailsColumn(QWidget* parent)
     divider->setFrameShape(QFrame::HLine);
     auto* rows = new QVBoxLayout(m_rows);
     rows->setContentsMargins(0, 0, 0, 0);
+    rows->setAlignment(Qt::AlignTop);
     m_chip->setLayoutDirection(Qt::RightToLeft);
     m_chip->setAutoFillBackground(true);
+    // Where the column is short (under the list of a narrow view) the rows scroll on their own,
+    // between the heading and the state's chip.
+    m_rowsScroll = new RowsArea(details);
+    m_rowsScroll->setFrameShape(QFrame::NoFrame);
+    m_rowsScroll->setWidgetResizable(true);
+    m_rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rowsScroll->setMinimumHeight(rowsMinimumHeight);
+    m_rowsScroll->setWidget(m_rows);
     auto* layout = new QVBoxLayout(details);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(heading);
     layout->addWidget(divider);
-    layout->addWidget(m_rows);
+    layout->addWidget(m_rowsScroll, 1);
     layout->addSpacing(10);
     layout->addWidget(new DetailRow(QStringLiteral("État:"), std::nullopt, m_chip, details));
     m_stack->addWidget(new QWidget(this));

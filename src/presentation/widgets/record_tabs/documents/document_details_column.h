@@ -7,6 +7,7 @@
 #include <optional>
 
 class QPushButton;
+class QScrollArea;
 class QStackedLayout;
 
 // The details of the selected document under the list: "DÉTAILS DU DOCUMENT", its name, creation,
@@ -33,5 +34,6 @@ signals:
 private:
     QStackedLayout* m_stack;
     QWidget* m_rows;
+    QScrollArea* m_rowsScroll;
     QPushButton* m_chip;
 };

@@ -26,6 +26,7 @@
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
+#include "presentation/widgets/record_tabs/record_list_delegate.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
 
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +43,8 @@
 namespace {
 // Room for the viewer's header and a readable page.
 constexpr int minimumViewerWidth = 420;
+// The rows that the list shows at least, above the viewer of a narrow view.
+constexpr int stackedListRows = 3;
 const QString documentTable = QStringLiteral("public.document");
 
 RecordListSetup documentListSetup()
@@ -145,6 +149,11 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     rightLayout->addWidget(m_viewer, 1);
 
     auto* panes = new ListDetailPanes(left, right, 370, minimumViewerWidth, this);
+    // Stacked, the list keeps room for a few rows; the details give way (their rows scroll).
+    connect(panes, &ListDetailPanes::stackedChanged, this, [this](bool stacked) {
+        m_frame->listView()->setMinimumHeight(
+            stacked ? stackedListRows * RecordListDelegate::rowHeight : 0);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SidewaysScroll(panes, this));
