@@ -225,7 +225,10 @@ void ConnectionReception::_run()
             }
             if (now < waiting.deadline)
                 return false;
-            if (waiting.idle)
+            // A connection that has sent nothing is closed without an answer, as a web server
+            // does: a client may keep a spare connection open, and would read a 408 written on it
+            // as the answer to the next request it sends there.
+            if (waiting.idle || waiting.bytes.empty())
                 closeSocket(waiting.sock);
             else
                 refuseAsTooSlow(waiting.sock);

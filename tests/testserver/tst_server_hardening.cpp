@@ -849,6 +849,20 @@ private slots:
         QCOMPARE(RawConnection::answerStatuses(replies), (std::vector<int> { 100, 408 }));
     }
 
+    // A spare connection that never begins a request is closed at the time limit without a 408,
+    // which a client would take as the answer to the request it sends there next.
+    void silentConnectionIsClosedWithoutAnAnswer()
+    {
+        testserver::TestServerOptions options = serverOptions();
+        options.requestLimits.timeLimit = std::chrono::seconds(1);
+        startServer(options);
+        RawConnection spare(m_server->port());
+        QVERIFY(spare.connected());
+        QTRY_VERIFY_WITH_TIMEOUT(spare.answered(), 10000);
+        QCOMPARE(spare.receive(), std::string());
+        QCOMPARE(m_http->Get("/api/version")->status, 200);
+    }
+
     void secondServerOnAUsedPortFails()
     {
         TestServer second(serverOptions());
