@@ -104,11 +104,12 @@ public:
     // a recorder).
     static void showToaster(ToasterColor kind, const QString& text, int durationSeconds = 4);
     // The same as a bar across the bottom of the window whose button `actionLabel` runs
-    // `action`; with `durationSeconds` 0 the bar stays until it is used or dismissed.
-    static void showSnackBar(ToasterColor kind, const QString& text, int durationSeconds,
+    // `action`; with `durationSeconds` 0 the bar stays until it is used or dismissed. Answers the
+    // bar's name (ToastHost::ActionToastId), 0 while no message area is registered.
+    static quint64 showSnackBar(ToasterColor kind, const QString& text, int durationSeconds,
         const QString& actionLabel, std::function<void()> action);
-    // Takes away the bar on show, if any.
-    static void hideSnackBar();
+    // Takes away the bar named `bar` if it is still on show; a bar shown after it stays.
+    static void hideSnackBar(quint64 bar);
 
     // ---- Agenda (helper_agenda.cpp) ----
     // The window and slot length of the agenda over the given day templates. Without a list:

@@ -7,18 +7,19 @@ void Helper::showToaster(ToasterColor kind, const QString& text, int durationSec
         host->showToast(kind, text, std::chrono::seconds(durationSeconds));
 }
 
-void Helper::showSnackBar(ToasterColor kind, const QString& text, int durationSeconds,
+quint64 Helper::showSnackBar(ToasterColor kind, const QString& text, int durationSeconds,
     const QString& actionLabel, std::function<void()> action)
 {
     const std::chrono::milliseconds duration = durationSeconds > 0
         ? std::chrono::milliseconds(std::chrono::seconds(durationSeconds))
         : ToastHost::untilDismissed;
     if (ToastHost* host = scaffoldMessengerKey().currentState())
-        host->showActionToast(kind, text, duration, { actionLabel, std::move(action) });
+        return host->showActionToast(kind, text, duration, { actionLabel, std::move(action) });
+    return 0;
 }
 
-void Helper::hideSnackBar()
+void Helper::hideSnackBar(quint64 bar)
 {
     if (ToastHost* host = scaffoldMessengerKey().currentState())
-        host->hideActionToast();
+        host->hideActionToast(bar);
 }

@@ -8,10 +8,11 @@ void ToastRecorder::showToast(
     m_toasts.append({ kind, message, duration, std::nullopt });
 }
 
-void ToastRecorder::showActionToast(ToasterColor kind, const QString& message,
+ToastHost::ActionToastId ToastRecorder::showActionToast(ToasterColor kind, const QString& message,
     std::chrono::milliseconds duration, const ToastAction& action)
 {
     m_toasts.append({ kind, message, duration, action });
+    return static_cast<ActionToastId>(m_toasts.size());
 }
 
 QStringList ToastRecorder::messages(ToasterColor kind) const

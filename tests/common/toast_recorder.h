@@ -22,7 +22,7 @@ public:
 
     void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
-    void showActionToast(ToasterColor kind, const QString& message,
+    ActionToastId showActionToast(ToasterColor kind, const QString& message,
         std::chrono::milliseconds duration, const ToastAction& action) override;
 
     const QList<Toast>& toasts() const { return m_toasts; }

@@ -1,6 +1,8 @@
+#include "await_task.h"
 #include "sub_record_fixture.h"
 #include "test_registry.h"
 
+#include "data/models/address.h"
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
@@ -10,6 +12,7 @@
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/pages/record/client_detail_view.h"
+#include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record/address_dialog.h"
 #include "presentation/widgets/record/chosen_record_line.h"
 #include "presentation/widgets/record/communication_dialog.h"
@@ -23,6 +26,7 @@
 #include "presentation/widgets/record/sub_record_actions.h"
 #include "presentation/widgets/record/sub_record_row.h"
 #include "presentation/widgets/record/type_ahead_search.h"
+#include "presentation/widgets/snack_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -494,6 +498,58 @@ private slots:
         confirm(reopened);
         QCOMPARE(rows("location.address").size(), 1u);
         QCOMPARE(textOf(rows("location.address").front(), "street"), QStringLiteral("2 rue Basse"));
+    }
+
+    // A save takes back only its own row's offer to reopen: the offer of another row not saved
+    // yet, or a bar shown since (an export's "OUVRIR"), stays on show.
+    void aSaveTakesBackOnlyItsOwnOffer()
+    {
+        open();
+        auto area = std::make_unique<MessageArea>(m_view.get());
+        SnackBar* bar = area->snackBar();
+        GeneralTabOperations* operations = tab().operations();
+        const auto newAddress = [](const char* street) {
+            Address address;
+            address.idClient = 7;
+            address.resource = QStringLiteral("person");
+            address.street = QString::fromUtf8(street);
+            return address;
+        };
+        int reopened = 0;
+        const auto reopen = [&reopened] { ++reopened; };
+
+        server().failNext(savePath, 500);
+        QVERIFY(!awaitTask(
+            operations->saveSubItem(newAddress("1 rue Basse"), "location.address", reopen)));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->message(), QStringLiteral("Erreur lors de l'enregistrement"));
+        // Another new row saved: the first one's offer stays.
+        QVERIFY(awaitTask(operations->saveSubItem(newAddress("2 rue Haute"), "location.address")));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->message(), QStringLiteral("Erreur lors de l'enregistrement"));
+
+        // A saved row whose save failed, then another bar; the row saved again leaves that bar.
+        Address saved = Address::fromJson(rows("location.address").front());
+        // What follows a save reaches the server first (calls of its own to the same address).
+        QTRY_COMPARE(server().callCount(savePath), 4);
+        server().failNext(savePath, 500);
+        QVERIFY(!awaitTask(operations->saveSubItem(saved, "location.address", reopen)));
+        area->showActionToast(ToasterColor::blue, QStringLiteral("Fichier : fiche.pdf"),
+            ToastHost::untilDismissed, { QStringLiteral("OUVRIR"), [] {} });
+        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address")));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->message(), QStringLiteral("Fichier : fiche.pdf"));
+
+        // Saved again while its own offer shows, the row takes it back.
+        QTRY_COMPARE(server().callCount(savePath), 7);
+        server().failNext(savePath, 500);
+        QVERIFY(!awaitTask(operations->saveSubItem(saved, "location.address", reopen)));
+        QCOMPARE(bar->message(), QStringLiteral("Erreur lors de l'enregistrement"));
+        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address")));
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(reopened, 0);
+        area.reset();
+        scaffoldMessengerKey().attach(&toasts());
     }
 
     // A save that meets an expired session keeps what was typed: once the session is prolonged

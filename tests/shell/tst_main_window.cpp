@@ -30,6 +30,7 @@
 #include "utils/helper.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,6 +90,7 @@ private slots:
     void viewsSurviveSwitchingAndGoWithTheirTab();
     void tabKindsGetTheirScreens();
     void closeMarksAndTheUnsavedChangesGuard();
+    void stripKeepsTheKeyboardFocus();
     void tenTabsScrollAndTheBarKeepsItsPlace();
     void languageMenuSwitchesAndStoresOnlyChanges();
     void expandButtonShowsWhileCollapsedAndWritesNothing();
@@ -324,6 +326,48 @@ void TestMainWindow::closeMarksAndTheUnsavedChangesGuard()
     QTRY_COMPARE(tabs.state().openedTabs.size(), 2);
     QCOMPARE(tabs.state().activeIndex, 1);
     QCOMPARE(dialogs.confirmations().size(), 2);
+}
+
+// Enter and Delete on an item of the strip leave the keyboard on the strip: on the item of the
+// tab activated (whose record view shows), on the item that takes the place of the one closed.
+void TestMainWindow::stripKeepsTheKeyboardFocus()
+{
+    MainWindowFixture fixture;
+    TabNotifier& tabs = tabsOf(fixture);
+    for (int id : { 12, 13, 14 }) {
+        auto contact = std::make_shared<Contact>();
+        contact->id = id;
+        contact->idClient = MainWindowFixture::tenant;
+        contact->lastname = QStringLiteral("Martin %1").arg(id);
+        Helper::openTab(fixture.container(), contact);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.page()));
+    const auto focusedTab = [] {
+        auto* item = qobject_cast<TabStripItem*>(QApplication::focusWidget());
+        return item ? item->tabId() : QString();
+    };
+    TabStripItem* second = fixture.page().appBar()->tabItems().at(2);
+    const QString secondId = second->tabId();
+    QTRY_VERIFY(second->isVisible());
+    second->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focusedTab(), secondId);
+    QTest::keyClick(second, Qt::Key_Return);
+    QCOMPARE(tabs.state().activeIndex, 2);
+    QTest::qWait(50);
+    QCOMPARE(focusedTab(), secondId);
+
+    const QString nextId = tabs.state().openedTabs.at(3).id;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTRY_COMPARE(tabs.state().openedTabs.size(), 3);
+    QTest::qWait(50);
+    QCOMPARE(focusedTab(), nextId);
+
+    // The last item closed, its neighbour before it takes the focus.
+    const QString beforeId = tabs.state().openedTabs.at(1).id;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTRY_COMPARE(tabs.state().openedTabs.size(), 2);
+    QTest::qWait(50);
+    QCOMPARE(focusedTab(), beforeId);
 }
 
 void TestMainWindow::tenTabsScrollAndTheBarKeepsItsPlace()

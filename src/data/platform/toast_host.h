@@ -22,6 +22,8 @@ struct ToastAction
 class ToastHost
 {
 public:
+    // Names one bar shown by showActionToast; 0 names none.
+    using ActionToastId = quint64;
     // The duration of a bar that stays until its button is used or it is dismissed.
     static constexpr std::chrono::milliseconds untilDismissed = std::chrono::milliseconds::max();
 
@@ -29,16 +31,17 @@ public:
     virtual void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
         = 0;
-    // A bar across the bottom of the window with a button at its end. A host without buttons
-    // shows the message alone.
-    virtual void showActionToast(ToasterColor kind, const QString& message,
+    // A bar across the bottom of the window with a button at its end; answers the bar's name. A
+    // host without buttons shows the message alone (and answers 0).
+    virtual ActionToastId showActionToast(ToasterColor kind, const QString& message,
         std::chrono::milliseconds duration, const ToastAction& action)
     {
         Q_UNUSED(action);
         showToast(kind, message, duration);
+        return 0;
     }
-    // Takes away the bar on show, if any.
-    virtual void hideActionToast() { }
+    // Takes away the bar `id` if it is still on show; a bar shown after it stays.
+    virtual void hideActionToast(ActionToastId id) { Q_UNUSED(id); }
 };
 
 // The key of the window's message area: the toast host of the environment's seams, if any.

@@ -33,6 +33,8 @@
 #include <QWheelEvent>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace {
 const QColor appBarPurple(0x67, 0x3A, 0xB7);
 const QColor purple(0x9C, 0x27, 0xB0);
@@ -268,34 +270,68 @@ void HomeAppBar::_fitStripRow()
 TabStripItem* HomeAppBar::_buildTabItem(const AppTab& tab, bool active, int index)
 {
     auto* item = new TabStripItem(tab, active, _barColour(), m_stripRow);
-    connect(item, &TabStripItem::activateRequested, this, [this, index] {
-        if (m_tabs)
-            m_tabs->setActiveTab(index);
+    connect(item, &TabStripItem::activateRequested, this, [this, item, index] {
+        if (!m_tabs)
+            return;
+        // From the keyboard, the focus stays on the strip: the items are built anew.
+        const std::optional<StripFocus> focus = item->hasFocus()
+            ? std::optional<StripFocus>(StripFocus { item->tabId(), index })
+            : std::nullopt;
+        _changeTabsKeepingFocus(focus, [this, index] { m_tabs->setActiveTab(index); });
     });
-    connect(item, &TabStripItem::closeRequested, this, [this, index] { _closeTab(index); });
+    connect(item, &TabStripItem::closeRequested, this,
+        [this, item, index] { _closeTab(index, item->hasFocus()); });
     return item;
 }
 
-void HomeAppBar::_closeTab(int index)
+void HomeAppBar::_changeTabsKeepingFocus(
+    const std::optional<StripFocus>& focus, const std::function<void()>& change)
+{
+    change();
+    if (!focus)
+        return;
+    _focusStripItem(*focus);
+    // The view of the tab shown takes the focus as it shows: the strip takes it back after.
+    QTimer::singleShot(0, this, [this, focus] { _focusStripItem(*focus); });
+}
+
+void HomeAppBar::_focusStripItem(const StripFocus& focus)
+{
+    const QList<TabStripItem*> items = tabItems();
+    if (items.isEmpty())
+        return;
+    TabStripItem* target = items.value(std::min(focus.index, static_cast<int>(items.size()) - 1));
+    for (TabStripItem* item : items) {
+        if (item->tabId() == focus.tabId)
+            target = item;
+    }
+    target->setFocus(Qt::TabFocusReason);
+}
+
+void HomeAppBar::_closeTab(int index, bool fromStrip)
 {
     if (!m_tabs || index < 0 || index >= m_tabs->state().openedTabs.size())
         return;
-    runDetached(_guardedClose(m_tabs->state().openedTabs.at(index).id),
+    runDetached(_guardedClose(m_tabs->state().openedTabs.at(index).id, fromStrip),
         QStringLiteral("Fermeture d'un onglet"));
 }
 
-QCoro::Task<> HomeAppBar::_guardedClose(QString tabId)
+QCoro::Task<> HomeAppBar::_guardedClose(QString tabId, bool fromStrip)
 {
+    const QPointer<HomeAppBar> self(this);
     QPointer<TabNotifier> tabs(m_tabs);
     if (!tabs)
         co_return;
     const bool discard = co_await DialogHelper::discardChangesGuard(this, *tabs, tabId);
     // The tabs may have moved while the question was open: close the tab by its id.
-    if (!discard || !tabs)
+    if (!discard || !tabs || !self)
         co_return;
     const int index = tabs->state().indexOf(tabId);
-    if (index >= 0)
-        tabs->removeTab(index);
+    if (index < 0)
+        co_return;
+    const std::optional<StripFocus> focus
+        = fromStrip ? std::optional<StripFocus>(StripFocus { tabId, index }) : std::nullopt;
+    self->_changeTabsKeepingFocus(focus, [tabs, index] { tabs->removeTab(index); });
 }
 
 void HomeAppBar::_updateExpandButton()

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 #include <QCoro/QCoroTask>
 
 class AppContainer;
@@ -67,8 +70,20 @@ private:
     void _updateExpandButton();
     void _updateLanguageFace();
     void _showLanguageMenu();
-    void _closeTab(int index);
-    QCoro::Task<> _guardedClose(QString tabId);
+    // `fromStrip`: the item had the keyboard focus, which stays on the strip.
+    void _closeTab(int index, bool fromStrip);
+    QCoro::Task<> _guardedClose(QString tabId, bool fromStrip);
+    // The place of the keyboard on the strip while the tabs change under it.
+    struct StripFocus
+    {
+        QString tabId;
+        int index = 0;
+    };
+    // Runs `change` of the tabs; when `focus` is given, the strip's focus goes afterwards to the
+    // item of its tab, or, that tab gone, to the item now at its place or the last one.
+    void _changeTabsKeepingFocus(
+        const std::optional<StripFocus>& focus, const std::function<void()>& change);
+    void _focusStripItem(const StripFocus& focus);
 
     AppContainer* m_container;
     QPointer<TabNotifier> m_tabs;

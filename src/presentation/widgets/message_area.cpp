@@ -24,14 +24,14 @@ MessageArea::MessageArea(QWidget* parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, m_toast, &QWidget::hide);
     m_snackTimer->setSingleShot(true);
-    connect(m_snackTimer, &QTimer::timeout, this, &MessageArea::hideActionToast);
+    connect(m_snackTimer, &QTimer::timeout, this, [this] { hideActionToast(); });
     connect(m_snack, &SnackBar::actionTriggered, this, [this] {
         const std::function<void()> action = std::exchange(m_snackAction, {});
         hideActionToast();
         if (action)
             action();
     });
-    connect(m_snack, &SnackBar::dismissed, this, &MessageArea::hideActionToast);
+    connect(m_snack, &SnackBar::dismissed, this, [this] { hideActionToast(); });
     parent->installEventFilter(this);
     scaffoldMessengerKey().attach(this);
 }
@@ -57,7 +57,7 @@ void MessageArea::showToast(
     m_timer->start(duration);
 }
 
-void MessageArea::showActionToast(ToasterColor kind, const QString& message,
+ToastHost::ActionToastId MessageArea::showActionToast(ToasterColor kind, const QString& message,
     std::chrono::milliseconds duration, const ToastAction& action)
 {
     m_snackAction = action.run;
@@ -68,6 +68,13 @@ void MessageArea::showActionToast(ToasterColor kind, const QString& message,
         m_snackTimer->stop();
     else
         m_snackTimer->start(duration);
+    return ++m_snackId;
+}
+
+void MessageArea::hideActionToast(ActionToastId id)
+{
+    if (id != 0 && id == m_snackId && m_snack->isVisible())
+        hideActionToast();
 }
 
 void MessageArea::hideActionToast()

@@ -29,9 +29,11 @@ public:
 
     void showToast(
         ToasterColor kind, const QString& message, std::chrono::milliseconds duration) override;
-    void showActionToast(ToasterColor kind, const QString& message,
+    ActionToastId showActionToast(ToasterColor kind, const QString& message,
         std::chrono::milliseconds duration, const ToastAction& action) override;
-    void hideActionToast() override;
+    void hideActionToast(ActionToastId id) override;
+    // Takes away the bar on show, whichever it is.
+    void hideActionToast();
 
     // The message on show, or empty.
     QString currentMessage() const;
@@ -54,6 +56,8 @@ private:
     SnackBar* m_snack;
     QTimer* m_snackTimer;
     std::function<void()> m_snackAction;
+    // The name of the last bar shown; the bar on show, while it shows.
+    ActionToastId m_snackId = 0;
     // The window's own bottom margin, kept while the bar has the strip.
     std::optional<int> m_ownBottomMargin;
 };

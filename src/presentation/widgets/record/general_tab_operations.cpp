@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -145,25 +146,26 @@ namespace {
 // A red message that offers to reopen a dialog stays until it is used or dismissed: what was
 // typed waits for the user.
 constexpr int reopenOfferUntilDismissed = 0;
+} // namespace
 
-void showFailure(const QString& text, const std::function<void()>& reopen)
+void GeneralTabOperations::_showFailure(const QString& text, const std::function<void()>& reopen)
 {
     if (reopen)
-        Helper::showSnackBar(
+        m_reopenBar = Helper::showSnackBar(
             ToasterColor::red, text, reopenOfferUntilDismissed, QStringLiteral("ROUVRIR"), reopen);
     else
         Helper::showToaster(ToasterColor::red, text);
 }
 
-// A row by its table and id: another save of the same row takes back its offer to reopen.
-QString rowKey(const Json& row, const QString& table)
+// Another save of the same row takes back its offer to reopen; two rows not saved yet (their id
+// absent, or written as 0) are two rows.
+QString GeneralTabOperations::_rowKey(const Json& row, const QString& table)
 {
     const auto id = row.find("id");
-    return table + QLatin1Char('#')
-        + (id != row.end() && id->is_number_integer() ? QString::number(id->get<qint64>())
-                                                      : QString());
+    if (id != row.end() && id->is_number_integer() && id->get<qint64>() > 0)
+        return table + QLatin1Char('#') + QString::number(id->get<qint64>());
+    return table + QStringLiteral("#new") + QString::number(++m_newRows);
 }
-} // namespace
 
 QCoro::Task<bool> GeneralTabOperations::saveSubItem(
     const MotherObject& row, const QString& table, std::function<void()> reopen)
@@ -179,10 +181,10 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
     BusyGuard busyGuard(&m_busy);
     ApiService* api = m_container->apiServiceProvider();
     // Another save of the row whose failure is offered to reopen replaces that offer.
-    const QString key = rowKey(row, table);
+    const QString key = _rowKey(row, table);
     if (m_reopenOffer == key) {
         m_reopenOffer.clear();
-        Helper::hideSnackBar();
+        Helper::hideSnackBar(std::exchange(m_reopenBar, 0));
     }
     if (reopen) {
         reopen = [self, key, reopen] {
@@ -197,7 +199,7 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
             co_return false;
         if (!response.success) {
             self->_offerReopen(key, reopen);
-            showFailure(QStringLiteral("Erreur lors de l'enregistrement"), reopen);
+            self->_showFailure(QStringLiteral("Erreur lors de l'enregistrement"), reopen);
             co_return false;
         }
         co_await reload(false);
@@ -248,7 +250,7 @@ void GeneralTabOperations::reportFailure(
     const QString& text, const QString& prefix, const std::function<void()>& reopen)
 {
     if (!text.contains(QLatin1String("401"))) {
-        showFailure(prefix + text, reopen);
+        _showFailure(prefix + text, reopen);
         return;
     }
     SessionNotifier* session = m_container->sessionProvider();
@@ -261,10 +263,11 @@ void GeneralTabOperations::reportFailure(
     const QString message
         = prefix + Helper::getTraduction(QStringLiteral("session.expired.unsaved"));
     auto waiting = std::make_shared<QMetaObject::Connection>();
-    *waiting = connect(session, &NotifierBase::changed, this, [session, waiting, reopen, message] {
-        if (session->state() != SessionState::SessionActive)
-            return;
-        QObject::disconnect(*waiting);
-        showFailure(message, reopen);
-    });
+    *waiting
+        = connect(session, &NotifierBase::changed, this, [this, session, waiting, reopen, message] {
+              if (session->state() != SessionState::SessionActive)
+                  return;
+              QObject::disconnect(*waiting);
+              _showFailure(message, reopen);
+          });
 }

@@ -108,6 +108,11 @@ private:
     bool _mayApplyReload(quint64 ticket) const;
     // Remembers that the failed save of `row` ("table#id") is offered to reopen.
     void _offerReopen(const QString& row, const std::function<void()>& reopen);
+    // A failure in red, as a bar that offers `reopen` when one is given (the bar of the offer).
+    void _showFailure(const QString& text, const std::function<void()>& reopen);
+    // The name of a row in the offers to reopen: its table and id, or for a row not saved yet
+    // its table and a number of its own.
+    QString _rowKey(const Json& row, const QString& table);
 
     AppContainer* m_container;
     QString m_tabId;
@@ -118,4 +123,8 @@ private:
     quint64 m_lastReloadApplied = 0;
     // The row whose failed save is offered to reopen, as "table#id"; empty for none.
     QString m_reopenOffer;
+    // The bar of that offer (ToastHost::ActionToastId); 0 for none.
+    quint64 m_reopenBar = 0;
+    // The rows not saved yet that were given a name.
+    quint64 m_newRows = 0;
 };
