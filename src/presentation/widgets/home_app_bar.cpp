@@ -1,7 +1,5 @@
 #include "presentation/widgets/home_app_bar.h"
 
-#include "data/models/readable_ink.h"
-
 #include "config/themes/visual_theme.h"
 #include "data/models/ordered_text_map.h"
 #include "data/models/readable_ink.h"
@@ -14,6 +12,7 @@
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/flag_painter.h"
 #include "presentation/widgets/language_selector.h"
@@ -312,26 +311,21 @@ void HomeAppBar::_closeTab(int index, bool fromStrip)
 {
     if (!m_tabs || index < 0 || index >= m_tabs->state().openedTabs.size())
         return;
-    runDetached(_guardedClose(m_tabs->state().openedTabs.at(index).id, fromStrip),
+    const QString tabId = m_tabs->state().openedTabs.at(index).id;
+    runFor(
+        this, DialogHelper::discardChangesGuard(this, *m_tabs, tabId),
+        [this, tabId, fromStrip](bool discard) {
+            // The tabs may have moved while the question was open: close the tab by its id.
+            if (!discard || !m_tabs)
+                return;
+            const int at = m_tabs->state().indexOf(tabId);
+            if (at < 0)
+                return;
+            const std::optional<StripFocus> focus
+                = fromStrip ? std::optional<StripFocus>(StripFocus { tabId, at }) : std::nullopt;
+            _changeTabsKeepingFocus(focus, [this, at] { m_tabs->removeTab(at); });
+        },
         QStringLiteral("Fermeture d'un onglet"));
-}
-
-QCoro::Task<> HomeAppBar::_guardedClose(QString tabId, bool fromStrip)
-{
-    const QPointer<HomeAppBar> self(this);
-    QPointer<TabNotifier> tabs(m_tabs);
-    if (!tabs)
-        co_return;
-    const bool discard = co_await DialogHelper::discardChangesGuard(this, *tabs, tabId);
-    // The tabs may have moved while the question was open: close the tab by its id.
-    if (!discard || !tabs || !self)
-        co_return;
-    const int index = tabs->state().indexOf(tabId);
-    if (index < 0)
-        co_return;
-    const std::optional<StripFocus> focus
-        = fromStrip ? std::optional<StripFocus>(StripFocus { tabId, index }) : std::nullopt;
-    self->_changeTabsKeepingFocus(focus, [tabs, index] { tabs->removeTab(index); });
 }
 
 void HomeAppBar::_updateExpandButton()

@@ -72,7 +72,6 @@ private:
     void _showLanguageMenu();
     // `fromStrip`: the item had the keyboard focus, which stays on the strip.
     void _closeTab(int index, bool fromStrip);
-    QCoro::Task<> _guardedClose(QString tabId, bool fromStrip);
     // The place of the keyboard on the strip while the tabs change under it.
     struct StripFocus
     {
