@@ -10,6 +10,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/document_fetcher.h"
+#include "data/services/request_context.h"
 #include "demo_documents.h"
 #include "presentation/kit/zoomable_picture_view.h"
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
@@ -36,6 +37,15 @@ Q_DECLARE_METATYPE(PickedFile::Problem)
 
 namespace {
 const QDateTime documentTabNow(QDate(2025, 5, 31), QTime(10, 0));
+
+// A session whose token is "secret", and nothing else.
+struct SecretContext : RequestContext
+{
+    QString baseUrl() override { return {}; }
+    std::optional<QString> token() override { return QStringLiteral("secret"); }
+    int tenant() override { return 0; }
+    std::optional<User> signedInUser() override { return std::nullopt; }
+};
 
 QByteArray pngBytes()
 {
@@ -423,18 +433,18 @@ private slots:
     {
         RecordFixture fixture;
         fixture.server().context().files.put(RecordFixture::tenant, "a.png", "x");
-        DocumentFetcher fetcher;
+        DocumentFetcher fetcher(fixture.container());
         const QString url = QString::fromStdString(fixture.server().baseUrl())
             + QStringLiteral("/quorvel/api/file?path=a.png");
         bool refused = false;
         try {
-            awaitTask(fetcher.fetch(url, std::nullopt));
+            awaitTask(fetcher.fetch(url, DocumentFetcher::Access::anonymous));
         } catch (const std::exception& error) {
             refused = QString::fromUtf8(error.what()).contains(u"401");
         }
         QVERIFY(refused);
         QVERIFY(!fixture.server().lastCall("/quorvel/api/file")->authorization);
-        QCOMPARE(awaitTask(fetcher.fetch(url, fixture.container().token())), QByteArray("x"));
+        QCOMPARE(awaitTask(fetcher.fetch(url, DocumentFetcher::Access::session)), QByteArray("x"));
     }
 
     // A redirect to another origin never carries the token, nor does any request of a row's web
@@ -448,9 +458,10 @@ private slots:
                 .pattern = "png" });
         RawHttpListener redirecting(RawHttpListener::Reply {
             .head = "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.baseUrl().toUtf8() + "/b.png" });
-        DocumentFetcher fetcher;
-        QCOMPARE(awaitTask(fetcher.fetch(
-                     redirecting.baseUrl() + QStringLiteral("/a.png"), QStringLiteral("secret"))),
+        SecretContext session;
+        DocumentFetcher fetcher(session);
+        QCOMPARE(awaitTask(fetcher.fetch(redirecting.baseUrl() + QStringLiteral("/a.png"),
+                     DocumentFetcher::Access::session)),
             QByteArray("png"));
         QVERIFY(redirecting.requests().constFirst().contains("Authorization: Bearer secret"));
         QCOMPARE(elsewhere.requests().size(), 1);

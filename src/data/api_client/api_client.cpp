@@ -30,13 +30,8 @@ ApiClient::ApiClient(RequestContext* context, QObject* parent)
     , m_contextIsObject(!m_contextObject.isNull())
 { }
 
-ApiClient::~ApiClient()
-{
-    // An aborted reply finishes at once, so an awaiting request resumes with an error instead of
-    // waiting for ever on a reply destroyed with the network manager.
-    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
-        reply->abort();
-}
+// The HTTP client aborts the replies in flight, so an awaiting request resumes with an error.
+ApiClient::~ApiClient() = default;
 
 RequestContext* ApiClient::_context() const
 {
@@ -60,7 +55,8 @@ QCoro::Task<ApiClientReply> ApiClient::post(
         = RequestHeaders::authorization(context ? context->token() : std::nullopt))
         request.setRawHeader(QByteArrayLiteral("Authorization"), *bearer);
 
-    QPointer<QNetworkReply> reply = m_network.post(request, QByteArray::fromStdString(body.dump()));
+    QPointer<QNetworkReply> reply
+        = m_http.startPost(request, QByteArray::fromStdString(body.dump()));
     // The connect time-out ends once the request is on its way.
     QTimer connectTimer;
     connectTimer.setSingleShot(true);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "data/services/http_client.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -52,7 +52,8 @@ private:
     QPointer<QObject> m_contextObject;
     bool m_contextIsObject = false;
     std::chrono::milliseconds m_connectTimeout = defaultConnectTimeout;
-    QNetworkAccessManager m_network;
+    // Last, so that it goes first and aborts the requests in flight.
+    HttpClient m_http;
 };
 
 // A login client of `context`.

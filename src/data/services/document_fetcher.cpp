@@ -16,15 +16,13 @@
 #include <algorithm>
 #include <memory>
 
-DocumentFetcher::DocumentFetcher(QObject* parent)
+DocumentFetcher::DocumentFetcher(RequestContext& context, QObject* parent)
     : QObject(parent)
+    , m_context(context)
 { }
 
-DocumentFetcher::~DocumentFetcher()
-{
-    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
-        reply->abort();
-}
+// The HTTP client aborts the reads in flight.
+DocumentFetcher::~DocumentFetcher() = default;
 
 bool DocumentFetcher::sameOrigin(const QUrl& a, const QUrl& b)
 {
@@ -33,8 +31,11 @@ bool DocumentFetcher::sameOrigin(const QUrl& a, const QUrl& b)
         == b.port(b.scheme() == QStringLiteral("https") ? 443 : 80);
 }
 
-QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, std::optional<QString> token)
+QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, Access access)
 {
+    // Read once: the context is not touched after the first wait.
+    const std::optional<QString> token
+        = access == Access::session ? m_context.token() : std::nullopt;
     QUrl address(url);
     const QUrl first = address;
     // One deadline for the whole fetch, however many redirects it follows.
@@ -52,7 +53,7 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, std::optional<QStrin
                 request.setRawHeader(QByteArrayLiteral("Authorization"), *bearer);
         }
         const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-            m_network.get(request), [](QNetworkReply* r) { r->deleteLater(); });
+            m_http.startGet(request), [](QNetworkReply* r) { r->deleteLater(); });
         auto* body = new BoundedReplyReader(reply.get(), DocumentContent::maxBytes,
             std::max(
                 std::chrono::milliseconds(1), std::chrono::milliseconds(deadline.remainingTime())));

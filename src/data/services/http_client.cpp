@@ -48,6 +48,16 @@ QCoro::Task<HttpReply> HttpClient::deleteResource(QString url, Headers headers)
     return _finish(m_network.deleteResource(_request(url, headers)));
 }
 
+QNetworkReply* HttpClient::startGet(const QNetworkRequest& request)
+{
+    return m_network.get(request);
+}
+
+QNetworkReply* HttpClient::startPost(const QNetworkRequest& request, const QByteArray& body)
+{
+    return m_network.post(request, body);
+}
+
 QNetworkRequest HttpClient::_request(const QString& url, const Headers& headers) const
 {
     QNetworkRequest request { QUrl(url) };

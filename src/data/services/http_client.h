@@ -22,7 +22,8 @@ struct HttpReply
     QString body;
 };
 
-// The HTTP client of the data calls. Every request carries a transfer time-out (a server that
+// The HTTP client of the data calls, and the one owner of a network manager: the login client and
+// the document reads send through it too. Every request carries a transfer time-out (a server that
 // stops answering) and an overall deadline (a server that never stops), and its reply is read
 // within a size limit as it arrives: each fails the request like a network error. A request that
 // gets no reply at all, or whose reply is cut, throws AppException ("Erreur réseau : " + the
@@ -51,6 +52,12 @@ public:
     QCoro::Task<HttpReply> get(QString url, Headers headers);
     // Sends DELETE for `url`, without a body.
     QCoro::Task<HttpReply> deleteResource(QString url, Headers headers);
+
+    // Starts a GET or a POST of `request` as it stands, for a caller that reads the reply itself.
+    // The caller deletes the reply (deleteLater) once done; the client aborts it if destroyed
+    // first.
+    QNetworkReply* startGet(const QNetworkRequest& request);
+    QNetworkReply* startPost(const QNetworkRequest& request, const QByteArray& body);
 
     // A body decoded by the charset of its Content-Type: a named charset as that charset,
     // "application/json" without one as UTF-8, anything else as Latin-1.

@@ -107,7 +107,7 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
           },
           [this](const QList<Document>& loaded) { return m_frame->refilter(loaded); })
     , m_contentReads(LatestLoadNotifier<QByteArray>::Value::data({}))
-    , m_fetcher(new DocumentFetcher(this))
+    , m_fetcher(new DocumentFetcher(*container, this))
     , m_frame(new RecordListFrame(container, documentListSetup(), this, m_clock))
     , m_details(new DocumentDetailsColumn(this))
     , m_title(new QLabel(this))
@@ -300,11 +300,11 @@ QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource sourc
         [[fallthrough]];
     case DocumentSource::Origin::fileApi: {
         m_viewer->showPrompt(QStringLiteral("Chargement du document..."));
-        const std::optional<QString> token = source.origin == DocumentSource::Origin::fileApi
-            ? m_container->token()
-            : std::nullopt;
+        const DocumentFetcher::Access access = source.origin == DocumentSource::Origin::fileApi
+            ? DocumentFetcher::Access::session
+            : DocumentFetcher::Access::anonymous;
         const std::optional<AsyncValue<QByteArray>> answer
-            = co_await m_contentReads.latest(m_fetcher->fetch(source.address, token));
+            = co_await m_contentReads.latest(m_fetcher->fetch(source.address, access));
         // Dropped: another document was selected meanwhile, or the tab is gone.
         if (!self || !answer)
             co_return;
