@@ -1,17 +1,27 @@
 #include "main_window_fixture.h"
 #include "test_registry.h"
 
+#include "data/models/contact.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/sidebar_providers.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
+#include "presentation/widgets/main_content_area.h"
+#include "presentation/widgets/tab_button.h"
+#include "presentation/widgets/tab_strip_item.h"
+#include "utils/helper.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QScrollArea>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -23,6 +33,17 @@ QString described(const QWidget* widget)
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         text += QStringLiteral(" \"") + button->text() + button->toolTip() + QStringLiteral("\"");
     return text;
+}
+
+// True for the controls that draw the keyboard focus on themselves. A scroll area, a plain
+// container or a whole view draws nothing when it holds the focus.
+bool drawsItsFocus(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const TabButton*>(widget)
+        || qobject_cast<const TabStripItem*>(widget) || qobject_cast<const QLineEdit*>(widget)
+        || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
+        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QAbstractItemView*>(widget);
 }
 
 // Presses Tab on the focused widget and answers where the focus went.
@@ -39,10 +60,11 @@ class TestKeyboardWalk : public QObject
     Q_OBJECT
 
 private slots:
-    // Tab goes round the signed-in window and back to the menu button: every press moves the
-    // focus on, and a scroll area that only holds controls is no stop of its own (its focus would
-    // show nowhere). Enter on the menu button opens the drawer on its first entry, Tab goes round
-    // the drawer's entries only, and Enter on "Déconnexion" signs out.
+    // Tab goes round the signed-in window, a contact's tab open, and back to the menu button:
+    // every press moves the focus on to a control that shows it (a scroll area that only holds
+    // controls, a container or the record view itself is no stop: its focus would show nowhere).
+    // Enter on the menu button opens the drawer on its first entry, Tab goes round the drawer's
+    // entries only, and Enter on "Déconnexion" signs out.
     void tabGoesRoundTheWindowAndReachesTheSignOut()
     {
         MainWindowFixture fixture;
@@ -50,6 +72,13 @@ private slots:
         HomePage& page = fixture.page();
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto contact = std::make_shared<Contact>();
+        contact->id = 12;
+        contact->lastname = QStringLiteral("Martin");
+        Helper::openTab(fixture.container(), contact);
+        QTRY_VERIFY(page.contentArea()->currentView());
+        QWidget* recordView = page.contentArea()->currentView();
+        QTRY_VERIFY(recordView->isVisible());
         HomeAppBar* bar = page.appBar();
         QToolButton* menu = bar->menuButton();
         menu->setFocus(Qt::TabFocusReason);
@@ -59,7 +88,7 @@ private slots:
         for (int press = 0; press < 150; ++press) {
             QWidget* reached = tab();
             QVERIFY2(reached && reached != previous, qPrintable(described(previous)));
-            QVERIFY2(!qobject_cast<QScrollArea*>(reached), qPrintable(described(reached)));
+            QVERIFY2(drawsItsFocus(reached), qPrintable(described(reached)));
             if (reached == menu)
                 break;
             stops << reached;
@@ -68,6 +97,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), menu);
         QVERIFY(stops.contains(bar->languageButton()));
         QVERIFY(stops.contains(bar->quitButton()));
+        QVERIFY(std::any_of(stops.cbegin(), stops.cend(),
+            [recordView](QWidget* stop) { return recordView->isAncestorOf(stop); }));
 
         QTest::keyClick(menu, Qt::Key_Return);
         HomeDrawer* drawer = page.drawer();

@@ -239,9 +239,13 @@ void HomeAppBar::_rebuildTabs()
     }
     const TabState& state = m_tabs->state();
     TabStripItem* active = nullptr;
+    // Tab goes through the strip in its order, right after the menu button.
+    QWidget* before = m_menuButton;
     for (int i = 0; i < state.openedTabs.size(); ++i) {
         TabStripItem* item = _buildTabItem(state.openedTabs.at(i), i == state.activeIndex, i);
         m_stripLayout->insertWidget(i, item);
+        QWidget::setTabOrder(before, item);
+        before = item;
         if (i == state.activeIndex)
             active = item;
     }

@@ -52,7 +52,9 @@ RecordDetailView::RecordDetailView(AppContainer* container, const AppTab& tab, Q
     , m_bar(new SubTabBar(this))
     , m_stack(new QStackedWidget(this))
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on its background takes the focus into the view, so that Control+S reaches it; Tab
+    // goes to its controls instead, the view itself drawing no focus.
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
 }
 
@@ -124,7 +126,12 @@ void RecordDetailView::saveShortcut()
 void RecordDetailView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!isAncestorOf(QApplication::focusWidget()))
+    if (isAncestorOf(QApplication::focusWidget()))
+        return;
+    // The button of the sub-tab shown draws the focus; the arrow keys move it along the bar.
+    if (TabButton* current = m_bar->buttons().value(m_stack->currentIndex()))
+        current->setFocus(Qt::OtherFocusReason);
+    else
         setFocus();
 }
 

@@ -59,7 +59,8 @@ protected:
     virtual void onSaveShortcut() { }
 
     AppContainer* container() const { return m_container; }
-    // Takes the keyboard focus when shown, so that Control+S reaches it.
+    // Takes the keyboard focus when shown, on the button of the sub-tab shown, so that Control+S
+    // reaches the view and the focus shows.
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "presentation/widgets/tab_button.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +36,8 @@ SubTabBar::SubTabBar(QWidget* parent)
     setFixedHeight(56);
     QScrollArea* scroll = m_scroll;
     scroll->setFrameShape(QFrame::NoFrame);
+    // The buttons take the focus, not the row around them, whose focus would show nowhere.
+    scroll->setFocusPolicy(Qt::NoFocus);
     // No scroll bar, which would eat into the buttons: the arrows scroll the row.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,7 +122,28 @@ bool SubTabBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn)
         ensureVisible(qobject_cast<TabButton*>(watched));
+    if (event->type() == QEvent::KeyPress)
+        return _moveFocus(qobject_cast<TabButton*>(watched), static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+bool SubTabBar::_moveFocus(TabButton* from, const QKeyEvent* key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    int step = 0;
+    if (key->key() == Qt::Key_Left)
+        step = -1;
+    else if (key->key() == Qt::Key_Right)
+        step = 1;
+    else
+        return false;
+    const qsizetype index = m_buttons.indexOf(from);
+    TabButton* to = m_buttons.value(index + step);
+    if (index < 0 || !to)
+        return true;
+    to->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
 }
 
 void SubTabBar::paintEvent(QPaintEvent*)

@@ -217,4 +217,21 @@ void AgendaWeekView::_buildColumns()
     content->adjustSize();
     m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    _orderTabChain();
+}
+
+void AgendaWeekView::_orderTabChain()
+{
+    // Built after the header and the footer, the grids would come last: Tab reaches them as on
+    // the screen, between the header's controls and the footer's.
+    QWidget* footer = m_footer->dayTypes();
+    if (!footer)
+        return;
+    QWidget* previous = footer->previousInFocusChain();
+    for (RendezVousGrid* grid : std::as_const(m_grids)) {
+        if ((grid->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        QWidget::setTabOrder(previous, grid);
+        previous = grid;
+    }
 }

@@ -47,6 +47,8 @@ private:
     double _computeColumnWidth() const;
     void _scheduleBuild();
     void _buildColumns();
+    // Puts the grids between the header's controls and the footer's in the Tab order.
+    void _orderTabChain();
     // One column: the room's band in room mode, then the day's grid.
     QWidget* _legacyColumn(
         const AgendaBuild& build, const DayTemplate& day, const QString& roomName, QWidget* parent);

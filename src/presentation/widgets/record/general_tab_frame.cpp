@@ -35,6 +35,9 @@ QVBoxLayout* GeneralTabFrame::build(
     auto* scroll = new QScrollArea(tab);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The cards' controls take the focus and scroll into view; the area's own focus would show
+    // nowhere.
+    scroll->setFocusPolicy(Qt::NoFocus);
     // Narrower than the widest card's minimum width, the tab scrolls sideways too: no action is
     // cut off.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
