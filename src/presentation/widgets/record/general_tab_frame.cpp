@@ -4,6 +4,7 @@
 #include "data/models/readable_ink.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/adaptive_columns_layout.h"
+#include "presentation/kit/focus_following_scroll.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/general_tab_operations.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 QVBoxLayout* GeneralTabFrame::build(
@@ -32,12 +32,10 @@ QVBoxLayout* GeneralTabFrame::build(
     columns->addWidget(left);
     columns->addWidget(right);
 
-    auto* scroll = new QScrollArea(tab);
+    // The cards' controls take the focus and scroll into view, from wherever the focus comes.
+    auto* scroll = new FocusFollowingScroll(tab);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    // The cards' controls take the focus and scroll into view; the area's own focus would show
-    // nowhere.
-    scroll->setFocusPolicy(Qt::NoFocus);
     // Narrower than the widest card's minimum width, the tab scrolls sideways too: no action is
     // cut off.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
