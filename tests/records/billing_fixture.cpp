@@ -36,8 +36,9 @@ QList<Bill> BillingFixture::readBills()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const BillingPeriod year = BillingPeriod::of(BillingDateFilter::yearToDate, now);
-    return awaitTask(BillingTab::loadAllBills(
-        container().apiServiceProvider(), BillOwner::of(*m_contact), year));
+    return awaitTask(
+        BillingTab::loadAllBills(container().apiServiceProvider(), BillOwner::of(*m_contact), year))
+        .bills;
 }
 
 void BillingFixture::addLine(BillEditDialog* editor, const QString& name, const QString& quantity,

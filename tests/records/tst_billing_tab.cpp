@@ -190,6 +190,40 @@ private slots:
         QCOMPARE(billIdsInTabOrder(last).first(), last->bill().id.value_or(0) + 1);
     }
 
+    // A load keeps at most its cap of bills however many full pages the server sends, logs the
+    // cut and tells the user; a period holding exactly the cap is whole.
+    void capsTheBillsALoadKeeps_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("more than the cap") << 260 << true;
+        QTest::newRow("exactly the cap") << 100 << false;
+    }
+    void capsTheBillsALoadKeeps()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, cut);
+        constexpr int cap = 100;
+        LogCapture log;
+        for (int id = 1; id <= stored; ++id)
+            fixture().seedBill(id, { { "total", "1.0" } });
+        m_tab = std::make_unique<BillingTab>(
+            &fixture().container(), fixture().contact(), QStringLiteral("billing_con_5"));
+        m_tab->setBillCap(cap);
+        m_tab->show();
+        QTRY_VERIFY(fixture().server().callCount("/objects") > 0 && !m_tab->isLoading());
+        QCOMPARE(m_tab->bills().size(), cap);
+        QCOMPARE(m_tab->bills().last().id.value_or(0), cap);
+        QCOMPARE(m_tab->salesTotalText(), QStringLiteral("100.00 $"));
+        // Pages up to the cap, and one more to learn whether there are others.
+        QCOMPARE(fixture().server().callCount("/objects"), cap / BillingTab::pageSize + 1);
+        const QStringList warnings = fixture().env().toasts().messages(ToasterColor::orange);
+        QCOMPARE(warnings.size(), cut ? 1 : 0);
+        if (cut)
+            QVERIFY(warnings.first().startsWith(QStringLiteral("Liste incomplète")));
+        QCOMPARE(log.count(QStringLiteral("liste coupée à 100 factures")), cut ? 1 : 0);
+    }
+
     void listsABillInBothPanelsAndOpensItAsAnExpense()
     {
         fixture().seedBill(1, { { "total", 10.0 } });

@@ -16,6 +16,7 @@
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -525,7 +527,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(world.tab.get()));
             CardResizes resizes;
             world.select(1);
-            QCOMPARE(world.tab->linesPane()->cards().size(), count);
+            QCOMPARE(
+                world.tab->linesPane()->cards().size(), std::min(count, CaseLinesPane::batchSize));
             QVERIFY(settled(world.tab->linesPane()->cards()));
             most << resizes.mostForOneCard();
         }
@@ -533,6 +536,50 @@ private slots:
             qPrintable(QStringLiteral("resizes of one card with 20 lines: %1, with 200: %2")
                            .arg(most.first())
                            .arg(most.last())));
+    }
+
+    // A case of thousands of lines opens with a first batch of cards, builds more as the pane is
+    // scrolled to its end, and Tab from the last card built walks on into the next one.
+    void buildsLineCardsAsThePaneIsScrolled()
+    {
+        constexpr int lineCount = 2000;
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Dossier", 0, "2025-05-01 09:00:00"));
+        for (int id = 1; id <= lineCount; ++id) {
+            const QByteArray subject = QStringLiteral("Séance %1").arg(id).toUtf8();
+            world.seed(caseLineJson(id, 1, subject.constData(), "2025-05-10 10:00:00"),
+                "public.case_history");
+        }
+        world.open();
+        world.tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(world.tab.get()));
+        world.select(1);
+        CaseLinesPane* pane = world.tab->linesPane();
+        // Layouts and queued range changes settle first.
+        QTest::qWait(100);
+        const qsizetype first = pane->cards().size();
+        QVERIFY2(
+            first > 0 && first <= 2 * CaseLinesPane::batchSize, qPrintable(QString::number(first)));
+        QCOMPARE(world.tab->findChildren<CaseLineCard*>().size(), first);
+
+        QScrollBar* bar = pane->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(pane->cards().size() > first);
+        const qsizetype scrolled = pane->cards().size();
+        QVERIFY(scrolled <= first + 2 * CaseLinesPane::batchSize);
+        QCOMPARE(pane->cards().last()->line().id.value_or(0), static_cast<int>(scrolled));
+
+        world.tab->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(world.tab.get()));
+        CaseLineCard* last = pane->cards().last();
+        last->editButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(pane->cards().size() > scrolled);
+        // The new cards show once the events are handled.
+        QTest::qWait(50);
+        for (int press = 0; press < 5 && last->isAncestorOf(QApplication::focusWidget()); ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(pane->cards().at(scrolled)->isAncestorOf(QApplication::focusWidget()));
     }
 
     // A note or a template that points at a local file, at /dev/zero or at a relative path

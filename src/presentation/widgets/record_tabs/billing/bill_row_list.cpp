@@ -2,11 +2,10 @@
 
 #include "config/themes/fixed_palette.h"
 #include "config/themes/record_look.h"
+#include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,6 +15,7 @@ BillRowList::BillRowList(QWidget* parent)
     , m_column(new QWidget)
     , m_rows(new QVBoxLayout(m_column))
     , m_empty(new QLabel(QStringLiteral("Aucune facture"), m_column))
+    , m_batches(new LazyBatches(this, [this] { return _builtCount() < m_bills.size(); }))
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -28,11 +28,8 @@ BillRowList::BillRowList(QWidget* parent)
     m_rows->addWidget(m_empty, 0, Qt::AlignHCenter);
     m_rows->addStretch();
     setWidget(m_column);
-    QScrollBar* bar = verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, &BillRowList::_buildMoreIfNearEnd);
-    // Queued: the range changes while the column is laid out, which is no time to add to it.
-    connect(bar, &QScrollBar::rangeChanged, this, &BillRowList::_buildMoreIfNearEnd,
-        Qt::QueuedConnection);
+    connect(m_batches, &LazyBatches::moreWanted, this,
+        [this] { _buildUpTo(_builtCount() + batchSize); });
 }
 
 void BillRowList::setBills(QList<Bill> bills)
@@ -58,15 +55,6 @@ QList<BillRow*> BillRowList::rows() const
     return built;
 }
 
-bool BillRowList::eventFilter(QObject* watched, QEvent* event)
-{
-    // Tab on the last row built: the next rows come behind it.
-    const int built = _builtCount();
-    if (event->type() == QEvent::FocusIn && built > 0 && watched == _rowAt(built - 1))
-        _buildUpTo(built + batchSize);
-    return QScrollArea::eventFilter(watched, event);
-}
-
 BillRow* BillRowList::_rowAt(int index) const
 {
     return static_cast<BillRow*>(m_rows->itemAt(index + 1)->widget());
@@ -85,20 +73,11 @@ void BillRowList::_buildUpTo(int count)
         connect(row, &BillRow::openRequested, this, &BillRowList::openRequested);
         m_rows->insertWidget(m_rows->count() - 1, row);
         applyRecordLook(row);
-        row->installEventFilter(this);
         // A row added later still comes, for Tab, right after the row above it.
         QWidget* before = index > 0 ? _rowAt(index - 1) : m_tabPredecessor.data();
         if (before)
             setTabOrder(before, row);
     }
-}
-
-void BillRowList::_buildMoreIfNearEnd()
-{
     const int built = _builtCount();
-    if (!isVisible() || built >= m_bills.size())
-        return;
-    const QScrollBar* bar = verticalScrollBar();
-    if (bar->maximum() - bar->value() <= viewport()->height())
-        _buildUpTo(built + batchSize);
+    m_batches->setLastItem(built > 0 ? _rowAt(built - 1) : nullptr);
 }

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 class BillRow;
+class LazyBatches;
 class QLabel;
 class QVBoxLayout;
 
@@ -34,20 +35,16 @@ public:
 signals:
     void openRequested(const Bill& bill);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     BillRow* _rowAt(int index) const;
     int _builtCount() const;
     // Builds rows until `count` bills have one (or every bill has).
     void _buildUpTo(int count);
-    // Builds the next batch when the end of the column is in view or near.
-    void _buildMoreIfNearEnd();
 
     QList<Bill> m_bills;
     QWidget* m_column;
     QVBoxLayout* m_rows;
     QLabel* m_empty;
     QPointer<QWidget> m_tabPredecessor;
+    LazyBatches* m_batches;
 };

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // A bill's lines that could not be read are left out of its totals in the editor: the log
 // says which.
@@ -67,7 +69,8 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     const QString& pageStorageKey, QWidget* parent)
     : RecordSubTab(std::move(record), pageStorageKey, parent)
     , m_container(container)
-    , m_loads(new AsyncListNotifier<Bill>(AsyncListNotifier<Bill>::Value::loading(), this))
+    , m_loads(new LatestLoadNotifier<LoadedBills>(
+          LatestLoadNotifier<LoadedBills>::Value::loading(), this))
 {
     auto* column = new QVBoxLayout(this);
     column->addWidget(_buildHeader());
@@ -288,13 +291,15 @@ QList<BillRow*> BillingTab::expenseRows() const
     return m_expenseRows->rows();
 }
 
-QCoro::Task<QList<Bill>> BillingTab::loadAllBills(
-    ApiService* api, BillOwner owner, BillingPeriod period)
+QCoro::Task<BillingTab::LoadedBills> BillingTab::loadAllBills(
+    ApiService* api, BillOwner owner, BillingPeriod period, int cap)
 {
     const auto readBill = [](const Json& row) { return std::optional<Bill>(Bill::fromJson(row)); };
-    QList<Bill> all;
+    LoadedBills loaded;
+    QList<Bill>& all = loaded.bills;
     int afterId = 0;
-    for (;;) {
+    // One page past the cap tells whether the server holds more.
+    while (all.size() <= cap) {
         const QList<Bill> page = co_await api->getListObject<Bill>(QStringLiteral("account.bill"),
             billsPageCondition(owner, period, afterId), readBill, pageSize);
         for (const Bill& bill : page)
@@ -304,15 +309,23 @@ QCoro::Task<QList<Bill>> BillingTab::loadAllBills(
             break;
         afterId = page.last().id.value_or(0);
     }
-    co_return all;
+    if (all.size() > cap) {
+        AppLogger::warning(
+            QStringLiteral("Factures : liste coupée à %1 factures, les suivantes ne sont pas lues")
+                .arg(cap));
+        all.resize(std::max(cap, 0));
+        loaded.cut = true;
+    }
+    co_return loaded;
 }
 
 QCoro::Task<> BillingTab::loadBills()
 {
     m_loading = true;
     _render();
-    std::optional<AsyncListNotifier<Bill>::Value> answer = co_await m_loads->latest(
-        loadAllBills(m_container->apiServiceProvider(), BillOwner::of(*record()), period()));
+    std::optional<LatestLoadNotifier<LoadedBills>::Value> answer
+        = co_await m_loads->latest(loadAllBills(
+            m_container->apiServiceProvider(), BillOwner::of(*record()), period(), m_billCap));
     // None: the tab is gone, or a newer load will answer.
     if (!answer)
         co_return;
@@ -320,9 +333,19 @@ QCoro::Task<> BillingTab::loadBills()
         Helper::showToaster(
             ToasterColor::red, QStringLiteral("Erreur chargement : ") + answer->error());
     else
-        m_bills = answer->value();
+        _takeLoaded(answer->value());
     m_loading = false;
     _render();
+}
+
+void BillingTab::_takeLoaded(const LoadedBills& loaded)
+{
+    m_bills = loaded.bills;
+    if (loaded.cut)
+        Helper::showToaster(ToasterColor::orange,
+            QStringLiteral("Liste incomplète : seules les %1 premières factures de la période sont "
+                           "affichées et comptées")
+                .arg(m_bills.size()));
 }
 
 void BillingTab::chooseFilter(BillingDateFilter filter)

@@ -29,7 +29,8 @@ class QVBoxLayout;
 // or quote ("SOUMISSION"), and loads again after each save.
 //
 // Every bill of the period is loaded and summed: the bills are read in pages, by id, until a page
-// comes back short. The panels build their rows as they are scrolled, so that a period of
+// comes back short or `maxBills` bills are read; a list cut there is logged and the user is told
+// that it is incomplete. The panels build their rows as they are scrolled, so that a period of
 // thousands of bills opens at once. The newest load wins; a failed load says so in red and keeps
 // the list shown.
 class BillingTab : public RecordSubTab
@@ -37,6 +38,8 @@ class BillingTab : public RecordSubTab
     Q_OBJECT
 public:
     static constexpr int pageSize = 50;
+    // The most bills a load keeps, however many pages the server would send.
+    static constexpr int maxBills = 20000;
     // The narrowest tab that shows "VENTES" and "DÉPENSES" side by side; narrower, one above
     // the other.
     static constexpr int sideBySidePanelsWidth = 720;
@@ -77,9 +80,18 @@ public:
     // Opens the editor; completes when it closes.
     QCoro::Task<> openBillDialog(std::optional<Bill> bill, bool isExpense = false, int isQuote = 0);
 
-    // Every bill of `owner` in `period`, page after page.
-    static QCoro::Task<QList<Bill>> loadAllBills(
-        ApiService* api, BillOwner owner, BillingPeriod period);
+    // The bills a load keeps; `cut` when the server had more than the cap.
+    struct LoadedBills
+    {
+        QList<Bill> bills;
+        bool cut = false;
+    };
+
+    // Every bill of `owner` in `period`, page after page, up to `cap` bills (the surplus logged).
+    static QCoro::Task<LoadedBills> loadAllBills(
+        ApiService* api, BillOwner owner, BillingPeriod period, int cap = maxBills);
+    // The cap of the loads to come (maxBills unless set).
+    void setBillCap(int cap) { m_billCap = cap; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +103,8 @@ private:
     QWidget* _summaryCard(const QString& title, QLabel*& amount, const QColor& color);
     QWidget* _buildPanel(
         const QString& title, const QColor& color, QPushButton*& add, BillRowList*& rows);
+    // Shows a load's bills, telling the user when the list was cut.
+    void _takeLoaded(const LoadedBills& loaded);
     void _render();
     void _renderPeriod();
     // Opens the editor from a panel's "+" or row, unless a load runs under the ring.
@@ -103,7 +117,8 @@ private:
     std::optional<QDateTime> m_customEnd;
     QList<Bill> m_bills;
     bool m_loading = false;
-    AsyncListNotifier<Bill>* m_loads;
+    int m_billCap = maxBills;
+    LatestLoadNotifier<LoadedBills>* m_loads;
     QPointer<BillEditDialog> m_editor;
 
     QComboBox* m_periodChoice;

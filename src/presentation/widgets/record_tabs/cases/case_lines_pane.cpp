@@ -2,12 +2,15 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QToolButton* linesPaneButton(const QIcon& icon, const QString& toolTip, QWidget* parent)
@@ -46,6 +49,7 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     , m_noLines(
           linesPaneDimLabel(QStringLiteral("Aucune note détaillée pour ce dossier."), m_content))
     , m_linesBox(new QWidget(m_content))
+    , m_batches(new LazyBatches(this, [this] { return m_cards.size() < m_lines.size(); }))
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -98,6 +102,8 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     connect(m_addLine, &QToolButton::clicked, this, &CaseLinesPane::addLineRequested);
     connect(m_export, &QToolButton::clicked, this, &CaseLinesPane::exportRequested);
     connect(m_delete, &QToolButton::clicked, this, &CaseLinesPane::deleteRequested);
+    connect(m_batches, &LazyBatches::moreWanted, this,
+        [this] { _buildUpTo(m_cards.size() + batchSize); });
 }
 
 void CaseLinesPane::setCase(const std::optional<Case>& record)
@@ -127,13 +133,25 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
         card->deleteLater();
     }
     m_cards.clear();
-    for (const CaseHistory& line : record->lstCaseHistory) {
-        auto* card = new CaseLineCard(line, m_linesBox);
+    m_lines = record->lstCaseHistory;
+    _buildUpTo(batchSize);
+    m_noLines->setVisible(m_lines.isEmpty());
+    m_linesBox->show();
+}
+
+void CaseLinesPane::_buildUpTo(qsizetype count)
+{
+    const qsizetype wanted = std::min(count, m_lines.size());
+    QWidget* before = m_cards.isEmpty() ? m_delete : m_tabTail.data();
+    for (qsizetype index = m_cards.size(); index < wanted; ++index) {
+        auto* card = new CaseLineCard(m_lines.at(index), m_linesBox);
         connect(card, &CaseLineCard::editRequested, this, &CaseLinesPane::editLineRequested);
         connect(card, &CaseLineCard::deleteRequested, this, &CaseLinesPane::deleteLineRequested);
         m_linesBox->layout()->addWidget(card);
         m_cards.append(card);
+        // A card added later still comes, for Tab, right after the card above it.
+        before = LazyBatches::chainAfter(before, card);
     }
-    m_noLines->setVisible(m_cards.isEmpty());
-    m_linesBox->show();
+    m_tabTail = before;
+    m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
 }
