@@ -42,14 +42,14 @@ constexpr int runs = 9;
 
 std::string day(int n)
 {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "2024-03-%02d", 4 + n);
     return text;
 }
 
 std::string clock(int minutes)
 {
-    char text[8];
+    char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
     return text;
 }

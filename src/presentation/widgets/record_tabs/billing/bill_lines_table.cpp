@@ -7,6 +7,7 @@
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/record_tabs/billing/bill_editor_parts.h"
 #include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_totals.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
