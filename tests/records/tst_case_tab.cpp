@@ -82,6 +82,17 @@ struct CaseTabWorld
         fixture.server().store().insert(table, row);
     }
 
+    // Case 1 with `count` lines, "Séance 1" to "Séance <count>".
+    void seedCaseWithLines(int count)
+    {
+        seed(caseRowJson(1, "Dossier", 0, "2025-05-01 09:00:00"));
+        for (int id = 1; id <= count; ++id) {
+            const QByteArray subject = QStringLiteral("Séance %1").arg(id).toUtf8();
+            seed(caseLineJson(id, 1, subject.constData(), "2025-05-10 10:00:00"),
+                "public.case_history");
+        }
+    }
+
     void open()
     {
         tab = std::make_unique<CaseTab>(&fixture.container(), contact,
@@ -516,12 +527,7 @@ private slots:
         QList<int> most;
         for (const int count : { 20, 200 }) {
             CaseTabWorld world;
-            world.seed(caseRowJson(1, "Dossier", 0, "2025-05-01 09:00:00"));
-            for (int id = 1; id <= count; ++id) {
-                const QByteArray subject = QStringLiteral("Séance %1").arg(id).toUtf8();
-                world.seed(caseLineJson(id, 1, subject.constData(), "2025-05-10 10:00:00"),
-                    "public.case_history");
-            }
+            world.seedCaseWithLines(count);
             world.open();
             world.tab->show();
             QVERIFY(QTest::qWaitForWindowExposed(world.tab.get()));
@@ -544,12 +550,7 @@ private slots:
     {
         constexpr int lineCount = 2000;
         CaseTabWorld world;
-        world.seed(caseRowJson(1, "Dossier", 0, "2025-05-01 09:00:00"));
-        for (int id = 1; id <= lineCount; ++id) {
-            const QByteArray subject = QStringLiteral("Séance %1").arg(id).toUtf8();
-            world.seed(caseLineJson(id, 1, subject.constData(), "2025-05-10 10:00:00"),
-                "public.case_history");
-        }
+        world.seedCaseWithLines(lineCount);
         world.open();
         world.tab->show();
         QVERIFY(QTest::qWaitForWindowExposed(world.tab.get()));
