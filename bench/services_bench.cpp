@@ -206,9 +206,9 @@ int main(int argc, char* argv[])
     container.userProvider()->setState(User {});
     container.signedInSession()->setClientId(tenant);
 
-    ReferenceDataRepository repository;
+    ReferenceDataRepository repository(container.networkAccess());
     ReferenceDataNotifier referenceHolder(&container, &repository);
-    AgendaApiService agenda(&container);
+    AgendaApiService agenda(&container, container.networkAccess());
     StateNotifier<std::optional<AgendaRdvsResponse>> agendaHolder;
     QNetworkAccessManager network;
 

@@ -433,7 +433,7 @@ private slots:
     {
         RecordFixture fixture;
         fixture.server().context().files.put(RecordFixture::tenant, "a.png", "x");
-        DocumentFetcher fetcher(fixture.container());
+        DocumentFetcher fetcher(fixture.container(), fixture.container().networkAccess());
         const QString url = QString::fromStdString(fixture.server().baseUrl())
             + QStringLiteral("/quorvel/api/file?path=a.png");
         bool refused = false;
@@ -459,7 +459,7 @@ private slots:
         RawHttpListener redirecting(RawHttpListener::Reply {
             .head = "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.baseUrl().toUtf8() + "/b.png" });
         SecretContext session;
-        DocumentFetcher fetcher(session);
+        DocumentFetcher fetcher(session, fixture.container().networkAccess());
         QCOMPARE(awaitTask(fetcher.fetch(redirecting.baseUrl() + QStringLiteral("/a.png"),
                      DocumentFetcher::Access::session)),
             QByteArray("png"));

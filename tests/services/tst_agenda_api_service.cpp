@@ -59,7 +59,8 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<ServerFixture>();
-        m_service = std::make_unique<AgendaApiService>(&m_fixture->container());
+        m_service = std::make_unique<AgendaApiService>(
+            &m_fixture->container(), m_fixture->container().networkAccess());
         m_fixture->signIn(7);
         testserver::RowStore& store = server().store();
         store.insert("agenda.rdv", rdvRow(1, 7, 2, "2024-03-04", "10:00"));

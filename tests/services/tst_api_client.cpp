@@ -176,7 +176,7 @@ private slots:
     {
         // The client reads both from its own container at each request, not from the root one.
         AppContainer other;
-        const std::shared_ptr<ApiClient> client = createApiClient(&other);
+        const std::shared_ptr<ApiClient> client = createApiClient(&other, other.networkAccess());
         QCOMPARE(client->baseUrl(), Helper::defaultBaseUrl());
         SettingsState2 settings;
         settings.appSettings = AppSettings(AppTheme::dark,

@@ -322,7 +322,7 @@ private slots:
         reply.bodyBytes = std::nullopt;
         reply.trickleMs = 20;
         RawHttpListener listener(reply);
-        HttpClient client;
+        HttpClient client(fixture().container().networkAccess());
         client.setTransferTimeout(std::chrono::milliseconds(500));
         client.setOverallDeadline(std::chrono::milliseconds(1500));
         QElapsedTimer timer;
@@ -387,7 +387,7 @@ private slots:
         context.tenantId = 7;
         context.user = User();
         context.user->id = 1;
-        ApiService service(&context);
+        ApiService service(&context, fixture().container().networkAccess());
         const auto read = [&service] {
             return awaitOutcome(service.getObjectFromCondition<LabelRecord>(
                 QStringLiteral("public.settings"), settingsCondition, &LabelRecord::fromJson));

@@ -49,8 +49,9 @@ private:
     void read(Reader reader, std::optional<QString>& failure)
     {
         AppContainer* container = &m_fixture->container();
-        EntityApiService entities(container, container->apiServiceProvider());
-        AgendaApiService agenda(container);
+        EntityApiService entities(
+            container, container->networkAccess(), container->apiServiceProvider());
+        AgendaApiService agenda(container, container->networkAccess());
         switch (reader) {
         case Reader::dayRange:
             failure = awaitOutcome(agenda.fetchDayOrWeekRdvs(QStringLiteral("2024-03-04"),
@@ -76,7 +77,7 @@ private:
             return;
         }
         case Reader::bundle: {
-            ReferenceDataRepository repository;
+            ReferenceDataRepository repository(container->networkAccess());
             failure = awaitOutcome(repository.fetchAllReferenceData(container,
                                        QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")))
                           .error;

@@ -105,7 +105,7 @@ private slots:
         testserver::seedDemo(fixture.server(), demoPassword);
         fixture.signIn(1);
         fixture.container().userProvider()->setState(User {});
-        ReferenceDataRepository repository;
+        ReferenceDataRepository repository(fixture.container().networkAccess());
         ReferenceDataNotifier holder(&fixture.container(), &repository);
         awaitTask(holder.refresh());
         const std::optional<ReferenceData> bundle = holder.getReferenceData();
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(
             holder.getStatusByName(QStringLiteral("Confirmé"))->color, QStringLiteral("#43A047"));
 
-        AgendaApiService agenda(&fixture.container());
+        AgendaApiService agenda(&fixture.container(), fixture.container().networkAccess());
         const QMap<QString, QString> week
             = Helper::calculateWeekRange(QDate::currentDate().addDays(7));
         const AgendaRdvsResponse reply = awaitTask(agenda.fetchDayOrWeekRdvs(

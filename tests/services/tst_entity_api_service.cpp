@@ -80,8 +80,8 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<ServerFixture>();
-        m_service = std::make_unique<EntityApiService>(
-            &m_fixture->container(), m_fixture->container().apiServiceProvider());
+        m_service = std::make_unique<EntityApiService>(&m_fixture->container(),
+            m_fixture->container().networkAccess(), m_fixture->container().apiServiceProvider());
         // The server writes the activity rows for the session's user: claire (4) is signed in.
         m_fixture->signIn(7, 4);
         m_fixture->container().signedInSession()->setConnectedUser(signedInUser());

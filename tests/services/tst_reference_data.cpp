@@ -102,7 +102,8 @@ private slots:
         m_fixture = std::make_unique<ServerFixture>();
         m_fixture->signIn(7);
         m_fixture->container().userProvider()->setState(User {});
-        m_repository = std::make_unique<ReferenceDataRepository>();
+        m_repository
+            = std::make_unique<ReferenceDataRepository>(m_fixture->container().networkAccess());
         m_holder
             = std::make_unique<ReferenceDataNotifier>(&m_fixture->container(), m_repository.get());
     }
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(holder().state().error.value_or(QString()).contains(missing));
         QCOMPARE(server().callCount(windowPath(30, 90)), 0);
 
-        ReferenceDataRepository repository;
+        ReferenceDataRepository repository(m_fixture->container().networkAccess());
         const auto noContainer = awaitOutcome(repository.fetchAllReferenceData(
             nullptr, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")));
         QCOMPARE(noContainer.error, missing);

@@ -23,11 +23,12 @@ Json decodedBody(const QByteArray& body)
 }
 } // namespace
 
-ApiClient::ApiClient(RequestContext* context, QObject* parent)
+ApiClient::ApiClient(RequestContext* context, NetworkAccess network, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_contextObject(dynamic_cast<QObject*>(context))
     , m_contextIsObject(!m_contextObject.isNull())
+    , m_http(std::move(network))
 { }
 
 // The HTTP client aborts the replies in flight, so an awaiting request resumes with an error.
@@ -105,7 +106,7 @@ QCoro::Task<ApiClientReply> ApiClient::post(
     co_return answer;
 }
 
-std::shared_ptr<ApiClient> createApiClient(RequestContext* context)
+std::shared_ptr<ApiClient> createApiClient(RequestContext* context, NetworkAccess network)
 {
-    return std::make_shared<ApiClient>(context);
+    return std::make_shared<ApiClient>(context, std::move(network));
 }

@@ -30,8 +30,9 @@ public:
     static constexpr std::chrono::milliseconds maxAnswerTime { 300000 };
 
     // `context` may be null (the built-in address, no token). A context that is also a QObject
-    // reads as null once destroyed, so a client kept past it still answers.
-    explicit ApiClient(RequestContext* context, QObject* parent = nullptr);
+    // reads as null once destroyed, so a client kept past it still answers: it holds the network
+    // manager it sends through, `network`.
+    ApiClient(RequestContext* context, NetworkAccess network, QObject* parent = nullptr);
     ~ApiClient() override;
 
     // The base address that a request would use now.
@@ -56,5 +57,5 @@ private:
     HttpClient m_http;
 };
 
-// A login client of `context`.
-std::shared_ptr<ApiClient> createApiClient(RequestContext* context);
+// A login client of `context` that sends through `network`.
+std::shared_ptr<ApiClient> createApiClient(RequestContext* context, NetworkAccess network);

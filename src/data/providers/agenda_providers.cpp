@@ -125,7 +125,8 @@ void AgendaProviders::_writeSettings(const OrderedTextMap& changes)
 
 AgendaApiService* AgendaProviders::agendaApiService()
 {
-    return lazy(m_agendaApiService, [this] { return new AgendaApiService(m_container, this); });
+    return lazy(m_agendaApiService,
+        [this] { return new AgendaApiService(m_container, m_container->networkAccess(), this); });
 }
 
 RdvNotifier* AgendaProviders::rdvNotifierProvider()

@@ -5,7 +5,7 @@
 #include "data/services/app_logger.h"
 
 ApiClientNotifier::ApiClientNotifier(AppContainer* container, NotifierBase* settings)
-    : StateNotifier(createApiClient(container), container)
+    : StateNotifier(createApiClient(container, container->networkAccess()), container)
     , m_container(container)
     , m_address(state()->baseUrl())
 {
@@ -21,7 +21,7 @@ void ApiClientNotifier::_followBaseUrl()
         if (address == m_address)
             return;
         m_address = address;
-        setState(createApiClient(m_container));
+        setState(createApiClient(m_container, m_container->networkAccess()));
     } catch (const std::exception& error) {
         AppLogger::error(exceptionText(error));
     }

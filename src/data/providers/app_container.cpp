@@ -22,6 +22,8 @@
 #include "data/services/entity_api_service.h"
 #include "data/services/settings_service.h"
 
+#include <QNetworkAccessManager>
+
 #include <utility>
 
 namespace {
@@ -157,9 +159,14 @@ CurrentUserNotifier* AppContainer::currentUserProvider()
     });
 }
 
+NetworkAccess AppContainer::networkAccess()
+{
+    return lazy(m_network, [] { return std::make_shared<QNetworkAccessManager>(); });
+}
+
 ApiService* AppContainer::apiServiceProvider()
 {
-    return lazy(m_apiService, [&] { return new ApiService(this, this); });
+    return lazy(m_apiService, [&] { return new ApiService(this, networkAccess(), this); });
 }
 
 ApiClientNotifier* AppContainer::apiClientProvider()

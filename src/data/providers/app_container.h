@@ -81,6 +81,9 @@ public:
     UserNotifier* userProvider();
     // Follows userProvider.
     CurrentUserNotifier* currentUserProvider();
+    // The one network manager of this container: every service, the login client and the
+    // document reads send through it.
+    NetworkAccess networkAccess();
     // The server access of this container.
     ApiService* apiServiceProvider();
     // The login HTTP client, rebuilt when the setting "api.baseUrl" changes.
@@ -122,6 +125,7 @@ private:
     StateNotifier<bool>* m_initialLoginSizeApplied = nullptr;
     UserNotifier* m_user = nullptr;
     CurrentUserNotifier* m_currentUser = nullptr;
+    NetworkAccess m_network;
     ApiService* m_apiService = nullptr;
     ApiClientNotifier* m_apiClient = nullptr;
     SignedInSession* m_signedIn = nullptr;

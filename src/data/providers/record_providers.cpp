@@ -13,13 +13,15 @@ RecordProviders::RecordProviders(AppContainer* container)
 EntityApiService* RecordProviders::entityApiServiceProvider()
 {
     return lazy(m_entityApiService, [this] {
-        return new EntityApiService(m_container, m_container->apiServiceProvider(), this);
+        return new EntityApiService(
+            m_container, m_container->networkAccess(), m_container->apiServiceProvider(), this);
     });
 }
 
 ReferenceDataRepository* RecordProviders::referenceDataRepositoryProvider()
 {
-    return lazy(m_referenceDataRepository, [this] { return new ReferenceDataRepository(this); });
+    return lazy(m_referenceDataRepository,
+        [this] { return new ReferenceDataRepository(m_container->networkAccess(), this); });
 }
 
 ReferenceDataNotifier* RecordProviders::referenceDataNotifierProvider()

@@ -53,9 +53,10 @@ template<typename T> QCoro::Task<T> logged(QCoro::Task<T> work, QString context)
 }
 } // namespace
 
-AgendaApiService::AgendaApiService(RequestContext* context, QObject* parent)
+AgendaApiService::AgendaApiService(RequestContext* context, NetworkAccess network, QObject* parent)
     : QObject(parent)
     , m_context(context)
+    , m_http(std::move(network))
 { }
 
 HttpClient::Headers AgendaApiService::_headers() const

@@ -26,8 +26,9 @@ class AgendaApiService : public QObject
 {
     Q_OBJECT
 public:
-    // `context` gives the address, the token and the tenant; it outlives the service.
-    explicit AgendaApiService(RequestContext* context, QObject* parent = nullptr);
+    // `context` gives the address, the token and the tenant; it outlives the service. The
+    // requests go through `network`.
+    AgendaApiService(RequestContext* context, NetworkAccess network, QObject* parent = nullptr);
 
     // GET /agenda/client/{tenant}/prof/{id}/day1/{first}/day2/{last}/rdvs; the day texts are
     // sent as given.

@@ -76,9 +76,10 @@ QByteArray jsonBody(const Json& body)
 }
 } // namespace
 
-ApiService::ApiService(RequestContext* context, QObject* parent)
+ApiService::ApiService(RequestContext* context, NetworkAccess network, QObject* parent)
     : QObject(parent)
     , m_context(context)
+    , m_http(std::move(network))
 { }
 
 ApiService::~ApiService() = default;

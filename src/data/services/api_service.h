@@ -31,8 +31,8 @@ public:
     static constexpr std::chrono::seconds cacheLifetime { 7200 };
 
     // `context` gives the address, the token, the tenant and the user of every request and of
-    // the cache keys; it outlives the service.
-    explicit ApiService(RequestContext* context, QObject* parent = nullptr);
+    // the cache keys; it outlives the service. The requests go through `network`.
+    ApiService(RequestContext* context, NetworkAccess network, QObject* parent = nullptr);
     ~ApiService() override;
 
     // Opens the response cache in `folder` for the rest of the run (held by the Environment).

@@ -16,9 +16,10 @@
 #include <algorithm>
 #include <memory>
 
-DocumentFetcher::DocumentFetcher(RequestContext& context, QObject* parent)
+DocumentFetcher::DocumentFetcher(RequestContext& context, NetworkAccess network, QObject* parent)
     : QObject(parent)
     , m_context(context)
+    , m_http(std::move(network))
 { }
 
 // The HTTP client aborts the reads in flight.

@@ -30,8 +30,8 @@ public:
     // Whether a read goes with the session's token: only the document server's address does.
     enum class Access { anonymous, session };
 
-    // `context` outlives the fetcher.
-    explicit DocumentFetcher(RequestContext& context, QObject* parent = nullptr);
+    // `context` outlives the fetcher; the reads go through `network`.
+    DocumentFetcher(RequestContext& context, NetworkAccess network, QObject* parent = nullptr);
     // Aborts the reads in flight: their callers resume with the network error.
     ~DocumentFetcher() override;
 

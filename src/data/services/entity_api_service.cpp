@@ -57,10 +57,11 @@ void appendRead(QList<std::shared_ptr<Entity>>& records, const Json& row, const 
 } // namespace
 
 EntityApiService::EntityApiService(
-    RequestContext* context, ApiService* activityLog, QObject* parent)
+    RequestContext* context, NetworkAccess network, ApiService* activityLog, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_activityLog(activityLog)
+    , m_http(std::move(network))
 { }
 
 void EntityApiService::_logRead(const QString& description, int id, const QString& label,

@@ -23,9 +23,11 @@ class EntityApiService : public QObject
 {
     Q_OBJECT
 public:
-    // `context` gives the address and the token; it outlives the service. The reads of single
-    // records are written to the activity log through `activityLog` while it exists.
-    EntityApiService(RequestContext* context, ApiService* activityLog, QObject* parent = nullptr);
+    // `context` gives the address and the token; it outlives the service. The requests go
+    // through `network`. The reads of single records are written to the activity log through
+    // `activityLog` while it exists.
+    EntityApiService(RequestContext* context, NetworkAccess network, ApiService* activityLog,
+        QObject* parent = nullptr);
 
     // The most records a search asks for and keeps; rows beyond it are logged and left unread.
     static constexpr int searchLimit = 200;

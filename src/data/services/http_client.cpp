@@ -4,6 +4,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/bounded_reply_reader.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
@@ -17,16 +18,23 @@ namespace {
 constexpr const char* abortedByOwner = "abortedByOwner";
 } // namespace
 
-HttpClient::HttpClient(QObject* parent)
+HttpClient::HttpClient(NetworkAccess network, QObject* parent)
     : QObject(parent)
+    , m_network(std::move(network))
     , m_maxReplyBytes(static_cast<qint64>(JsonText::maxBytes))
-{ }
+{
+    Q_ASSERT(m_network);
+}
 
 HttpClient::~HttpClient()
 {
-    // A reply destroyed with the network manager would never finish, and its caller would wait
-    // for ever; an aborted one finishes at once.
-    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>()) {
+    // The manager outlives this client, so a reply left running would resume its caller once
+    // its owner is gone; an aborted one finishes at once. A caller that sends again while it
+    // resumes is aborted in turn.
+    while (!m_replies.isEmpty()) {
+        const QPointer<QNetworkReply> reply = m_replies.takeLast();
+        if (!reply)
+            continue;
         reply->setProperty(abortedByOwner, true);
         reply->abort();
     }
@@ -35,27 +43,34 @@ HttpClient::~HttpClient()
 QCoro::Task<HttpReply> HttpClient::post(
     QString url, Headers headers, std::optional<QByteArray> body)
 {
-    return _finish(m_network.post(_request(url, headers), body.value_or(QByteArray())));
+    return _finish(_track(m_network->post(_request(url, headers), body.value_or(QByteArray()))));
 }
 
 QCoro::Task<HttpReply> HttpClient::get(QString url, Headers headers)
 {
-    return _finish(m_network.get(_request(url, headers)));
+    return _finish(_track(m_network->get(_request(url, headers))));
 }
 
 QCoro::Task<HttpReply> HttpClient::deleteResource(QString url, Headers headers)
 {
-    return _finish(m_network.deleteResource(_request(url, headers)));
+    return _finish(_track(m_network->deleteResource(_request(url, headers))));
 }
 
 QNetworkReply* HttpClient::startGet(const QNetworkRequest& request)
 {
-    return m_network.get(request);
+    return _track(m_network->get(request));
 }
 
 QNetworkReply* HttpClient::startPost(const QNetworkRequest& request, const QByteArray& body)
 {
-    return m_network.post(request, body);
+    return _track(m_network->post(request, body));
+}
+
+QNetworkReply* HttpClient::_track(QNetworkReply* sent)
+{
+    m_replies.removeIf([](const QPointer<QNetworkReply>& reply) { return reply.isNull(); });
+    m_replies.append(sent);
+    return sent;
 }
 
 QNetworkRequest HttpClient::_request(const QString& url, const Headers& headers) const

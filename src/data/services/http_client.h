@@ -2,16 +2,18 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -22,9 +24,14 @@ struct HttpReply
     QString body;
 };
 
-// The HTTP client of the data calls, and the one owner of a network manager: the login client and
-// the document reads send through it too. Every request carries a transfer time-out (a server that
-// stops answering) and an overall deadline (a server that never stops), and its reply is read
+// The network manager that every client of one run sends through (the state container holds it):
+// one connection pool and one transfer thread for the whole program. It lives as long as the last
+// client that holds it.
+using NetworkAccess = std::shared_ptr<QNetworkAccessManager>;
+
+// The HTTP client of the data calls: the login client and the document reads send through it
+// too, all on the run's one network manager. Every request carries a transfer time-out (a server
+// that stops answering) and an overall deadline (a server that never stops), and its reply is read
 // within a size limit as it arrives: each fails the request like a network error. A request that
 // gets no reply at all, or whose reply is cut, throws AppException ("Erreur réseau : " + the
 // reason); any other reply, whatever its status, is answered.
@@ -37,8 +44,10 @@ public:
     static constexpr std::chrono::milliseconds defaultTransferTimeout { 60000 };
     static constexpr std::chrono::milliseconds defaultOverallDeadline { 300000 };
 
-    explicit HttpClient(QObject* parent = nullptr);
-    // Aborts the requests in flight: their callers resume with the network error.
+    // Sends through `network`, which must not be null.
+    explicit HttpClient(NetworkAccess network, QObject* parent = nullptr);
+    // Aborts the requests that this client started and that are still in flight (not those of
+    // the other clients of the manager): their callers resume with the network error.
     ~HttpClient() override;
 
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
@@ -65,12 +74,16 @@ public:
 
 private:
     QNetworkRequest _request(const QString& url, const Headers& headers) const;
+    // Keeps `sent` in the list of this client's replies, aborted if the client goes first.
+    QNetworkReply* _track(QNetworkReply* sent);
     // Waits for `sent` and reads its reply within the client's limits; takes ownership of it.
     QCoro::Task<HttpReply> _finish(QNetworkReply* sent);
     static QCoro::Task<HttpReply> _read(
         QNetworkReply* sent, qint64 maxBytes, std::chrono::milliseconds deadline);
 
-    QNetworkAccessManager m_network;
+    NetworkAccess m_network;
+    // The replies started here; a reply deleted by its reader reads as null.
+    QList<QPointer<QNetworkReply>> m_replies;
     std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
     std::chrono::milliseconds m_overallDeadline = defaultOverallDeadline;
     qint64 m_maxReplyBytes;

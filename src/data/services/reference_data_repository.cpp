@@ -5,8 +5,9 @@
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
 
-ReferenceDataRepository::ReferenceDataRepository(QObject* parent)
+ReferenceDataRepository::ReferenceDataRepository(NetworkAccess network, QObject* parent)
     : QObject(parent)
+    , m_http(std::move(network))
 { }
 
 AppException ReferenceDataRepository::missingSessionError()

@@ -16,7 +16,8 @@ class ReferenceDataRepository : public QObject
 {
     Q_OBJECT
 public:
-    explicit ReferenceDataRepository(QObject* parent = nullptr);
+    // The requests go through `network`.
+    explicit ReferenceDataRepository(NetworkAccess network, QObject* parent = nullptr);
 
     // GET /initialObjects/date1/{first}/date2/{last} with the address and the token of
     // `context`, read whole by ReferenceData::fromApiResponse. Throws missingSessionError()

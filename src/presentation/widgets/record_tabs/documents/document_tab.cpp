@@ -107,7 +107,7 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
           },
           [this](const QList<Document>& loaded) { return m_frame->refilter(loaded); })
     , m_contentReads(LatestLoadNotifier<QByteArray>::Value::data({}))
-    , m_fetcher(new DocumentFetcher(*container, this))
+    , m_fetcher(new DocumentFetcher(*container, container->networkAccess(), this))
     , m_frame(new RecordListFrame(container, documentListSetup(), this, m_clock))
     , m_details(new DocumentDetailsColumn(this))
     , m_title(new QLabel(this))
