@@ -376,7 +376,7 @@ void TestFormPageBridge::spareHoldsNothingAndGoesWithTheSession()
     TestEnvironment env;
     InstalledWebFormPages installed;
     WebFormPages& pages = installed.pages();
-    const std::unique_ptr<FormPage> first(pages.create(nullptr));
+    std::unique_ptr<FormPage> first(pages.create(nullptr));
     QTest::qWait(SpareFormPage::prepareDelayMs + 300);
     QVERIFY(!pages.spare()->page());
 
@@ -398,7 +398,14 @@ void TestFormPageBridge::spareHoldsNothingAndGoesWithTheSession()
     QVERIFY(!spare);
     QVERIFY(!view);
     QVERIFY(!pages.spare()->isReady());
-    // Nothing comes back until a form is shown again.
+    // Nothing comes back until a form is shown again, nor for a page that goes at once (a tab
+    // of the session that has just ended).
+    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
+    QVERIFY(!pages.spare()->page());
+    QSignalSpy loaded(first.get(), &FormPage::loadFinished);
+    first->load(QStringLiteral("<html><body></body></html>"));
+    QVERIFY(loaded.wait(20000));
+    first.reset();
     QTest::qWait(SpareFormPage::prepareDelayMs + 300);
     QVERIFY(!pages.spare()->page());
 }

@@ -47,6 +47,13 @@ void WebFormPages::_follow(WebFormPage* page)
         if (ok)
             spare->prepareSoon();
     });
+    // A ready spare outlives the last forms tab (the next one opens at once); one on its way is
+    // not made for no page at all (the tabs of a session that has just ended).
+    ++m_openPages;
+    connect(page, &QObject::destroyed, this, [this] {
+        if (--m_openPages == 0 && !m_spare->isReady())
+            m_spare->drop();
+    });
 }
 
 void WebFormPages::_startProfile()
