@@ -18,6 +18,7 @@ WebFormPages::~WebFormPages()
 {
     // The pages go before their profile.
     delete m_spare;
+    m_spare = nullptr;
     if (m_profile)
         m_profile->removeAllUrlSchemeHandlers();
 }
@@ -51,7 +52,7 @@ void WebFormPages::_follow(WebFormPage* page)
     // not made for no page at all (the tabs of a session that has just ended).
     ++m_openPages;
     connect(page, &QObject::destroyed, this, [this] {
-        if (--m_openPages == 0 && !m_spare->isReady())
+        if (--m_openPages == 0 && m_spare && !m_spare->isReady())
             m_spare->drop();
     });
 }
