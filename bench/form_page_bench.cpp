@@ -1,9 +1,11 @@
 // Times a saved form from its choice in the forms tab to the page reporting that it is loaded,
-// for the first form of the process (which starts the web engine) and for later ones, and
-// measures the memory that the program and its web processes together add per open forms tab
-// after the first, signed in on a loopback test server; and a form opened in each new tab. Run by
-// hand:
+// signed in on a loopback test server: the first form of the process (which starts the web
+// engine), later forms in the same tab, and a form in a new tab, with the spare page ready and
+// without one; against a plain web view loading the same text in a new view and in the same one,
+// in interleaved rounds. Then measures what the spare page costs, and the memory that the program
+// and its web processes together add per open forms tab after the first. Run by hand:
 // QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ./bench/form_page_bench [tabs, 5]
+//   [rounds, 9]
 #include "data/models/contact.h"
 #include "data/models/user.h"
 #include "data/platform/environment.h"
@@ -14,6 +16,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/web/form_page_scheme.h"
+#include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_pages.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "test_server.h"
@@ -25,6 +28,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <nlohmann/json.hpp>
 
@@ -144,6 +150,55 @@ double openMs(FormTab& tab, const FormModel& form, const QString& templateHtml)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The floor: a plain web view of a profile of its own, shown as the tab shows its page, loading the
+// same page text, timed to its load's end.
+class PlainView
+{
+public:
+    explicit PlainView(QWebEngineProfile* profile)
+        : m_page(new QWebEnginePage(profile, &m_view))
+    {
+        m_view.setPage(m_page);
+        m_view.resize(800, 800);
+        m_view.show();
+    }
+    double openMs(const QString& pageText)
+    {
+        QSignalSpy loaded(m_page, &QWebEnginePage::loadFinished);
+        QElapsedTimer timer;
+        timer.start();
+        m_page->setHtml(pageText, QUrl(QStringLiteral("https://form.invalid/")));
+        if (!loaded.wait(30000)) {
+            std::fprintf(stderr, "the plain page did not load\n");
+            std::exit(1);
+        }
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    QWebEngineView m_view;
+    QWebEnginePage* m_page;
+};
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double bestOf(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+void waitForSpare(WebFormPages& pages)
+{
+    if (!QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, 20000)) {
+        std::fprintf(stderr, "no spare page was made ready\n");
+        std::exit(1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -155,6 +210,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int tabs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
 
     WebFormPages pages;
     PlatformSeams seams;
@@ -198,30 +254,91 @@ int main(int argc, char* argv[])
 
         FormTab* first = addTab();
         const double firstMs = openMs(*first, benchForm(1), templateHtml);
-        std::vector<double> later;
-        for (int i = 0; i < 15; ++i)
-            later.push_back(openMs(*first, benchForm(2 + i), templateHtml));
-        std::sort(later.begin(), later.end());
-        std::printf("first form of the run: %.0f ms (goal <= 1500)\n", firstMs);
-        std::printf("later forms: median %.0f ms, best %.0f ms over %zu (goal <= 300)\n",
-            later[later.size() / 2], later.front(), later.size());
+        // Warm-up: one form of each kind, not counted.
+        openMs(*first, benchForm(2), templateHtml);
+        QWebEngineProfile plainProfile;
+        const QString plainText = templateHtml;
+        PlainView(&plainProfile).openMs(plainText);
 
-        QTest::qWait(1000);
+        // Interleaved rounds: a later form in the open tab, a form in a new tab through the spare,
+        // one in a new tab without a spare, and the plain view's floor for a new view and for a
+        // later page in the same view.
+        std::vector<double> later;
+        std::vector<double> spared;
+        std::vector<double> cold;
+        std::vector<double> floorNew;
+        std::vector<double> floorLater;
+        PlainView plainKept(&plainProfile);
+        plainKept.openMs(plainText);
+        for (int round = 0; round < rounds; ++round) {
+            later.push_back(openMs(*first, benchForm(10 + round), templateHtml));
+            waitForSpare(pages);
+            QTest::qWait(300);
+            spared.push_back(openMs(*addTab(), benchForm(100 + round), templateHtml));
+            open.pop_back();
+            pages.dropSpare();
+            QTest::qWait(300);
+            cold.push_back(openMs(*addTab(), benchForm(200 + round), templateHtml));
+            open.pop_back();
+            {
+                PlainView plainNew(&plainProfile);
+                QTest::qWait(50);
+                floorNew.push_back(plainNew.openMs(plainText));
+            }
+            floorLater.push_back(plainKept.openMs(plainText));
+        }
+        const double laterMedian = medianOf(later);
+        const double floorNewMedian = medianOf(floorNew);
+        std::printf("first form of the run: %.0f ms (goal <= 1500)\n", firstMs);
+        std::printf(
+            "medians (best) over %d interleaved rounds, to the page's report of its load:\n",
+            rounds);
+        std::printf("  a later form in the same tab: %.0f ms (%.0f) (goal <= 300)\n", laterMedian,
+            bestOf(later));
+        std::printf("  a form in a new tab, through the spare page: %.0f ms (%.0f); %.2f x a later "
+                    "form, %.2f x the plain new view\n",
+            medianOf(spared), bestOf(spared), medianOf(spared) / laterMedian,
+            medianOf(spared) / floorNewMedian);
+        std::printf("  a form in a new tab, no spare ready: %.0f ms (%.0f); %.2f x a later form, "
+                    "%.2f x the plain new view\n",
+            medianOf(cold), bestOf(cold), medianOf(cold) / laterMedian,
+            medianOf(cold) / floorNewMedian);
+        std::printf(
+            "  floor, a plain web view, same page text, to its load's end: new view %.0f ms "
+            "(%.0f), later page in the same view %.0f ms (%.0f)\n",
+            floorNewMedian, bestOf(floorNew), medianOf(floorLater), bestOf(floorLater));
+
+        // What the spare costs: the family at rest with one forms tab, with and without it. The
+        // spare is made again once a form has been shown.
+        openMs(*first, benchForm(300), templateHtml);
+        waitForSpare(pages);
+        QTest::qWait(1500);
+        const FamilyMemory withSpare = familyMemory();
+        pages.dropSpare();
+        QTest::qWait(1500);
+        const FamilyMemory withoutSpare = familyMemory();
+        std::printf("the spare page: %.1f MiB proportional (%.1f resident), %d process(es); one "
+                    "forms tab open: %.0f MiB with the spare, %.0f without\n",
+            withSpare.proportionalMiB - withoutSpare.proportionalMiB,
+            withSpare.residentMiB - withoutSpare.residentMiB,
+            withSpare.processes - withoutSpare.processes, withSpare.proportionalMiB,
+            withoutSpare.proportionalMiB);
+
+        // The memory each further tab adds, each opened once its spare is ready.
+        openMs(*first, benchForm(301), templateHtml);
+        waitForSpare(pages);
+        QTest::qWait(1500);
         const FamilyMemory withOne = familyMemory();
-        // A form in a new tab: its page is new, and so may be its renderer.
-        std::vector<double> newTab;
-        for (int i = 1; i < tabs; ++i)
-            newTab.push_back(openMs(*addTab(), benchForm(100 + i), templateHtml));
-        std::sort(newTab.begin(), newTab.end());
-        std::printf("a form in a new tab: median %.0f ms, best %.0f ms over %zu; %.1f x a later "
-                    "form\n",
-            newTab[newTab.size() / 2], newTab.front(), newTab.size(),
-            newTab[newTab.size() / 2] / later[later.size() / 2]);
-        QTest::qWait(1000);
+        for (int i = 1; i < tabs; ++i) {
+            waitForSpare(pages);
+            openMs(*addTab(), benchForm(400 + i), templateHtml);
+        }
+        waitForSpare(pages);
+        QTest::qWait(1500);
         const FamilyMemory withAll = familyMemory();
         const auto perTab = [tabs](double one, double all) { return (all - one) / (tabs - 1); };
-        std::printf("processes: %d with one forms tab, %d with %d\n", withOne.processes,
-            withAll.processes, tabs);
+        std::printf("processes: %d with one forms tab, %d with %d (a spare ready in both)\n",
+            withOne.processes, withAll.processes, tabs);
         std::printf("memory added per forms tab after the first, program and web processes "
                     "together (proportional, shared pages split): %.1f MiB (goal <= 80); "
                     "%.0f MiB with one tab, %.0f MiB with %d\n",

@@ -12,8 +12,8 @@ class WindowSizeController;
 // The root view. It applies the theme and the language (Qt's own texts included), shows a waiting
 // page while the settings load, then the login view while no session token is held and the main
 // view once one is, each inside the busy overlay (leaving the main view closes every dialog and
-// menu of the session first), and restarts the inactivity timers on every
-// pointer press.
+// menu of the session first, and drops the form page kept ready for its next form), and restarts
+// the inactivity timers on every pointer press.
 class MyApp : public QWidget
 {
     Q_OBJECT

@@ -31,6 +31,12 @@ void TestEnvironment::installPdfPages(PdfPagesFactory* pages)
     Environment::current().installSeams(m_seams);
 }
 
+void TestEnvironment::installFormPages(FormPageFactory* pages)
+{
+    m_seams.formPages = pages;
+    Environment::current().installSeams(m_seams);
+}
+
 TestEnvironment::~TestEnvironment()
 {
     const QStringList left = leftovers();

@@ -43,6 +43,9 @@ public:
     // Shows the PDFs with `pages` (none by default: a suite that shows PDFs links the PDF pages and
     // installs them here), kept alive by the caller while this environment lives.
     void installPdfPages(PdfPagesFactory* pages);
+    // Makes the form tabs' pages with `pages` (none by default), kept alive by the caller while
+    // this environment lives.
+    void installFormPages(FormPageFactory* pages);
 
     // Forgets the signed-in user and tenant of the root container's session.
     void signOut();

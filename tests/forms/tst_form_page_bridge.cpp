@@ -4,9 +4,12 @@
 
 #include "data/models/json_text.h"
 #include "data/platform/form_page.h"
+#include "presentation/web/form_page_scheme.h"
+#include "presentation/web/spare_form_page.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -31,29 +34,50 @@ private slots:
     void largePageOpens();
     void messagesBeforeTheChannelAreKeptInOrder();
     void bridgeTakesOnlyJsonObjects();
+    void hostileTemplateIsContained_data();
     void hostileTemplateIsContained();
+    void templateReachesNoListener_data();
     void templateReachesNoListener();
+    void spareHoldsNothingAndGoesWithTheSession();
 };
 
 namespace {
-// One page in a web view, with the messages it posts.
+// Shows a first form in a page of `pages`, and answers whether the spare page that follows became
+// ready.
+bool spareMadeReady(WebFormPages& pages, std::unique_ptr<FormPage>& first)
+{
+    first.reset(pages.create(nullptr));
+    first->load(QStringLiteral("<html><body><input name=\"text\"></body></html>"));
+    return QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, 20000);
+}
+
+// One page in a web view, with the messages it posts: a new page, or with `throughSpare` the spare
+// page made once a first page has shown a form.
 class BridgeProbe
 {
 public:
-    BridgeProbe()
-        : m_page(m_installed.pages().create(nullptr))
-        , m_messages(m_page.get(), &FormPage::messagePosted)
+    explicit BridgeProbe(bool throughSpare = false)
     {
+        if (throughSpare && spareMadeReady(m_installed.pages(), m_first)) {
+            const WebFormPage* spare = m_installed.pages().spare()->page();
+            m_page.reset(m_installed.pages().create(nullptr));
+            m_tookSpare = m_page.get() == spare;
+        } else {
+            m_page.reset(m_installed.pages().create(nullptr));
+        }
+        m_messages = std::make_unique<QSignalSpy>(m_page.get(), &FormPage::messagePosted);
         m_page->widget()->resize(800, 600);
         m_page->widget()->show();
     }
 
     FormPage* page() { return m_page.get(); }
+    // Whether the page is the spare, taken.
+    bool tookSpare() const { return m_tookSpare; }
 
     // Loads `text` and waits for the page's "PAGE_LOADED"; false when it never comes.
     bool open(const QString& text)
     {
-        m_messages.clear();
+        m_messages->clear();
         m_page->load(text);
         return QTest::qWaitFor([this] { return indexOfState("PAGE_LOADED") >= 0; }, 20000);
     }
@@ -61,7 +85,7 @@ public:
     QList<Json> messages() const
     {
         QList<Json> read;
-        for (const QList<QVariant>& message : m_messages) {
+        for (const QList<QVariant>& message : *m_messages) {
             const QByteArray utf8 = message.at(0).toString().toUtf8();
             read << JsonText::parse(std::string_view(utf8.data(), size_t(utf8.size())));
         }
@@ -70,7 +94,7 @@ public:
     QStringList rawMessages() const
     {
         QStringList texts;
-        for (const QList<QVariant>& message : m_messages)
+        for (const QList<QVariant>& message : *m_messages)
             texts << message.at(0).toString();
         return texts;
     }
@@ -86,18 +110,20 @@ public:
     // Runs the collection and answers the values posted.
     std::optional<Json> collect()
     {
-        const qsizetype before = m_messages.size();
+        const qsizetype before = m_messages->size();
         m_page->runScript(QStringLiteral("window.sendDataToVelkin();"));
-        if (!QTest::qWaitFor([&] { return m_messages.size() > before; }, 10000))
+        if (!QTest::qWaitFor([&] { return m_messages->size() > before; }, 10000))
             return std::nullopt;
         return messages().last();
     }
-    qsizetype count() const { return m_messages.size(); }
+    qsizetype count() const { return m_messages->size(); }
 
 private:
     InstalledWebFormPages m_installed;
+    std::unique_ptr<FormPage> m_first;
     std::unique_ptr<FormPage> m_page;
-    QSignalSpy m_messages;
+    bool m_tookSpare = false;
+    std::unique_ptr<QSignalSpy> m_messages;
 };
 
 const QString bridgeTemplate = QStringLiteral(
@@ -236,10 +262,19 @@ void TestFormPageBridge::bridgeTakesOnlyJsonObjects()
     QCOMPARE(probe.messages().last().value("last", false), true);
 }
 
+void TestFormPageBridge::hostileTemplateIsContained_data()
+{
+    QTest::addColumn<bool>("throughSpare");
+    QTest::newRow("new page") << false;
+    QTest::newRow("spare page") << true;
+}
+
 void TestFormPageBridge::hostileTemplateIsContained()
 {
+    QFETCH(bool, throughSpare);
     TestEnvironment env;
-    BridgeProbe probe;
+    BridgeProbe probe(throughSpare);
+    QCOMPARE(probe.tookSpare(), throughSpare);
     QTemporaryDir folder;
     QFile secret(folder.filePath(QStringLiteral("secret.txt")));
     QVERIFY(secret.open(QIODevice::WriteOnly));
@@ -282,8 +317,16 @@ void TestFormPageBridge::hostileTemplateIsContained()
 // A template whose scripts try every road out of the page (pictures, a style sheet, a script,
 // fetch, a beacon, a web socket) and saved values whose signature is an address: a listener on
 // this machine hears nothing, and the page works as before.
+void TestFormPageBridge::templateReachesNoListener_data()
+{
+    QTest::addColumn<bool>("throughSpare");
+    QTest::newRow("new page") << false;
+    QTest::newRow("spare page") << true;
+}
+
 void TestFormPageBridge::templateReachesNoListener()
 {
+    QFETCH(bool, throughSpare);
     TestEnvironment env;
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost));
@@ -314,7 +357,8 @@ void TestFormPageBridge::templateReachesNoListener()
                                      .arg(origin);
     const Json saved { { "text", "Aimé Delorme" },
         { "canvasClient", QStringLiteral("http://%1/canvas.png").arg(origin).toStdString() } };
-    BridgeProbe probe;
+    BridgeProbe probe(throughSpare);
+    QCOMPARE(probe.tookSpare(), throughSpare);
     QVERIFY(probe.open(FormPageText::build(
         templateHtml, QString::fromStdString(saved.dump()), QStringLiteral("{}"), QString())));
     // The signatures are drawn half a second after the start-up.
@@ -323,6 +367,47 @@ void TestFormPageBridge::templateReachesNoListener()
     const std::optional<Json> values = probe.collect();
     QVERIFY(values);
     QCOMPARE((*values)["text"].get<std::string>(), "Aimé Delorme");
+}
+
+// The spare page comes only once a form has been shown, holds an empty page of the forms' own
+// scheme under the forms' policy until it is taken, and goes whole at the session's end.
+void TestFormPageBridge::spareHoldsNothingAndGoesWithTheSession()
+{
+    TestEnvironment env;
+    InstalledWebFormPages installed;
+    WebFormPages& pages = installed.pages();
+    std::unique_ptr<FormPage> first(pages.create(nullptr));
+    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
+    QVERIFY(!pages.spare()->page());
+
+    first->load(
+        QStringLiteral("<html><body><input name=\"text\" value=\"Bernard\"></body></html>"));
+    QVERIFY(QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, 20000));
+    const QPointer<WebFormPage> spare = pages.spare()->page();
+    const QPointer<QWidget> view = spare->widget();
+    QVERIFY(WebFormProbe::evaluate(spare, QStringLiteral("location.href"))
+                .toString()
+                .startsWith(QStringLiteral("aumira-form:")));
+    QCOMPARE(WebFormProbe::evaluate(spare, QStringLiteral("document.body.innerHTML")),
+        QVariant(QString()));
+    QCOMPARE(WebFormProbe::evaluate(
+                 spare, QStringLiteral("document.querySelector('meta[http-equiv]').content")),
+        QVariant(QString::fromLatin1(FormPageScheme::contentSecurityPolicy)));
+
+    pages.dropSpare();
+    QVERIFY(!spare);
+    QVERIFY(!view);
+    QVERIFY(!pages.spare()->isReady());
+    // Nothing comes back until a form is shown again, nor for a page that goes at once (a tab
+    // of the session that has just ended).
+    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
+    QVERIFY(!pages.spare()->page());
+    QSignalSpy loaded(first.get(), &FormPage::loadFinished);
+    first->load(QStringLiteral("<html><body></body></html>"));
+    QVERIFY(loaded.wait(20000));
+    first.reset();
+    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
+    QVERIFY(!pages.spare()->page());
 }
 
 AUMIRA_TEST(TestFormPageBridge)

@@ -8,6 +8,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/web/spare_form_page.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,6 +34,7 @@ class TestFormTab : public QObject
 
 private slots:
     void typedValuesAreSavedThenUpdated();
+    void aNewTabTakesTheSparePageAndSavesItsOwnRecord();
     void editsBeforeTheStartUpDoNotMarkTheTab();
     void cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive();
     void formWithoutItsTemplateSaysSo();
@@ -228,6 +231,44 @@ void TestFormTab::typedValuesAreSavedThenUpdated()
     fixture.tab->openListedForm(0);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(fixture.fieldValue("motif"), QStringLiteral("Dos et genou"));
+}
+
+// Once a form has been shown, the next forms tab opens on the page kept ready: that page shows the
+// new tab's record and saves it, while the first tab keeps its own.
+void TestFormTab::aNewTabTakesTheSparePageAndSavesItsOwnRecord()
+{
+    FormTabFixture fixture;
+    QVERIFY(fixture.openNew());
+    SpareFormPage* spare = fixture.pages.pages().spare();
+    QVERIFY(QTest::qWaitFor([spare] { return spare->isReady(); }, 20000));
+    const QPointer<FormPage> ready = spare->page();
+
+    const std::unique_ptr<FormTab> firstTab = std::move(fixture.tab);
+    fixture.contact = fixture.seedContact(13, { { "lastname", "Martin" } });
+    fixture.tabId = fixture.openTab(fixture.contact).id;
+    fixture.reopenTab();
+    QCOMPARE(fixture.tab->page(), ready.data());
+    QVERIFY(fixture.openNew());
+    QCOMPARE(fixture.fieldValue("person.lastname"), QStringLiteral("Martin"));
+    QCOMPARE(WebFormProbe::evaluate(firstTab->page(),
+                 QStringLiteral("document.getElementsByName('person.lastname')[0].value")),
+        QVariant(QStringLiteral("Bernard")));
+
+    fixture.typeInto("motif", QStringLiteral("Épaule"));
+    fixture.env().dialogs().queueFormInfo(
+        FormInfo { QStringLiteral("Accueil avril"), QString(), QString(), true });
+    QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
+    fixture.tab->saveShown();
+    QVERIFY(saved.wait(20000));
+    QCOMPARE(saved.last().at(0).toBool(), true);
+    const std::vector<Json> rows = fixture.filledForms();
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows.front().value("id_client", 0), FormTabFixture::tenant);
+    QCOMPARE(rows.front().value("resource", std::string()), "person");
+    QCOMPARE(rows.front().value("id_resource", 0), 13);
+    const Json values = JsonText::parse(rows.front().value("html", std::string()));
+    QCOMPARE(values["person.lastname"].get<std::string>(), "Martin");
+    QCOMPARE(QString::fromStdString(values["motif"].get<std::string>()), QStringLiteral("Épaule"));
 }
 
 void TestFormTab::editsBeforeTheStartUpDoNotMarkTheTab()

@@ -41,6 +41,9 @@ public:
 
     // A new page, or null when no page can be made (the form tabs then show none).
     virtual FormPage* create(QObject* parent) = 0;
+    // Deletes what is kept ready for the next page (the session has ended); a factory that keeps
+    // nothing does nothing.
+    virtual void dropSpare() { }
 
     // The one of the environment's seams; null when none is installed.
     static FormPageFactory* instance();
