@@ -150,6 +150,7 @@ int runProgram(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("AumiraOne"));
     QApplication::setOrganizationName(QStringLiteral("AumiraOne"));
+    QApplication::setApplicationVersion(QStringLiteral(AUMIRA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     PaintReport report;
     app.installEventFilter(&report);

@@ -39,11 +39,13 @@ if(CMAKE_UNITY_BUILD)
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
-# In optimised builds the code that runs until the login window is painted (the functions named
+# In optimised builds the code that runs until the login window has settled (the functions named
 # in src/start_up_order.txt, which scripts/start-up-order writes) is laid out in one block, so that
 # a start maps a few hundred kilobytes of the program rather than most of it. That takes a section
 # per function and a linker that orders sections by symbol (lld); without lld the order is the
-# compiler's and nothing else changes.
+# compiler's and nothing else changes. The static initialisers, which all run at load and whose
+# names depend on how the sources are batched (unity builds or not), are kept together by their
+# section's name instead, as is the cold code the compiler splits off.
 option(AUMIRA_START_UP_ORDER "Lay out the start-up code in one block in Release builds (needs lld)"
   ON)
 set(AUMIRA_START_UP_ORDER_FILE "${PROJECT_SOURCE_DIR}/src/start_up_order.txt")
@@ -63,7 +65,7 @@ function(aumira_order_start_up target)
   if(AUMIRA_ORDERED_LINK)
     target_link_options(${target} PRIVATE -fuse-ld=lld
       "LINKER:--symbol-ordering-file=${AUMIRA_START_UP_ORDER_FILE}"
-      "LINKER:--no-warn-symbol-ordering")
+      "LINKER:--no-warn-symbol-ordering" "LINKER:-z,keep-text-section-prefix")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${AUMIRA_START_UP_ORDER_FILE}")
   endif()
 endfunction()
