@@ -33,6 +33,7 @@
 #include "presentation/widgets/record_tabs/forms/new_form_dialog.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/detail_row.h"
+#include "presentation/widgets/shared/loaders.h"
 #include "utils/helper.h"
 
 #include <QCheckBox>
@@ -238,7 +239,7 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
     layout->addWidget(m_centreLine);
 
     m_webArea = new QStackedWidget(column);
-    m_webArea->addWidget(Helper::buildBarLoader());
+    m_webArea->addWidget(Loaders::buildBarLoader());
     layout->addWidget(m_webArea, 1);
 
     connect(print, &QToolButton::clicked, this, [this] {
