@@ -6,6 +6,8 @@
 #include "data/platform/form_page.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -33,6 +35,7 @@ private slots:
     void bridgeTakesOnlyJsonObjects();
     void hostileTemplateIsContained();
     void templateReachesNoListener();
+    void printOpensItsDialogThroughTheHost();
 };
 
 namespace {
@@ -323,6 +326,29 @@ void TestFormPageBridge::templateReachesNoListener()
     const std::optional<Json> values = probe.collect();
     QVERIFY(values);
     QCOMPARE((*values)["text"].get<std::string>(), "Aimé Delorme");
+}
+
+// window.print() asks the host's dialog runner for the print dialog, so that a test can answer it;
+// a page that was handed no runner opens no dialog at all.
+void TestFormPageBridge::printOpensItsDialogThroughTheHost()
+{
+    BridgeProbe probe;
+    QVERIFY(probe.open(pageWith(Json::object())));
+    QStringList opened;
+    probe.page()->setDialogRunner([&opened](QDialog* dialog) -> QCoro::Task<int> {
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->deleteLater();
+        co_return QDialog::Rejected;
+    });
+    probe.page()->runScript(QStringLiteral("window.print();"));
+    QVERIFY(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 10000));
+    QCOMPARE(opened, QStringList { "QPrintDialog" });
+
+    probe.page()->setDialogRunner({});
+    probe.page()->runScript(QStringLiteral("window.print();"));
+    QTest::qWait(300);
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QDialog*>(shown), shown->metaObject()->className());
 }
 
 AUMIRA_TEST(TestFormPageBridge)

@@ -129,6 +129,7 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     if (FormPageFactory* pages = FormPageFactory::instance())
         m_page = pages->create(this);
     if (m_page) {
+        m_page->setDialogRunner(openAndAwaitResult);
         m_webArea->addWidget(m_page->widget());
         m_webArea->setCurrentWidget(m_page->widget());
         connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
