@@ -73,7 +73,8 @@ QCoro::Task<> WebFormPage::_printAfterDialog(QPointer<QWebEngineView> view, Dial
         const auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         auto* dialog = new QPrintDialog(printer.get(), view);
         QObject::connect(dialog, &QObject::destroyed, [printer] {});
-        if (co_await runDialog(dialog) != QDialog::Accepted || !view)
+        const int result = co_await runDialog(dialog);
+        if (result != QDialog::Accepted || !view)
             co_return;
         auto done = std::make_shared<QMetaObject::Connection>();
         *done = QObject::connect(view, &QWebEngineView::printFinished, view,
