@@ -19,7 +19,6 @@ class Entity;
 class QObject;
 struct FormInfo;
 class DayTemplate;
-class QWidget;
 class User;
 enum class ToasterColor;
 
@@ -72,16 +71,6 @@ public:
     // ---- Busy overlay (helper_spinner.cpp) ----
     // Shows (or hides) the full-window busy overlay of `container` with `message`, in black.
     static void showSpinner(AppContainer* container, bool visible, const QString& message = {});
-
-    // ---- Loading views (presentation/widgets/helper_loaders.cpp, user interface only) ----
-    // Switches the busy overlay as showSpinner does when `container` is given, and in every case
-    // answers a new inline progress view: a turning indicator over `message` in white.
-    static QWidget* showSpinnerForWidget(
-        AppContainer* container, bool visible, const QString& message = {});
-    // A new black panel with a blue turning indicator over `message` in white.
-    static QWidget* buildCircularLoader(const QString& message);
-    // A new white panel with "Chargement du formulaire..." over a running bar.
-    static QWidget* buildBarLoader();
 
     // ---- Translations (helper_translations.cpp) ----
     // Reads the language file ":/assets/lang_<code>.properties" into the cache, unless its texts

@@ -8,6 +8,8 @@
 #include "presentation/web/spare_form_page.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -39,6 +41,7 @@ private slots:
     void templateReachesNoListener_data();
     void templateReachesNoListener();
     void spareHoldsNothingAndGoesWithTheSession();
+    void printOpensItsDialogThroughTheHost();
 };
 
 namespace {
@@ -408,6 +411,29 @@ void TestFormPageBridge::spareHoldsNothingAndGoesWithTheSession()
     first.reset();
     QTest::qWait(SpareFormPage::prepareDelayMs + 300);
     QVERIFY(!pages.spare()->page());
+}
+
+// window.print() asks the host's dialog runner for the print dialog, so that a test can answer it;
+// a page that was handed no runner opens no dialog at all.
+void TestFormPageBridge::printOpensItsDialogThroughTheHost()
+{
+    BridgeProbe probe;
+    QVERIFY(probe.open(pageWith(Json::object())));
+    QStringList opened;
+    probe.page()->setDialogRunner([&opened](QDialog* dialog) -> QCoro::Task<int> {
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->deleteLater();
+        co_return QDialog::Rejected;
+    });
+    probe.page()->runScript(QStringLiteral("window.print();"));
+    QVERIFY(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 10000));
+    QCOMPARE(opened, QStringList { "QPrintDialog" });
+
+    probe.page()->setDialogRunner({});
+    probe.page()->runScript(QStringLiteral("window.print();"));
+    QTest::qWait(300);
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QDialog*>(shown), shown->metaObject()->className());
 }
 
 AUMIRA_TEST(TestFormPageBridge)

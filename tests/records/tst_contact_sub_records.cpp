@@ -261,9 +261,14 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QStringList, labels);
         m_fixture->container().currentLocaleProvider()->setState(QLocale(language));
+        open();
+        tab().section(Section::communications)->addButton()->click();
+        CommunicationDialog* added = dialog<CommunicationDialog>();
+        QVERIFY(added);
         QStringList shown;
-        for (const QString& kind : CommunicationDialog::kinds())
-            shown << CommunicationDialog::getLabel(kind);
+        for (int i = 0; i < added->kindBox()->comboBox()->count(); ++i)
+            shown << added->kindBox()->comboBox()->itemText(i);
+        added->reject();
         QCOMPARE(shown, labels);
     }
 

@@ -4,6 +4,7 @@
 #include "data/providers/spinner_notifier.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/widgets/shared/loaders.h"
 #include "utils/helper.h"
 
 #include <QLabel>
@@ -55,7 +56,7 @@ private slots:
         SpinnerNotifier* spinner = container.spinnerNotifierProvider();
         const QString text = QStringLiteral("Chargement du calendrier...");
         const std::unique_ptr<QWidget> view(
-            Helper::showSpinnerForWidget(withContainer ? &container : nullptr, true, text));
+            Loaders::showSpinnerForWidget(withContainer ? &container : nullptr, true, text));
         view->show();
         QCOMPARE(spinner->state().visible, withContainer);
         QCOMPARE(spinner->state().message, withContainer ? text : QString());
@@ -72,7 +73,7 @@ private slots:
     void circularLoader()
     {
         const std::unique_ptr<QWidget> panel(
-            Helper::buildCircularLoader(QStringLiteral("Chargement de l'agenda...")));
+            Loaders::buildCircularLoader(QStringLiteral("Chargement de l'agenda...")));
         panel->resize(600, 400);
         panel->show();
         QVERIFY(panel->autoFillBackground());
@@ -94,7 +95,7 @@ private slots:
 
     void barLoader()
     {
-        const std::unique_ptr<QWidget> panel(Helper::buildBarLoader());
+        const std::unique_ptr<QWidget> panel(Loaders::buildBarLoader());
         panel->resize(600, 400);
         panel->show();
         QCOMPARE(panel->palette().color(QPalette::Window), QColor(Qt::white));

@@ -5,18 +5,31 @@
 #include <QObject>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QDialog;
 class QWidget;
 
 // An HTML page shown in an embedded web view, with a script bridge: the page posts JSON objects
 // to the host, and the host runs scripts in the page. The form tab reaches the web view only
 // through this interface (a page that calls window.print() is printed by the page itself, after
-// the print dialog), so that only the program (and the suite that tests the page) links the
-// web engine.
+// the print dialog that the host's dialog runner opens), so that only the program (and the suite
+// that tests the page) links the web engine.
 class AUMIRA_CORE_EXPORT FormPage : public QObject
 {
     Q_OBJECT
 public:
+    // Opens a dialog and completes with its result (the host's way of opening dialogs, so that a
+    // test can answer them); the dialog is the runner's to delete once it has finished.
+    using DialogRunner = std::function<QCoro::Task<int>(QDialog*)>;
+
     using QObject::QObject;
+
+    // How the page opens the dialogs it asks for (the print dialog of window.print()); until
+    // the host hands one in, the page opens none and window.print() does nothing.
+    void setDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
 
     // The view to place in a layout; whoever lays it out becomes its parent.
     virtual QWidget* widget() = 0;
@@ -30,6 +43,12 @@ signals:
     // bounded, valid JSON object reaches the host.
     void messagePosted(const QString& json);
     void loadFinished(bool ok);
+
+protected:
+    const DialogRunner& dialogRunner() const { return m_dialogRunner; }
+
+private:
+    DialogRunner m_dialogRunner;
 };
 
 // Makes the web pages of the form tabs. The program installs one in its platform seams; with

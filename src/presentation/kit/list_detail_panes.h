@@ -18,8 +18,6 @@ public:
     ListDetailPanes(QWidget* list, QWidget* detail, int listWidth, int minimumDetailWidth,
         QWidget* parent = nullptr);
 
-    // True while the list stands above the other pane.
-    bool isStacked() const { return m_stacked; }
     // The narrowest width at which the panes stand side by side.
     int sideBySideWidth() const;
 

@@ -35,8 +35,8 @@
 #include "presentation/widgets/search/resizable_right_sidebar.h"
 #include "presentation/widgets/session_timer_dialog.h"
 #include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/loaders.h"
 #include "presentation/widgets/shared/plain_text.h"
-#include "utils/helper.h"
 
 #include <QApplication>
 #include <QDate>
@@ -112,7 +112,7 @@ void HomePage::_referenceDataChanged()
     }
     if (!m_loader) {
         m_loader
-            = Helper::buildCircularLoader(QStringLiteral("Chargement des données initiales..."));
+            = Loaders::buildCircularLoader(QStringLiteral("Chargement des données initiales..."));
         m_stack->addWidget(m_loader);
     }
     m_content = Content::loading;

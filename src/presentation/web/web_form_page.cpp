@@ -1,5 +1,6 @@
 #include "presentation/web/web_form_page.h"
 
+#include "data/services/app_logger.h"
 #include "presentation/web/form_bridge.h"
 #include "presentation/web/form_bridge_script.h"
 #include "presentation/web/form_page_scheme.h"
@@ -61,23 +62,26 @@ void WebFormPage::runScript(const QString& script)
 
 void WebFormPage::_print()
 {
-    if (!m_view)
-        return;
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    auto* dialog = new QPrintDialog(printer, m_view);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, m_view, [view = m_view, printer](int result) {
-        if (result != QDialog::Accepted || !view) {
-            delete printer;
-            return;
-        }
-        // The printer must live until the page is printed.
+    if (m_view && dialogRunner())
+        _printAfterDialog(m_view, dialogRunner()); // runs on by itself; it never throws
+}
+
+QCoro::Task<> WebFormPage::_printAfterDialog(QPointer<QWebEngineView> view, DialogRunner runDialog)
+{
+    try {
+        // The printer lives while the dialog that shows it does, and until the page is printed.
+        const auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        auto* dialog = new QPrintDialog(printer.get(), view);
+        QObject::connect(dialog, &QObject::destroyed, [printer] {});
+        const int result = co_await runDialog(dialog);
+        if (result != QDialog::Accepted || !view)
+            co_return;
         auto done = std::make_shared<QMetaObject::Connection>();
-        *done = connect(view, &QWebEngineView::printFinished, view, [printer, done](bool) {
-            QObject::disconnect(*done);
-            delete printer;
-        });
-        view->print(printer);
-    });
-    dialog->open();
+        *done = QObject::connect(view, &QWebEngineView::printFinished, view,
+            [printer, done](bool) { QObject::disconnect(*done); });
+        view->print(printer.get());
+    } catch (const std::exception& error) {
+        AppLogger::error(
+            QStringLiteral("Impression du formulaire : ") + QString::fromUtf8(error.what()));
+    }
 }

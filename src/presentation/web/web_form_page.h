@@ -24,8 +24,9 @@ public:
     void runScript(const QString& script) override;
 
 private:
-    // window.print(): the print dialog, then the page as shown.
+    // window.print(): the print dialog through the host's runner, then the page as shown.
     void _print();
+    static QCoro::Task<> _printAfterDialog(QPointer<QWebEngineView> view, DialogRunner runDialog);
 
     QPointer<FormPageScheme> m_scheme;
     // Owned by its parent widget once laid out; deleted here while it has none.

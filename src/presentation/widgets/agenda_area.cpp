@@ -5,8 +5,8 @@
 #include "data/providers/view_mode.h"
 #include "presentation/widgets/agenda/agenda_day_view.h"
 #include "presentation/widgets/agenda/agenda_week_view.h"
+#include "presentation/widgets/shared/loaders.h"
 #include "presentation/widgets/shared/plain_text.h"
-#include "utils/helper.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -46,7 +46,7 @@ void AgendaArea::_rebuild()
         if (viewShown && m_rdvs->lastReply())
             return;
         if (m_shows != Shows::loading || !m_content)
-            _show(Helper::buildCircularLoader(QStringLiteral("Chargement de l'agenda...")),
+            _show(Loaders::buildCircularLoader(QStringLiteral("Chargement de l'agenda...")),
                 Shows::loading);
         return;
     }

@@ -93,15 +93,6 @@ bool TabButton::isMarkChanging() const
     return m_markChange->state() == QAbstractAnimation::Running;
 }
 
-void TabButton::setLabel(const QString& label)
-{
-    if (label == m_label)
-        return;
-    m_label = label;
-    updateGeometry();
-    update();
-}
-
 void TabButton::setSelected(bool selected)
 {
     if (selected == m_selected)

@@ -34,13 +34,11 @@ public:
     QString label() const { return m_label; }
     bool isSelected() const { return m_selected; }
     bool isDirty() const { return m_dirty; }
-    bool justSaved() const { return m_justSaved; }
     // The mark shown (or growing in).
     Mark mark() const { return markFor(m_dirty, m_justSaved); }
     // True while a change of mark is being animated.
     bool isMarkChanging() const;
 
-    void setLabel(const QString& label);
     void setSelected(bool selected);
     void setDirty(bool dirty);
     void setJustSaved(bool justSaved);

@@ -5,8 +5,8 @@
 #include "data/providers/month_agenda_notifier.h"
 #include "data/services/detached_task.h"
 #include "presentation/widgets/agenda/month_days_grid.h"
+#include "presentation/widgets/shared/loaders.h"
 #include "presentation/widgets/shared/plain_text.h"
-#include "utils/helper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +43,7 @@ AgendaCalendar::AgendaCalendar(AgendaProviders* agenda, QWidget* parent)
     , m_professional(plainTextLabel(QString(), this))
     , m_month(new QLabel(this))
     , m_days(new QStackedWidget(this))
-    , m_loading(Helper::buildCircularLoader(QStringLiteral("Chargement du calendrier...")))
+    , m_loading(Loaders::buildCircularLoader(QStringLiteral("Chargement du calendrier...")))
     , m_error(plainTextLabel(QString(), this))
     , m_grid(new MonthDaysGrid(this))
 {

@@ -243,20 +243,6 @@ void QuickEntityAddDialog::setBirthDate(const std::optional<QDate>& date)
         m_birthDate->setDate(date);
 }
 
-QStringList QuickEntityAddDialog::pendingLines() const
-{
-    QStringList lines;
-    for (QVBoxLayout* list : { m_infoLines, m_productLines }) {
-        if (!list)
-            continue;
-        for (int i = 0; i < list->count(); ++i) {
-            if (QWidget* line = list->itemAt(i)->widget())
-                lines << line->findChild<QLabel*>()->text();
-        }
-    }
-    return lines;
-}
-
 QString QuickEntityAddDialog::_descriptionName(const std::optional<QString>& alias) const
 {
     const std::optional<ReferenceData>& bundle

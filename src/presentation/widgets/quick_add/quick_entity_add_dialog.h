@@ -41,8 +41,6 @@ public:
     QPushButton* addProductButton() const { return m_addProduct; }
     bool isSaving() const { return m_saving; }
     const QuickEntityCreation& creation() const { return *m_creation; }
-    // The shown lines of the pending extra information and linked products.
-    QStringList pendingLines() const;
 
     // "Ajouter une info" and "Lier un produit": open their dialogs; a saved one adds a line.
     QCoro::Task<> _addExtraInfo();

@@ -1,6 +1,5 @@
 #include "presentation/widgets/record/communication_dialog.h"
 
-#include "data/providers/app_container.h"
 #include "generated/s.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
@@ -8,8 +7,8 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-CommunicationDialog::CommunicationDialog(
-    const SubRecordOwner& owner, Communication communication, bool isNew, QWidget* parent)
+CommunicationDialog::CommunicationDialog(const SubRecordOwner& owner, Communication communication,
+    bool isNew, const QLocale& language, QWidget* parent)
     : SubRecordDialog(
         isNew ? QStringLiteral("Ajouter Communication") : QStringLiteral("Modifier Communication"),
         parent)
@@ -22,7 +21,7 @@ CommunicationDialog::CommunicationDialog(
 {
     QList<ChoiceBox::Item> items;
     for (const QString& kind : kinds())
-        items.append({ getLabel(kind), kind });
+        items.append({ getLabel(kind, language), kind });
     m_kind->setItems(
         items, kinds().contains(m_chosenKind) ? m_chosenKind : QStringLiteral("other"));
     connect(m_kind, &ChoiceBox::chosen, this,
@@ -47,25 +46,22 @@ const QStringList& CommunicationDialog::kinds()
     return list;
 }
 
-QString CommunicationDialog::getLabel(const QString& key)
+QString CommunicationDialog::getLabel(const QString& key, const QLocale& language)
 {
-    const S* texts = S::of();
-    if (!texts && appContainerRef())
-        texts = &lookupS(QLocale(QLocale::English));
-    if (!texts)
-        return key;
+    const S& texts
+        = lookupS(SDelegate::isSupported(language) ? language : QLocale(QLocale::English));
     if (key == QLatin1String("phone"))
-        return texts->phone();
+        return texts.phone();
     if (key == QLatin1String("email"))
-        return texts->email();
+        return texts.email();
     if (key == QLatin1String("fax"))
-        return texts->fax();
+        return texts.fax();
     if (key == QLatin1String("web_site"))
-        return texts->webSite();
+        return texts.webSite();
     if (key == QLatin1String("social_network"))
-        return texts->socialNetwork();
+        return texts.socialNetwork();
     if (key == QLatin1String("other"))
-        return texts->other();
+        return texts.other();
     return key;
 }
 

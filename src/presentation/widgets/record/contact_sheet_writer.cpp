@@ -408,11 +408,6 @@ std::vector<std::vector<Slice>> paginate(const std::vector<Block>& blocks, qreal
 }
 } // namespace
 
-QString ContactSheetWriter::footerText(const Input& input, int page, int pages)
-{
-    return PdfPageFooter(input.login, input.exportedAt).text(page, pages);
-}
-
 QByteArray ContactSheetWriter::write(const Input& input)
 {
     QByteArray bytes;

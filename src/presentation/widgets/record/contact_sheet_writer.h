@@ -29,6 +29,4 @@ public:
 
     // The document's bytes. Throws AppException when the photo is not a readable image.
     static QByteArray write(const Input& input);
-    // The footer line of page `page` of `pages`.
-    static QString footerText(const Input& input, int page, int pages);
 };

@@ -63,7 +63,6 @@ public:
     EditableSectionCard* locationCard() const { return m_locationCard; }
     ContactDetailsView* detailsView() const { return m_details; }
     ContactEditForm* contactForm() const { return m_contactForm; }
-    SiteRoomChoices* locationForm() const { return m_locationForm; }
     InfoRow* locationRow(const QString& label) const;
     SectionListCard* section(Section section) const
     {

@@ -171,8 +171,3 @@ QString RecordHeader::boxValue(const QString& label) const
     const qsizetype line = m_boxLabels.indexOf(label);
     return line < 0 ? QString() : m_boxValues.value(line)->text();
 }
-
-bool RecordHeader::showsPhoto() const
-{
-    return m_photo->hasPhoto();
-}

@@ -54,7 +54,6 @@ public:
     QString activeText() const;
     QString boxValue(const QString& label) const;
     QString creator() const { return boxValue(QStringLiteral("Par")); }
-    bool showsPhoto() const;
 
 signals:
     // The photo's pencil was pressed.

@@ -1,6 +1,7 @@
 #include "presentation/widgets/record/sub_record_actions.h"
 
 #include "data/providers/app_container.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
@@ -131,8 +132,8 @@ void SubRecordActions::editAddress(Address address, bool isNew)
 
 void SubRecordActions::editCommunication(Communication communication, bool isNew)
 {
-    auto* dialog
-        = new CommunicationDialog(m_owner(), std::move(communication), isNew, m_dialogParent);
+    auto* dialog = new CommunicationDialog(m_owner(), std::move(communication), isNew,
+        m_container->currentLocaleProvider()->state(), m_dialogParent);
     runDetached(_run(dialog, QStringLiteral("person.communication"),
                     [](SubRecordActions* actions, const Communication& typed) {
                         actions->editCommunication(typed, isNewRow(typed));

@@ -67,7 +67,6 @@ public:
     QList<class BillRow*> saleRows() const;
     QList<class BillRow*> expenseRows() const;
     BillRowList* saleList() const { return m_saleRows; }
-    BillRowList* expenseList() const { return m_expenseRows; }
     // The editor open now, if any.
     BillEditDialog* currentEditor() const { return m_editor; }
 

@@ -69,10 +69,8 @@ public:
     QLabel* titleError() const { return m_titleError; }
     QLabel* subjectError() const { return m_subjectError; }
     QComboBox* stateBox() const { return m_state; }
-    QComboBox* priorityBox() const { return m_priority; }
     QComboBox* templateBox() const { return m_templateBox; }
     QLabel* noTemplateLabel() const { return m_noTemplate; }
-    QPushButton* dateButton() const { return m_dateButton; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* saveTemplateButton() const { return m_saveTemplate; }
     QTextEdit* noteEditor() const { return m_note; }

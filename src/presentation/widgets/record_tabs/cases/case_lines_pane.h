@@ -28,7 +28,6 @@ public:
 
     void setCase(const std::optional<Case>& record);
 
-    QLabel* descriptionLabel() const { return m_description; }
     QToolButton* addLineButton() const { return m_addLine; }
     QToolButton* exportButton() const { return m_export; }
     QToolButton* deleteButton() const { return m_delete; }

@@ -19,8 +19,6 @@ class NoteToolbar : public QWidget
 public:
     explicit NoteToolbar(QTextEdit* editor, QWidget* parent = nullptr);
 
-    QComboBox* headingBox() const { return m_heading; }
-
 private:
     void _addButton(const QString& text, const QString& toolTip, std::function<void()> action);
     void _addDivider();

@@ -131,12 +131,3 @@ QString DocumentDetailsColumn::valueOf(const QString& caption) const
     }
     return {};
 }
-
-bool DocumentDetailsColumn::hasRow(const QString& caption) const
-{
-    for (const DetailRow* row : m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly)) {
-        if (row->label() == caption)
-            return true;
-    }
-    return false;
-}

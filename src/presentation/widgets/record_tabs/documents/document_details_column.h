@@ -26,7 +26,6 @@ public:
     QPushButton* chip() const { return m_chip; }
     // The value of the row captioned `caption` ("Par:"); empty when there is none.
     QString valueOf(const QString& caption) const;
-    bool hasRow(const QString& caption) const;
 
 signals:
     void toggleRequested();

@@ -43,12 +43,9 @@ public:
         QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
     ~DocumentTab() override;
 
-    const QList<Document>& loadedDocuments() const { return m_list.loaded(); }
     // The loaded documents refiltered and ordered as the list shows them.
     QList<Document> filteredDocuments() const;
     const std::optional<Document>& selectedDocument() const { return m_list.selected(); }
-    // Where the selected document is read from and how it shows; none without a selection.
-    const std::optional<DocumentSource>& selectedSource() const { return m_source; }
 
     // Loads the list again; completes once its answer is applied or dropped.
     QCoro::Task<> loadDocuments();
@@ -58,7 +55,6 @@ public:
     RecordListFrame* frame() const { return m_frame; }
     DocumentDetailsColumn* detailsColumn() const { return m_details; }
     DocumentViewer* viewer() const { return m_viewer; }
-    QLabel* viewerTitle() const { return m_title; }
     QToolButton* printButton() const { return m_print; }
 
 signals:

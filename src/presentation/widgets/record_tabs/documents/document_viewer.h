@@ -44,7 +44,6 @@ public:
 
     QPlainTextEdit* textView() const { return m_text; }
     ZoomablePictureView* pictureView() const { return m_picture; }
-    QLabel* promptLabel() const { return m_prompt; }
     QLabel* pathLabel() const { return m_path; }
     WebAddressPrompt* webAddressPrompt() const { return m_webAddress; }
 

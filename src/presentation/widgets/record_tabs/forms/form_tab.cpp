@@ -33,6 +33,7 @@
 #include "presentation/widgets/record_tabs/forms/new_form_dialog.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/detail_row.h"
+#include "presentation/widgets/shared/loaders.h"
 #include "utils/helper.h"
 
 #include <QCheckBox>
@@ -128,6 +129,7 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     if (FormPageFactory* pages = FormPageFactory::instance())
         m_page = pages->create(this);
     if (m_page) {
+        m_page->setDialogRunner(openAndAwaitResult);
         m_webArea->addWidget(m_page->widget());
         m_webArea->setCurrentWidget(m_page->widget());
         connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
@@ -238,7 +240,7 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
     layout->addWidget(m_centreLine);
 
     m_webArea = new QStackedWidget(column);
-    m_webArea->addWidget(Helper::buildBarLoader());
+    m_webArea->addWidget(Loaders::buildBarLoader());
     layout->addWidget(m_webArea, 1);
 
     connect(print, &QToolButton::clicked, this, [this] {

@@ -35,12 +35,10 @@ public:
     // Control+S in the record view: requestSave().
     void saveShown() override;
 
-    // The forms listed, and the one shown in the page.
-    const QList<FormModel>& shownForms() const { return m_shownForms; }
+    // The form shown in the page.
     const std::optional<FormModel>& selectedForm() const { return m_list.selected(); }
     // True from opening a form until its page reports that it has loaded.
     bool isPageLoading() const { return m_pageLoading; }
-    bool isWebViewReady() const { return m_page != nullptr; }
     FormPage* page() const { return m_page; }
 
     // The list of the record's forms within the frame's window, loaded again; a load overtaken by

@@ -24,9 +24,6 @@ public:
     // The template tapped; none until one is.
     const std::optional<FormModel>& chosen() const { return m_chosen; }
 
-    QComboBox* categoryBox() const { return m_categories; }
-    QListWidget* templateList() const { return m_list; }
-
 private:
     void _showTemplates();
 

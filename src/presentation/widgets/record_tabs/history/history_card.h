@@ -16,7 +16,6 @@ public:
 
     const HistoryCardContent& content() const { return m_content; }
     QLabel* titleLabel() const { return m_title; }
-    QLabel* chipLabel() const { return m_chip; }
 
 private:
     HistoryCardContent m_content;

@@ -210,8 +210,3 @@ QStringList HistoryTab::sectionTitles() const
         titles.append(label->text());
     return titles;
 }
-
-bool HistoryTab::showsProgressRing() const
-{
-    return m_stack->currentIndex() == 1;
-}

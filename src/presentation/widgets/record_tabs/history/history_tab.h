@@ -38,7 +38,6 @@ public:
         QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
     ~HistoryTab() override;
 
-    const HistoryRules::HistoryRange& range() const { return m_range; }
     bool loading() const { return m_history.loading(); }
     const QList<Rdv>& appointments() const { return m_history.lists().appointments; }
     const QList<Json>& reminders() const { return m_history.lists().reminders; }
@@ -53,7 +52,6 @@ public:
     QToolButton* refreshButton() const { return m_refresh; }
     // The titles of the sections shown, with their counts ("RAPPELS (2)").
     QStringList sectionTitles() const;
-    bool showsProgressRing() const;
 
 signals:
     // A load has ended (whether it failed or not); not sent for an overtaken one.

@@ -1,8 +1,8 @@
-// The loading views of Helper, which belong to the user-interface library.
-#include "utils/helper.h"
+#include "presentation/widgets/shared/loaders.h"
 
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/widgets/linear_progress_bar.h"
+#include "utils/helper.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -58,10 +58,11 @@ QWidget* centred(QWidget* panel, QVBoxLayout* content)
 
 } // namespace
 
-QWidget* Helper::showSpinnerForWidget(AppContainer* container, bool visible, const QString& message)
+QWidget* Loaders::showSpinnerForWidget(
+    AppContainer* container, bool visible, const QString& message)
 {
     if (container)
-        showSpinner(container, visible, message);
+        Helper::showSpinner(container, visible, message);
     auto* view = new QWidget;
     auto* content = new QVBoxLayout;
     content->setSpacing(16);
@@ -71,7 +72,7 @@ QWidget* Helper::showSpinnerForWidget(AppContainer* container, bool visible, con
     return centred(view, content);
 }
 
-QWidget* Helper::buildCircularLoader(const QString& message)
+QWidget* Loaders::buildCircularLoader(const QString& message)
 {
     auto* panel = new QWidget;
     fill(panel, Qt::black);
@@ -85,7 +86,7 @@ QWidget* Helper::buildCircularLoader(const QString& message)
     return centred(panel, content);
 }
 
-QWidget* Helper::buildBarLoader()
+QWidget* Loaders::buildBarLoader()
 {
     auto* panel = new QWidget;
     fill(panel, Qt::white);
