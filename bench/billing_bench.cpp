@@ -194,8 +194,10 @@ int main(int argc, char* argv[])
         for (int round = 0; round <= rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
-            const QList<Bill> bills = awaitBenchTask(BillingTab::loadAllBills(
-                container.apiServiceProvider(), BillOwner::of(*contact), tab.period()));
+            const QList<Bill> bills
+                = awaitBenchTask(BillingTab::loadAllBills(container.apiServiceProvider(),
+                                     BillOwner::of(*contact), tab.period()))
+                      .bills;
             const double fetch = double(timer.nsecsElapsed()) / 1e6;
             timer.restart();
             tab.refreshButton()->click();
