@@ -9,6 +9,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_picker_dialog.h"
@@ -220,9 +221,7 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WindowShortcut);
     connect(saveKey, &QShortcut::activated, this, &CaseHistoryEditorDialog::triggerSave);
-    connect(m_dateButton, &QPushButton::clicked, this, [this] {
-        runDetached(_pickDateTime(), QStringLiteral("CaseHistoryEditorDialog::_pickDateTime"));
-    });
+    connect(m_dateButton, &QPushButton::clicked, this, &CaseHistoryEditorDialog::_pickDateTime);
     connect(m_saveTemplate, &QPushButton::clicked, this, [this] {
         runDetached(saveAsTemplate(), QStringLiteral("CaseHistoryEditorDialog::saveAsTemplate"));
     });
@@ -346,19 +345,25 @@ QCoro::Task<> CaseHistoryEditorDialog::saveAsTemplate()
         co_await self->loadNoteTemplates();
 }
 
-QCoro::Task<> CaseHistoryEditorDialog::_pickDateTime()
+void CaseHistoryEditorDialog::_pickDateTime()
 {
-    const QPointer<CaseHistoryEditorDialog> self(this);
     const QDateTime current = m_selectedDate;
-    const std::optional<QDate> day
-        = co_await pickDate(this, QDate(2000, 1, 1), QDate(2100, 1, 1), current.date());
-    if (!self || !day)
-        co_return;
-    const std::optional<QTime> time = co_await pickNoteTime(this, current.time());
-    if (!self || !time)
-        co_return;
-    self->m_selectedDate = QDateTime(*day, QTime(time->hour(), time->minute()));
-    self->_showDate();
+    runFor(
+        this, pickDate(this, QDate(2000, 1, 1), QDate(2100, 1, 1), current.date()),
+        [this, current](std::optional<QDate> day) {
+            if (!day)
+                return;
+            runFor(
+                this, pickNoteTime(this, current.time()),
+                [this, day = *day](std::optional<QTime> time) {
+                    if (!time)
+                        return;
+                    m_selectedDate = QDateTime(day, QTime(time->hour(), time->minute()));
+                    _showDate();
+                },
+                QStringLiteral("CaseHistoryEditorDialog::_pickDateTime"));
+        },
+        QStringLiteral("CaseHistoryEditorDialog::_pickDateTime"));
 }
 
 void CaseHistoryEditorDialog::_showTemplates()

@@ -78,7 +78,7 @@ public:
     QTextEdit* noteEditor() const { return m_note; }
 
 private:
-    QCoro::Task<> _pickDateTime();
+    void _pickDateTime();
     void _showTemplates();
     void _showDate();
 
