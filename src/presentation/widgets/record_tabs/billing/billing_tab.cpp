@@ -388,7 +388,6 @@ void BillingTab::_selectCustomDates()
 
 QCoro::Task<> BillingTab::openBillDialog(std::optional<Bill> bill, bool isExpense, int isQuote)
 {
-    const QPointer<BillingTab> alive(this);
     const BillOwner owner = BillOwner::of(*record());
     BillEditorInput input;
     input.record = record();
@@ -401,6 +400,4 @@ QCoro::Task<> BillingTab::openBillDialog(std::optional<Bill> bill, bool isExpens
     connect(editor, &BillEditDialog::saved, this,
         [this] { runDetached(loadBills(), QStringLiteral("Factures")); });
     co_await openAndAwaitResult(editor);
-    if (!alive)
-        co_return;
 }
