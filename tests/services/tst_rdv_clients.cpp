@@ -82,7 +82,7 @@ private:
     void onQuickEdit(int index, std::function<void(QuickContactEditDialog*)> act)
     {
         m_fixture->env().dialogOpener().whenOpens<QuickContactEditDialog>(std::move(act));
-        runDetached(m_chooser->_showQuickContactEditDialog(index));
+        m_chooser->_showQuickContactEditDialog(index);
     }
 
 private slots:
@@ -255,9 +255,9 @@ private slots:
             shown->reject();
         });
         // A provisional client is refused at once, before anything is awaited.
-        runDetached(m_chooser->_showQuickContactEditDialog(0));
+        m_chooser->_showQuickContactEditDialog(0);
         QVERIFY(!opened && opener.opened().isEmpty());
-        runDetached(m_chooser->_showQuickContactEditDialog(1));
+        m_chooser->_showQuickContactEditDialog(1);
         QTRY_VERIFY(opened);
     }
 

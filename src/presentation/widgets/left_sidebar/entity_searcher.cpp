@@ -163,14 +163,16 @@ QCoro::Task<> EntitySearcher::_performSearch(QString text, std::optional<QString
     self->_setSearching(false);
 }
 
-QCoro::Task<> EntitySearcher::_fetchInitialEntity(int id)
+void EntitySearcher::_fetchInitialEntity(int id)
 {
     if (!m_kind || id <= 0)
-        co_return;
-    const QPointer<EntitySearcher> self(this);
+        return;
     EntityApiService* service = m_container->records()->entityApiServiceProvider();
-    QString kind = *m_kind;
-    std::shared_ptr<Entity> record = co_await service->getSimpleEntity(std::move(kind), id);
-    if (self && record && !self->m_touched)
-        self->_setChosen(std::move(record));
+    runFor(
+        this, service->getSimpleEntity(*m_kind, id),
+        [this](std::shared_ptr<Entity> record) {
+            if (record && !m_touched)
+                _setChosen(std::move(record));
+        },
+        QStringLiteral("ReminderEditorDialog::_fetchInitialEntity"));
 }

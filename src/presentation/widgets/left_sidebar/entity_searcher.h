@@ -48,7 +48,7 @@ public:
     void chooseFound(int row);
     // Reads the stored record `id` of the chooser's kind; when it exists and the chooser is
     // still there, it becomes the chosen record (the user has touched nothing).
-    QCoro::Task<> _fetchInitialEntity(int id);
+    void _fetchInitialEntity(int id);
     // Lists the records of `kind` holding `text`; fewer than 3 characters or no kind empties
     // the list without asking the server.
     QCoro::Task<> _performSearch(QString text, std::optional<QString> kind);

@@ -5,7 +5,6 @@
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
-#include "data/services/detached_task.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
@@ -215,8 +214,7 @@ EntitySearcher* ReminderEditorDialog::_buildEntitySearcher(
         // The stored record is read once the dialog has been drawn.
         QTimer::singleShot(0, searcher, [guarded, id] {
             if (guarded)
-                runDetached(guarded->_fetchInitialEntity(id),
-                    QStringLiteral("ReminderEditorDialog::_fetchInitialEntity"));
+                guarded->_fetchInitialEntity(id);
         });
     }
     return searcher;

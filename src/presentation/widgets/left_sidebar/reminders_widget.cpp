@@ -390,18 +390,17 @@ QCoro::Task<> RemindersWidget::_showDateRangeDialog()
 
 QCoro::Task<> RemindersWidget::_showExportDialog()
 {
-    const QPointer<RemindersWidget> self(this);
     const ReminderRules::WindowDays days
         = ReminderRules::windowDays(*m_container->appSettingsProvider());
     const QDateTime now = m_clock();
     const ReportExportDialog::Setup setup { QStringLiteral("Export des rappels"),
         QStringLiteral("Ordre des colonnes (glisser pour modifier) :"),
         ReminderExportColumns::all(), now.addDays(-days.before), now.addDays(days.after) };
+    // The dialog is this panel's child: it asks for an export only while the panel is there.
     auto* dialog = new ReportExportDialog(
         setup,
-        [self](ReportExportDialog::Request request) -> QCoro::Task<> {
-            if (self)
-                co_await self->_handleExportReminders(std::move(request));
+        [this](ReportExportDialog::Request request) {
+            return _handleExportReminders(std::move(request));
         },
         this);
     co_await openAndAwaitResult(dialog);

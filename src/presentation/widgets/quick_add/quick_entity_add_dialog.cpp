@@ -12,6 +12,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -85,8 +86,7 @@ QuickEntityAddDialog::QuickEntityAddDialog(
     layout->addLayout(m_infoLines);
     m_addInfo = new QPushButton(QStringLiteral("Ajouter une info"), m_content);
     m_addInfo->setFlat(true);
-    connect(m_addInfo, &QPushButton::clicked, this,
-        [this] { runDetached(_addExtraInfo(), QStringLiteral("QuickEntityAddDialog::info")); });
+    connect(m_addInfo, &QPushButton::clicked, this, &QuickEntityAddDialog::_addExtraInfo);
     layout->addWidget(m_addInfo, 0, Qt::AlignLeft);
 
     if (QuickAddRules::offersProducts(kind)) {
@@ -97,9 +97,7 @@ QuickEntityAddDialog::QuickEntityAddDialog(
         layout->addLayout(m_productLines);
         m_addProduct = new QPushButton(QStringLiteral("Lier un produit"), m_content);
         m_addProduct->setFlat(true);
-        connect(m_addProduct, &QPushButton::clicked, this, [this] {
-            runDetached(_addProduct(), QStringLiteral("QuickEntityAddDialog::product"));
-        });
+        connect(m_addProduct, &QPushButton::clicked, this, &QuickEntityAddDialog::_addProduct);
         layout->addWidget(m_addProduct, 0, Qt::AlignLeft);
     }
     layout->addStretch(1);
@@ -318,9 +316,8 @@ void QuickEntityAddDialog::_showPendingLines()
 
 // ---- Pending rows ----
 
-QCoro::Task<> QuickEntityAddDialog::_addExtraInfo()
+void QuickEntityAddDialog::_addExtraInfo()
 {
-    const QPointer<QuickEntityAddDialog> self(this);
     const std::optional<ReferenceData>& bundle
         = m_container->records()->referenceDataNotifierProvider()->state().bundle;
     const auto choices = bundle ? QuickAddRules::descriptionChoices(
@@ -328,41 +325,48 @@ QCoro::Task<> QuickEntityAddDialog::_addExtraInfo()
                                 : QList<std::pair<QString, QString>>();
     QPointer<QuickExtraInfoDialog> dialog = new QuickExtraInfoDialog(choices, _getResourceType(),
         m_container->tenant(), m_container->signedInSession()->connectedUser().id, this);
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || !dialog || result != QDialog::Accepted)
-        co_return;
-    self->m_creation->extraInfos.append(dialog->value());
-    self->_showPendingLines();
+    runFor(
+        this, openAndAwaitResult(dialog),
+        [this, dialog](int result) {
+            if (!dialog || result != QDialog::Accepted)
+                return;
+            m_creation->extraInfos.append(dialog->value());
+            _showPendingLines();
+        },
+        QStringLiteral("QuickEntityAddDialog::info"));
 }
 
-QCoro::Task<> QuickEntityAddDialog::_addProduct()
+void QuickEntityAddDialog::_addProduct()
 {
-    const QPointer<QuickEntityAddDialog> self(this);
     EntityApiService* entities = m_container->records()->entityApiServiceProvider();
     QPointer<ProductPickerDialog> dialog = new ProductPickerDialog(
         [entities](QString text) {
             return entities->searchEntity(std::move(text), QStringLiteral("product"));
         },
         this);
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || !dialog || result != QDialog::Accepted || !dialog->chosen())
-        co_return;
-    const Item& product = *dialog->chosen();
-    ItemResource line;
-    line.id = 0;
-    line.idItem = product.id;
-    line.itemName = product.name;
-    line.quantity = 1;
-    // A product without a sale price gives a line at 0.
-    line.price = product.priceUnitSell.value_or(0.0);
-    line.tickler = 1;
-    line.idClient = m_container->tenant();
-    line.isDeleted = 0;
-    line.createDate = Helper::updateDate();
-    line.updateDate = line.createDate;
-    line.useridCreate = m_container->signedInSession()->connectedUser().id;
-    self->m_creation->products.append(line);
-    self->_showPendingLines();
+    runFor(
+        this, openAndAwaitResult(dialog),
+        [this, dialog](int result) {
+            if (!dialog || result != QDialog::Accepted || !dialog->chosen())
+                return;
+            const Item& product = *dialog->chosen();
+            ItemResource line;
+            line.id = 0;
+            line.idItem = product.id;
+            line.itemName = product.name;
+            line.quantity = 1;
+            // A product without a sale price gives a line at 0.
+            line.price = product.priceUnitSell.value_or(0.0);
+            line.tickler = 1;
+            line.idClient = m_container->tenant();
+            line.isDeleted = 0;
+            line.createDate = Helper::updateDate();
+            line.updateDate = line.createDate;
+            line.useridCreate = m_container->signedInSession()->connectedUser().id;
+            m_creation->products.append(line);
+            _showPendingLines();
+        },
+        QStringLiteral("QuickEntityAddDialog::product"));
 }
 
 // ---- Creating ----

@@ -43,8 +43,8 @@ public:
     const QuickEntityCreation& creation() const { return *m_creation; }
 
     // "Ajouter une info" and "Lier un produit": open their dialogs; a saved one adds a line.
-    QCoro::Task<> _addExtraInfo();
-    QCoro::Task<> _addProduct();
+    void _addExtraInfo();
+    void _addProduct();
     // "Créer l'entité".
     QCoro::Task<> _handleSave();
 

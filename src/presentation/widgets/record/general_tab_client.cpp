@@ -14,6 +14,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/linear_progress_bar.h"
@@ -107,8 +108,7 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     m_header = new RecordHeader(RecordHeader::ownerLook(AppIcon::Symbol::person), column);
-    connect(m_header, &RecordHeader::pickPhotoRequested, this,
-        [this] { runDetached(_pickPhoto(), QStringLiteral("GeneralTabClient::pickPhoto")); });
+    connect(m_header, &RecordHeader::pickPhotoRequested, this, &GeneralTabClient::_pickPhoto);
     layout->addWidget(m_header);
 
     m_locationCard = new EditableSectionCard(QStringLiteral("Emplacement"),
@@ -317,10 +317,13 @@ QCoro::Task<> GeneralTabClient::updateClient(Json keys)
     }
 }
 
-QCoro::Task<> GeneralTabClient::_pickPhoto()
+void GeneralTabClient::_pickPhoto()
 {
-    const QPointer<GeneralTabClient> self(this);
-    const std::optional<QByteArray> picked = co_await Helper::pickImage();
-    if (self && picked)
-        self->m_formState->setPhoto(*picked);
+    runFor(
+        this, Helper::pickImage(),
+        [this](std::optional<QByteArray> picked) {
+            if (picked)
+                m_formState->setPhoto(*picked);
+        },
+        QStringLiteral("GeneralTabClient::pickPhoto"));
 }

@@ -107,7 +107,7 @@ private:
     void _render();
     void _renderSections();
     void _renderBusy();
-    QCoro::Task<> _pickPhoto();
+    void _pickPhoto();
 
     AppContainer* m_container;
     QString m_tabId;

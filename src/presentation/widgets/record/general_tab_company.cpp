@@ -14,6 +14,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/company_edit_form.h"
 #include "presentation/widgets/record/editable_section_card.h"
@@ -102,9 +103,7 @@ QWidget* GeneralTabCompany::_buildRightColumn()
     m_refresh = GeneralTabFrame::refreshButton(m_operations);
     m_deactivate = GeneralTabFrame::actionButton(
         QStringLiteral("Désactiver"), AppIcon::Symbol::deleteBin, FixedPalette::darkRed());
-    connect(m_deactivate, &QPushButton::clicked, this, [this] {
-        runDetached(deactivateCompany(), QStringLiteral("GeneralTabCompany::deactivate"));
-    });
+    connect(m_deactivate, &QPushButton::clicked, this, &GeneralTabCompany::deactivateCompany);
 
     m_card = new EditableSectionCard(QStringLiteral("Informations de l'Entreprise"),
         AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::deepPurpleAccent()));
@@ -211,16 +210,23 @@ QCoro::Task<> GeneralTabCompany::saveCompanyCard()
         throw AppException(QStringLiteral("Entreprise non enregistrée"));
 }
 
-QCoro::Task<> GeneralTabCompany::deactivateCompany()
+void GeneralTabCompany::deactivateCompany()
 {
-    const QPointer<GeneralTabCompany> self(this);
-    const bool confirmed = co_await Helper::showConfirmationDialog(this,
-        QStringLiteral("Voulez-vous désactiver l'entreprise ?"), QStringLiteral("Désactiver ?"));
-    if (!confirmed || !self)
-        co_return;
-    Json keys = Json::object();
-    keys["is_deleted"] = 1;
-    co_await self->updateCompany(std::move(keys));
+    const QString context = QStringLiteral("GeneralTabCompany::deactivate");
+    runFor(
+        this,
+        Helper::showConfirmationDialog(this,
+            QStringLiteral("Voulez-vous désactiver l'entreprise ?"),
+            QStringLiteral("Désactiver ?")),
+        [this, context](bool confirmed) {
+            if (!confirmed)
+                return;
+            Json keys = Json::object();
+            keys["is_deleted"] = 1;
+            runFor(
+                this, updateCompany(std::move(keys)), [](bool) {}, context);
+        },
+        context);
 }
 
 QCoro::Task<bool> GeneralTabCompany::updateCompany(Json keys)

@@ -71,7 +71,7 @@ public:
     // mode with what was typed.
     QCoro::Task<> saveCompanyCard();
     // "Désactiver": asks, then saves "is_deleted" 1.
-    QCoro::Task<> deactivateCompany();
+    void deactivateCompany();
     // The card's "Annuler": the form from the tab's current company, the unsaved mark cleared.
     void resetFields();
 

@@ -4,7 +4,7 @@
 #include "data/models/item.h"
 #include "data/models/reference_data.h"
 #include "data/platform/toast_host.h"
-#include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
@@ -134,8 +134,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     heading->addWidget(headingText, 1);
     m_addEntry = smallButton(AppIcon::symbol(AppIcon::Symbol::add, FixedPalette::blueAccent()),
         QStringLiteral("Ajouter une info"), nullptr);
-    connect(m_addEntry, &QPushButton::clicked, this,
-        [this] { runDetached(_addEntry(), QStringLiteral("ProductLineDialog::addEntry")); });
+    connect(m_addEntry, &QPushButton::clicked, this, &ProductLineDialog::_addEntry);
     heading->addWidget(m_addEntry);
     column()->addLayout(heading);
     m_entryLayout->setContentsMargins(0, 0, 0, 0);
@@ -239,9 +238,7 @@ void ProductLineDialog::_renderEntries()
             row);
         layout->addWidget(edit);
         layout->addWidget(remove);
-        connect(edit, &QPushButton::clicked, this, [this, index] {
-            runDetached(_editEntryAt(index), QStringLiteral("ProductLineDialog::editEntry"));
-        });
+        connect(edit, &QPushButton::clicked, this, [this, index] { _editEntryAt(index); });
         connect(remove, &QPushButton::clicked, this, [this, index] { removeEntry(index); });
         m_entryEdits.append(edit);
         m_entryRemoves.append(remove);
@@ -269,26 +266,30 @@ QCoro::Task<std::optional<ExtraInfo>> ProductLineDialog::editEntry(std::optional
     co_return open->result();
 }
 
-QCoro::Task<> ProductLineDialog::_editEntryAt(int index)
+void ProductLineDialog::_editEntryAt(int index)
 {
-    const QPointer<ProductLineDialog> self(this);
-    std::optional<ExtraInfo> entry = m_entries.value(index);
-    const std::optional<ExtraInfo> edited = co_await editEntry(std::move(entry));
-    if (!self || !edited || index >= self->m_entries.size())
-        co_return;
-    self->m_entries.replace(index, *edited);
-    self->_renderEntries();
+    runFor(
+        this, editEntry(m_entries.value(index)),
+        [this, index](std::optional<ExtraInfo> edited) {
+            if (!edited || index >= m_entries.size())
+                return;
+            m_entries.replace(index, *edited);
+            _renderEntries();
+        },
+        QStringLiteral("ProductLineDialog::editEntry"));
 }
 
-QCoro::Task<> ProductLineDialog::_addEntry()
+void ProductLineDialog::_addEntry()
 {
-    const QPointer<ProductLineDialog> self(this);
-    std::optional<ExtraInfo> none;
-    const std::optional<ExtraInfo> added = co_await editEntry(std::move(none));
-    if (!self || !added)
-        co_return;
-    self->m_entries.append(*added);
-    self->_renderEntries();
+    runFor(
+        this, editEntry(std::nullopt),
+        [this](std::optional<ExtraInfo> added) {
+            if (!added)
+                return;
+            m_entries.append(*added);
+            _renderEntries();
+        },
+        QStringLiteral("ProductLineDialog::addEntry"));
 }
 
 void ProductLineDialog::removeEntry(int index)

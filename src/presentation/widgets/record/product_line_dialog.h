@@ -70,8 +70,8 @@ private:
     void _clearProduct();
     void _renderFavourite();
     void _renderEntries();
-    QCoro::Task<> _editEntryAt(int index);
-    QCoro::Task<> _addEntry();
+    void _editEntryAt(int index);
+    void _addEntry();
 
     ItemResource m_line;
     bool m_isNew;

@@ -3,7 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
-#include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
@@ -116,8 +116,7 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     connect(m_new, &QPushButton::clicked, this, &RecordListFrame::newRequested);
     connect(m_refresh, &QToolButton::clicked, this, &RecordListFrame::reloadRequested);
     connect(m_clear, &QToolButton::clicked, this, &RecordListFrame::clearWindow);
-    connect(m_windowButton, &QPushButton::clicked, this,
-        [this] { runDetached(_pickWindow(), QStringLiteral("RecordListFrame::_pickWindow")); });
+    connect(m_windowButton, &QPushButton::clicked, this, &RecordListFrame::_pickWindow);
     connect(m_inactiveBox, &QCheckBox::toggled, this, &RecordListFrame::setInactive);
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
         const auto row = index.data(RecordListModel::rowRole).value<RecordListRow>();
@@ -189,14 +188,16 @@ std::optional<int> RecordListFrame::selectedId() const
     return m_model->selectedId();
 }
 
-QCoro::Task<> RecordListFrame::_pickWindow()
+void RecordListFrame::_pickWindow()
 {
-    const QPointer<RecordListFrame> self(this);
     const QPointer<DateWindowDialog> dialog(new DateWindowDialog(m_window, m_clock().date(), this));
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || !dialog || result != QDialog::Accepted)
-        co_return;
-    self->setWindow(dialog->window());
+    runFor(
+        this, openAndAwaitResult(dialog),
+        [this, dialog](int result) {
+            if (dialog && result == QDialog::Accepted)
+                setWindow(dialog->window());
+        },
+        QStringLiteral("RecordListFrame::_pickWindow"));
 }
 
 void RecordListFrame::_showWindow()

@@ -6,8 +6,6 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include <QCoro/QCoroTask>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,7 +96,7 @@ signals:
     void rowActivated(int id);
 
 private:
-    QCoro::Task<> _pickWindow();
+    void _pickWindow();
     void _showWindow();
 
     AppContainer* m_container;

@@ -1,6 +1,6 @@
 #include "presentation/widgets/shared/report_export_dialog.h"
 
-#include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/widgets/shared/horizontal_rule.h"
@@ -10,11 +10,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 // Draws each row's icon, the drag handle, at the right end of the row.
@@ -85,11 +86,8 @@ ReportExportDialog::ReportExportDialog(const Setup& setup, Exporter exporter, QW
     connect(m_to, &DateField::dateChanged, this,
         [this](const QDate& date) { m_lastDay = QDateTime(date, QTime(0, 0)); });
     connect(m_columns, &QListWidget::itemChanged, this, &ReportExportDialog::_refreshButtons);
-    const QString what = setup.title;
-    connect(m_pdf, &QPushButton::clicked, this,
-        [this, what] { runDetached(exportAs(Format::pdf), what); });
-    connect(m_excel, &QPushButton::clicked, this,
-        [this, what] { runDetached(exportAs(Format::excel), what); });
+    connect(m_pdf, &QPushButton::clicked, this, [this] { exportAs(Format::pdf); });
+    connect(m_excel, &QPushButton::clicked, this, [this] { exportAs(Format::excel); });
 }
 
 QString ReportExportDialog::formatWord(Format format)
@@ -138,16 +136,15 @@ void ReportExportDialog::_refreshButtons()
     m_excel->setEnabled(any);
 }
 
-QCoro::Task<> ReportExportDialog::exportAs(Format format)
+void ReportExportDialog::exportAs(Format format)
 {
-    const QPointer<ReportExportDialog> self(this);
     Request request { format, m_firstDay, m_lastDay, tickedColumns() };
     if (request.columns.isEmpty())
-        co_return;
+        return;
     m_pdf->setEnabled(false);
     m_excel->setEnabled(false);
-    Exporter exporter = m_exporter;
-    co_await exporter(std::move(request));
-    if (self)
-        self->accept();
+    // The run keeps its own exporter: the dialog may be gone before the export ends.
+    const auto exporter = std::make_shared<const Exporter>(m_exporter);
+    runFor(
+        this, (*exporter)(std::move(request)), [this, exporter] { accept(); }, windowTitle());
 }

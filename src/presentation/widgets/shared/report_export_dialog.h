@@ -61,7 +61,7 @@ public:
     QPushButton* excelButton() const { return m_excel; }
 
     // Runs the export in `format` and closes the dialog once it has finished.
-    QCoro::Task<> exportAs(Format format);
+    void exportAs(Format format);
 
 private:
     void _refreshButtons();

@@ -10,6 +10,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/field_caption.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/quick_contact_edit_dialog.h"
@@ -178,17 +179,19 @@ void ClientChooser::replaceClient(const Contact& client)
     _setClients(clients);
 }
 
-QCoro::Task<> ClientChooser::_showQuickContactEditDialog(int index)
+void ClientChooser::_showQuickContactEditDialog(int index)
 {
     if (index < 0 || index >= m_clients.size() || !isFull(m_clients.at(index).id.value_or(0)))
-        co_return;
-    QPointer<ClientChooser> self(this);
-    const std::optional<Contact> saved
-        = co_await QuickContactEditDialog::edit(m_container, m_clients.at(index), window());
-    if (!self || !saved)
-        co_return;
-    self->replaceClient(*saved);
-    Helper::showToaster(ToasterColor::green, QStringLiteral("Contact mis à jour"));
+        return;
+    runFor(
+        this, QuickContactEditDialog::edit(m_container, m_clients.at(index), window()),
+        [this](const std::optional<Contact>& saved) {
+            if (!saved)
+                return;
+            replaceClient(*saved);
+            Helper::showToaster(ToasterColor::green, QStringLiteral("Contact mis à jour"));
+        },
+        QStringLiteral("quickEdit"));
 }
 
 QCoro::Task<> ClientChooser::_fetchFullContacts()

@@ -52,7 +52,7 @@ public:
     void replaceClient(const Contact& client);
     // Opens the quick edit of selected client `index` when its full record is there; a saved
     // change replaces it and is confirmed in a green toast.
-    QCoro::Task<> _showQuickContactEditDialog(int index);
+    void _showQuickContactEditDialog(int index);
     // Reads the full records of the selected clients at the same time and puts each in place of
     // its provisional client; unreadable ones stay as they are.
     QCoro::Task<> _fetchFullContacts();

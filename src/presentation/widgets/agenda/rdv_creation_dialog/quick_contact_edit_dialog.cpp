@@ -6,7 +6,7 @@
 #include "data/providers/session_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
-#include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -33,6 +33,36 @@ QList<ChoiceBox::Item> sexItems()
         items.append({ label, value });
     return items;
 }
+
+// Writes the edited contact, then its activity line; a refusal or a failure is told (a 401 by the
+// session warning). Answers whether the contact was written.
+QCoro::Task<bool> storeQuickEdit(ApiService* api, SessionNotifier* session, Json map, int tenant,
+    int contactId, QString formerName)
+{
+    const QString table = QStringLiteral("person.contact");
+    const QString action = QStringLiteral("UPDATE");
+    const QString description = QStringLiteral("Mise à jour rapide via Dialogue RDV");
+    const QString label = QStringLiteral("CONTACT");
+    const QString resource = QStringLiteral("person");
+    QString failure;
+    try {
+        const Response reply = co_await api->saveMap(map, tenant, table);
+        if (!reply.success) {
+            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la mise à jour"));
+            co_return false;
+        }
+        co_await api->logActivity(action, description, contactId, label, resource, formerName);
+    } catch (const std::exception& error) {
+        failure = exceptionText(error);
+    }
+    if (failure.isEmpty())
+        co_return true;
+    if (failure.contains(QLatin1String("401")))
+        session->triggerWarning();
+    else
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur: ") + failure);
+    co_return false;
+}
 } // namespace
 
 QuickContactEditDialog::QuickContactEditDialog(
@@ -56,8 +86,7 @@ QuickContactEditDialog::QuickContactEditDialog(
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     m_saveButton = buttons->addButton(QStringLiteral("Sauvegarder"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, this,
-        [this] { runDetached(_save(), QStringLiteral("QuickContactEditDialog::save")); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QuickContactEditDialog::_save);
     column->addWidget(buttons);
 }
 
@@ -134,10 +163,10 @@ EditField* QuickContactEditDialog::_addField(
     return edit;
 }
 
-QCoro::Task<> QuickContactEditDialog::_save()
+void QuickContactEditDialog::_save()
 {
     if (m_saving)
-        co_return;
+        return;
     m_saving = true;
     const ClientRules::QuickEditValues values { field(QStringLiteral("Nom"))->text(),
         field(QStringLiteral("Prénom"))->text(), m_sexValue, m_birthDate,
@@ -145,41 +174,17 @@ QCoro::Task<> QuickContactEditDialog::_save()
         field(QStringLiteral("Rue"))->text(), field(QStringLiteral("Ville"))->text(),
         field(QStringLiteral("Province"))->text(), m_note->toPlainText() };
     const Json map = ClientRules::quickEditMap(m_contact, values, QDateTime::currentDateTime());
-    const int tenant = m_contact.idClient;
-    const int contactId = m_contact.id.value_or(0);
-    const QString formerName = m_contact.getFullname();
-    const QString table = QStringLiteral("person.contact");
-    const QString action = QStringLiteral("UPDATE");
-    const QString description = QStringLiteral("Mise à jour rapide via Dialogue RDV");
-    const QString label = QStringLiteral("CONTACT");
-    const QString resource = QStringLiteral("person");
-    ApiService* api = m_container->apiServiceProvider();
-    SessionNotifier* session = m_container->sessionProvider();
-    QPointer<QuickContactEditDialog> self(this);
-    QString failure;
-    try {
-        const Response reply = co_await api->saveMap(map, tenant, table);
-        if (!reply.success) {
-            if (self)
-                self->m_saving = false;
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la mise à jour"));
-            co_return;
-        }
-        co_await api->logActivity(action, description, contactId, label, resource, formerName);
-    } catch (const std::exception& error) {
-        failure = exceptionText(error);
-    }
-    if (!failure.isEmpty()) {
-        if (failure.contains(QLatin1String("401")))
-            session->triggerWarning();
-        else
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur: ") + failure);
-        if (self)
-            self->m_saving = false;
-        co_return;
-    }
-    if (!self)
-        co_return;
-    self->m_saved = Contact::fromJson(map);
-    self->accept();
+    runFor(
+        this,
+        storeQuickEdit(m_container->apiServiceProvider(), m_container->sessionProvider(), map,
+            m_contact.idClient, m_contact.id.value_or(0), m_contact.getFullname()),
+        [this, map](bool saved) {
+            if (!saved) {
+                m_saving = false;
+                return;
+            }
+            m_saved = Contact::fromJson(map);
+            accept();
+        },
+        QStringLiteral("QuickContactEditDialog::save"));
 }

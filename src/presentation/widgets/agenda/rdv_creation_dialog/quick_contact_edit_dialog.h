@@ -39,7 +39,7 @@ public:
     QPushButton* saveButton() const { return m_saveButton; }
     void setBirthDate(const std::optional<QDate>& date);
 
-    QCoro::Task<> _save();
+    void _save();
 
 private:
     QWidget* _buildFields();

@@ -181,9 +181,8 @@ void RdvCreationDialog::_buildForm()
         m_details->setVisible(!m_chooser->clients().isEmpty());
     };
     connect(m_chooser, &ClientChooser::clientsChanged, this, showClients);
-    connect(m_details, &ContactDetailsTable::nameClicked, this, [this](int row) {
-        runDetached(m_chooser->_showQuickContactEditDialog(row), QStringLiteral("quickEdit"));
-    });
+    connect(m_details, &ContactDetailsTable::nameClicked, this,
+        [this](int row) { m_chooser->_showQuickContactEditDialog(row); });
     showClients();
     _renderDuration();
     _renderProfessionals();

@@ -14,6 +14,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/bill_save_service.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
@@ -210,8 +211,7 @@ QWidget* BillEditDialog::_buildFooter()
     row->addStretch();
     row->addLayout(totals);
     connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-    connect(m_save, &QPushButton::clicked, this,
-        [this] { runDetached(_saveBill(), QStringLiteral("Enregistrement de facture")); });
+    connect(m_save, &QPushButton::clicked, this, &BillEditDialog::_saveBill);
     return footer;
 }
 
@@ -340,11 +340,10 @@ QCoro::Task<> BillEditDialog::_initNextBillNumber()
     m_billNo->setText(BillNumbering::incrementBillNo(last, width));
 }
 
-QCoro::Task<> BillEditDialog::_saveBill()
+void BillEditDialog::_saveBill()
 {
     if (m_saving)
-        co_return;
-    const QPointer<BillEditDialog> alive(this);
+        return;
     m_saving = true;
     _renderSaving();
     const BillDraft current = draft();
@@ -353,10 +352,15 @@ QCoro::Task<> BillEditDialog::_saveBill()
                                   QDateTime::currentDateTime()),
         current.lines, m_lines->removedLines(), current.attachments,
         m_attachments->removedAttachments() };
-    Bill sent = request.bill;
-    BillSaveOutcome outcome = co_await m_saver->save(std::move(request));
-    if (!alive)
-        co_return;
+    const Bill sent = request.bill;
+    runFor(
+        this, m_saver->save(std::move(request)),
+        [this, sent](const BillSaveOutcome& outcome) { _adoptSaveOutcome(sent, outcome); },
+        QStringLiteral("Enregistrement de facture"));
+}
+
+void BillEditDialog::_adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome)
+{
     m_saving = false;
     _renderSaving();
     m_lines->adoptSaved(outcome.lines, outcome.removedLines);

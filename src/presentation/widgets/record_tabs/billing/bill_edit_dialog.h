@@ -27,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class UnsavedChangesQuestion;
+struct BillSaveOutcome;
 
 // What the billing tab gives the editor when it opens it.
 struct BillEditorInput
@@ -103,7 +104,9 @@ private:
     // The number proposal of a new bill; started once the dialog is first shown.
     QCoro::Task<> _initNextBillNumber();
     // Saves; nothing while a save runs.
-    QCoro::Task<> _saveBill();
+    void _saveBill();
+    // Takes in what a save of `sent` stored, and tells how it went.
+    void _adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome);
     void _renderTotals();
     void _renderSaving();
     void _markChanged();

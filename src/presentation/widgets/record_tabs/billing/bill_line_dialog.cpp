@@ -4,9 +4,7 @@
 #include "data/models/json_readers.h"
 #include "data/platform/toast_host.h"
 #include "data/services/api_service.h"
-#include "data/services/app_exception.h"
-#include "data/services/app_logger.h"
-#include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record_tabs/billing/typed_amount.h"
@@ -17,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,6 +28,16 @@ QString productSearchCondition(QString text)
     return QStringLiteral("name LIKE '%") + text + QStringLiteral("%' AND is_deleted = 0");
 }
 
+// The products that `text` finds, as the server lists them.
+QCoro::Task<std::vector<Json>> findProducts(ApiService* api, QString text)
+{
+    std::vector<Json> rows;
+    const auto asRow = [](const Json& row) { return std::optional<Json>(row); };
+    for (Json& row : co_await api->getListObject<Json>(
+             QStringLiteral("product.item"), productSearchCondition(text), asRow))
+        rows.push_back(std::move(row));
+    co_return rows;
+}
 } // namespace
 
 BillLineDialog::BillLineDialog(ApiService* api, QWidget* parent)
@@ -82,7 +89,7 @@ BillLineDialog::BillLineDialog(ApiService* api, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_add, &QPushButton::clicked, this, &BillLineDialog::_tryAdd);
     connect(m_search->lineEdit(), &QLineEdit::textEdited, this,
-        [this](const QString& text) { runDetached(searchProducts(text), QString()); });
+        [this](const QString& text) { searchProducts(text); });
     connect(m_results, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { pickProduct(m_results->row(item)); });
     applyRecordLook(this);
@@ -93,27 +100,20 @@ QLineEdit* BillLineDialog::searchField() const
     return m_search->lineEdit();
 }
 
-QCoro::Task<> BillLineDialog::searchProducts(QString text)
+void BillLineDialog::searchProducts(const QString& text)
 {
     if (text.size() < 3) {
         m_products.clear();
         _showResults();
-        co_return;
+        return;
     }
-    const QPointer<BillLineDialog> alive(this);
-    try {
-        std::vector<Json> rows;
-        const auto asRow = [](const Json& row) { return std::optional<Json>(row); };
-        for (Json& row : co_await m_api->getListObject<Json>(
-                 QStringLiteral("product.item"), productSearchCondition(text), asRow))
-            rows.push_back(std::move(row));
-        if (!alive)
-            co_return;
-        m_products = std::move(rows);
-        _showResults();
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Product search error: ") + exceptionText(error));
-    }
+    runFor(
+        this, findProducts(m_api, text),
+        [this](std::vector<Json> rows) {
+            m_products = std::move(rows);
+            _showResults();
+        },
+        QStringLiteral("Product search error"));
 }
 
 void BillLineDialog::_showResults()

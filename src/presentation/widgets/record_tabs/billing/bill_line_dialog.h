@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QList>
 
-#include <QCoro/QCoroTask>
-
 #include <vector>
 
 class ApiService;
@@ -41,7 +39,7 @@ public:
     QPushButton* addButton() const { return m_add; }
 
     // The product search of `text` (nothing under 3 characters but clearing the list).
-    QCoro::Task<> searchProducts(QString text);
+    void searchProducts(const QString& text);
     // Fills the line's fields from the listed product `index`.
     void pickProduct(int index);
 

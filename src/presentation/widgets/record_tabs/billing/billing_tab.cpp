@@ -8,6 +8,7 @@
 #include "data/services/api_service.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/date_picker_dialog.h"
@@ -156,7 +157,7 @@ QWidget* BillingTab::_buildHeader()
     connect(m_periodChoice, &QComboBox::activated, this, [this](int index) {
         const auto filter = static_cast<BillingDateFilter>(m_periodChoice->itemData(index).toInt());
         if (filter == BillingDateFilter::custom)
-            runDetached(_selectCustomDates(), QStringLiteral("Période"));
+            _selectCustomDates();
         else
             chooseFilter(filter);
     });
@@ -361,30 +362,32 @@ void BillingTab::setCustomPeriod(const QDate& start, const QDate& end)
     chooseFilter(BillingDateFilter::custom);
 }
 
-QCoro::Task<> BillingTab::_selectCustomDates()
+void BillingTab::_selectCustomDates()
 {
-    const QPointer<BillingTab> alive(this);
     // The choice shows the period in force until a new one is chosen.
     _renderPeriod();
     const QDate first(2020, 1, 1);
     const QDate last(2100, 1, 1);
-    // Each day is worked out before it is awaited on: no branch sits inside an awaited call.
     const QDate startShown = customPeriodStartShown(m_customStart);
-    const std::optional<QDate> start
-        = co_await pickDate(this, first, last, startShown, QStringLiteral("Début de la période"));
-    if (!alive || !start)
-        co_return;
-    const QDate endShown = customPeriodEndShown(m_customEnd, *start);
-    const std::optional<QDate> end
-        = co_await pickDate(this, *start, last, endShown, QStringLiteral("Fin de la période"));
-    if (!alive || !end)
-        co_return;
-    setCustomPeriod(*start, *end);
+    runFor(
+        this, pickDate(this, first, last, startShown, QStringLiteral("Début de la période")),
+        [this, last](std::optional<QDate> start) {
+            if (!start)
+                return;
+            const QDate endShown = customPeriodEndShown(m_customEnd, *start);
+            runFor(
+                this, pickDate(this, *start, last, endShown, QStringLiteral("Fin de la période")),
+                [this, from = *start](std::optional<QDate> end) {
+                    if (end)
+                        setCustomPeriod(from, *end);
+                },
+                QStringLiteral("Période"));
+        },
+        QStringLiteral("Période"));
 }
 
 QCoro::Task<> BillingTab::openBillDialog(std::optional<Bill> bill, bool isExpense, int isQuote)
 {
-    const QPointer<BillingTab> alive(this);
     const BillOwner owner = BillOwner::of(*record());
     BillEditorInput input;
     input.record = record();
@@ -397,6 +400,4 @@ QCoro::Task<> BillingTab::openBillDialog(std::optional<Bill> bill, bool isExpens
     connect(editor, &BillEditDialog::saved, this,
         [this] { runDetached(loadBills(), QStringLiteral("Factures")); });
     co_await openAndAwaitResult(editor);
-    if (!alive)
-        co_return;
 }

@@ -108,7 +108,7 @@ private:
     void _renderPeriod();
     // Opens the editor from a panel's "+" or row, unless a load runs under the ring.
     void _openFromPanels(std::optional<Bill> bill, bool isExpense, const QString& what);
-    QCoro::Task<> _selectCustomDates();
+    void _selectCustomDates();
 
     AppContainer* m_container;
     BillingDateFilter m_filter = BillingDateFilter::monthToDate;

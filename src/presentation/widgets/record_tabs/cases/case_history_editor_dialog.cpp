@@ -8,7 +8,7 @@
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
-#include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_picker_dialog.h"
@@ -72,6 +72,20 @@ bool editorBlank(const QString& text)
 }
 
 // Asks an hour and minute, starting on `time`; none when cancelled.
+// Stores `row` as a note template; a refusal or a failure is told in red (and a failure logged).
+QCoro::Task<> storeTemplate(ApiService* api, ServerSetting row)
+{
+    bool saved = false;
+    try {
+        const Response response = co_await api->saveObject(row);
+        saved = response.success;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur sauvegarde modèle: ") + exceptionText(error));
+    }
+    if (!saved)
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde modèle"));
+}
+
 QCoro::Task<std::optional<QTime>> pickNoteTime(QWidget* parent, QTime time)
 {
     auto* dialog = new QDialog(parent);
@@ -220,14 +234,10 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WindowShortcut);
     connect(saveKey, &QShortcut::activated, this, &CaseHistoryEditorDialog::triggerSave);
-    connect(m_dateButton, &QPushButton::clicked, this, [this] {
-        runDetached(_pickDateTime(), QStringLiteral("CaseHistoryEditorDialog::_pickDateTime"));
-    });
-    connect(m_saveTemplate, &QPushButton::clicked, this, [this] {
-        runDetached(saveAsTemplate(), QStringLiteral("CaseHistoryEditorDialog::saveAsTemplate"));
-    });
+    connect(m_dateButton, &QPushButton::clicked, this, &CaseHistoryEditorDialog::_pickDateTime);
+    connect(m_saveTemplate, &QPushButton::clicked, this, [this] { saveAsTemplate(); });
     _showTemplates();
-    runDetached(loadNoteTemplates(), QStringLiteral("CaseHistoryEditorDialog::loadNoteTemplates"));
+    loadNoteTemplates();
     m_title->setFocus();
 }
 
@@ -286,79 +296,79 @@ void CaseHistoryEditorDialog::applyTemplate(const ServerSetting& noteTemplate)
     }
 }
 
-QCoro::Task<> CaseHistoryEditorDialog::loadNoteTemplates()
+void CaseHistoryEditorDialog::loadNoteTemplates()
 {
-    const QPointer<CaseHistoryEditorDialog> self(this);
     ApiService* api = m_container->apiServiceProvider();
     // Only the tenant's own templates, not those that other tenants keep in the same table.
     QString condition = QStringLiteral("id_client = ")
         + QString::number(m_container->signedInSession()->connectedUser().idClient)
         + QStringLiteral(" AND resource='case' AND is_deleted=0");
-    try {
-        QList<ServerSetting> templates = co_await api->getListObject<ServerSetting>(
-            QStringLiteral("public.settings"), std::move(condition), &ServerSetting::fromJson);
-        if (!self)
-            co_return;
-        self->m_templates = std::move(templates);
-        self->_showTemplates();
-    } catch (const std::exception& error) {
-        const QString text = exceptionText(error);
-        AppLogger::error(QStringLiteral("Erreur lors du chargement des modèles de note: ") + text);
-        if (self)
+    runFor(
+        this,
+        api->getListObject<ServerSetting>(
+            QStringLiteral("public.settings"), std::move(condition), &ServerSetting::fromJson),
+        [this](QList<ServerSetting> templates) {
+            m_templates = std::move(templates);
+            _showTemplates();
+        },
+        [](const QString& text) {
             Helper::showToaster(
                 ToasterColor::red, QStringLiteral("Erreur chargement modèles: ") + text);
-    }
+        },
+        QStringLiteral("Erreur lors du chargement des modèles de note"));
 }
 
-QCoro::Task<> CaseHistoryEditorDialog::saveAsTemplate()
+void CaseHistoryEditorDialog::saveAsTemplate()
 {
-    const QPointer<CaseHistoryEditorDialog> self(this);
+    const QString context = QStringLiteral("CaseHistoryEditorDialog::saveAsTemplate");
     const QPointer<TemplateNameDialog> ask(new TemplateNameDialog(this));
-    const int result = co_await openAndAwaitResult(ask);
-    if (!self || !ask || result != QDialog::Accepted)
-        co_return;
-    const QString name = ask->name().trimmed();
-    if (name.isEmpty())
-        co_return;
-    AppContainer* container = m_container;
-    const User& user = container->signedInSession()->connectedUser();
-    const QString html = NoteHtml::bodyFragment(*m_note->document());
-    ServerSetting row(0, user.idClient, user.id, QStringLiteral("case"), html);
-    row.idResource = user.id;
-    row.resourceName = user.key;
-    row.name = name;
-    row.bytes = NoteHtml::encode(html).toUtf8();
-    row.isDeleted = 0;
-    row.isnotModifiable = 0;
-    row.createDate.reset();
-    row.updateDate.reset();
-    row.useridCreate.reset();
-    bool saved = false;
-    try {
-        const Response response = co_await container->apiServiceProvider()->saveObject(row);
-        saved = response.success;
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur sauvegarde modèle: ") + exceptionText(error));
-    }
-    if (!saved)
-        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde modèle"));
-    if (self)
-        co_await self->loadNoteTemplates();
+    runFor(
+        this, openAndAwaitResult(ask),
+        [this, ask, context](int result) {
+            if (!ask || result != QDialog::Accepted)
+                return;
+            const QString name = ask->name().trimmed();
+            if (name.isEmpty())
+                return;
+            AppContainer* container = m_container;
+            const User& user = container->signedInSession()->connectedUser();
+            const QString html = NoteHtml::bodyFragment(*m_note->document());
+            ServerSetting row(0, user.idClient, user.id, QStringLiteral("case"), html);
+            row.idResource = user.id;
+            row.resourceName = user.key;
+            row.name = name;
+            row.bytes = NoteHtml::encode(html).toUtf8();
+            row.isDeleted = 0;
+            row.isnotModifiable = 0;
+            row.createDate.reset();
+            row.updateDate.reset();
+            row.useridCreate.reset();
+            runFor(
+                this, storeTemplate(container->apiServiceProvider(), std::move(row)),
+                [this] { loadNoteTemplates(); }, context);
+        },
+        context);
 }
 
-QCoro::Task<> CaseHistoryEditorDialog::_pickDateTime()
+void CaseHistoryEditorDialog::_pickDateTime()
 {
-    const QPointer<CaseHistoryEditorDialog> self(this);
     const QDateTime current = m_selectedDate;
-    const std::optional<QDate> day
-        = co_await pickDate(this, QDate(2000, 1, 1), QDate(2100, 1, 1), current.date());
-    if (!self || !day)
-        co_return;
-    const std::optional<QTime> time = co_await pickNoteTime(this, current.time());
-    if (!self || !time)
-        co_return;
-    self->m_selectedDate = QDateTime(*day, QTime(time->hour(), time->minute()));
-    self->_showDate();
+    runFor(
+        this, pickDate(this, QDate(2000, 1, 1), QDate(2100, 1, 1), current.date()),
+        [this, current](std::optional<QDate> day) {
+            if (!day)
+                return;
+            runFor(
+                this, pickNoteTime(this, current.time()),
+                [this, day = *day](std::optional<QTime> time) {
+                    if (!time)
+                        return;
+                    m_selectedDate = QDateTime(day, QTime(time->hour(), time->minute()));
+                    _showDate();
+                },
+                QStringLiteral("CaseHistoryEditorDialog::_pickDateTime"));
+        },
+        QStringLiteral("CaseHistoryEditorDialog::_pickDateTime"));
 }
 
 void CaseHistoryEditorDialog::_showTemplates()

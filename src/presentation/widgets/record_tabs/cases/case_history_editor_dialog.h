@@ -57,9 +57,9 @@ public:
     // stay.
     void applyTemplate(const ServerSetting& noteTemplate);
     // Asks a name and saves the note as a template of the tenant, then lists the templates again.
-    QCoro::Task<> saveAsTemplate();
+    void saveAsTemplate();
     // Lists the tenant's templates again.
-    QCoro::Task<> loadNoteTemplates();
+    void loadNoteTemplates();
 
     const QList<ServerSetting>& templates() const { return m_templates; }
     QDateTime selectedDate() const { return m_selectedDate; }
@@ -76,7 +76,7 @@ public:
     QTextEdit* noteEditor() const { return m_note; }
 
 private:
-    QCoro::Task<> _pickDateTime();
+    void _pickDateTime();
     void _showTemplates();
     void _showDate();
 

@@ -110,13 +110,14 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
 {
     if (!record) {
         if (widget() != m_none) {
-            takeWidget();
+            // A widget taken out of the scroll area belongs to no one: the pane keeps it.
+            takeWidget()->setParent(this);
             setWidget(m_none);
         }
         return;
     }
     if (widget() != m_content) {
-        takeWidget();
+        takeWidget()->setParent(this);
         m_none->hide();
         setWidget(m_content);
         m_content->show();

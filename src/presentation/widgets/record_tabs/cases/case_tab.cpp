@@ -17,6 +17,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
+#include "data/services/run_for.h"
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -31,7 +32,6 @@
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
 
-#include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -75,6 +75,19 @@ RecordListRow caseRow(const Case& record)
     row.dot = CaseLabels::stateColor(record.state);
     row.deleted = record.isDeleted == 1;
     return row;
+}
+
+// Asks whether to deactivate an active case, or to activate an inactive one again.
+QCoro::Task<bool> askSwitch(QWidget* parent, bool active)
+{
+    if (active)
+        return Helper::showConfirmationDialog(parent,
+            QStringLiteral("Êtes-vous sûr de vouloir désactiver cette note?"),
+            QStringLiteral("Supprimer la note et ses histoires?"), QStringLiteral("Supprimer"),
+            FixedPalette::red());
+    return Helper::showConfirmationDialog(parent, QStringLiteral("Cette note sera réactivée."),
+        QStringLiteral("Activer de nouveau la note?"), QStringLiteral("Activer"),
+        FixedPalette::green());
 }
 } // namespace
 
@@ -122,15 +135,13 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
 
     connect(m_frame, &RecordListFrame::reloadRequested, this,
         [this] { _start(loadCases(), QStringLiteral("CaseTab::loadCases")); });
-    connect(m_frame, &RecordListFrame::newRequested, this,
-        [this] { _start(_openNewCaseEditor(), QStringLiteral("CaseTab::_openNewCaseEditor")); });
+    connect(m_frame, &RecordListFrame::newRequested, this, &CaseTab::_openNewCaseEditor);
     connect(m_frame, &RecordListFrame::rowActivated, this, [this](int id) {
         if (std::optional<Case> listed = m_list.byId(id))
             _start(_openCase(std::move(*listed)), QStringLiteral("CaseTab::_openCase"));
     });
-    connect(m_exportFiltered, &QPushButton::clicked, this, [this] {
-        _start(_showExportDialog(filteredCases(), true), QStringLiteral("CaseTab::export"));
-    });
+    connect(m_exportFiltered, &QPushButton::clicked, this,
+        [this] { _showExportDialog(filteredCases(), true); });
     connect(m_details, &CaseDetailsColumn::toggleRequested, this, [this] {
         if (!m_list.selected())
             return;
@@ -139,25 +150,22 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
                 ToasterColor::orange, QStringLiteral("La note n'est pas encore créé"));
             return;
         }
-        _start(_deleteCase(*m_list.selected()), QStringLiteral("CaseTab::_deleteCase"));
+        _deleteCase(*m_list.selected());
     });
     connect(m_lines, &CaseLinesPane::addLineRequested, this, [this] {
         if (m_list.selected())
-            _start(_editHistory(_newLine(*m_list.selected())),
-                QStringLiteral("CaseTab::_editHistory"));
+            _editHistory(_newLine(*m_list.selected()));
     });
     connect(m_lines, &CaseLinesPane::exportRequested, this, [this] {
         if (m_list.selected())
-            _start(_showExportDialog({ *m_list.selected() }, false),
-                QStringLiteral("CaseTab::export"));
+            _showExportDialog({ *m_list.selected() }, false);
     });
     connect(m_lines, &CaseLinesPane::deleteRequested, this, [this] {
         if (m_list.selected())
-            _start(_deleteCase(*m_list.selected()), QStringLiteral("CaseTab::_deleteCase"));
+            _deleteCase(*m_list.selected());
     });
-    connect(m_lines, &CaseLinesPane::editLineRequested, this, [this](const CaseHistory& line) {
-        _start(_editHistory(line), QStringLiteral("CaseTab::_editHistory"));
-    });
+    connect(m_lines, &CaseLinesPane::editLineRequested, this,
+        [this](const CaseHistory& line) { _editHistory(line); });
     connect(m_lines, &CaseLinesPane::deleteLineRequested, this, [this](const CaseHistory& line) {
         _start(_deleteHistory(line), QStringLiteral("CaseTab::_deleteHistory"));
     });
@@ -219,9 +227,8 @@ QCoro::Task<> CaseTab::_openCase(Case row)
 
 // ---- Creating a case ----
 
-QCoro::Task<> CaseTab::_openNewCaseEditor()
+void CaseTab::_openNewCaseEditor()
 {
-    const QPointer<CaseTab> self(this);
     const User& user = m_container->signedInSession()->connectedUser();
     const QDateTime now = m_clock();
     const QString kind = m_frame->kindCode();
@@ -257,10 +264,14 @@ QCoro::Task<> CaseTab::_openNewCaseEditor()
 
     const QPointer<CaseHistoryEditorDialog> editor(
         new CaseHistoryEditorDialog(m_container, first, prepared, this, now));
-    const int result = co_await openAndAwaitResult(editor);
-    if (!self || !editor || result != QDialog::Accepted)
-        co_return;
-    co_await _createCase(std::move(prepared), editor->edit());
+    runFor(
+        this, openAndAwaitResult(editor),
+        [this, editor, prepared](int result) {
+            if (editor && result == QDialog::Accepted)
+                _start(
+                    _createCase(prepared, editor->edit()), QStringLiteral("CaseTab::_createCase"));
+        },
+        QStringLiteral("CaseTab::_openNewCaseEditor"));
 }
 
 QCoro::Task<> CaseTab::_createCase(Case prepared, CaseHistoryEdit edit)
@@ -326,19 +337,23 @@ CaseHistory CaseTab::_newLine(const Case& record) const
     return line;
 }
 
-QCoro::Task<> CaseTab::_editHistory(CaseHistory line)
+void CaseTab::_editHistory(const CaseHistory& line)
 {
-    const QPointer<CaseTab> self(this);
     // The editor opens on the next turn of the event loop, once the click has been handled.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self || !m_list.selected())
-        co_return;
-    const QPointer<CaseHistoryEditorDialog> editor(
-        new CaseHistoryEditorDialog(m_container, line, *m_list.selected(), this, m_clock()));
-    const int result = co_await openAndAwaitResult(editor);
-    if (!self || !editor || result != QDialog::Accepted)
-        co_return;
-    co_await _updateHistory(editor->edit());
+    QTimer::singleShot(0, this, [this, line] {
+        if (!m_list.selected())
+            return;
+        const QPointer<CaseHistoryEditorDialog> editor(
+            new CaseHistoryEditorDialog(m_container, line, *m_list.selected(), this, m_clock()));
+        runFor(
+            this, openAndAwaitResult(editor),
+            [this, editor](int result) {
+                if (editor && result == QDialog::Accepted)
+                    _start(
+                        _updateHistory(editor->edit()), QStringLiteral("CaseTab::_updateHistory"));
+            },
+            QStringLiteral("CaseTab::_editHistory"));
+    });
 }
 
 QCoro::Task<> CaseTab::_updateHistory(CaseHistoryEdit edit)
@@ -423,69 +438,64 @@ QCoro::Task<> CaseTab::_deleteHistory(CaseHistory line)
 
 // ---- Deactivating and saving a case ----
 
-QCoro::Task<> CaseTab::_deleteCase(Case record)
+void CaseTab::_deleteCase(const Case& record)
 {
-    const QPointer<CaseTab> self(this);
     const bool active = record.isDeleted == 0;
-    // One question or the other, each awaited in its own statement.
-    bool confirmed = false;
-    if (active)
-        confirmed = co_await Helper::showConfirmationDialog(this,
-            QStringLiteral("Êtes-vous sûr de vouloir désactiver cette note?"),
-            QStringLiteral("Supprimer la note et ses histoires?"), QStringLiteral("Supprimer"),
-            FixedPalette::red());
-    else
-        confirmed = co_await Helper::showConfirmationDialog(this,
-            QStringLiteral("Cette note sera réactivée."),
-            QStringLiteral("Activer de nouveau la note?"), QStringLiteral("Activer"),
-            FixedPalette::green());
-    if (!self || !confirmed)
-        co_return;
-    const Case flipped
-        = record.copyWith({ .isDeleted = active ? 1 : 0, .updateDate = PureHelper::updateDate() });
-    if (!m_list.selected() || m_list.selected()->id.value_or(0) < 1) {
-        Helper::showToaster(ToasterColor::orange, QStringLiteral("La note n'est pas encore créé"));
-        co_return;
-    }
-    co_await _handleSave(flipped);
+    runFor(
+        this, askSwitch(this, active),
+        [this, record, active](bool confirmed) {
+            if (!confirmed)
+                return;
+            const Case flipped = record.copyWith(
+                { .isDeleted = active ? 1 : 0, .updateDate = PureHelper::updateDate() });
+            if (!m_list.selected() || m_list.selected()->id.value_or(0) < 1) {
+                Helper::showToaster(
+                    ToasterColor::orange, QStringLiteral("La note n'est pas encore créé"));
+                return;
+            }
+            _handleSave(flipped);
+        },
+        QStringLiteral("CaseTab::_deleteCase"));
 }
 
-QCoro::Task<> CaseTab::_handleSave(Case record)
+void CaseTab::_handleSave(Case record)
 {
-    const QPointer<CaseTab> self(this);
     // Filed under the record whose tab lists the case, so that it shows in that record's
     // history; the case's id goes in the row's value.
     RecordListActivity activity { QStringLiteral("Titre: ") + record.name.value_or(QString()),
         QStringLiteral("CASE"), m_frame->kindCode(), RecordSubTab::record()->id.value_or(0),
         RecordSubTab::record()->getFullname() };
-    co_await m_list.save(std::move(record), std::move(activity));
-    if (self)
-        emit operationFinished();
+    runFor(
+        this, m_list.save(std::move(record), std::move(activity)),
+        [this](bool) { emit operationFinished(); }, QStringLiteral("CaseTab::_handleSave"));
 }
 
 // ---- Export ----
 
-QCoro::Task<> CaseTab::_showExportDialog(QList<Case> cases, bool all)
+void CaseTab::_showExportDialog(const QList<Case>& cases, bool all)
 {
-    const QPointer<CaseTab> self(this);
     if (cases.isEmpty())
-        co_return;
+        return;
     const QString name
         = NotesPdfWriter::fileName(*record(), all ? nullptr : &cases.first(), m_clock());
-    const QString path = co_await Helper::getExportPath(name);
-    if (!self)
-        co_return;
-    const QPointer<NotesExportDialog> dialog(
-        new NotesExportDialog(all, int(cases.size()), path, this));
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || !dialog || result != QDialog::Accepted)
-        co_return;
-    co_await _handleExportPdf(std::move(cases), dialog->path());
+    runFor(
+        this, Helper::getExportPath(name),
+        [this, cases, all](const QString& path) {
+            const QPointer<NotesExportDialog> dialog(
+                new NotesExportDialog(all, int(cases.size()), path, this));
+            runFor(
+                this, openAndAwaitResult(dialog),
+                [this, dialog, cases](int result) {
+                    if (dialog && result == QDialog::Accepted)
+                        _handleExportPdf(cases, dialog->path());
+                },
+                QStringLiteral("CaseTab::export"));
+        },
+        QStringLiteral("CaseTab::export"));
 }
 
-QCoro::Task<> CaseTab::_handleExportPdf(QList<Case> cases, QString path)
+void CaseTab::_handleExportPdf(QList<Case> cases, const QString& path)
 {
-    const QPointer<CaseTab> self(this);
     _setExportRunning(true);
     BusyGuard busy(m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
     try {
@@ -498,25 +508,18 @@ QCoro::Task<> CaseTab::_handleExportPdf(QList<Case> cases, QString path)
             throw AppException(QStringLiteral("Le fichier n'a pas pu être écrit : ") + path
                 + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
         file.close();
-        if (self) {
-            Helper::showToaster(ToasterColor::green, QStringLiteral("PDF généré avec succès"));
-            Helper::showSnackBar(ToasterColor::blue,
-                QStringLiteral("Fichier enregistré : ") + QFileInfo(path).fileName(),
-                exportBarSeconds, QStringLiteral("OUVRIR"), [path] {
-                    runDetached(Helper::openFile(path), QStringLiteral("CaseTab::openExport"));
-                });
-        }
+        Helper::showToaster(ToasterColor::green, QStringLiteral("PDF généré avec succès"));
+        Helper::showSnackBar(ToasterColor::blue,
+            QStringLiteral("Fichier enregistré : ") + QFileInfo(path).fileName(), exportBarSeconds,
+            QStringLiteral("OUVRIR"),
+            [path] { runDetached(Helper::openFile(path), QStringLiteral("CaseTab::openExport")); });
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur export PDF Notes : ") + exceptionText(error));
-        if (self)
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de l'export"));
+        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de l'export"));
     }
     busy.lower();
-    if (self) {
-        _setExportRunning(false);
-        emit operationFinished();
-    }
-    co_return;
+    _setExportRunning(false);
+    emit operationFinished();
 }
 
 // ---- Showing ----

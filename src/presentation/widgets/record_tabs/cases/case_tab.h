@@ -69,15 +69,15 @@ protected:
 
 private:
     QCoro::Task<> _openCase(Case row);
-    QCoro::Task<> _openNewCaseEditor();
+    void _openNewCaseEditor();
     QCoro::Task<> _createCase(Case prepared, CaseHistoryEdit edit);
-    QCoro::Task<> _editHistory(CaseHistory line);
+    void _editHistory(const CaseHistory& line);
     QCoro::Task<> _updateHistory(CaseHistoryEdit edit);
     QCoro::Task<> _deleteHistory(CaseHistory line);
-    QCoro::Task<> _deleteCase(Case record);
-    QCoro::Task<> _handleSave(Case record);
-    QCoro::Task<> _showExportDialog(QList<Case> cases, bool all);
-    QCoro::Task<> _handleExportPdf(QList<Case> cases, QString path);
+    void _deleteCase(const Case& record);
+    void _handleSave(Case record);
+    void _showExportDialog(const QList<Case>& cases, bool all);
+    void _handleExportPdf(QList<Case> cases, const QString& path);
 
     CaseHistory _newLine(const Case& record) const;
     void _showList();

@@ -20,6 +20,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/document_fetcher.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/list_detail_panes.h"
@@ -160,14 +161,11 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
 
     connect(m_frame, &RecordListFrame::reloadRequested, this,
         [this] { _start(loadDocuments(), QStringLiteral("DocumentTab::loadDocuments")); });
-    connect(m_frame, &RecordListFrame::newRequested, this, [this] {
-        _start(_openNewDocumentDialog(), QStringLiteral("DocumentTab::_openNewDocumentDialog"));
-    });
+    connect(m_frame, &RecordListFrame::newRequested, this, [this] { _openNewDocumentDialog(); });
     connect(m_frame, &RecordListFrame::rowActivated, this, &DocumentTab::openDocument);
     connect(m_details, &DocumentDetailsColumn::toggleRequested, this, [this] {
         if (m_list.selected())
-            _start(_deleteDocument(*m_list.selected()),
-                QStringLiteral("DocumentTab::_deleteDocument"));
+            _deleteDocument(*m_list.selected());
     });
     connect(m_print, &QToolButton::clicked, this,
         [this] { _start(_printDocument(), QStringLiteral("DocumentTab::_printDocument")); });
@@ -277,7 +275,6 @@ void DocumentTab::_showHeader()
 
 QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource source, bool userAsked)
 {
-    const QPointer<DocumentTab> self(this);
     const std::optional<QString> path = document.path;
     QByteArray bytes;
     switch (source.origin) {
@@ -305,8 +302,9 @@ QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource sourc
             : DocumentFetcher::Access::anonymous;
         const std::optional<AsyncValue<QByteArray>> answer
             = co_await m_contentReads.latest(m_fetcher->fetch(source.address, access));
-        // Dropped: another document was selected meanwhile, or the tab is gone.
-        if (!self || !answer)
+        // Dropped: another document was selected meanwhile, or the tab (which owns the reads) is
+        // gone.
+        if (!answer)
             co_return;
         if (answer->hasError()) {
             AppLogger::error(QStringLiteral("Erreur chargement document: ") + answer->error());
@@ -365,70 +363,79 @@ std::optional<QString> DocumentTab::_authorOf(const Document& document) const
 
 // ---- Adding, saving and switching ----
 
-QCoro::Task<> DocumentTab::_openNewDocumentDialog()
+void DocumentTab::_openNewDocumentDialog()
 {
-    const QPointer<DocumentTab> self(this);
     FilePicker* picker = FilePicker::instance();
     if (!picker)
-        co_return;
-    const std::optional<PickedFile> picked = co_await picker->pickFile(FilePicker::Kind::anyFile);
-    if (!self || !picked)
-        co_return;
-    if (picked->content.isEmpty()) {
-        Helper::showToaster(ToasterColor::red, picked->problemText());
-        co_return;
-    }
-    const std::optional<FormInfo> info
-        = co_await Helper::showEditDialog(this, QString(), picked->name, QString());
-    if (!self || !info)
-        co_return;
-    const QDateTime now = m_clock();
-    Document document;
-    document.id = 0;
-    document.idClient = record()->idClient;
-    document.isDeleted = 0;
-    document.createDate = now;
-    document.updateDate = now;
-    document.useridCreate = m_container->signedInSession()->connectedUser().id;
-    document.name = info->name;
-    document.description = info->description;
-    document.note = info->note;
-    document.path = QFileInfo(picked->name).fileName();
-    document.resource = m_frame->kindCode();
-    document.resourceName = record()->getFullname();
-    document.idResource = record()->id;
-    document.byteDocument = picked->content;
-    co_await _handleSave(std::move(document));
+        return;
+    const QString context = QStringLiteral("DocumentTab::_openNewDocumentDialog");
+    runFor(
+        this, picker->pickFile(FilePicker::Kind::anyFile),
+        [this, context](std::optional<PickedFile> picked) {
+            if (!picked)
+                return;
+            if (picked->content.isEmpty()) {
+                Helper::showToaster(ToasterColor::red, picked->problemText());
+                return;
+            }
+            // The file is described, then saved.
+            const QString name = picked->name;
+            runFor(
+                this, Helper::showEditDialog(this, QString(), name, QString()),
+                [this, file = std::move(*picked)](std::optional<FormInfo> info) {
+                    if (!info)
+                        return;
+                    const QDateTime now = m_clock();
+                    Document document;
+                    document.id = 0;
+                    document.idClient = record()->idClient;
+                    document.isDeleted = 0;
+                    document.createDate = now;
+                    document.updateDate = now;
+                    document.useridCreate = m_container->signedInSession()->connectedUser().id;
+                    document.name = info->name;
+                    document.description = info->description;
+                    document.note = info->note;
+                    document.path = QFileInfo(file.name).fileName();
+                    document.resource = m_frame->kindCode();
+                    document.resourceName = record()->getFullname();
+                    document.idResource = record()->id;
+                    document.byteDocument = file.content;
+                    _handleSave(std::move(document));
+                },
+                context);
+        },
+        context);
 }
 
-QCoro::Task<> DocumentTab::_handleSave(Document document)
+void DocumentTab::_handleSave(Document document)
 {
-    const QPointer<DocumentTab> self(this);
-    co_await m_list.save(std::move(document));
-    if (self)
-        emit operationFinished();
+    runFor(
+        this, m_list.save(std::move(document)), [this](bool) { emit operationFinished(); },
+        QStringLiteral("DocumentTab::_handleSave"));
 }
 
-QCoro::Task<> DocumentTab::_deleteDocument(Document document)
+void DocumentTab::_deleteDocument(const Document& document)
 {
-    const QPointer<DocumentTab> self(this);
     const bool active = document.isDeleted.value_or(0) == 0;
-    // The texts are chosen before the question is awaited: no branch sits inside an awaited call.
     const QString title = active ? QStringLiteral("Désactiver le document ?")
                                  : QStringLiteral("Réactiver le document ?");
     const QString confirmLabel
         = active ? QStringLiteral("Désactiver") : QStringLiteral("Réactiver");
     const QColor confirmColor = active ? FixedPalette::red() : FixedPalette::green();
-    const bool confirmed = co_await Helper::showConfirmationDialog(this,
-        QStringLiteral("Êtes-vous sûr de vouloir modifier l'état de ce document ?"), title,
-        confirmLabel, confirmColor);
-    if (!self || !confirmed) {
-        if (self)
-            emit self->operationFinished();
-        co_return;
-    }
-    const int flipped = active ? 1 : 0;
-    co_await _handleSave(document.copyWith(flipped));
+    runFor(
+        this,
+        Helper::showConfirmationDialog(this,
+            QStringLiteral("Êtes-vous sûr de vouloir modifier l'état de ce document ?"), title,
+            confirmLabel, confirmColor),
+        [this, document, active](bool confirmed) {
+            if (!confirmed) {
+                emit operationFinished();
+                return;
+            }
+            _handleSave(document.copyWith(active ? 1 : 0));
+        },
+        QStringLiteral("DocumentTab::_deleteDocument"));
 }
 
 QCoro::Task<> DocumentTab::_printDocument()

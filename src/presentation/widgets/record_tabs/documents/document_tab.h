@@ -71,9 +71,9 @@ protected:
     void recordReplaced() override;
 
 private:
-    QCoro::Task<> _openNewDocumentDialog();
-    QCoro::Task<> _handleSave(Document document);
-    QCoro::Task<> _deleteDocument(Document document);
+    void _openNewDocumentDialog();
+    void _handleSave(Document document);
+    void _deleteDocument(const Document& document);
     // A web address is fetched only when `userAsked`; until then the viewer offers to.
     QCoro::Task<> _showDocument(Document document, DocumentSource source, bool userAsked = false);
     QCoro::Task<> _printDocument();

@@ -8,6 +8,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/services/detached_task.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
@@ -92,9 +93,7 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
     layout->addWidget(m_divider);
     layout->addWidget(m_stack, 1);
 
-    connect(m_rangeButton, &QPushButton::clicked, this, [this] {
-        runDetached(_selectDateRange(), QStringLiteral("HistoryTab::_selectDateRange"));
-    });
+    connect(m_rangeButton, &QPushButton::clicked, this, &HistoryTab::_selectDateRange);
     connect(m_refresh, &QToolButton::clicked, this,
         [this] { runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory")); });
 
@@ -129,20 +128,24 @@ void HistoryTab::setRange(const HistoryRules::HistoryRange& range)
     runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory"));
 }
 
-QCoro::Task<> HistoryTab::_selectDateRange()
+void HistoryTab::_selectDateRange()
 {
-    const QPointer<HistoryTab> self(this);
     const QDate lastDay = m_clock().date().addDays(historyPickerDaysAhead);
     const QPointer<DateWindowDialog> dialog(
         new DateWindowDialog({ m_range.start, m_range.end }, lastDay, this));
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || !dialog || result != QDialog::Accepted)
-        co_return;
-    const RecordListWindow picked = dialog->window();
-    // The same days as now keep the range as it is, times included.
-    if (picked.start.date() == m_range.start.date() && picked.end.date() == m_range.end.date())
-        co_return;
-    setRange({ picked.start, picked.end });
+    runFor(
+        this, openAndAwaitResult(dialog),
+        [this, dialog](int result) {
+            if (!dialog || result != QDialog::Accepted)
+                return;
+            const RecordListWindow picked = dialog->window();
+            // The same days as now keep the range as it is, times included.
+            if (picked.start.date() == m_range.start.date()
+                && picked.end.date() == m_range.end.date())
+                return;
+            setRange({ picked.start, picked.end });
+        },
+        QStringLiteral("HistoryTab::_selectDateRange"));
 }
 
 void HistoryTab::_rebuild()

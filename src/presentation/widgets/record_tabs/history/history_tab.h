@@ -58,7 +58,7 @@ signals:
     void historyLoaded();
 
 private:
-    QCoro::Task<> _selectDateRange();
+    void _selectDateRange();
     void _rebuild();
     void _addSection(AppIcon::Glyph icon, const QString& title, int count);
     bool _isContact() const;
