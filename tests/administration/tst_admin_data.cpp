@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -565,6 +566,54 @@ private slots:
         COMPARE_JSON(stored.at("id_site"), 1);
         COMPARE_JSON(stored.at("max_quantity"), 1);
         COMPARE_JSON(stored.at("is_rdv"), 1);
+    }
+
+    void sitesGridBuildsItsCardsAsItIsScrolledAndStillSaves()
+    {
+        AdminFixture fixture;
+        testserver::RowStore& store = fixture.server().store();
+        constexpr int siteCount = 2000;
+        for (int id = 1; id <= siteCount; ++id) {
+            store.insert("location.site",
+                referenceFixtureRow(
+                    id, AdminFixture::tenant, { { "name", "Site " + std::to_string(id) } }));
+        }
+        QVERIFY(reloadReference(fixture));
+        AdminDataView view(&fixture.container());
+        view.resize(1200, 900);
+        view.tabs()->setCurrentIndex(AdminDataView::sitesTab);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* grid = qobject_cast<AdminCardGrid*>(view.frame(AdminDataView::sitesTab)->body());
+        QVERIFY(grid);
+        QTest::qWait(50);
+        const qsizetype first = grid->cards().size();
+        QVERIFY(first > 0);
+        QVERIFY(first <= AdminCardGrid::batchSize);
+        QCOMPARE(grid->rowCount(), siteCount);
+
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QTRY_VERIFY(grid->cards().size() > first);
+        QVERIFY(grid->cards().size() < siteCount);
+
+        // A card of a later batch still opens its site's editor and saves it.
+        auto* later = static_cast<AdminCard*>(grid->cards().last());
+        const QString name = later->nameLabel()->text();
+        saveDataEditor<SiteEditorDialog>(
+            fixture,
+            [later]() -> QCoro::Task<> {
+                emit later->editRequested();
+                co_return;
+            },
+            [](SiteEditorDialog* editor) {
+                editor->field(QStringLiteral("Nom du Site"))->setText(QStringLiteral("Renommé"));
+            });
+        QVERIFY(QTest::qWaitFor(
+            [&fixture] {
+                return !referenceRowNamed(fixture, "location.site", "name", "Renommé").is_null();
+            },
+            10000));
+        QVERIFY(referenceRowNamed(fixture, "location.site", "name", name.toStdString()).is_null());
     }
 
     void roomsTabWithoutSitesPointsToTheSites()

@@ -224,6 +224,35 @@ private slots:
         locale->setState(LocaleNotifier::localeOf(QStringLiteral("fr")));
     }
 
+    void roleChipsAreBounded_data()
+    {
+        QTest::addColumn<int>("roleCount");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("none") << 0 << QStringList();
+        QTest::newRow("all fit") << 4 << QStringList({ "R1", "R2", "R3", "R4" });
+        QTest::newRow("one too many") << 5 << QStringList({ "R1", "R2", "R3", "+2" });
+        QTest::newRow("thousands") << 5000 << QStringList({ "R1", "R2", "R3", "+4997" });
+    }
+
+    void roleChipsAreBounded()
+    {
+        QFETCH(int, roleCount);
+        QFETCH(QStringList, chips);
+        User user;
+        user.key = QStringLiteral("roles");
+        QList<Role> roles;
+        for (int index = 1; index <= roleCount; ++index) {
+            Role role;
+            role.name = QStringLiteral("R") + QString::number(index);
+            roles.append(role);
+        }
+        user.lstRoles = roles;
+        const UserCard card(user);
+        QCOMPARE(card.roleChipTexts(), chips);
+        QCOMPARE(card.findChildren<QLabel*>().size() - chips.size(),
+            UserCard(User()).findChildren<QLabel*>().size());
+    }
+
     void grantableActionsAreTheTenantsAndTheShared()
     {
         AdminFixture fixture;

@@ -2,12 +2,15 @@
 #include "test_registry.h"
 
 #include "presentation/kit/edit_field.h"
+#include "presentation/widgets/record_tabs/billing/bill_attachments_panel.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -255,6 +258,44 @@ private slots:
         QCOMPARE(fixture().rows("public.document").size(), 1u);
         QVERIFY(fixture().activeRows("public.document").empty());
         QVERIFY(fixture().readBills().first().lstDocuments->isEmpty());
+    }
+
+    // A bill with a thousand documents opens its editor with a first batch of rows; scrolling
+    // the editor builds the rest, and a save keeps every document.
+    void longAttachmentListIsBuiltAsTheEditorIsScrolled()
+    {
+        constexpr int count = 1000;
+        fixture().seedBill(1);
+        fixture().server().store().atomically([&] {
+            for (int id = 1; id <= count; ++id)
+                fixture().server().store().insert("public.document",
+                    { { "id", id }, { "id_client", BillingFixture::tenant }, { "is_deleted", 0 },
+                        { "resource", "billing" }, { "id_resource", 1 },
+                        { "name", "scan" + std::to_string(id) + ".pdf" } });
+        });
+        BillEditDialog* editor = open(fixture().readBills().first());
+        QTest::qWait(50);
+        const qsizetype first = editor->attachmentPreviewButtons().size();
+        QVERIFY2(first > 0 && first <= BillAttachmentsPanel::batchSize,
+            qPrintable(QString::number(first)));
+
+        QScrollArea* scroll = editor->findChild<QScrollArea*>();
+        QVERIFY(
+            scroll && scroll->widget()->isAncestorOf(editor->attachmentPreviewButtons().first()));
+        QScrollBar* bar = scroll->verticalScrollBar();
+        for (int turn = 0; turn < 20 * count && editor->attachmentPreviewButtons().size() < count;
+             ++turn) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(editor->attachmentPreviewButtons().size(), count);
+        QCOMPARE(editor->attachmentPreviewButtons().last()->text(),
+            QStringLiteral("scan1000.pdf  —  Cliquez pour prévisualiser"));
+
+        editor->nameField()->setText(QStringLiteral("Renommée"));
+        save(editor);
+        QCOMPARE(fixture().activeRows("public.document").size(), std::size_t(count));
+        QCOMPARE(fixture().readBills().first().lstDocuments->size(), count);
     }
 
     void tellsAFailedAttachmentAndFinishesOnTheNextTry()

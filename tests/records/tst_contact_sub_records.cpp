@@ -17,6 +17,8 @@
 #include "presentation/widgets/record/chosen_record_line.h"
 #include "presentation/widgets/record/communication_dialog.h"
 #include "presentation/widgets/record/company_link_dialog.h"
+#include "presentation/widgets/record/contact_edit_form.h"
+#include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
 #include "presentation/widgets/record/general_tab_client.h"
 #include "presentation/widgets/record/general_tab_operations.h"
@@ -28,11 +30,14 @@
 #include "presentation/widgets/record/type_ahead_search.h"
 #include "presentation/widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -120,6 +125,22 @@ private:
         for (const SubRecordRow* row : tab().section(section)->rows())
             titles << row->data().title;
         return titles;
+    }
+
+    // Phone numbers 1 to `count` of contact 5, "06 000 00001" and on, stored at once.
+    void seedPhones(int count)
+    {
+        server().store().atomically([&] {
+            for (int id = 1; id <= count; ++id)
+                server().store().insert("person.communication",
+                    { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 },
+                        { "resource", "person" }, { "id_resource", 5 }, { "ordre", id },
+                        { "key", "phone" }, { "value", phone(id).toStdString() } });
+        });
+    }
+    static QString phone(int id)
+    {
+        return QStringLiteral("06 %1").arg(id, 8, 10, QLatin1Char('0'));
     }
 
     void insertCompany(int id, const char* name, Json email = nullptr)
@@ -417,6 +438,90 @@ private slots:
         QCOMPARE(row.value("ordre", 0), 2);
         QCOMPARE(textOf(row, "function"), QStringLiteral("Inconnue"));
         QCOMPARE(row.value("id_type", 0), 12);
+    }
+
+    // A contact with thousands of phone numbers opens with a first batch of rows built; Tab from
+    // the last row built walks on into the next one; scrolling the tab to its end builds the
+    // rest, and a number added then shows at the end.
+    void longListIsBuiltAsTheTabIsScrolled()
+    {
+        constexpr int count = 3000;
+        seedPhones(count);
+        open();
+        SectionListCard* phones = tab().section(Section::communications);
+        // Layouts and queued range changes settle first.
+        QTest::qWait(100);
+        QCOMPARE(phones->listedCount(), count);
+        const qsizetype first = phones->rows().size();
+        QVERIFY2(
+            first > 0 && first <= SectionListCard::batchSize, qPrintable(QString::number(first)));
+        QCOMPARE(tab().findChildren<SubRecordRow*>().size(), first);
+
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        SubRecordRow* last = phones->rows().last();
+        last->editButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(phones->rows().size() > first);
+        // The new rows show once the events are handled.
+        QTRY_VERIFY(phones->rows().at(first)->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), last->toggleButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), phones->rows().at(first)->editButton());
+
+        auto* scroll = tab().findChild<QScrollArea*>();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        // As a user drags the bar to its end as often as the tab grows.
+        for (int turn = 0; turn < 20 * count && phones->rows().size() < count; ++turn) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(phones->rows().size(), count);
+        QCOMPARE(phones->rows().last()->data().title, phone(count));
+
+        phones->addButton()->click();
+        CommunicationDialog* added = dialog<CommunicationDialog>();
+        QVERIFY(added);
+        typeInto(added->valueField(), "07 00000000");
+        confirm(added);
+        QTRY_COMPARE(
+            [&] {
+                bar->setValue(bar->maximum());
+                return phones->rows().size();
+            }(),
+            count + 1);
+        QCOMPARE(phones->rows().last()->data().title, QStringLiteral("07 00000000"));
+    }
+
+    // One number of thousands edited, then the contact saved with Ctrl+S: every number stays
+    // stored, and the contact's save carries them all, built as rows or not.
+    void saveKeepsTheRowsNotBuilt()
+    {
+        constexpr int count = 3000;
+        seedPhones(count);
+        open();
+        SectionListCard* phones = tab().section(Section::communications);
+        QVERIFY(phones->rows().size() < count);
+        phones->rows().first()->editButton()->click();
+        CommunicationDialog* edited = dialog<CommunicationDialog>();
+        QVERIFY(edited);
+        typeInto(edited->valueField(), "07 11111111");
+        confirm(edited);
+        QCOMPARE(phones->rows().first()->data().title, QStringLiteral("07 11111111"));
+
+        tab().contactCard()->startEditing();
+        typeInto(tab().contactForm()->field(QStringLiteral("Ville")), "Lyon");
+        m_view->saveShortcut();
+        QTRY_VERIFY(!tab().contactCard()->isEditing());
+        const Json contact = *m_fixture->storedRow("person.contact", 5);
+        QCOMPARE(textOf(contact, "city"), QStringLiteral("Lyon"));
+        const Json sent = contact.value("lstCommunication", Json::array());
+        QCOMPARE(sent.size(), std::size_t(count));
+        QCOMPARE(textOf(sent.front(), "value"), QStringLiteral("07 11111111"));
+        QCOMPARE(textOf(sent.back(), "value"), phone(count));
+        const std::vector<Json> stored = rows("person.communication");
+        QCOMPARE(stored.size(), std::size_t(count));
+        QCOMPARE(textOf(stored.back(), "value"), phone(count));
     }
 
     void relationSidesAndPayload()

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -338,6 +340,48 @@ private slots:
         QVERIFY(second.value("date", Json("kept")).is_null());
         QCOMPARE(second.value("id_resource", 0), 201);
         QCOMPARE(rows("public.extra_info").size(), 2u);
+    }
+
+    // A line with a thousand entries opens its editor with a first batch of entry rows;
+    // scrolling the editor builds the rest, and the line is saved with every entry.
+    void longEntryListIsBuiltAsTheEditorIsScrolled()
+    {
+        constexpr int count = 1000;
+        server().store().insert("product.item_resource", line(201, 1, 0, "Conseil"));
+        server().store().atomically([&] {
+            for (int id = 1; id <= count; ++id)
+                server().store().insert("public.extra_info",
+                    { { "id", 1000 + id }, { "id_client", 7 }, { "is_deleted", 0 },
+                        { "resource", "product_person" }, { "id_resource", 201 },
+                        { "description", "note" }, { "value", std::to_string(id) } });
+        });
+        open();
+        tab().section(Section::products)->rows().first()->editButton()->click();
+        ProductLineDialog* dialog = lineDialog();
+        QVERIFY(dialog);
+        QTest::qWait(50);
+        QCOMPARE(dialog->workingEntries().size(), count);
+        const qsizetype first = dialog->entryEditButtons().size();
+        QVERIFY2(first > 0 && first <= ProductLineDialog::entryBatchSize,
+            qPrintable(QString::number(first)));
+
+        QScrollArea* scroll = nullptr;
+        for (QScrollArea* area : dialog->findChildren<QScrollArea*>()) {
+            if (area->widget() && area->widget()->isAncestorOf(dialog->entryEditButtons().first()))
+                scroll = area;
+        }
+        QVERIFY(scroll);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        for (int turn = 0; turn < 20 * count && dialog->entryEditButtons().size() < count; ++turn) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(dialog->entryEditButtons().size(), count);
+
+        confirm(dialog);
+        const std::vector<Json> stored = rows("public.extra_info");
+        QCOMPARE(stored.size(), std::size_t(count));
+        QCOMPARE(stored.back().value("id_resource", 0), 201);
     }
 
     void cancelLeavesTheLineAsItWas()

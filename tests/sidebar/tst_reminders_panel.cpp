@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -165,6 +167,47 @@ private slots:
         QCOMPARE(titles(panel()), QStringList { "Rappel 2" });
         QVERIFY(!card(QStringLiteral("Rappel 2"))->actionButton(QStringLiteral("Acquitter")));
         QVERIFY(card(QStringLiteral("Rappel 2"))->actionButton(QStringLiteral("Supprimer")));
+    }
+
+    // A window of a thousand reminders shows a first batch of cards at once; Tab from the last
+    // card built walks on into the next batch, and scrolling the list to its end builds the rest.
+    void longWindowBuildsItsCardsAsTheListIsScrolled()
+    {
+        constexpr int count = ReminderRules::listLimit;
+        server().store().atomically([&] {
+            for (int id = 1; id <= count; ++id)
+                m_fixture->seedReminder(
+                    id, { { "reminderdate", SidebarFixture::day(1).toStdString() } });
+        });
+        panel().resize(360, 800);
+        panel().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel()));
+        listWindow();
+        QTest::qWait(50);
+        QCOMPARE(panel().listedCount(), count);
+        const qsizetype first = panel().cards().size();
+        QVERIFY2(
+            first > 0 && first <= RemindersWidget::batchSize, qPrintable(QString::number(first)));
+        QCOMPARE(panel().findChildren<ReminderCard*>().size(), first);
+
+        panel().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel()));
+        ReminderCard* last = panel().cards().last();
+        QList<ActionButton*> actions = last->findChildren<ActionButton*>();
+        QVERIFY(!actions.isEmpty());
+        actions.last()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(panel().cards().size() > first);
+        QTRY_VERIFY(panel().cards().at(first)->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(panel().cards().at(first)->isAncestorOf(QApplication::focusWidget()));
+
+        QScrollBar* bar
+            = panel().findChild<QScrollArea*>(QStringLiteral("remindersList"))->verticalScrollBar();
+        for (int turn = 0; turn < 20 * count && panel().cards().size() < count; ++turn) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(panel().cards().size(), count);
     }
 
     void cardShowsTheDayMarksAndTheCreator()

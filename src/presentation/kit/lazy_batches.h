@@ -16,7 +16,14 @@ class LazyBatches : public QObject
 {
     Q_OBJECT
 public:
+    // For a column that is the whole content of `area`.
     LazyBatches(QScrollArea* area, std::function<bool()> hasMore);
+    // For a column that is one part of a scroll area's content, beside others (the cards of a
+    // tab that scrolls as a whole): asks while the last item built (the column's end before
+    // one is named) lies within a page below the part of the area on show. The area is the
+    // nearest one that holds the column, found again each time the column shows; a column in
+    // none asks only as focus enters its last item.
+    LazyBatches(QWidget* column, std::function<bool()> hasMore);
 
     // Makes `item` the last item built: focus entering it or any of its children asks for more.
     void setLastItem(QWidget* item) { m_last = item; }
@@ -28,11 +35,24 @@ public:
 signals:
     void moreWanted();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Asks as focus enters the last item.
+    void _followFocus();
+    // Asks whenever `area` scrolls or its content changes length.
+    void _follow(QScrollArea* area);
+    // The nearest scroll area whose content holds the column.
+    QScrollArea* _enclosingArea() const;
+    void _askLater();
     void _askIfNearEnd();
+    bool _columnEndNearView() const;
     void _askIfLastFocused(QWidget* now);
 
-    QScrollArea* m_area;
+    QPointer<QScrollArea> m_area;
+    // Set for a column that is one part of the area's content.
+    QPointer<QWidget> m_column;
     std::function<bool()> m_hasMore;
     QPointer<QWidget> m_last;
 };

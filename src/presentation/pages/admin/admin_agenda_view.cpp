@@ -154,19 +154,20 @@ void AdminAgendaView::_showDayTypes()
         [](const DayType& type) { return type.isDeleted.value_or(0) != 0; });
     const QList<User> users = agendaUsers(m_container);
     const QString context = QStringLiteral("AdminAgendaView::dayTypes");
-    QList<QWidget*> cards;
-    for (const DayType& type : shown) {
-        auto* card = new DayTypeCard(type, users, this);
-        const auto edit = [this, type, context] {
-            AdminSave::run(m_container, _showDayTypeEditor(type), context);
-        };
-        connect(card, &AdminCard::editRequested, this, edit);
-        connect(card, &AdminCard::restoreRequested, this, edit);
-        connect(card, &AdminCard::deleteRequested, this,
-            [this, type, context] { AdminSave::run(m_container, _handleDelete(type), context); });
-        cards.append(card);
-    }
-    m_dayTab->grid()->setCards(cards);
+    m_dayTab->grid()->setCards(
+        shown.size(), [this, shown, users, context](qsizetype index, QWidget* parent) {
+            const DayType& type = shown.at(index);
+            auto* card = new DayTypeCard(type, users, parent);
+            const auto edit = [this, type, context] {
+                AdminSave::run(m_container, _showDayTypeEditor(type), context);
+            };
+            connect(card, &AdminCard::editRequested, this, edit);
+            connect(card, &AdminCard::restoreRequested, this, edit);
+            connect(card, &AdminCard::deleteRequested, this, [this, type, context] {
+                AdminSave::run(m_container, _handleDelete(type), context);
+            });
+            return card;
+        });
 }
 
 void AdminAgendaView::_showPeriodTypes()
@@ -176,20 +177,20 @@ void AdminAgendaView::_showPeriodTypes()
         admin->adminPeriodTypesProvider()->rows(), admin->adminAgendaShowDeletedProvider()->state(),
         [](const TypePeriod& type) { return type.name; }, &PeriodTypeCard::isDeleted);
     const QString context = QStringLiteral("AdminAgendaView::periodTypes");
-    QList<QWidget*> cards;
-    for (const TypePeriod& type : shown) {
-        auto* card = new PeriodTypeCard(type, this);
-        const auto edit = [this, type, context] {
-            AdminSave::run(m_container, _showPeriodTypeEditor(type), context);
-        };
-        connect(card, &AdminCard::editRequested, this, edit);
-        connect(card, &AdminCard::restoreRequested, this, edit);
-        connect(card, &AdminCard::deleteRequested, this, [this, type, context] {
-            AdminSave::run(m_container, _handleDeletePeriodType(type), context);
+    m_periodTab->grid()->setCards(
+        shown.size(), [this, shown, context](qsizetype index, QWidget* parent) {
+            const TypePeriod& type = shown.at(index);
+            auto* card = new PeriodTypeCard(type, parent);
+            const auto edit = [this, type, context] {
+                AdminSave::run(m_container, _showPeriodTypeEditor(type), context);
+            };
+            connect(card, &AdminCard::editRequested, this, edit);
+            connect(card, &AdminCard::restoreRequested, this, edit);
+            connect(card, &AdminCard::deleteRequested, this, [this, type, context] {
+                AdminSave::run(m_container, _handleDeletePeriodType(type), context);
+            });
+            return card;
         });
-        cards.append(card);
-    }
-    m_periodTab->grid()->setCards(cards);
 }
 
 QCoro::Task<> AdminAgendaView::_showDayTypeEditor(std::optional<DayType> type)

@@ -262,20 +262,21 @@ void AdminDataView::_buildSitesGrid(const ReferenceData& bundle)
     auto* grid = new AdminCardGrid(SiteCard::maxWidth, SiteCard::height,
         QStringLiteral("Aucun site configuré."), m_frames[sitesTab]);
     const QString context = QStringLiteral("AdminDataView::sites");
-    QList<QWidget*> cards;
-    for (const Site& site : rows) {
-        auto* card = new SiteCard(site, bundle.lstTypes, grid);
-        const auto edit = [this, site, context] {
-            AdminSave::run(m_container, _showEditorDialogForSite(site), context);
-        };
-        connect(card, &AdminCard::editRequested, this, edit);
-        connect(card, &AdminCard::restoreRequested, this, edit);
-        connect(card, &AdminCard::deleteRequested, this, [this, site, context] {
-            AdminSave::run(m_container, _handleDelete(site.toJson(), AdminTables::sites), context);
+    grid->setCards(rows.size(),
+        [this, rows, types = bundle.lstTypes, context](qsizetype index, QWidget* parent) {
+            const Site& site = rows.at(index);
+            auto* card = new SiteCard(site, types, parent);
+            const auto edit = [this, site, context] {
+                AdminSave::run(m_container, _showEditorDialogForSite(site), context);
+            };
+            connect(card, &AdminCard::editRequested, this, edit);
+            connect(card, &AdminCard::restoreRequested, this, edit);
+            connect(card, &AdminCard::deleteRequested, this, [this, site, context] {
+                AdminSave::run(
+                    m_container, _handleDelete(site.toJson(), AdminTables::sites), context);
+            });
+            return card;
         });
-        cards.append(card);
-    }
-    grid->setCards(cards);
     m_frames[sitesTab]->setBody(grid);
 }
 
@@ -319,21 +320,22 @@ void AdminDataView::_buildLocalsGrid(const ReferenceData& bundle)
     auto* grid = new AdminCardGrid(LocalCard::maxWidth, LocalCard::height,
         QStringLiteral("Aucun local configuré pour ce site."), frame);
     const QString context = QStringLiteral("AdminDataView::rooms");
-    QList<QWidget*> cards;
-    for (const Local& room : rooms) {
-        auto* card = new LocalCard(room, bundle.lstTypes, grid);
-        const auto edit = [this, room, context] {
-            AdminSave::run(
-                m_container, _showEditorDialogForLocal(room, room.idSite.value_or(0)), context);
-        };
-        connect(card, &AdminCard::editRequested, this, edit);
-        connect(card, &AdminCard::restoreRequested, this, edit);
-        connect(card, &AdminCard::deleteRequested, this, [this, room, context] {
-            AdminSave::run(m_container, _handleDelete(room.toJson(), AdminTables::rooms), context);
+    grid->setCards(rooms.size(),
+        [this, rooms, types = bundle.lstTypes, context](qsizetype index, QWidget* parent) {
+            const Local& room = rooms.at(index);
+            auto* card = new LocalCard(room, types, parent);
+            const auto edit = [this, room, context] {
+                AdminSave::run(
+                    m_container, _showEditorDialogForLocal(room, room.idSite.value_or(0)), context);
+            };
+            connect(card, &AdminCard::editRequested, this, edit);
+            connect(card, &AdminCard::restoreRequested, this, edit);
+            connect(card, &AdminCard::deleteRequested, this, [this, room, context] {
+                AdminSave::run(
+                    m_container, _handleDelete(room.toJson(), AdminTables::rooms), context);
+            });
+            return card;
         });
-        cards.append(card);
-    }
-    grid->setCards(cards);
     frame->setBody(grid);
 }
 

@@ -51,9 +51,9 @@ void AdminRolesTab::showRoles(const QList<Role>& roles, bool showDeleted)
     const QList<Role> shown = AdminFrameRules::visibleRows(
         roles, showDeleted, [](const Role& role) { return role.name; },
         [](const Role& role) { return AdminFrameRules::isDeleted(role.isDeleted); });
-    QList<QWidget*> cards;
-    for (const Role& role : shown) {
-        auto* card = new RoleCard(role, this);
+    m_grid->setCards(shown.size(), [this, shown](qsizetype index, QWidget* parent) {
+        const Role& role = shown.at(index);
+        auto* card = new RoleCard(role, parent);
         const QString context = QStringLiteral("AdminRolesTab");
         connect(card, &RoleCard::editRequested, this,
             [this, role, context] { AdminSave::run(m_container, _showRoleEditor(role), context); });
@@ -63,9 +63,8 @@ void AdminRolesTab::showRoles(const QList<Role>& roles, bool showDeleted)
         connect(card, &RoleCard::restoreRequested, this, [this, role, context] {
             AdminSave::run(m_container, _handleRestoreRole(role), context);
         });
-        cards.append(card);
-    }
-    m_grid->setCards(cards);
+        return card;
+    });
 }
 
 QCoro::Task<> AdminRolesTab::_showRoleEditor(std::optional<Role> role)

@@ -57,9 +57,9 @@ void AdminUsersTab::showUsers(const QList<User>& users, bool showDeleted)
     const QList<User> shown = AdminFrameRules::visibleRows(
         users, showDeleted, [](const User& user) { return user.key; },
         [](const User& user) { return AdminFrameRules::isDeleted(user.isDeleted); });
-    QList<QWidget*> cards;
-    for (const User& user : shown) {
-        auto* card = new UserCard(user, this);
+    m_grid->setCards(shown.size(), [this, shown](qsizetype index, QWidget* parent) {
+        const User& user = shown.at(index);
+        auto* card = new UserCard(user, parent);
         const QString context = QStringLiteral("AdminUsersTab");
         connect(card, &UserCard::editRequested, this,
             [this, user, context] { AdminSave::run(m_container, _showUserEditor(user), context); });
@@ -67,9 +67,8 @@ void AdminUsersTab::showUsers(const QList<User>& users, bool showDeleted)
             [this, user, context] { AdminSave::run(m_container, _handleDelete(user), context); });
         connect(card, &UserCard::restoreRequested, this,
             [this, user, context] { AdminSave::run(m_container, _handleRestore(user), context); });
-        cards.append(card);
-    }
-    m_grid->setCards(cards);
+        return card;
+    });
 }
 
 QCoro::Task<> AdminUsersTab::_showUserEditor(std::optional<User> user)

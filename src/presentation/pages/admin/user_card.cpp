@@ -87,13 +87,27 @@ void UserCard::_addRoleChips(const User& user)
         return;
     auto* chips = new QHBoxLayout;
     chips->setSpacing(4);
-    for (const Role& role : roles) {
-        QLabel* chip = plainTextLabel(UserEditorRules::roleLabel(role), this);
-        chip->setFrameShape(QFrame::StyledPanel);
-        chip->setContentsMargins(6, 1, 6, 1);
-        chip->setProperty("textStyle", QStringLiteral("caption"));
-        chips->addWidget(chip);
-    }
+    const qsizetype named
+        = roles.size() <= maxRoleChips ? roles.size() : qsizetype(maxRoleChips - 1);
+    for (qsizetype index = 0; index < named; ++index)
+        _addRoleChip(chips, UserEditorRules::roleLabel(roles.at(index)));
+    if (named < roles.size())
+        _addRoleChip(chips, QStringLiteral("+") + QString::number(roles.size() - named));
     chips->addStretch();
     body()->addLayout(chips);
+}
+
+void UserCard::_addRoleChip(QHBoxLayout* chips, const QString& text)
+{
+    QLabel* chip = plainTextLabel(text, this);
+    chip->setFrameShape(QFrame::StyledPanel);
+    chip->setContentsMargins(6, 1, 6, 1);
+    chip->setProperty("textStyle", QStringLiteral("caption"));
+    chips->addWidget(chip);
+    m_roleChipTexts.append(text);
+}
+
+QStringList UserCard::roleChipTexts() const
+{
+    return m_roleChipTexts;
 }

@@ -1,10 +1,13 @@
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 
 #include "presentation/kit/card_flow_layout.h"
+#include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/shared/plain_text.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 AdminCardGrid::AdminCardGrid(
     int maxCardWidth, int cardHeight, const QString& emptyText, QWidget* parent)
@@ -16,24 +19,44 @@ AdminCardGrid::AdminCardGrid(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(16, 8, 16, 16);
-    auto* cardsHolder = new QWidget(m_content);
-    m_flow = new CardFlowLayout(maxCardWidth, cardHeight, cardsHolder);
-    column->addWidget(cardsHolder);
+    m_cardsHolder = new QWidget(m_content);
+    m_flow = new CardFlowLayout(maxCardWidth, cardHeight, m_cardsHolder);
+    column->addWidget(m_cardsHolder);
     m_empty = plainTextLabel(emptyText, m_content);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setEnabled(false);
     column->addWidget(m_empty, 1);
     column->addStretch();
     setWidget(m_content);
+    m_batches = new LazyBatches(this, [this] { return m_cards.size() < m_count; });
+    connect(m_batches, &LazyBatches::moreWanted, this,
+        [this] { _buildUpTo(m_cards.size() + batchSize); });
 }
 
-void AdminCardGrid::setCards(const QList<QWidget*>& cards)
+void AdminCardGrid::setCards(qsizetype count, CardBuilder build)
 {
     qDeleteAll(m_cards);
-    m_cards = cards;
-    for (QWidget* card : m_cards)
+    m_cards.clear();
+    m_tabTail = nullptr;
+    m_count = std::max<qsizetype>(count, 0);
+    m_build = std::move(build);
+    _buildUpTo(batchSize);
+    m_empty->setVisible(m_count == 0);
+}
+
+void AdminCardGrid::_buildUpTo(qsizetype count)
+{
+    const qsizetype wanted = std::min(count, m_count);
+    QWidget* before = m_tabTail;
+    for (qsizetype index = m_cards.size(); index < wanted; ++index) {
+        QWidget* card = m_build(index, m_cardsHolder);
         m_flow->addWidget(card);
-    m_empty->setVisible(m_cards.isEmpty());
+        m_cards.append(card);
+        // A card built later still comes, for Tab, right after the card before it.
+        before = LazyBatches::chainAfter(before, card);
+    }
+    m_tabTail = before;
+    m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
 }
 
 bool AdminCardGrid::showsEmptyText() const

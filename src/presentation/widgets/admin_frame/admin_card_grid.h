@@ -1,30 +1,50 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 
+#include <functional>
+
 class CardFlowLayout;
+class LazyBatches;
 class QLabel;
-class QStackedWidget;
 
 // A scrolling grid of cards of one fixed height and a bounded width, or one centred text when
-// there is no card.
+// there is no card. The cards are built a batch at a time: the first at once, the next as the
+// grid is scrolled or tabbed through to the last card built.
 class AdminCardGrid : public QScrollArea
 {
     Q_OBJECT
 public:
+    // Builds the card of row `index` as a child of `parent`.
+    using CardBuilder = std::function<QWidget*(qsizetype index, QWidget* parent)>;
+    static constexpr int batchSize = 48;
+
     AdminCardGrid(
         int maxCardWidth, int cardHeight, const QString& emptyText, QWidget* parent = nullptr);
 
-    // Replaces the cards (the grid takes them); none shows the empty text.
-    void setCards(const QList<QWidget*>& cards);
+    // Replaces the cards with those of `count` rows, which `build` makes as they come into
+    // reach; none shows the empty text.
+    void setCards(qsizetype count, CardBuilder build);
+    // The cards built so far, in row order.
     const QList<QWidget*>& cards() const { return m_cards; }
+    // How many rows the grid lists, built or not.
+    qsizetype rowCount() const { return m_count; }
     bool showsEmptyText() const;
 
 private:
+    void _buildUpTo(qsizetype count);
+
     QWidget* m_content;
+    QWidget* m_cardsHolder;
     CardFlowLayout* m_flow;
     QLabel* m_empty;
+    LazyBatches* m_batches;
     QList<QWidget*> m_cards;
+    qsizetype m_count = 0;
+    CardBuilder m_build;
+    // The last card's last widget that takes Tab focus: the next batch follows it.
+    QPointer<QWidget> m_tabTail;
 };

@@ -17,6 +17,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/lazy_batches.h"
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
@@ -35,6 +36,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QToolButton* headerButton(AppIcon::Symbol icon, const QString& tooltip, QWidget* parent)
@@ -88,6 +91,9 @@ RemindersWidget::RemindersWidget(AppContainer* container, QWidget* parent)
     m_list->addStretch();
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
+    m_batches = new LazyBatches(scroll, [this] { return m_cards.size() < m_listed.size(); });
+    connect(m_batches, &LazyBatches::moreWanted, this,
+        [this] { _buildUpTo(m_cards.size() + batchSize); });
     connect(m_container->records()->referenceDataNotifierProvider(), &NotifierBase::changed, this,
         &RemindersWidget::_rebuildList);
     _rebuildList();
@@ -145,12 +151,7 @@ QWidget* RemindersWidget::_buildSwitchRow()
 
 QList<ReminderCard*> RemindersWidget::cards() const
 {
-    QList<ReminderCard*> shown;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto* card = qobject_cast<ReminderCard*>(m_list->itemAt(i)->widget()))
-            shown.append(card);
-    }
-    return shown;
+    return m_cards;
 }
 
 QString RemindersWidget::placeholderText() const
@@ -167,6 +168,8 @@ void RemindersWidget::_clearList()
         delete item;
     }
     m_placeholder = nullptr;
+    m_cards.clear();
+    m_listed.clear();
 }
 
 void RemindersWidget::_showPlaceholder(QWidget* widget)
@@ -197,15 +200,13 @@ void RemindersWidget::_rebuildList()
         _showPlaceholder(new BusyIndicator(this, FixedPalette::grey()));
         return;
     }
-    int row = 0;
     for (const Reminder& reminder : state.bundle->lstReminders) {
-        if (!ReminderRules::isListed(reminder, m_showTreated))
-            continue;
-        if (row > 0)
-            m_list->insertWidget(row++, remindersDivider(this));
-        m_list->insertWidget(row++, _buildCard(reminder, state.bundle->lstUsers));
+        if (ReminderRules::isListed(reminder, m_showTreated))
+            m_listed.append(reminder);
     }
-    if (row == 0) {
+    m_users = state.bundle->lstUsers;
+    _buildUpTo(batchSize);
+    if (m_listed.isEmpty()) {
         QLabel* empty = plainTextLabel(m_showTreated ? QStringLiteral("Aucun rappel traité")
                                                      : QStringLiteral("Aucun rappel actif"),
             this);
@@ -213,6 +214,25 @@ void RemindersWidget::_rebuildList()
         empty->setEnabled(false);
         _showPlaceholder(empty);
     }
+}
+
+void RemindersWidget::_buildUpTo(qsizetype count)
+{
+    const qsizetype wanted = std::min(count, m_listed.size());
+    // Before the stretch that closes the list.
+    int at = m_list->count() - 1;
+    QWidget* before = m_cards.isEmpty() ? nullptr : m_tabTail.data();
+    for (qsizetype index = m_cards.size(); index < wanted; ++index) {
+        if (index > 0)
+            m_list->insertWidget(at++, remindersDivider(this));
+        ReminderCard* card = _buildCard(m_listed.at(index), m_users);
+        m_list->insertWidget(at++, card);
+        m_cards.append(card);
+        // A card built later still comes, for Tab, right after the card above it.
+        before = LazyBatches::chainAfter(before, card);
+    }
+    m_tabTail = before;
+    m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
 }
 
 ReminderCard* RemindersWidget::_buildCard(const Reminder& reminder, const QList<User>& users)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "data/models/reminder.h"
+#include "data/models/user.h"
 #include "presentation/widgets/left_sidebar/reminder_export_columns.h"
 #include "presentation/widgets/shared/report_export_dialog.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -14,8 +16,8 @@
 #include <optional>
 
 class AppContainer;
+class LazyBatches;
 class QLabel;
-class User;
 class QToolButton;
 class QVBoxLayout;
 class ReminderCard;
@@ -30,6 +32,9 @@ class RemindersWidget : public QWidget
     Q_OBJECT
 public:
     using Clock = std::function<QDateTime()>;
+    // The cards are built a batch at a time, the next as the list is scrolled or tabbed
+    // through to the last card built.
+    static constexpr int batchSize = 100;
 
     explicit RemindersWidget(AppContainer* container, QWidget* parent = nullptr);
 
@@ -37,8 +42,10 @@ public:
     void setClock(Clock clock);
 
     bool isLoading() const { return m_loading; }
-    // The cards shown, in list order.
+    // The cards built, in list order.
     QList<ReminderCard*> cards() const;
+    // How many reminders the list holds, their cards built or not.
+    qsizetype listedCount() const { return m_listed.size(); }
     // The text shown in place of cards ("Erreur", "Aucun rappel actif", ...), or empty.
     QString placeholderText() const;
 
@@ -92,6 +99,7 @@ private:
     void _clearList();
     void _showPlaceholder(QWidget* widget);
     ReminderCard* _buildCard(const Reminder& reminder, const QList<User>& users);
+    void _buildUpTo(qsizetype count);
     // Runs a task of this panel without waiting for it.
     void _run(QCoro::Task<> task, const QString& what);
 
@@ -106,4 +114,11 @@ private:
     SwitchButton* m_treatedSwitch = nullptr;
     QVBoxLayout* m_list = nullptr;
     QWidget* m_placeholder = nullptr;
+    // The reminders listed and the users that name their creators, as the list was last built.
+    QList<Reminder> m_listed;
+    QList<User> m_users;
+    QList<ReminderCard*> m_cards;
+    // The last control of the cards built, for Tab.
+    QPointer<QWidget> m_tabTail;
+    LazyBatches* m_batches = nullptr;
 };

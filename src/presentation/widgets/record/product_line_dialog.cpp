@@ -1,6 +1,7 @@
 #include "presentation/widgets/record/product_line_dialog.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/record_look.h"
 #include "data/models/item.h"
 #include "data/models/reference_data.h"
 #include "data/platform/toast_host.h"
@@ -8,6 +9,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/lazy_batches.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
 #include "presentation/widgets/record/search_result_list.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,7 +75,11 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     , m_entryRows(new QWidget)
     , m_entryLayout(new QVBoxLayout(m_entryRows))
     , m_noEntry(plainTextLabel(QStringLiteral("Aucune information supplémentaire")))
+    , m_entryBatches(new LazyBatches(
+          m_entryRows, [this] { return m_entryEdits.size() < m_listedEntries.size(); }))
 {
+    connect(m_entryBatches, &LazyBatches::moreWanted, this,
+        [this] { _buildEntriesUpTo(m_entryEdits.size() + entryBatchSize); });
     m_favouriteButton->setFlat(true);
     m_favouriteButton->setFixedSize(32, 32);
     m_favouriteButton->setToolTip(owner.favouriteTooltip);
@@ -206,18 +213,29 @@ void ProductLineDialog::_renderFavourite()
 
 void ProductLineDialog::_renderEntries()
 {
+    const qsizetype built = m_entryEdits.size();
     while (QLayoutItem* item = m_entryLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     m_entryEdits.clear();
     m_entryRemoves.clear();
-    bool anyShown = false;
+    m_listedEntries.clear();
     for (int index = 0; index < m_entries.size(); ++index) {
+        if (m_entries[index].isDeleted.value_or(0) != 1)
+            m_listedEntries.append(index);
+    }
+    _buildEntriesUpTo(std::max<qsizetype>(built, entryBatchSize));
+    m_noEntry->setVisible(m_listedEntries.isEmpty());
+    applyLook();
+}
+
+void ProductLineDialog::_buildEntriesUpTo(qsizetype count)
+{
+    const qsizetype wanted = std::min(count, m_listedEntries.size());
+    for (qsizetype shown = m_entryEdits.size(); shown < wanted; ++shown) {
+        const int index = m_listedEntries.at(shown);
         const ExtraInfo& entry = m_entries[index];
-        if (entry.isDeleted.value_or(0) == 1)
-            continue;
-        anyShown = true;
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 2, 0, 2);
@@ -240,12 +258,15 @@ void ProductLineDialog::_renderEntries()
         layout->addWidget(remove);
         connect(edit, &QPushButton::clicked, this, [this, index] { _editEntryAt(index); });
         connect(remove, &QPushButton::clicked, this, [this, index] { removeEntry(index); });
+        m_entryLayout->addWidget(row);
+        applyRecordLook(row);
+        // A row built later still comes, for Tab, right after the row above it.
+        if (shown > 0)
+            LazyBatches::chainAfter(m_entryRemoves.at(shown - 1), row);
         m_entryEdits.append(edit);
         m_entryRemoves.append(remove);
-        m_entryLayout->addWidget(row);
     }
-    m_noEntry->setVisible(!anyShown);
-    applyLook();
+    m_entryBatches->setLastItem(m_entryRemoves.isEmpty() ? nullptr : m_entryRemoves.last());
 }
 
 QCoro::Task<std::optional<ExtraInfo>> ProductLineDialog::editEntry(std::optional<ExtraInfo> entry)

@@ -8,6 +8,7 @@
 
 class EditField;
 class EntityApiService;
+class LazyBatches;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,6 +28,10 @@ class ProductLineDialog : public SubRecordDialog
 {
     Q_OBJECT
 public:
+    // A line may carry thousands of entries: their rows are built a batch at a time, the next
+    // as the dialog is scrolled or tabbed through to the last row built.
+    static constexpr int entryBatchSize = 40;
+
     ProductLineDialog(const SubRecordOwner& owner, ItemResource line, bool isNew,
         std::function<std::optional<ReferenceData>()> referenceData, EntityApiService* search,
         QWidget* parent);
@@ -70,6 +75,8 @@ private:
     void _clearProduct();
     void _renderFavourite();
     void _renderEntries();
+    // Builds the rows of the listed entries up to `count` of them.
+    void _buildEntriesUpTo(qsizetype count);
     void _editEntryAt(int index);
     void _addEntry();
 
@@ -95,4 +102,8 @@ private:
     QLabel* m_noEntry;
     QList<QPushButton*> m_entryEdits;
     QList<QPushButton*> m_entryRemoves;
+    // The indexes in m_entries of the entries listed (those not marked deleted); the first
+    // m_entryEdits.size() of them have their row built.
+    QList<int> m_listedEntries;
+    LazyBatches* m_entryBatches;
 };

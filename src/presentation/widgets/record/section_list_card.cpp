@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
 #include <QHBoxLayout>
@@ -9,12 +10,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidget* parent)
     : SectionFrame(title, icon, parent)
     , m_add(new QPushButton(this))
     , m_rowsHolder(new QWidget(this))
     , m_rowsLayout(new QVBoxLayout(m_rowsHolder))
     , m_empty(new QLabel(QStringLiteral("Aucune donnée"), m_rowsHolder))
+    , m_batches(new LazyBatches(m_rowsHolder, [this] { return m_rows.size() < m_listed.size(); }))
 {
     m_add->setIcon(AppIcon::symbol(AppIcon::Symbol::add, FixedPalette::blueAccent(), 20));
     m_add->setFlat(true);
@@ -36,6 +40,8 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     palette.setColor(QPalette::WindowText, FixedPalette::white(38));
     m_empty->setPalette(palette);
     m_rowsLayout->addWidget(m_empty);
+    connect(m_batches, &LazyBatches::moreWanted, this,
+        [this] { _buildUpTo(m_rows.size() + batchSize); });
     setRows(std::nullopt, {});
 }
 
@@ -57,28 +63,48 @@ void SectionListCard::setRows(
     // Rows are rebuilt whole: a row holds its actions, which name the record they came from.
     // On screen, the holder is hidden meanwhile: the new rows are then polished and laid out
     // once, all together, when it shows again. Off screen, that waits until the card shows.
+    // Once on show, the holder asks for the next batch if the end of the rows is in reach.
     const bool onScreen = m_rowsHolder->isVisible();
     if (onScreen)
         m_rowsHolder->hide();
-    for (SubRecordRow* row : this->rows())
-        delete row;
-    int shown = 0;
+    const qsizetype built = m_rows.size();
+    qDeleteAll(m_blocks);
+    m_blocks.clear();
+    m_rows.clear();
+    m_listed.clear();
     if (rows) {
         for (const SubRecordRowData& row : *rows) {
-            if (rule && !rule(row))
-                continue;
-            m_rowsLayout->addWidget(new SubRecordRow(row, m_rowsHolder));
-            ++shown;
+            if (!rule || rule(row))
+                m_listed.append(row);
         }
     }
-    m_empty->setVisible(shown == 0);
+    _buildUpTo(std::max<qsizetype>(built, batchSize));
+    m_empty->setVisible(m_listed.isEmpty());
     if (onScreen)
         m_rowsHolder->show();
 }
 
-QList<SubRecordRow*> SectionListCard::rows() const
+void SectionListCard::_buildUpTo(qsizetype count)
 {
-    return m_rowsHolder->findChildren<SubRecordRow*>(Qt::FindDirectChildrenOnly);
+    const qsizetype wanted = std::min(count, m_listed.size());
+    if (wanted <= m_rows.size())
+        return;
+    auto* block = new QWidget(m_rowsHolder);
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget* before = m_rows.isEmpty() ? m_add : m_tabTail.data();
+    for (qsizetype index = m_rows.size(); index < wanted; ++index) {
+        auto* row = new SubRecordRow(m_listed.at(index), block);
+        layout->addWidget(row);
+        m_rows.append(row);
+        // A row built later still comes, for Tab, right after the row above it.
+        before = LazyBatches::chainAfter(before, row);
+    }
+    m_rowsLayout->addWidget(block);
+    m_blocks.append(block);
+    m_tabTail = before;
+    m_batches->setLastItem(m_rows.isEmpty() ? nullptr : m_rows.last());
 }
 
 bool SectionListCard::isEmptyTextShown() const

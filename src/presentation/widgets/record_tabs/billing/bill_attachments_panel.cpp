@@ -1,11 +1,13 @@
 #include "presentation/widgets/record_tabs/billing/bill_attachments_panel.h"
 
+#include "config/themes/record_look.h"
 #include "data/platform/file_picker.h"
 #include "data/platform/toast_host.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record_tabs/billing/attachment_preview_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_editor_parts.h"
 #include "utils/helper.h"
@@ -13,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 void tellPickFailed(const QString&)
@@ -24,6 +28,10 @@ void tellPickFailed(const QString&)
 BillAttachmentsPanel::BillAttachmentsPanel(QList<BillAttachment> attachments, QWidget* parent)
     : QWidget(parent)
     , m_attachments(std::move(attachments))
+    , m_rowsHolder(new QWidget(this))
+    , m_rows(new QVBoxLayout(m_rowsHolder))
+    , m_batches(new LazyBatches(
+          m_rowsHolder, [this] { return m_previews.size() < m_attachments.size(); }))
 {
     auto* column = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;
@@ -32,8 +40,10 @@ BillAttachmentsPanel::BillAttachmentsPanel(QList<BillAttachment> attachments, QW
     titleRow->addWidget(m_add);
     titleRow->addStretch();
     column->addLayout(titleRow);
-    m_rows = new QVBoxLayout;
-    column->addLayout(m_rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_rowsHolder);
+    connect(m_batches, &LazyBatches::moreWanted, this,
+        [this] { _buildUpTo(m_previews.size() + batchSize); });
     connect(m_add, &QPushButton::clicked, this, &BillAttachmentsPanel::_pickDocument);
     _render();
 }
@@ -104,13 +114,20 @@ void BillAttachmentsPanel::_removeAttachment(int index)
 
 void BillAttachmentsPanel::_render()
 {
+    const qsizetype built = m_previews.size();
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     m_previews.clear();
     m_removes.clear();
-    for (int index = 0; index < m_attachments.size(); ++index) {
+    _buildUpTo(std::max<qsizetype>(built, batchSize));
+}
+
+void BillAttachmentsPanel::_buildUpTo(qsizetype count)
+{
+    const qsizetype wanted = std::min(count, m_attachments.size());
+    for (int index = static_cast<int>(m_previews.size()); index < wanted; ++index) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -123,8 +140,14 @@ void BillAttachmentsPanel::_render()
         layout->addWidget(remove);
         connect(preview, &QPushButton::clicked, this, [this, index] { _viewDocument(index); });
         connect(remove, &QPushButton::clicked, this, [this, index] { _removeAttachment(index); });
+        m_rows->addWidget(row);
+        // A row built later still comes, for Tab, right after the row above it, in the look of
+        // those built with the editor.
+        applyRecordLook(row);
+        if (index > 0)
+            LazyBatches::chainAfter(m_removes.last(), row);
         m_previews.append(preview);
         m_removes.append(remove);
-        m_rows->addWidget(row);
     }
+    m_batches->setLastItem(m_removes.isEmpty() ? nullptr : m_removes.last());
 }

@@ -5,17 +5,21 @@
 #include <QList>
 #include <QWidget>
 
+class LazyBatches;
 class QPushButton;
 class QVBoxLayout;
 
 // The attachments of a bill in its editor, under "DOCUMENTS JOINTS": one row per document with
 // its name (clicked, it shows the document) and a delete button. "Ajouter un document" picks a
 // file and appends it. A stored attachment that the user removes is kept apart, so that a save
-// stores it deleted.
+// stores it deleted. A bill may carry thousands of documents: their rows are built a batch at a
+// time, the next as the editor is scrolled or tabbed through to the last row built.
 class BillAttachmentsPanel : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int batchSize = 40;
+
     explicit BillAttachmentsPanel(QList<BillAttachment> attachments, QWidget* parent = nullptr);
 
     const QList<BillAttachment>& attachments() const { return m_attachments; }
@@ -26,7 +30,7 @@ public:
     void adoptSaved(QList<BillAttachment> attachments, QList<BillAttachment> removed);
 
     QPushButton* addButton() const { return m_add; }
-    // The rows shown: the preview button and the delete button of each.
+    // The rows built: the preview button and the delete button of each.
     QList<QPushButton*> previewButtons() const { return m_previews; }
     QList<QPushButton*> removeButtons() const { return m_removes; }
 
@@ -41,11 +45,15 @@ private:
     void _viewDocument(int index);
     void _removeAttachment(int index);
     void _render();
+    // Builds the rows of the attachments up to `count` of them.
+    void _buildUpTo(qsizetype count);
 
     QList<BillAttachment> m_attachments;
     QList<BillAttachment> m_removed;
     QPushButton* m_add;
+    QWidget* m_rowsHolder;
     QVBoxLayout* m_rows;
     QList<QPushButton*> m_previews;
     QList<QPushButton*> m_removes;
+    LazyBatches* m_batches;
 };
