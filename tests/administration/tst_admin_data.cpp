@@ -27,6 +27,7 @@
 #include "presentation/widgets/admin_frame/color_field.h"
 #include "presentation/widgets/record/contact_choices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -594,7 +595,21 @@ private slots:
 
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         QTRY_VERIFY(grid->cards().size() > first);
-        QVERIFY(grid->cards().size() < siteCount);
+        const qsizetype scrolled = grid->cards().size();
+        QVERIFY(scrolled < siteCount);
+        // Tab from the last card built walks on into the next batch.
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QWidget* last = grid->cards().last();
+        QToolButton* lastEdit = static_cast<AdminCard*>(last)->action(QStringLiteral("Modifier"));
+        QVERIFY(lastEdit);
+        lastEdit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->cards().size() > scrolled);
+        // The new cards show once the events are handled.
+        QTest::qWait(50);
+        for (int press = 0; press < 3 && last->isAncestorOf(QApplication::focusWidget()); ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(grid->cards().at(scrolled)->isAncestorOf(QApplication::focusWidget()));
 
         // A card of a later batch still opens its site's editor and saves it.
         auto* later = static_cast<AdminCard*>(grid->cards().last());
