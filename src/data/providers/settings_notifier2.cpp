@@ -6,6 +6,8 @@
 #include "data/services/detached_task.h"
 #include "data/services/settings_service.h"
 
+#include <nlohmann/json.hpp>
+
 SettingsNotifier2::SettingsNotifier2(
     std::shared_ptr<SettingsService> service, QObject* parent, std::chrono::milliseconds loadLimit)
     : StateNotifier(AsyncValue<SettingsState2>::loading(), parent)

@@ -3,6 +3,8 @@
 #include "data/models/json_text.h"
 #include "data/models/read_errors.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ServiceRequest {
 
 Json decode(const HttpReply& reply)

@@ -21,6 +21,8 @@
 #include "presentation/widgets/shared/dialog_helper.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>

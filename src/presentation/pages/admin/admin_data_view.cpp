@@ -27,6 +27,8 @@
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>

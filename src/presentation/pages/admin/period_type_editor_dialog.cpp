@@ -13,7 +13,10 @@
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 PeriodTypeEditorDialog::PeriodTypeEditorDialog(

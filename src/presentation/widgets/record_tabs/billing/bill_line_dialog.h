@@ -3,6 +3,8 @@
 #include "data/models/bill_item.h"
 #include "data/models/json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDialog>
 #include <QList>
 
