@@ -7,9 +7,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace {
 using namespace std::chrono_literals;
@@ -87,12 +89,32 @@ void AppWindow::setSize(const QSize& size, bool animate)
         return;
     }
     if (!m_resize) {
-        m_resize = new QPropertyAnimation(m_window, "size", this);
+        m_resize = new QVariantAnimation(this);
         m_resize->setDuration(200);
+        connect(m_resize, &QVariantAnimation::valueChanged, this, &AppWindow::stepResize);
     }
     m_resize->setStartValue(m_window->size());
     m_resize->setEndValue(size);
+    m_resizeAsked.start();
     m_resize->start();
+}
+
+// The animation's own clock starts some event-loop turns after it is asked to run, after whatever
+// the window builds meanwhile; its first step catches up with the time since the request, so
+// that work skips frames instead of pushing the end back.
+void AppWindow::stepResize(const QVariant& size)
+{
+    if (m_resizeAsked.isValid() && m_resize->currentTime() > 0) {
+        const qint64 asked = m_resizeAsked.elapsed();
+        m_resizeAsked.invalidate();
+        if (asked > m_resize->currentTime()) {
+            // Steps again, at once, to the size of that time.
+            m_resize->setCurrentTime(
+                static_cast<int>(std::min<qint64>(asked, m_resize->duration())));
+            return;
+        }
+    }
+    m_window->resize(size.toSize());
 }
 
 QSize AppWindow::minimumSize() const

@@ -2,9 +2,10 @@
 
 #include "data/platform/window_manager.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
-class QPropertyAnimation;
+class QVariantAnimation;
 
 // The program's top-level window, and the window manager that drives it.
 class AppWindow : public WindowManager
@@ -43,8 +44,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void stepResize(const QVariant& size);
+
     QWidget* m_window;
-    QPropertyAnimation* m_resize = nullptr;
+    QVariantAnimation* m_resize = nullptr;
+    // Runs from the animated resize's request to its first step.
+    QElapsedTimer m_resizeAsked;
     bool m_preventClose = false;
     bool m_destroying = false;
 };

@@ -241,6 +241,30 @@ private:
         return nullptr;
     }
 
+    // Shows `view` at 900 pixels, grows it to 1,400 and checks that the columns are built for
+    // the new width within the resize and not again afterwards; `shown` counts what they show,
+    // the same before and after.
+    template<typename View, typename Count>
+    static void checkGrowBuildsAtOnce(View* view, const Count& shown)
+    {
+        view->resize(900, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY(shown() > 0);
+        QTest::qWait(50);
+        const qsizetype expected = shown();
+        const double narrow = view->columnWidth();
+        view->resize(1400, 700);
+        const double wide = view->columnWidth();
+        QVERIFY(wide > narrow);
+        const QPointer<QWidget> content = view->scrollArea()->widget();
+        QCOMPARE(shown(), expected);
+        QTest::qWait(50);
+        QCOMPARE(view->scrollArea()->widget(), content.data());
+        QCOMPARE(view->columnWidth(), wide);
+        QCOMPARE(shown(), expected);
+    }
+
 private slots:
     void init()
     {
@@ -753,6 +777,26 @@ private slots:
         QTest::keyClick(grids[0], Qt::Key_Tab);
         QVERIFY(shown->focusWidget());
         QVERIFY(!qobject_cast<RendezVousGrid*>(shown->focusWidget()));
+    }
+
+    // A grown view has its columns for the new width as soon as it is resized, before the window
+    // paints that size: no later pass repaints it with other columns. Week and day alike.
+    void grownViewHasItsColumnsAtOnce()
+    {
+        AgendaWeekView* week = view();
+        const auto weekGrids = [week] { return week->grids().size(); };
+        checkGrowBuildsAtOnce(week, weekGrids);
+        if (QTest::currentTestFailed())
+            return;
+        setMode("day", "2,3");
+        AgendaDayView* day = dayView();
+        const auto dayTiles = [day] {
+            qsizetype tiles = 0;
+            for (const DayColumn* column : day->columns())
+                tiles += column->grid()->tiles().size();
+            return tiles;
+        };
+        checkGrowBuildsAtOnce(day, dayTiles);
     }
 
     // The day view's grids are one Tab stop too: Tab goes through every column's header first,

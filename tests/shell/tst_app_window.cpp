@@ -5,14 +5,22 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 
 class TestAppWindow : public QObject
 {
     Q_OBJECT
 
+signals:
+    void resized();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void centresOnTheSizeAnAnimatedResizeEndsAt_data();
     void centresOnTheSizeAnAnimatedResizeEndsAt();
+    void growKeepsToTheClockOfItsRequest();
     void carriesTheProgramsIcon();
 };
 
@@ -43,6 +51,34 @@ void TestAppWindow::centresOnTheSizeAnAnimatedResizeEndsAt()
     const QPoint offset = window.widget()->frameGeometry().center() - area.center();
     QVERIFY2(offset.manhattanLength() <= 2,
         qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+}
+
+// Work done right after the request (the main window being built) skips the grow's frames and
+// never delays it: the first size shown is already most of the way, then few steps follow.
+void TestAppWindow::growKeepsToTheClockOfItsRequest()
+{
+    AppWindow window;
+    window.setSize(QSize(400, 600));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget()));
+    QList<int> widths;
+    window.widget()->installEventFilter(this);
+    connect(this, &TestAppWindow::resized, this, [&] { widths.append(window.size().width()); });
+
+    window.setSize(QSize(1400, 600), true);
+    QThread::msleep(160);
+    QTRY_COMPARE(window.size(), QSize(1400, 600));
+    QVERIFY(!widths.isEmpty());
+    // 160 of the 200 milliseconds had passed at the first step: 800 of the 1,000 pixels.
+    QVERIFY2(widths.first() >= 1200, qPrintable(QString::number(widths.first())));
+    QVERIFY(widths.size() <= 4);
+}
+
+bool TestAppWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        emit resized();
+    return QObject::eventFilter(watched, event);
 }
 
 void TestAppWindow::carriesTheProgramsIcon()

@@ -262,8 +262,10 @@ double AgendaDayView::_computeColumnWidth() const
 void AgendaDayView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // At once: the window paints this size right after the resize, so a queued build would let
+    // it paint the old columns first and then the new ones.
     if (std::abs(_computeColumnWidth() - m_columnWidth) >= 0.5)
-        _scheduleBuild();
+        _build();
 }
 
 void AgendaDayView::_scheduleBuild()
@@ -273,6 +275,9 @@ void AgendaDayView::_scheduleBuild()
         return;
     m_buildQueued = true;
     QTimer::singleShot(0, this, [this] {
+        // A resize in between may have built the columns already.
+        if (!m_buildQueued)
+            return;
         m_buildQueued = false;
         _build();
     });
@@ -280,6 +285,7 @@ void AgendaDayView::_scheduleBuild()
 
 void AgendaDayView::_build()
 {
+    m_buildQueued = false;
     AgendaProviders* agenda = m_container->agenda();
     const QList<DayColumnConfig> configs = agenda->multiDayNotifierProvider()->state();
     MultiDayTemplates* holder = agenda->multiDayTemplatesProvider();

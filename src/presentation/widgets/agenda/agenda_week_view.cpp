@@ -118,8 +118,10 @@ double AgendaWeekView::_computeColumnWidth() const
 void AgendaWeekView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // At once: the window paints this size right after the resize, so a queued build would let
+    // it paint the old columns first and then the new ones.
     if (std::abs(_computeColumnWidth() - m_columnWidth) >= 0.5)
-        _scheduleBuild();
+        _buildColumns();
 }
 
 void AgendaWeekView::_scheduleBuild()
@@ -129,6 +131,9 @@ void AgendaWeekView::_scheduleBuild()
         return;
     m_buildQueued = true;
     QTimer::singleShot(0, this, [this] {
+        // A resize in between may have built the columns already.
+        if (!m_buildQueued)
+            return;
         m_buildQueued = false;
         _buildColumns();
     });
@@ -171,6 +176,7 @@ QWidget* AgendaWeekView::_legacyColumn(
 
 void AgendaWeekView::_buildColumns()
 {
+    m_buildQueued = false;
     m_columnWidth = _computeColumnWidth();
     m_header->titles()->setColumnWidth(m_columnWidth);
     const int scrolled = m_scroll->verticalScrollBar()->value();
