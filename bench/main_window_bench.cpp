@@ -3,7 +3,8 @@
 // grid painted, then no paint for 0.5 s; the figure is the last paint), with the app bar's and the
 // agenda grid's first paints on the way. The first sign-in of the user also saves the settings
 // that differ from the server's copy; the later ones are the steady state. Build in Release and
-// run by hand (QT_QPA_PLATFORM=offscreen is set when no platform is chosen).
+// run by hand, on the window system when a display is set (QT_QPA_PLATFORM=offscreen is set when
+// there is neither a display nor a chosen platform).
 //
 // main_window_bench [runs]     the runs, in turn, each a fresh process
 // main_window_bench --child    one start-up and sign-in, as main() does it, that reports its times
@@ -179,7 +180,10 @@ int compare(int argc, char* argv[], int runs)
     environment.insert(
         QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
     environment.insert(QStringLiteral("AUMIRA_PASSWORD_KEY"), QString::fromLatin1(passwordKey));
-    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+    // On the window system when there is one, as the user signs in.
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()
+        && environment.value(QStringLiteral("DISPLAY")).isEmpty()
+        && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     testserver::TestServerOptions options;

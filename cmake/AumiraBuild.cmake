@@ -39,18 +39,18 @@ if(CMAKE_UNITY_BUILD)
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
-# In optimised builds the code that runs until the login window has settled (the functions named
-# in src/start_up_order.txt, which scripts/start-up-order writes) is laid out in one block, so that
-# a start maps a few hundred kilobytes of the program rather than most of it. That takes a section
-# per function and a linker that orders sections by symbol (lld); without lld the order is the
-# compiler's and nothing else changes. The static initialisers, which all run at load and whose
-# names depend on how the sources are batched (unity builds or not), are kept together by their
-# section's name instead, as is the cold code the compiler splits off.
-option(AUMIRA_START_UP_ORDER "Lay out the start-up code in one block in Release builds (needs lld)"
-  ON)
+# The code that runs until the login window has settled (the functions named in
+# src/start_up_order.txt, which scripts/start-up-order writes, for an optimised build and a debug
+# one) is laid out in one block, so that a start maps a few hundred kilobytes of the program rather
+# than most of it. That takes a section per function and a linker that orders sections by symbol
+# (lld); without lld the order is the compiler's and nothing else changes. The static initialisers,
+# which all run at load and whose names depend on how the sources are batched (unity builds or
+# not), are kept together by their section's name instead, as is the cold code the compiler splits
+# off. Sanitized builds keep the compiler's layout: their memory is not the program's.
+option(AUMIRA_START_UP_ORDER "Lay out the start-up code in one block (needs lld)" ON)
 set(AUMIRA_START_UP_ORDER_FILE "${PROJECT_SOURCE_DIR}/src/start_up_order.txt")
 set(AUMIRA_ORDERED_LINK OFF)
-if(AUMIRA_START_UP_ORDER AND CMAKE_BUILD_TYPE STREQUAL "Release")
+if(AUMIRA_START_UP_ORDER AND NOT AUMIRA_SANITIZE)
   find_program(AUMIRA_LLD ld.lld)
   if(AUMIRA_LLD)
     add_compile_options(-ffunction-sections)

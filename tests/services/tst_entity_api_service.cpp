@@ -12,6 +12,7 @@
 #include "data/services/entity_api_service.h"
 #include "utils/helper.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -397,6 +398,16 @@ private slots:
         QVERIFY(!awaitTask(api.fetchLatestVersion()));
         QVERIFY(m_fixture->logLines().last().contains(
             QStringLiteral("Erreur lors de la récupération de la version: ")));
+
+        // No server on the port: none, and the network error logged.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        m_fixture->setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        QVERIFY(!awaitTask(api.fetchLatestVersion()));
+        QVERIFY(m_fixture->logLines().last().contains(QStringLiteral(
+            "Erreur lors de la récupération de la version: Exception: Erreur réseau : ")));
     }
 
     // A failed activity row never reaches the read that asked for it.

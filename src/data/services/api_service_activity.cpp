@@ -11,27 +11,41 @@
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
 
+namespace {
+const QString versionFailure = QStringLiteral("Erreur lors de la récupération de la version: ");
+
+// The version a reply to GET /version carries; none when it is not a success with one.
+std::optional<SoftwareVersion> versionOf(const HttpReply& reply)
+{
+    AppLogger::info(QString::number(reply.status));
+    if (reply.status != 200)
+        return std::nullopt;
+    const Json body = ServiceRequest::decodeObject(reply);
+    const Json* success = JsonRead::find(body, "success");
+    const Json* data = JsonRead::find(body, "data");
+    if (!success || *success != true || !data || data->is_null())
+        return std::nullopt;
+    if (!data->is_object())
+        throw JsonTypeError("\"data\" is not a JSON object");
+    return SoftwareVersion::fromJson(*data);
+}
+} // namespace
+
+// Checked at every start, with or without a server in reach: a failure is logged, not thrown.
 QCoro::Task<std::optional<SoftwareVersion>> ApiService::fetchLatestVersion()
 {
+    const HttpClient::Headers headers { { QByteArrayLiteral("Content-Type"),
+        QByteArrayLiteral("application/json") } };
+    const QString url = m_context->baseUrl() + QStringLiteral("/version");
+    const HttpOutcome outcome = co_await m_http.tryGet(url, headers);
+    if (const auto* failure = std::get_if<NetworkFailure>(&outcome)) {
+        AppLogger::error(versionFailure + AppException(failure->message).text());
+        co_return std::nullopt;
+    }
     try {
-        const HttpClient::Headers headers { { QByteArrayLiteral("Content-Type"),
-            QByteArrayLiteral("application/json") } };
-        const HttpReply reply
-            = co_await m_http.get(m_context->baseUrl() + QStringLiteral("/version"), headers);
-        AppLogger::info(QString::number(reply.status));
-        if (reply.status != 200)
-            co_return std::nullopt;
-        const Json body = ServiceRequest::decodeObject(reply);
-        const Json* success = JsonRead::find(body, "success");
-        const Json* data = JsonRead::find(body, "data");
-        if (!success || *success != true || !data || data->is_null())
-            co_return std::nullopt;
-        if (!data->is_object())
-            throw JsonTypeError("\"data\" is not a JSON object");
-        co_return SoftwareVersion::fromJson(*data);
+        co_return versionOf(std::get<HttpReply>(outcome));
     } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur lors de la récupération de la version: ")
-            + exceptionText(error));
+        AppLogger::error(versionFailure + exceptionText(error));
     }
     co_return std::nullopt;
 }

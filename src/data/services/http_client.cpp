@@ -51,6 +51,12 @@ QCoro::Task<HttpReply> HttpClient::get(QString url, Headers headers)
     return _finish(_track(m_network->get(_request(url, headers))));
 }
 
+QCoro::Task<HttpOutcome> HttpClient::tryGet(QString url, Headers headers)
+{
+    return _readOutcome(
+        _track(m_network->get(_request(url, headers))), m_maxReplyBytes, m_overallDeadline);
+}
+
 QCoro::Task<HttpReply> HttpClient::deleteResource(QString url, Headers headers)
 {
     return _finish(_track(m_network->deleteResource(_request(url, headers))));
@@ -90,14 +96,23 @@ QCoro::Task<HttpReply> HttpClient::_finish(QNetworkReply* sent)
 QCoro::Task<HttpReply> HttpClient::_read(
     QNetworkReply* sent, qint64 maxBytes, std::chrono::milliseconds deadline)
 {
+    HttpOutcome outcome = co_await _readOutcome(sent, maxBytes, deadline);
+    if (const auto* failure = std::get_if<NetworkFailure>(&outcome))
+        throw AppException(failure->message);
+    co_return std::get<HttpReply>(std::move(outcome));
+}
+
+QCoro::Task<HttpOutcome> HttpClient::_readOutcome(
+    QNetworkReply* sent, qint64 maxBytes, std::chrono::milliseconds deadline)
+{
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         sent, [](QNetworkReply* r) { r->deleteLater(); });
     auto* body = new BoundedReplyReader(sent, maxBytes, deadline);
     co_await reply.get();
     // The client may be gone (its destruction aborts the reply): only locals from here on.
     if (body->cut() != BoundedReplyReader::Cut::none)
-        throw AppException(QStringLiteral("Erreur réseau : ")
-            + BoundedReplyReader::cutReason(body->cut(), maxBytes));
+        co_return NetworkFailure { QStringLiteral("Erreur réseau : ")
+            + BoundedReplyReader::cutReason(body->cut(), maxBytes) };
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
@@ -106,7 +121,7 @@ QCoro::Task<HttpReply> HttpClient::_read(
             && !reply->property(abortedByOwner).toBool();
         const QString reason
             = timedOut ? QStringLiteral("délai d'attente dépassé") : reply->errorString();
-        throw AppException(QStringLiteral("Erreur réseau : ") + reason);
+        co_return NetworkFailure { QStringLiteral("Erreur réseau : ") + reason };
     }
     co_return HttpReply { status.toInt(),
         decodeBody(body->takeBody(), reply->rawHeader(QByteArrayLiteral("Content-Type"))) };

@@ -16,6 +16,7 @@ class QNetworkReply;
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 
 // A server reply as the data calls read it: the status and the body decoded to text.
 struct HttpReply
@@ -23,6 +24,15 @@ struct HttpReply
     int status = 0;
     QString body;
 };
+
+// Why a request got no reply that can be read: "Erreur réseau : " and the reason.
+struct NetworkFailure
+{
+    QString message;
+};
+
+// A reply, or the network failure that stood in its place.
+using HttpOutcome = std::variant<HttpReply, NetworkFailure>;
 
 // The network manager that every client of one run sends through (the state container holds it):
 // one connection pool and one transfer thread for the whole program. It lives as long as the last
@@ -59,6 +69,9 @@ public:
     QCoro::Task<HttpReply> post(QString url, Headers headers, std::optional<QByteArray> body);
     // GETs `url` with the headers in their order.
     QCoro::Task<HttpReply> get(QString url, Headers headers);
+    // GETs `url` like get(), but answers a network failure rather than throwing it: for a call
+    // that fails whenever the server is out of reach and only logs it (the version check).
+    QCoro::Task<HttpOutcome> tryGet(QString url, Headers headers);
     // Sends DELETE for `url`, without a body.
     QCoro::Task<HttpReply> deleteResource(QString url, Headers headers);
 
@@ -79,6 +92,8 @@ private:
     // Waits for `sent` and reads its reply within the client's limits; takes ownership of it.
     QCoro::Task<HttpReply> _finish(QNetworkReply* sent);
     static QCoro::Task<HttpReply> _read(
+        QNetworkReply* sent, qint64 maxBytes, std::chrono::milliseconds deadline);
+    static QCoro::Task<HttpOutcome> _readOutcome(
         QNetworkReply* sent, qint64 maxBytes, std::chrono::milliseconds deadline);
 
     NetworkAccess m_network;
