@@ -21,7 +21,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
 
 #include <nlohmann/json.hpp>

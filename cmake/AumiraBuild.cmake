@@ -50,11 +50,30 @@ endif()
 option(AUMIRA_START_UP_ORDER "Lay out the start-up code in one block (needs lld)" ON)
 set(AUMIRA_START_UP_ORDER_FILE "${PROJECT_SOURCE_DIR}/src/start_up_order.txt")
 set(AUMIRA_ORDERED_LINK OFF)
+set(AUMIRA_PACKED_RELOCATIONS OFF)
 if(AUMIRA_START_UP_ORDER AND NOT AUMIRA_SANITIZE)
-  find_program(AUMIRA_LLD ld.lld)
+  find_program(AUMIRA_LLD NAMES ld.lld-16 ld.lld-15 ld.lld)
   if(AUMIRA_LLD)
     add_compile_options(-ffunction-sections)
     set(AUMIRA_ORDERED_LINK ON)
+    # The compiler driver runs the "ld.lld" it finds first in the folder given with -B.
+    get_filename_component(AUMIRA_LLD_DIR "${AUMIRA_LLD}" REALPATH)
+    get_filename_component(AUMIRA_LLD_DIR "${AUMIRA_LLD_DIR}" DIRECTORY)
+    # From lld 15 on, with a C library that reads them (glibc 2.36), the relative relocations
+    # are packed: a table of a few kilobytes, where the loader read hundreds at every start.
+    execute_process(COMMAND "${AUMIRA_LLD}" --version OUTPUT_VARIABLE AUMIRA_LLD_VERSION)
+    string(REGEX MATCH "LLD ([0-9]+)" AUMIRA_LLD_VERSION "${AUMIRA_LLD_VERSION}")
+    set(AUMIRA_LLD_MAJOR "${CMAKE_MATCH_1}")
+    include(CheckCXXSourceCompiles)
+    check_cxx_source_compiles([[
+      #include <features.h>
+      #if !(__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 36))
+      #error the C library cannot read packed relocations
+      #endif
+      int main() { return 0; }]] AUMIRA_LIBC_READS_PACKED_RELOCATIONS)
+    if(AUMIRA_LLD_MAJOR GREATER_EQUAL 15 AND AUMIRA_LIBC_READS_PACKED_RELOCATIONS)
+      set(AUMIRA_PACKED_RELOCATIONS ON)
+    endif()
   else()
     message(STATUS "ld.lld not found: the start-up code keeps the compiler's layout")
   endif()
@@ -63,9 +82,12 @@ endif()
 # Links `target` with the start-up code laid out first (AUMIRA_START_UP_ORDER).
 function(aumira_order_start_up target)
   if(AUMIRA_ORDERED_LINK)
-    target_link_options(${target} PRIVATE -fuse-ld=lld
+    target_link_options(${target} PRIVATE "-B${AUMIRA_LLD_DIR}" -fuse-ld=lld
       "LINKER:--symbol-ordering-file=${AUMIRA_START_UP_ORDER_FILE}"
       "LINKER:--no-warn-symbol-ordering" "LINKER:-z,keep-text-section-prefix")
+    if(AUMIRA_PACKED_RELOCATIONS)
+      target_link_options(${target} PRIVATE "LINKER:-z,pack-relative-relocs")
+    endif()
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${AUMIRA_START_UP_ORDER_FILE}")
   endif()
 endfunction()

@@ -3,14 +3,13 @@
 #include "data/api_client/api_client_error.h"
 #include "data/models/json_text.h"
 #include "data/services/bounded_reply_reader.h"
+#include "data/services/reply_finished.h"
 #include "data/services/request_context.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <nlohmann/json.hpp>
 
@@ -80,7 +79,7 @@ QCoro::Task<ApiClientReply> ApiClient::post(
     const auto maxBytes = static_cast<qint64>(JsonText::maxBytes);
     const QPointer<BoundedReplyReader> received
         = new BoundedReplyReader(reply, maxBytes, maxAnswerTime);
-    co_await reply.get();
+    co_await ReplyFinished(reply.get());
     // The client may be gone (its destruction aborts the reply): only locals from here on.
     connectTimer.stop();
     answerTimer.stop();

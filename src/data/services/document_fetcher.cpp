@@ -4,14 +4,13 @@
 #include "data/models/document_source.h"
 #include "data/services/app_exception.h"
 #include "data/services/bounded_reply_reader.h"
+#include "data/services/reply_finished.h"
 #include "data/services/request_context.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
 #include <memory>
@@ -58,7 +57,7 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, Access access)
         auto* body = new BoundedReplyReader(reply.get(), DocumentContent::maxBytes,
             std::max(
                 std::chrono::milliseconds(1), std::chrono::milliseconds(deadline.remainingTime())));
-        co_await reply.get();
+        co_await ReplyFinished(reply.get());
         // Only locals from here on: the fetcher may be gone (its destruction aborts the reply).
         if (body->cut() == BoundedReplyReader::Cut::tooLarge)
             throw AppException(DocumentContent::tooLargeMessage());

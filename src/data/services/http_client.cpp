@@ -3,13 +3,12 @@
 #include "data/models/json_text.h"
 #include "data/services/app_exception.h"
 #include "data/services/bounded_reply_reader.h"
+#include "data/services/reply_finished.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <memory>
 
@@ -108,7 +107,7 @@ QCoro::Task<HttpOutcome> HttpClient::_readOutcome(
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         sent, [](QNetworkReply* r) { r->deleteLater(); });
     auto* body = new BoundedReplyReader(sent, maxBytes, deadline);
-    co_await reply.get();
+    co_await ReplyFinished(reply.get());
     // The client may be gone (its destruction aborts the reply): only locals from here on.
     if (body->cut() != BoundedReplyReader::Cut::none)
         co_return NetworkFailure { QStringLiteral("Erreur réseau : ")
