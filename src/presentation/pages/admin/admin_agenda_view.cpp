@@ -160,14 +160,14 @@ void AdminAgendaView::_showDayTypes()
         shown.size(), [this, shown, users, context](qsizetype index, QWidget* parent) {
             const DayType& type = shown.at(index);
             auto* card = new DayTypeCard(type, users, parent);
-            const auto edit = [this, type, context] {
-                AdminSave::run(m_container, _showDayTypeEditor(type), context);
-            };
-            connect(card, &AdminCard::editRequested, this, edit);
-            connect(card, &AdminCard::restoreRequested, this, edit);
-            connect(card, &AdminCard::deleteRequested, this, [this, type, context] {
-                AdminSave::run(m_container, _handleDelete(type), context);
-            });
+            card->onRequests(
+                this,
+                [this, type, context] {
+                    AdminSave::run(m_container, _showDayTypeEditor(type), context);
+                },
+                [this, type, context] {
+                    AdminSave::run(m_container, _handleDelete(type), context);
+                });
             return card;
         });
 }
@@ -183,14 +183,14 @@ void AdminAgendaView::_showPeriodTypes()
         shown.size(), [this, shown, context](qsizetype index, QWidget* parent) {
             const TypePeriod& type = shown.at(index);
             auto* card = new PeriodTypeCard(type, parent);
-            const auto edit = [this, type, context] {
-                AdminSave::run(m_container, _showPeriodTypeEditor(type), context);
-            };
-            connect(card, &AdminCard::editRequested, this, edit);
-            connect(card, &AdminCard::restoreRequested, this, edit);
-            connect(card, &AdminCard::deleteRequested, this, [this, type, context] {
-                AdminSave::run(m_container, _handleDeletePeriodType(type), context);
-            });
+            card->onRequests(
+                this,
+                [this, type, context] {
+                    AdminSave::run(m_container, _showPeriodTypeEditor(type), context);
+                },
+                [this, type, context] {
+                    AdminSave::run(m_container, _handleDeletePeriodType(type), context);
+                });
             return card;
         });
 }

@@ -268,15 +268,15 @@ void AdminDataView::_buildSitesGrid(const ReferenceData& bundle)
         [this, rows, types = bundle.lstTypes, context](qsizetype index, QWidget* parent) {
             const Site& site = rows.at(index);
             auto* card = new SiteCard(site, types, parent);
-            const auto edit = [this, site, context] {
-                AdminSave::run(m_container, _showEditorDialogForSite(site), context);
-            };
-            connect(card, &AdminCard::editRequested, this, edit);
-            connect(card, &AdminCard::restoreRequested, this, edit);
-            connect(card, &AdminCard::deleteRequested, this, [this, site, context] {
-                AdminSave::run(
-                    m_container, _handleDelete(site.toJson(), AdminTables::sites), context);
-            });
+            card->onRequests(
+                this,
+                [this, site, context] {
+                    AdminSave::run(m_container, _showEditorDialogForSite(site), context);
+                },
+                [this, site, context] {
+                    AdminSave::run(
+                        m_container, _handleDelete(site.toJson(), AdminTables::sites), context);
+                });
             return card;
         });
     m_frames[sitesTab]->setBody(grid);
@@ -326,16 +326,16 @@ void AdminDataView::_buildLocalsGrid(const ReferenceData& bundle)
         [this, rooms, types = bundle.lstTypes, context](qsizetype index, QWidget* parent) {
             const Local& room = rooms.at(index);
             auto* card = new LocalCard(room, types, parent);
-            const auto edit = [this, room, context] {
-                AdminSave::run(
-                    m_container, _showEditorDialogForLocal(room, room.idSite.value_or(0)), context);
-            };
-            connect(card, &AdminCard::editRequested, this, edit);
-            connect(card, &AdminCard::restoreRequested, this, edit);
-            connect(card, &AdminCard::deleteRequested, this, [this, room, context] {
-                AdminSave::run(
-                    m_container, _handleDelete(room.toJson(), AdminTables::rooms), context);
-            });
+            card->onRequests(
+                this,
+                [this, room, context] {
+                    AdminSave::run(m_container,
+                        _showEditorDialogForLocal(room, room.idSite.value_or(0)), context);
+                },
+                [this, room, context] {
+                    AdminSave::run(
+                        m_container, _handleDelete(room.toJson(), AdminTables::rooms), context);
+                });
             return card;
         });
     frame->setBody(grid);

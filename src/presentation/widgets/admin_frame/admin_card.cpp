@@ -106,6 +106,14 @@ void AdminCard::addRowActions(const AdminRowActions& actions)
             &QToolButton::clicked, this, &AdminCard::deleteRequested);
 }
 
+void AdminCard::onRequests(
+    const QObject* receiver, const std::function<void()>& edit, const std::function<void()>& remove)
+{
+    connect(this, &AdminCard::editRequested, receiver, edit);
+    connect(this, &AdminCard::restoreRequested, receiver, edit);
+    connect(this, &AdminCard::deleteRequested, receiver, remove);
+}
+
 QToolButton* AdminCard::addAction(AppIcon::Glyph glyph, const QString& toolTip, const QColor& color)
 {
     auto* button = new QToolButton(this);

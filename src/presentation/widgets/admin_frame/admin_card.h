@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QString>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -44,6 +46,10 @@ public:
     // The row's buttons at the bottom right: the lock for a system row; "Restaurer" for a deleted
     // row; "Modifier" and (when deletable) "Supprimer" otherwise. They emit the signals below.
     void addRowActions(const AdminRowActions& actions);
+    // Runs `edit` on "Modifier" and on "Restaurer" (a row is restored through its editor), and
+    // `remove` on "Supprimer", while `receiver` lives.
+    void onRequests(const QObject* receiver, const std::function<void()>& edit,
+        const std::function<void()>& remove);
     // Adds a button at the bottom right, after those added before.
     QToolButton* addAction(AppIcon::Glyph glyph, const QString& toolTip, const QColor& color);
     // In place of buttons: the lock of a shared system row.
