@@ -534,7 +534,7 @@ private slots:
         QVERIFY(openAfterSave);
         QCOMPARE(typed, QStringLiteral("kept@example.org"));
         COMPARE_JSON(fixture.storedRow("person.user", 4)->at("value"), "gestion@example.org");
-        QCOMPARE(fixture.container().sessionProvider()->state() == SessionState::SessionWarning,
+        QCOMPARE(fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             sessionWarning);
         QCOMPARE(fixture.env().toasts().messages(ToasterColor::red).isEmpty(), sessionWarning);
     }

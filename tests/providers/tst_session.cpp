@@ -89,6 +89,28 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(session.state(), SessionState::SessionExpired);
     }
+
+    // A token the server refused ends the session for good: no timer, pointer press or warning
+    // brings it back, however many calls are refused; only a new sign-in does.
+    void refusedSessionStaysRefusedUntilANewSignIn()
+    {
+        SessionNotifier session(nullptr, 50ms, 50ms);
+        QSignalSpy changed(&session, &NotifierBase::changed);
+        session.triggerWarning();
+        session.refuseSession();
+        session.refuseSession();
+        QCOMPARE(session.state(), SessionState::SessionRefused);
+        QCOMPARE(changed.count(), 2);
+        session.resetTimer();
+        session.triggerWarning();
+        QTest::qWait(200);
+        QCOMPARE(session.state(), SessionState::SessionRefused);
+        QCOMPARE(changed.count(), 2);
+        session.restart();
+        QCOMPARE(session.state(), SessionState::SessionActive);
+        QTest::qWait(200);
+        QCOMPARE(session.state(), SessionState::SessionActive);
+    }
 };
 
 AUMIRA_TEST(SessionTest)

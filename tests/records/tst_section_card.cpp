@@ -26,21 +26,23 @@
 using namespace std::chrono_literals;
 
 namespace {
-// An onSave that runs until released, then ends normally or throws.
+// An onSave that runs until released, then answers saved, answers not saved, or throws.
 struct ScriptedSave
 {
+    enum class End { saved, notSaved, throws };
     bool released = false;
-    bool fails = false;
+    End end = End::saved;
     int calls = 0;
 
     EditableSectionCard::SaveAction action()
     {
-        return [this]() -> QCoro::Task<> {
+        return [this]() -> QCoro::Task<bool> {
             ++calls;
             while (!released)
                 co_await QCoro::sleepFor(5ms);
-            if (fails)
+            if (end == End::throws)
                 throw std::runtime_error("refusé");
+            co_return end == End::saved;
         };
     }
 };
@@ -122,28 +124,33 @@ private slots:
     // runs, after "Annuler" (when pressed during the save), and once the save has ended.
     void transitions_data()
     {
-        QTest::addColumn<bool>("fails");
+        using End = ScriptedSave::End;
+        QTest::addColumn<End>("end");
         QTest::addColumn<bool>("cancelWhileSaving");
         QTest::addColumn<bool>("endsEditing");
         QTest::addColumn<bool>("throwsOn");
-        QTest::newRow("save succeeds: back to view mode") << false << false << false << false;
+        QTest::newRow("save succeeds: back to view mode") << End::saved << false << false << false;
+        QTest::newRow("save not confirmed: stays in edit mode")
+            << End::notSaved << false << true << false;
         QTest::newRow("save throws: stays in edit mode, failure passed on")
-            << true << false << true << true;
+            << End::throws << false << true << true;
         QTest::newRow("Annuler while saving: view mode at once, save completes")
-            << false << true << false << false;
+            << End::saved << true << false << false;
+        QTest::newRow("Annuler while an unconfirmed save runs: stays in view mode")
+            << End::notSaved << true << false << false;
         QTest::newRow("Annuler while a failing save runs: stays in view mode")
-            << true << true << false << true;
+            << End::throws << true << false << true;
     }
 
     void transitions()
     {
-        QFETCH(bool, fails);
+        QFETCH(ScriptedSave::End, end);
         QFETCH(bool, cancelWhileSaving);
         QFETCH(bool, endsEditing);
         QFETCH(bool, throwsOn);
         EditableSectionCard card(QStringLiteral("Informations du Contact"), QIcon());
         ScriptedSave save;
-        save.fails = fails;
+        save.end = end;
         int cancels = 0;
         card.setOnSave(save.action());
         card.setOnCancel([&cancels] { ++cancels; });

@@ -5,11 +5,13 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/view_mode.h"
+#include "data/services/request_failure.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
 #include "presentation/widgets/session_timer_dialog.h"
@@ -34,6 +36,7 @@ private slots:
     void sessionDialogExtends_data();
     void sessionDialogExtends();
     void shortClockExpiryLogsOff();
+    void refusedTokenIsAnnouncedAsAnExpiredSession_data();
     void refusedTokenIsAnnouncedAsAnExpiredSession();
     void logoutSavesItsSevenKeysBeforeTheTokenGoes();
     void cancelledQuitKeepsTheWindowAndTheSavedSize();
@@ -121,19 +124,55 @@ void TestSessionAndQuit::shortClockExpiryLogsOff()
     QTRY_VERIFY(!dialog);
 }
 
-// A token the server refused is told as an expired session, not as inactivity.
+// A token the server refused is told as an expired session, not as inactivity: nothing counts
+// down and nothing offers to extend it, also when the inactivity warning was already counting.
+// The work that the refused calls could not save is listed, and the one button signs in anew.
+void TestSessionAndQuit::refusedTokenIsAnnouncedAsAnExpiredSession_data()
+{
+    QTest::addColumn<bool>("warnedFirst");
+    QTest::newRow("refused at once") << false;
+    QTest::newRow("refused while the inactivity warning counts") << true;
+}
+
 void TestSessionAndQuit::refusedTokenIsAnnouncedAsAnExpiredSession()
 {
+    QFETCH(bool, warnedFirst);
     MainWindowFixture fixture;
-    fixture.container().sessionProvider()->triggerWarning();
+    SessionNotifier* session = fixture.container().sessionProvider();
+    if (warnedFirst) {
+        session->triggerWarning();
+        QTRY_VERIFY(fixture.page().sessionDialog());
+    }
+    const RequestFailure refused
+        = RequestFailure::fromText(QStringLiteral("Exception: Session expirée (401)"));
+    FailureReporter* failures = fixture.container().failureReporter();
+    failures->report(refused, QStringLiteral("Erreur à la sauvegarde !"),
+        QStringLiteral("la fiche « Dupont Jean »"));
+    failures->report(refused, QStringLiteral("Erreur"), QStringLiteral("une note"));
+    failures->report(refused, QStringLiteral("Erreur"), QStringLiteral("une note"));
     QPointer<SessionTimerDialog> dialog;
     QTRY_VERIFY((dialog = fixture.page().sessionDialog()));
+    QCOMPARE(fixture.page().findChildren<SessionTimerDialog*>().size(), 1);
+    QVERIFY(fixture.env().toasts().toasts().isEmpty());
     QStringList texts;
-    for (const QLabel* label : dialog->findChildren<QLabel*>())
-        texts.append(label->text());
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisible())
+            texts.append(label->text());
+    }
     QVERIFY2(texts.contains(QStringLiteral("Votre session a expiré.")),
         qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY(!texts.contains(QStringLiteral("Votre session va expirer pour inactivité.")));
+    QVERIFY(!texts.contains(QStringLiteral("Déconnexion automatique dans :")));
+    QCOMPARE(dialog->unsavedText(),
+        QStringLiteral("Non enregistré :\n• la fiche « Dupont Jean »\n• une note"));
+    QVERIFY(!dialog->extendButton()->isVisible());
+    QVERIFY(!dialog->isCounting());
+    // A pointer press does not bring the session back.
+    session->resetTimer();
+    QCOMPARE(session->state(), SessionState::SessionRefused);
+    QVERIFY(dialog->signInButton()->isVisible());
+    dialog->signInButton()->click();
+    QTRY_VERIFY(!fixture.container().authTokenProvider()->state().has_value());
 }
 
 void TestSessionAndQuit::logoutSavesItsSevenKeysBeforeTheTokenGoes()

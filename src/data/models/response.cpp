@@ -18,7 +18,11 @@ Response Response::fromJson(const Json& json)
     return Response(success->get<bool>(), data ? std::optional<Json>(*data) : std::nullopt);
 }
 
-Response Response::failure()
+Response Response::failure(int status, QString reason, QString failureText)
 {
-    return Response(false, std::nullopt);
+    Response response(false, std::nullopt);
+    response.status = status;
+    response.reason = std::move(reason);
+    response.failureText = std::move(failureText);
+    return response;
 }

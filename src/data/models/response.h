@@ -2,6 +2,8 @@
 
 #include "data/models/json.h"
 
+#include <QString>
+
 #include <optional>
 
 // The envelope holds a JSON value, so it needs the full JSON header (api_service.h declares
@@ -18,9 +20,15 @@ public:
     // Requires "type" (text), "success" (boolean) and "message" (text), checked in that order;
     // throws JsonTypeError otherwise. "data" is kept as it is; an absent "data" gives none.
     static Response fromJson(const Json& json);
-    // The answer of a save that failed.
-    static Response failure();
+    // The answer of a save that failed: with the HTTP status of the reply that refused it (0
+    // when no reply came), the reason that reply gave, and the failure's text as it was logged.
+    static Response failure(int status = 0, QString reason = {}, QString failureText = {});
 
     bool success = false;
     std::optional<Json> data;
+    // The reply's HTTP status: 200 for an envelope read from the server.
+    int status = 200;
+    // For a failure: the server's reason (plain text), and the failure's text for the log.
+    QString reason;
+    QString failureText;
 };

@@ -6,6 +6,7 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/api_client_notifier.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/search_notifier.h"
@@ -134,6 +135,11 @@ LocaleNotifier* AppContainer::currentLocaleProvider()
 SessionNotifier* AppContainer::sessionProvider()
 {
     return lazy(m_session, [&] { return new SessionNotifier(this); });
+}
+
+FailureReporter* AppContainer::failureReporter()
+{
+    return lazy(m_failures, [&] { return new FailureReporter(sessionProvider(), this); });
 }
 
 SpinnerNotifier* AppContainer::spinnerNotifierProvider()

@@ -19,6 +19,7 @@ class LocaleNotifier;
 class RecordProviders;
 class SearchNotifier;
 class SessionNotifier;
+class FailureReporter;
 class SettingsNotifier2;
 class SettingsService;
 class SignedInSession;
@@ -71,6 +72,8 @@ public:
     LocaleNotifier* currentLocaleProvider();
     // The inactivity session; no timer runs until the first pointer press or warning.
     SessionNotifier* sessionProvider();
+    // Tells the user of failed server calls, the same way on every screen.
+    FailureReporter* failureReporter();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
     // Set once the login view's stored size has been applied in this run; never set back.
@@ -121,6 +124,7 @@ private:
     ThemeNotifier* m_appTheme = nullptr;
     LocaleNotifier* m_currentLocale = nullptr;
     SessionNotifier* m_session = nullptr;
+    FailureReporter* m_failures = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
     StateNotifier<bool>* m_initialLoginSizeApplied = nullptr;
     UserNotifier* m_user = nullptr;

@@ -5,7 +5,9 @@
 #include "data/models/user.h"
 #include "data/platform/window_manager.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
@@ -28,6 +30,9 @@ AuthNotifier::AuthNotifier(AppContainer* container)
 QCoro::Task<> AuthNotifier::login(QString token)
 {
     _forgetPreviousUserIfReplaced();
+    // A new session: what the server refused of the last one is behind.
+    m_container->sessionProvider()->restart();
+    m_container->failureReporter()->clearUnsavedWork();
     setState(token);
     QPointer<AuthNotifier> self(this);
     QPointer<ApiService> api(m_container->apiServiceProvider());

@@ -13,6 +13,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/request_failure.h"
 
 #include <QPointer>
 
@@ -283,8 +284,9 @@ void RdvNotifier::_logoff(const QString& failure, bool withToast)
     AuthNotifier* auth = m_container->authNotifierProvider();
     if (!auth->state())
         return;
+    // Said in the words of every other screen: the technical text is in the log.
     if (withToast)
-        showRdvToast(ToasterColor::red, failure);
+        showRdvToast(ToasterColor::red, RequestFailure::fromText(failure).userText());
     auth->logoff();
 }
 

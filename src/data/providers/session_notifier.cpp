@@ -12,7 +12,6 @@ SessionNotifier::SessionNotifier(
     m_inactivityTimer.setInterval(inactivity);
     m_expiryTimer.setInterval(expiry);
     connect(&m_inactivityTimer, &QTimer::timeout, this, [this] {
-        m_refusedByServer = false;
         _setSession(SessionState::SessionWarning);
         m_expiryTimer.start();
     });
@@ -22,7 +21,8 @@ SessionNotifier::SessionNotifier(
 
 void SessionNotifier::resetTimer()
 {
-    m_refusedByServer = false;
+    if (isRefusedByServer())
+        return;
     _setSession(SessionState::SessionActive);
     m_expiryTimer.stop();
     m_inactivityTimer.start();
@@ -30,11 +30,26 @@ void SessionNotifier::resetTimer()
 
 void SessionNotifier::triggerWarning()
 {
+    if (isRefusedByServer())
+        return;
     m_inactivityTimer.stop();
     m_expiryTimer.stop();
-    m_refusedByServer = true;
     _setSession(SessionState::SessionWarning);
     m_expiryTimer.start();
+}
+
+void SessionNotifier::refuseSession()
+{
+    m_inactivityTimer.stop();
+    m_expiryTimer.stop();
+    _setSession(SessionState::SessionRefused);
+}
+
+void SessionNotifier::restart()
+{
+    m_inactivityTimer.stop();
+    m_expiryTimer.stop();
+    _setSession(SessionState::SessionActive);
 }
 
 void SessionNotifier::_setSession(SessionState session)

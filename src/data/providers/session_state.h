@@ -1,5 +1,6 @@
 #pragma once
 
-// The inactivity session: active, warned after a long inactivity (or an expired session found by
-// a server call), or expired once the warning has run out.
-enum class SessionState { SessionActive, SessionWarning, SessionExpired };
+// The inactivity session: active, warned after a long inactivity, expired once the warning has
+// run out, or refused: a server call found that the server no longer takes the session's token,
+// so that only a new sign-in goes on.
+enum class SessionState { SessionActive, SessionWarning, SessionExpired, SessionRefused };

@@ -6,6 +6,7 @@
 #include "data/services/agenda_day_hours.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
+#include "data/services/http_status_error.h"
 #include "data/services/logged_body.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
@@ -33,9 +34,10 @@ QString idText(const MotherObject& record)
 Response envelopeOf(const HttpReply& reply, const QString& failure)
 {
     if (reply.status == 401)
-        throw AppException(authenticationError);
+        throw HttpStatusError(authenticationError, 401, HttpStatusError::reasonOf(reply.body));
     if (reply.status != 200)
-        throw AppException(failure + QString::number(reply.status));
+        throw HttpStatusError(failure + QString::number(reply.status), reply.status,
+            HttpStatusError::reasonOf(reply.body));
     const Json body = ServiceRequest::decodeObject(reply);
     AppLogger::info(loggedBody(body));
     return Response::fromJson(body);
@@ -79,10 +81,11 @@ QCoro::Task<AgendaRdvsResponse> AgendaApiService::_fetchRdvs(QString url)
 {
     const HttpReply reply = co_await m_http.get(url, _headers());
     if (reply.status == 401)
-        throw AppException(authenticationError);
+        throw HttpStatusError(authenticationError, 401, HttpStatusError::reasonOf(reply.body));
     if (reply.status != 200)
-        throw AppException(QStringLiteral("Failed to load agenda Rdvs: HTTP status ")
-            + QString::number(reply.status));
+        throw HttpStatusError(QStringLiteral("Failed to load agenda Rdvs: HTTP status ")
+                + QString::number(reply.status),
+            reply.status, HttpStatusError::reasonOf(reply.body));
     // A day with unreadable hours is shown with the default window.
     AgendaRdvsResponse read = AgendaRdvsResponse::fromJson(ServiceRequest::decodeObject(reply));
     read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
@@ -107,8 +110,9 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::_fetchMonth(QString url)
 {
     const HttpReply reply = co_await m_http.get(url, _headers());
     if (reply.status != 200)
-        throw AppException(
-            QStringLiteral("Failed to load agenda: HTTP status ") + QString::number(reply.status));
+        throw HttpStatusError(
+            QStringLiteral("Failed to load agenda: HTTP status ") + QString::number(reply.status),
+            reply.status, HttpStatusError::reasonOf(reply.body));
     AgendaMonthResponse read = AgendaMonthResponse::fromJson(ServiceRequest::decodeObject(reply));
     read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
     co_return read;

@@ -10,6 +10,7 @@
 #include "data/platform/environment.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
+#include "data/services/http_status_error.h"
 #include "data/services/key_value_store.h"
 #include "data/services/request_context.h"
 
@@ -232,7 +233,9 @@ QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString tab
         AppLogger::error(text);
         if (text.contains(QStringLiteral("401")))
             throw;
-        co_return Response::failure();
+        const auto* status = dynamic_cast<const HttpStatusError*>(&error);
+        co_return Response::failure(
+            status ? status->status() : 0, status ? status->reason() : QString(), text);
     }
     if (response.success) {
         // Done before answering, so that a read that follows never sees a dropped row. The row is
@@ -311,10 +314,12 @@ Response ApiService::_processResponse(const HttpReply& reply, const QString& wha
             throw JsonTypeError("the reply is not a JSON object");
         return Response::fromJson(body);
     }
+    const QString reason = HttpStatusError::reasonOf(reply.body);
     if (reply.status == 401)
-        throw AppException(QStringLiteral("Session expirée (401)"));
-    throw AppException(QStringLiteral("Erreur serveur (") + what + QStringLiteral("): ")
-        + QString::number(reply.status));
+        throw HttpStatusError(QStringLiteral("Session expirée (401)"), 401, reason);
+    throw HttpStatusError(QStringLiteral("Erreur serveur (") + what + QStringLiteral("): ")
+            + QString::number(reply.status),
+        reply.status, reason);
 }
 
 void ApiService::_logUnreadableRow(

@@ -2,6 +2,7 @@
 
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
+#include "data/services/http_status_error.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
 
@@ -34,10 +35,13 @@ QCoro::Task<ReferenceData> ReferenceDataRepository::_fetch(QString url, HttpClie
 {
     const HttpReply reply = co_await m_http.get(url, headers);
     if (reply.status == 401)
-        throw AppException(QStringLiteral("Authentication error (401): Invalid or missing token."));
+        throw HttpStatusError(
+            QStringLiteral("Authentication error (401): Invalid or missing token."), 401,
+            HttpStatusError::reasonOf(reply.body));
     if (reply.status != 200)
-        throw AppException(QStringLiteral("Failed to load Initial Objects: HTTP status ")
-            + QString::number(reply.status));
+        throw HttpStatusError(QStringLiteral("Failed to load Initial Objects: HTTP status ")
+                + QString::number(reply.status),
+            reply.status, HttpStatusError::reasonOf(reply.body));
     co_return ReferenceData::fromApiResponse(ServiceRequest::decodeObject(reply),
         [](const QString& list, const QString& id, const QString& reason) {
             AppLogger::warning(QStringLiteral("Ligne illisible ignorée dans ") + list

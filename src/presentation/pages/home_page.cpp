@@ -6,6 +6,7 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
@@ -236,8 +237,15 @@ QCoro::Task<> HomePage::logout()
 
 void HomePage::_sessionChanged()
 {
-    if (m_container->sessionProvider()->state() == SessionState::SessionWarning)
+    const SessionState state = m_container->sessionProvider()->state();
+    if (state == SessionState::SessionWarning && !m_sessionDialog)
         _openSessionDialog();
+    if (state != SessionState::SessionRefused)
+        return;
+    // A refused token ends the count-down of an open warning: there is nothing left to extend.
+    if (!m_sessionDialog)
+        _openSessionDialog();
+    m_sessionDialog->announceExpiredSession();
 }
 
 void HomePage::_openSessionDialog()
@@ -262,8 +270,10 @@ void HomePage::_openSessionDialog()
             (*dialog)->accept();
     };
     *dialog = new SessionTimerDialog(extend, expire, this, m_sessionTick);
-    if (container->sessionProvider()->isRefusedByServer())
-        (*dialog)->announceExpiredSession();
+    FailureReporter* failures = container->failureReporter();
+    (*dialog)->setUnsavedWork(failures->unsavedWork());
+    connect(failures, &FailureReporter::unsavedWorkChanged, *dialog,
+        [dialog, failures] { (*dialog)->setUnsavedWork(failures->unsavedWork()); });
     (*dialog)->setAttribute(Qt::WA_DeleteOnClose);
     m_sessionDialog = *dialog;
     openDialog(*dialog);

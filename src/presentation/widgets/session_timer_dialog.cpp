@@ -29,8 +29,11 @@ SessionTimerDialog::SessionTimerDialog(
     , m_onExpire(std::move(onExpire))
     , m_title(new QLabel(QStringLiteral("Session expirante"), this))
     , m_reason(new QLabel(QStringLiteral("Votre session va expirer pour inactivité."), this))
+    , m_countdownCaption(new QLabel(QStringLiteral("Déconnexion automatique dans :"), this))
     , m_countdown(new QLabel(this))
+    , m_unsaved(new QLabel(this))
     , m_extend(new QPushButton(QStringLiteral("PROLONGER LA SESSION"), this))
+    , m_signIn(new QPushButton(QStringLiteral("SE RECONNECTER"), this))
 {
     setWindowTitle(QStringLiteral("Session expirante"));
     setModal(true);
@@ -49,24 +52,37 @@ SessionTimerDialog::SessionTimerDialog(
     m_countdown->setAlignment(Qt::AlignCenter);
     setColours(m_countdown, QPalette::WindowText, timerRed);
 
-    setColours(m_extend, QPalette::Button, blue);
-    setColours(m_extend, QPalette::ButtonText, ReadableInk::on(blue, Qt::white));
-    m_extend->setAutoDefault(false);
-    m_extend->setMinimumHeight(40);
-    m_extend->setCursor(Qt::PointingHandCursor);
+    for (QPushButton* button : { m_extend, m_signIn }) {
+        setColours(button, QPalette::Button, blue);
+        setColours(button, QPalette::ButtonText, ReadableInk::on(blue, Qt::white));
+        button->setAutoDefault(false);
+        button->setMinimumHeight(40);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    m_signIn->hide();
+    // What colleagues typed is shown as typed, never as markup.
+    m_unsaved->setTextFormat(Qt::PlainText);
+    m_unsaved->setWordWrap(true);
+    m_unsaved->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
     layout->addLayout(titleRow);
     layout->addWidget(m_reason);
-    layout->addWidget(new QLabel(QStringLiteral("Déconnexion automatique dans :"), this));
+    layout->addWidget(m_countdownCaption);
     layout->addWidget(m_countdown);
+    layout->addWidget(m_unsaved);
     layout->addWidget(m_extend);
+    layout->addWidget(m_signIn);
 
     connect(m_extend, &QPushButton::clicked, this, [this] {
         if (m_onExtend)
             m_onExtend();
+    });
+    connect(m_signIn, &QPushButton::clicked, this, [this] {
+        if (m_onExpire)
+            m_onExpire();
     });
     m_timer.setInterval(tick);
     connect(&m_timer, &QTimer::timeout, this, &SessionTimerDialog::tick);
@@ -76,9 +92,35 @@ SessionTimerDialog::SessionTimerDialog(
 
 void SessionTimerDialog::announceExpiredSession()
 {
+    m_expired = true;
+    m_timer.stop();
     setWindowTitle(QStringLiteral("Session expirée"));
     m_title->setText(QStringLiteral("Session expirée"));
     m_reason->setText(QStringLiteral("Votre session a expiré."));
+    m_countdownCaption->hide();
+    m_countdown->hide();
+    m_extend->hide();
+    m_signIn->show();
+    m_signIn->setDefault(true);
+    m_signIn->setFocus();
+    m_unsaved->setVisible(!m_unsaved->text().isEmpty());
+}
+
+void SessionTimerDialog::setUnsavedWork(const QStringList& work)
+{
+    QString text;
+    if (!work.isEmpty()) {
+        text = QStringLiteral("Non enregistré :");
+        for (const QString& item : work)
+            text += QStringLiteral("\n• ") + item;
+    }
+    m_unsaved->setText(text);
+    m_unsaved->setVisible(m_expired && !text.isEmpty());
+}
+
+QString SessionTimerDialog::unsavedText() const
+{
+    return m_unsaved->text();
 }
 
 QString SessionTimerDialog::remainingText() const

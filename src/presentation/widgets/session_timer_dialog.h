@@ -9,11 +9,14 @@
 class QLabel;
 class QPushButton;
 
-// The warning shown when the session is about to end for inactivity, or has expired on the
-// server (announceExpiredSession): a count-down from 5:00 by
+// The warning shown when the session is about to end for inactivity: a count-down from 5:00 by
 // a clock of its own and one button that asks to extend the session. At the first tick after
 // 0:00 (301 seconds after opening) it stops and runs the expire action. A click outside and
 // Escape do not close it; its timer stops when it goes away.
+//
+// Once the server has refused the session's token (announceExpiredSession) there is nothing to
+// extend and nothing to count: it says "Votre session a expiré.", lists the work that was not
+// saved, and offers one button, "SE RECONNECTER", that runs the expire action (back to sign-in).
 class SessionTimerDialog : public QDialog
 {
     Q_OBJECT
@@ -32,8 +35,13 @@ public:
     QString remainingText() const;
     bool isCounting() const { return m_timer.isActive(); }
     QPushButton* extendButton() const { return m_extend; }
-    // Tells an expired session (a token the server refused) instead of inactivity.
+    QPushButton* signInButton() const { return m_signIn; }
+    // Tells a session whose token the server refused, in place of the count-down.
     void announceExpiredSession();
+    bool isAnnouncingExpiry() const { return m_expired; }
+    // The work that the refused session left unsaved (shown only once it is announced).
+    void setUnsavedWork(const QStringList& work);
+    QString unsavedText() const;
 
     // One second of the dialog's clock: a second is taken off while some remain, otherwise the
     // clock stops and the expire action runs.
@@ -52,6 +60,10 @@ private:
     int m_remaining = startSeconds;
     QLabel* m_title;
     QLabel* m_reason;
+    QLabel* m_countdownCaption;
     QLabel* m_countdown;
+    QLabel* m_unsaved;
     QPushButton* m_extend;
+    QPushButton* m_signIn;
+    bool m_expired = false;
 };

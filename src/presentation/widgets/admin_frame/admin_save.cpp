@@ -3,27 +3,30 @@
 #include "data/models/response.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
-#include "data/providers/session_notifier.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/request_failure.h"
 #include "utils/helper.h"
 
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 QCoro::Task<> runReported(QPointer<AppContainer> container, QCoro::Task<> handler, QString context)
 {
-    QString failure;
+    std::optional<RequestFailure> failure;
     try {
         co_await std::move(handler);
     } catch (const std::exception& error) {
-        failure = exceptionText(error);
+        failure = RequestFailure::fromException(error);
     }
-    if (!failure.isEmpty() && container)
-        AdminSave::reportFailure(container, context, failure);
+    if (failure && container)
+        AdminSave::reportFailure(container, context, *failure);
 }
 } // namespace
 
@@ -35,19 +38,22 @@ QCoro::Task<bool> save(AppContainer* container, Json map, QString table)
     ApiService* api = container->apiServiceProvider();
     const Response reply = co_await api->saveMap(std::move(map), tenant, table);
     if (!reply.success) {
-        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur à la sauvegarde !"));
+        container->failureReporter()->report(
+            RequestFailure::fromResponse(reply), QStringLiteral("Erreur à la sauvegarde !"));
         co_return false;
     }
     co_return true;
 }
 
+void reportFailure(AppContainer* container, const QString& context, const RequestFailure& failure)
+{
+    AppLogger::error(context + QStringLiteral(": ") + failure.logText());
+    container->failureReporter()->report(failure, QStringLiteral("Erreur :"));
+}
+
 void reportFailure(AppContainer* container, const QString& context, const QString& failure)
 {
-    AppLogger::error(context + QStringLiteral(": ") + failure);
-    if (failure.contains(QLatin1String("401")))
-        container->sessionProvider()->triggerWarning();
-    else
-        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur : ") + failure);
+    reportFailure(container, context, RequestFailure::fromText(failure));
 }
 
 void run(AppContainer* container, QCoro::Task<> handler, const QString& context)

@@ -7,18 +7,22 @@
 #include <QCoro/QCoroTask>
 
 class AppContainer;
+class RequestFailure;
 
-// The saves of the administration screens and what they tell the user when they fail. Every
-// failure is logged; one whose text holds "401" raises the session warning, any other shows a
-// red message. Nothing here throws.
+// The saves of the administration screens and what they tell the user when they fail, through
+// the program's one failure reporter: every failure is logged; a refused session raises the
+// session announcement, a refusal shows the server's reason, anything else a red message in
+// French. Nothing here throws.
 namespace AdminSave {
 
 // Saves `map` to `table` for the signed-in tenant; answers whether the reply was successful.
-// A reply that is not successful shows "Erreur à la sauvegarde !" in red.
+// A reply that is not successful shows "Erreur à la sauvegarde !" in red, followed by why.
 QCoro::Task<bool> save(AppContainer* container, Json map, QString table);
 
-// Logs `failure` under `context` and tells the user: the session warning for a 401, else
-// "Erreur : " + the text in red.
+// Logs `failure` under `context` and tells the user: the session announcement for a 401, else
+// "Erreur :" and the failure's words in red.
+void reportFailure(AppContainer* container, const QString& context, const RequestFailure& failure);
+// The same for a failure of which only the logged text is left.
 void reportFailure(AppContainer* container, const QString& context, const QString& failure);
 
 // Runs a screen's handler without waiting: an exception that leaves it is reported as above.

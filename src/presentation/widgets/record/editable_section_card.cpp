@@ -133,8 +133,9 @@ QCoro::Task<> EditableSectionCard::save()
     const QPointer<EditableSectionCard> self(this);
     // The action is copied: the card may be gone, or given another action, while it runs.
     const SaveAction action = m_onSave;
+    bool saved = false;
     try {
-        co_await action();
+        saved = co_await action();
     } catch (...) {
         if (self) {
             self->m_saving = false;
@@ -145,7 +146,9 @@ QCoro::Task<> EditableSectionCard::save()
     if (!self)
         co_return;
     m_saving = false;
-    m_editing = false;
+    // A save that the server did not confirm keeps the form and what was typed in it, unless
+    // "Annuler" was pressed meanwhile.
+    m_editing = m_editing && !saved;
     _apply();
 }
 

@@ -21,16 +21,17 @@ class BusyIndicator;
 // Tab reaching it even while it is not drawn), editing (the edit content and the
 // two buttons), saving (editing with the save button disabled and turning). Transitions: the
 // pencil → editing; "Annuler" → viewing, then onCancel (also while saving: the save goes on);
-// "Sauvegarder" → saving, then viewing when onSave finishes, or editing when it throws (the
-// failure is passed on). The flags belong to the card, not to its contents: setting new contents
-// keeps them.
+// "Sauvegarder" → saving, then viewing when onSave answers that the server confirmed the save,
+// or editing, with what was typed, when it answers false or throws (a throw is passed on). The
+// flags belong to the card, not to its contents: setting new contents keeps them.
 class EditableSectionCard : public SectionFrame
 {
     Q_OBJECT
 public:
-    // Saves the form; the card waits for it. It reports its own failures; one it throws reaches
-    // the card, which stays in edit mode.
-    using SaveAction = std::function<QCoro::Task<>()>;
+    // Saves the form and answers whether the server confirmed it; the card waits for it. It
+    // reports its own failures; after one (false, or a throw, which reaches the card) the card
+    // stays in edit mode.
+    using SaveAction = std::function<QCoro::Task<bool>()>;
     using CancelAction = std::function<void()>;
 
     EditableSectionCard(const QString& title, const QIcon& icon, QWidget* parent = nullptr);

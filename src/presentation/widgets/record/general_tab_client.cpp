@@ -14,6 +14,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/section_grid_layout.h"
@@ -252,13 +253,13 @@ void GeneralTabClient::resetFields(bool withTexts)
     m_formState->resetSelections(*m_contact);
 }
 
-QCoro::Task<> GeneralTabClient::saveContactCard()
+QCoro::Task<bool> GeneralTabClient::saveContactCard()
 {
     return updateClient(ContactSaveKeys::contactCard(
         m_contactForm->texts(), m_formState->selections(), m_referenceData));
 }
 
-QCoro::Task<> GeneralTabClient::saveLocationCard()
+QCoro::Task<bool> GeneralTabClient::saveLocationCard()
 {
     return updateClient(ContactSaveKeys::location(m_formState->selections(), m_referenceData));
 }
@@ -276,7 +277,7 @@ QCoro::Task<> GeneralTabClient::deactivateClient()
     co_await self->updateClient(std::move(keys));
 }
 
-QCoro::Task<> GeneralTabClient::updateClient(Json keys)
+QCoro::Task<bool> GeneralTabClient::updateClient(Json keys)
 {
     const QPointer<GeneralTabClient> self(this);
     BusyGuard busy(m_operations->busy());
@@ -287,14 +288,16 @@ QCoro::Task<> GeneralTabClient::updateClient(Json keys)
     TabNotifier* tabs = m_container->tabProvider();
     ApiService* api = m_container->apiServiceProvider();
     const Json object = ContactSaveKeys::saveObject(*before, keys, m_formState->photo());
+    const QString heading = QStringLiteral("Erreur à la sauvegarde !");
     try {
         const Response response
             = co_await api->saveMap(object, before->idClient, QStringLiteral("person.contact"));
         if (!self)
-            co_return;
+            co_return false;
         if (!response.success) {
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur à la sauvegarde !"));
-            co_return;
+            m_operations->reportFailure(RequestFailure::fromResponse(response), heading,
+                GeneralTabOperations::unsavedLabel(*before));
+            co_return false;
         }
         auto saved = std::make_shared<Contact>(Contact::fromJson(object));
         // The contact's writer leaves its links out: the saved contact keeps the shown ones.
@@ -309,12 +312,14 @@ QCoro::Task<> GeneralTabClient::updateClient(Json keys)
         runDetached(
             tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabClient::saved"));
         Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré avec succès !"));
+        co_return true;
     } catch (const std::exception& error) {
-        const QString text = exceptionText(error);
-        AppLogger::error(text);
+        AppLogger::error(exceptionText(error));
         if (self)
-            self->m_operations->reportFailure(text, QStringLiteral("Erreur : "));
+            self->m_operations->reportFailure(RequestFailure::fromException(error), heading,
+                GeneralTabOperations::unsavedLabel(*before));
     }
+    co_return false;
 }
 
 void GeneralTabClient::_pickPhoto()

@@ -85,11 +85,12 @@ public:
 
     // The contact save: the contact's JSON form with `keys` written over it (and the pending
     // photo) to "person.contact"; success replaces the tab's record and is told in green,
-    // failure in red or by the session warning. Never throws.
-    QCoro::Task<> updateClient(Json keys);
-    // The cards' saves.
-    QCoro::Task<> saveContactCard();
-    QCoro::Task<> saveLocationCard();
+    // failure through the failure reporter. Answers whether the server confirmed the save;
+    // never throws.
+    QCoro::Task<bool> updateClient(Json keys);
+    // The cards' saves; false leaves the card in edit mode with what was typed.
+    QCoro::Task<bool> saveContactCard();
+    QCoro::Task<bool> saveLocationCard();
     // "Supprimer": asks, then saves "is_deleted" 1.
     QCoro::Task<> deactivateClient();
     // The cards' "Annuler": clears the tab's unsaved mark, takes the pending choices (and the

@@ -201,13 +201,10 @@ void GeneralTabCompany::resetFields()
     m_container->tabProvider()->updateGeneralDirty(m_tabId, false);
 }
 
-QCoro::Task<> GeneralTabCompany::saveCompanyCard()
+QCoro::Task<bool> GeneralTabCompany::saveCompanyCard()
 {
-    const QPointer<GeneralTabCompany> self(this);
     Json keys = m_form->editKeys();
-    const bool saved = co_await updateCompany(std::move(keys));
-    if (!saved && self)
-        throw AppException(QStringLiteral("Entreprise non enregistrée"));
+    co_return co_await updateCompany(std::move(keys));
 }
 
 void GeneralTabCompany::deactivateCompany()

@@ -67,9 +67,9 @@ public:
     // failure is told in red, or by the session warning. Answers whether it was saved; never
     // throws.
     QCoro::Task<bool> updateCompany(Json keys);
-    // The card's save: the form's keys; throws after a failure, so that the card stays in edit
+    // The card's save: the form's keys; false after a failure, so that the card stays in edit
     // mode with what was typed.
-    QCoro::Task<> saveCompanyCard();
+    QCoro::Task<bool> saveCompanyCard();
     // "Désactiver": asks, then saves "is_deleted" 1.
     void deactivateCompany();
     // The card's "Annuler": the form from the tab's current company, the unsaved mark cleared.

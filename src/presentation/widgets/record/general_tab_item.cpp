@@ -185,20 +185,17 @@ void GeneralTabItem::resetFields()
     m_form->setUnit(WarrantyUnits::normalize(m_item->warrantyUnit));
 }
 
-QCoro::Task<> GeneralTabItem::saveProductCard()
+QCoro::Task<bool> GeneralTabItem::saveProductCard()
 {
-    const QPointer<GeneralTabItem> self(this);
     std::optional<Json> keys = m_form->texts().saveKeys(m_form->selectedUnit());
     if (!keys) {
         Helper::showToaster(ToasterColor::orange, QStringLiteral("Le prix doit être un nombre"));
-        throw AppException(QStringLiteral("Prix invalide"));
+        co_return false;
     }
     // A buy price the product does not have is written only when one is typed.
     if (!m_item->priceUnitBuy && keys->value("price_unit_buy", std::string()).empty())
         keys->erase("price_unit_buy");
-    const bool saved = co_await updateItem(std::move(*keys));
-    if (!saved && self)
-        throw AppException(QStringLiteral("Produit non enregistré"));
+    co_return co_await updateItem(std::move(*keys));
 }
 
 QCoro::Task<bool> GeneralTabItem::updateItem(Json keys)

@@ -61,9 +61,9 @@ public:
     // failure is told in red, or by the session warning. Answers whether it was saved; never
     // throws.
     QCoro::Task<bool> updateItem(Json keys);
-    // The card's save: refuses, with an amber message, a price that is not a number; throws
+    // The card's save: refuses, with an amber message, a price that is not a number; false
     // after a refusal or a failure, so that the card stays in edit mode with what was typed.
-    QCoro::Task<> saveProductCard();
+    QCoro::Task<bool> saveProductCard();
     // The card's "Annuler": the unsaved mark cleared, the form from the tab's current product.
     void resetFields();
 

@@ -6,14 +6,15 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
-#include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
+#include "data/services/request_failure.h"
 #include "utils/helper.h"
 
 #include <QTimer>
@@ -76,7 +77,8 @@ QCoro::Task<bool> GeneralTabOperations::saveRecord(
         if (!self)
             co_return false;
         if (!response.success) {
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur à la sauvegarde !"));
+            self->reportFailure(RequestFailure::fromResponse(response),
+                QStringLiteral("Erreur à la sauvegarde !"), unsavedLabel(*before));
             co_return false;
         }
         runDetached(self->reload(false), QStringLiteral("GeneralTabOperations::reload"));
@@ -88,10 +90,10 @@ QCoro::Task<bool> GeneralTabOperations::saveRecord(
             tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabOperations::saved"));
         co_return true;
     } catch (const std::exception& error) {
-        const QString text = exceptionText(error);
-        AppLogger::error(text);
+        AppLogger::error(exceptionText(error));
         if (self)
-            self->reportFailure(text, QStringLiteral("Erreur : "));
+            self->reportFailure(RequestFailure::fromException(error),
+                QStringLiteral("Erreur à la sauvegarde !"), unsavedLabel(*before));
     }
     co_return false;
 }
@@ -148,15 +150,6 @@ namespace {
 constexpr int reopenOfferUntilDismissed = 0;
 } // namespace
 
-void GeneralTabOperations::_showFailure(const QString& text, const std::function<void()>& reopen)
-{
-    if (reopen)
-        m_reopenBar = Helper::showSnackBar(
-            ToasterColor::red, text, reopenOfferUntilDismissed, QStringLiteral("ROUVRIR"), reopen);
-    else
-        Helper::showToaster(ToasterColor::red, text);
-}
-
 // Another save of the same row takes back its offer to reopen; two rows not saved yet (their id
 // absent, or written as 0) are two rows.
 QString GeneralTabOperations::_rowKey(const Json& row, const QString& table)
@@ -199,7 +192,8 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
             co_return false;
         if (!response.success) {
             self->_offerReopen(key, reopen);
-            self->_showFailure(QStringLiteral("Erreur lors de l'enregistrement"), reopen);
+            self->reportFailure(RequestFailure::fromResponse(response),
+                QStringLiteral("Erreur lors de l'enregistrement"), self->_subItemLabel(), reopen);
             co_return false;
         }
         co_await reload(false);
@@ -207,11 +201,11 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
             Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré !"));
         co_return true;
     } catch (const std::exception& error) {
-        const QString text = exceptionText(error);
-        AppLogger::error(text);
+        AppLogger::error(exceptionText(error));
         if (self) {
             self->_offerReopen(key, reopen);
-            self->reportFailure(text, QStringLiteral("Erreur: "), reopen);
+            self->reportFailure(RequestFailure::fromException(error),
+                QStringLiteral("Erreur lors de l'enregistrement"), self->_subItemLabel(), reopen);
         }
         co_return false;
     }
@@ -246,28 +240,23 @@ void GeneralTabOperations::_offerReopen(const QString& row, const std::function<
         m_reopenOffer = row;
 }
 
-void GeneralTabOperations::reportFailure(
-    const QString& text, const QString& prefix, const std::function<void()>& reopen)
+void GeneralTabOperations::reportFailure(const RequestFailure& failure, const QString& heading,
+    const QString& unsaved, const std::function<void()>& reopen)
 {
-    if (!text.contains(QLatin1String("401"))) {
-        _showFailure(prefix + text, reopen);
-        return;
-    }
-    SessionNotifier* session = m_container->sessionProvider();
-    session->triggerWarning();
-    if (!reopen)
-        return;
-    // What was typed waits for the session: once it is active again (prolonged, or signed in
-    // anew) the failure is shown with its offer to reopen, as for any other failed save, in the
-    // user's words (the technical text is in the log).
-    const QString message
-        = prefix + Helper::getTraduction(QStringLiteral("session.expired.unsaved"));
-    auto waiting = std::make_shared<QMetaObject::Connection>();
-    *waiting
-        = connect(session, &NotifierBase::changed, this, [this, session, waiting, reopen, message] {
-              if (session->state() != SessionState::SessionActive)
-                  return;
-              QObject::disconnect(*waiting);
-              _showFailure(message, reopen);
-          });
+    const quint64 bar = m_container->failureReporter()->report(failure, heading, unsaved, reopen);
+    if (bar != 0)
+        m_reopenBar = bar;
+}
+
+QString GeneralTabOperations::unsavedLabel(const MotherObject& record)
+{
+    return QStringLiteral("la fiche « ") + record.getFullname() + QStringLiteral(" »");
+}
+
+QString GeneralTabOperations::_subItemLabel() const
+{
+    const std::shared_ptr<const Entity> shown = record();
+    return shown
+        ? QStringLiteral("un élément de la fiche « ") + shown->getFullname() + QStringLiteral(" »")
+        : QStringLiteral("un élément d'une fiche");
 }

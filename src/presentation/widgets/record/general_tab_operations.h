@@ -15,6 +15,7 @@
 class AppContainer;
 class Entity;
 class MotherObject;
+class RequestFailure;
 
 // What differs between the owners of a general tab's sub-records.
 struct RecordOwnerPolicy
@@ -74,9 +75,8 @@ public:
     void beginRecordSave();
     // The save of the tab's record itself: `before`'s JSON form with `keys` written over it,
     // whole to `table`. Success starts a silent reload, writes the activity row (with the name
-    // `before` had) and sets the tab's saved mark; a reply that is not successful says "Erreur à
-    // la sauvegarde !" in red, an error goes to reportFailure ("Erreur : "). Raises the busy
-    // flag. Answers whether it was saved; never throws.
+    // `before` had) and sets the tab's saved mark; a failure goes to reportFailure ("Erreur à
+    // la sauvegarde !"). Raises the busy flag. Answers whether it was saved; never throws.
     QCoro::Task<bool> saveRecord(
         std::shared_ptr<const Entity> before, Json keys, QString table, RecordActivity activity);
     // Replaces the tab's record by the server's (updateTab), silently or with "Données
@@ -94,11 +94,13 @@ public:
     // failure it shows the flag as it was. Never throws.
     QCoro::Task<> deleteSubItem(const MotherObject& row, const QString& table);
 
-    // The answer to a failed server call: a red toast `prefix` + text, with the offer to
-    // `reopen` the editor when one is given. For a text holding "401" the session warning
-    // comes first, and the toast once the session is active again.
-    void reportFailure(
-        const QString& text, const QString& prefix, const std::function<void()>& reopen = {});
+    // The answer to a failed server call, through the program's failure reporter: `heading`
+    // and the failure's words in red, with the offer to `reopen` the editor when one is given;
+    // for a refused session, the session announcement that lists `unsaved` as not saved.
+    void reportFailure(const RequestFailure& failure, const QString& heading,
+        const QString& unsaved, const std::function<void()>& reopen = {});
+    // How the announcement of a refused session names unsaved changes to `record`.
+    static QString unsavedLabel(const MotherObject& record);
 
 private:
     QCoro::Task<bool> _saveRow(
@@ -108,8 +110,8 @@ private:
     bool _mayApplyReload(quint64 ticket) const;
     // Remembers that the failed save of `row` ("table#id") is offered to reopen.
     void _offerReopen(const QString& row, const std::function<void()>& reopen);
-    // A failure in red, as a bar that offers `reopen` when one is given (the bar of the offer).
-    void _showFailure(const QString& text, const std::function<void()>& reopen);
+    // How the announcement of a refused session names a sub-record of the tab's record.
+    QString _subItemLabel() const;
     // The name of a row in the offers to reopen: its table and id, or for a row not saved yet
     // its table and a number of its own.
     QString _rowKey(const Json& row, const QString& table);

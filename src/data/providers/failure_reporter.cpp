@@ -1,0 +1,46 @@
+#include "data/providers/failure_reporter.h"
+
+#include "data/platform/toast_host.h"
+#include "data/providers/session_notifier.h"
+#include "data/services/request_failure.h"
+
+namespace {
+// As long as every other red notice.
+constexpr std::chrono::seconds noticeDuration { 4 };
+} // namespace
+
+FailureReporter::FailureReporter(SessionNotifier* session, QObject* parent)
+    : QObject(parent)
+    , m_session(session)
+{ }
+
+quint64 FailureReporter::report(const RequestFailure& failure, const QString& heading,
+    const QString& unsaved, const Reopen& reopen)
+{
+    if (failure.endsSession()) {
+        if (!unsaved.isEmpty() && !m_unsaved.contains(unsaved)) {
+            m_unsaved.append(unsaved);
+            emit unsavedWorkChanged();
+        }
+        m_session->refuseSession();
+        return 0;
+    }
+    ToastHost* host = scaffoldMessengerKey().currentState();
+    if (!host)
+        return 0;
+    const QString text = failure.notice(heading);
+    // A notice that offers to reopen stays until it is used or dismissed: what was typed waits.
+    if (reopen)
+        return host->showActionToast(ToasterColor::red, text, ToastHost::untilDismissed,
+            { QStringLiteral("ROUVRIR"), reopen });
+    host->showToast(ToasterColor::red, text, noticeDuration);
+    return 0;
+}
+
+void FailureReporter::clearUnsavedWork()
+{
+    if (m_unsaved.isEmpty())
+        return;
+    m_unsaved.clear();
+    emit unsavedWorkChanged();
+}

@@ -1,0 +1,114 @@
+#include "data/services/request_failure.h"
+
+#include "data/models/read_errors.h"
+#include "data/models/response.h"
+#include "data/services/http_status_error.h"
+
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+const QString networkMark = QStringLiteral("Erreur réseau");
+
+RequestFailure::Kind kindOfStatus(int status)
+{
+    switch (status) {
+    case 401:
+        return RequestFailure::Kind::sessionExpired;
+    case 403:
+        return RequestFailure::Kind::forbidden;
+    default:
+        return RequestFailure::Kind::serverError;
+    }
+}
+
+// The status that a logged text names: "Erreur serveur (Save x): 500", "HTTP status 500".
+int statusNamedIn(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("(?:\\): |HTTP status |HTTP )(\\d{3})"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+} // namespace
+
+RequestFailure::RequestFailure(Kind kind, int status, QString reason, QString logText)
+    : m_kind(kind)
+    , m_status(status)
+    , m_reason(std::move(reason))
+    , m_logText(std::move(logText))
+{ }
+
+RequestFailure RequestFailure::fromException(const std::exception& error)
+{
+    const QString text = exceptionText(error);
+    if (const auto* status = dynamic_cast<const HttpStatusError*>(&error))
+        return { kindOfStatus(status->status()), status->status(), status->reason(), text };
+    if (dynamic_cast<const Json::exception*>(&error) || dynamic_cast<const JsonTypeError*>(&error)
+        || dynamic_cast<const FormatError*>(&error))
+        return { Kind::unreadable, 0, {}, text };
+    return fromText(text);
+}
+
+RequestFailure RequestFailure::fromResponse(const Response& response)
+{
+    const QString text = response.failureText.isEmpty()
+        ? QStringLiteral("Le serveur a refusé l'opération.")
+        : response.failureText;
+    if (response.status == 0)
+        return { text.contains(networkMark) ? Kind::network : Kind::unreadable, 0, {}, text };
+    if (response.status == 200)
+        return { Kind::refused, 200, response.reason, text };
+    return { kindOfStatus(response.status), response.status, response.reason, text };
+}
+
+RequestFailure RequestFailure::fromText(const QString& text)
+{
+    if (text.contains(QLatin1String("401")))
+        return { Kind::sessionExpired, 401, {}, text };
+    if (text.contains(networkMark))
+        return { Kind::network, 0, {}, text };
+    const int status = statusNamedIn(text);
+    if (status != 0)
+        return { kindOfStatus(status), status, {}, text };
+    return { Kind::serverError, 0, {}, text };
+}
+
+QString RequestFailure::userText() const
+{
+    switch (m_kind) {
+    case Kind::sessionExpired:
+        return QStringLiteral("Votre session a expiré.");
+    case Kind::forbidden:
+        return m_reason.isEmpty() ? QStringLiteral("Le serveur a refusé cette action.") : m_reason;
+    case Kind::refused:
+        return m_reason;
+    case Kind::serverError:
+        return m_status == 0
+            ? QStringLiteral("Le serveur a rencontré une erreur.")
+            : QStringLiteral("Le serveur a rencontré une erreur (%1).").arg(m_status);
+    case Kind::unreadable:
+        return QStringLiteral("La réponse du serveur est illisible.");
+    case Kind::network:
+        return QStringLiteral("Le serveur ne répond pas. Vérifiez la connexion et réessayez.");
+    }
+    return {};
+}
+
+QString RequestFailure::notice(const QString& heading) const
+{
+    const QString words = userText();
+    if (heading.isEmpty())
+        return words;
+    if (words.isEmpty())
+        return heading;
+    return heading + QLatin1Char(' ') + words;
+}
+
+QString RequestFailure::readableReason(const QString& text)
+{
+    QString line = text.simplified();
+    if (line.size() > maxReasonLength)
+        line = line.left(maxReasonLength - 1) + QStringLiteral("…");
+    return line;
+}

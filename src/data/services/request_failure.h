@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class Response;
+
+// Why a server call did not do what it was asked, read the one way that every screen shares:
+// what kind of failure it is, the reason the server gave, and the words the user is told. The
+// technical text stays for the log.
+class RequestFailure
+{
+public:
+    enum class Kind {
+        // 401: the server no longer takes the session's token.
+        sessionExpired,
+        // 403: the server refused the request, with its reason when it gave one.
+        forbidden,
+        // A reply that says the request did not succeed.
+        refused,
+        // Another status.
+        serverError,
+        // A reply that could not be read.
+        unreadable,
+        // No reply, a cut one, or none in time.
+        network,
+    };
+
+    // The longest server reason shown; a longer one is cut with "…".
+    static constexpr qsizetype maxReasonLength = 300;
+
+    static RequestFailure fromException(const std::exception& error);
+    // A reply whose `success` is false, as the generic save answers its failures.
+    static RequestFailure fromResponse(const Response& response);
+    // A failure of which only the logged text is left (a holder's error).
+    static RequestFailure fromText(const QString& text);
+
+    Kind kind() const { return m_kind; }
+    // The HTTP status, 0 when none came.
+    int status() const { return m_status; }
+    const QString& reason() const { return m_reason; }
+    const QString& logText() const { return m_logText; }
+    bool endsSession() const { return m_kind == Kind::sessionExpired; }
+
+    // The user's words for the failure, in French ("Le serveur ne répond pas."); the server's
+    // reason for a refusal that gave one; empty for a plain refusal.
+    QString userText() const;
+    // The screen's own heading for what failed followed by the user's words.
+    QString notice(const QString& heading) const;
+
+    // `text` as a reason may be shown: one line of plain text, at most maxReasonLength
+    // characters.
+    static QString readableReason(const QString& text);
+
+private:
+    RequestFailure(Kind kind, int status, QString reason, QString logText);
+
+    Kind m_kind;
+    int m_status;
+    QString m_reason;
+    QString m_logText;
+};
