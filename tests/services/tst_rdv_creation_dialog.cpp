@@ -10,6 +10,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/choice_box.h"
+#include "presentation/kit/time_picker_field.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/client_chooser.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_creation_dialog.h"
@@ -18,12 +19,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <memory>
 
@@ -121,6 +124,31 @@ private:
         }
         return QApplication::focusWidget() == target;
     }
+
+    // Opens the dialog's time picker, puts the cursor at `cursor` (-1: as it opens, the hour
+    // selected), types `keys`, then takes the time with Enter or with OK; waits until the picker
+    // is gone.
+    void typeTime(int cursor, const QString& keys, bool byEnter)
+    {
+        m_fixture->env().dialogOpener().whenOpens<QDialog>([=](QDialog* picker) {
+            auto* editor = picker->findChild<QTimeEdit*>();
+            auto* line = editor->findChild<QLineEdit*>();
+            if (cursor >= 0) {
+                line->deselect();
+                line->setCursorPosition(cursor);
+            }
+            QTest::keyClicks(editor, keys);
+            if (byEnter)
+                QTest::keyClick(editor, Qt::Key_Return);
+            else
+                picker->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        timeField()->button()->click();
+        QTRY_COMPARE(m_fixture->env().dialogOpener().pendingAnswers(), 0);
+        QTRY_VERIFY(!m_dialog->findChild<QTimeEdit*>());
+    }
+
+    TimePickerField* timeField() const { return m_dialog->findChild<TimePickerField*>(); }
 
     int storedRdvCount()
     {
@@ -333,29 +361,116 @@ private slots:
         QCOMPARE(server().store().list("agenda.rdv", 7, {}, std::nullopt).size(), std::size_t(1));
     }
 
-    void failedSave_data()
+    // The time picker takes a typed time wherever the cursor stands, with Enter as with OK,
+    // and the dialog holds the time that its field shows.
+    void typedTime_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("staysOpen");
-        QTest::newRow("refused") << 500 << true;
-        QTest::newRow("session ended") << 401 << false;
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QTime>("taken");
+        QTest::newRow("hour, selected") << -1 << QStringLiteral("14") << true << QTime(14, 30);
+        QTest::newRow("hour, cursor inside") << 1 << QStringLiteral("14") << false << QTime(14, 30);
+        QTest::newRow("hour, cursor after it")
+            << 2 << QStringLiteral("14") << true << QTime(14, 30);
+        QTest::newRow("minutes, cursor inside")
+            << 4 << QStringLiteral("45") << false << QTime(9, 45);
+        QTest::newRow("hour and minutes") << 0 << QStringLiteral("1445") << true << QTime(14, 45);
+        QTest::newRow("hour half typed") << -1 << QStringLiteral("2") << false << QTime(2, 30);
+        QTest::newRow("invalid text") << 1 << QStringLiteral("ab") << true << QTime(9, 30);
+        QTest::newRow("invalid hour") << -1 << QStringLiteral("7x") << false << QTime(7, 30);
     }
 
-    // A refused save keeps the dialog open with what was typed; an ended session closes it.
+    void typedTime()
+    {
+        QFETCH(int, cursor);
+        QFETCH(QString, keys);
+        QFETCH(bool, byEnter);
+        QFETCH(QTime, taken);
+        RdvCreationDialog* dialog = open(createInputs());
+        typeTime(cursor, keys, byEnter);
+        QCOMPARE(timeField()->time(), taken);
+        QCOMPARE(timeField()->text(), QLocale().toString(taken, QLocale::ShortFormat));
+        QCOMPARE(dialog->state().start, taken);
+    }
+
+    // A typed hour is what the server stores, and the green notice comes once it has answered.
+    void typedHourSaved()
+    {
+        server().store().insert("agenda.rdv",
+            { { "id", 40 }, { "id_client", 7 }, { "is_deleted", 0 }, { "date_rdv", "2024-03-04" },
+                { "start_time", "10:00" }, { "end_time", "10:30" }, { "time", 30 },
+                { "id_site", 1 }, { "id_prof", 2 }, { "id_customer", 11 },
+                { "lstRdvContacts",
+                    Json::array({ { { "id", 70 }, { "id_client", 7 }, { "id_rdv", 40 },
+                                      { "id_contact", 11 }, { "type_contact", "client" },
+                                      { "is_deleted", 0 } },
+                        { { "id", 71 }, { "id_client", 7 }, { "id_rdv", 40 }, { "id_contact", 2 },
+                            { "type_contact", "professionnal" }, { "is_deleted", 0 } } }) } });
+        RdvCreationDialog* dialog = open({ QDateTime(QDate(2024, 3, 4), QTime(10, 0)),
+            Rdv::fromJson(storedRdv(40)), QString(), 2, 15 });
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY(dialog->clientChooser()->isFull(11));
+        typeTime(1, QStringLiteral("14"), true);
+        QCOMPARE(timeField()->time(), QTime(14, 0));
+        server().delayNext("/object/save", std::chrono::milliseconds(300));
+        dialog->saveButton()->setFocus();
+        QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+        QTRY_COMPARE(server().callCount("/object/save"), 1);
+        QVERIFY(dialog->isSaving());
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        COMPARE_JSON(storedRdv(40)["start_time"], "14:00");
+        COMPARE_JSON(storedRdv(40)["end_time"], "14:30");
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::green),
+            QStringList({ QStringLiteral("object mis à jour avec succès.") }));
+    }
+
+    void failedSave_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("refused") << QStringLiteral("500") << true;
+        QTest::newRow("forbidden") << QStringLiteral("403") << true;
+        QTest::newRow("connection dropped") << QStringLiteral("dropped") << true;
+        QTest::newRow("another time answered") << QStringLiteral("other time") << true;
+        QTest::newRow("session ended") << QStringLiteral("401") << false;
+    }
+
+    // A failed save shows no success and keeps the dialog open with what was typed; an ended
+    // session closes it.
     void failedSave()
     {
-        QFETCH(int, status);
+        QFETCH(QString, fault);
         QFETCH(bool, staysOpen);
         RdvCreationDialog* dialog = open(createInputs());
         addClient("Alice");
         dialog->setTexts(QStringLiteral("Contrôle"), QString());
-        server().failNext("/object/save", status);
-        awaitTask(dialog->_onSave());
+        typeTime(1, QStringLiteral("14"), true);
+        if (fault == QStringLiteral("dropped")) {
+            server().delayNext("/object/save", std::chrono::seconds(5));
+            runDetached(dialog->_onSave(), QStringLiteral("save"));
+            QTRY_COMPARE(server().callCount("/object/save"), 1);
+            server().stop();
+        } else if (fault == QStringLiteral("other time")) {
+            server().replyNext("/object/save",
+                { 200,
+                    Json { { "type", "object" }, { "success", true }, { "message", "ok" },
+                        { "data", { { "id", 1 }, { "start_time", "09:30:00" } } } }
+                        .dump() });
+            awaitTask(dialog->_onSave());
+        } else {
+            server().failNext("/object/save", fault.toInt());
+            awaitTask(dialog->_onSave());
+        }
+        QTRY_VERIFY(!dialog->isSaving() || !dialog->isVisible());
         QCOMPARE(dialog->isVisible(), staysOpen);
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
         if (staysOpen) {
-            QVERIFY(!dialog->isSaving());
             QVERIFY(dialog->saveButton()->isEnabled());
             QCOMPARE(dialog->state().reason, QStringLiteral("Contrôle"));
+            QCOMPARE(dialog->state().start, QTime(14, 30));
+            QCOMPARE(timeField()->time(), QTime(14, 30));
             QCOMPARE(dialog->clientChooser()->clients().size(), 1);
             QCOMPARE(m_fixture->toasts().messages(ToasterColor::red),
                 QStringList({ QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") }));
@@ -363,6 +478,40 @@ private slots:
             QCOMPARE(dialog->result(), int(QDialog::Rejected));
             QVERIFY(!container().authTokenProvider()->state());
         }
+    }
+
+    // A dialog closed while its save is on its way and that fails leaves a red notice whose
+    // "ROUVRIR" opens the dialog again with what was typed.
+    void closedBeforeFailedSave()
+    {
+        RdvCreationDialog* dialog = open(createInputs());
+        addClient("Alice");
+        typeTime(1, QStringLiteral("14"), true);
+        server().context().faults.scriptNext("/object/save",
+            testserver::ScriptedCall { std::chrono::milliseconds(300),
+                testserver::ScriptedReply {
+                    500, R"({"type":"error","success":false,"message":"Erreur","data":null})" } });
+        runDetached(dialog->_onSave(), QStringLiteral("save"));
+        QTRY_VERIFY(dialog->isSaving());
+        dialog->reject();
+        QTRY_COMPARE(m_fixture->toasts().toasts().size(), 1);
+        const ToastRecorder::Toast offer = m_fixture->toasts().toasts().first();
+        QCOMPARE(offer.kind, ToasterColor::red);
+        QCOMPARE(offer.message, QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!"));
+        QVERIFY(offer.action);
+        QCOMPARE(offer.action->label, QStringLiteral("ROUVRIR"));
+        QTime start;
+        qsizetype clients = -1;
+        m_fixture->env().dialogOpener().whenOpens<RdvCreationDialog>(
+            [&](RdvCreationDialog* reopened) {
+                start = reopened->state().start;
+                clients = reopened->clientChooser()->clients().size();
+                reopened->reject();
+            });
+        offer.action->run();
+        QTRY_COMPARE(start, QTime(14, 30));
+        QCOMPARE(clients, 1);
+        QCOMPARE(storedRdvCount(), 0);
     }
 
     // From the keyboard alone: Tab reaches the search, Down the found persons, Enter picks the

@@ -2,6 +2,8 @@
 
 #include "data/models/pure_helper.h"
 
+#include <nlohmann/json.hpp>
+
 DayType AgendaStateRules::defaultDay(const QDateTime& now)
 {
     const QDateTime stamp = now.addMSecs(-now.time().msec());
@@ -71,6 +73,22 @@ QString AgendaStateRules::messageOfDay(const std::optional<DayTemplate>& dayTemp
 bool AgendaStateRules::isSessionExpired(const QString& failureText)
 {
     return failureText.contains(QLatin1String("401"));
+}
+
+bool AgendaStateRules::keepsSentTimes(const Json& sent, const std::optional<Json>& answered)
+{
+    if (!answered || !answered->is_object() || !sent.is_object())
+        return true;
+    for (const char* key : { "start_time", "end_time" }) {
+        const auto mine = sent.find(key);
+        const auto theirs = answered->find(key);
+        if (mine == sent.end() || theirs == answered->end() || !mine->is_string())
+            continue;
+        if (!theirs->is_string()
+            || theirs->get<std::string>().substr(0, 5) != mine->get<std::string>().substr(0, 5))
+            return false;
+    }
+    return true;
 }
 
 AgendaStateRules::MoveCheck AgendaStateRules::checkMove(const AgendaRdvsResponse& reply,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/agenda_rdvs_response.h"
+#include "data/models/json.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,6 +28,9 @@ QString messageOfDay(const std::optional<DayTemplate>& dayTemplate);
 
 // Whether a failure's text says that the session is no longer valid.
 bool isSessionExpired(const QString& failureText);
+// Whether the row that a save answered keeps the start and end times sent (hours and minutes);
+// true when the reply holds no row or the row leaves a time out.
+bool keepsSentTimes(const Json& sent, const std::optional<Json>& answered);
 
 // What a move or resize of an appointment comes to.
 struct MoveCheck

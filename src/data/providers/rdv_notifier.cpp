@@ -15,6 +15,8 @@
 #include "data/services/detached_task.h"
 #include "data/services/request_failure.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QPointer>
 
 #include <QCoro/QCoroSignal>
@@ -114,10 +116,15 @@ void RdvNotifier::_updateAuxiliaryProviders(const AgendaRdvsResponse& reply, con
 }
 
 QCoro::Task<std::optional<RdvNotifier::Failure>> RdvNotifier::_outcome(
-    QCoro::Task<Response> request)
+    QCoro::Task<Response> request, std::optional<Json> sent)
 {
     try {
         const Response reply = co_await std::move(request);
+        if (reply.success && sent && !AgendaStateRules::keepsSentTimes(*sent, reply.data))
+            co_return Failure {
+                AppException(QStringLiteral("Le serveur a enregistré d'autres heures.")).text(),
+                false
+            };
         if (reply.success)
             co_return std::nullopt;
         co_return Failure { AppException(QStringLiteral("Le serveur a refusé l'opération.")).text(),
@@ -128,11 +135,11 @@ QCoro::Task<std::optional<RdvNotifier::Failure>> RdvNotifier::_outcome(
     }
 }
 
-QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record)
+QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record, FailureNotice notice)
 {
     QPointer<RdvNotifier> self(this);
     QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObject(record);
-    const std::optional<Failure> failure = co_await _outcome(std::move(request));
+    const std::optional<Failure> failure = co_await _outcome(std::move(request), record.toJson());
     if (!self)
         co_return !failure;
     if (!failure) {
@@ -145,7 +152,9 @@ QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record)
     co_await _failed(*failure,
         { QStringLiteral("Erreur de sauvegarde de l'object: "),
             QStringLiteral(" \nUnable to save object, disconnecting..."),
-            QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") });
+            notice == FailureNotice::toast
+                ? QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!")
+                : QString() });
     co_return false;
 }
 
@@ -274,7 +283,8 @@ QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
     // A reload that failed ends the operation with its error; the agenda shows it.
     if (state().hasError())
         throwText(state().error());
-    showRdvToast(ToasterColor::red, road.toast);
+    if (!road.toast.isEmpty())
+        showRdvToast(ToasterColor::red, road.toast);
 }
 
 void RdvNotifier::_logoff(const QString& failure, bool withToast)

@@ -53,11 +53,21 @@ public:
     // Loads again without waiting (a screen that invalidates the holder).
     void invalidate();
 
+    // Who tells the user that a save failed.
+    enum class FailureNotice {
+        // The holder, in a red toast.
+        toast,
+        // The caller, which may offer to reopen its editor; the holder still logs off on a 401.
+        byCaller,
+    };
+
     // Saves one agenda record (an appointment or a day template), read at once, so a temporary
-    // may be passed. Success: reload, green "object mis à jour avec succès.". Failure: reload
-    // awaited, then red "Erreur: L'object n'a pas pu être sauvegardé!". Answers whether the
-    // server saved it.
-    QCoro::Task<bool> saveObject(const MotherObject& record);
+    // may be passed. Saved means the reply says success and the row it answers, if any, keeps
+    // the start and end times sent. Success: reload, green "object mis à jour avec succès.".
+    // Failure: reload awaited, then (`FailureNotice::toast`) red "Erreur: L'object n'a pas pu
+    // être sauvegardé!". Answers whether the server saved it.
+    QCoro::Task<bool> saveObject(
+        const MotherObject& record, FailureNotice notice = FailureNotice::toast);
     // Saves periods in one request; an empty list does nothing. Raises the busy overlay with
     // "Sauvegarde groupée en cours...", which the caller lowers. Success: reload, green "<n>
     // éléments enregistrés avec succès.". Failure: red "Erreur lors de la sauvegarde groupée.",
@@ -94,10 +104,12 @@ private:
 
     QCoro::Task<> _load();
     void _updateAuxiliaryProviders(const AgendaRdvsResponse& reply, const QString& day1);
-    // Awaits a save or delete; none when the server says it succeeded.
-    static QCoro::Task<std::optional<Failure>> _outcome(QCoro::Task<Response> request);
+    // Awaits a save or delete; none when the server says it succeeded (and, given the row
+    // sent, answers no row that changed its times).
+    static QCoro::Task<std::optional<Failure>> _outcome(
+        QCoro::Task<Response> request, std::optional<Json> sent = std::nullopt);
     // After a failed save, delete or move: logs, then logs off (401) or reloads and waits before
-    // the red toast.
+    // the red toast (none when the road has no toast text).
     QCoro::Task<> _failed(Failure failure, FailureRoad road);
     // An expired session: the failure's red toast (when asked), then the logoff; nothing when
     // the user is signed out already.

@@ -2,13 +2,13 @@
 
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/time_edit.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 TimePickerField::TimePickerField(const QString& label, const QTime& time, QWidget* parent)
@@ -30,18 +30,18 @@ QCoro::Task<> TimePickerField::pick()
     const QPointer<TimePickerField> self(this);
     auto* dialog = new QDialog(window());
     auto* layout = new QVBoxLayout(dialog);
-    auto* editor = new QTimeEdit(m_time, dialog);
-    editor->setDisplayFormat(QStringLiteral("HH:mm"));
+    auto* editor = new TimeEdit(m_time, dialog);
     layout->addWidget(editor);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    const QPointer<QTimeEdit> picked(editor);
+    const QPointer<TimeEdit> picked(editor);
     const int result = co_await openAndAwaitResult(dialog);
     if (!self || result != QDialog::Accepted || !picked)
         co_return;
-    const QTime time = picked->time();
+    // OK or Enter takes the time as shown, even one still being typed.
+    const QTime time = picked->shownTime();
     if (time.hour() == self->m_time.hour() && time.minute() == self->m_time.minute())
         co_return;
     self->setTime(time);

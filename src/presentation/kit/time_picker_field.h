@@ -4,9 +4,10 @@
 
 #include <QTime>
 
-// The time field of the reminder editor: its label above the hour and minute in the interface's
-// time format with a clock icon. A tap opens a time picker on the time shown; a picked time that
-// differs is shown and reported.
+// The time field of the reminder editor and the appointment dialog: its label above the hour and
+// minute in the interface's time format with a clock icon. A tap opens a time picker (a TimeEdit,
+// typed or stepped with the arrows) on the time shown; OK or Enter takes the time the picker
+// shows, and one that differs is shown and reported.
 class TimePickerField : public PickerField
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/signed_in_session.h"
+#include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/logged_body.h"
@@ -122,7 +123,9 @@ void RdvCreationDialog::_fillForm()
         : m_inputs.startDateTime.date();
     const int step = RdvFormRules::step(
         agenda->rdvNotifierProvider()->lastReply(), date, m_inputs.granularity);
-    if (isEditMode()) {
+    if (m_inputs.typed) {
+        m_state = *m_inputs.typed;
+    } else if (isEditMode()) {
         m_state = RdvFormRules::editState(*reference, *m_inputs.rdv, step);
     } else {
         const int professional
@@ -132,7 +135,7 @@ void RdvCreationDialog::_fillForm()
     }
     m_filled = true;
     _buildForm();
-    if (isEditMode()) {
+    if (isEditMode() || m_inputs.typed) {
         m_chooser->setProvisionalClients(m_state.clients);
         // After the first frame, the full records take the place of the provisional clients.
         QPointer<ClientChooser> chooser(m_chooser);
@@ -465,17 +468,55 @@ QCoro::Task<> RdvCreationDialog::_onSave()
         AppLogger::info(loggedBody(row.toJson()));
     _setSaving(true);
     RdvNotifier* notifier = m_container->agenda()->rdvNotifierProvider();
+    // What to reopen should the dialog be closed before the save fails.
+    RdvDialogInputs reopened = m_inputs;
+    reopened.typed = m_state;
+    AppContainer* container = m_container;
+    const QPointer<QWidget> parent = parentWidget();
     QPointer<RdvCreationDialog> self(this);
-    const bool saved = co_await notifier->saveObject(rdv);
-    if (!self)
-        co_return;
+    const bool saved = co_await _save(notifier, rdv);
+    const bool open = self && self->isVisible();
     if (saved) {
-        self->m_saved = rdv;
-        self->accept();
-    } else if (!self->m_container->authTokenProvider()->state()) {
-        // The session ended: the agenda logs the user off.
-        self->reject();
-    } else {
-        self->_setSaving(false);
+        if (open) {
+            self->m_saved = rdv;
+            self->accept();
+        }
+        co_return;
     }
+    if (!container->authTokenProvider()->state()) {
+        // The session ended: the agenda logs the user off.
+        if (open)
+            self->reject();
+        co_return;
+    }
+    if (self)
+        self->_setSaving(false);
+    _showFailure(container, reopened, parent, !open);
+}
+
+QCoro::Task<bool> RdvCreationDialog::_save(RdvNotifier* notifier, Rdv rdv)
+{
+    try {
+        co_return co_await notifier->saveObject(rdv, RdvNotifier::FailureNotice::byCaller);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Erreur de sauvegarde du RDV: ") + exceptionText(error));
+        co_return false;
+    }
+}
+
+void RdvCreationDialog::_showFailure(
+    AppContainer* container, const RdvDialogInputs& reopened, QWidget* parent, bool offerReopen)
+{
+    const QString text = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
+    if (!offerReopen) {
+        Helper::showToaster(ToasterColor::red, text);
+        return;
+    }
+    const QPointer<QWidget> opener(parent);
+    // The offer stays until it is used or dismissed: what was typed waits for the user.
+    Helper::showSnackBar(
+        ToasterColor::red, text, 0, QStringLiteral("ROUVRIR"), [container, reopened, opener] {
+            runDetached(openRdvDialog(container, reopened, opener.data()),
+                QStringLiteral("RdvCreationDialog::reopen"));
+        });
 }

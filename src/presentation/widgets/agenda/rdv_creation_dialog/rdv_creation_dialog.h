@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class RdvNotifier;
 class ReferenceData;
 class TimePickerField;
 
@@ -37,15 +38,20 @@ struct RdvDialogInputs
     std::optional<int> profId;
     // The slot length of the opener's grid: the duration step when the day has no day type.
     int granularity = 15;
+    // What was typed in a dialog closed before its save failed: the form opens with it.
+    std::optional<RdvFormState> typed;
 };
 
 // The modal dialog that creates an appointment at a chosen time or edits one: place, status,
 // date, start, duration, type, priority, flags, reason, note, clients, professionals and product.
 // Its save builds the whole appointment with its participant rows and hands it to the agenda's
-// appointment holder, which reports the outcome; the dialog closes with the saved appointment,
-// or stays open with what was typed when the server refused it. Ctrl+S, and Enter in a field other
-// than the client search, save as the save button does, and are ignored while a save runs; Escape
-// closes it as "Annuler" does. Shows only a spinner until the reference data are there.
+// appointment holder, which confirms success; the dialog closes with the saved appointment, or
+// stays open with what was typed when the save failed (a red notice), or closes when the session
+// ended (the agenda logs off). A dialog closed while its save was on its way and that failed
+// leaves a red notice whose "ROUVRIR" opens it again with what was typed. Ctrl+S, and Enter in a
+// field other than the client search, save as the save button does, and are ignored while a save
+// runs; Escape closes it as "Annuler" does. Shows only a spinner until the reference data are
+// there.
 class RdvCreationDialog : public QDialog
 {
     Q_OBJECT
@@ -96,6 +102,11 @@ private:
     void _renderDuration();
     void _renderProfessionals();
     void _setSaving(bool saving);
+    // Whether the holder saved `rdv`; a failure it threw counts as not saved.
+    static QCoro::Task<bool> _save(RdvNotifier* notifier, Rdv rdv);
+    // The red notice of a failed save, with "ROUVRIR" once the dialog is closed.
+    static void _showFailure(AppContainer* container, const RdvDialogInputs& reopened,
+        QWidget* parent, bool offerReopen);
     const ReferenceData* _reference() const;
 
     AppContainer* m_container;

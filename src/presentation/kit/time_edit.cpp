@@ -1,0 +1,46 @@
+#include "presentation/kit/time_edit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TimeEdit::TimeEdit(const QTime& time, QWidget* parent)
+    : QTimeEdit(time, parent)
+{
+    setDisplayFormat(QStringLiteral("HH:mm"));
+}
+
+QTime TimeEdit::shownTime()
+{
+    interpretText();
+    return time();
+}
+
+void TimeEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.front().isDigit() && !lineEdit()->hasSelectedText())
+        _selectCompleteSectionAtCursor();
+    QTimeEdit::keyPressEvent(event);
+}
+
+// Without a selection the editor would insert the digit into a full section and refuse the
+// result; a section that is still being typed (one digit so far) keeps its cursor.
+void TimeEdit::_selectCompleteSectionAtCursor()
+{
+    const QString shown = lineEdit()->text();
+    const int cursor = lineEdit()->cursorPosition();
+    int start = cursor;
+    while (start > 0 && shown.at(start - 1).isDigit())
+        --start;
+    int end = cursor;
+    while (end < shown.size() && shown.at(end).isDigit())
+        ++end;
+    if (end - start < 2)
+        return;
+    int index = 0;
+    for (int i = 0; i < start; ++i) {
+        if (!shown.at(i).isDigit() && (i == 0 || shown.at(i - 1).isDigit()))
+            ++index;
+    }
+    setSelectedSection(sectionAt(index));
+}
