@@ -181,6 +181,8 @@ void TestLoginPage::loginReplies_data()
     QTest::addColumn<int>("scriptedStatus");
     QTest::addColumn<QString>("scriptedBody");
     QTest::addColumn<bool>("unreachable");
+    // Ana's row on the server may sign in tomorrow only.
+    QTest::addColumn<bool>("outsideHours");
     QTest::addColumn<ToasterColor>("kind");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<int>("seconds");
@@ -189,8 +191,16 @@ void TestLoginPage::loginReplies_data()
     const QString ana = QStringLiteral("ana@example.org");
     const QString good = QString::fromLatin1(password);
     const QString unexpected = QStringLiteral("Une erreur inattendue est survenue.");
-    QTest::newRow("permitted") << ana << good << 0 << QString() << false << ToasterColor::green
-                               << QStringLiteral("Connexion réussie.") << 5 << true;
+    const QString notNow = QStringLiteral("Non autorisé à cette heure ou ce jour!. \n"
+                                          "Veuillez contacter votre administrateur.");
+    const auto refusal = [](const std::string& message) {
+        return QString::fromStdString(Json { { "type", "error" }, { "success", false },
+            { "message", message },
+            { "data", nullptr } }.dump());
+    };
+    QTest::newRow("permitted") << ana << good << 0 << QString() << false << false
+                               << ToasterColor::green << QStringLiteral("Connexion réussie.") << 5
+                               << true;
     QTest::newRow("not permitted now")
         << ana << good << 200
         << QString::fromStdString(loginBody("t0k3n",
@@ -198,47 +208,63 @@ void TestLoginPage::loginReplies_data()
                      anaUser({ { "days", tomorrowName().toStdString() }, { "start_time", "00:00" },
                          { "end_time", "23:59" } }) },
                    { "contact", nullptr } }))
-        << false << ToasterColor::orange
-        << QStringLiteral("Non autorisé à cette heure ou ce jour!. \n"
-                          "Veuillez contacter votre administrateur.")
-        << 10 << false;
+        << false << false << ToasterColor::orange << notNow << 10 << false;
     QTest::newRow("no user") << ana << good << 200
                              << QString::fromStdString(
                                     loginBody("t0k3n", { { "contact", nullptr } }))
-                             << false << ToasterColor::red
+                             << false << false << ToasterColor::red
                              << QStringLiteral("Erreur: Profil utilisateur invalide ou incomplet.")
                              << 4 << false;
     QTest::newRow("no contact") << QStringLiteral("nobody@example.org") << good << 0 << QString()
-                                << false << ToasterColor::green
+                                << false << false << ToasterColor::green
                                 << QStringLiteral("Connexion réussie.") << 5 << true;
     QTest::newRow("contact key absent")
         << ana << good << 200
-        << QString::fromStdString(loginBody("t0k3n", { { "user", anaUser() } })) << false
+        << QString::fromStdString(loginBody("t0k3n", { { "user", anaUser() } })) << false << false
         << ToasterColor::green << QStringLiteral("Connexion réussie.") << 5 << true;
-    QTest::newRow("401") << ana << QStringLiteral("wrong") << 0 << QString() << false
+    QTest::newRow("401") << ana << QStringLiteral("wrong") << 0 << QString() << false << false
                          << ToasterColor::red
                          << QStringLiteral(
                                 "Erreur d'identification. Veuillez vérifier vos informations.")
                          << 4 << false;
+    // A refusal shows the server's reason as a warning, whatever the user's row holds.
+    QTest::newRow("403 outside hours") << ana << good << 0 << QString() << false << true
+                                       << ToasterColor::orange << notNow << 10 << false;
+    QTest::newRow("403 other reason")
+        << ana << good << 403 << refusal(" Compte suspendu <b>par</b> l'administrateur.\n") << false
+        << false << ToasterColor::orange
+        << QStringLiteral("Compte suspendu <b>par</b> l'administrateur.") << 10 << false;
+    QTest::newRow("403 long reason")
+        << ana << good << 403 << refusal(std::string(5000, 'x')) << false << false
+        << ToasterColor::orange << QString(299, QLatin1Char('x')) + QChar(0x2026) << 10 << false;
+    const QString noReason = QStringLiteral("Connexion refusée par le serveur (403).");
+    QTest::newRow("403 no message")
+        << ana << good << 403 << QStringLiteral(R"({"success":false,"message":null})") << false
+        << false << ToasterColor::orange << noReason << 10 << false;
+    QTest::newRow("403 blank message") << ana << good << 403 << refusal(" \n ") << false << false
+                                       << ToasterColor::orange << noReason << 10 << false;
+    QTest::newRow("403 not JSON") << ana << good << 403 << QStringLiteral("Forbidden") << false
+                                  << false << ToasterColor::orange << noReason << 10 << false;
     QTest::newRow("500") << ana << good << 500 << QStringLiteral(R"({"success":false})") << false
-                         << ToasterColor::red
+                         << false << ToasterColor::red
                          << QStringLiteral("Erreur serveur (500). Veuillez réessayer.") << 4
                          << false;
-    QTest::newRow("unreachable") << ana << good << 0 << QString() << true << ToasterColor::red
+    QTest::newRow("unreachable") << ana << good << 0 << QString() << true << false
+                                 << ToasterColor::red
                                  << QStringLiteral("Erreur de réseau ou serveur inaccessible: (")
                                  << 4 << false;
     QTest::newRow("token not a text")
         << ana << good << 200 << QString::fromStdString(loginBody(12, { { "user", anaUser() } }))
-        << false << ToasterColor::red << unexpected << 4 << false;
+        << false << false << ToasterColor::red << unexpected << 4 << false;
     QTest::newRow("data not an object")
         << ana << good << 200 << QStringLiteral(R"({"success":true,"data":"t0k3n"})") << false
-        << ToasterColor::red << unexpected << 4 << false;
+        << false << ToasterColor::red << unexpected << 4 << false;
     QTest::newRow("no token") << ana << good << 200
                               << QStringLiteral(R"({"success":true,"data":{"entity":{}}})") << false
-                              << ToasterColor::red << unexpected << 4 << false;
+                              << false << ToasterColor::red << unexpected << 4 << false;
     QTest::newRow("201") << ana << good << 201
                          << QString::fromStdString(loginBody("t0k3n", { { "user", anaUser() } }))
-                         << false << ToasterColor::red << unexpected << 4 << false;
+                         << false << false << ToasterColor::red << unexpected << 4 << false;
 }
 
 void TestLoginPage::loginReplies()
@@ -248,6 +274,7 @@ void TestLoginPage::loginReplies()
     QFETCH(int, scriptedStatus);
     QFETCH(QString, scriptedBody);
     QFETCH(bool, unreachable);
+    QFETCH(bool, outsideHours);
     QFETCH(ToasterColor, kind);
     QFETCH(QString, toast);
     QFETCH(int, seconds);
@@ -258,12 +285,20 @@ void TestLoginPage::loginReplies()
         fixture.server.replyNext("/login", { scriptedStatus, scriptedBody.toStdString() });
     if (unreachable)
         fixture.server.stop();
+    if (outsideHours) {
+        fixture.server.store().save("person.user", 7,
+            { { "id", 11 }, { "days", tomorrowName().toStdString() }, { "start_time", "00:00" },
+                { "end_time", "23:59" } });
+    }
     fixture.signIn(email, typedPassword, QStringLiteral("ACME"));
 
     const QList<ToastRecorder::Toast>& toasts = fixture.env.toasts().toasts();
     QVERIFY(!toasts.isEmpty());
     QCOMPARE(toasts.first().kind, kind);
-    QVERIFY2(toasts.first().message.startsWith(toast), qPrintable(toasts.first().message));
+    if (unreachable)
+        QVERIFY2(toasts.first().message.startsWith(toast), qPrintable(toasts.first().message));
+    else
+        QCOMPARE(toasts.first().message, toast);
     QCOMPARE(toasts.first().duration, std::chrono::milliseconds(seconds * 1000));
     QCOMPARE(toasts.size(), 1);
     QTRY_COMPARE(fixture.signedIn(), signsIn);

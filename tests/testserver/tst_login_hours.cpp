@@ -112,10 +112,14 @@ private slots:
         const auto refused = login("ana@example.org");
         QVERIFY(refused);
         QCOMPARE(refused->status, 403);
+        // The error envelope, whose message the login window shows as it is.
         const Json refusal = Json::parse(refused->body);
-        QCOMPARE(refusal.value("success", true), false);
-        QVERIFY(!refusal.contains("data") || !refusal["data"].is_object()
-            || !refusal["data"].contains("token"));
+        QCOMPARE(QString::fromStdString(refusal.dump()),
+            QString::fromStdString(Json { { "type", "error" }, { "success", false },
+                { "message",
+                    "Non autorisé à cette heure ou ce jour!. \n"
+                    "Veuillez contacter votre administrateur." },
+                { "data", nullptr } }.dump()));
         const auto accepted = login("ben@example.org");
         QVERIFY(accepted);
         QCOMPARE(accepted->status, 200);

@@ -81,9 +81,11 @@ void login(ServerContext& context, const httplib::Request& request, httplib::Res
         return;
     }
     context.signIns.succeeded(attempt);
-    // The account's permitted days and hours hold here too: a refused user gets no token.
+    // The account's permitted days and hours hold here too: a refused user gets no token, and the
+    // refusal's message is the one that the login window shows as it is.
     if (!loginPermittedAt(*user, std::chrono::system_clock::now())) {
-        sendError(response, 403, "Non autorisé à cette heure ou ce jour");
+        sendError(response, 403,
+            "Non autorisé à cette heure ou ce jour!. \nVeuillez contacter votre administrateur.");
         return;
     }
     const std::int64_t userId = integerOr(*user, "id", 0);

@@ -2,6 +2,7 @@
 
 #include "data/api_client/api_client.h"
 #include "data/api_client/login_reply.h"
+#include "data/api_client/server_reason.h"
 #include "data/models/app_theme.h"
 #include "data/models/decimal_text.h"
 #include "data/models/ordered_text_map.h"
@@ -97,17 +98,38 @@ void setSignedInUser(AppContainer& container, const User& user)
     container.signedInSession()->setConnectedUser(user);
 }
 
-// The toast text and log lines of a sign-in that failed with `error`.
-QString loginFailureText(const std::exception& error, const QString& baseUrl)
+// What a failed sign-in shows: a toast of `kind` for `seconds`.
+struct LoginFailure
+{
+    ToasterColor kind = ToasterColor::red;
+    QString text;
+    int seconds = 4;
+};
+
+// A refusal (403) shows the server's reason as a warning, long enough to be read: the reason of a
+// refusal outside the user's permitted hours is the window's own text for it.
+LoginFailure refusal(const ApiClientReply& reply)
+{
+    const std::optional<QString> reason = ServerReason::of(reply);
+    AppLogger::warning(QStringLiteral("Connexion refusée (403): ")
+        + reason.value_or(QStringLiteral("sans motif")));
+    return { ToasterColor::orange,
+        reason.value_or(QStringLiteral("Connexion refusée par le serveur (403).")), 10 };
+}
+
+// The toast and log lines of a sign-in that failed with `error`.
+LoginFailure loginFailure(const std::exception& error, const QString& baseUrl)
 {
     const QString unexpected = QStringLiteral("Une erreur inattendue est survenue.");
     const auto* clientError = dynamic_cast<const ApiClientError*>(&error);
     if (!clientError) {
         AppLogger::error(unexpected + QStringLiteral(" \n") + exceptionText(error));
-        return unexpected;
+        return { ToasterColor::red, unexpected, 4 };
     }
     QString text;
     if (const std::optional<ApiClientReply>& reply = clientError->reply()) {
+        if (reply->statusCode == 403)
+            return refusal(*reply);
         if (reply->statusCode == 401) {
             AppLogger::warning(
                 QStringLiteral("Erreur 401: Identifiants invalides ou session expirée."));
@@ -122,7 +144,7 @@ QString loginFailureText(const std::exception& error, const QString& baseUrl)
         AppLogger::error(QStringLiteral("Erreur réseau: ") + text);
     }
     AppLogger::error(text + QStringLiteral(" \n") + exceptionText(error));
-    return text;
+    return { ToasterColor::red, text, 4 };
 }
 } // namespace
 
@@ -380,7 +402,7 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
     AppLogger::info(
         QStringLiteral("Tentative de connexion à l'API: ") + baseUrl + QStringLiteral("/login"));
 
-    std::optional<QString> failure;
+    std::optional<LoginFailure> failure;
     std::optional<LoginReply> reply;
     try {
         const std::shared_ptr<ApiClient> client = container->apiClientProvider()->state();
@@ -392,15 +414,16 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
         if (!reply) {
             AppLogger::error(QStringLiteral("Réponse de connexion inattendue (statut ")
                 + QString::number(answer.statusCode) + QStringLiteral(")."));
-            failure = QStringLiteral("Une erreur inattendue est survenue.");
+            failure = LoginFailure { ToasterColor::red,
+                QStringLiteral("Une erreur inattendue est survenue."), 4 };
         }
     } catch (const std::exception& error) {
-        failure = loginFailureText(error, baseUrl);
+        failure = loginFailure(error, baseUrl);
     }
     if (failure) {
         busy.lower();
         co_await QCoro::sleepFor(failurePause);
-        Helper::showToaster(ToasterColor::red, *failure);
+        Helper::showToaster(failure->kind, failure->text, failure->seconds);
         co_return;
     }
     if (!self || !container)
