@@ -34,7 +34,7 @@ const QStringList MainWindowFixture::allRights { "menu.general", "menu.agenda",
     "menu.agenda.management" };
 
 MainWindowFixture::MainWindowFixture(const QStringList& rights, TabViewFactory tabViews,
-    const std::function<void(testserver::TestServer&)>& beforePage)
+    const std::function<void(MainWindowFixture&)>& beforePage)
     : m_server(SignedInClient::serverOptions())
 {
     m_server.start();
@@ -45,7 +45,7 @@ MainWindowFixture::MainWindowFixture(const QStringList& rights, TabViewFactory t
     awaitTask(app.apiServiceProvider()->persistTokens(token));
 
     if (beforePage)
-        beforePage(m_server);
+        beforePage(*this);
     m_env.window().currentSize = QSize(1200, 900);
     m_page = std::make_unique<HomePage>(&app, nullptr, std::move(tabViews));
     m_page->resize(1200, 900);
@@ -58,10 +58,24 @@ MainWindowFixture::MainWindowFixture(const QStringList& rights, TabViewFactory t
         qWarning("%s", qPrintable(m_page->errorText()));
 }
 
+MainWindowFixture::MainWindowFixture(const QStringList& rights, TabViewFactory tabViews,
+    const std::function<void(testserver::TestServer&)>& scriptServer)
+    : MainWindowFixture(rights, std::move(tabViews),
+        [&scriptServer](MainWindowFixture& fixture) { scriptServer(fixture.server()); })
+{ }
+
 MainWindowFixture::~MainWindowFixture()
 {
     m_page.reset();
     m_env.signOut();
+}
+
+void MainWindowFixture::setBaseUrl(const QString& url)
+{
+    SettingsNotifier2* settings = container().appSettingsProvider();
+    SettingsState2 state = settings->state().value();
+    state.appSettings.rawSettings.insert(QStringLiteral("api.baseUrl"), url);
+    settings->setState(AsyncValue<SettingsState2>::data(state));
 }
 
 QString MainWindowFixture::savedSetting(const char* key)

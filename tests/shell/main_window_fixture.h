@@ -21,16 +21,23 @@ public:
     static constexpr int userId = 5;
     static const QStringList allRights;
 
-    // `beforePage` scripts the server before the page asks it anything.
+    // `beforePage` scripts the server, or points the client elsewhere, before the page asks
+    // anything.
     explicit MainWindowFixture(const QStringList& rights = allRights,
         TabViewFactory tabViews = TabViewFactory::standard(),
-        const std::function<void(testserver::TestServer&)>& beforePage = {});
+        const std::function<void(MainWindowFixture&)>& beforePage = {});
+    // `scriptServer` scripts the server before the page asks it anything.
+    MainWindowFixture(const QStringList& rights, TabViewFactory tabViews,
+        const std::function<void(testserver::TestServer&)>& scriptServer);
     ~MainWindowFixture();
 
     TestEnvironment& env() { return m_env; }
     AppContainer& container() { return m_env.container(); }
     testserver::TestServer& server() { return m_server; }
     HomePage& page() { return *m_page; }
+
+    // Sends the client's requests to `url` from now on, its other settings kept.
+    void setBaseUrl(const QString& url);
 
     // The server's settings row text of the signed-in user, as an object; empty when none.
     QString savedSetting(const char* key);

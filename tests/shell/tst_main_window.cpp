@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "main_window_fixture.h"
+#include "raw_http_listener.h"
 #include "test_registry.h"
 
 #include "data/models/contact.h"
@@ -37,6 +38,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -73,6 +75,49 @@ TabNotifier& tabsOf(MainWindowFixture& fixture)
 {
     return *fixture.container().tabProvider();
 }
+
+// The path of the reference bundle for the default window of dates.
+std::string bundlePath()
+{
+    const auto [first, last] = referenceWindow(QDateTime::currentDateTime(), QString(), QString());
+    return ("/initialObjects/date1/" + first + "/date2/" + last).toStdString();
+}
+
+// The texts of the labels and buttons that `page` shows.
+QStringList visibleTexts(const QWidget& page)
+{
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&page) && !label->text().isEmpty())
+            texts << label->text();
+    }
+    for (const QAbstractButton* button : page.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&page) && !button->text().isEmpty())
+            texts << button->text();
+    }
+    return texts;
+}
+
+// The button of `page` shown with `text`, else null.
+QAbstractButton* visibleButton(const QWidget& page, const QString& text)
+{
+    for (QAbstractButton* button : page.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&page) && button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// An address on this machine where nothing listens.
+QString closedAddress()
+{
+    QTcpServer closed;
+    if (!closed.listen(QHostAddress::LocalHost))
+        return QString();
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
 } // namespace
 
 // The main window: the drawer by rights, the tab area's one view per tab, the tab strip and the
@@ -95,7 +140,8 @@ private slots:
     void languageMenuSwitchesAndStoresOnlyChanges();
     void expandButtonShowsWhileCollapsedAndWritesNothing();
     void searchPanelDraggedWideLeavesTheContentItsRoom();
-    void failedReferenceDataShowTheErrorOnly();
+    void failedReferenceDataKeepTheWindowUsable_data();
+    void failedReferenceDataKeepTheWindowUsable();
 };
 
 void TestMainWindow::drawerFollowsTheSignedInUsersRights_data()
@@ -477,16 +523,117 @@ void TestMainWindow::searchPanelDraggedWideLeavesTheContentItsRoom()
     QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), 800.0);
 }
 
-void TestMainWindow::failedReferenceDataShowTheErrorOnly()
+void TestMainWindow::failedReferenceDataKeepTheWindowUsable_data()
 {
-    const auto [first, last] = referenceWindow(QDateTime::currentDateTime(), QString(), QString());
-    const std::string path = ("/initialObjects/date1/" + first + "/date2/" + last).toStdString();
-    MainWindowFixture fixture(MainWindowFixture::allRights, TabViewFactory::standard(),
-        [&path](testserver::TestServer& server) { server.failNext(path, 500); });
-    QCOMPARE(fixture.page().content(), HomePage::Content::failed);
-    QVERIFY(fixture.page().errorText().startsWith(
-        QStringLiteral("Erreur lors du chargement initial: ")));
-    QVERIFY(!fixture.page().appBar());
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("action");
+    const QString retry = QStringLiteral("Réessayer");
+    QTest::newRow("500") << "500"
+                         << "Le serveur a rencontré une erreur." << retry;
+    QTest::newRow("403") << "403"
+                         << "Le serveur a refusé la demande." << retry;
+    QTest::newRow("401: back to the sign-in") << "401"
+                                              << "Votre session a expiré."
+                                              << "Se reconnecter";
+    QTest::newRow("not JSON") << "not json"
+                              << "La réponse du serveur est illisible." << retry;
+    QTest::newRow("JSON but no object") << "array"
+                                        << "La réponse du serveur est illisible." << retry;
+    QTest::newRow("no server") << "no server"
+                               << "La réponse du serveur n'a pas pu être reçue." << retry;
+    QTest::newRow("too large") << "too large"
+                               << "La réponse du serveur n'a pas pu être reçue." << retry;
+}
+
+// A bundle that cannot be had leaves the app bar and its drawer, says why in plain words and
+// fetches again on "Réessayer"; a refused session leads back to the sign-in.
+void TestMainWindow::failedReferenceDataKeepTheWindowUsable()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QFETCH(QString, action);
+    const std::string path = bundlePath();
+    RawHttpListener::Reply huge;
+    huge.bodyBytes = qint64(200) * 1024 * 1024;
+    RawHttpListener hugeReplies(huge);
+    const QString elsewhere = fault == "no server" ? closedAddress()
+        : fault == "too large"                     ? hugeReplies.baseUrl()
+                                                   : QString();
+    const auto breakBundle = [&](MainWindowFixture& fixture) {
+        if (!elsewhere.isEmpty())
+            fixture.setBaseUrl(elsewhere);
+        else if (fault == "not json")
+            fixture.server().replyNext(
+                path, testserver::ScriptedReply { 200, "not json", "text/plain" });
+        else if (fault == "array")
+            fixture.server().replyNext(path, testserver::ScriptedReply { 200, "[]" });
+        else
+            fixture.server().failNext(path, fault.toInt());
+    };
+    MainWindowFixture fixture(
+        MainWindowFixture::allRights, TabViewFactory::standard(), breakBundle);
+    HomePage& page = fixture.page();
+    QCOMPARE(page.content(), HomePage::Content::failed);
+
+    const auto checkFailureShown = [&] {
+        const QStringList shown = visibleTexts(page);
+        QVERIFY2(
+            shown.contains(QStringLiteral("Les données de référence n'ont pas pu être chargées.")),
+            qPrintable(shown.join(" | ")));
+        QVERIFY2(shown.contains(reason), qPrintable(shown.join(" | ")));
+        for (const QString& text : shown) {
+            QVERIFY2(!text.contains("::") && !text.contains("Exception"), qPrintable(text));
+        }
+        QVERIFY(!page.contentArea());
+    };
+    checkFailureShown();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The drawer with its way out is there.
+    QVERIFY(page.appBar());
+    QTest::mouseClick(page.appBar()->menuButton(), Qt::LeftButton);
+    QVERIFY(page.drawer());
+    QVERIFY(page.drawer()->entryButton(QStringLiteral("Déconnexion")));
+    QVERIFY(page.drawer()->entryButton(QStringLiteral("Quitter le logiciel")));
+    QTest::mouseClick(page.drawer(), Qt::LeftButton, {}, QPoint(HomeDrawer::panelWidth + 100, 300));
+    QVERIFY(!page.drawer());
+
+    QAbstractButton* button = visibleButton(page, action);
+    QVERIFY(button);
+    if (fault == "401") {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!fixture.container().authNotifierProvider()->state());
+        QCOMPARE(fixture.server().callCount(path), 1);
+        return;
+    }
+
+    // A retry that fails again says so again.
+    const int calls = fixture.server().callCount(path);
+    if (elsewhere.isEmpty())
+        breakBundle(fixture);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(page.content(), HomePage::Content::failed, 10000);
+    QCOMPARE(fixture.server().callCount(path), elsewhere.isEmpty() ? calls + 1 : 0);
+    checkFailureShown();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Once the server answers, the retry lays out the whole window.
+    fixture.setBaseUrl(QString::fromStdString(fixture.server().baseUrl()));
+    button = visibleButton(page, action);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(page.content(), HomePage::Content::ready, 10000);
+    QVERIFY(page.appBar());
+    QVERIFY(page.contentArea());
+    QVERIFY(page.contentArea()->isVisible());
+    QVERIFY(page.rightSidebar());
+    QVERIFY(page.errorText().isEmpty());
+    const QStringList shown = visibleTexts(page);
+    QVERIFY(!shown.contains(reason));
+    QVERIFY(!shown.contains(action));
 }
 
 AUMIRA_TEST(TestMainWindow)

@@ -71,7 +71,8 @@ void ReferenceDataNotifier::invalidate()
 
 QCoro::Task<> ReferenceDataNotifier::refresh()
 {
-    setState(ReferenceDataState { state().bundle, true, std::nullopt, state().stored });
+    setState(
+        ReferenceDataState { state().bundle, true, std::nullopt, std::nullopt, state().stored });
     return _fetch();
 }
 
@@ -80,6 +81,7 @@ QCoro::Task<> ReferenceDataNotifier::_fetch()
     const QPointer<ReferenceDataNotifier> self(this);
     std::optional<ReferenceData> fetched;
     std::optional<QString> failure;
+    std::optional<ReferenceDataError::Kind> kind;
     try {
         const SettingsNotifier2* settings = m_container->appSettingsProvider();
         const auto [first, last] = referenceWindow(QDateTime::currentDateTime(),
@@ -91,6 +93,9 @@ QCoro::Task<> ReferenceDataNotifier::_fetch()
         if (!m_container->userProvider()->state())
             throw ReferenceDataRepository::missingSessionError();
         fetched = co_await m_repository->fetchAllReferenceData(m_container, first, last);
+    } catch (const ReferenceDataError& error) {
+        failure = loadError(error);
+        kind = error.kind();
     } catch (const std::exception& error) {
         failure = loadError(error);
     }
@@ -99,8 +104,8 @@ QCoro::Task<> ReferenceDataNotifier::_fetch()
     if (fetched)
         self->setState(ReferenceDataState::loaded(*fetched));
     else
-        self->setState(
-            ReferenceDataState { self->state().bundle, false, failure, self->state().stored });
+        self->setState(ReferenceDataState {
+            self->state().bundle, false, failure, kind, self->state().stored });
 }
 
 const ReferenceData* ReferenceDataNotifier::_bundle() const
@@ -201,6 +206,6 @@ void ReferenceDataNotifier::updateReminders(const QList<Reminder>& reminders)
     if (!bundle)
         return;
     const std::optional<ReferenceData>& stored = state().stored;
-    setState(ReferenceDataState { bundle->copyWith(reminders), false, std::nullopt,
+    setState(ReferenceDataState { bundle->copyWith(reminders), false, std::nullopt, std::nullopt,
         stored ? std::optional(stored->copyWith(reminders)) : std::nullopt });
 }

@@ -2,18 +2,20 @@
 
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
-#include "data/services/http_status_error.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
+
+#include <optional>
 
 ReferenceDataRepository::ReferenceDataRepository(NetworkAccess network, QObject* parent)
     : QObject(parent)
     , m_http(std::move(network))
 { }
 
-AppException ReferenceDataRepository::missingSessionError()
+ReferenceDataError ReferenceDataRepository::missingSessionError()
 {
-    return AppException(QStringLiteral("Token ou ClientId manquant pour l'appel API."));
+    return ReferenceDataError(ReferenceDataError::Kind::sessionRefused,
+        QStringLiteral("Token ou ClientId manquant pour l'appel API."));
 }
 
 QCoro::Task<ReferenceData> ReferenceDataRepository::fetchAllReferenceData(
@@ -33,18 +35,27 @@ QCoro::Task<ReferenceData> ReferenceDataRepository::fetchAllReferenceData(
 
 QCoro::Task<ReferenceData> ReferenceDataRepository::_fetch(QString url, HttpClient::Headers headers)
 {
-    const HttpReply reply = co_await m_http.get(url, headers);
-    if (reply.status == 401)
-        throw HttpStatusError(
-            QStringLiteral("Authentication error (401): Invalid or missing token."), 401,
-            HttpStatusError::reasonOf(reply.body));
-    if (reply.status != 200)
-        throw HttpStatusError(QStringLiteral("Failed to load Initial Objects: HTTP status ")
-                + QString::number(reply.status),
-            reply.status, HttpStatusError::reasonOf(reply.body));
-    co_return ReferenceData::fromApiResponse(ServiceRequest::decodeObject(reply),
-        [](const QString& list, const QString& id, const QString& reason) {
-            AppLogger::warning(QStringLiteral("Ligne illisible ignorée dans ") + list
-                + QStringLiteral(" (id ") + id + QStringLiteral(") : ") + reason);
-        });
+    using Kind = ReferenceDataError::Kind;
+    std::optional<HttpReply> reply;
+    try {
+        reply = co_await m_http.get(url, headers);
+    } catch (const std::exception& error) {
+        throw ReferenceDataError(Kind::noAnswer, error);
+    }
+    if (reply->status == 401)
+        throw ReferenceDataError(Kind::sessionRefused,
+            QStringLiteral("Authentication error (401): Invalid or missing token."));
+    if (reply->status != 200)
+        throw ReferenceDataError(ReferenceDataError::kindOfStatus(reply->status),
+            QStringLiteral("Failed to load Initial Objects: HTTP status ")
+                + QString::number(reply->status));
+    try {
+        co_return ReferenceData::fromApiResponse(ServiceRequest::decodeObject(*reply),
+            [](const QString& list, const QString& id, const QString& reason) {
+                AppLogger::warning(QStringLiteral("Ligne illisible ignorée dans ") + list
+                    + QStringLiteral(" (id ") + id + QStringLiteral(") : ") + reason);
+            });
+    } catch (const std::exception& error) {
+        throw ReferenceDataError(Kind::unreadable, error);
+    }
 }

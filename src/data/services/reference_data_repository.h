@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/models/reference_data.h"
-#include "data/services/app_exception.h"
 #include "data/services/http_client.h"
+#include "data/services/reference_data_error.h"
 
 #include <QObject>
 #include <QString>
@@ -22,12 +22,13 @@ public:
     // GET /initialObjects/date1/{first}/date2/{last} with the address and the token of
     // `context`, read whole by ReferenceData::fromApiResponse. Throws missingSessionError()
     // before any request when there is no context or it holds no token; every other failure
-    // (401, any status but 200, network, reading) is logged and thrown.
+    // (401, any status but 200, network, reading) is logged and thrown as a ReferenceDataError
+    // of its kind.
     QCoro::Task<ReferenceData> fetchAllReferenceData(
         RequestContext* context, QString firstDay, QString lastDay);
 
-    // "Token ou ClientId manquant pour l'appel API.", not logged.
-    static AppException missingSessionError();
+    // "Token ou ClientId manquant pour l'appel API." (a refused session), not logged.
+    static ReferenceDataError missingSessionError();
 
 private:
     QCoro::Task<ReferenceData> _fetch(QString url, HttpClient::Headers headers);

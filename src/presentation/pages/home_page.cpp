@@ -31,6 +31,7 @@
 #include "presentation/widgets/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar_wrapper.h"
 #include "presentation/widgets/main_content_area.h"
+#include "presentation/widgets/reference_data_failure_panel.h"
 #include "presentation/widgets/right_sidebar_wrapper.h"
 #include "presentation/widgets/screen_placeholder.h"
 #include "presentation/widgets/search/resizable_right_sidebar.h"
@@ -45,6 +46,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QStackedLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -75,8 +77,9 @@ HomePage::HomePage(AppContainer* container, QWidget* parent, TabViewFactory tabV
 
 QString HomePage::errorText() const
 {
-    const auto* label = m_error ? m_error->findChild<QLabel*>() : nullptr;
-    return m_content == Content::failed && label ? label->text() : QString();
+    return m_content == Content::failed && m_failurePanel
+        ? m_failurePanel->texts().join(QLatin1Char('\n'))
+        : QString();
 }
 
 HomeDrawer* HomePage::drawer() const
@@ -93,22 +96,23 @@ void HomePage::_referenceDataChanged()
     if (state.bundle) {
         if (!m_main)
             _buildMainLayout();
+        // The panel of an earlier failure goes; a later failed fetch keeps the bundle.
+        if (m_failurePanel)
+            m_failurePanel->deleteLater();
+        m_failurePanel = nullptr;
+        m_body->setCurrentWidget(m_main);
         m_content = Content::ready;
-        m_stack->setCurrentWidget(m_main);
+        m_stack->setCurrentWidget(m_frame);
         return;
     }
     if (state.hasFailed()) {
-        delete m_error;
-        m_error = new QWidget(this);
-        auto* layout = new QVBoxLayout(m_error);
-        QLabel* label = plainTextLabel(
-            QStringLiteral("Erreur lors du chargement initial: ") + *state.error, m_error);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label, 0, Qt::AlignCenter);
-        m_stack->addWidget(m_error);
-        m_content = Content::failed;
-        m_stack->setCurrentWidget(m_error);
+        _showFailure(state);
+        return;
+    }
+    m_content = Content::loading;
+    if (m_failurePanel) {
+        // A new attempt after a failure: the app bar and the panel stay.
+        m_failurePanel->showRetrying();
         return;
     }
     if (!m_loader) {
@@ -116,19 +120,53 @@ void HomePage::_referenceDataChanged()
             = Loaders::buildCircularLoader(QStringLiteral("Chargement des données initiales..."));
         m_stack->addWidget(m_loader);
     }
-    m_content = Content::loading;
     m_stack->setCurrentWidget(m_loader);
+}
+
+void HomePage::_showFailure(const ReferenceDataState& state)
+{
+    // The cause is for the log; the panel says what happened in plain words.
+    AppLogger::error(QStringLiteral("Données de référence indisponibles : ") + *state.error);
+    _buildFrame();
+    if (!m_failurePanel) {
+        m_failurePanel = new ReferenceDataFailurePanel(m_body);
+        m_body->addWidget(m_failurePanel);
+        ReferenceDataNotifier* referenceData
+            = m_container->records()->referenceDataNotifierProvider();
+        connect(m_failurePanel, &ReferenceDataFailurePanel::retryRequested, referenceData,
+            &ReferenceDataNotifier::invalidate);
+        AppContainer* container = m_container;
+        connect(m_failurePanel, &ReferenceDataFailurePanel::signInRequested, this,
+            [container] { container->authNotifierProvider()->logoff(); });
+    }
+    m_failurePanel->showFailure(state.failure);
+    m_body->setCurrentWidget(m_failurePanel);
+    m_content = Content::failed;
+    m_stack->setCurrentWidget(m_frame);
+}
+
+void HomePage::_buildFrame()
+{
+    if (m_frame)
+        return;
+    m_frame = new QWidget(this);
+    auto* column = new QVBoxLayout(m_frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = new HomeAppBar(m_container, m_frame);
+    column->addWidget(m_appBar);
+    m_body = new QStackedWidget(m_frame);
+    column->addWidget(m_body, 1);
+    m_stack->addWidget(m_frame);
+    connect(m_appBar, &HomeAppBar::drawerRequested, this, &HomePage::openDrawer);
 }
 
 void HomePage::_buildMainLayout()
 {
-    m_main = new QWidget(this);
-    auto* column = new QVBoxLayout(m_main);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_appBar = new HomeAppBar(m_container, m_main);
-    column->addWidget(m_appBar);
-    auto* row = new QHBoxLayout;
+    _buildFrame();
+    m_main = new QWidget(m_body);
+    auto* row = new QHBoxLayout(m_main);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_leftSidebar
         = new LeftSidebarWrapper(m_container, new LeftSidebarContent(m_container), m_main);
@@ -143,9 +181,7 @@ void HomePage::_buildMainLayout()
     row->addWidget(m_leftSidebar);
     row->addWidget(m_contentArea, 1);
     row->addWidget(m_rightSidebar);
-    column->addLayout(row, 1);
-    m_stack->addWidget(m_main);
-    connect(m_appBar, &HomeAppBar::drawerRequested, this, &HomePage::openDrawer);
+    m_body->addWidget(m_main);
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)

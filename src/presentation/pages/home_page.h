@@ -2,6 +2,7 @@
 
 #include "presentation/pages/tab_view_factory.h"
 #include "presentation/widgets/home_drawer.h"
+#include "presentation/widgets/reference_data_failure_panel.h"
 #include "presentation/widgets/session_timer_dialog.h"
 
 #include <QPointer>
@@ -16,13 +17,17 @@ class HomeAppBar;
 class LeftSidebarWrapper;
 class MainContentArea;
 class QStackedLayout;
+class QStackedWidget;
+struct ReferenceDataState;
 class RightSidebarWrapper;
 
 // The main window's view, shown while a session token is held. It waits for the reference data,
 // then lays out the app bar with the tab strip, the left sidebar, the content area with one view
-// per open tab and the right sidebar. Its drawer opens the modules that the signed-in user's
-// rights allow, logs out and quits; it opens the session dialog when the inactivity warning
-// comes, and it asks before the window closes.
+// per open tab and the right sidebar. When they cannot be loaded, the app bar stays and a failure
+// panel takes the place of the rest: "Réessayer" fetches them again and lays out the rest once
+// they are in; a refused session leads back to the sign-in instead. Its drawer opens the modules
+// that the signed-in user's rights allow, logs out and quits; it opens the session dialog when the
+// inactivity warning comes, and it asks before the window closes.
 class HomePage : public QWidget
 {
     Q_OBJECT
@@ -36,14 +41,18 @@ public:
     explicit HomePage(AppContainer* container, QWidget* parent = nullptr,
         TabViewFactory tabViews = TabViewFactory::standard());
 
-    // What the page shows: the loader until the first reference data, the error when their first
-    // load failed, the main layout once they are there.
+    // What the page shows: the loader until the first reference data (the failure panel while a
+    // new attempt runs after a failure), the app bar and the failure panel when their load failed,
+    // the main layout once they are there.
     enum class Content { loading, failed, ready };
     Content content() const { return m_content; }
-    // The text of the error page, empty unless it is shown.
+    // The texts of the failure panel, one a line, empty unless it is shown.
     QString errorText() const;
+    // The failure panel while the reference data are missing after a failed load, else null.
+    ReferenceDataFailurePanel* failurePanel() const { return m_failurePanel; }
 
-    // The parts of the main layout; null until it is laid out.
+    // The app bar; null until the reference data are in or their load failed. The other parts
+    // of the main layout; null until it is laid out.
     HomeAppBar* appBar() const { return m_appBar; }
     MainContentArea* contentArea() const { return m_contentArea; }
     RightSidebarWrapper* rightSidebar() const { return m_rightSidebar; }
@@ -72,7 +81,10 @@ protected:
 
 private:
     void _referenceDataChanged();
+    void _showFailure(const ReferenceDataState& state);
     void _sessionChanged();
+    // The app bar over the body, which holds the failure panel or the rest of the main layout.
+    void _buildFrame();
     void _buildMainLayout();
     HomeDrawer* _buildDrawer();
     void _openSessionDialog();
@@ -82,7 +94,9 @@ private:
     TabViewFactory m_tabViews;
     QStackedLayout* m_stack;
     QWidget* m_loader = nullptr;
-    QWidget* m_error = nullptr;
+    QWidget* m_frame = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QPointer<ReferenceDataFailurePanel> m_failurePanel;
     QWidget* m_main = nullptr;
     Content m_content = Content::loading;
     HomeAppBar* m_appBar = nullptr;
