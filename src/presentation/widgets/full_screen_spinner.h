@@ -26,7 +26,7 @@ public:
     explicit FullScreenSpinner(SpinnerNotifier* spinner, QWidget* parent = nullptr);
 
     void setView(QWidget* view);
-    // How long the layer stays up before it offers "Annuler"; from the next time it shows.
+    // How long the layer stays up before it offers "Annuler"; cancelDelay unless set here.
     void setCancelDelay(std::chrono::milliseconds delay);
 
     QWidget* view() const { return m_view; }
