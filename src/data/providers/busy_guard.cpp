@@ -6,7 +6,7 @@ BusyGuard::BusyGuard(SpinnerNotifier* spinner, const QString& message)
     : m_spinner(spinner)
 {
     if (m_spinner)
-        m_spinner->showSpinner(message, true);
+        m_raise = m_spinner->raise(message);
 }
 
 BusyGuard::BusyGuard(
@@ -30,7 +30,7 @@ void BusyGuard::setMessage(const QString& message)
     if (!m_raised)
         return;
     if (m_spinner)
-        m_spinner->showSpinner(message, true);
+        m_spinner->setMessage(m_raise, message);
     if (m_text)
         m_text->setState(message);
 }
@@ -41,7 +41,7 @@ void BusyGuard::lower()
         return;
     m_raised = false;
     if (m_spinner)
-        m_spinner->showSpinner(QString(), false);
+        m_spinner->lower(m_raise);
     if (m_flag)
         m_flag->setState(false);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "data/providers/spinner_notifier.h"
 #include "data/providers/state_notifier.h"
 
 #include <QPointer>
 #include <QString>
 
-class SpinnerNotifier;
-
 // Raises a busy state for as long as it lives: the full-window overlay with a message, or a
 // loading flag (with its text). It lowers it on every way out of its scope: return, exception,
 // and the end of a coroutine frame that holds it across a co_await, however that frame ends. A
-// holder that is gone by then is left alone.
+// holder that is gone by then is left alone. Guards may overlap: the overlay stays up until the
+// last of them is lowered (or the user stops waiting for them).
 //
 //     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Connexion en
 //     cours...")); co_await ...; // the overlay stays up, and comes down however this function ends
@@ -37,5 +37,6 @@ private:
     QPointer<SpinnerNotifier> m_spinner;
     QPointer<StateNotifier<bool>> m_flag;
     QPointer<StateNotifier<QString>> m_text;
+    SpinnerNotifier::RaiseId m_raise = 0;
     bool m_raised = true;
 };
