@@ -376,7 +376,8 @@ private slots:
         server().failNext("/object/save", 500);
         tab().section(CompanySection::addresses)->rows().first()->toggleButton()->click();
         QTRY_COMPARE(toasts().messages(ToasterColor::red),
-            QStringList { "Erreur lors de l'enregistrement" });
+            QStringList {
+                "Erreur lors de l'enregistrement. Le serveur a rencontré une erreur (500)." });
         QCOMPARE(stored("location.address", 62).value("is_deleted", -1), 0);
         QCOMPARE(texts(CompanySection::addresses), QStringList { "Rue A, Lyon" });
         QVERIFY(!tab().section(CompanySection::addresses)->rows().first()->data().inactive);

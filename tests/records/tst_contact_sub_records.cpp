@@ -4,6 +4,7 @@
 
 #include "data/models/address.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
@@ -632,11 +633,15 @@ private slots:
         QVERIFY(!awaitTask(
             operations->saveSubItem(newAddress("1 rue Basse"), "location.address", reopen)));
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->message(), QStringLiteral("Erreur lors de l'enregistrement"));
+        QCOMPARE(bar->message(),
+            QStringLiteral(
+                "Erreur lors de l'enregistrement. Le serveur a rencontré une erreur (500)."));
         // Another new row saved: the first one's offer stays.
         QVERIFY(awaitTask(operations->saveSubItem(newAddress("2 rue Haute"), "location.address")));
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->message(), QStringLiteral("Erreur lors de l'enregistrement"));
+        QCOMPARE(bar->message(),
+            QStringLiteral(
+                "Erreur lors de l'enregistrement. Le serveur a rencontré une erreur (500)."));
 
         // A saved row whose save failed, then another bar; the row saved again leaves that bar.
         Address saved = Address::fromJson(rows("location.address").front());
@@ -654,7 +659,9 @@ private slots:
         QTRY_COMPARE(server().callCount(savePath), 7);
         server().failNext(savePath, 500);
         QVERIFY(!awaitTask(operations->saveSubItem(saved, "location.address", reopen)));
-        QCOMPARE(bar->message(), QStringLiteral("Erreur lors de l'enregistrement"));
+        QCOMPARE(bar->message(),
+            QStringLiteral(
+                "Erreur lors de l'enregistrement. Le serveur a rencontré une erreur (500)."));
         QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address")));
         QVERIFY(!bar->isVisible());
         QCOMPARE(reopened, 0);
@@ -662,9 +669,10 @@ private slots:
         scaffoldMessengerKey().attach(&toasts());
     }
 
-    // A save that meets an expired session keeps what was typed: once the session is prolonged
-    // the editor can be reopened with it.
-    void expiredSessionSaveCanBeReopened()
+    // A save that meets a refused token ends the session: the announcement names the work that
+    // was not saved, no red notice offers a reopen that the ended session could not honour, and
+    // nothing was stored.
+    void refusedSessionNamesTheUnsavedWork()
     {
         open();
         tab().section(Section::addresses)->addButton()->click();
@@ -675,25 +683,13 @@ private slots:
         toasts().clear();
         added->acceptButton()->click();
         SessionNotifier* session = m_fixture->container().sessionProvider();
-        QTRY_COMPARE(session->state(), SessionState::SessionWarning);
+        QTRY_COMPARE(session->state(), SessionState::SessionRefused);
         QVERIFY(toasts().toasts().isEmpty());
-        session->resetTimer();
-        QTRY_COMPARE(toasts().messages(ToasterColor::red).size(), 1);
-        const ToastRecorder::Toast failure = toasts().toasts().last();
-        QVERIFY(failure.action);
-        // The offer waits for the user (a minute later it is still there), and it says what
-        // happened in the user's words, not the failure's technical text.
-        QVERIFY(failure.duration >= std::chrono::seconds(60));
-        QVERIFY2(!failure.message.contains(QLatin1String("Exception"))
-                && !failure.message.contains(QLatin1String("401")),
-            qPrintable(failure.message));
-        failure.action->run();
-        AddressDialog* reopened = nullptr;
-        QTRY_VERIFY((reopened = qobject_cast<AddressDialog*>(actions().currentDialog()))
-            && reopened->isVisible());
-        QCOMPARE(reopened->field("Rue")->text(), QStringLiteral("2 rue Basse"));
-        confirm(reopened);
-        QCOMPARE(rows("location.address").size(), 1u);
+        const QStringList unsaved = m_fixture->container().failureReporter()->unsavedWork();
+        QCOMPARE(unsaved.size(), 1);
+        QVERIFY2(unsaved.front().startsWith(QStringLiteral("un élément de la fiche « ")),
+            qPrintable(unsaved.front()));
+        QCOMPARE(rows("location.address").size(), 0u);
     }
 };
 

@@ -286,7 +286,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("red");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("500") << 500 << "Erreur à la sauvegarde !" << false;
+        QTest::newRow("500") << 500
+                             << "Erreur à la sauvegarde ! Le serveur a rencontré une erreur (500)."
+                             << false;
         QTest::newRow("401") << 401 << QString() << true;
     }
 
@@ -302,11 +304,12 @@ private slots:
         typeInto(QStringLiteral("Nom"), QStringLiteral("Martin"));
         server().failNext("/object/save", status);
         save(card);
-        QVERIFY(!card->isEditing());
+        // Not saved: the card stays in edit mode with what was typed.
+        QVERIFY(card->isEditing());
         QCOMPARE(shownRecord(), before);
         QCOMPARE(toasts().messages(ToasterColor::red),
             red.isEmpty() ? QStringList() : QStringList { red });
-        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionWarning,
+        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
             warned);
         QCOMPARE(tab().contactForm()->texts().lastname, QStringLiteral("Martin"));
         QCOMPARE(m_view->button(0)->mark(), TabButton::Mark::dirty);
@@ -378,7 +381,8 @@ private slots:
         QTest::newRow("cancelled")
             << false << 0 << 0 << QStringList() << QStringList { "Rue A, Lyon" };
         QTest::newRow("failed") << true << 500 << 0
-                                << QStringList { "Erreur lors de l'enregistrement" }
+                                << QStringList { "Erreur lors de l'enregistrement. Le serveur a "
+                                                 "rencontré une erreur (500)." }
                                 << QStringList { "Rue A, Lyon" };
     }
 

@@ -207,7 +207,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("red");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("500") << 500 << QStringList { "Erreur à la sauvegarde !" } << false;
+        QTest::newRow("500")
+            << 500
+            << QStringList { "Erreur à la sauvegarde ! Le serveur a rencontré une erreur (500)." }
+            << false;
         QTest::newRow("401") << 401 << QStringList() << true;
     }
 
@@ -222,18 +225,12 @@ private slots:
         card->startEditing();
         typeInto(QStringLiteral("Ville"), QStringLiteral("Lyon"));
         server().failNext("/object/save", status);
-        bool thrown = false;
-        try {
-            awaitTask(card->save());
-        } catch (const std::exception&) {
-            thrown = true;
-        }
-        QVERIFY(thrown);
+        awaitTask(card->save());
         QVERIFY(card->isEditing());
         QCOMPARE(tab().editForm()->field(QStringLiteral("Ville"))->text(), QStringLiteral("Lyon"));
         QCOMPARE(shownRecord(), before);
         QCOMPARE(toasts().messages(ToasterColor::red), red);
-        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionWarning,
+        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
             warned);
         QCOMPARE(server().callCount(companyEntityPath), 1);
         QCOMPARE(logRows(), 1u);

@@ -311,7 +311,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("red");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("500") << 500 << QStringList { "Erreur à la sauvegarde !" } << false;
+        QTest::newRow("500")
+            << 500
+            << QStringList { "Erreur à la sauvegarde ! Le serveur a rencontré une erreur (500)." }
+            << false;
         QTest::newRow("401") << 401 << QStringList() << true;
     }
 
@@ -327,7 +330,7 @@ private slots:
         QVERIFY(!saveCard());
         QCOMPARE(form().field(QStringLiteral("Nom"))->text(), QStringLiteral("Soin"));
         QCOMPARE(toasts().messages(ToasterColor::red), red);
-        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionWarning,
+        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
             warned);
         QVERIFY(generalDirty());
         QCOMPARE(server().callCount(itemEntityPath), 1);
@@ -370,7 +373,9 @@ private slots:
         QTest::newRow("confirmed") << true << 0 << 1 << QStringList() << 0;
         QTest::newRow("cancelled") << false << 0 << 0 << QStringList() << 1;
         QTest::newRow("failed") << true << 500 << 0
-                                << QStringList { "Erreur lors de l'enregistrement" } << 1;
+                                << QStringList { "Erreur lors de l'enregistrement. Le serveur a "
+                                                 "rencontré une erreur (500)." }
+                                << 1;
     }
 
     void childDeactivation()

@@ -25,8 +25,8 @@ namespace {
 constexpr const char* mondayToFriday
     = "/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-08/rdvs";
 constexpr const char* monday = "/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-04/rdvs";
-const QString expiredText
-    = QStringLiteral("Exception: Authentication error (401): Invalid or missing token.");
+// A refused token is told in the words of every other screen, never as the technical text.
+const QString expiredText = QStringLiteral("Votre session a expiré.");
 
 Json rdvRow(int id, const char* day, const char* start, const char* end)
 {

@@ -149,12 +149,13 @@ QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record, FailureNot
         co_return true;
     }
     _clearLoadingFlag();
+    // The caller that tells the failure itself gets no toast of the holder's.
+    const QString toast = notice == FailureNotice::toast
+        ? QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!")
+        : QString();
     co_await _failed(*failure,
         { QStringLiteral("Erreur de sauvegarde de l'object: "),
-            QStringLiteral(" \nUnable to save object, disconnecting..."),
-            notice == FailureNotice::toast
-                ? QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!")
-                : QString() });
+            QStringLiteral(" \nUnable to save object, disconnecting..."), toast });
     co_return false;
 }
 

@@ -102,7 +102,10 @@ QString RequestFailure::notice(const QString& heading) const
         return words;
     if (words.isEmpty())
         return heading;
-    return heading + QLatin1Char(' ') + words;
+    const QChar last = heading.back();
+    const bool closed = last == QLatin1Char('!') || last == QLatin1Char('.')
+        || last == QLatin1Char(':') || last == QLatin1Char('?');
+    return heading + (closed ? QStringLiteral(" ") : QStringLiteral(". ")) + words;
 }
 
 QString RequestFailure::readableReason(const QString& text)
