@@ -11,6 +11,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace testserver {
 
@@ -78,6 +79,10 @@ struct ServerContext
     GuardedValue<Json> latestVersion;
     // What the document server's file API serves.
     FileShelf files;
+    // Each route served, as its method and its path pattern under the base path ("POST
+    // /object/save"): written while the routes are set, before the first request, and only read
+    // after.
+    std::vector<std::string> routes;
 };
 
 } // namespace testserver

@@ -243,21 +243,25 @@ private slots:
 
     void searchStatuses()
     {
+        // A search the server failed is a failure, never a search that found nothing.
         server().failNext("/entity/person/criteria/Petit", 500);
         const auto failed = search(QStringLiteral("Petit"), QStringLiteral("person"));
-        QVERIFY(failed.value && failed.value->isEmpty());
-        QCOMPARE(entityErrorLines(m_fixture->logLines()).size(), 1);
-        QVERIFY(m_fixture->logLines().last().endsWith(
-            QStringLiteral("Échec de la recherche (person): HTTP 500")));
+        QVERIFY(!failed.value);
+        QCOMPARE(
+            failed.error, QStringLiteral("Exception: Échec de la recherche (person): HTTP 500"));
+        QCOMPARE(entityErrorLines(m_fixture->logLines()).size(), 2);
+        QVERIFY(entityErrorLines(m_fixture->logLines())
+                    .first()
+                    .endsWith(QStringLiteral("Échec de la recherche (person): HTTP 500")));
 
         server().failNext("/entity/person/criteria/Petit", 401);
         const auto expired = search(QStringLiteral("Petit"), QStringLiteral("person"));
         QCOMPARE(expired.error, QStringLiteral("Exception: Erreur d'authentification (401)"));
         const QStringList errors = entityErrorLines(m_fixture->logLines());
-        QCOMPARE(errors.size(), 3);
-        QVERIFY(errors[1].endsWith(
-            QStringLiteral("Erreur d'authentification (401) lors de la recherche.")));
+        QCOMPARE(errors.size(), 4);
         QVERIFY(errors[2].endsWith(
+            QStringLiteral("Erreur d'authentification (401) lors de la recherche.")));
+        QVERIFY(errors[3].endsWith(
             QStringLiteral("Erreur lors de la recherche d'entité (person) avec critère \"Petit\": "
                            "Exception: Erreur d'authentification (401)")));
     }

@@ -105,21 +105,25 @@ RouteRegistry::RouteRegistry(httplib::Server& http, ServerContext& context)
 
 void RouteRegistry::get(const std::string& path, Handler handler)
 {
+    m_context.routes.push_back("GET " + path);
     m_http.Get(m_context.options.basePath + path, _wrapped(std::move(handler)));
 }
 
 void RouteRegistry::post(const std::string& path, Handler handler)
 {
+    m_context.routes.push_back("POST " + path);
     m_http.Post(m_context.options.basePath + path, _wrapped(std::move(handler)));
 }
 
 void RouteRegistry::put(const std::string& path, Handler handler)
 {
+    m_context.routes.push_back("PUT " + path);
     m_http.Put(m_context.options.basePath + path, _wrapped(std::move(handler)));
 }
 
 void RouteRegistry::remove(const std::string& path, Handler handler)
 {
+    m_context.routes.push_back("DELETE " + path);
     m_http.Delete(m_context.options.basePath + path, _wrapped(std::move(handler)));
 }
 

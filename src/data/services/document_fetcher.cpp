@@ -4,6 +4,7 @@
 #include "data/models/document_source.h"
 #include "data/services/app_exception.h"
 #include "data/services/bounded_reply_reader.h"
+#include "data/services/http_status_error.h"
 #include "data/services/reply_finished.h"
 #include "data/services/request_context.h"
 
@@ -81,8 +82,9 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, Access access)
             continue;
         }
         if (code < 200 || code >= 300)
-            throw AppException(
-                QStringLiteral("Erreur serveur (document, ") + QString::number(code) + u')');
+            throw HttpStatusError(
+                QStringLiteral("Erreur serveur (document, ") + QString::number(code) + u')', code,
+                HttpStatusError::reasonOf(QString::fromUtf8(body->takeBody())));
         co_return body->takeBody();
     }
     throw AppException(QStringLiteral("Erreur serveur (document, redirection)"));

@@ -9,6 +9,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/http_status_error.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
 
@@ -121,12 +122,15 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
     QList<std::shared_ptr<Entity>> records;
     if (reply.status == 401) {
         AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors de la recherche."));
-        throw AppException(QStringLiteral("Erreur d'authentification (401)"));
+        throw HttpStatusError(QStringLiteral("Erreur d'authentification (401)"), 401,
+            HttpStatusError::reasonOf(reply.body));
     }
+    // A search the server failed is a failure, not a search that found nothing.
     if (reply.status != 200) {
-        AppLogger::error(QStringLiteral("Échec de la recherche (") + kind
-            + QStringLiteral("): HTTP ") + QString::number(reply.status));
-        co_return records;
+        const QString failure = QStringLiteral("Échec de la recherche (") + kind
+            + QStringLiteral("): HTTP ") + QString::number(reply.status);
+        AppLogger::error(failure);
+        throw HttpStatusError(failure, reply.status, HttpStatusError::reasonOf(reply.body));
     }
     const Json body = ServiceRequest::decode(reply);
     const Json* rows = searchRows(body);
@@ -158,14 +162,16 @@ QCoro::Task<std::shared_ptr<Entity>> EntityApiService::getSimpleEntity(QString k
     if (id < 1)
         co_return std::shared_ptr<Entity>();
     try {
-        co_return co_await _readEntity(kind, id);
+        co_return co_await fetchEntity(kind, id);
+    } catch (const HttpStatusError&) {
+        // Logged as it was read.
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur lors du get entity: ") + exceptionText(error));
     }
     co_return std::shared_ptr<Entity>();
 }
 
-QCoro::Task<std::shared_ptr<Entity>> EntityApiService::_readEntity(QString kind, int id)
+QCoro::Task<std::shared_ptr<Entity>> EntityApiService::fetchEntity(QString kind, int id)
 {
     const QString url = m_context->baseUrl() + QStringLiteral("/entity/") + kind + QLatin1Char('/')
         + QString::number(id);
@@ -173,12 +179,15 @@ QCoro::Task<std::shared_ptr<Entity>> EntityApiService::_readEntity(QString kind,
     const HttpReply reply = co_await m_http.get(url, _headers());
     if (reply.status == 401) {
         AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors du get entity."));
-        co_return std::shared_ptr<Entity>();
+        throw HttpStatusError(QStringLiteral("Erreur d'authentification (401)"), 401,
+            HttpStatusError::reasonOf(reply.body));
     }
     if (reply.status != 200) {
-        AppLogger::error(QStringLiteral("Échec du get entity (") + kind + QStringLiteral(", ")
-            + QString::number(id) + QStringLiteral("): HTTP ") + QString::number(reply.status));
-        co_return std::shared_ptr<Entity>();
+        const QString failure = QStringLiteral("Échec du get entity (") + kind
+            + QStringLiteral(", ") + QString::number(id) + QStringLiteral("): HTTP ")
+            + QString::number(reply.status);
+        AppLogger::error(failure);
+        throw HttpStatusError(failure, reply.status, HttpStatusError::reasonOf(reply.body));
     }
     const Json body = ServiceRequest::decodeObject(reply);
     const Json* data = JsonRead::find(body, "data");
@@ -220,26 +229,30 @@ QCoro::Task<Case> EntityApiService::getCaseDetail(Case record)
     if (!record.id || *record.id < 1)
         co_return record;
     try {
-        co_return co_await _readCase(record);
+        co_return co_await fetchCaseDetail(record);
+    } catch (const HttpStatusError&) {
+        // Logged as it was read.
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur lors du get caseDetail: ") + exceptionText(error));
     }
     co_return record;
 }
 
-QCoro::Task<Case> EntityApiService::_readCase(Case record)
+QCoro::Task<Case> EntityApiService::fetchCaseDetail(Case record)
 {
     const QString id = QString::number(*record.id);
     const HttpReply reply = co_await m_http.get(
         m_context->baseUrl() + QStringLiteral("/entity/case/detail/") + id, _headers());
     if (reply.status == 401) {
         AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."));
-        co_return record;
+        throw HttpStatusError(QStringLiteral("Erreur d'authentification (401)"), 401,
+            HttpStatusError::reasonOf(reply.body));
     }
     if (reply.status != 200) {
-        AppLogger::error(QStringLiteral("Échec du get caseDetail (") + id
-            + QStringLiteral("): HTTP ") + QString::number(reply.status));
-        co_return record;
+        const QString failure = QStringLiteral("Échec du get caseDetail (") + id
+            + QStringLiteral("): HTTP ") + QString::number(reply.status);
+        AppLogger::error(failure);
+        throw HttpStatusError(failure, reply.status, HttpStatusError::reasonOf(reply.body));
     }
     const Json body = ServiceRequest::decodeObject(reply);
     const Json* data = JsonRead::find(body, "data");

@@ -34,15 +34,22 @@ public:
 
     // The records of `kind` whose names, phone or e-mail hold `criteria`, read as Contact,
     // Company or Item, searchLimit at most. A criteria text under 3 characters answers an empty
-    // list without a request; a kind other than the three answers an empty list after the search. A
-    // status other than 200 and 401 answers an empty list; 401, network and reading failures are
-    // logged and thrown.
+    // list without a request; a kind other than the three answers an empty list after the search.
+    // Any status other than 200 (an HttpStatusError), network and reading failures are logged
+    // and thrown: a failed search never passes for one that found nothing.
     QCoro::Task<QList<std::shared_ptr<Entity>>> searchEntity(QString criteria, QString kind);
     // One contact, company or product, or null; its read is written to the activity log
-    // without waiting. Never throws.
+    // without waiting. Never throws: a failure is logged and answered null.
     QCoro::Task<std::shared_ptr<Entity>> getSimpleEntity(QString kind, int id);
+    // The same read for a caller that tells the failure: null only when the server has no such
+    // record; a status other than 200 throws HttpStatusError, network and reading failures throw.
+    QCoro::Task<std::shared_ptr<Entity>> fetchEntity(QString kind, int id);
     // The case as the server details it, or `record` itself when it cannot. Never throws.
     QCoro::Task<Case> getCaseDetail(Case record);
+    // The same read for a caller that tells the failure: `record` itself only when the server
+    // has no detail for it; a status other than 200 throws HttpStatusError, network and reading
+    // failures throw.
+    QCoro::Task<Case> fetchCaseDetail(Case record);
 
     // `text` percent-encoded as a URI component: every UTF-8 byte of a character other than an
     // ASCII letter or digit and - _ . ! ~ * ' ( ) becomes %XX (upper-case hexadecimal).
@@ -50,8 +57,6 @@ public:
 
 private:
     QCoro::Task<QList<std::shared_ptr<Entity>>> _search(QString criteria, QString kind);
-    QCoro::Task<std::shared_ptr<Entity>> _readEntity(QString kind, int id);
-    QCoro::Task<Case> _readCase(Case record);
     std::shared_ptr<Entity> _readAndLog(const QString& kind, int id, const Json& data);
     HttpClient::Headers _headers() const;
 

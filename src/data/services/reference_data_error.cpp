@@ -9,9 +9,10 @@ QString messageOf(const std::exception& cause)
 }
 } // namespace
 
-ReferenceDataError::ReferenceDataError(Kind kind, const QString& message)
+ReferenceDataError::ReferenceDataError(Kind kind, const QString& message, QString reason)
     : AppException(message)
     , m_kind(kind)
+    , m_reason(std::move(reason))
 { }
 
 ReferenceDataError::ReferenceDataError(Kind kind, const std::exception& cause)

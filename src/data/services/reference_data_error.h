@@ -22,13 +22,16 @@ public:
         unreadable,
     };
 
-    ReferenceDataError(Kind kind, const QString& message);
+    ReferenceDataError(Kind kind, const QString& message, QString reason = {});
     ReferenceDataError(Kind kind, const std::exception& cause);
 
     Kind kind() const { return m_kind; }
+    // The reason that the server's reply gave, if any (plain text, cut to a readable length).
+    const QString& reason() const { return m_reason; }
     // The kind of a reply's status that is not 200.
     static Kind kindOfStatus(int status);
 
 private:
     Kind m_kind;
+    QString m_reason;
 };

@@ -2,6 +2,7 @@
 
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
+#include "data/services/http_status_error.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
 
@@ -48,7 +49,8 @@ QCoro::Task<ReferenceData> ReferenceDataRepository::_fetch(QString url, HttpClie
     if (reply->status != 200)
         throw ReferenceDataError(ReferenceDataError::kindOfStatus(reply->status),
             QStringLiteral("Failed to load Initial Objects: HTTP status ")
-                + QString::number(reply->status));
+                + QString::number(reply->status),
+            HttpStatusError::reasonOf(reply->body));
     try {
         co_return ReferenceData::fromApiResponse(ServiceRequest::decodeObject(*reply),
             [](const QString& list, const QString& id, const QString& reason) {

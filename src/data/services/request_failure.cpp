@@ -3,6 +3,7 @@
 #include "data/models/read_errors.h"
 #include "data/models/response.h"
 #include "data/services/http_status_error.h"
+#include "data/services/reference_data_error.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +22,24 @@ RequestFailure::Kind kindOfStatus(int status)
     default:
         return RequestFailure::Kind::serverError;
     }
+}
+
+RequestFailure::Kind kindOfBundleFailure(ReferenceDataError::Kind kind)
+{
+    using Bundle = ReferenceDataError::Kind;
+    switch (kind) {
+    case Bundle::sessionRefused:
+        return RequestFailure::Kind::sessionExpired;
+    case Bundle::refused:
+        return RequestFailure::Kind::forbidden;
+    case Bundle::serverError:
+        return RequestFailure::Kind::serverError;
+    case Bundle::noAnswer:
+        return RequestFailure::Kind::network;
+    case Bundle::unreadable:
+        return RequestFailure::Kind::unreadable;
+    }
+    return RequestFailure::Kind::serverError;
 }
 
 // The status that a logged text names: "Erreur serveur (Save x): 500", "HTTP status 500".
@@ -44,6 +63,8 @@ RequestFailure RequestFailure::fromException(const std::exception& error)
     const QString text = exceptionText(error);
     if (const auto* status = dynamic_cast<const HttpStatusError*>(&error))
         return { kindOfStatus(status->status()), status->status(), status->reason(), text };
+    if (const auto* bundle = dynamic_cast<const ReferenceDataError*>(&error))
+        return { kindOfBundleFailure(bundle->kind()), statusNamedIn(text), bundle->reason(), text };
     if (dynamic_cast<const Json::exception*>(&error) || dynamic_cast<const JsonTypeError*>(&error)
         || dynamic_cast<const FormatError*>(&error))
         return { Kind::unreadable, 0, {}, text };
