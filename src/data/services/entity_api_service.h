@@ -41,8 +41,13 @@ public:
     // One contact, company or product, or null; its read is written to the activity log
     // without waiting. Never throws.
     QCoro::Task<std::shared_ptr<Entity>> getSimpleEntity(QString kind, int id);
-    // The case as the server details it, or `record` itself when it cannot. Never throws.
+    // The case as the server details it, or `record` itself when it cannot (logged). Never
+    // throws.
     QCoro::Task<Case> getCaseDetail(Case record);
+    // The case as the server details it with its lines; `record` itself when it has no id yet or
+    // the server details nothing under it. Throws HttpStatusError for a status other than 200,
+    // and the client's or the reader's failure for no reply or an unreadable one.
+    QCoro::Task<Case> readCaseDetail(Case record);
 
     // `text` percent-encoded as a URI component: every UTF-8 byte of a character other than an
     // ASCII letter or digit and - _ . ! ~ * ' ( ) becomes %XX (upper-case hexadecimal).
@@ -51,7 +56,6 @@ public:
 private:
     QCoro::Task<QList<std::shared_ptr<Entity>>> _search(QString criteria, QString kind);
     QCoro::Task<std::shared_ptr<Entity>> _readEntity(QString kind, int id);
-    QCoro::Task<Case> _readCase(Case record);
     std::shared_ptr<Entity> _readAndLog(const QString& kind, int id, const Json& data);
     HttpClient::Headers _headers() const;
 
