@@ -110,6 +110,7 @@ private slots:
         world.loads = { { 0, { 8 } }, older, newer };
         QVERIFY(awaitTask(world.holder->load()));
         QSignalSpy loaded(world.holder.get(), &RecordListHolderBase::rowsLoaded);
+        QSignalSpy failed(world.holder.get(), &RecordListHolderBase::loadFailed);
 
         QCoro::Task<bool> first = world.holder->load();
         QCoro::Task<bool> second = world.holder->load();
@@ -120,6 +121,12 @@ private slots:
         QCOMPARE(secondApplied, !newer.fails);
         QCOMPARE(loaded.count(), newer.fails ? 0 : 1);
         QCOMPARE(idsOf(world.holder->loaded()), held);
+        // Only the newest load's failure is told, and a load that answers clears it.
+        QCOMPARE(failed.count(), newer.fails ? 1 : 0);
+        QCOMPARE(world.holder->loadFailure().has_value(), newer.fails);
+        world.loads = { { 0, { 6 } } };
+        QVERIFY(awaitTask(world.holder->load()));
+        QVERIFY(!world.holder->loadFailure());
     }
 
     // The filter keeps the active rows, every loaded row is found by id, and a read of one row

@@ -3,8 +3,10 @@
 #include "test_registry.h"
 
 #include "data/models/pure_helper.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/session_notifier.h"
 #include "presentation/kit/rich_note_view.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
@@ -24,7 +26,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -131,6 +135,24 @@ struct CaseTabWorld
     QStringList toasts(ToasterColor kind) { return fixture.env().toasts().messages(kind); }
 };
 
+// How a test makes the next call to a path fail.
+enum class Failure { sessionRefused, serverError, unreadable };
+
+void failNext(testserver::TestServer& server, const std::string& path, Failure failure)
+{
+    switch (failure) {
+    case Failure::sessionRefused:
+        server.failNext(path, 401);
+        return;
+    case Failure::serverError:
+        server.failNext(path, 500);
+        return;
+    case Failure::unreadable:
+        server.replyNext(path, { 200, "<html>proxy</html>" });
+        return;
+    }
+}
+
 // Fills the note editor as a user would, then presses "Enregistrer".
 void fillAndSave(CaseHistoryEditorDialog* editor, const QString& title, const QString& subject,
     const QString& html)
@@ -218,6 +240,8 @@ bool settled(const QList<CaseLineCard*>& cards)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(Failure)
+
 // The notes tab against the test server: its list and its reads, the creation of a case with its
 // first line, the edit and deletion of lines, the deactivation of cases, each checked in the
 // stored rows.
@@ -226,6 +250,92 @@ class TestCaseTab : public QObject
     Q_OBJECT
 
 private slots:
+    // A case whose lines cannot be read says so in the lines pane, never that it has none;
+    // "Réessayer" reads them once the server answers. A refused session is announced.
+    void linesThatFailToLoadOfferRetry_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("401") << Failure::sessionRefused << "Votre session a expiré.";
+        QTest::newRow("500") << Failure::serverError << "Le serveur a rencontré une erreur (500).";
+        QTest::newRow("unreadable")
+            << Failure::unreadable << "La réponse du serveur est illisible.";
+    }
+
+    void linesThatFailToLoadOfferRetry()
+    {
+        QFETCH(Failure, failure);
+        QFETCH(QString, words);
+        CaseTabWorld world;
+        world.seedCaseWithLines(30);
+        world.open();
+        failNext(world.fixture.server(), "/entity/case/detail/1", failure);
+        world.select(1);
+        CaseLinesPane* pane = world.tab->linesPane();
+        QVERIFY(pane->failureBox()->isVisibleTo(pane));
+        QVERIFY(pane->failureLabel()->text().endsWith(words));
+        QVERIFY(!pane->noLinesLabel()->isVisibleTo(pane));
+        QVERIFY(pane->cards().isEmpty());
+        QVERIFY(!pane->addLineButton()->isEnabled());
+        QCOMPARE(
+            world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
+            failure == Failure::sessionRefused);
+
+        QSignalSpy opened(world.tab.get(), &CaseTab::selectionChanged);
+        pane->retryButton()->click();
+        QVERIFY(opened.wait(5000));
+        QVERIFY(!pane->failureBox()->isVisibleTo(pane));
+        QCOMPARE(world.tab->selectedCase()->lstCaseHistory.size(), 30);
+        QCOMPARE(pane->cards().size(), CaseLinesPane::batchSize);
+        QVERIFY(pane->addLineButton()->isEnabled());
+    }
+
+    // A list load that fails keeps the rows listed and says so in place of the empty text, with
+    // "Réessayer"; the next load that answers clears it.
+    void listThatFailsToLoadKeepsItsRows_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<bool>("seeded");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("401, rows listed")
+            << Failure::sessionRefused << true << "Votre session a expiré.";
+        QTest::newRow("500, rows listed")
+            << Failure::serverError << true << "Le serveur a rencontré une erreur (500).";
+        QTest::newRow("500, none listed")
+            << Failure::serverError << false << "Le serveur a rencontré une erreur (500).";
+        QTest::newRow("unreadable, none listed")
+            << Failure::unreadable << false << "La réponse du serveur est illisible.";
+    }
+
+    void listThatFailsToLoadKeepsItsRows()
+    {
+        QFETCH(Failure, failure);
+        QFETCH(bool, seeded);
+        QFETCH(QString, words);
+        CaseTabWorld world;
+        if (seeded)
+            world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+        world.open();
+        RecordListFrame* frame = world.tab->frame();
+        failNext(world.fixture.server(), "/objects", failure);
+        world.seed(caseRowJson(2, "Nouveau", 0, "2025-05-02 09:00:00"));
+        frame->refreshButton()->click();
+        QTRY_VERIFY(frame->failureBox()->isVisibleTo(frame));
+        QVERIFY(frame->failureLabel()->text().endsWith(words));
+        QVERIFY(!frame->emptyLabel()->isVisibleTo(frame));
+        QCOMPARE(frame->rows().size(), seeded ? 1 : 0);
+        QCOMPARE(world.tab->loadedCases().size(), seeded ? 1 : 0);
+        QCOMPARE(
+            world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
+            failure == Failure::sessionRefused);
+
+        QSignalSpy loaded(world.tab.get(), &CaseTab::casesLoaded);
+        frame->retryButton()->click();
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(!frame->failureBox()->isVisibleTo(frame));
+        QCOMPARE(frame->rows().size(), seeded ? 2 : 1);
+    }
+
     void listsActiveCasesAndOpensOne()
     {
         CaseTabWorld world;
@@ -390,27 +500,84 @@ private slots:
             std::optional<QString>("Séance revue"));
     }
 
-    void aLineEditThatFailsIsReported()
+    // A line save that fails (a new case with its line, a line added, a line edited) keeps the
+    // editor open with what was typed and stores nothing; the user is told (a refused session
+    // names the note), never of a success. The same "Enregistrer" saves it once the server takes
+    // it.
+    void aLineSaveThatFailsKeepsTheEditor_data()
     {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("status");
+        QTest::newRow("new case, 500") << "new" << 500;
+        QTest::newRow("new case, 401") << "new" << 401;
+        QTest::newRow("added line, 500") << "add" << 500;
+        QTest::newRow("edited line, 500") << "edit" << 500;
+        QTest::newRow("edited line, 401") << "edit" << 401;
+    }
+
+    void aLineSaveThatFailsKeepsTheEditor()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, status);
         CaseTabWorld world;
-        world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
-        world.seed(caseLineJson(10, 1, "Séance", "2025-05-01 10:00:00"), "public.case_history");
+        if (start != QLatin1String("new")) {
+            world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+            world.seed(caseLineJson(10, 1, "Séance", "2025-05-01 10:00:00"), "public.case_history");
+        }
         world.open();
-        world.select(1);
-        world.fixture.server().failNext("/object/save", 500);
+        if (start != QLatin1String("new"))
+            world.select(1);
+        QPointer<CaseHistoryEditorDialog> editor;
         world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
-            [](CaseHistoryEditorDialog* editor) {
-                editor->subjectField()->setText(QStringLiteral("Perdu"));
-                editor->saveButton()->click();
+            [&editor](CaseHistoryEditorDialog* opened) {
+                editor = opened;
+                fillAndSave(opened, QStringLiteral("Suivi"), QStringLiteral("Perdue ?"),
+                    QStringLiteral("<p>Douleur au genou</p>"));
             });
-        world.waitForOperation(
-            [&] { world.tab->linesPane()->cards().first()->editButton()->click(); });
-        QCOMPARE(world.toasts(ToasterColor::red), QStringList { "Erreur sauvegarde détail" });
+        world.fixture.server().failNext("/object/save", status);
+        world.waitForOperation([&] {
+            if (start == QLatin1String("new"))
+                world.tab->frame()->newButton()->click();
+            else if (start == QLatin1String("add"))
+                world.tab->linesPane()->addLineButton()->click();
+            else
+                world.tab->linesPane()->cards().first()->editButton()->click();
+        });
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->subjectField()->text(), QStringLiteral("Perdue ?"));
+        QCOMPARE(editor->noteEditor()->toPlainText(), QStringLiteral("Douleur au genou"));
+        QVERIFY(editor->saveButton()->isEnabled());
         QVERIFY(world.toasts(ToasterColor::green).isEmpty());
-        QCOMPARE(textOf(world.stored("public.case_history", 10), "description"),
-            QStringLiteral("Séance"));
-        QCOMPARE(world.tab->selectedCase()->lstCaseHistory.first().description,
-            std::optional<QString>("Séance"));
+        for (const Json& line : world.all("public.case_history"))
+            QCOMPARE(textOf(line, "description"), QStringLiteral("Séance"));
+        QCOMPARE(
+            world.all("public.case").size(), std::size_t(start == QLatin1String("new") ? 0 : 1));
+        if (status == 401) {
+            QCOMPARE(
+                world.fixture.container().sessionProvider()->state(), SessionState::SessionRefused);
+            QCOMPARE(world.fixture.container().failureReporter()->unsavedWork(),
+                QStringList { "une note du dossier « Suivi »" });
+            QVERIFY(world.toasts(ToasterColor::red).isEmpty());
+        } else {
+            const QString heading = start == QLatin1String("new")
+                ? QStringLiteral("Erreur sauvegarde dossier")
+                : QStringLiteral("Erreur sauvegarde détail");
+            QCOMPARE(world.toasts(ToasterColor::red),
+                QStringList { heading + ". Le serveur a rencontré une erreur (500)." });
+        }
+
+        world.waitForOperation([&] { editor->saveButton()->click(); });
+        QTRY_VERIFY(!editor || !editor->isVisible());
+        QCOMPARE(world.toasts(ToasterColor::green).size(), 1);
+        const std::vector<Json> lines = world.all("public.case_history");
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const Json& line) {
+            return textOf(line, "description") == QStringLiteral("Perdue ?");
+        }));
+        QCOMPARE(lines.size(),
+            std::size_t(start == QLatin1String("edit") ? 1
+                    : start == QLatin1String("add")    ? 2
+                                                       : 1));
+        QCOMPARE(world.all("public.case").size(), std::size_t(1));
     }
 
     void deletesALine()

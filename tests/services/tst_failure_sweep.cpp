@@ -187,7 +187,7 @@ QList<Call> everyCall()
                 Case record;
                 record.id = 4;
                 return endingOf<Case>(
-                    fixture.container().records()->entityApiServiceProvider()->fetchCaseDetail(
+                    fixture.container().records()->entityApiServiceProvider()->readCaseDetail(
                         record),
                     [](const Case& read) { return read.lstCaseHistory.isEmpty(); });
             } },

@@ -4,6 +4,7 @@
 #include "data/models/response.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 
@@ -36,6 +37,29 @@ QString RecordListHolderBase::activityAction(const MotherObject& row)
     return row.id.value_or(0) != 0 ? QStringLiteral("UPDATE") : QStringLiteral("CREATE");
 }
 
+void RecordListHolderBase::loadFailedWith(const RequestFailure& failure)
+{
+    AppLogger::error(m_texts.loadFailed + failure.logText());
+    m_loadFailure = failure;
+    _reportSession(failure);
+    emit loadFailed();
+    emit changed();
+}
+
+void RecordListHolderBase::readFailedWith(const RequestFailure& failure)
+{
+    AppLogger::error(m_texts.readFailed + failure.logText());
+    m_readFailure = failure;
+    _reportSession(failure);
+}
+
+void RecordListHolderBase::_reportSession(const RequestFailure& failure)
+{
+    // Any other failure is told where the rows show.
+    if (failure.endsSession())
+        m_container->failureReporter()->report(failure, m_texts.loadFailed);
+}
+
 SpinnerNotifier* RecordListHolderBase::spinner() const
 {
     return m_container->spinnerNotifierProvider();
@@ -45,28 +69,38 @@ QCoro::Task<bool> RecordListHolderBase::saveRow(
     std::shared_ptr<const MotherObject> row, std::optional<RecordListActivity> activity)
 {
     const QPointer<RecordListHolderBase> alive(this);
-    ApiService* api = m_container->apiServiceProvider();
+    AppContainer* container = m_container;
+    ApiService* api = container->apiServiceProvider();
     const QString savedText = m_texts.saved;
     const QString failedLog = m_texts.saveFailed;
+    const QString heading = QStringLiteral("Erreur lors de la sauvegarde");
     BusyGuard busy(spinner(), QStringLiteral("Sauvegarde en cours..."));
+    std::optional<RequestFailure> failure;
     try {
         const Response reply = co_await api->saveObject(*row);
-        if (!reply.success) {
-            toast(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde"));
-            co_return false;
-        }
-        if (alive)
-            co_await alive->load();
-        if (activity)
+        if (!reply.success)
+            failure = RequestFailure::fromResponse(reply);
+    } catch (const std::exception& error) {
+        failure = RequestFailure::fromException(error);
+    }
+    if (failure) {
+        AppLogger::error(failedLog + failure->logText());
+        container->failureReporter()->report(*failure, heading);
+        co_return false;
+    }
+    if (alive)
+        co_await alive->load();
+    if (activity) {
+        try {
             co_await api->logActivity(activityAction(*row), activity->description,
                 activity->recordId, activity->label, activity->kind, activity->recordName,
                 QString::number(row->id.value_or(0)));
-        if (alive)
-            alive->selectSaved(*row);
-        toast(ToasterColor::green, savedText);
-        co_return true;
-    } catch (const std::exception& error) {
-        AppLogger::error(failedLog + exceptionText(error));
+        } catch (const std::exception& error) {
+            AppLogger::error(failedLog + exceptionText(error));
+        }
     }
-    co_return false;
+    if (alive)
+        alive->selectSaved(*row);
+    toast(ToasterColor::green, savedText);
+    co_return true;
 }

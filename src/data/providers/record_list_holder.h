@@ -5,6 +5,7 @@
 #include "data/providers/busy_guard.h"
 #include "data/providers/notifier_base.h"
 #include "data/services/app_logger.h"
+#include "data/services/request_failure.h"
 
 #include <QList>
 #include <QString>
@@ -49,8 +50,8 @@ struct RecordListActivity
     QString recordName;
 };
 
-// What the record list holders share, whatever their rows: the signals, the container's
-// overlay, and the save of a row (RecordListHolder).
+// What the record list holders share, whatever their rows: the signals, the failure of the last
+// load and of the last read, the container's overlay, and the save of a row (RecordListHolder).
 class RecordListHolderBase : public NotifierBase
 {
     Q_OBJECT
@@ -63,28 +64,60 @@ public:
     // The log action of `row` once saved: "DELETE", "UPDATE" or "CREATE".
     static QString activityAction(const MotherObject& row);
 
+    // Why the last load that was not overtaken failed; none once a load replaced the rows. The
+    // rows held before it stay.
+    const std::optional<RequestFailure>& loadFailure() const { return m_loadFailure; }
+    // Why the last read of one row failed; none once a read answered.
+    const std::optional<RequestFailure>& readFailure() const { return m_readFailure; }
+
 signals:
-    // A load's rows replaced the ones held.
+    // A load's rows replaced the ones held (and cleared the load's failure).
     void rowsLoaded();
+    // A load failed: loadFailure() says why, the rows held stay.
+    void loadFailed();
     // The selected row was replaced or cleared.
     void selectionChanged();
 
 protected:
     SpinnerNotifier* spinner() const;
     const RecordListTexts& texts() const { return m_texts; }
-    // Saves `row` under the overlay "Sauvegarde en cours...": a refusal shows "Erreur lors de la
-    // sauvegarde"; once saved, the rows are loaded again, the activity row (if any) is written,
-    // the selection follows the saved row (selectSaved) and the texts' toast shows. A failure on
-    // the way is logged. Answers whether all of that ran to its end.
+    // Keeps why a load (a read) failed, logs it, and raises the session announcement for a
+    // refused session; the pane tells the rest.
+    void loadFailedWith(const RequestFailure& failure);
+    void readFailedWith(const RequestFailure& failure);
+    void clearLoadFailure() { m_loadFailure.reset(); }
+    void clearReadFailure() { m_readFailure.reset(); }
+    // Saves `row` under the overlay "Sauvegarde en cours...": a refusal or a failure goes to the
+    // container's failure reporter under "Erreur lors de la sauvegarde" (a failure is logged too)
+    // and answers false, so that the caller keeps what was typed. Once saved, the rows are loaded
+    // again, the activity row (if any) is written (a failure of it is logged only), the selection
+    // follows the saved row (selectSaved) and the texts' toast shows; answers true.
     QCoro::Task<bool> saveRow(
         std::shared_ptr<const MotherObject> row, std::optional<RecordListActivity> activity);
     // A row just saved: a new one (id 0) clears the selection, the selected one replaces it.
     virtual void selectSaved(const MotherObject& row) = 0;
 
 private:
+    void _reportSession(const RequestFailure& failure);
+
     AppContainer* m_container;
     RecordListTexts m_texts;
+    std::optional<RequestFailure> m_loadFailure;
+    std::optional<RequestFailure> m_readFailure;
 };
+
+// Runs `task`; keeps why it failed in `failure` before the failure goes on to the awaiter.
+template<typename V>
+QCoro::Task<V> keepingFailure(
+    QCoro::Task<V> task, std::shared_ptr<std::optional<RequestFailure>> failure)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (const std::exception& error) {
+        *failure = RequestFailure::fromException(error);
+        throw;
+    }
+}
 
 // The list of one record sub-tab (notes, documents, forms): the rows loaded for the record, the
 // ones its filter keeps, the row selected, and the save of a row that adds it or switches its
@@ -92,8 +125,8 @@ private:
 //
 // A load raises the texts' overlay. The newest load wins: a load overtaken by a newer one is
 // dropped, as is an answer that arrives after the holder is gone (a holder owned by a tab goes
-// with it); a failed load is logged and keeps the rows held. Reads of one row to select work the
-// same way among themselves.
+// with it); a failed load is logged, keeps the rows held and says why (loadFailure(),
+// loadFailed()). Reads of one row to select work the same way among themselves.
 template<typename T> class RecordListHolder : public RecordListHolderBase
 {
 public:
@@ -124,41 +157,45 @@ public:
     }
 
     const std::optional<T>& selected() const { return m_selected; }
-    // Replaces or clears the selected row.
+    // Replaces or clears the selected row (and the failure of the last read).
     void select(std::optional<T> row)
     {
-        m_selected = std::move(row);
-        emit selectionChanged();
-        emit changed();
+        clearReadFailure();
+        _setSelected(std::move(row));
     }
 
     QCoro::Task<bool> load() override
     {
         BusyGuard busy(spinner(), texts().loading);
-        const std::optional<AsyncValue<QList<T>>> answer = co_await m_loads.latest(m_load());
+        auto failure = std::make_shared<std::optional<RequestFailure>>();
+        const std::optional<AsyncValue<QList<T>>> answer
+            = co_await m_loads.latest(keepingFailure(m_load(), failure));
         // Dropped: overtaken by a newer load, or the holder is gone.
         if (!answer)
             co_return false;
         if (answer->hasError()) {
-            AppLogger::error(texts().loadFailed + answer->error());
+            loadFailedWith(failure->value_or(RequestFailure::fromText(answer->error())));
             co_return false;
         }
+        clearLoadFailure();
         m_loaded = answer->value();
         emit rowsLoaded();
         emit changed();
         co_return true;
     }
 
-    // Selects `row` as `read` answers it; a failed read selects `row` as listed (logged).
-    // Answers false when the read was overtaken or the holder is gone.
+    // Selects `row` as `read` answers it; a failed read selects `row` as listed and says why
+    // (readFailure()). Answers false when the read was overtaken or the holder is gone.
     QCoro::Task<bool> selectRead(T row, QCoro::Task<T> read)
     {
-        const std::optional<AsyncValue<T>> answer = co_await m_reads.latest(std::move(read));
+        auto failure = std::make_shared<std::optional<RequestFailure>>();
+        const std::optional<AsyncValue<T>> answer
+            = co_await m_reads.latest(keepingFailure(std::move(read), failure));
         if (!answer)
             co_return false;
         if (answer->hasError()) {
-            AppLogger::error(texts().readFailed + answer->error());
-            select(std::move(row));
+            readFailedWith(failure->value_or(RequestFailure::fromText(answer->error())));
+            _setSelected(std::move(row));
         } else {
             select(answer->value());
         }
@@ -182,6 +219,13 @@ protected:
     }
 
 private:
+    void _setSelected(std::optional<T> row)
+    {
+        m_selected = std::move(row);
+        emit selectionChanged();
+        emit changed();
+    }
+
     Load m_load;
     Filter m_filter;
     LatestLoadNotifier<QList<T>> m_loads;

@@ -1,4 +1,5 @@
 #include "data/services/entity_api_service.h"
+#include "data/services/http_status_error.h"
 
 #include "data/models/company.h"
 #include "data/models/contact.h"
@@ -226,34 +227,29 @@ std::shared_ptr<Entity> EntityApiService::_readAndLog(const QString& kind, int i
 
 QCoro::Task<Case> EntityApiService::getCaseDetail(Case record)
 {
-    if (!record.id || *record.id < 1)
-        co_return record;
     try {
-        co_return co_await fetchCaseDetail(record);
-    } catch (const HttpStatusError&) {
-        // Logged as it was read.
+        co_return co_await readCaseDetail(record);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur lors du get caseDetail: ") + exceptionText(error));
     }
     co_return record;
 }
 
-QCoro::Task<Case> EntityApiService::fetchCaseDetail(Case record)
+QCoro::Task<Case> EntityApiService::readCaseDetail(Case record)
 {
+    if (!record.id || *record.id < 1)
+        co_return record;
     const QString id = QString::number(*record.id);
     const HttpReply reply = co_await m_http.get(
         m_context->baseUrl() + QStringLiteral("/entity/case/detail/") + id, _headers());
-    if (reply.status == 401) {
-        AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."));
-        throw HttpStatusError(QStringLiteral("Erreur d'authentification (401)"), 401,
+    if (reply.status == 401)
+        throw HttpStatusError(
+            QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."), 401,
             HttpStatusError::reasonOf(reply.body));
-    }
-    if (reply.status != 200) {
-        const QString failure = QStringLiteral("Échec du get caseDetail (") + id
-            + QStringLiteral("): HTTP ") + QString::number(reply.status);
-        AppLogger::error(failure);
-        throw HttpStatusError(failure, reply.status, HttpStatusError::reasonOf(reply.body));
-    }
+    if (reply.status != 200)
+        throw HttpStatusError(QStringLiteral("Échec du get caseDetail (") + id
+                + QStringLiteral("): HTTP ") + QString::number(reply.status),
+            reply.status, HttpStatusError::reasonOf(reply.body));
     const Json body = ServiceRequest::decodeObject(reply);
     const Json* data = JsonRead::find(body, "data");
     if (!data || data->is_null())

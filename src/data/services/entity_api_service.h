@@ -44,12 +44,13 @@ public:
     // The same read for a caller that tells the failure: null only when the server has no such
     // record; a status other than 200 throws HttpStatusError, network and reading failures throw.
     QCoro::Task<std::shared_ptr<Entity>> fetchEntity(QString kind, int id);
-    // The case as the server details it, or `record` itself when it cannot. Never throws.
+    // The case as the server details it, or `record` itself when it cannot (logged). Never
+    // throws.
     QCoro::Task<Case> getCaseDetail(Case record);
-    // The same read for a caller that tells the failure: `record` itself only when the server
-    // has no detail for it; a status other than 200 throws HttpStatusError, network and reading
-    // failures throw.
-    QCoro::Task<Case> fetchCaseDetail(Case record);
+    // The case as the server details it with its lines; `record` itself when it has no id yet or
+    // the server details nothing under it. Throws HttpStatusError for a status other than 200,
+    // and the client's or the reader's failure for no reply or an unreadable one.
+    QCoro::Task<Case> readCaseDetail(Case record);
 
     // `text` percent-encoded as a URI component: every UTF-8 byte of a character other than an
     // ASCII letter or digit and - _ . ! ~ * ' ( ) becomes %XX (upper-case hexadecimal).

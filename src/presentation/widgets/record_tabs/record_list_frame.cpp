@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "data/providers/app_container.h"
+#include "data/providers/record_list_holder.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
@@ -43,6 +44,9 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     , m_inactiveBox(new QCheckBox(this))
     , m_list(new QListView(this))
     , m_empty(new QLabel(m_setup.emptyText, this))
+    , m_failureBox(new QWidget(this))
+    , m_failureText(new QLabel(m_failureBox))
+    , m_retry(new QPushButton(QStringLiteral("Réessayer"), m_failureBox))
 {
     int months = RecordListRules::defaultMonthsBack;
     if (m_container)
@@ -85,6 +89,14 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     QPalette dim = m_empty->palette();
     dim.setColor(QPalette::WindowText, FixedPalette::white(54));
     m_empty->setPalette(dim);
+    m_failureText->setTextFormat(Qt::PlainText);
+    m_failureText->setWordWrap(true);
+    m_failureText->setAlignment(Qt::AlignCenter);
+    auto* failureLayout = new QVBoxLayout(m_failureBox);
+    failureLayout->setContentsMargins(8, 12, 8, 12);
+    failureLayout->addWidget(m_failureText);
+    failureLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    m_failureBox->hide();
 
     auto* firstRow = new QHBoxLayout;
     firstRow->addWidget(m_new);
@@ -109,12 +121,14 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolbar);
+    layout->addWidget(m_failureBox);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_empty, 1);
     m_list->hide();
 
     connect(m_new, &QPushButton::clicked, this, &RecordListFrame::newRequested);
     connect(m_refresh, &QToolButton::clicked, this, &RecordListFrame::reloadRequested);
+    connect(m_retry, &QPushButton::clicked, this, &RecordListFrame::reloadRequested);
     connect(m_clear, &QToolButton::clicked, this, &RecordListFrame::clearWindow);
     connect(m_windowButton, &QPushButton::clicked, this, &RecordListFrame::_pickWindow);
     connect(m_inactiveBox, &QCheckBox::toggled, this, &RecordListFrame::setInactive);
@@ -167,10 +181,31 @@ void RecordListFrame::clearWindow()
 
 void RecordListFrame::setRows(QList<RecordListRow> rows)
 {
-    const bool empty = rows.isEmpty();
     m_model->setRows(std::move(rows));
-    m_list->setVisible(!empty);
-    m_empty->setVisible(empty);
+    _showState();
+}
+
+void RecordListFrame::showLoadFailure(const QString& text)
+{
+    m_failed = true;
+    m_failureText->setText(text);
+    _showState();
+}
+
+void RecordListFrame::clearLoadFailure()
+{
+    m_failed = false;
+    _showState();
+}
+
+void RecordListFrame::follow(const RecordListHolderBase* holder)
+{
+    connect(holder, &RecordListHolderBase::loadFailed, this, [this, holder] {
+        if (holder->loadFailure())
+            showLoadFailure(
+                QStringLiteral("Le chargement a échoué.\n") + holder->loadFailure()->userText());
+    });
+    connect(holder, &RecordListHolderBase::rowsLoaded, this, &RecordListFrame::clearLoadFailure);
 }
 
 const QList<RecordListRow>& RecordListFrame::rows() const
@@ -198,6 +233,14 @@ void RecordListFrame::_pickWindow()
                 setWindow(dialog->window());
         },
         QStringLiteral("RecordListFrame::_pickWindow"));
+}
+
+void RecordListFrame::_showState()
+{
+    const bool empty = m_model->rows().isEmpty();
+    m_list->setVisible(!empty);
+    m_empty->setVisible(empty && !m_failed);
+    m_failureBox->setVisible(m_failed);
 }
 
 void RecordListFrame::_showWindow()

@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QListView;
 class QPushButton;
+class RecordListHolderBase;
 class QToolButton;
 class RecordListModel;
 
@@ -39,7 +40,8 @@ struct RecordListSetup
 // The frame owns the window and the switch and builds the list condition from them; every change
 // of either (and the refresh button) asks the tab to load again through reloadRequested(). The
 // tab loads, refilters with refilter() and hands the rows back with setRows(); the selected row is
-// kept by id across those reloads.
+// kept by id across those reloads. A load that failed shows why, with "Réessayer" (which asks for a
+// reload), in place of the empty text; the rows shown before stay.
 class RecordListFrame : public QWidget
 {
     Q_OBJECT
@@ -71,8 +73,14 @@ public:
         return RecordListRules::refilter(loaded, m_window, m_inactive);
     }
 
-    // The rows shown; the empty text shows instead when there is none.
+    // The rows shown; the empty text shows instead when there is none and no load failed.
     void setRows(QList<RecordListRow> rows);
+    // Says that the last load failed, in the user's words, with "Réessayer"; the rows stay.
+    void showLoadFailure(const QString& text);
+    // A load answered: the failure goes.
+    void clearLoadFailure();
+    // Shows the load failures of `holder` and clears them once its rows are loaded again.
+    void follow(const RecordListHolderBase* holder);
     const QList<RecordListRow>& rows() const;
     // The row shown as selected; none, or an id not listed, marks none.
     void setSelectedId(std::optional<int> id);
@@ -88,6 +96,9 @@ public:
     QCheckBox* inactiveBox() const { return m_inactiveBox; }
     QListView* listView() const { return m_list; }
     QLabel* emptyLabel() const { return m_empty; }
+    QWidget* failureBox() const { return m_failureBox; }
+    QLabel* failureLabel() const { return m_failureText; }
+    QPushButton* retryButton() const { return m_retry; }
 
 signals:
     void newRequested();
@@ -98,6 +109,7 @@ signals:
 private:
     void _pickWindow();
     void _showWindow();
+    void _showState();
 
     AppContainer* m_container;
     RecordListSetup m_setup;
@@ -116,4 +128,8 @@ private:
     QCheckBox* m_inactiveBox;
     QListView* m_list;
     QLabel* m_empty;
+    QWidget* m_failureBox;
+    QLabel* m_failureText;
+    QPushButton* m_retry;
+    bool m_failed = false;
 };

@@ -14,6 +14,7 @@
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/safe_text_document.h"
+#include "presentation/kit/time_edit.h"
 #include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
@@ -33,7 +34,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,7 +71,6 @@ bool editorBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
-// Asks an hour and minute, starting on `time`; none when cancelled.
 // Stores `row` as a note template; a refusal or a failure is told in red (and a failure logged).
 QCoro::Task<> storeTemplate(ApiService* api, ServerSetting row)
 {
@@ -86,13 +85,13 @@ QCoro::Task<> storeTemplate(ApiService* api, ServerSetting row)
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde modèle"));
 }
 
+// Asks an hour and minute, starting on `time`; none when cancelled.
 QCoro::Task<std::optional<QTime>> pickNoteTime(QWidget* parent, QTime time)
 {
     auto* dialog = new QDialog(parent);
     dialog->setWindowTitle(QStringLiteral("Heure"));
     auto* layout = new QVBoxLayout(dialog);
-    const QPointer<QTimeEdit> editor(new QTimeEdit(time, dialog));
-    editor->setDisplayFormat(QStringLiteral("HH:mm"));
+    const QPointer<TimeEdit> editor(new TimeEdit(time, dialog));
     layout->addWidget(editor);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -101,7 +100,8 @@ QCoro::Task<std::optional<QTime>> pickNoteTime(QWidget* parent, QTime time)
     const int result = co_await openAndAwaitResult(dialog);
     if (result != QDialog::Accepted || !editor)
         co_return std::nullopt;
-    co_return editor->time();
+    // OK or Enter takes the time as shown, even one still being typed.
+    co_return editor->shownTime();
 }
 } // namespace
 
@@ -123,6 +123,7 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     , m_noTemplate(new QLabel(QStringLiteral("Aucun modèle"), this))
     , m_note(new QTextEdit(this))
     , m_saveTemplate(new QPushButton(QStringLiteral("Enregistrer comme modèle"), this))
+    , m_cancel(new QPushButton(QStringLiteral("Annuler"), this))
     , m_save(new QPushButton(QStringLiteral("Enregistrer"), this))
     , m_closeQuestion(new UnsavedChangesQuestion(this,
           QStringLiteral("Fermer la note sans enregistrer les modifications ?"),
@@ -206,12 +207,11 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     thin->setFrameShape(QFrame::HLine);
 
     m_saveTemplate->setFlat(true);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_save->setDefault(true);
     auto* actions = new QHBoxLayout;
     actions->addWidget(m_saveTemplate);
     actions->addStretch();
-    actions->addWidget(cancel);
+    actions->addWidget(m_cancel);
     actions->addWidget(m_save);
 
     auto* layout = new QVBoxLayout(this);
@@ -229,7 +229,10 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     layout->addLayout(actions);
 
     // "Annuler" says what it does: it closes without asking.
-    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (!m_saving)
+            QDialog::reject();
+    });
     connect(m_save, &QPushButton::clicked, this, &CaseHistoryEditorDialog::triggerSave);
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WindowShortcut);
@@ -261,9 +264,34 @@ void CaseHistoryEditorDialog::triggerSave()
     const bool subjectBlank = editorBlank(m_subject->text());
     m_titleError->setVisible(titleBlank);
     m_subjectError->setVisible(subjectBlank);
-    if (titleBlank || subjectBlank)
+    if (titleBlank || subjectBlank || m_saving)
         return;
-    accept();
+    if (!m_saveAction) {
+        accept();
+        return;
+    }
+    _setSaving(true);
+    runFor(
+        this, m_saveAction(edit()),
+        [this](bool saved) {
+            _setSaving(false);
+            if (saved)
+                accept();
+        },
+        [this](const QString&) { _setSaving(false); },
+        QStringLiteral("CaseHistoryEditorDialog::triggerSave"));
+}
+
+void CaseHistoryEditorDialog::setSaveAction(SaveAction action)
+{
+    m_saveAction = std::move(action);
+}
+
+void CaseHistoryEditorDialog::_setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setEnabled(!saving);
+    m_cancel->setEnabled(!saving);
 }
 
 bool CaseHistoryEditorDialog::hasEdits() const
@@ -274,6 +302,9 @@ bool CaseHistoryEditorDialog::hasEdits() const
 
 void CaseHistoryEditorDialog::reject()
 {
+    // What is being saved stays on screen until the server has answered.
+    if (m_saving)
+        return;
     m_closeQuestion->closeOrAsk();
 }
 

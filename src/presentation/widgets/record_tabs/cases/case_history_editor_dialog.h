@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class AppContainer;
@@ -30,9 +31,11 @@ struct CaseHistoryEdit
     QString priority;
 };
 
-// The modal editor of one line of a case with its case's title, state and priority. It saves
-// nothing of the line: "Enregistrer" (or Control+S) checks the title and the subject, then
-// accepts, and edit() answers what the case tab is to save. It keeps the tenant's note templates:
+// The modal editor of one line of a case with its case's title, state and priority.
+// "Enregistrer" (or Control+S) checks the title and the subject, then hands edit() to the save
+// action and stays open, its buttons disabled, until the action answers: it closes (accepts) once
+// the action says the server took it, and otherwise stays open with what was typed. Without a
+// save action it accepts at once. It keeps the tenant's note templates:
 // applies one to the note, or saves the note as a new one. "Annuler" closes it; Escape or the
 // window's close asks first when the title, the subject or the note has been edited, as the bill
 // editor does.
@@ -44,14 +47,22 @@ public:
     CaseHistoryEditorDialog(AppContainer* container, const CaseHistory& line, const Case& record,
         QWidget* parent = nullptr, const QDateTime& now = QDateTime::currentDateTime());
 
+    // Saves what the editor holds; answers whether the server took it (and has told the user
+    // otherwise). It must not throw.
+    using SaveAction = std::function<QCoro::Task<bool>(CaseHistoryEdit)>;
+
     // The line and case fields as they stand, once accepted.
     CaseHistoryEdit edit() const;
+    void setSaveAction(SaveAction action);
+    // Whether a save is on its way.
+    bool saving() const { return m_saving; }
 
     // Checks the two fields and, when both are filled, accepts (the save).
     void triggerSave();
     // Whether the title, the subject or the note differs from what the editor opened with.
     bool hasEdits() const;
-    // Escape or closing the window: closes at once without edits, else after a confirmation.
+    // Escape or closing the window: closes at once without edits, else after a confirmation;
+    // nothing while a save is on its way.
     void reject() override;
     // Replaces the note by the template's HTML; the title, subject, date, state and priority
     // stay.
@@ -72,6 +83,7 @@ public:
     QComboBox* templateBox() const { return m_templateBox; }
     QLabel* noTemplateLabel() const { return m_noTemplate; }
     QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* saveTemplateButton() const { return m_saveTemplate; }
     QTextEdit* noteEditor() const { return m_note; }
 
@@ -79,6 +91,7 @@ private:
     void _pickDateTime();
     void _showTemplates();
     void _showDate();
+    void _setSaving(bool saving);
 
     AppContainer* m_container;
     CaseHistory m_line;
@@ -88,6 +101,8 @@ private:
     QString m_openedSubject;
     QDateTime m_selectedDate;
     QList<ServerSetting> m_templates;
+    SaveAction m_saveAction;
+    bool m_saving = false;
 
     QLineEdit* m_title;
     QLabel* m_titleError;
@@ -101,6 +116,7 @@ private:
     QLabel* m_noTemplate;
     QTextEdit* m_note;
     QPushButton* m_saveTemplate;
+    QPushButton* m_cancel;
     QPushButton* m_save;
     UnsavedChangesQuestion* m_closeQuestion;
 };

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,6 +49,9 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
           QStringLiteral("Supprimer la note"), m_content))
     , m_noLines(
           linesPaneDimLabel(QStringLiteral("Aucune note détaillée pour ce dossier."), m_content))
+    , m_failureBox(new QWidget(m_content))
+    , m_failureText(new QLabel(m_failureBox))
+    , m_retry(new QPushButton(QStringLiteral("Réessayer"), m_failureBox))
     , m_linesBox(new QWidget(m_content))
     , m_batches(new LazyBatches(this, [this] { return m_cards.size() < m_lines.size(); }))
 {
@@ -84,6 +88,15 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     top->addWidget(m_addLine);
     top->addWidget(m_export);
     top->addWidget(m_delete);
+    m_failureText->setTextFormat(Qt::PlainText);
+    m_failureText->setWordWrap(true);
+    m_failureText->setAlignment(Qt::AlignCenter);
+    auto* failure = new QVBoxLayout(m_failureBox);
+    failure->setContentsMargins(0, 0, 0, 0);
+    failure->addWidget(m_failureText);
+    failure->addWidget(m_retry, 0, Qt::AlignHCenter);
+    m_failureBox->hide();
+
     auto* lines = new QVBoxLayout(m_linesBox);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(10);
@@ -94,6 +107,7 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     layout->addWidget(heading);
     layout->addWidget(divider);
     layout->addWidget(m_noLines);
+    layout->addWidget(m_failureBox);
     layout->addWidget(m_linesBox);
     layout->addStretch();
     m_content->hide();
@@ -102,6 +116,7 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     connect(m_addLine, &QToolButton::clicked, this, &CaseLinesPane::addLineRequested);
     connect(m_export, &QToolButton::clicked, this, &CaseLinesPane::exportRequested);
     connect(m_delete, &QToolButton::clicked, this, &CaseLinesPane::deleteRequested);
+    connect(m_retry, &QPushButton::clicked, this, &CaseLinesPane::retryRequested);
     connect(m_batches, &LazyBatches::moreWanted, this,
         [this] { _buildUpTo(m_cards.size() + batchSize); });
 }
@@ -137,7 +152,21 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
     m_lines = record->lstCaseHistory;
     _buildUpTo(batchSize);
     m_noLines->setVisible(m_lines.isEmpty());
+    m_failureBox->hide();
+    m_addLine->setEnabled(true);
+    m_export->setEnabled(true);
     m_linesBox->show();
+}
+
+void CaseLinesPane::showLinesFailure(const QString& text)
+{
+    m_failureText->setText(
+        QStringLiteral("Les notes détaillées de ce dossier n'ont pas pu être chargées.\n") + text);
+    m_noLines->hide();
+    m_linesBox->hide();
+    m_addLine->setEnabled(false);
+    m_export->setEnabled(false);
+    m_failureBox->show();
 }
 
 void CaseLinesPane::_buildUpTo(qsizetype count)

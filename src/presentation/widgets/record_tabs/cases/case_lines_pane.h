@@ -11,13 +11,16 @@
 class CaseLineCard;
 class LazyBatches;
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 // The right-hand side of the notes tab: the selected case's description with the buttons that
 // add a line, export the case and deactivate it, then one card per line in the order received.
 // The cards are built as they are needed: a first batch at once, then a batch more whenever the
 // pane is scrolled to within a page of its end, shows no scroll bar yet, or Tab reaches the last
-// card; a case of thousands of lines therefore opens at once.
+// card; a case of thousands of lines therefore opens at once. When the case's lines could not be
+// read, the pane says so with "Réessayer" in their place, and offers neither to add a line nor to
+// export the case until they are read.
 class CaseLinesPane : public QScrollArea
 {
     Q_OBJECT
@@ -26,11 +29,18 @@ public:
 
     explicit CaseLinesPane(QWidget* parent = nullptr);
 
+    // Shows `record` and its lines (and no failure).
     void setCase(const std::optional<Case>& record);
+    // The lines of the case shown could not be read: says so with `text`, the user's words.
+    void showLinesFailure(const QString& text);
 
     QToolButton* addLineButton() const { return m_addLine; }
     QToolButton* exportButton() const { return m_export; }
     QToolButton* deleteButton() const { return m_delete; }
+    QLabel* noLinesLabel() const { return m_noLines; }
+    QWidget* failureBox() const { return m_failureBox; }
+    QLabel* failureLabel() const { return m_failureText; }
+    QPushButton* retryButton() const { return m_retry; }
     // The cards built so far, in order: those of the case's first lines.
     const QList<CaseLineCard*>& cards() const { return m_cards; }
 
@@ -40,6 +50,8 @@ signals:
     void deleteRequested();
     void editLineRequested(const CaseHistory& line);
     void deleteLineRequested(const CaseHistory& line);
+    // "Réessayer": read the case's lines again.
+    void retryRequested();
 
 private:
     // Builds cards until `count` lines have one (or every line has).
@@ -52,6 +64,9 @@ private:
     QToolButton* m_export;
     QToolButton* m_delete;
     QLabel* m_noLines;
+    QWidget* m_failureBox;
+    QLabel* m_failureText;
+    QPushButton* m_retry;
     QWidget* m_linesBox;
     QList<CaseHistory> m_lines;
     QList<CaseLineCard*> m_cards;

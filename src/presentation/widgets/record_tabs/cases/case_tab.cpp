@@ -9,6 +9,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
@@ -17,6 +18,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
@@ -62,6 +64,12 @@ RecordListTexts caseListTexts()
         QStringLiteral("Erreur chargement des notes: "),
         QStringLiteral("Erreur de chargement de la note: "), QStringLiteral("Note sauvegardée !"),
         QStringLiteral("Erreur sauvegarde note: ") };
+}
+
+// What a refused session names as not saved: the line typed for the case `title`.
+QString unsavedLine(const QString& title)
+{
+    return QStringLiteral("une note du dossier « %1 »").arg(title);
 }
 
 RecordListRow caseRow(const Case& record)
@@ -112,6 +120,7 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     , m_lines(new CaseLinesPane(this))
 {
     m_frame->setRecord(*this->record());
+    m_frame->follow(&m_list);
     QPalette orange = m_exportFiltered->palette();
     orange.setColor(QPalette::Button, FixedPalette::orange());
     orange.setColor(QPalette::ButtonText, Qt::white);
@@ -166,6 +175,10 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     });
     connect(m_lines, &CaseLinesPane::editLineRequested, this,
         [this](const CaseHistory& line) { _editHistory(line); });
+    connect(m_lines, &CaseLinesPane::retryRequested, this, [this] {
+        if (m_list.selected())
+            _start(_openCase(*m_list.selected()), QStringLiteral("CaseTab::_openCase"));
+    });
     connect(m_lines, &CaseLinesPane::deleteLineRequested, this, [this](const CaseHistory& line) {
         _start(_deleteHistory(line), QStringLiteral("CaseTab::_deleteHistory"));
     });
@@ -221,7 +234,7 @@ QCoro::Task<> CaseTab::_openCase(Case row)
 {
     AppLogger::info(QStringLiteral("Ouverture de la note: ") + row.name.value_or(QString()));
     EntityApiService* service = m_container->records()->entityApiServiceProvider();
-    QCoro::Task<Case> read = service->getCaseDetail(row);
+    QCoro::Task<Case> read = service->readCaseDetail(row);
     co_await m_list.selectRead(std::move(row), std::move(read));
 }
 
@@ -264,60 +277,75 @@ void CaseTab::_openNewCaseEditor()
 
     const QPointer<CaseHistoryEditorDialog> editor(
         new CaseHistoryEditorDialog(m_container, first, prepared, this, now));
+    // The case stored by an attempt whose line failed: a new attempt saves it again, not anew.
+    auto created = std::make_shared<std::optional<int>>();
+    editor->setSaveAction([this, prepared, created](CaseHistoryEdit edit) {
+        return _createCase(prepared, std::move(edit), created);
+    });
     runFor(
-        this, openAndAwaitResult(editor),
-        [this, editor, prepared](int result) {
-            if (editor && result == QDialog::Accepted)
-                _start(
-                    _createCase(prepared, editor->edit()), QStringLiteral("CaseTab::_createCase"));
-        },
+        this, openAndAwaitResult(editor), [](int) {},
         QStringLiteral("CaseTab::_openNewCaseEditor"));
 }
 
-QCoro::Task<> CaseTab::_createCase(Case prepared, CaseHistoryEdit edit)
+QCoro::Task<bool> CaseTab::_createCase(
+    Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created)
 {
     const QPointer<CaseTab> self(this);
     AppContainer* container = m_container;
     ApiService* api = container->apiServiceProvider();
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Création de la note..."));
+    std::optional<RequestFailure> failure;
+    QString heading = QStringLiteral("Erreur sauvegarde dossier");
+    bool reload = false;
+    bool done = false;
+    Case record;
     try {
-        const Case record = prepared.copyWith({ .description = edit.title,
+        record = prepared.copyWith({ .description = edit.title,
+            .id = created->has_value() ? *created : prepared.id,
             .name = edit.title,
             .priority = edit.priority.isEmpty() ? QStringLiteral("normal") : edit.priority,
             .state = edit.state.value_or(QStringLiteral("open")),
             .updateDate = QDateTime::currentDateTime() });
         const Response saved = co_await api->saveObject(record);
+        const std::optional<int> id
+            = created->has_value() ? *created : savedIdFromReply(saved.data);
         if (!saved.success) {
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde dossier"));
-        } else if (const std::optional<int> id = savedIdFromReply(saved.data); !id) {
+            failure = RequestFailure::fromResponse(saved);
+        } else if (!id) {
             // The case is stored but the reply does not say under which id: its line cannot be
             // attached, which the user must learn; the list shows what the server holds.
             Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
-            if (self)
-                co_await self->loadCases();
+            reload = true;
         } else {
+            *created = id;
+            record = record.copyWith({ .id = *id });
+            heading = QStringLiteral("Erreur sauvegarde détail");
+            reload = true;
             const CaseHistory line = edit.line.copyWith({ .idCase = *id });
             const Response lineSaved
                 = co_await api->saveMap(line.toJson(), line.idClient, caseLineTable);
-            if (!lineSaved.success) {
-                Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
-                if (self)
-                    co_await self->loadCases();
-            } else {
-                Helper::showToaster(ToasterColor::green, QStringLiteral("Note créée avec succès"));
-                if (self) {
-                    co_await self->loadCases();
-                    if (self)
-                        co_await self->_openCase(record.copyWith({ .id = *id }));
-                }
-            }
+            if (!lineSaved.success)
+                failure = RequestFailure::fromResponse(lineSaved);
+            else
+                done = true;
         }
     } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur création: ") + exceptionText(error));
+        failure = RequestFailure::fromException(error);
     }
+    if (failure) {
+        AppLogger::error(QStringLiteral("Erreur création: ") + failure->logText());
+        container->failureReporter()->report(*failure, heading, unsavedLine(edit.title));
+    }
+    if (done)
+        Helper::showToaster(ToasterColor::green, QStringLiteral("Note créée avec succès"));
+    if (self && (reload || done))
+        co_await self->loadCases();
+    if (self && done)
+        co_await self->_openCase(record);
     busy.lower();
     if (self)
         emit self->operationFinished();
+    co_return done;
 }
 
 // ---- Lines ----
@@ -345,29 +373,23 @@ void CaseTab::_editHistory(const CaseHistory& line)
             return;
         const QPointer<CaseHistoryEditorDialog> editor(
             new CaseHistoryEditorDialog(m_container, line, *m_list.selected(), this, m_clock()));
+        editor->setSaveAction(
+            [this](CaseHistoryEdit edit) { return _updateHistory(std::move(edit)); });
         runFor(
-            this, openAndAwaitResult(editor),
-            [this, editor](int result) {
-                if (editor && result == QDialog::Accepted)
-                    _start(
-                        _updateHistory(editor->edit()), QStringLiteral("CaseTab::_updateHistory"));
-            },
-            QStringLiteral("CaseTab::_editHistory"));
+            this, openAndAwaitResult(editor), [](int) {}, QStringLiteral("CaseTab::_editHistory"));
     });
 }
 
-QCoro::Task<> CaseTab::_updateHistory(CaseHistoryEdit edit)
+QCoro::Task<bool> CaseTab::_updateHistory(CaseHistoryEdit edit)
 {
     const QPointer<CaseTab> self(this);
     AppContainer* container = m_container;
     ApiService* api = container->apiServiceProvider();
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
+    std::optional<RequestFailure> failure;
+    QString heading = QStringLiteral("Erreur lors de la sauvegarde");
     try {
-        const int tenant = container->signedInSession()->connectedUser().idClient;
-        const Response lineSaved = co_await api->saveMap(edit.line.toJson(), tenant, caseLineTable);
-        if (!self)
-            co_return;
-        bool caseFailed = false;
+        // The case first: a line that fails after it is saved again with it, never twice.
         if (m_list.selected()) {
             const Case& selected = *m_list.selected();
             const bool changed = edit.title != selected.description.value_or(QString())
@@ -380,33 +402,34 @@ QCoro::Task<> CaseTab::_updateHistory(CaseHistoryEdit edit)
                     .state = edit.state ? edit.state : selected.state,
                     .updateDate = QDateTime::currentDateTime() });
                 const Response caseSaved = co_await api->saveObject(copy);
-                if (!self)
-                    co_return;
-                caseFailed = !caseSaved.success;
-                if (!caseFailed)
+                if (!caseSaved.success)
+                    failure = RequestFailure::fromResponse(caseSaved);
+                else if (self)
                     m_list.select(copy);
             }
         }
-        if (caseFailed)
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde"));
-        if (!lineSaved.success)
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
-        if (caseFailed || !lineSaved.success) {
-            // What the server holds replaces what was typed, so that nothing unsaved shows as
-            // saved.
-            co_await loadCases();
-            if (self && m_list.selected())
-                co_await self->_openCase(*m_list.selected());
-        } else if (m_list.selected()) {
-            co_await _openCase(*m_list.selected());
-            Helper::showToaster(ToasterColor::green, QStringLiteral("Note mise à jour"));
+        if (!failure) {
+            heading = QStringLiteral("Erreur sauvegarde détail");
+            const int tenant = container->signedInSession()->connectedUser().idClient;
+            const Response lineSaved
+                = co_await api->saveMap(edit.line.toJson(), tenant, caseLineTable);
+            if (!lineSaved.success)
+                failure = RequestFailure::fromResponse(lineSaved);
         }
     } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur mise à jour: ") + exceptionText(error));
+        failure = RequestFailure::fromException(error);
+    }
+    if (failure) {
+        AppLogger::error(QStringLiteral("Erreur mise à jour: ") + failure->logText());
+        container->failureReporter()->report(*failure, heading, unsavedLine(edit.title));
+    } else if (self && m_list.selected()) {
+        co_await _openCase(*m_list.selected());
+        Helper::showToaster(ToasterColor::green, QStringLiteral("Note mise à jour"));
     }
     busy.lower();
     if (self)
         emit self->operationFinished();
+    co_return !failure;
 }
 
 QCoro::Task<> CaseTab::_deleteHistory(CaseHistory line)
@@ -541,6 +564,8 @@ void CaseTab::_showSelected()
     m_frame->setSelectedId(selected ? selected->id : std::nullopt);
     m_details->setCase(selected, selected ? _authorOf(*selected) : std::nullopt);
     m_lines->setCase(selected);
+    if (selected && m_list.readFailure())
+        m_lines->showLinesFailure(m_list.readFailure()->userText());
 }
 
 void CaseTab::_setExportRunning(bool running)

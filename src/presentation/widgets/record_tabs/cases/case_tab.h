@@ -70,9 +70,12 @@ protected:
 private:
     QCoro::Task<> _openCase(Case row);
     void _openNewCaseEditor();
-    QCoro::Task<> _createCase(Case prepared, CaseHistoryEdit edit);
+    // Each answers whether the server took what the note editor holds; a failure is told
+    // through the failure reporter and the editor stays open.
+    QCoro::Task<bool> _createCase(
+        Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created);
     void _editHistory(const CaseHistory& line);
-    QCoro::Task<> _updateHistory(CaseHistoryEdit edit);
+    QCoro::Task<bool> _updateHistory(CaseHistoryEdit edit);
     QCoro::Task<> _deleteHistory(CaseHistory line);
     void _deleteCase(const Case& record);
     void _handleSave(Case record);
