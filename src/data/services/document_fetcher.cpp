@@ -82,7 +82,7 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, Access access)
         }
         if (code < 200 || code >= 300)
             throw AppException(
-                QStringLiteral("Erreur serveur (document, ") + QString::number(code) + u')');
+                QStringLiteral("Erreur serveur (document): ") + QString::number(code));
         co_return body->takeBody();
     }
     throw AppException(QStringLiteral("Erreur serveur (document, redirection)"));
