@@ -87,6 +87,34 @@ RecordListRow documentRow(const Document& document)
     return row;
 }
 
+// Stores `document`; a failure is told through the failure reporter, the tab open or not.
+// Answers whether the server took it.
+QCoro::Task<bool> storeDocument(
+    AppContainer* container, Document document, QString unsaved, std::function<void()> reopen)
+{
+    std::optional<RequestFailure> failure;
+    {
+        BusyGuard busy(
+            container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
+        try {
+            const Response reply = co_await container->apiServiceProvider()->saveObject(document);
+            if (!reply.success) {
+                AppLogger::error(
+                    QStringLiteral("Erreur sauvegarde document: ") + reply.failureText);
+                failure = RequestFailure::fromResponse(reply);
+            }
+        } catch (const std::exception& error) {
+            AppLogger::error(QStringLiteral("Erreur sauvegarde document: ") + exceptionText(error));
+            failure = RequestFailure::fromException(error);
+        }
+    }
+    if (!failure)
+        co_return true;
+    container->failureReporter()->report(
+        *failure, QStringLiteral("Erreur lors de la sauvegarde du document !"), unsaved, reopen);
+    co_return false;
+}
+
 // Whether two versions of a row show the same thing in the viewer.
 bool sameContent(const Document& a, const Document& b)
 {
@@ -426,55 +454,41 @@ void DocumentTab::_describeAndSave(PickedFile file, FormInfo proposed)
             document.byteDocument = file.content;
             // Refused, "ROUVRIR" brings the dialog back as it was answered, with the same file.
             const QPointer<DocumentTab> self(this);
-            _start(_saveDocument(std::move(document),
-                       QStringLiteral("le document « ") + info->name + QStringLiteral(" »"),
-                       [self, file, typed = *info] {
-                           if (self)
-                               self->_describeAndSave(file, typed);
-                       }),
-                QStringLiteral("DocumentTab::_saveDocument"));
+            _saveDocument(std::move(document),
+                QStringLiteral("le document « ") + info->name + QStringLiteral(" »"),
+                [self, file, typed = *info] {
+                    if (self)
+                        self->_describeAndSave(file, typed);
+                });
         },
         QStringLiteral("DocumentTab::_describeAndSave"));
 }
 
-QCoro::Task<> DocumentTab::_saveDocument(
-    Document document, QString unsaved, std::function<void()> reopen)
+void DocumentTab::_saveDocument(Document document, QString unsaved, std::function<void()> reopen)
 {
-    const QPointer<DocumentTab> self(this);
-    AppContainer* container = m_container;
-    std::optional<RequestFailure> failure;
-    {
-        BusyGuard busy(
-            container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
-        try {
-            const Response reply = co_await container->apiServiceProvider()->saveObject(document);
-            if (!reply.success) {
-                AppLogger::error(
-                    QStringLiteral("Erreur sauvegarde document: ") + reply.failureText);
-                failure = RequestFailure::fromResponse(reply);
+    runFor(
+        this, storeDocument(m_container, document, std::move(unsaved), std::move(reopen)),
+        [this, document](bool stored) {
+            if (!stored) {
+                emit operationFinished();
+                return;
             }
-        } catch (const std::exception& error) {
-            AppLogger::error(QStringLiteral("Erreur sauvegarde document: ") + exceptionText(error));
-            failure = RequestFailure::fromException(error);
-        }
-    }
-    if (failure) {
-        container->failureReporter()->report(*failure,
-            QStringLiteral("Erreur lors de la sauvegarde du document !"), unsaved, reopen);
-    } else if (self) {
-        co_await m_list.load();
-        if (!self)
-            co_return;
-        // A new row clears the selection; the selected row, saved, replaces it.
-        const std::optional<Document>& selected = m_list.selected();
-        if (document.id.value_or(0) == 0)
-            m_list.select(std::nullopt);
-        else if (selected && selected->id == document.id)
-            m_list.select(document);
-        Helper::showToaster(ToasterColor::green, QStringLiteral("Document sauvegardé !"));
-    }
-    if (self)
-        emit operationFinished();
+            runFor(
+                this, m_list.load(),
+                [this, document](bool) {
+                    // A new row clears the selection; the selected row, saved, replaces it.
+                    const std::optional<Document>& selected = m_list.selected();
+                    if (document.id.value_or(0) == 0)
+                        m_list.select(std::nullopt);
+                    else if (selected && selected->id == document.id)
+                        m_list.select(document);
+                    Helper::showToaster(
+                        ToasterColor::green, QStringLiteral("Document sauvegardé !"));
+                    emit operationFinished();
+                },
+                QStringLiteral("DocumentTab::loadDocuments"));
+        },
+        QStringLiteral("DocumentTab::_saveDocument"));
 }
 
 void DocumentTab::_deleteDocument(const Document& document)
@@ -495,11 +509,10 @@ void DocumentTab::_deleteDocument(const Document& document)
                 emit operationFinished();
                 return;
             }
-            _start(_saveDocument(document.copyWith(active ? 1 : 0),
-                       QStringLiteral("l'état du document « ") + document.name.value_or(QString())
-                           + QStringLiteral(" »"),
-                       {}),
-                QStringLiteral("DocumentTab::_saveDocument"));
+            _saveDocument(document.copyWith(active ? 1 : 0),
+                QStringLiteral("l'état du document « ") + document.name.value_or(QString())
+                    + QStringLiteral(" »"),
+                {});
         },
         QStringLiteral("DocumentTab::_deleteDocument"));
 }

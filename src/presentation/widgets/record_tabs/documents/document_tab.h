@@ -79,7 +79,7 @@ private:
     // Saves `document` (a new one, or a state switch); loads the list again once the server has
     // taken it, else tells the failure through the failure reporter (`unsaved` names the work
     // for a refused session, `reopen` brings back what was typed).
-    QCoro::Task<> _saveDocument(Document document, QString unsaved, std::function<void()> reopen);
+    void _saveDocument(Document document, QString unsaved, std::function<void()> reopen);
     void _deleteDocument(const Document& document);
     // The selected document's file could not be read: the viewer says so, with a retry.
     void _showReadFailure(const QString& error, const std::optional<QString>& path);

@@ -22,6 +22,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/request_failure.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/elided_label.h"
@@ -196,8 +197,7 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     m_details->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(details);
 
-    connect(m_frame, &RecordListFrame::newRequested, this,
-        [this] { runDetached(_showNewFormDialog(), QStringLiteral("Nouveau formulaire")); });
+    connect(m_frame, &RecordListFrame::newRequested, this, [this] { _showNewFormDialog(); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] {
         runDetached(_showExportDialog(m_shownForms, true), QStringLiteral("Export PDF"));
     });
@@ -557,7 +557,7 @@ QCoro::Task<> FormTab::_editStateOfSelected()
     co_await _handleSave(m_list.selected()->html);
 }
 
-QCoro::Task<> FormTab::_showNewFormDialog()
+void FormTab::_showNewFormDialog()
 {
     const std::optional<ReferenceData> reference
         = m_container->records()->referenceDataNotifierProvider()->getReferenceData();
@@ -570,12 +570,14 @@ QCoro::Task<> FormTab::_showNewFormDialog()
         }
         templates = reference->lstForms;
     }
-    QPointer<FormTab> self(this);
     auto* dialog = new NewFormDialog(categories, templates, this);
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || result != QDialog::Accepted || !dialog->chosen())
-        co_return;
-    createFromTemplate(*dialog->chosen());
+    runFor(
+        this, openAndAwaitResult(dialog),
+        [this, dialog](int result) {
+            if (result == QDialog::Accepted && dialog->chosen())
+                createFromTemplate(*dialog->chosen());
+        },
+        QStringLiteral("Nouveau formulaire"));
 }
 
 QCoro::Task<> FormTab::_showExportDialog(QList<FormModel> forms, bool filtered)

@@ -92,7 +92,7 @@ private:
     QCoro::Task<> _handleSave(QString values);
     // Asks the page of `shown`, if still shown, for its values again, the dialog showing `typed`.
     void _reopenSave(const FormModel& shown, const FormInfo& typed);
-    QCoro::Task<> _showNewFormDialog();
+    void _showNewFormDialog();
     QCoro::Task<> _showExportDialog(QList<FormModel> forms, bool filtered);
     QCoro::Task<> _editStateOfSelected();
     void _showForms();
