@@ -6,6 +6,8 @@
 #include "data/models/json_text.h"
 #include "data/platform/dialog_presenter.h"
 #include "data/platform/toast_host.h"
+#include "data/providers/failure_reporter.h"
+#include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/web/spare_form_page.h"
@@ -34,6 +36,8 @@ class TestFormTab : public QObject
 
 private slots:
     void typedValuesAreSavedThenUpdated();
+    void failedSaveIsToldAndKeepsThePage_data();
+    void failedSaveIsToldAndKeepsThePage();
     void aNewTabTakesTheSparePageAndSavesItsOwnRecord();
     void editsBeforeTheStartUpDoNotMarkTheTab();
     void cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive();
@@ -231,6 +235,71 @@ void TestFormTab::typedValuesAreSavedThenUpdated()
     fixture.tab->openListedForm(0);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(fixture.fieldValue("motif"), QStringLiteral("Dos et genou"));
+}
+
+void TestFormTab::failedSaveIsToldAndKeepsThePage_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("red");
+    const QString heading = QStringLiteral("Erreur lors de la sauvegarde du formulaire ! ");
+    QTest::newRow("500") << 500 << heading + "Le serveur a rencontré une erreur (500).";
+    QTest::newRow("403 with a reason") << 403 << heading + "Formulaires en lecture seule";
+    QTest::newRow("401") << 401 << QString();
+}
+
+// A refused save shows no success, stores nothing and keeps the page as typed; it is told once
+// (a red notice in words, or the session announcement naming the form), and "ROUVRIR" asks the
+// page again with the dialog as it was answered.
+void TestFormTab::failedSaveIsToldAndKeepsThePage()
+{
+    QFETCH(int, status);
+    QFETCH(QString, red);
+    FormTabFixture fixture;
+    QVERIFY(fixture.openNew());
+    fixture.typeInto("motif", QStringLiteral("Dos"));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+    testserver::TestServer& server = fixture.server();
+    if (status == 403)
+        server.replyNext("/object/save",
+            { 403,
+                R"({"type":"error","success":false,"message":"Formulaires en lecture seule"})" });
+    else
+        server.failNext("/object/save", status);
+    const FormInfo typed { QStringLiteral("Accueil mars"), QStringLiteral("Première"),
+        QStringLiteral("note"), true };
+    fixture.env().dialogs().queueFormInfo(typed);
+    QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
+    fixture.tab->saveButton()->click();
+    QVERIFY(saved.wait(20000));
+    QCOMPARE(saved.last().at(0).toBool(), false);
+    ToastRecorder& toasts = fixture.env().toasts();
+    QVERIFY(toasts.messages(ToasterColor::green).isEmpty());
+    QCOMPARE(
+        toasts.messages(ToasterColor::red), red.isEmpty() ? QStringList() : QStringList { red });
+    QCOMPARE(fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
+        red.isEmpty());
+    QVERIFY(fixture.filledForms().empty());
+    QCOMPARE(fixture.fieldValue("motif"), QStringLiteral("Dos"));
+    QCOMPARE(fixture.tab->headerTitle()->text(), QStringLiteral("Accueil *"));
+    QVERIFY(fixture.appTab().formDirty);
+    if (red.isEmpty()) {
+        QCOMPARE(fixture.container().failureReporter()->unsavedWork(),
+            QStringList { "le formulaire « Accueil mars »" });
+        return;
+    }
+    const ToastRecorder::Toast bar = toasts.toasts().constLast();
+    QVERIFY(bar.action);
+    QCOMPARE(bar.action->label, QStringLiteral("ROUVRIR"));
+    fixture.env().dialogs().queueFormInfo(typed);
+    bar.action->run();
+    QVERIFY(saved.wait(20000));
+    QCOMPARE(saved.last().at(0).toBool(), true);
+    QCOMPARE(fixture.env().dialogs().formInfos().constLast(), typed);
+    const std::vector<Json> rows = fixture.filledForms();
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(JsonText::parse(rows.front().value("html", std::string()))["motif"].get<std::string>(),
+        "Dos");
+    QCOMPARE(rows.front().value("name", std::string()), "Accueil mars");
 }
 
 // Once a form has been shown, the next forms tab opens on the page kept ready: that page shows the

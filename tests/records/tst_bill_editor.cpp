@@ -1,6 +1,8 @@
 #include "billing_fixture.h"
 #include "test_registry.h"
 
+#include "data/providers/failure_reporter.h"
+#include "data/providers/session_notifier.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/widgets/record_tabs/billing/bill_attachments_panel.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
@@ -66,8 +68,7 @@ private:
     {
         toasts().clear();
         editor->saveButton()->click();
-        QTRY_VERIFY(!toasts().messages(ToasterColor::green).isEmpty()
-            || !toasts().messages(ToasterColor::red).isEmpty());
+        QVERIFY(editor->isSaving());
         QTRY_VERIFY(!editor->isSaving());
     }
 
@@ -310,7 +311,8 @@ private slots:
         save(editor);
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
         QCOMPARE(toasts().messages(ToasterColor::red),
-            QStringList { "Erreur sauvegarde : non enregistré : le document « devis.png »" });
+            QStringList { "Erreur sauvegarde : non enregistré : le document « devis.png ». Le "
+                          "serveur a rencontré une erreur (500)." });
         QVERIFY(editor->isVisible());
         QCOMPARE(fixture().rows("account.bill").size(), 1u);
         QVERIFY(fixture().rows("public.document").empty());
@@ -322,18 +324,53 @@ private slots:
         QCOMPARE(fixture().rows("public.document").size(), 1u);
     }
 
-    void tellsARefusedBill()
+    void tellsARefusedSave_data()
     {
+        QTest::addColumn<bool>("lineRefused");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("red");
+        const QString bill = QStringLiteral("Erreur sauvegarde : non enregistré : la facture. ");
+        QTest::newRow("bill, 500")
+            << false << 500 << bill + "Le serveur a rencontré une erreur (500).";
+        QTest::newRow("bill, 403 with a reason") << false << 403 << bill + "Factures verrouillées";
+        QTest::newRow("bill, 401") << false << 401 << QString();
+        QTest::newRow("line, 500") << true << 500
+                                   << "Erreur sauvegarde : non enregistré : la ligne « "
+                                      "Consultation ». Le serveur a rencontré une erreur (500).";
+    }
+
+    // A refused save shows no success and keeps the editor open as typed; it is told once: a red
+    // notice in words, or the session announcement naming the bill.
+    void tellsARefusedSave()
+    {
+        QFETCH(bool, lineRefused);
+        QFETCH(int, status);
+        QFETCH(QString, red);
         BillEditDialog* editor = open();
+        editor->nameField()->setText(QStringLiteral("Séances"));
         fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
             QStringLiteral("60"), true);
-        fixture().server().failNext("/object/save", 500);
+        testserver::TestServer& server = fixture().server();
+        if (lineRefused)
+            server.delayNext("/object/save", std::chrono::milliseconds(0));
+        if (status == 403)
+            server.replyNext("/object/save",
+                { 403, R"({"type":"error","success":false,"message":"Factures verrouillées"})" });
+        else
+            server.failNext("/object/save", status);
         save(editor);
+        QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
         QCOMPARE(toasts().messages(ToasterColor::red),
-            QStringList { "Erreur sauvegarde : non enregistré : la facture" });
+            red.isEmpty() ? QStringList() : QStringList { red });
+        QCOMPARE(fixture().container().sessionProvider()->state() == SessionState::SessionRefused,
+            red.isEmpty());
+        if (red.isEmpty())
+            QCOMPARE(fixture().container().failureReporter()->unsavedWork(),
+                QStringList { "la facture « Séances »" });
         QVERIFY(editor->isVisible());
+        QCOMPARE(editor->nameField()->text(), QStringLiteral("Séances"));
         QCOMPARE(editor->lineTable()->rowCount(), 1);
-        QVERIFY(fixture().rows("account.bill").empty());
+        QCOMPARE(fixture().rows("account.bill").size(), lineRefused ? 1u : 0u);
         QVERIFY(fixture().rows("product.item_resource").empty());
     }
 

@@ -2,6 +2,8 @@
 #include "log_capture.h"
 #include "test_registry.h"
 
+#include "data/providers/session_notifier.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/bill_row_list.h"
@@ -349,19 +351,49 @@ private slots:
         QVERIFY(hit == first || first->isAncestorOf(hit));
     }
 
-    void keepsTheListWhenALoadFails()
+    void failedLoadSaysSoAndRetries_data()
     {
+        QTest::addColumn<bool>("firstLoad");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        const QString server500
+            = QStringLiteral("Erreur chargement : Le serveur a rencontré une erreur (500).");
+        QTest::newRow("reload, 500") << false << 500 << server500;
+        QTest::newRow("first load, 500") << true << 500 << server500;
+        QTest::newRow("first load, 401")
+            << true << 401 << QStringLiteral("Erreur chargement : Votre session a expiré.");
+    }
+
+    // A failed load says so above the panels in the user's words, keeps the bills shown before
+    // and never shows the empty panels; "Réessayer" loads again. A refused session raises the
+    // session announcement.
+    void failedLoadSaysSoAndRetries()
+    {
+        QFETCH(bool, firstLoad);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
         fixture().seedBill(1, { { "total", 10.0 } });
+        if (firstLoad)
+            fixture().server().failNext("/objects", status);
         BillingTab* tab = openTab();
-        fixture().seedBill(2, { { "total", 10.0 } });
-        fixture().server().failNext("/objects", 500);
-        tab->refreshButton()->click();
+        if (!firstLoad) {
+            fixture().server().failNext("/objects", status);
+            tab->refreshButton()->click();
+        }
         QTRY_VERIFY(!tab->isLoading());
-        const QStringList errors = fixture().env().toasts().messages(ToasterColor::red);
-        QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().startsWith(QStringLiteral("Erreur chargement : ")));
-        QCOMPARE(tab->bills().size(), 1);
-        QCOMPARE(tab->salesTotalText(), QStringLiteral("10.00 $"));
+        QCOMPARE(tab->loadFailure()->text(), shown);
+        QVERIFY(fixture().env().toasts().messages(ToasterColor::red).isEmpty());
+        QCOMPARE(fixture().container().sessionProvider()->state() == SessionState::SessionRefused,
+            status == 401);
+        QCOMPARE(tab->bills().size(), firstLoad ? 0 : 1);
+        QCOMPARE(tab->saleList()->isVisibleTo(tab), !firstLoad);
+
+        fixture().seedBill(2, { { "total", 10.0 } });
+        tab->loadFailure()->retryButton()->click();
+        QTRY_VERIFY(!tab->isLoading());
+        QTRY_COMPARE(tab->bills().size(), 2);
+        QVERIFY(tab->loadFailure()->text().isEmpty());
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("20.00 $"));
     }
 };
 

@@ -8,10 +8,13 @@
 #include "data/models/document_source.h"
 #include "data/platform/dialog_presenter.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
+#include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/document_fetcher.h"
 #include "data/services/request_context.h"
 #include "demo_documents.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/zoomable_picture_view.h"
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
 #include "presentation/widgets/record_tabs/documents/document_tab.h"
@@ -402,9 +405,47 @@ private slots:
             QStringLiteral("Bearer ") + *world.fixture.container().token());
 
         world.show(2);
-        QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::unreadable);
+        QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::loadFailed);
+        QVERIFY(world.tab->viewer()->loadFailure()->text().startsWith(
+            QStringLiteral("Impossible de lire le document. Le serveur a rencontré une erreur")));
+        QVERIFY(world.toasts(ToasterColor::red).isEmpty());
+    }
+
+    void failedFileReadSaysSoAndRetries_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("500") << 500
+                             << "Impossible de lire le document. Le serveur a rencontré une "
+                                "erreur (500).";
+        QTest::newRow("401") << 401 << "Impossible de lire le document. Votre session a expiré.";
+    }
+
+    // A file that cannot be read says why in the viewer, never as an empty document, and
+    // "Réessayer" reads it again; a refused session raises the session announcement.
+    void failedFileReadSaysSoAndRetries()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        DocumentTabWorld world;
+        world.serveFilesHere();
+        world.fixture.server().context().files.put(
+            RecordFixture::tenant, "scan.pdf", testserver::demoPdf(1));
+        world.seed(documentJson(1, "Scan", "scan.pdf", QByteArray()));
+        world.open();
+        world.fixture.server().failNext("/quorvel/api/file", status);
+        world.show(1);
+        QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::loadFailed);
+        QCOMPARE(world.tab->viewer()->loadFailure()->text(), shown);
+        QVERIFY(world.toasts(ToasterColor::red).isEmpty());
         QCOMPARE(
-            world.toasts(ToasterColor::red), QStringList { "Impossible de lire le document." });
+            world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
+            status == 401);
+
+        QSignalSpy again(world.tab.get(), &DocumentTab::documentShown);
+        world.tab->viewer()->loadFailure()->retryButton()->click();
+        QVERIFY(again.wait(5000));
+        QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::pdf);
     }
 
     // A read that a newer selection overtakes never replaces what the viewer shows.
@@ -577,6 +618,91 @@ private slots:
         QCOMPARE(textOf(row, "is_deleted"), QStringLiteral("0"));
         QCOMPARE(QByteArray::fromBase64(textOf(row, "byte_document").toLatin1()), content);
         QCOMPARE(world.tab->detailsColumn()->chip()->text(), QStringLiteral("ACTIF"));
+    }
+
+    void failedSaveIsToldAndKeepsTheWork_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("red");
+        const QString heading = QStringLiteral("Erreur lors de la sauvegarde du document ! ");
+        for (const bool adding : { true, false }) {
+            const char* what = adding ? "add" : "switch";
+            QTest::addRow("%s, 500", what)
+                << adding << 500 << heading + "Le serveur a rencontré une erreur (500).";
+            QTest::addRow("%s, 403 with a reason", what)
+                << adding << 403 << heading + "Documents en lecture seule";
+            QTest::addRow("%s, 401", what) << adding << 401 << QString();
+        }
+    }
+
+    // A refused save stores nothing and shows no success; it is told once (a red notice, or the
+    // session announcement naming the document), and "ROUVRIR" brings back what was typed with
+    // the same file.
+    void failedSaveIsToldAndKeepsTheWork()
+    {
+        QFETCH(bool, adding);
+        QFETCH(int, status);
+        QFETCH(QString, red);
+        DocumentTabWorld world;
+        world.seed(documentJson(1, "Ancien", "a.txt", "bonjour"));
+        world.open();
+        testserver::TestServer& server = world.fixture.server();
+        if (status == 403)
+            server.replyNext("/object/save",
+                { 403,
+                    R"({"type":"error","success":false,"message":"Documents en lecture seule"})" });
+        else
+            server.failNext("/object/save", status);
+        const QByteArray content = pngBytes();
+        const FormInfo typed { QStringLiteral("Scanner"), QStringLiteral("Recto"),
+            QStringLiteral("vu"), true };
+        if (adding) {
+            world.fixture.env().filePicker().queuePick(
+                PickedFile { QStringLiteral("scan.png"), content });
+            world.fixture.env().dialogs().queueFormInfo(typed);
+            world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
+        } else {
+            world.show(1);
+            world.fixture.env().dialogs().queueConfirmation(true);
+            world.waitForOperation([&] { world.tab->detailsColumn()->chip()->click(); });
+        }
+        QVERIFY(world.toasts(ToasterColor::green).isEmpty());
+        QCOMPARE(
+            world.toasts(ToasterColor::red), red.isEmpty() ? QStringList() : QStringList { red });
+        QCOMPARE(
+            world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
+            red.isEmpty());
+        const std::vector<Json> rows
+            = server.store().list("public.document", std::nullopt, {}, std::nullopt);
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(textOf(rows.front(), "is_deleted"), QStringLiteral("0"));
+        QCOMPARE(listedTitles(*world.tab), QStringList { "Ancien" });
+        if (!adding) {
+            QCOMPARE(world.tab->detailsColumn()->chip()->text(), QStringLiteral("ACTIF"));
+            return;
+        }
+        if (red.isEmpty()) {
+            QCOMPARE(world.fixture.container().failureReporter()->unsavedWork(),
+                QStringList { "le document « Scanner »" });
+            return;
+        }
+        const ToastRecorder::Toast bar = world.fixture.env().toasts().toasts().constLast();
+        QVERIFY(bar.action);
+        QCOMPARE(bar.action->label, QStringLiteral("ROUVRIR"));
+        world.fixture.env().dialogs().queueFormInfo(typed);
+        world.waitForOperation([&] { bar.action->run(); });
+        QCOMPARE(world.fixture.env().dialogs().formInfos().constLast(), typed);
+        QCOMPARE(world.toasts(ToasterColor::green), QStringList { "Document sauvegardé !" });
+        QCOMPARE(listedTitles(*world.tab).size(), 2);
+        const std::vector<Json> stored
+            = server.store().list("public.document", std::nullopt, {}, std::nullopt);
+        QCOMPARE(stored.size(), std::size_t(2));
+        const Json& added = textOf(stored.front(), "name") == QStringLiteral("Scanner")
+            ? stored.front()
+            : stored.back();
+        QCOMPARE(textOf(added, "name"), QStringLiteral("Scanner"));
+        QCOMPARE(QByteArray::fromBase64(textOf(added, "byte_document").toLatin1()), content);
     }
 
     void unreadablePickedFileIsRefused_data()

@@ -5,6 +5,8 @@
 #include "data/models/log.h"
 #include "data/models/rdv.h"
 #include "data/models/status.h"
+#include "data/providers/session_notifier.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/widgets/record_tabs/history/history_card_content.h"
 #include "presentation/widgets/record_tabs/history/history_rules.h"
 #include "presentation/widgets/record_tabs/history/history_tab.h"
@@ -280,6 +282,42 @@ private slots:
         QCOMPARE(world.tab->appointments().size(), 1);
         QCOMPARE(world.tab->logEntries().size(), 1);
         QVERIFY(!world.tab->loading());
+    }
+
+    void failedLoadSaysSoAndRetries_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("500") << 500
+                             << "Erreur lors du chargement de l'historique : Le serveur a "
+                                "rencontré une erreur (500).";
+        QTest::newRow("401") << 401
+                             << "Erreur lors du chargement de l'historique : Votre session a "
+                                "expiré.";
+    }
+
+    // A failed load says so in the user's words, with "Réessayer" that loads again; a refused
+    // session raises the session announcement.
+    void failedLoadSaysSoAndRetries()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        HistoryTabWorld world;
+        std::shared_ptr<const Contact> contact = world.fixture.seedContact(42);
+        world.seed("public.log", logRow(1, "person", 42, "2025-05-01 10:00:00", "Lu"));
+        world.fixture.server().failNext("/objects", status);
+        world.open(contact);
+        QCOMPARE(world.tab->loadFailure()->text(), shown);
+        QVERIFY(world.tab->loadFailure()->isVisibleTo(world.tab.get()));
+        QCOMPARE(
+            world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
+            status == 401);
+
+        QSignalSpy loaded(world.tab.get(), &HistoryTab::historyLoaded);
+        world.tab->loadFailure()->retryButton()->click();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(world.tab->logEntries().size(), 1);
+        QVERIFY(world.tab->loadFailure()->text().isEmpty());
     }
 
     // A load overtaken by a newer one drops its late answers.

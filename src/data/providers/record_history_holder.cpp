@@ -42,6 +42,7 @@ RecordHistoryHolder::RecordHistoryHolder(AppContainer* container, QObject* paren
 QCoro::Task<bool> RecordHistoryHolder::load(QList<RecordHistoryRequest> requests)
 {
     ApiService* api = m_container->apiServiceProvider();
+    m_failure.reset();
     _setLoading(true);
     for (RecordHistoryRequest& request : requests) {
         const std::optional<AsyncValue<RecordHistory>> answer
@@ -52,6 +53,7 @@ QCoro::Task<bool> RecordHistoryHolder::load(QList<RecordHistoryRequest> requests
         if (answer->hasError()) {
             AppLogger::error(
                 QStringLiteral("Erreur lors du chargement de l'historique: ") + answer->error());
+            m_failure = answer->error();
             break;
         }
         m_lists.setState(*answer);

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <QCoro/QCoroTask>
 
 class AppContainer;
@@ -47,6 +49,9 @@ public:
     const RecordHistory& lists() const { return m_lists.state().value(); }
     // From the start of a load to its end; an overtaken load leaves it to the newer one.
     bool loading() const { return m_loading; }
+    // The logged text of the failure that ended the last load; none while a load runs or after
+    // one that succeeded.
+    const std::optional<QString>& failure() const { return m_failure; }
 
     // Loads the lists of `requests`. Answers true once the load has ended (failed or not), so
     // that the holder still exists; false when it was overtaken or the holder is gone.
@@ -60,4 +65,5 @@ private:
     // answers of an older one.
     LatestLoadNotifier<RecordHistory> m_lists;
     bool m_loading = false;
+    std::optional<QString> m_failure;
 };

@@ -97,12 +97,14 @@ QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
             outcome.billId = savedIdFromReply(reply.data);
         if (!outcome.billId) {
             outcome.unsaved.append(QStringLiteral("la facture"));
+            outcome.failure = RequestFailure::fromResponse(reply);
             co_return outcome;
         }
         co_await _saveLines(outcome, *outcome.billId);
         co_await _saveAttachments(outcome, request.bill, *outcome.billId);
     } catch (const std::exception& error) {
-        outcome.error = exceptionText(error);
+        if (!outcome.failure)
+            outcome.failure = RequestFailure::fromException(error);
     }
     co_return outcome;
 }
@@ -115,8 +117,9 @@ QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
         // A line that could not be read stays as it is stored.
         if (line.unreadable)
             continue;
-        const std::optional<int> id = co_await _saveRow(
-            lineRow(line, billId, tenant, userId, QDateTime::currentDateTime()), billLinesTable);
+        const std::optional<int> id
+            = co_await _saveRow(lineRow(line, billId, tenant, userId, QDateTime::currentDateTime()),
+                billLinesTable, outcome);
         if (id)
             line.id = id;
         else
@@ -128,7 +131,7 @@ QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
             continue;
         const std::optional<int> id = co_await _saveRow(
             deletedRow(line.id.value_or(0), tenant, userId, QDateTime::currentDateTime()),
-            billLinesTable);
+            billLinesTable, outcome);
         if (!id) {
             stillRemoved.append(line);
             outcome.unsaved.append(
@@ -148,7 +151,7 @@ QCoro::Task<> BillSaveService::_saveAttachments(
             continue;
         const std::optional<int> id = co_await _saveRow(
             attachmentRow(attachment, bill, billId, tenant, userId, QDateTime::currentDateTime()),
-            billDocumentsTable);
+            billDocumentsTable, outcome);
         if (id)
             attachment.storedId = id;
         else
@@ -159,7 +162,7 @@ QCoro::Task<> BillSaveService::_saveAttachments(
         const std::optional<int> id
             = co_await _saveRow(deletedRow(attachment.storedId.value_or(0), tenant, userId,
                                     QDateTime::currentDateTime()),
-                billDocumentsTable);
+                billDocumentsTable, outcome);
         if (!id) {
             stillRemoved.append(attachment);
             outcome.unsaved.append(
@@ -169,11 +172,15 @@ QCoro::Task<> BillSaveService::_saveAttachments(
     outcome.removedAttachments = stillRemoved;
 }
 
-QCoro::Task<std::optional<int>> BillSaveService::_saveRow(Json row, QString table)
+QCoro::Task<std::optional<int>> BillSaveService::_saveRow(
+    Json row, QString table, BillSaveOutcome& outcome)
 {
     const int tenant = m_context->tenant();
     const Response reply = co_await m_api->saveMap(std::move(row), tenant, std::move(table));
-    if (!reply.success)
-        co_return std::nullopt;
-    co_return savedIdFromReply(reply.data);
+    std::optional<int> id;
+    if (reply.success)
+        id = savedIdFromReply(reply.data);
+    if (!id && !outcome.failure)
+        outcome.failure = RequestFailure::fromResponse(reply);
+    co_return id;
 }

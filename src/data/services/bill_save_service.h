@@ -4,6 +4,7 @@
 #include "data/models/bill_attachment.h"
 #include "data/models/bill_item.h"
 #include "data/models/json.h"
+#include "data/services/request_failure.h"
 
 #include <QDateTime>
 #include <QList>
@@ -42,11 +43,11 @@ struct BillSaveOutcome
     // What the server refused, in words ("la facture", "la ligne « Séance »", "le document
     // « scan.pdf »").
     QStringList unsaved;
-    // The text of an error that stopped the save (a 401 among them); what was stored before it
-    // stays stored.
-    std::optional<QString> error;
+    // The first failure met: a part that the server refused, or what stopped the save (a 401
+    // among them); what was stored before it stays stored.
+    std::optional<RequestFailure> failure;
 
-    bool complete() const { return billId && unsaved.isEmpty() && !error; }
+    bool complete() const { return billId && unsaved.isEmpty() && !failure; }
 };
 
 // Stores a bill, then its lines and its attachments, each awaited before the next: the bill
@@ -77,7 +78,8 @@ public:
 private:
     QCoro::Task<> _saveLines(BillSaveOutcome& outcome, int billId);
     QCoro::Task<> _saveAttachments(BillSaveOutcome& outcome, const Bill& bill, int billId);
-    QCoro::Task<std::optional<int>> _saveRow(Json row, QString table);
+    // The stored id of `row`; none when refused, the refusal kept in `outcome` if it is the first.
+    QCoro::Task<std::optional<int>> _saveRow(Json row, QString table, BillSaveOutcome& outcome);
 
     ApiService* m_api;
     RequestContext* m_context;

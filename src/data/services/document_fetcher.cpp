@@ -83,7 +83,7 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, Access access)
         }
         if (code < 200 || code >= 300)
             throw HttpStatusError(
-                QStringLiteral("Erreur serveur (document, ") + QString::number(code) + u')', code,
+                QStringLiteral("Erreur serveur (document): ") + QString::number(code), code,
                 HttpStatusError::reasonOf(QString::fromUtf8(body->takeBody())));
         co_return body->takeBody();
     }

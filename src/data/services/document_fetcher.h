@@ -37,9 +37,9 @@ public:
 
     // The body of a GET of `url`; with Access::session, the header "Authorization" "Bearer " +
     // the context's token goes with it where the address allows (no token: no header). Throws
-    // AppException "Erreur réseau : " + the reason without a reply, "Erreur serveur (document, " +
-    // the status + ")" for a status that is not 2xx; a reply past the limit throws
-    // DocumentContent::tooLargeMessage().
+    // AppException "Erreur réseau : " + the reason without a reply, HttpStatusError "Erreur
+    // serveur (document): " + the status for a status that is not 2xx (with the reason its reply
+    // gave); a reply past the limit throws DocumentContent::tooLargeMessage().
     QCoro::Task<QByteArray> fetch(QString url, Access access);
 
     void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }

@@ -7,6 +7,7 @@
 #include "data/models/ordered_text_map.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/api_service.h"
@@ -370,18 +371,25 @@ void BillEditDialog::_adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome
         m_stored = sent;
         emit saved();
     }
-    if (outcome.error) {
-        Helper::showToaster(
-            ToasterColor::red, QStringLiteral("Erreur sauvegarde : ") + *outcome.error);
-    } else if (!outcome.complete()) {
-        Helper::showToaster(ToasterColor::red,
-            QStringLiteral("Erreur sauvegarde : non enregistré : ")
-                + outcome.unsaved.join(QStringLiteral(", ")));
-    } else {
+    if (outcome.complete()) {
         Helper::showToaster(
             ToasterColor::green, QStringLiteral("Facture et documents enregistrés"));
         QDialog::accept();
+        return;
     }
+    // The editor stays open with everything as typed: another try finishes the save.
+    const RequestFailure failure = outcome.failure.value_or(
+        RequestFailure::fromText(QStringLiteral("Sauvegarde de facture incomplète")));
+    AppLogger::error(QStringLiteral("Erreur sauvegarde facture : ") + failure.logText());
+    const QString heading = outcome.unsaved.isEmpty()
+        ? QStringLiteral("Erreur sauvegarde :")
+        : QStringLiteral("Erreur sauvegarde : non enregistré : ")
+            + outcome.unsaved.join(QStringLiteral(", "));
+    const QString billName = sent.name.value_or(QString()).isEmpty()
+        ? QStringLiteral("n° ") + sent.billno.value_or(QString())
+        : sent.name.value_or(QString());
+    m_container->failureReporter()->report(
+        failure, heading, QStringLiteral("la facture « ") + billName + QStringLiteral(" »"));
 }
 
 void BillEditDialog::reject()

@@ -5,15 +5,18 @@
 #include "data/models/entity.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/services/api_service.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
@@ -76,6 +79,10 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     auto* column = new QVBoxLayout(this);
     column->addWidget(_buildHeader());
     column->addWidget(_buildSummaryCards());
+    m_loadFailure = new FailedLoadPanel(this);
+    column->addWidget(m_loadFailure);
+    connect(m_loadFailure, &FailedLoadPanel::retryRequested, this,
+        [this] { runDetached(loadBills(), QStringLiteral("Factures")); });
     // The panels and, over them while a load runs, the loading ring share one cell.
     auto* body = new QWidget(this);
     auto* cell = new QGridLayout(body);
@@ -239,7 +246,8 @@ void BillingTab::_render()
     m_refresh->setEnabled(!m_loading);
     // A reload leaves the rows shown under the ring: hiding and showing them again would cost a
     // walk over all their widgets. Panels without rows are cheap to hide, and are.
-    m_panels->setVisible(!m_loading || !m_bills.isEmpty());
+    // Nor do empty panels show under a failed load: "Aucune facture" would not be true.
+    m_panels->setVisible(!m_bills.isEmpty() || (!m_loading && m_loadFailure->isHidden()));
     m_loadingCover->setVisible(m_loading);
     if (m_loading) {
         m_loadingCover->raise();
@@ -330,11 +338,18 @@ QCoro::Task<> BillingTab::loadBills()
     // None: the tab is gone, or a newer load will answer.
     if (!answer)
         co_return;
-    if (answer->hasError())
-        Helper::showToaster(
-            ToasterColor::red, QStringLiteral("Erreur chargement : ") + answer->error());
-    else
+    if (answer->hasError()) {
+        AppLogger::error(QStringLiteral("Erreur chargement des factures : ") + answer->error());
+        // The bills shown before stay; the pane says that these are not the period's.
+        const RequestFailure failure = RequestFailure::fromText(answer->error());
+        const QString heading = QStringLiteral("Erreur chargement :");
+        m_loadFailure->showFailure(failure.notice(heading));
+        if (failure.endsSession())
+            m_container->failureReporter()->report(failure, heading);
+    } else {
+        m_loadFailure->clear();
         _takeLoaded(answer->value());
+    }
     m_loading = false;
     _render();
 }

@@ -17,6 +17,7 @@
 class AppContainer;
 class ApiService;
 class BillRowList;
+class FailedLoadPanel;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
@@ -31,8 +32,8 @@ class QVBoxLayout;
 // Every bill of the period is loaded and summed: the bills are read in pages, by id, until a page
 // comes back short or `maxBills` bills are read; a list cut there is logged and the user is told
 // that it is incomplete. The panels build their rows as they are scrolled, so that a period of
-// thousands of bills opens at once. The newest load wins; a failed load says so in red and keeps
-// the list shown.
+// thousands of bills opens at once. The newest load wins; a failed load says so above the panels,
+// with "Réessayer", and keeps the list shown.
 class BillingTab : public RecordSubTab
 {
     Q_OBJECT
@@ -67,6 +68,8 @@ public:
     QList<class BillRow*> saleRows() const;
     QList<class BillRow*> expenseRows() const;
     BillRowList* saleList() const { return m_saleRows; }
+    // Says that the last load failed, with "Réessayer"; hidden otherwise.
+    FailedLoadPanel* loadFailure() const { return m_loadFailure; }
     // The editor open now, if any.
     BillEditDialog* currentEditor() const { return m_editor; }
 
@@ -127,6 +130,7 @@ private:
     QLabel* m_salesTotal;
     QLabel* m_expensesTotal;
     QLabel* m_balance;
+    FailedLoadPanel* m_loadFailure;
     QWidget* m_panels;
     QBoxLayout* m_panelRow;
     QWidget* m_loadingCover;

@@ -11,6 +11,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
@@ -20,6 +21,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/document_fetcher.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -83,6 +85,34 @@ RecordListRow documentRow(const Document& document)
     }
     row.deleted = document.isDeleted == 1;
     return row;
+}
+
+// Stores `document`; a failure is told through the failure reporter, the tab open or not.
+// Answers whether the server took it.
+QCoro::Task<bool> storeDocument(
+    AppContainer* container, Document document, QString unsaved, std::function<void()> reopen)
+{
+    std::optional<RequestFailure> failure;
+    {
+        BusyGuard busy(
+            container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
+        try {
+            const Response reply = co_await container->apiServiceProvider()->saveObject(document);
+            if (!reply.success) {
+                AppLogger::error(
+                    QStringLiteral("Erreur sauvegarde document: ") + reply.failureText);
+                failure = RequestFailure::fromResponse(reply);
+            }
+        } catch (const std::exception& error) {
+            AppLogger::error(QStringLiteral("Erreur sauvegarde document: ") + exceptionText(error));
+            failure = RequestFailure::fromException(error);
+        }
+    }
+    if (!failure)
+        co_return true;
+    container->failureReporter()->report(
+        *failure, QStringLiteral("Erreur lors de la sauvegarde du document !"), unsaved, reopen);
+    co_return false;
 }
 
 // Whether two versions of a row show the same thing in the viewer.
@@ -170,6 +200,11 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     connect(m_print, &QToolButton::clicked, this,
         [this] { _start(_printDocument(), QStringLiteral("DocumentTab::_printDocument")); });
     connect(m_viewer, &DocumentViewer::pdfFailed, this, &DocumentTab::_pdfFailed);
+    connect(m_viewer, &DocumentViewer::retryRequested, this, [this] {
+        if (m_list.selected() && m_source)
+            _start(_showDocument(*m_list.selected(), *m_source, true),
+                QStringLiteral("DocumentTab::_show"));
+    });
     connect(m_viewer, &DocumentViewer::pdfShown, this, &DocumentTab::documentShown);
     connect(m_viewer, &DocumentViewer::webAddressOpenRequested, this, [this] {
         if (m_list.selected() && m_source)
@@ -308,12 +343,7 @@ QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource sourc
             co_return;
         if (answer->hasError()) {
             AppLogger::error(QStringLiteral("Erreur chargement document: ") + answer->error());
-            m_viewer->showUnreadable(path);
-            // A document past the limit says so; any other failure reads as before.
-            const bool tooLarge = answer->error().contains(DocumentContent::tooLargeMessage());
-            Helper::showToaster(ToasterColor::red,
-                tooLarge ? DocumentContent::tooLargeMessage() + u'.'
-                         : QStringLiteral("Impossible de lire le document."));
+            _showReadFailure(answer->error(), path);
             emit documentShown();
             co_return;
         }
@@ -344,6 +374,21 @@ QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource sourc
     }
 }
 
+void DocumentTab::_showReadFailure(const QString& error, const std::optional<QString>& path)
+{
+    // A document past the limit says so: reading it again would not help.
+    if (error.contains(DocumentContent::tooLargeMessage())) {
+        m_viewer->showUnreadable(path);
+        Helper::showToaster(ToasterColor::red, DocumentContent::tooLargeMessage() + u'.');
+        return;
+    }
+    const RequestFailure failure = RequestFailure::fromText(error);
+    const QString heading = QStringLiteral("Impossible de lire le document.");
+    m_viewer->showLoadFailure(failure.notice(heading));
+    if (failure.endsSession())
+        m_container->failureReporter()->report(failure, heading);
+}
+
 void DocumentTab::_pdfFailed(const QString& error, const QString& description)
 {
     AppLogger::error(QStringLiteral("Erreur chargement PDF: ") + error + u' ' + description);
@@ -368,10 +413,9 @@ void DocumentTab::_openNewDocumentDialog()
     FilePicker* picker = FilePicker::instance();
     if (!picker)
         return;
-    const QString context = QStringLiteral("DocumentTab::_openNewDocumentDialog");
     runFor(
         this, picker->pickFile(FilePicker::Kind::anyFile),
-        [this, context](std::optional<PickedFile> picked) {
+        [this](std::optional<PickedFile> picked) {
             if (!picked)
                 return;
             if (picked->content.isEmpty()) {
@@ -380,39 +424,71 @@ void DocumentTab::_openNewDocumentDialog()
             }
             // The file is described, then saved.
             const QString name = picked->name;
-            runFor(
-                this, Helper::showEditDialog(this, QString(), name, QString()),
-                [this, file = std::move(*picked)](std::optional<FormInfo> info) {
-                    if (!info)
-                        return;
-                    const QDateTime now = m_clock();
-                    Document document;
-                    document.id = 0;
-                    document.idClient = record()->idClient;
-                    document.isDeleted = 0;
-                    document.createDate = now;
-                    document.updateDate = now;
-                    document.useridCreate = m_container->signedInSession()->connectedUser().id;
-                    document.name = info->name;
-                    document.description = info->description;
-                    document.note = info->note;
-                    document.path = QFileInfo(file.name).fileName();
-                    document.resource = m_frame->kindCode();
-                    document.resourceName = record()->getFullname();
-                    document.idResource = record()->id;
-                    document.byteDocument = file.content;
-                    _handleSave(std::move(document));
-                },
-                context);
+            _describeAndSave(std::move(*picked), FormInfo { name, QString(), QString(), true });
         },
-        context);
+        QStringLiteral("DocumentTab::_openNewDocumentDialog"));
 }
 
-void DocumentTab::_handleSave(Document document)
+void DocumentTab::_describeAndSave(PickedFile file, FormInfo proposed)
 {
     runFor(
-        this, m_list.save(std::move(document)), [this](bool) { emit operationFinished(); },
-        QStringLiteral("DocumentTab::_handleSave"));
+        this, Helper::showEditDialog(this, proposed.description, proposed.name, proposed.note),
+        [this, file = std::move(file)](std::optional<FormInfo> info) {
+            if (!info)
+                return;
+            const QDateTime now = m_clock();
+            Document document;
+            document.id = 0;
+            document.idClient = record()->idClient;
+            document.isDeleted = 0;
+            document.createDate = now;
+            document.updateDate = now;
+            document.useridCreate = m_container->signedInSession()->connectedUser().id;
+            document.name = info->name;
+            document.description = info->description;
+            document.note = info->note;
+            document.path = QFileInfo(file.name).fileName();
+            document.resource = m_frame->kindCode();
+            document.resourceName = record()->getFullname();
+            document.idResource = record()->id;
+            document.byteDocument = file.content;
+            // Refused, "ROUVRIR" brings the dialog back as it was answered, with the same file.
+            const QPointer<DocumentTab> self(this);
+            _saveDocument(std::move(document),
+                QStringLiteral("le document « ") + info->name + QStringLiteral(" »"),
+                [self, file, typed = *info] {
+                    if (self)
+                        self->_describeAndSave(file, typed);
+                });
+        },
+        QStringLiteral("DocumentTab::_describeAndSave"));
+}
+
+void DocumentTab::_saveDocument(Document document, QString unsaved, std::function<void()> reopen)
+{
+    runFor(
+        this, storeDocument(m_container, document, std::move(unsaved), std::move(reopen)),
+        [this, document](bool stored) {
+            if (!stored) {
+                emit operationFinished();
+                return;
+            }
+            runFor(
+                this, m_list.load(),
+                [this, document](bool) {
+                    // A new row clears the selection; the selected row, saved, replaces it.
+                    const std::optional<Document>& selected = m_list.selected();
+                    if (document.id.value_or(0) == 0)
+                        m_list.select(std::nullopt);
+                    else if (selected && selected->id == document.id)
+                        m_list.select(document);
+                    Helper::showToaster(
+                        ToasterColor::green, QStringLiteral("Document sauvegardé !"));
+                    emit operationFinished();
+                },
+                QStringLiteral("DocumentTab::loadDocuments"));
+        },
+        QStringLiteral("DocumentTab::_saveDocument"));
 }
 
 void DocumentTab::_deleteDocument(const Document& document)
@@ -433,7 +509,10 @@ void DocumentTab::_deleteDocument(const Document& document)
                 emit operationFinished();
                 return;
             }
-            _handleSave(document.copyWith(active ? 1 : 0));
+            _saveDocument(document.copyWith(active ? 1 : 0),
+                QStringLiteral("l'état du document « ") + document.name.value_or(QString())
+                    + QStringLiteral(" »"),
+                {});
         },
         QStringLiteral("DocumentTab::_deleteDocument"));
 }

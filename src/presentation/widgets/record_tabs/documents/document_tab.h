@@ -2,6 +2,8 @@
 
 #include "data/models/document.h"
 #include "data/models/document_source.h"
+#include "data/platform/dialog_presenter.h"
+#include "data/platform/file_picker.h"
 #include "data/providers/async_list_notifier.h"
 #include "data/providers/record_list_holder.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
@@ -72,8 +74,15 @@ protected:
 
 private:
     void _openNewDocumentDialog();
-    void _handleSave(Document document);
+    // Asks for the name, description and note of `file` (`proposed` at first), then saves it.
+    void _describeAndSave(PickedFile file, FormInfo proposed);
+    // Saves `document` (a new one, or a state switch); loads the list again once the server has
+    // taken it, else tells the failure through the failure reporter (`unsaved` names the work
+    // for a refused session, `reopen` brings back what was typed).
+    void _saveDocument(Document document, QString unsaved, std::function<void()> reopen);
     void _deleteDocument(const Document& document);
+    // The selected document's file could not be read: the viewer says so, with a retry.
+    void _showReadFailure(const QString& error, const std::optional<QString>& path);
     // A web address is fetched only when `userAsked`; until then the viewer offers to.
     QCoro::Task<> _showDocument(Document document, DocumentSource source, bool userAsked = false);
     QCoro::Task<> _printDocument();

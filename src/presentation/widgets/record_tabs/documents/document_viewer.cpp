@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/platform/pdf_pages.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/zoomable_picture_view.h"
 #include "presentation/widgets/record_tabs/documents/web_address_prompt.h"
 
@@ -20,6 +21,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
     , m_unreadable(new QWidget(this))
     , m_path(new QLabel(m_unreadable))
     , m_webAddress(new WebAddressPrompt(this))
+    , m_loadFailure(new FailedLoadPanel(this))
 {
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setTextFormat(Qt::PlainText);
@@ -69,6 +71,8 @@ DocumentViewer::DocumentViewer(QWidget* parent)
     addWidget(m_pdfPage);
     addWidget(m_unreadable);
     addWidget(m_webAddress);
+    addWidget(m_loadFailure);
+    connect(m_loadFailure, &FailedLoadPanel::retryRequested, this, &DocumentViewer::retryRequested);
     connect(m_webAddress, &WebAddressPrompt::openRequested, this,
         &DocumentViewer::webAddressOpenRequested);
 }
@@ -134,6 +138,13 @@ void DocumentViewer::showUnreadable(const std::optional<QString>& path)
     m_path->setText(hasPath ? QStringLiteral("Chemin spécifié: ") + *path : QString());
     m_path->setVisible(hasPath);
     setCurrentWidget(m_unreadable);
+}
+
+void DocumentViewer::showLoadFailure(const QString& text)
+{
+    _closePdf();
+    m_loadFailure->showFailure(text);
+    setCurrentWidget(m_loadFailure);
 }
 
 void DocumentViewer::showWebAddress(const QString& address)

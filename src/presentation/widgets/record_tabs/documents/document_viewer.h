@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class FailedLoadPanel;
 class PdfPages;
 class QLabel;
 class QPlainTextEdit;
@@ -20,7 +21,7 @@ class DocumentViewer : public QStackedWidget
 {
     Q_OBJECT
 public:
-    enum class Page { prompt, text, picture, pdf, unreadable, webAddress };
+    enum class Page { prompt, text, picture, pdf, unreadable, webAddress, loadFailed };
 
     explicit DocumentViewer(QWidget* parent = nullptr);
     ~DocumentViewer() override;
@@ -38,6 +39,9 @@ public:
     void showUnreadable(const std::optional<QString>& path);
     // The document's web address and a button to fetch it (webAddressOpenRequested()).
     void showWebAddress(const QString& address);
+    // Says that the document's file could not be read (`text`, plain), with "Réessayer"
+    // (retryRequested()).
+    void showLoadFailure(const QString& text);
 
     // The PDF shown, ready to print; null otherwise.
     PdfPages* shownPdf() const;
@@ -46,11 +50,14 @@ public:
     ZoomablePictureView* pictureView() const { return m_picture; }
     QLabel* pathLabel() const { return m_path; }
     WebAddressPrompt* webAddressPrompt() const { return m_webAddress; }
+    FailedLoadPanel* loadFailure() const { return m_loadFailure; }
 
 signals:
     void pdfShown();
     // The user asked for the document at the web address shown.
     void webAddressOpenRequested();
+    // The user asked to read the document's file again after a failure.
+    void retryRequested();
     // `error` names the reader's failure, `description` says it in words.
     void pdfFailed(const QString& error, const QString& description);
 
@@ -71,4 +78,5 @@ private:
     QWidget* m_unreadable;
     QLabel* m_path;
     WebAddressPrompt* m_webAddress;
+    FailedLoadPanel* m_loadFailure;
 };

@@ -12,6 +12,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
@@ -20,6 +21,8 @@
 #include "data/services/api_service.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/request_failure.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/elided_label.h"
@@ -194,8 +197,7 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     m_details->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(details);
 
-    connect(m_frame, &RecordListFrame::newRequested, this,
-        [this] { runDetached(_showNewFormDialog(), QStringLiteral("Nouveau formulaire")); });
+    connect(m_frame, &RecordListFrame::newRequested, this, [this] { _showNewFormDialog(); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] {
         runDetached(_showExportDialog(m_shownForms, true), QStringLiteral("Export PDF"));
     });
@@ -380,9 +382,13 @@ QCoro::Task<> FormTab::_handleSave(QString values)
                         .arg(values.toUtf8().size()));
     const FormModel shown = *m_list.selected();
     const std::shared_ptr<const Entity> owner = record();
-    // The switch starts on the form's own state: saving an inactive form keeps it inactive.
+    // The switch starts on the form's own state: saving an inactive form keeps it inactive. A
+    // save brought back after a failure shows what was typed then.
+    const FormInfo proposed = m_retyped.value_or(
+        FormInfo { shown.name, shown.description, shown.note, shown.isDeleted.value_or(0) != 1 });
+    m_retyped.reset();
     const std::optional<FormInfo> info = co_await Helper::showEditDialog(
-        this, shown.description, shown.name, shown.note, shown.isDeleted.value_or(0) != 1);
+        this, proposed.description, proposed.name, proposed.note, proposed.isActive);
     if (!self || !info)
         co_return;
     AppContainer* container = m_container;
@@ -403,14 +409,17 @@ QCoro::Task<> FormTab::_handleSave(QString values)
                         .arg(form.id.value_or(0))
                         .arg(form.idForm)
                         .arg(form.html.toUtf8().size()));
-    bool saved = false;
+    std::optional<RequestFailure> failure;
     try {
         const Response reply = co_await container->apiServiceProvider()->saveObject(form);
-        saved = reply.success;
+        if (!reply.success) {
+            AppLogger::error(QStringLiteral("Erreur lors de la sauvegarde : ") + reply.failureText);
+            failure = RequestFailure::fromResponse(reply);
+        }
         // The writer stamped the moment of saving; the form shown says it, as the row does.
-        if (saved && !form.updateDate)
+        if (!failure && !form.updateDate)
             form.updateDate = input.now.addMSecs(-input.now.time().msec());
-        if (saved && form.id.value_or(0) < 1) {
+        if (!failure && form.id.value_or(0) < 1) {
             // Later saves of this page update the row just created.
             if (const std::optional<int> id = savedIdFromReply(reply.data))
                 form.id = *id;
@@ -418,10 +427,23 @@ QCoro::Task<> FormTab::_handleSave(QString values)
     } catch (const std::exception& error) {
         AppLogger::error(
             QStringLiteral("Erreur lors de la sauvegarde : ") + QString::fromUtf8(error.what()));
+        failure = RequestFailure::fromException(error);
+    }
+    if (failure) {
+        // The page keeps its values; "ROUVRIR" asks for them again with what the dialog held.
+        const QPointer<FormTab> reopenFor(self);
+        const FormInfo typed = *info;
+        container->failureReporter()->report(*failure,
+            QStringLiteral("Erreur lors de la sauvegarde du formulaire !"),
+            QStringLiteral("le formulaire « ") + typed.name + QStringLiteral(" »"),
+            [reopenFor, typed, shown] {
+                if (reopenFor)
+                    reopenFor->_reopenSave(shown, typed);
+            });
     }
     if (!self)
         co_return;
-    if (saved) {
+    if (!failure) {
         const std::optional<FormModel>& selected = m_list.selected();
         if (selected && selected->id == shown.id && selected->createDate == shown.createDate)
             m_list.select(form);
@@ -434,7 +456,18 @@ QCoro::Task<> FormTab::_handleSave(QString values)
         Helper::showToaster(
             ToasterColor::green, QStringLiteral("Formulaire sauvegardé avec succès !"));
     }
-    emit saveFinished(saved);
+    emit saveFinished(!failure);
+}
+
+void FormTab::_reopenSave(const FormModel& shown, const FormInfo& typed)
+{
+    const std::optional<FormModel>& selected = m_list.selected();
+    // Another form shown since: its page holds other values.
+    if (!selected || selected->id != shown.id || selected->createDate != shown.createDate
+        || m_pageLoading || !m_page)
+        return;
+    m_retyped = typed;
+    requestSave();
 }
 
 void FormTab::_showSelected()
@@ -524,7 +557,7 @@ QCoro::Task<> FormTab::_editStateOfSelected()
     co_await _handleSave(m_list.selected()->html);
 }
 
-QCoro::Task<> FormTab::_showNewFormDialog()
+void FormTab::_showNewFormDialog()
 {
     const std::optional<ReferenceData> reference
         = m_container->records()->referenceDataNotifierProvider()->getReferenceData();
@@ -537,12 +570,14 @@ QCoro::Task<> FormTab::_showNewFormDialog()
         }
         templates = reference->lstForms;
     }
-    QPointer<FormTab> self(this);
     auto* dialog = new NewFormDialog(categories, templates, this);
-    const int result = co_await openAndAwaitResult(dialog);
-    if (!self || result != QDialog::Accepted || !dialog->chosen())
-        co_return;
-    createFromTemplate(*dialog->chosen());
+    runFor(
+        this, openAndAwaitResult(dialog),
+        [this, dialog](int result) {
+            if (result == QDialog::Accepted && dialog->chosen())
+                createFromTemplate(*dialog->chosen());
+        },
+        QStringLiteral("Nouveau formulaire"));
 }
 
 QCoro::Task<> FormTab::_showExportDialog(QList<FormModel> forms, bool filtered)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/form_model.h"
+#include "data/platform/dialog_presenter.h"
 #include "data/platform/form_page.h"
 #include "data/providers/record_list_holder.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
@@ -86,8 +87,12 @@ private:
     QWidget* _buildLeftColumn(QWidget* parent);
     QWidget* _buildRightColumn(QWidget* parent);
     void _onPageMessage(const QString& json);
+    // Saves the shown form with the page's `values`, after its dialog; a failure is told through
+    // the failure reporter, whose "ROUVRIR" brings the dialog back as it was answered.
     QCoro::Task<> _handleSave(QString values);
-    QCoro::Task<> _showNewFormDialog();
+    // Asks the page of `shown`, if still shown, for its values again, the dialog showing `typed`.
+    void _reopenSave(const FormModel& shown, const FormInfo& typed);
+    void _showNewFormDialog();
     QCoro::Task<> _showExportDialog(QList<FormModel> forms, bool filtered);
     QCoro::Task<> _editStateOfSelected();
     void _showForms();
@@ -99,6 +104,8 @@ private:
     QPointer<FormPage> m_page;
     bool m_pageLoading = false;
     bool m_exporting = false;
+    // What the dialog of a failed save held, shown by the next save's dialog.
+    std::optional<FormInfo> m_retyped;
     // The forms of the record and the one shown in the page.
     RecordListHolder<FormModel> m_list;
     // The forms listed, in the list's order.

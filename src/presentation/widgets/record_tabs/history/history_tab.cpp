@@ -5,12 +5,15 @@
 #include "data/models/entity.h"
 #include "data/models/status.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/services/detached_task.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/history/history_card.h"
 #include "presentation/widgets/record_tabs/record_list_rules.h"
@@ -31,6 +34,11 @@
 namespace {
 // The latest day that the range picker offers, from today.
 constexpr int historyPickerDaysAhead = 730;
+
+QString historyFailureHeading()
+{
+    return QStringLiteral("Erreur lors du chargement de l'historique :");
+}
 } // namespace
 
 HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> record,
@@ -48,6 +56,7 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
     , m_ring(new BusyIndicator(this))
     , m_sections(new QWidget(this))
     , m_sectionsLayout(new QVBoxLayout(m_sections))
+    , m_loadFailure(new FailedLoadPanel(this))
 {
     auto* icon = new QLabel(this);
     icon->setPixmap(AppIcon::pixmap(AppIcon::Glyph::history, 22, FixedPalette::blueAccent()));
@@ -91,6 +100,7 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
     layout->addLayout(toolbar);
     layout->addWidget(m_progress);
     layout->addWidget(m_divider);
+    layout->addWidget(m_loadFailure);
     layout->addWidget(m_stack, 1);
 
     connect(m_rangeButton, &QPushButton::clicked, this, &HistoryTab::_selectDateRange);
@@ -98,6 +108,8 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
         [this] { runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory")); });
 
     connect(&m_history, &NotifierBase::changed, this, &HistoryTab::_rebuild);
+    connect(m_loadFailure, &FailedLoadPanel::retryRequested, this,
+        [this] { runDetached(loadHistory(), QStringLiteral("HistoryTab::loadHistory")); });
 
     _rebuild();
     QTimer::singleShot(
@@ -116,8 +128,15 @@ QCoro::Task<> HistoryTab::loadHistory()
     const QList<HistoryRules::HistoryRequest> requests = HistoryRules::requests(
         RecordListRules::kindCode(*record()), record()->id.value_or(0), _isContact(), m_range);
     // A load that ended leaves the holder, and so this tab, in place.
-    if (co_await m_history.load(requests))
-        emit historyLoaded();
+    const bool ended = co_await m_history.load(requests);
+    if (!ended)
+        co_return;
+    if (const std::optional<QString>& error = m_history.failure()) {
+        const RequestFailure failure = RequestFailure::fromText(*error);
+        if (failure.endsSession())
+            m_container->failureReporter()->report(failure, historyFailureHeading());
+    }
+    emit historyLoaded();
 }
 
 void HistoryTab::setRange(const HistoryRules::HistoryRange& range)
@@ -155,6 +174,12 @@ void HistoryTab::_rebuild()
     m_rangeButton->setText(HistoryRules::rangeText(m_range));
     m_progress->setVisible(loading);
     m_divider->setVisible(!loading);
+    // The lists answered before the failure stay shown under it.
+    if (const std::optional<QString>& error = m_history.failure())
+        m_loadFailure->showFailure(
+            RequestFailure::fromText(*error).notice(historyFailureHeading()));
+    else
+        m_loadFailure->clear();
     const bool ring = loading && lists.appointments.isEmpty() && lists.reminders.isEmpty();
     m_stack->setCurrentIndex(ring ? 1 : 0);
 

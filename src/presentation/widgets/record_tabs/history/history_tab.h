@@ -15,6 +15,7 @@
 
 class AppContainer;
 class BusyIndicator;
+class FailedLoadPanel;
 class QFrame;
 class QProgressBar;
 class QPushButton;
@@ -27,8 +28,9 @@ class QVBoxLayout;
 // entries written about it, each in its own section, in the server's order.
 //
 // The lists are held by a record history holder: a load asks for them one after the other and
-// shows each as it arrives; a failure is logged and stops the load, the lists not yet answered
-// keeping what they had. A newer load overtakes an older one, whose late answers are dropped.
+// shows each as it arrives; a failure stops the load, the lists not yet answered keeping what they
+// had, and the tab says so above them with "Réessayer". A newer load overtakes an older one, whose
+// late answers are dropped.
 class HistoryTab : public RecordSubTab
 {
     Q_OBJECT
@@ -50,6 +52,8 @@ public:
 
     QPushButton* rangeButton() const { return m_rangeButton; }
     QToolButton* refreshButton() const { return m_refresh; }
+    // Says that the last load failed, with "Réessayer"; hidden otherwise.
+    FailedLoadPanel* loadFailure() const { return m_loadFailure; }
     // The titles of the sections shown, with their counts ("RAPPELS (2)").
     QStringList sectionTitles() const;
 
@@ -77,4 +81,5 @@ private:
     BusyIndicator* m_ring;
     QWidget* m_sections;
     QVBoxLayout* m_sectionsLayout;
+    FailedLoadPanel* m_loadFailure;
 };
