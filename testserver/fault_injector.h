@@ -18,11 +18,28 @@ struct ScriptedReply
     std::string contentType = "application/json";
 };
 
-// What happens to one call: a pause before it is handled, and optionally a scripted reply.
+// A call whose connection fails instead of carrying a whole reply.
+struct ConnectionFault
+{
+    enum class Kind {
+        // Closed before any byte of a reply.
+        DropBeforeReply,
+        // Closed after the status, the headers and part of the body they announce.
+        DropMidReply,
+        // Status 200 and headers, then one byte of body every `interval`, never ending.
+        Trickle,
+    };
+    Kind kind = Kind::DropBeforeReply;
+    std::chrono::milliseconds interval { 0 };
+};
+
+// What happens to one call: a pause before it is handled, and optionally a scripted reply or a
+// connection fault in place of the handler.
 struct ScriptedCall
 {
     std::chrono::milliseconds delay { 0 };
     std::optional<ScriptedReply> reply;
+    std::optional<ConnectionFault> fault;
 };
 
 // What a call carried, as tests inspect it.

@@ -92,6 +92,14 @@ public:
     }
 
     bool refused() const { return m_refused; }
+    bool dropped() const { return m_dropped; }
+    // Nothing more of the reply is sent: what was written is forgotten, what is written is
+    // swallowed.
+    void drop()
+    {
+        m_dropped = true;
+        m_pending.clear();
+    }
     // What was read from the connection past the request: the beginning of the next one.
     std::string unread() const
     {
@@ -158,7 +166,7 @@ public:
 
     ssize_t write(const char* ptr, size_t size) override
     {
-        if (m_refused)
+        if (m_refused || m_dropped)
             return static_cast<ssize_t>(size);
         m_pending.append(ptr, size);
         if (m_pending.size() >= sendChunkBytes && !flush())
@@ -243,12 +251,25 @@ private:
     std::size_t m_offset = 0;
     std::size_t m_filled = 0;
     bool m_refused = false;
+    bool m_dropped = false;
     bool m_headerTooLarge = false;
     bool m_headerDone = false;
     std::size_t m_headerBytes = 0;
     std::size_t m_headerLines = 0;
     std::size_t m_lineLength = 0;
     char m_previous = 0;
+};
+
+// The stream that the worker thread serves now, while its request is handled.
+thread_local LimitedRequestStream* servedStream = nullptr;
+
+class ServedStreamScope
+{
+public:
+    explicit ServedStreamScope(LimitedRequestStream& stream) { servedStream = &stream; }
+    ~ServedStreamScope() { servedStream = nullptr; }
+    ServedStreamScope(const ServedStreamScope&) = delete;
+    ServedStreamScope& operator=(const ServedStreamScope&) = delete;
 };
 
 // After a refusal: the answer is sent, then what the client still sends is read and dropped for
@@ -273,6 +294,17 @@ std::chrono::microseconds durationOf(time_t seconds, time_t microseconds)
 }
 
 } // namespace
+
+bool ServedConnection::flush()
+{
+    return servedStream && !servedStream->dropped() && servedStream->flush();
+}
+
+void ServedConnection::drop()
+{
+    if (servedStream)
+        servedStream->drop();
+}
 
 // The workers' pool, which starts the reception with the server's loop and stops it first when
 // the loop ends, so that nothing is handed to the pool once it winds down.
@@ -325,8 +357,12 @@ void GuardedHttpServer::_serve(socket_t sock, std::string received)
     LimitedRequestStream stream(sock, m_limits, durationOf(read_timeout_sec_, read_timeout_usec_),
         durationOf(write_timeout_sec_, write_timeout_usec_), svr_sock_, std::move(received));
     bool closed = false;
-    bool served = process_request(stream, false, closed, nullptr);
-    served = stream.flush() && served;
+    bool served = false;
+    {
+        const ServedStreamScope scope(stream);
+        served = process_request(stream, false, closed, nullptr);
+    }
+    served = !stream.dropped() && stream.flush() && served;
     if (served && !closed && !stream.refused()) {
         m_reception.admit(sock, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_), true,
             stream.unread());

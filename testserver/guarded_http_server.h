@@ -16,6 +16,17 @@ namespace testserver {
 // whose header is in takes one of the `workers`. A refused request is answered with an error
 // envelope and its connection closed. Otherwise it serves as httplib::Server does, keep-alive
 // included.
+// What a handler served by a GuardedHttpServer may do to the connection of its request, from the
+// worker thread that runs it (the test faults). Outside such a handler both do nothing.
+class ServedConnection
+{
+public:
+    // Sends what the reply wrote so far; false when the connection is gone, or there is none.
+    static bool flush();
+    // Closes the connection once the handler returns, and sends nothing of its reply.
+    static void drop();
+};
+
 class GuardedHttpServer : public httplib::Server
 {
 public:

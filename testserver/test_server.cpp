@@ -85,6 +85,19 @@ void TestServer::replyNext(const std::string& path, const ScriptedReply& reply, 
     m_context.faults.scriptNext(path, ScriptedCall { {}, reply }, count);
 }
 
+void TestServer::dropNext(const std::string& path, int count, bool midReply)
+{
+    const auto kind
+        = midReply ? ConnectionFault::Kind::DropMidReply : ConnectionFault::Kind::DropBeforeReply;
+    m_context.faults.scriptNext(path, ScriptedCall { {}, {}, ConnectionFault { kind, {} } }, count);
+}
+
+void TestServer::trickleNext(const std::string& path, std::chrono::milliseconds interval, int count)
+{
+    const ConnectionFault trickle { ConnectionFault::Kind::Trickle, interval };
+    m_context.faults.scriptNext(path, ScriptedCall { {}, {}, trickle }, count);
+}
+
 int TestServer::callCount(const std::string& path) const
 {
     return m_context.faults.callCount(path);

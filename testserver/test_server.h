@@ -32,7 +32,8 @@ public:
     // Throws std::runtime_error when the port cannot be bound, in use by another server
     // included.
     int start(int port = 0);
-    // Stops serving; calls still held by a delay are cut short. Also done on destruction.
+    // Stops serving; calls still held by a delay or a trickle are cut short. Also done on
+    // destruction.
     void stop();
 
     int port() const { return m_port; }
@@ -52,6 +53,13 @@ public:
     // Answers `status` with an error envelope.
     void failNext(const std::string& path, int status, int count = 1);
     void replyNext(const std::string& path, const ScriptedReply& reply, int count = 1);
+    // Closes the connection of the next calls without a reply, or, `midReply`, after the status,
+    // the headers and part of the body. A connection closed before any reply makes the client's
+    // network manager send the call again, once: a test scripts 2 calls for one failure seen.
+    void dropNext(const std::string& path, int count = 1, bool midReply = false);
+    // Answers the next calls with status 200 and the headers, then one byte of body every
+    // `interval` and no end, until the server stops or the client goes.
+    void trickleNext(const std::string& path, std::chrono::milliseconds interval, int count = 1);
     // How many calls reached `path` since the start, and what the last one carried.
     int callCount(const std::string& path) const;
     // How many calls to `path` delayed by delayNext have ended their delay: their replies are on

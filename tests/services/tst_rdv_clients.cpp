@@ -173,15 +173,15 @@ private slots:
         QCOMPARE(clientNames(m_chooser->results()), QStringList({ QStringLiteral("Bruno, Alix") }));
     }
 
-    // A failed search empties the results: an ended session raises the session warning, any
-    // other failure a red toast.
+    // A failed search empties the results: a refused token raises the session announcement, any
+    // other failure a red notice in the user's words.
     void failedSearch()
     {
         awaitResults(QStringLiteral("Bruno"));
         server().failNext(searchPath("Alice"), 401);
         awaitResults(QStringLiteral("Alice"));
         QVERIFY(m_chooser->results().isEmpty());
-        QVERIFY((container().sessionProvider()->state() == SessionState::SessionWarning));
+        QVERIFY((container().sessionProvider()->state() == SessionState::SessionRefused));
         QVERIFY(m_fixture->toasts().messages(ToasterColor::red).isEmpty());
 
         awaitResults(QStringLiteral("Bruno"));
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(m_fixture->toasts()
                     .messages(ToasterColor::red)
                     .first()
-                    .startsWith(QStringLiteral("La recherche a échoué : ")));
+                    .startsWith(QStringLiteral("La recherche a échoué. Le serveur ne répond pas")));
         QVERIFY(m_fixture->logLines().filter(QStringLiteral("Erreur de recherche client: ")).size()
             >= 2);
     }
@@ -311,23 +311,29 @@ private slots:
     void quickEditFailure_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("redToast");
-        QTest::addColumn<bool>("warning");
-        QTest::newRow("refused") << 500 << QStringLiteral("Erreur lors de la mise à jour") << false;
-        QTest::newRow("session ended") << 401 << QString() << true;
+        QTest::addColumn<QString>("redToast"); // empty: the session announcement instead
+        QTest::newRow("500") << 500
+                             << QStringLiteral("Erreur lors de la mise à jour. Le serveur a "
+                                               "rencontré une erreur (500).");
+        QTest::newRow("401") << 401 << QString();
+        QTest::newRow("403 with a reason")
+            << 403 << QStringLiteral("Erreur lors de la mise à jour. Contact verrouillé");
     }
 
-    // A save that fails keeps the quick edit open with what was typed and the client unchanged.
+    // A save that fails is told once, keeps the quick edit open with what was typed, stores
+    // nothing and leaves the client unchanged; a refused token ends the session.
     void quickEditFailure()
     {
         QFETCH(int, status);
         QFETCH(QString, redToast);
-        QFETCH(bool, warning);
         m_chooser->setProvisionalClients({ provisional(1, "Alice") });
         awaitTask(m_chooser->_fetchFullContacts());
         // The read of the full record is written to the activity log first.
         QTRY_COMPARE(server().callCount("/object/save"), 1);
-        server().failNext("/object/save", status);
+        const Json before = server().store().list("person.contact", 7, {}, std::nullopt);
+        server().replyNext("/object/save",
+            { status,
+                R"({"type":"error","success":false,"message":"Contact verrouillé","data":null})" });
         QPointer<QuickContactEditDialog> dialog;
         onQuickEdit(0, [&dialog](QuickContactEditDialog* shown) {
             dialog = shown;
@@ -335,14 +341,18 @@ private slots:
             shown->saveButton()->click();
         });
         QTRY_COMPARE(server().callCount("/object/save"), 2);
-        QTRY_VERIFY(!m_fixture->toasts().toasts().isEmpty()
-            || (container().sessionProvider()->state() == SessionState::SessionWarning));
-        QCOMPARE((container().sessionProvider()->state() == SessionState::SessionWarning), warning);
+        const auto refused = [this] {
+            return container().sessionProvider()->state() == SessionState::SessionRefused;
+        };
+        QTRY_VERIFY(!m_fixture->toasts().toasts().isEmpty() || refused());
+        QCOMPARE(refused(), redToast.isEmpty());
         QCOMPARE(m_fixture->toasts().messages(ToasterColor::red),
             redToast.isEmpty() ? QStringList() : QStringList({ redToast }));
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->field(QStringLiteral("Nom"))->text(), QStringLiteral("Autre"));
         QCOMPARE(m_chooser->clients().first().getFullname(), QStringLiteral("Alice, Martin"));
+        QCOMPARE(server().store().list("person.contact", 7, {}, std::nullopt), before);
         dialog->reject();
     }
 

@@ -3,6 +3,8 @@
 #include "test_registry.h"
 
 #include "data/models/item.h"
+#include "data/providers/session_notifier.h"
+#include "data/providers/session_state.h"
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "presentation/widgets/quick_add/quick_entity_add_dialog.h"
@@ -244,18 +246,43 @@ private slots:
         QVERIFY(!m_dialog->isVisible());
     }
 
+    void failedMainSaveSendsNothingElse_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("red"); // empty: the session announcement instead
+        QTest::newRow("500") << 500
+                             << "Erreur lors de la création. Le serveur a rencontré une erreur "
+                                "(500).";
+        QTest::newRow("401") << 401 << QString();
+        QTest::newRow("403 with a reason")
+            << 403 << "Erreur lors de la création. Création de fiches désactivée";
+    }
+
+    // A failed creation is told once, stores nothing, sends no pending row and keeps the dialog
+    // open with what was typed.
     void failedMainSaveSendsNothingElse()
     {
+        QFETCH(int, status);
+        QFETCH(QString, red);
         open(SearchType::company);
         m_dialog->field(QStringLiteral("Nom de l'entreprise"))->setText(QStringLiteral("Acme"));
         auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
         pending.extraInfos = { pendingInfo(QString(), QStringLiteral("x")) };
-        m_fixture->server().failNext("/object/save", 500);
+        m_fixture->server().replyNext("/object/save",
+            { status,
+                R"({"type":"error","success":false,)"
+                R"("message":"Création de fiches désactivée","data":null})" });
         create();
-        QCOMPARE(
-            toasts().messages(ToasterColor::red), QStringList { "Erreur lors de la création" });
+        QCOMPARE(toasts().messages(ToasterColor::red),
+            red.isEmpty() ? QStringList() : QStringList { red });
+        QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
+        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
+            red.isEmpty());
         QCOMPARE(m_fixture->server().callCount("/object/save"), 1);
+        QCOMPARE(stored("person.company").size(), std::size_t(0));
         QVERIFY(m_dialog->isVisible());
+        QCOMPARE(
+            m_dialog->field(QStringLiteral("Nom de l'entreprise"))->text(), QStringLiteral("Acme"));
         QVERIFY(!m_dialog->isSaving());
         QVERIFY(m_dialog->createButton()->isEnabled());
     }
@@ -289,11 +316,9 @@ private slots:
             QVERIFY(toasts().messages(ToasterColor::orange).front().contains(QStringLiteral("1 ")));
             QCOMPARE(stored("product.item_resource").size(), std::size_t(1));
         } else {
-            QCOMPARE(toasts().messages(ToasterColor::red).size(), 1);
-            QVERIFY(toasts()
-                        .messages(ToasterColor::red)
-                        .front()
-                        .startsWith(QStringLiteral("Erreur: ")));
+            QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
+            QCOMPARE(
+                m_fixture->container().sessionProvider()->state(), SessionState::SessionRefused);
         }
         QCOMPARE(stored("public.extra_info").size(), std::size_t(1));
         QCOMPARE(toasts().messages(ToasterColor::green), QStringList());

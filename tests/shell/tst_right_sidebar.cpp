@@ -2,6 +2,9 @@
 #include "main_window_fixture.h"
 #include "test_registry.h"
 
+#include "data/providers/session_notifier.h"
+#include "data/providers/session_state.h"
+
 #include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/models/item.h"
@@ -373,17 +376,33 @@ private slots:
     void failedRoomChangeSaysSo_data()
     {
         QTest::addColumn<std::string>("failingPath");
-        QTest::newRow("save refused") << std::string("/object/save");
-        QTest::newRow("contact unreadable") << std::string("/entity/person/11");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("red"); // empty: the session announcement instead
+        const std::string save = "/object/save";
+        QTest::newRow("save 500") << save << 500
+                                  << "Erreur lors de la mise à jour. Le serveur a rencontré une "
+                                     "erreur (500).";
+        QTest::newRow("save 401") << save << 401 << QString();
+        QTest::newRow("save 403 with a reason")
+            << save << 403 << "Erreur lors de la mise à jour. Salle verrouillée";
+        QTest::newRow("contact unreadable")
+            << std::string("/entity/person/11") << 500
+            << "Erreur lors de la mise à jour. Le serveur a rencontré une erreur.";
     }
 
+    // A failed room change is told once, in the user's words, and stores nothing.
     void failedRoomChangeSaysSo()
     {
         QFETCH(std::string, failingPath);
+        QFETCH(int, status);
+        QFETCH(QString, red);
         open();
         seedContact(11, { { "id_local", 31 } });
         // The read of the contact writes its activity row without waiting, through the save too.
-        m_fixture->server().failNext(failingPath, 500, 2);
+        m_fixture->server().replyNext(failingPath,
+            { status,
+                R"({"type":"error","success":false,"message":"Salle verrouillée","data":null})" },
+            2);
         auto contact = std::make_shared<Contact>();
         contact->id = 11;
         contact->idClient = sidebarTenant;
@@ -391,7 +410,10 @@ private slots:
         room.id = 32;
         awaitTask(m_panel->_updateContactLocal(contact, room));
         QCOMPARE(m_fixture->env().toasts().messages(ToasterColor::red),
-            QStringList { "Erreur lors de la mise à jour" });
+            red.isEmpty() ? QStringList() : QStringList { red });
+        QVERIFY(m_fixture->env().toasts().messages(ToasterColor::green).isEmpty());
+        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
+            red.isEmpty());
         QCOMPARE(storedContact(11).value("id_local", 0), 31);
     }
 

@@ -6,8 +6,11 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/user.h"
 #include "data/providers/agenda_providers.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/session_notifier.h"
+#include "data/providers/session_state.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
@@ -15,6 +18,7 @@
 #include "presentation/widgets/left_sidebar/action_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
+#include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
 #include "presentation/widgets/left_sidebar/reminders_widget.h"
 #include "presentation/widgets/left_sidebar_content.h"
 #include "presentation/widgets/left_sidebar_wrapper.h"
@@ -23,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -310,6 +315,67 @@ private slots:
             toasts().messages(ToasterColor::red), QStringList { "Erreur lors de la mise à jour" });
         QCOMPARE(server().callCount(listPath), listings);
         QVERIFY(!m_fixture->container().spinnerNotifierProvider()->state().visible);
+    }
+
+    void failedEditKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("red"); // empty: the session announcement instead
+        QTest::newRow("500") << 500
+                             << "Erreur lors de la mise à jour. Le serveur a rencontré une "
+                                "erreur (500).";
+        QTest::newRow("401") << 401 << QString();
+        QTest::newRow("403 with a reason")
+            << 403 << "Erreur lors de la mise à jour. Rappels verrouillés";
+    }
+
+    // A failed save of the editor is told once, stores and lists nothing, and its notice brings
+    // the editor back with what was typed; a refused session names the reminder instead.
+    void failedEditKeepsWhatWasTyped()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, red);
+        m_fixture->seedReminder(1);
+        listWindow();
+        const std::optional<Json> stored = m_fixture->storedRow("public.reminder", 1);
+        const int listings = server().callCount(listPath);
+        const QString typed = QStringLiteral("Rappeler après 14 h");
+        m_fixture->env().dialogOpener().whenOpens<ReminderEditorDialog>(
+            [typed](ReminderEditorDialog* dialog) {
+                dialog->noteField()->setPlainText(typed);
+                dialog->_onSave();
+            });
+        const std::string refusal
+            = R"({"type":"error","success":false,"message":"Rappels verrouillés","data":null})";
+        server().replyNext(panelSavePath, { status, refusal });
+        toasts().clear();
+        awaitTask(panel()._editReminder(panel().cards().first()->reminder()));
+
+        QCOMPARE(m_fixture->storedRow("public.reminder", 1), stored);
+        QCOMPARE(server().callCount(listPath), listings);
+        QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
+        QVERIFY(!m_fixture->container().spinnerNotifierProvider()->state().visible);
+        const bool refused
+            = m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused;
+        QCOMPARE(refused, red.isEmpty());
+        if (refused) {
+            QVERIFY(toasts().toasts().isEmpty());
+            QCOMPARE(m_fixture->container().failureReporter()->unsavedWork(),
+                QStringList { "le rappel « Rappel 1 »" });
+            return;
+        }
+        QCOMPARE(toasts().messages(ToasterColor::red), QStringList { red });
+        const ToastRecorder::Toast notice = toasts().toasts().first();
+        QVERIFY(notice.action);
+        QCOMPARE(notice.action->label, QStringLiteral("ROUVRIR"));
+        QString reopened;
+        m_fixture->env().dialogOpener().whenOpens<ReminderEditorDialog>(
+            [&reopened](ReminderEditorDialog* dialog) {
+                reopened = dialog->noteField()->toPlainText();
+                dialog->reject();
+            });
+        notice.action->run();
+        QTRY_COMPARE(reopened, typed);
     }
 
     void failedListingKeepsTheList()

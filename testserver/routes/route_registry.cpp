@@ -1,5 +1,6 @@
 #include "route_registry.h"
 
+#include "guarded_http_server.h"
 #include "reply_encoding.h"
 #include "request_error.h"
 #include "route_support.h"
@@ -36,6 +37,39 @@ bool isChunked(const httplib::Request& request)
     return false;
 }
 
+// The length that a trickled reply announces: far more bytes than a test waits for.
+constexpr std::size_t trickledLength = 1024 * 1024;
+
+// Answers the call with `fault` instead of a reply: the connection is closed, at once or after
+// part of a reply, or the reply comes one byte at a time until the server stops or the client
+// goes.
+void applyFault(ServerContext& context, const ConnectionFault& fault, httplib::Response& response)
+{
+    response.status = 200;
+    switch (fault.kind) {
+    case ConnectionFault::Kind::DropBeforeReply:
+        ServedConnection::drop();
+        return;
+    case ConnectionFault::Kind::DropMidReply: {
+        // Declares twice the bytes that it sends; then the connection is closed.
+        static const std::string part = R"({"type":"success","success":true,"data":[)";
+        response.set_content_provider(part.size() * 2, "application/json",
+            [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                return offset == 0 && sink.write(part.data(), part.size());
+            });
+        return;
+    }
+    case ConnectionFault::Kind::Trickle:
+        // Each turn sends what was written (the headers first), waits, and writes one byte.
+        response.set_content_provider(trickledLength, "application/json",
+            [&faults = context.faults, interval = fault.interval](
+                std::size_t, std::size_t, httplib::DataSink& sink) {
+                return ServedConnection::flush() && faults.pause(interval) && sink.write(" ", 1);
+            });
+        return;
+    }
+}
+
 // True when a scripted reply was given in place of the handler.
 bool applyScript(
     ServerContext& context, const httplib::Request& request, httplib::Response& response)
@@ -56,6 +90,10 @@ bool applyScript(
             return true;
         }
         context.faults.endDelay(path);
+    }
+    if (call->fault) {
+        applyFault(context, *call->fault, response);
+        return true;
     }
     if (!call->reply)
         return false;

@@ -114,7 +114,11 @@ QCoro::Task<HttpOutcome> HttpClient::_readOutcome(
             + BoundedReplyReader::cutReason(body->cut(), maxBytes) };
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    // A connection that failed after the status came (a reply cut short) fails like one that
+    // brought none: what came of the body is not the reply.
+    const bool connectionFailed = reply->error() != QNetworkReply::NoError
+        && reply->error() < QNetworkReply::ProxyConnectionRefusedError;
+    if (!status.isValid() || connectionFailed) {
         // Apart from the client's destruction, only the transfer time-out cancels a request.
         const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
             && !reply->property(abortedByOwner).toBool();

@@ -6,6 +6,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
@@ -14,6 +15,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/request_failure.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -40,6 +42,14 @@
 #include <algorithm>
 
 namespace {
+// How the session announcement names a reminder that was not saved.
+QString unsavedLabel(const Reminder& reminder)
+{
+    const QString subject = Helper::getTraduction(reminder.subject.value_or(QString()));
+    return subject.isEmpty() ? QStringLiteral("un rappel")
+                             : QStringLiteral("le rappel « %1 »").arg(subject);
+}
+
 QToolButton* headerButton(AppIcon::Symbol icon, const QString& tooltip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -301,18 +311,33 @@ QCoro::Task<> RemindersWidget::_fetchAndRefreshReminders(int before, int after)
         self->_setLoading(false);
 }
 
-QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder)
+QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, bool edited)
 {
     const QPointer<RemindersWidget> self(this);
     AppContainer* container = m_container;
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
+    std::optional<RequestFailure> failure;
     try {
         const Response response = co_await container->apiServiceProvider()->saveObject(reminder);
-        if (!response.success)
-            throw AppException(QStringLiteral("le serveur n'a pas enregistré le rappel"));
+        if (!response.success) {
+            failure = RequestFailure::fromResponse(response);
+            AppLogger::error(QStringLiteral("Reminder not saved: ") + failure->logText());
+        }
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Error saving reminder: ") + exceptionText(error));
-        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la mise à jour"));
+        failure = RequestFailure::fromException(error);
+    }
+    if (failure) {
+        FailureReporter::Reopen reopen;
+        if (edited && self) {
+            reopen = [self, reminder] {
+                if (self)
+                    self->_run(
+                        self->_editReminder(reminder), QStringLiteral("Édition d'un rappel"));
+            };
+        }
+        container->failureReporter()->report(*failure,
+            QStringLiteral("Erreur lors de la mise à jour"), unsavedLabel(reminder), reopen);
         co_return;
     }
     if (!self)
@@ -384,7 +409,7 @@ QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder)
     if (!edited || !self)
         co_return;
     Reminder chosen = *edited;
-    co_await self->_saveReminder(std::move(chosen));
+    co_await self->_saveReminder(std::move(chosen), true);
 }
 
 QCoro::Task<> RemindersWidget::_showDateRangeDialog()

@@ -58,8 +58,10 @@ public:
     // the reference data's list; a failure keeps the list and shows a red toast.
     QCoro::Task<> _fetchAndRefreshReminders(int before, int after);
     // Saves one reminder, then lists the window of the settings again. A failed save, also one
-    // that the server answers as unsuccessful, shows "Erreur lors de la mise à jour".
-    QCoro::Task<> _saveReminder(Reminder reminder);
+    // that the server answers as unsuccessful, goes to the failure reporter under "Erreur lors
+    // de la mise à jour" and lists nothing; for an `edited` reminder its notice offers
+    // "ROUVRIR", which brings the editor back with what was typed.
+    QCoro::Task<> _saveReminder(Reminder reminder, bool edited = false);
     QCoro::Task<> _acknowledgeReminder(Reminder reminder);
     QCoro::Task<> _deleteReminder(Reminder reminder);
     // A new reminder of the signed-in user for now, handed to the editor.

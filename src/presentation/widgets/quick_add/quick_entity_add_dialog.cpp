@@ -5,11 +5,13 @@
 #include "data/models/user.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/run_for.h"
@@ -465,11 +467,17 @@ QCoro::Task<> QuickEntityAddDialog::_handleSave()
     const bool hadPendingRows = !creation->extraInfos.isEmpty() || !creation->products.isEmpty();
     _setSaving(true);
     Json row = _mainRow();
+    AppContainer* container = m_container;
+    const QString failureHeading = QStringLiteral("Erreur lors de la création");
+    const QString unsaved = QStringLiteral("la nouvelle fiche");
     std::optional<QuickEntityCreation::Result> result;
     try {
         result = co_await creation->run(std::move(row));
     } catch (const std::exception& error) {
-        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur: ") + exceptionText(error));
+        AppLogger::error(QStringLiteral("Quick creation failed: ") + exceptionText(error));
+        // Not the dialog's: it may be gone.
+        container->failureReporter()->report(
+            RequestFailure::fromException(error), failureHeading, unsaved);
     }
     if (!self)
         co_return;
@@ -480,9 +488,13 @@ QCoro::Task<> QuickEntityAddDialog::_handleSave()
     if (!result)
         co_return;
     switch (*result) {
-    case QuickEntityCreation::Result::failed:
-        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la création"));
+    case QuickEntityCreation::Result::failed: {
+        const RequestFailure failure = creation->recordFailure().value_or(
+            RequestFailure::fromText(QStringLiteral("record not saved")));
+        AppLogger::error(QStringLiteral("Quick creation refused: ") + failure.logText());
+        container->failureReporter()->report(failure, failureHeading, unsaved);
         co_return;
+    }
     case QuickEntityCreation::Result::partlyCreated:
         Helper::showToaster(ToasterColor::orange,
             QStringLiteral("Entité créée, mais %1 élément(s) lié(s) non enregistré(s) : "

@@ -28,8 +28,11 @@ QCoro::Task<QuickEntityCreation::Result> QuickEntityCreation::run(Json record)
         const QString table = QuickAddRules::mainTable(m_kind);
         const Response response
             = co_await api->saveMap(std::move(record), m_container->tenant(), table);
-        if (!response.success)
+        if (!response.success) {
+            m_recordFailure = RequestFailure::fromResponse(response);
             co_return Result::failed;
+        }
+        m_recordFailure.reset();
         m_recordSaved = true;
         m_ownerId = savedIdFromReply(response.data).value_or(0);
     }

@@ -4,8 +4,11 @@
 #include "data/models/item_resource.h"
 #include "data/models/json.h"
 #include "data/providers/search_type.h"
+#include "data/services/request_failure.h"
 
 #include <QList>
+
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -37,6 +40,8 @@ public:
     // Whether the record itself is saved already.
     bool isRecordSaved() const { return m_recordSaved; }
     int failedRows() const { return m_failedRows; }
+    // Why the record was not saved, after a run that answered Result::failed.
+    const std::optional<RequestFailure>& recordFailure() const { return m_recordFailure; }
 
     // Saves `record` into the kind's table unless an earlier attempt did, then, under the new
     // id, the pending extra information and then the linked products, in order, each awaited and
@@ -54,4 +59,5 @@ private:
     bool m_recordSaved = false;
     int m_ownerId = 0;
     int m_failedRows = 0;
+    std::optional<RequestFailure> m_recordFailure;
 };

@@ -4,17 +4,24 @@
 #include "data/models/response.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/services/api_service.h"
+#include "data/services/app_logger.h"
 #include "data/services/entity_api_service.h"
+#include "data/services/request_failure.h"
 #include "utils/helper.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
-void reportFailure()
+const QString heading = QStringLiteral("Erreur lors de la mise à jour");
+
+void reportFailure(AppContainer* container, const RequestFailure& failure, const QString& contact)
 {
-    Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la mise à jour"));
+    AppLogger::error(QStringLiteral("Room of a contact not saved: ") + failure.logText());
+    container->failureReporter()->report(
+        failure, heading, QStringLiteral("l'emplacement du contact « %1 »").arg(contact));
 }
 } // namespace
 
@@ -23,23 +30,31 @@ QCoro::Task<bool> ContactRoomUpdate::run(
 {
     EntityApiService* entities = container->records()->entityApiServiceProvider();
     ApiService* api = container->apiServiceProvider();
-    const std::shared_ptr<Entity> read
-        = co_await entities->getSimpleEntity(QStringLiteral("person"), contactId);
-    const auto* stored = dynamic_cast<const Contact*>(read.get());
-    if (!stored) {
-        reportFailure();
-        co_return false;
-    }
-    Json object = stored->toJson();
-    object["id_local"] = room.id.value_or(0);
-    if (room.name)
-        object["local"] = room.name->toStdString();
-    else
-        object["local"] = nullptr;
-    const Response response
-        = co_await api->saveMap(std::move(object), idClient, QStringLiteral("person.contact"));
-    if (!response.success) {
-        reportFailure();
+    QString name = QString::number(contactId);
+    try {
+        const std::shared_ptr<Entity> read
+            = co_await entities->getSimpleEntity(QStringLiteral("person"), contactId);
+        const auto* stored = dynamic_cast<const Contact*>(read.get());
+        if (!stored) {
+            reportFailure(container,
+                RequestFailure::fromText(QStringLiteral("the contact could not be read")), name);
+            co_return false;
+        }
+        name = stored->getFullname();
+        Json object = stored->toJson();
+        object["id_local"] = room.id.value_or(0);
+        if (room.name)
+            object["local"] = room.name->toStdString();
+        else
+            object["local"] = nullptr;
+        const Response response
+            = co_await api->saveMap(std::move(object), idClient, QStringLiteral("person.contact"));
+        if (!response.success) {
+            reportFailure(container, RequestFailure::fromResponse(response), name);
+            co_return false;
+        }
+    } catch (const std::exception& error) {
+        reportFailure(container, RequestFailure::fromException(error), name);
         co_return false;
     }
     Helper::showToaster(ToasterColor::green, QStringLiteral("Emplacement mis à jour"));

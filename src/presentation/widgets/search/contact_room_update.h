@@ -15,7 +15,8 @@ public:
     ContactRoomUpdate() = delete;
 
     // Saves contact `contactId` of tenant `idClient` in `room` and says so: "Emplacement mis à
-    // jour" in green, or "Erreur lors de la mise à jour" in red when the contact cannot be read
-    // or the save does not succeed. True once saved. A session failure (401) is thrown.
+    // jour" in green once the server confirmed; when the contact cannot be read or the save
+    // fails, the failure reporter tells it under "Erreur lors de la mise à jour" (a 401 by the
+    // session announcement). True once saved; nothing is thrown.
     static QCoro::Task<bool> run(AppContainer* container, int contactId, int idClient, Local room);
 };

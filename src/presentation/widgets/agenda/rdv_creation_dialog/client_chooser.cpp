@@ -4,12 +4,13 @@
 #include "data/models/entity.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
-#include "data/providers/session_notifier.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/field_caption.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/client_rules.h"
@@ -250,7 +251,8 @@ QCoro::Task<> ClientChooser::_performClientSearch(QString text)
         co_return;
     const AsyncValue<QList<Contact>>& found = m_found->state();
     if (found.hasError())
-        _reportFailure(found.error(), QStringLiteral("La recherche a échoué : ") + found.error());
+        m_container->failureReporter()->report(
+            RequestFailure::fromText(found.error()), QStringLiteral("La recherche a échoué"));
 }
 
 void ClientChooser::_setResults(QList<Contact> results)
@@ -292,12 +294,4 @@ void ClientChooser::_renderChips()
         });
         m_chipRow->insertWidget(m_chipRow->count() - 1, chip);
     }
-}
-
-void ClientChooser::_reportFailure(const QString& error, const QString& toast)
-{
-    if (error.contains(QLatin1String("401")))
-        m_container->sessionProvider()->triggerWarning();
-    else
-        Helper::showToaster(ToasterColor::red, toast);
 }

@@ -74,7 +74,6 @@ private:
     void _showResults();
     void _setClients(QList<Contact> clients);
     void _renderChips();
-    void _reportFailure(const QString& error, const QString& toast);
 
     AppContainer* m_container;
     QList<Contact> m_clients;

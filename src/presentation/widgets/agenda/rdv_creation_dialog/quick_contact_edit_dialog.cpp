@@ -3,9 +3,11 @@
 #include "data/models/response.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
-#include "data/providers/session_notifier.h"
+#include "data/providers/failure_reporter.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
+#include "data/services/app_logger.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
@@ -34,34 +36,36 @@ QList<ChoiceBox::Item> sexItems()
     return items;
 }
 
-// Writes the edited contact, then its activity line; a refusal or a failure is told (a 401 by the
-// session warning). Answers whether the contact was written.
-QCoro::Task<bool> storeQuickEdit(ApiService* api, SessionNotifier* session, Json map, int tenant,
+// Writes the edited contact, then its activity line; a refusal or a failure goes to the failure
+// reporter. Answers whether the contact was written: a lost activity line is only logged.
+QCoro::Task<bool> storeQuickEdit(ApiService* api, FailureReporter* reporter, Json map, int tenant,
     int contactId, QString formerName)
 {
     const QString table = QStringLiteral("person.contact");
-    const QString action = QStringLiteral("UPDATE");
-    const QString description = QStringLiteral("Mise à jour rapide via Dialogue RDV");
-    const QString label = QStringLiteral("CONTACT");
-    const QString resource = QStringLiteral("person");
-    QString failure;
+    const QString heading = QStringLiteral("Erreur lors de la mise à jour");
+    const QString unsaved = QStringLiteral("le contact « %1 »").arg(formerName);
     try {
         const Response reply = co_await api->saveMap(map, tenant, table);
         if (!reply.success) {
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la mise à jour"));
+            const RequestFailure failure = RequestFailure::fromResponse(reply);
+            AppLogger::error(QStringLiteral("Contact not saved: ") + failure.logText());
+            reporter->report(failure, heading, unsaved);
             co_return false;
         }
-        co_await api->logActivity(action, description, contactId, label, resource, formerName);
     } catch (const std::exception& error) {
-        failure = exceptionText(error);
+        AppLogger::error(QStringLiteral("Error saving contact: ") + exceptionText(error));
+        reporter->report(RequestFailure::fromException(error), heading, unsaved);
+        co_return false;
     }
-    if (failure.isEmpty())
-        co_return true;
-    if (failure.contains(QLatin1String("401")))
-        session->triggerWarning();
-    else
-        Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur: ") + failure);
-    co_return false;
+    try {
+        co_await api->logActivity(QStringLiteral("UPDATE"),
+            QStringLiteral("Mise à jour rapide via Dialogue RDV"), contactId,
+            QStringLiteral("CONTACT"), QStringLiteral("person"), formerName);
+    } catch (const std::exception& error) {
+        AppLogger::error(
+            QStringLiteral("Activity of a quick contact edit lost: ") + exceptionText(error));
+    }
+    co_return true;
 }
 } // namespace
 
@@ -176,7 +180,7 @@ void QuickContactEditDialog::_save()
     const Json map = ClientRules::quickEditMap(m_contact, values, QDateTime::currentDateTime());
     runFor(
         this,
-        storeQuickEdit(m_container->apiServiceProvider(), m_container->sessionProvider(), map,
+        storeQuickEdit(m_container->apiServiceProvider(), m_container->failureReporter(), map,
             m_contact.idClient, m_contact.id.value_or(0), m_contact.getFullname()),
         [this, map](bool saved) {
             if (!saved) {
