@@ -196,6 +196,8 @@ QList<Call> everyCall()
             [](ServerFixture& fixture) {
                 auto fetcher = std::make_shared<DocumentFetcher>(
                     fixture.container(), fixture.container().networkAccess());
+                // As short as the other calls' deadline when a reply never ends.
+                fetcher->setDeadline(std::chrono::milliseconds(1500));
                 const QString url = fixture.container().baseUrl()
                     + QStringLiteral("/quorvel/api/file?path=contrat.pdf");
                 return endingOf<QByteArray>(
@@ -215,7 +217,19 @@ const QStringList signInRoutes { QStringLiteral("POST /login"),
     QStringLiteral("POST /auth/refresh"), QStringLiteral("GET /version") };
 
 // How the server fails a call, and the reading that the program must give it.
-enum class Fault { refusedToken, forbidden, serverError, unreadable, noServer };
+enum class Fault { refusedToken, forbidden, serverError, unreadable, dropped, neverEnds, noServer };
+
+// A reply that never ends is given up at this deadline, for the sweep to end soon.
+constexpr std::chrono::milliseconds shortDeadline { 1500 };
+
+// Every service of the calls gives up a request at `deadline`.
+void shortenDeadlines(ServerFixture& fixture, std::chrono::milliseconds deadline)
+{
+    fixture.api().setOverallDeadline(deadline);
+    fixture.container().agenda()->agendaApiService()->setOverallDeadline(deadline);
+    fixture.container().records()->entityApiServiceProvider()->setOverallDeadline(deadline);
+    fixture.container().records()->referenceDataRepositoryProvider()->setOverallDeadline(deadline);
+}
 
 const QString forbiddenReason = QStringLiteral("Droit insuffisant : Facturation");
 
@@ -238,6 +252,14 @@ void script(ServerFixture& fixture, Fault fault, const std::string& path)
         fixture.server().replyNext(
             path, ScriptedReply { 200, "<html>Passerelle</html>", "text/html" });
         break;
+    case Fault::dropped:
+        // The network layer sends a call again once when its connection closes unanswered.
+        fixture.server().dropNext(path, 2);
+        break;
+    case Fault::neverEnds:
+        fixture.server().trickleNext(path, std::chrono::milliseconds(200));
+        shortenDeadlines(fixture, shortDeadline);
+        break;
     case Fault::noServer:
         fixture.server().stop();
         break;
@@ -255,6 +277,8 @@ RequestFailure::Kind expectedKind(Fault fault)
         return RequestFailure::Kind::serverError;
     case Fault::unreadable:
         return RequestFailure::Kind::unreadable;
+    case Fault::dropped:
+    case Fault::neverEnds:
     case Fault::noServer:
         return RequestFailure::Kind::network;
     }
@@ -295,7 +319,8 @@ private slots:
         const QList<Call> calls = everyCall();
         const std::pair<const char*, Fault> faults[] = { { "401", Fault::refusedToken },
             { "403", Fault::forbidden }, { "500", Fault::serverError },
-            { "unreadable", Fault::unreadable }, { "no server", Fault::noServer } };
+            { "unreadable", Fault::unreadable }, { "dropped", Fault::dropped },
+            { "never ends", Fault::neverEnds }, { "no server", Fault::noServer } };
         for (int index = 0; index < calls.size(); ++index) {
             for (const auto& [name, fault] : faults) {
                 if (fault == Fault::unreadable && !calls[index].readsJson)

@@ -44,6 +44,12 @@ public:
     // DELETE /object/{table}/id/{id}: removes the row outright (agenda periods).
     QCoro::Task<Response> deleteObject(const MotherObject& record);
 
+    // The longest a request may take in all (HttpClient::defaultOverallDeadline unless set).
+    void setOverallDeadline(std::chrono::milliseconds deadline)
+    {
+        m_http.setOverallDeadline(deadline);
+    }
+
 private:
     QCoro::Task<AgendaRdvsResponse> _fetchRdvs(QString url);
     QCoro::Task<AgendaMonthResponse> _fetchMonth(QString url);

@@ -101,6 +101,11 @@ public:
 
     // The transfer time-out of the data requests (60 seconds unless changed).
     void setTransferTimeout(std::chrono::milliseconds timeout);
+    // The longest a request may take in all (HttpClient::defaultOverallDeadline unless set).
+    void setOverallDeadline(std::chrono::milliseconds deadline)
+    {
+        m_http.setOverallDeadline(deadline);
+    }
 
 private:
     using RowReader = std::function<void(const Json&)>;

@@ -56,6 +56,12 @@ public:
     // ASCII letter or digit and - _ . ! ~ * ' ( ) becomes %XX (upper-case hexadecimal).
     static QString encodeUriComponent(const QString& text);
 
+    // The longest a request may take in all (HttpClient::defaultOverallDeadline unless set).
+    void setOverallDeadline(std::chrono::milliseconds deadline)
+    {
+        m_http.setOverallDeadline(deadline);
+    }
+
 private:
     QCoro::Task<QList<std::shared_ptr<Entity>>> _search(QString criteria, QString kind);
     std::shared_ptr<Entity> _readAndLog(const QString& kind, int id, const Json& data);

@@ -30,6 +30,12 @@ public:
     // "Token ou ClientId manquant pour l'appel API." (a refused session), not logged.
     static ReferenceDataError missingSessionError();
 
+    // The longest a request may take in all (HttpClient::defaultOverallDeadline unless set).
+    void setOverallDeadline(std::chrono::milliseconds deadline)
+    {
+        m_http.setOverallDeadline(deadline);
+    }
+
 private:
     QCoro::Task<ReferenceData> _fetch(QString url, HttpClient::Headers headers);
 

@@ -146,6 +146,7 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     , m_viewer(new DocumentViewer(this))
 {
     m_frame->setRecord(*this->record());
+    m_frame->follow(&m_list);
     // The documents' window has no clearing button.
     m_frame->clearButton()->hide();
 

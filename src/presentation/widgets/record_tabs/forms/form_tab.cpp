@@ -179,6 +179,7 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     m_frame = new RecordListFrame(m_container, formListSetup(), column);
+    m_frame->follow(&m_list);
     if (record())
         m_frame->setRecord(*record());
     m_exportButton = new QPushButton(
