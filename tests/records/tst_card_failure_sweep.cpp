@@ -1,0 +1,233 @@
+#include "await_task.h"
+#include "record_fixture.h"
+#include "test_registry.h"
+
+#include "data/models/item.h"
+#include "data/providers/failure_reporter.h"
+#include "data/providers/session_notifier.h"
+#include "data/services/api_service.h"
+#include "presentation/pages/record/record_detail_view.h"
+#include "presentation/widgets/record/editable_section_card.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using testserver::Json;
+
+namespace {
+
+// A record screen and the row it shows.
+struct Screen
+{
+    TabType type;
+    std::string table;
+    std::string entityPath;
+    std::function<std::shared_ptr<const Entity>(RecordFixture&)> seed;
+};
+
+Screen screenOf(TabType type)
+{
+    switch (type) {
+    case TabType::company:
+        return { type, "person.company", "/entity/company/9",
+            [](RecordFixture& fixture) { return fixture.seedCompany(9); } };
+    case TabType::product:
+        return { type, "product.item", "/entity/product/9", [](RecordFixture& fixture) {
+                    const Json row { { "id", 9 }, { "id_client", RecordFixture::tenant },
+                        { "is_deleted", 0 }, { "name", "Massage" }, { "ref", "M-1" },
+                        { "price_unit_sell", 12.5 }, { "warranty", 2 },
+                        { "warranty_unit", "Month" } };
+                    fixture.server().store().insert("product.item", row);
+                    return std::make_shared<const Item>(Item::fromJson(row));
+                } };
+    default:
+        return { TabType::client, "person.contact", "/entity/person/9",
+            [](RecordFixture& fixture) { return fixture.seedContact(9); } };
+    }
+}
+
+enum class Fault { refusedToken, forbidden, serverError, dropped, neverEnds };
+
+void script(RecordFixture& fixture, Fault fault)
+{
+    const std::string path = "/object/save";
+    switch (fault) {
+    case Fault::refusedToken:
+        fixture.server().failNext(path, 401);
+        break;
+    case Fault::forbidden: {
+        const Json envelope { { "type", "error" }, { "success", false },
+            { "message", "Droit insuffisant : Contacts" }, { "data", nullptr } };
+        fixture.server().replyNext(path, testserver::ScriptedReply { 403, envelope.dump() });
+        break;
+    }
+    case Fault::serverError:
+        fixture.server().failNext(path, 500);
+        break;
+    case Fault::dropped:
+        // The network layer sends a call again once when its connection closes unanswered.
+        fixture.server().dropNext(path, 2);
+        break;
+    case Fault::neverEnds:
+        fixture.server().trickleNext(path, std::chrono::milliseconds(200));
+        fixture.container().apiServiceProvider()->setOverallDeadline(std::chrono::seconds(1));
+        break;
+    }
+}
+
+// What the user changed in a card's form: a text typed into its first free text field, or,
+// for a card of choices only, another choice in its first list. Reads it back as shown.
+class Change
+{
+public:
+    explicit Change(QWidget* form)
+    {
+        for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+            bool number = false;
+            edit->text().toDouble(&number);
+            if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && !number
+                && !edit->parent()->inherits("QComboBox")
+                && !edit->parent()->inherits("QDateEdit")) {
+                m_edit = edit;
+                break;
+            }
+        }
+        if (m_edit)
+            return;
+        for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+            if (combo->isVisible() && combo->isEnabled() && combo->count() > 1) {
+                m_combo = combo;
+                break;
+            }
+        }
+    }
+
+    bool found() const { return m_edit || m_combo; }
+
+    void make()
+    {
+        if (m_edit) {
+            m_edit->setFocus();
+            m_edit->selectAll();
+            QTest::keyClicks(m_edit, QStringLiteral("Refuse"));
+        } else {
+            m_combo->setFocus();
+            QTest::keyClick(m_combo,
+                m_combo->currentIndex() + 1 < m_combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        }
+        m_made = shown();
+    }
+
+    // The change as it stands on screen now.
+    QString shown() const { return m_edit ? m_edit->text() : m_combo->currentText(); }
+    const QString& made() const { return m_made; }
+
+private:
+    QLineEdit* m_edit = nullptr;
+    QComboBox* m_combo = nullptr;
+    QString m_made;
+};
+
+} // namespace
+
+// Every editable card of the record screens, found in the views themselves so that a new card is
+// covered, saved while the server fails in each way: the card stays in edit mode with the change
+// on screen, no success is shown, nothing is stored, the failure is told once (the session
+// announcement, listing the work, for a refused token), and once the card is cancelled a save of
+// another card writes nothing of what was refused.
+class TestCardFailureSweep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusedSaveKeepsTheChange_data()
+    {
+        QTest::addColumn<TabType>("type");
+        QTest::addColumn<Fault>("fault");
+        const std::pair<const char*, TabType> screens[] = { { "contact", TabType::client },
+            { "company", TabType::company }, { "product", TabType::product } };
+        const std::pair<const char*, Fault> faults[] = { { "401", Fault::refusedToken },
+            { "403", Fault::forbidden }, { "500", Fault::serverError },
+            { "dropped", Fault::dropped }, { "never ends", Fault::neverEnds } };
+        for (const auto& [screen, type] : screens) {
+            for (const auto& [fault, value] : faults)
+                QTest::addRow("%s, %s", screen, fault) << type << value;
+        }
+    }
+
+    void refusedSaveKeepsTheChange()
+    {
+        QFETCH(TabType, type);
+        QFETCH(Fault, fault);
+        RecordFixture fixture;
+        fixture.loadReferenceData();
+        const Screen screen = screenOf(type);
+        const AppTab tab = fixture.openTab(screen.seed(fixture), type);
+        std::unique_ptr<RecordDetailView> view(RecordDetailView::create(&fixture.container(), tab));
+        view->resize(1200, 900);
+        view->show();
+        QTRY_COMPARE(fixture.server().callCount(screen.entityPath), 1);
+        // The read's activity row is a save too: it goes before any fault is scripted.
+        QTRY_COMPARE(
+            fixture.server().store().list("public.log", std::nullopt, {}, std::nullopt).size(), 1u);
+        const QList<EditableSectionCard*> cards = view->findChildren<EditableSectionCard*>();
+        QVERIFY(!cards.isEmpty());
+        const Json stored = *fixture.storedRow(screen.table, 9);
+        QStringList refused;
+        for (EditableSectionCard* card : cards) {
+            const QString name = card->objectName().isEmpty() ? QString::number(cards.indexOf(card))
+                                                              : card->objectName();
+            card->startEditing();
+            Change change(card);
+            QVERIFY2(change.found(), qPrintable(name));
+            change.make();
+            fixture.env().toasts().clear();
+            script(fixture, fault);
+            awaitTask(card->save());
+            refused.append(change.made());
+            QVERIFY2(card->isEditing(), qPrintable(name));
+            QCOMPARE(change.shown(), change.made());
+            QVERIFY(fixture.env().toasts().messages(ToasterColor::green).isEmpty());
+            QVERIFY(*fixture.storedRow(screen.table, 9) == stored);
+            if (fault == Fault::refusedToken) {
+                QCOMPARE(
+                    fixture.container().sessionProvider()->state(), SessionState::SessionRefused);
+                QVERIFY(fixture.env().toasts().toasts().isEmpty());
+            } else {
+                QCOMPARE(fixture.env().toasts().messages(ToasterColor::red).size(), 1);
+                const QString notice = fixture.env().toasts().messages(ToasterColor::red).front();
+                QVERIFY2(!notice.contains(QLatin1String("Exception")), qPrintable(notice));
+            }
+            card->cancel();
+        }
+        if (fault == Fault::refusedToken) {
+            // Each refused save is named once in the one announcement.
+            QCOMPARE(fixture.container().failureReporter()->unsavedWork().size(), 1);
+            return;
+        }
+        // With the server answering again, a save of an untouched card writes back what is
+        // stored: nothing of the refused changes.
+        fixture.container().apiServiceProvider()->setOverallDeadline(
+            HttpClient::defaultOverallDeadline);
+        fixture.env().toasts().clear();
+        cards.front()->startEditing();
+        awaitTask(cards.front()->save());
+        QVERIFY(!cards.front()->isEditing());
+        const Json saved = *fixture.storedRow(screen.table, 9);
+        for (const auto& [key, value] : saved.items()) {
+            if (!value.is_string())
+                continue;
+            const QString text = QString::fromStdString(value.get<std::string>());
+            const bool wasStored = stored.contains(key) && stored.at(key) == value;
+            QVERIFY2(wasStored || !refused.contains(text), key.c_str());
+        }
+    }
+};
+
+AUMIRA_TEST(TestCardFailureSweep)
+
+#include "tst_card_failure_sweep.moc"
