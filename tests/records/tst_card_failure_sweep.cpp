@@ -59,12 +59,9 @@ void script(RecordFixture& fixture, Fault fault)
     case Fault::refusedToken:
         fixture.server().failNext(path, 401);
         break;
-    case Fault::forbidden: {
-        const Json envelope { { "type", "error" }, { "success", false },
-            { "message", "Droit insuffisant : Contacts" }, { "data", nullptr } };
-        fixture.server().replyNext(path, testserver::ScriptedReply { 403, envelope.dump() });
+    case Fault::forbidden:
+        fixture.server().refuseNext(path, 403, "Droit insuffisant : Contacts");
         break;
-    }
     case Fault::serverError:
         fixture.server().failNext(path, 500);
         break;

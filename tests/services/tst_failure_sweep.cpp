@@ -239,12 +239,9 @@ void script(ServerFixture& fixture, Fault fault, const std::string& path)
     case Fault::refusedToken:
         fixture.server().failNext(path, 401);
         break;
-    case Fault::forbidden: {
-        const Json envelope { { "type", "error" }, { "success", false },
-            { "message", forbiddenReason.toStdString() }, { "data", nullptr } };
-        fixture.server().replyNext(path, ScriptedReply { 403, envelope.dump() });
+    case Fault::forbidden:
+        fixture.server().refuseNext(path, 403, forbiddenReason.toStdString());
         break;
-    }
     case Fault::serverError:
         fixture.server().failNext(path, 500);
         break;

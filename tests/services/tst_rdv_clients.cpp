@@ -192,7 +192,7 @@ private slots:
         QVERIFY(m_fixture->toasts()
                     .messages(ToasterColor::red)
                     .first()
-                    .startsWith(QStringLiteral("La recherche a échoué. Le serveur ne répond pas")));
+                    .startsWith(QStringLiteral("La recherche a échoué. La réponse du serveur n'a pas pu être reçue.")));
         QVERIFY(m_fixture->logLines().filter(QStringLiteral("Erreur de recherche client: ")).size()
             >= 2);
     }

@@ -170,7 +170,7 @@ private slots:
         m_fixture->container().userProvider()->setState(std::nullopt);
         awaitTask(holder().refresh());
         QVERIFY(holder().state().error.value_or(QString()).contains(missing));
-        QCOMPARE(holder().state().failure, ReferenceDataError::Kind::sessionRefused);
+        QVERIFY(holder().state().failure && holder().state().failure->endsSession());
         QCOMPARE(server().callCount(windowPath(30, 90)), 0);
 
         ReferenceDataRepository repository(m_fixture->container().networkAccess());

@@ -530,9 +530,9 @@ void TestMainWindow::failedReferenceDataKeepTheWindowUsable_data()
     QTest::addColumn<QString>("action");
     const QString retry = QStringLiteral("Réessayer");
     QTest::newRow("500") << "500"
-                         << "Le serveur a rencontré une erreur." << retry;
-    QTest::newRow("403") << "403"
-                         << "Le serveur a refusé la demande." << retry;
+                         << "Le serveur a rencontré une erreur (500)." << retry;
+    QTest::newRow("403: the server's reason") << "403"
+                                              << "Données de référence réservées" << retry;
     QTest::newRow("401: back to the sign-in") << "401"
                                               << "Votre session a expiré."
                                               << "Se reconnecter";
@@ -568,6 +568,8 @@ void TestMainWindow::failedReferenceDataKeepTheWindowUsable()
                 path, testserver::ScriptedReply { 200, "not json", "text/plain" });
         else if (fault == "array")
             fixture.server().replyNext(path, testserver::ScriptedReply { 200, "[]" });
+        else if (fault == "403")
+            fixture.server().refuseNext(path, 403, "Données de référence réservées");
         else
             fixture.server().failNext(path, fault.toInt());
     };

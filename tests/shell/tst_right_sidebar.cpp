@@ -387,7 +387,7 @@ private slots:
             << save << 403 << "Erreur lors de la mise à jour. Salle verrouillée";
         QTest::newRow("contact unreadable")
             << std::string("/entity/person/11") << 500
-            << "Erreur lors de la mise à jour. Le serveur a rencontré une erreur.";
+            << "Erreur lors de la mise à jour. Le serveur a rencontré une erreur (500).";
     }
 
     // A failed room change is told once, in the user's words, and stores nothing.

@@ -1,5 +1,7 @@
 #include "data/providers/reference_data_notifier.h"
 
+#include "data/services/request_failure.h"
+
 #include "data/models/pure_helper.h"
 #include "data/providers/app_container.h"
 #include "data/providers/settings_notifier2.h"
@@ -81,7 +83,7 @@ QCoro::Task<> ReferenceDataNotifier::_fetch()
     const QPointer<ReferenceDataNotifier> self(this);
     std::optional<ReferenceData> fetched;
     std::optional<QString> failure;
-    std::optional<ReferenceDataError::Kind> kind;
+    std::optional<RequestFailure> kind;
     try {
         const SettingsNotifier2* settings = m_container->appSettingsProvider();
         const auto [first, last] = referenceWindow(QDateTime::currentDateTime(),
@@ -93,11 +95,9 @@ QCoro::Task<> ReferenceDataNotifier::_fetch()
         if (!m_container->userProvider()->state())
             throw ReferenceDataRepository::missingSessionError();
         fetched = co_await m_repository->fetchAllReferenceData(m_container, first, last);
-    } catch (const ReferenceDataError& error) {
-        failure = loadError(error);
-        kind = error.kind();
     } catch (const std::exception& error) {
         failure = loadError(error);
+        kind = RequestFailure::fromException(error);
     }
     if (!self)
         co_return;

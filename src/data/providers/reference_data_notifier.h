@@ -3,6 +3,7 @@
 #include "data/models/reference_data.h"
 #include "data/providers/state_notifier.h"
 #include "data/services/reference_data_error.h"
+#include "data/services/request_failure.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,7 +19,7 @@ class ReferenceDataRepository;
 
 // The value of the reference-data holder: the bundle readable now (the previous one while a
 // later fetch runs or after it failed), whether a fetch runs, and the load error of the last
-// fetch when it failed, with the kind of that failure when it is known. `bundle` holds the rows in
+// fetch when it failed, with that failure as the program reads it. `bundle` holds the rows in
 // use, which every screen offers; `stored` holds the bundle as the server sent it, deleted lookup
 // rows included, for the reference data screen, which shows and restores them.
 struct ReferenceDataState
@@ -26,7 +27,7 @@ struct ReferenceDataState
     std::optional<ReferenceData> bundle;
     bool isLoading = true;
     std::optional<QString> error;
-    std::optional<ReferenceDataError::Kind> failure;
+    std::optional<RequestFailure> failure;
     std::optional<ReferenceData> stored;
 
     // The first fetch failed: there is no bundle to read.

@@ -111,7 +111,7 @@ QString RequestFailure::userText() const
     case Kind::unreadable:
         return QStringLiteral("La réponse du serveur est illisible.");
     case Kind::network:
-        return QStringLiteral("Le serveur ne répond pas. Vérifiez la connexion et réessayez.");
+        return QStringLiteral("La réponse du serveur n'a pas pu être reçue.");
     }
     return {};
 }

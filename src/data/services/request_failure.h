@@ -43,8 +43,8 @@ public:
     const QString& logText() const { return m_logText; }
     bool endsSession() const { return m_kind == Kind::sessionExpired; }
 
-    // The user's words for the failure, in French ("Le serveur ne répond pas."); the server's
-    // reason for a refusal that gave one; empty for a plain refusal.
+    // The user's words for the failure, in French ("La réponse du serveur est illisible."); the
+    // server's reason for a refusal that gave one; empty for a plain refusal.
     QString userText() const;
     // The screen's own heading for what failed followed by the user's words.
     QString notice(const QString& heading) const;

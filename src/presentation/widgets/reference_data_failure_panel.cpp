@@ -38,29 +38,11 @@ ReferenceDataFailurePanel::ReferenceDataFailurePanel(QWidget* parent)
     });
 }
 
-QString ReferenceDataFailurePanel::reasonText(ReferenceDataError::Kind kind)
+void ReferenceDataFailurePanel::showFailure(const std::optional<RequestFailure>& failure)
 {
-    using Kind = ReferenceDataError::Kind;
-    switch (kind) {
-    case Kind::sessionRefused:
-        return QStringLiteral("Votre session a expiré.");
-    case Kind::refused:
-        return QStringLiteral("Le serveur a refusé la demande.");
-    case Kind::serverError:
-        return QStringLiteral("Le serveur a rencontré une erreur.");
-    case Kind::noAnswer:
-        return QStringLiteral("La réponse du serveur n'a pas pu être reçue.");
-    case Kind::unreadable:
-        return QStringLiteral("La réponse du serveur est illisible.");
-    }
-    return QString();
-}
-
-void ReferenceDataFailurePanel::showFailure(std::optional<ReferenceDataError::Kind> kind)
-{
-    m_sessionRefused = kind == ReferenceDataError::Kind::sessionRefused;
-    m_reason->setText(kind ? reasonText(*kind) : QString());
-    m_reason->setVisible(kind.has_value());
+    m_sessionRefused = failure && failure->endsSession();
+    m_reason->setText(failure ? failure->userText() : QString());
+    m_reason->setVisible(failure.has_value());
     m_action->setText(
         m_sessionRefused ? QStringLiteral("Se reconnecter") : QStringLiteral("Réessayer"));
     m_action->setEnabled(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/reference_data_error.h"
+#include "data/services/request_failure.h"
 
 #include <QWidget>
 
@@ -18,11 +18,9 @@ class ReferenceDataFailurePanel : public QWidget
 public:
     explicit ReferenceDataFailurePanel(QWidget* parent = nullptr);
 
-    // The reason shown for a failure of `kind`.
-    static QString reasonText(ReferenceDataError::Kind kind);
-
-    // Shows a failure of `kind`; without a kind, the headline alone, with "Réessayer".
-    void showFailure(std::optional<ReferenceDataError::Kind> kind);
+    // Shows `failure` in the user's words; without one, the headline alone, with "Réessayer".
+    // A refused session offers "Se reconnecter" in place of "Réessayer".
+    void showFailure(const std::optional<RequestFailure>& failure);
     // A new fetch runs: the reason says so and the action waits for its end.
     void showRetrying();
 

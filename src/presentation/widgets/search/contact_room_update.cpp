@@ -33,7 +33,7 @@ QCoro::Task<bool> ContactRoomUpdate::run(
     QString name = QString::number(contactId);
     try {
         const std::shared_ptr<Entity> read
-            = co_await entities->getSimpleEntity(QStringLiteral("person"), contactId);
+            = co_await entities->fetchEntity(QStringLiteral("person"), contactId);
         const auto* stored = dynamic_cast<const Contact*>(read.get());
         if (!stored) {
             reportFailure(container,
