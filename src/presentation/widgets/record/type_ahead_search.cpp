@@ -1,7 +1,6 @@
 #include "presentation/widgets/record/type_ahead_search.h"
 
 #include "data/models/entity.h"
-#include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/search_rules.h"
 #include "data/services/app_exception.h"
@@ -36,6 +35,11 @@ TypeAheadSearch::TypeAheadSearch(
     });
 }
 
+void TypeAheadSearch::setFailureReporter(FailureReporter* reporter)
+{
+    m_reporter = reporter;
+}
+
 void TypeAheadSearch::clearResults()
 {
     m_results.clear();
@@ -65,11 +69,8 @@ QCoro::Task<> TypeAheadSearch::performSearch(QString text)
     self->_setFailure(failure ? SearchRules::failureText(*failure) : QString());
     self->_setSearching(false);
     emit self->resultsChanged();
-    if (failure && failure->endsSession()) {
-        if (AppContainer* container = appContainerRef())
-            container->failureReporter()->report(
-                *failure, QStringLiteral("La recherche a échoué."));
-    }
+    if (failure && failure->endsSession() && self->m_reporter)
+        self->m_reporter->report(*failure, QStringLiteral("La recherche a échoué."));
 }
 
 void TypeAheadSearch::_setFailure(const QString& text)

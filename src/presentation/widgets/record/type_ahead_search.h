@@ -10,6 +10,7 @@
 
 class Entity;
 class EntityApiService;
+class FailureReporter;
 class QLabel;
 class QLineEdit;
 
@@ -18,8 +19,8 @@ class QLineEdit;
 // so a pause in the typing triggers one search. A text under 3 characters empties the results
 // without a request. Each answer that arrives while the window is open replaces the results. A
 // failed search empties the results and says what failed in failureLabel(), which the editor
-// places under its results; a refused session also raises the session announcement. The next
-// search that answers, or clearing the results, takes the failure away.
+// places under its results; a refused session also raises the session announcement through the
+// reporter given. The next search that answers, or clearing the results, takes the failure away.
 class TypeAheadSearch : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
 
     const QList<std::shared_ptr<Entity>>& results() const { return m_results; }
     bool isSearching() const { return m_searching; }
+    // Where a refused session is told; none tells it nowhere but in failureLabel().
+    void setFailureReporter(FailureReporter* reporter);
     // The results emptied and any failure forgotten.
     void clearResults();
     // Hidden unless the last search failed; then it holds "La recherche a échoué." and the
@@ -54,4 +57,5 @@ private:
     QList<std::shared_ptr<Entity>> m_results;
     bool m_searching = false;
     QPointer<QLabel> m_failure;
+    QPointer<FailureReporter> m_reporter;
 };
