@@ -586,6 +586,64 @@ private slots:
             QVERIFY(row.value(key, Json("kept")).is_null());
     }
 
+    void failedSearchSaysSoUntilOneAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("500") << 500 << QString()
+                             << "La recherche a échoué. Le serveur a rencontré une erreur (500).";
+        QTest::newRow("403 with a reason")
+            << 403 << R"({"success":false,"message":"Recherche réservée aux gestionnaires"})"
+            << "La recherche a échoué. Recherche réservée aux gestionnaires";
+        QTest::newRow("401") << 401 << QString()
+                             << "La recherche a échoué. Votre session a expiré.";
+        QTest::newRow("unreadable")
+            << 200 << "<html>proxy</html>"
+            << "La recherche a échoué. La réponse du serveur est illisible.";
+    }
+
+    // A picker's failed search says what failed under the field in place of the companies
+    // found for the text before; a 401 raises the session announcement too. The next search
+    // that answers lists its companies again.
+    void failedSearchSaysSoUntilOneAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        insertCompany(60, "Abcd Conseil");
+        open();
+        tab().section(Section::companies)->addButton()->click();
+        CompanyLinkDialog* added = dialog<CompanyLinkDialog>();
+        QVERIFY(added);
+        QLabel* failure = added->search()->failureLabel();
+        QTest::keyClicks(added->searchField(), "Abcd");
+        QTRY_COMPARE(added->resultList()->count(), 1);
+        QVERIFY(!failure->isVisible());
+
+        const std::string path = "/entity/company/criteria/Abcde";
+        if (body.isEmpty())
+            server().failNext(path, status);
+        else
+            server().replyNext(path, { status, body.toStdString() });
+        toasts().clear();
+        QTest::keyClicks(added->searchField(), "e");
+        QTRY_VERIFY(failure->isVisible());
+        QCOMPARE(server().callCount(path), 1);
+        QCOMPARE(failure->text(), expected);
+        QVERIFY(added->search()->results().isEmpty());
+        QVERIFY(!added->resultList()->isVisible());
+        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
+            status == 401);
+        QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
+
+        QTest::keyClick(added->searchField(), Qt::Key_Backspace);
+        QTRY_COMPARE(server().callCount("/entity/company/criteria/Abcd"), 2);
+        QTRY_COMPARE(added->resultList()->count(), 1);
+        QVERIFY(added->resultList()->isVisible());
+        QVERIFY(!failure->isVisible());
+    }
+
     void failedSaveOffersToReopenWithTheTypedValues()
     {
         open();

@@ -12,6 +12,7 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/search_notifier.h"
+#include "data/providers/session_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/widgets/right_sidebar_content.h"
@@ -22,6 +23,7 @@
 #include "presentation/widgets/search/search_table_view.h"
 #include "presentation/widgets/search/sidebar_resize_handle.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -234,6 +236,58 @@ private slots:
         QCOMPARE(m_fixture->container().sidebarSearchProvider()->state().queries.value(
                      SearchType::company),
             QStringLiteral("Acme"));
+    }
+
+    void failedSearchSaysSoUntilOneAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("500") << 500 << QString()
+                             << "La recherche a échoué. Le serveur a rencontré une erreur (500).";
+        QTest::newRow("403 with a reason")
+            << 403 << R"({"success":false,"message":"Recherche réservée aux gestionnaires"})"
+            << "La recherche a échoué. Recherche réservée aux gestionnaires";
+        QTest::newRow("401") << 401 << QString()
+                             << "La recherche a échoué. Votre session a expiré.";
+        QTest::newRow("unreadable")
+            << 200 << "<html>proxy</html>"
+            << "La recherche a échoué. La réponse du serveur est illisible.";
+    }
+
+    // A failed search shows what failed in place of the rows of the earlier query, whose table
+    // is hidden; a 401 raises the session announcement too. The next search that answers
+    // shows its rows again.
+    void failedSearchSaysSoUntilOneAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        open();
+        seedContact(11, { { "lastname", "Dupuis" } });
+        search(QStringLiteral("Dupuis"));
+        QCOMPARE(m_panel->resultsTable()->model()->rowCount(), 1);
+        QVERIFY(!m_panel->showsFailure());
+
+        const std::string path = "/entity/person/criteria/Dupont";
+        if (body.isEmpty())
+            m_fixture->server().failNext(path, status);
+        else
+            m_fixture->server().replyNext(path, { status, body.toStdString() });
+        search(QStringLiteral("Dupont"));
+        QCOMPARE(m_fixture->server().callCount(path), 1);
+        QVERIFY(m_panel->showsFailure());
+        QVERIFY(m_panel->failureLabel()->isVisible());
+        QCOMPARE(m_panel->failureLabel()->text(), expected);
+        QVERIFY(!m_panel->resultsTable()->isVisible());
+        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
+            status == 401);
+
+        search(QStringLiteral("Dupuis"));
+        QVERIFY(!m_panel->showsFailure());
+        QVERIFY(!m_panel->failureLabel()->isVisible());
+        QVERIFY(m_panel->resultsTable()->isVisible());
+        QCOMPARE(m_panel->resultsTable()->model()->rowCount(), 1);
     }
 
     void doubleClickOpensOneTabAndRecordsTheHistory()

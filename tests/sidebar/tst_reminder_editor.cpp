@@ -4,6 +4,7 @@
 
 #include "data/models/entity.h"
 #include "data/providers/locale_notifier.h"
+#include "data/providers/session_notifier.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
@@ -11,7 +12,9 @@
 #include "utils/helper.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -182,6 +185,59 @@ private slots:
         QCOMPARE(dialog->savedReminder()->idResourceLinked.value_or(0), 10);
         QCOMPARE(dialog->savedReminder()->resourceNameLinked.value_or(QString()),
             QStringLiteral("Aimé, Delorme"));
+    }
+
+    void failedSearchSaysSoUntilOneAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("500") << 500 << QString()
+                             << "La recherche a échoué. Le serveur a rencontré une erreur (500).";
+        QTest::newRow("403 with a reason")
+            << 403 << R"({"success":false,"message":"Recherche réservée aux gestionnaires"})"
+            << "La recherche a échoué. Recherche réservée aux gestionnaires";
+        QTest::newRow("401") << 401 << QString()
+                             << "La recherche a échoué. Votre session a expiré.";
+        QTest::newRow("unreadable")
+            << 200 << "<html>proxy</html>"
+            << "La recherche a échoué. La réponse du serveur est illisible.";
+    }
+
+    // A failed search says what failed under the field in place of the records found for the
+    // text before; a 401 raises the session announcement too. The next search that answers
+    // lists its records again.
+    void failedSearchSaysSoUntilOneAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        seedContact();
+        auto dialog
+            = editor(Reminder::fromJson(readJson(R"({"id":5,"resource_linked_type":"person"})")));
+        EntitySearcher* linked = dialog->linked();
+        QTest::keyClicks(linked->searchField(), QStringLiteral("Delo"));
+        QTRY_COMPARE(linked->found().size(), 1);
+        QVERIFY(linked->failureLabel()->isHidden());
+
+        const std::string path = "/entity/person/criteria/Delor";
+        if (body.isEmpty())
+            server().failNext(path, status);
+        else
+            server().replyNext(path, { status, body.toStdString() });
+        QTest::keyClicks(linked->searchField(), QStringLiteral("r"));
+        QTRY_VERIFY(!linked->failureLabel()->isHidden());
+        QCOMPARE(server().callCount(path), 1);
+        QCOMPARE(linked->failureLabel()->text(), expected);
+        QVERIFY(linked->found().isEmpty());
+        QVERIFY(linked->resultList()->isHidden());
+        QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
+            status == 401);
+
+        QTest::keyClicks(linked->searchField(), QStringLiteral("m"));
+        QTRY_COMPARE(linked->found().size(), 1);
+        QVERIFY(linked->failureLabel()->isHidden());
+        QVERIFY(!linked->resultList()->isHidden());
     }
 
     void shortTextOrNoKindAsksNothing()

@@ -197,6 +197,13 @@ void TestSearchState::failedSearchKeepsTheResults()
     QCOMPARE(holder.state().queries.value(SearchType::product), QStringLiteral("vis"));
     QCOMPARE(holder.state().results.value(SearchType::product).size(), 1);
     QCOMPARE(log.count(QStringLiteral("Exception: Erreur d'authentification (401)")), 1);
+    // The failure is its kind's only: the next search of that kind that answers forgets it.
+    QCOMPARE(holder.state().failures,
+        (QMap<SearchType, QString> { { SearchType::product,
+            QStringLiteral("La recherche a échoué. Votre session a expiré.") } }));
+    search.failure.reset();
+    awaitTask(holder.performSearch(QStringLiteral("vis"), SearchType::product));
+    QVERIFY(holder.state().failures.isEmpty());
 }
 
 AUMIRA_TEST(TestSearchState)

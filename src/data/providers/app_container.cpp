@@ -234,6 +234,6 @@ SearchNotifier* AppContainer::sidebarSearchProvider()
                 return records()->entityApiServiceProvider()->searchEntity(
                     std::move(criteria), std::move(kind));
             },
-            this);
+            failureReporter(), this);
     });
 }

@@ -1,14 +1,15 @@
 #include "data/providers/search_notifier.h"
 
+#include "data/providers/failure_reporter.h"
 #include "data/providers/search_rules.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
+#include "data/services/request_failure.h"
 
-#include <QPointer>
-
-SearchNotifier::SearchNotifier(Search search, QObject* parent)
+SearchNotifier::SearchNotifier(Search search, FailureReporter* reporter, QObject* parent)
     : StateNotifier(SearchRules::initial(), parent)
     , m_search(std::move(search))
+    , m_reporter(reporter)
 { }
 
 QCoro::Task<> SearchNotifier::performSearch(QString query, SearchType type)
@@ -21,16 +22,21 @@ QCoro::Task<> SearchNotifier::performSearch(QString query, SearchType type)
     if (query.size() >= SearchRules::minimumQueryLength) {
         QPointer<SearchNotifier> self(this);
         QList<std::shared_ptr<Entity>> records;
+        std::optional<RequestFailure> failure;
         try {
             records = co_await m_search(query, searchTypeEntityKind(type));
         } catch (const std::exception& error) {
             AppLogger::error(exceptionText(error));
-            if (self)
-                self->setState(self->state().copyWith({}, false));
-            co_return;
+            failure = RequestFailure::fromException(error);
         }
         if (!self)
             co_return;
+        if (failure) {
+            setState(SearchRules::withFailure(state(), type, SearchRules::failureText(*failure)));
+            if (failure->endsSession() && m_reporter)
+                m_reporter->report(*failure, QStringLiteral("La recherche a échoué."));
+            co_return;
+        }
         found = SearchRecords(records.cbegin(), records.cend());
     }
     setState(SearchRules::withResults(state(), type, query, found));

@@ -5,7 +5,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QPointer>
+
 #include <functional>
+
+class FailureReporter;
 
 // The state of the right sidebar's search (published as sidebarSearchProvider): the queries and
 // results of each kind and the history of the records opened from it. It lives for the whole run;
@@ -17,11 +21,15 @@ public:
     // The entity search: the records of a kind ("person", "company", "product") matching a text.
     using Search = std::function<QCoro::Task<QList<std::shared_ptr<Entity>>>(QString, QString)>;
 
-    explicit SearchNotifier(Search search, QObject* parent = nullptr);
+    // A refused session is told through `reporter` while it exists.
+    explicit SearchNotifier(
+        Search search, FailureReporter* reporter = nullptr, QObject* parent = nullptr);
 
     // Searches the records of `type` matching `query` and stores them with the query. An empty
     // query changes nothing; a query under 3 characters finds nothing without asking the server.
-    // A failure is logged and leaves the results as they were.
+    // A failure is logged and stored as that kind's failure (SearchRules::failureText), the
+    // results staying as they were; a 401 also raises the session announcement. The next search
+    // that answers forgets the failure.
     QCoro::Task<> performSearch(QString query, SearchType type);
     // The query of that kind becomes `query`; the results stay.
     void updateQuery(const QString& query, SearchType type);
@@ -30,4 +38,5 @@ public:
 
 private:
     Search m_search;
+    QPointer<FailureReporter> m_reporter;
 };

@@ -1,5 +1,7 @@
 #include "data/providers/search_rules.h"
 
+#include "data/services/request_failure.h"
+
 namespace {
 bool sameRecord(const Entity& a, const Entity& b)
 {
@@ -31,7 +33,22 @@ SearchState SearchRules::withResults(
     queries.insert(type, query);
     QMap<SearchType, SearchRecords> results = state.results;
     results.insert(type, found);
-    return state.copyWith({}, false, queries, results);
+    QMap<SearchType, QString> failures = state.failures;
+    failures.remove(type);
+    return state.copyWith({}, false, queries, results, failures);
+}
+
+QString SearchRules::failureText(const RequestFailure& failure)
+{
+    return failure.notice(QStringLiteral("La recherche a échoué."));
+}
+
+SearchState SearchRules::withFailure(
+    const SearchState& state, SearchType type, const QString& words)
+{
+    QMap<SearchType, QString> failures = state.failures;
+    failures.insert(type, words);
+    return state.copyWith({}, false, {}, {}, failures);
 }
 
 SearchRecords SearchRules::addToHistory(

@@ -105,9 +105,19 @@ RightSidebarContent::RightSidebarContent(AppContainer* container, QWidget* paren
     _showKind();
 }
 
+namespace {
+// The pages of the results: the progress indicator, the table, what failed.
+enum SearchResultsPage { searchProgressPage, searchTablePage, searchFailurePage };
+} // namespace
+
 bool RightSidebarContent::showsProgress() const
 {
-    return m_resultsStack->currentIndex() == 0;
+    return m_resultsStack->currentIndex() == searchProgressPage;
+}
+
+bool RightSidebarContent::showsFailure() const
+{
+    return m_resultsStack->currentIndex() == searchFailurePage;
 }
 
 QWidget* RightSidebarContent::_buildTabs()
@@ -167,6 +177,12 @@ QWidget* RightSidebarContent::_buildTableSection(const QString& title, bool isHi
         new BusyIndicator(progress, palette().color(QPalette::Highlight)), 0, Qt::AlignCenter);
     m_resultsStack->addWidget(progress);
     m_resultsStack->addWidget(table);
+    m_failure = new QLabel(m_resultsStack);
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setWordWrap(true);
+    m_failure->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_failure->setContentsMargins(8, 12, 8, 12);
+    m_resultsStack->addWidget(m_failure);
     layout->addWidget(m_resultsStack, 1);
     return section;
 }
@@ -208,7 +224,12 @@ void RightSidebarContent::_showState()
     m_history->searchModel()->setHeadingKind(m_kind);
     m_results->searchModel()->setRecords(state.results.value(m_kind));
     m_history->searchModel()->setRecords(state.history);
-    m_resultsStack->setCurrentIndex(state.isLoading ? 0 : 1);
+    // The rows kept from an earlier query never pass for the answer to the one that failed.
+    const QString failure = state.failures.value(m_kind);
+    m_failure->setText(failure);
+    m_resultsStack->setCurrentIndex(state.isLoading ? searchProgressPage
+            : failure.isEmpty()                     ? searchTablePage
+                                                    : searchFailurePage);
 }
 
 void RightSidebarContent::_openFolder2(const std::shared_ptr<const Entity>& record)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class AppContainer;
+class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QToolButton;
@@ -21,7 +22,8 @@ class SearchKindTabs;
 class SearchTableView;
 
 // The search panel: the kind tabs, the search field with the add button, the results of the
-// current kind and the history of the records opened from here. The search itself, its results,
+// current kind (or, when the kind's last search failed, what failed in place of them) and the
+// history of the records opened from here. The search itself, its results,
 // queries and history live in the container's search holder, which outlives the panel: a new
 // panel starts on the client kind with an empty field and shows what the holder kept.
 class RightSidebarContent : public QWidget
@@ -38,6 +40,9 @@ public:
     SearchTableView* historyTable() const { return m_history; }
     // Whether the results show the progress indicator.
     bool showsProgress() const;
+    // Whether the results show, in place of the table, that the kind's last search failed.
+    bool showsFailure() const;
+    QLabel* failureLabel() const { return m_failure; }
     // The context menu while it is open.
     SearchRecordMenu* contextMenu() const { return m_menu; }
 
@@ -68,6 +73,7 @@ private:
     QToolButton* m_addButton = nullptr;
     QStackedWidget* m_resultsStack = nullptr;
     SearchTableView* m_results = nullptr;
+    QLabel* m_failure = nullptr;
     SearchTableView* m_history = nullptr;
     QPointer<SearchRecordMenu> m_menu;
     QPointer<QuickEntityAddDialog> m_addDialog;

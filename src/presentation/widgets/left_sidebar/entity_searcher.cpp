@@ -3,16 +3,20 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
+#include "data/providers/search_rules.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/entity_api_service.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/readable_label.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -41,6 +45,7 @@ EntitySearcher::EntitySearcher(AppContainer* container, const QString& label,
     , m_clear(new QToolButton(this))
     , m_spinner(new BusyIndicator(this, FixedPalette::grey()))
     , m_results(new QListWidget(this))
+    , m_failure(new QLabel(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +72,10 @@ EntitySearcher::EntitySearcher(AppContainer* container, const QString& label,
     searchColumn->addLayout(fieldRow);
     m_results->setMaximumHeight(150);
     searchColumn->addWidget(m_results);
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setWordWrap(true);
+    m_failure->hide();
+    searchColumn->addWidget(m_failure);
     row->addLayout(searchColumn, 3);
     column->addLayout(row);
 
@@ -91,6 +100,7 @@ void EntitySearcher::_clear()
     m_chosen.reset();
     m_search->clear();
     _setFound({});
+    _setFailure({});
     _refreshField();
 }
 
@@ -145,22 +155,34 @@ QCoro::Task<> EntitySearcher::_performSearch(QString text, std::optional<QString
 {
     if (text.size() < minimumSearchLength || !kind) {
         _setFound({});
+        _setFailure({});
         co_return;
     }
     const QPointer<EntitySearcher> self(this);
     _setSearching(true);
     EntityApiService* service = m_container->records()->entityApiServiceProvider();
     QList<std::shared_ptr<Entity>> records;
+    std::optional<RequestFailure> failure;
     try {
         records = co_await service->searchEntity(std::move(text), *kind);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Search error: ") + exceptionText(error));
-        records.clear();
+        failure = RequestFailure::fromException(error);
     }
     if (!self)
         co_return;
     self->_setFound(std::move(records));
+    self->_setFailure(failure ? SearchRules::failureText(*failure) : QString());
     self->_setSearching(false);
+    if (failure && failure->endsSession())
+        self->m_container->failureReporter()->report(
+            *failure, QStringLiteral("La recherche a échoué."));
+}
+
+void EntitySearcher::_setFailure(const QString& text)
+{
+    m_failure->setText(text);
+    m_failure->setVisible(!text.isEmpty());
 }
 
 void EntitySearcher::_fetchInitialEntity(int id)

@@ -14,6 +14,7 @@ class AppContainer;
 class BusyIndicator;
 class ChoiceBox;
 class Entity;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
@@ -22,7 +23,8 @@ class QToolButton;
 // "product") and a search field that lists the records of that kind whose text holds what was
 // typed, once the typing has paused; a tap on one chooses it, and the clear button forgets it.
 // The chooser remembers whether the user changed its record, so that an untouched chooser
-// keeps the stored record.
+// keeps the stored record. A failed search says so under the field, in place of any record found
+// before; the next search that answers takes its place.
 class EntitySearcher : public QWidget
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
     ChoiceBox* kindBox() const { return m_kindBox; }
     QLineEdit* searchField() const { return m_search; }
     QListWidget* resultList() const { return m_results; }
+    // Shown while the last search failed, with what failed.
+    QLabel* failureLabel() const { return m_failure; }
     QToolButton* clearButton() const { return m_clear; }
 
     // Chooses the record found at `row`, as a tap on it does.
@@ -50,7 +54,8 @@ public:
     // still there, it becomes the chosen record (the user has touched nothing).
     void _fetchInitialEntity(int id);
     // Lists the records of `kind` holding `text`; fewer than 3 characters or no kind empties
-    // the list without asking the server.
+    // the list without asking the server. A failure empties the list and says what failed; a
+    // refused session also raises the session announcement.
     QCoro::Task<> _performSearch(QString text, std::optional<QString> kind);
 
 private:
@@ -60,6 +65,7 @@ private:
     void _setChosen(std::shared_ptr<Entity> record);
     void _setFound(QList<std::shared_ptr<Entity>> records);
     void _setSearching(bool searching);
+    void _setFailure(const QString& text);
     void _refreshField();
 
     AppContainer* m_container;
@@ -73,4 +79,5 @@ private:
     QToolButton* m_clear;
     BusyIndicator* m_spinner;
     QListWidget* m_results;
+    QLabel* m_failure;
 };

@@ -58,6 +58,7 @@ CompanyLinkDialog::CompanyLinkDialog(const SubRecordOwner& owner, ContactCompany
     column()->addWidget(m_chosenLine);
     column()->addWidget(m_searchBox);
     column()->addWidget(m_results);
+    column()->addWidget(m_search->failureLabel());
     connect(m_search, &TypeAheadSearch::resultsChanged, this, [this] {
         QList<SearchResultList::Row> rows;
         for (const auto& entity : m_search->results()) {

@@ -118,6 +118,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     connect(m_results, &SearchResultList::picked, this, &ProductLineDialog::_chooseProduct);
     column()->addWidget(m_searchBox);
     column()->addWidget(m_results);
+    column()->addWidget(m_search->failureLabel());
 
     m_quantity->setText(m_line.quantity ? QString::number(*m_line.quantity) : QStringLiteral("1"));
     m_price->setText(lineTwoDecimals(m_line.price));

@@ -57,6 +57,7 @@ RelationDialog::RelationDialog(const SubRecordOwner& owner, Relation relation, b
     column()->addWidget(m_chosenLine);
     column()->addWidget(m_searchBox);
     column()->addWidget(m_results);
+    column()->addWidget(m_search->failureLabel());
 
     const std::pair<QString, std::optional<QString>> seeds[] = {
         { QStringLiteral("Type de relation (ex: Conjoint, Père)"), m_relation.relation },

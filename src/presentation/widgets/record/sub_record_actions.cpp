@@ -14,6 +14,7 @@
 #include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/product_line_dialog.h"
 #include "presentation/widgets/record/relation_dialog.h"
+#include "presentation/widgets/record/type_ahead_search.h"
 
 namespace {
 bool isNewRow(const MotherObject& row)
@@ -161,6 +162,7 @@ void SubRecordActions::editCompanyLink(ContactCompany link, bool isNew)
     auto* dialog = new CompanyLinkDialog(m_owner(), std::move(link), isNew,
         m_container->records()->referenceDataNotifierProvider()->state().bundle,
         m_container->records()->entityApiServiceProvider(), m_dialogParent);
+    dialog->search()->setFailureReporter(m_container->failureReporter());
     runDetached(_run(dialog, QStringLiteral("person.contact_company"),
                     [](SubRecordActions* actions, const ContactCompany& typed) {
                         actions->editCompanyLink(typed, isNewRow(typed));
@@ -172,6 +174,7 @@ void SubRecordActions::editRelation(Relation relation, bool isNew)
 {
     auto* dialog = new RelationDialog(m_owner(), std::move(relation), isNew,
         m_container->records()->entityApiServiceProvider(), m_dialogParent);
+    dialog->search()->setFailureReporter(m_container->failureReporter());
     runDetached(_run(dialog, QStringLiteral("person.relation"),
                     [](SubRecordActions* actions, const Relation& typed) {
                         actions->editRelation(typed, isNewRow(typed));
@@ -186,6 +189,7 @@ void SubRecordActions::editProductLine(ItemResource line, bool isNew)
         m_owner(), std::move(line), isNew,
         [referenceData] { return referenceData->state().bundle; },
         m_container->records()->entityApiServiceProvider(), m_dialogParent);
+    dialog->search()->setFailureReporter(m_container->failureReporter());
     runDetached(_run(dialog, QStringLiteral("product.item_resource"),
                     [](SubRecordActions* actions, const ItemResource& typed) {
                         actions->editProductLine(typed, isNewRow(typed));
