@@ -1,6 +1,8 @@
 #include "test_registry.h"
 
 #include "data/providers/session_notifier.h"
+#include "data/providers/tab_state.h"
+#include "data/providers/unsaved_work.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -88,6 +90,38 @@ private slots:
         // No inactivity timer runs after a warning: no later warning.
         QTest::qWait(200);
         QCOMPARE(session.state(), SessionState::SessionExpired);
+    }
+
+    // The announcement of an ended session names the refused work first, then each open record
+    // with changes never saved, once.
+    void unsavedWorkNamesRefusedThenPendingWork()
+    {
+        TabState tabs;
+        AppTab contact;
+        contact.id = QStringLiteral("con_5");
+        contact.title = QStringLiteral("Dupont Jean");
+        contact.generalDirty = true;
+        contact.formDirty = true;
+        AppTab company = contact;
+        company.id = QStringLiteral("com_9");
+        company.title = QStringLiteral("Atelier");
+        company.formDirty = false;
+        AppTab clean = contact;
+        clean.id = QStringLiteral("pro_2");
+        clean.generalDirty = false;
+        clean.formDirty = false;
+        tabs.openedTabs = { contact, clean, company };
+        const QStringList pending = UnsavedWork::ofTabs(tabs);
+        QCOMPARE(pending,
+            QStringList({ QStringLiteral("la fiche « Dupont Jean »"),
+                QStringLiteral("le formulaire en cours de la fiche « Dupont Jean »"),
+                QStringLiteral("la fiche « Atelier »") }));
+        QCOMPARE(
+            UnsavedWork::merged(
+                { QStringLiteral("une note"), QStringLiteral("la fiche « Atelier »") }, pending),
+            QStringList({ QStringLiteral("une note"), QStringLiteral("la fiche « Atelier »"),
+                QStringLiteral("la fiche « Dupont Jean »"),
+                QStringLiteral("le formulaire en cours de la fiche « Dupont Jean »") }));
     }
 
     // A token the server refused ends the session for good: no timer, pointer press or warning

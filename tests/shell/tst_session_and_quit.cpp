@@ -164,7 +164,7 @@ void TestSessionAndQuit::refusedTokenIsAnnouncedAsAnExpiredSession()
     QVERIFY(!texts.contains(QStringLiteral("Votre session va expirer pour inactivité.")));
     QVERIFY(!texts.contains(QStringLiteral("Déconnexion automatique dans :")));
     QCOMPARE(dialog->unsavedText(),
-        QStringLiteral("Non enregistré :\n• la fiche « Dupont Jean »\n• une note"));
+        QStringLiteral("Non enregistré :\n• la fiche «\u00A0Dupont Jean\u00A0»\n• une note"));
     QVERIFY(!dialog->extendButton()->isVisible());
     QVERIFY(!dialog->isCounting());
     // A pointer press does not bring the session back.

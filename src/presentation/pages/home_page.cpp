@@ -19,6 +19,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
+#include "data/providers/unsaved_work.h"
 #include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
 #include "data/services/app_logger.h"
@@ -306,10 +307,18 @@ void HomePage::_openSessionDialog()
             (*dialog)->accept();
     };
     *dialog = new SessionTimerDialog(extend, expire, this, m_sessionTick);
+    // Once the server has ended the session, the work it leaves unsaved is named: what it
+    // refused to save, and the open records' changes that were never saved.
     FailureReporter* failures = container->failureReporter();
-    (*dialog)->setUnsavedWork(failures->unsavedWork());
-    connect(failures, &FailureReporter::unsavedWorkChanged, *dialog,
-        [dialog, failures] { (*dialog)->setUnsavedWork(failures->unsavedWork()); });
+    TabNotifier* tabs = container->tabProvider();
+    const auto listUnsaved = [dialog, failures, tabs] {
+        if (*dialog)
+            (*dialog)->setUnsavedWork(
+                UnsavedWork::merged(failures->unsavedWork(), UnsavedWork::ofTabs(tabs->state())));
+    };
+    listUnsaved();
+    connect(failures, &FailureReporter::unsavedWorkChanged, *dialog, listUnsaved);
+    connect(tabs, &NotifierBase::changed, *dialog, listUnsaved);
     (*dialog)->setAttribute(Qt::WA_DeleteOnClose);
     m_sessionDialog = *dialog;
     openDialog(*dialog);

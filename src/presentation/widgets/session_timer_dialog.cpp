@@ -111,8 +111,12 @@ void SessionTimerDialog::setUnsavedWork(const QStringList& work)
     QString text;
     if (!work.isEmpty()) {
         text = QStringLiteral("Non enregistré :");
-        for (const QString& item : work)
+        // A quoted name never breaks away from its guillemets.
+        for (QString item : work) {
+            item.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"));
+            item.replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
             text += QStringLiteral("\n• ") + item;
+        }
     }
     m_unsaved->setText(text);
     m_unsaved->setVisible(m_expired && !text.isEmpty());

@@ -1,0 +1,34 @@
+#include "data/providers/unsaved_work.h"
+
+#include "data/models/entity.h"
+#include "data/providers/tab_state.h"
+
+namespace {
+QString recordName(const AppTab& tab)
+{
+    return tab.entity ? tab.entity->getFullname() : tab.title;
+}
+} // namespace
+
+QStringList UnsavedWork::ofTabs(const TabState& tabs)
+{
+    QStringList pending;
+    for (const AppTab& tab : tabs.openedTabs) {
+        const QString quoted = QStringLiteral("« ") + recordName(tab) + QStringLiteral(" »");
+        if (tab.generalDirty)
+            pending.append(QStringLiteral("la fiche ") + quoted);
+        if (tab.formDirty)
+            pending.append(QStringLiteral("le formulaire en cours de la fiche ") + quoted);
+    }
+    return pending;
+}
+
+QStringList UnsavedWork::merged(const QStringList& refused, const QStringList& pending)
+{
+    QStringList all = refused;
+    for (const QString& item : pending) {
+        if (!all.contains(item))
+            all.append(item);
+    }
+    return all;
+}
