@@ -167,6 +167,9 @@ void TestSessionAndQuit::refusedTokenIsAnnouncedAsAnExpiredSession()
         QStringLiteral("Non enregistré :\n• la fiche «\u00A0Dupont Jean\u00A0»\n• une note"));
     QVERIFY(!dialog->extendButton()->isVisible());
     QVERIFY(!dialog->isCounting());
+    // The window behind stays usable: what was typed there can still be copied.
+    QCOMPARE(dialog->windowModality(), Qt::NonModal);
+    QVERIFY(dialog->isVisible());
     // A pointer press does not bring the session back.
     session->resetTimer();
     QCOMPARE(session->state(), SessionState::SessionRefused);

@@ -104,6 +104,14 @@ void SessionTimerDialog::announceExpiredSession()
     m_signIn->setDefault(true);
     m_signIn->setFocus();
     m_unsaved->setVisible(!m_unsaved->text().isEmpty());
+    // What was typed stays on screen behind the announcement, and the window stays usable, so
+    // that the user can copy it before signing in again: nothing there can be saved any more.
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    setWindowModality(Qt::NonModal);
+    if (shown)
+        show();
 }
 
 void SessionTimerDialog::setUnsavedWork(const QStringList& work)

@@ -17,6 +17,7 @@ class QPushButton;
 // Once the server has refused the session's token (announceExpiredSession) there is nothing to
 // extend and nothing to count: it says "Votre session a expiré.", lists the work that was not
 // saved, and offers one button, "SE RECONNECTER", that runs the expire action (back to sign-in).
+// It no longer holds the window: what was typed can still be read and copied behind it.
 class SessionTimerDialog : public QDialog
 {
     Q_OBJECT
