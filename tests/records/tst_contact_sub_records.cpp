@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "search_failure_rows.h"
 #include "sub_record_fixture.h"
 #include "test_registry.h"
 
@@ -586,22 +587,7 @@ private slots:
             QVERIFY(row.value(key, Json("kept")).is_null());
     }
 
-    void failedSearchSaysSoUntilOneAnswers_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("500") << 500 << QString()
-                             << "La recherche a échoué. Le serveur a rencontré une erreur (500).";
-        QTest::newRow("403 with a reason")
-            << 403 << R"({"success":false,"message":"Recherche réservée aux gestionnaires"})"
-            << "La recherche a échoué. Recherche réservée aux gestionnaires";
-        QTest::newRow("401") << 401 << QString()
-                             << "La recherche a échoué. Votre session a expiré.";
-        QTest::newRow("unreadable")
-            << 200 << "<html>proxy</html>"
-            << "La recherche a échoué. La réponse du serveur est illisible.";
-    }
+    void failedSearchSaysSoUntilOneAnswers_data() { SearchFailureRows::add(); }
 
     // A picker's failed search says what failed under the field in place of the companies
     // found for the text before; a 401 raises the session announcement too. The next search
@@ -622,10 +608,7 @@ private slots:
         QVERIFY(!failure->isVisible());
 
         const std::string path = "/entity/company/criteria/Abcde";
-        if (body.isEmpty())
-            server().failNext(path, status);
-        else
-            server().replyNext(path, { status, body.toStdString() });
+        SearchFailureRows::script(server(), path, status, body);
         toasts().clear();
         QTest::keyClicks(added->searchField(), "e");
         QTRY_VERIFY(failure->isVisible());

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "main_window_fixture.h"
+#include "search_failure_rows.h"
 #include "test_registry.h"
 
 #include "data/providers/session_notifier.h"
@@ -238,22 +239,7 @@ private slots:
             QStringLiteral("Acme"));
     }
 
-    void failedSearchSaysSoUntilOneAnswers_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("500") << 500 << QString()
-                             << "La recherche a échoué. Le serveur a rencontré une erreur (500).";
-        QTest::newRow("403 with a reason")
-            << 403 << R"({"success":false,"message":"Recherche réservée aux gestionnaires"})"
-            << "La recherche a échoué. Recherche réservée aux gestionnaires";
-        QTest::newRow("401") << 401 << QString()
-                             << "La recherche a échoué. Votre session a expiré.";
-        QTest::newRow("unreadable")
-            << 200 << "<html>proxy</html>"
-            << "La recherche a échoué. La réponse du serveur est illisible.";
-    }
+    void failedSearchSaysSoUntilOneAnswers_data() { SearchFailureRows::add(); }
 
     // A failed search shows what failed in place of the rows of the earlier query, whose table
     // is hidden; a 401 raises the session announcement too. The next search that answers
@@ -270,10 +256,7 @@ private slots:
         QVERIFY(!m_panel->showsFailure());
 
         const std::string path = "/entity/person/criteria/Dupont";
-        if (body.isEmpty())
-            m_fixture->server().failNext(path, status);
-        else
-            m_fixture->server().replyNext(path, { status, body.toStdString() });
+        SearchFailureRows::script(m_fixture->server(), path, status, body);
         search(QStringLiteral("Dupont"));
         QCOMPARE(m_fixture->server().callCount(path), 1);
         QVERIFY(m_panel->showsFailure());

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "search_failure_rows.h"
 #include "sidebar_fixture.h"
 #include "test_registry.h"
 
@@ -187,22 +188,7 @@ private slots:
             QStringLiteral("Aimé, Delorme"));
     }
 
-    void failedSearchSaysSoUntilOneAnswers_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("500") << 500 << QString()
-                             << "La recherche a échoué. Le serveur a rencontré une erreur (500).";
-        QTest::newRow("403 with a reason")
-            << 403 << R"({"success":false,"message":"Recherche réservée aux gestionnaires"})"
-            << "La recherche a échoué. Recherche réservée aux gestionnaires";
-        QTest::newRow("401") << 401 << QString()
-                             << "La recherche a échoué. Votre session a expiré.";
-        QTest::newRow("unreadable")
-            << 200 << "<html>proxy</html>"
-            << "La recherche a échoué. La réponse du serveur est illisible.";
-    }
+    void failedSearchSaysSoUntilOneAnswers_data() { SearchFailureRows::add(); }
 
     // A failed search says what failed under the field in place of the records found for the
     // text before; a 401 raises the session announcement too. The next search that answers
@@ -221,10 +207,7 @@ private slots:
         QVERIFY(linked->failureLabel()->isHidden());
 
         const std::string path = "/entity/person/criteria/Delor";
-        if (body.isEmpty())
-            server().failNext(path, status);
-        else
-            server().replyNext(path, { status, body.toStdString() });
+        SearchFailureRows::script(server(), path, status, body);
         QTest::keyClicks(linked->searchField(), QStringLiteral("r"));
         QTRY_VERIFY(!linked->failureLabel()->isHidden());
         QCOMPARE(server().callCount(path), 1);
