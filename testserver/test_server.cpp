@@ -80,10 +80,11 @@ void TestServer::failNext(const std::string& path, int status, int count)
     m_context.faults.scriptNext(path, ScriptedCall { {}, ScriptedReply { status, body } }, count);
 }
 
-void TestServer::refuseNext(const std::string& path, int status, const std::string& reason)
+void TestServer::refuseNext(
+    const std::string& path, int status, const std::string& reason, int count)
 {
     const std::string body = envelope("error", false, reason, nullptr).dump();
-    m_context.faults.scriptNext(path, ScriptedCall { {}, ScriptedReply { status, body } }, 1);
+    m_context.faults.scriptNext(path, ScriptedCall { {}, ScriptedReply { status, body } }, count);
 }
 
 void TestServer::replyNext(const std::string& path, const ScriptedReply& reply, int count)

@@ -53,7 +53,7 @@ public:
     // Answers `status` with an error envelope.
     void failNext(const std::string& path, int status, int count = 1);
     // Answers `status` with an error envelope that gives `reason` as its message.
-    void refuseNext(const std::string& path, int status, const std::string& reason);
+    void refuseNext(const std::string& path, int status, const std::string& reason, int count = 1);
     void replyNext(const std::string& path, const ScriptedReply& reply, int count = 1);
     // Closes the connection of the next calls without a reply, or, `midReply`, after the status,
     // the headers and part of the body. A connection closed before any reply makes the client's

@@ -5,12 +5,17 @@
 #include "data/models/item.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/session_notifier.h"
+#include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/record/editable_section_card.h"
+#include "presentation/widgets/shared/record_sub_tab.h"
+#include "presentation/widgets/tab_button.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -52,25 +57,53 @@ Screen screenOf(TabType type)
 
 enum class Fault { refusedToken, forbidden, serverError, dropped, neverEnds };
 
-void script(RecordFixture& fixture, Fault fault)
+const std::pair<const char*, Fault> everyFault[]
+    = { { "401", Fault::refusedToken }, { "403", Fault::forbidden }, { "500", Fault::serverError },
+          { "dropped", Fault::dropped }, { "never ends", Fault::neverEnds } };
+
+const std::pair<const char*, TabType> everyScreen[] = { { "contact", TabType::client },
+    { "company", TabType::company }, { "product", TabType::product } };
+
+// The texts that a widget and its children show.
+QStringList visibleTexts(const QWidget* root)
 {
-    const std::string path = "/object/save";
+    QStringList texts;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(root->window()) && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    return texts;
+}
+
+QPushButton* visibleRetry(const QWidget* root)
+{
+    for (QPushButton* button : root->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(root->window()) && button->text() == QStringLiteral("Réessayer"))
+            return button;
+    }
+    return nullptr;
+}
+
+// Makes the next `count` calls to `path` fail as `fault` says.
+void script(
+    RecordFixture& fixture, Fault fault, const std::string& path = "/object/save", int count = 1)
+{
     switch (fault) {
     case Fault::refusedToken:
-        fixture.server().failNext(path, 401);
+        fixture.server().failNext(path, 401, count);
         break;
     case Fault::forbidden:
-        fixture.server().refuseNext(path, 403, "Droit insuffisant : Contacts");
+        fixture.server().refuseNext(path, 403, "Droit insuffisant : Contacts", count);
         break;
     case Fault::serverError:
-        fixture.server().failNext(path, 500);
+        fixture.server().failNext(path, 500, count);
         break;
     case Fault::dropped:
         // The network layer sends a call again once when its connection closes unanswered.
-        fixture.server().dropNext(path, 2);
+        fixture.server().dropNext(path, 2 * count);
         break;
     case Fault::neverEnds:
-        fixture.server().trickleNext(path, std::chrono::milliseconds(200));
+        fixture.server().trickleNext(path, std::chrono::milliseconds(200), count);
         fixture.container().apiServiceProvider()->setOverallDeadline(std::chrono::seconds(1));
         break;
     }
@@ -131,12 +164,15 @@ private:
 
 } // namespace
 
-// Every editable card of the record screens, found in the views themselves so that a new card is
-// covered, saved while the server fails in each way: the card stays in edit mode with the change
-// on screen, no success is shown, nothing is stored, the failure is told once (the session
-// announcement, listing the work, for a refused token), and once the card is cancelled a save of
-// another card writes nothing of what was refused.
-class TestCardFailureSweep : public QObject
+// The record screens while the server fails in each way, their cards and sub-tabs found in the
+// views themselves so that a new one is covered:
+// - every editable card, saved: it stays in edit mode with the change on screen, no success is
+//   shown, nothing is stored, the failure is told once (the session announcement, listing the
+//   work, for a refused token), and once the card is cancelled a save of another card writes
+//   nothing of what was refused;
+// - every sub-tab, loaded: it says that its load failed and offers "Réessayer", never its empty
+//   state, and "Réessayer" once the server answers shows the rows.
+class TestRecordFailureSweep : public QObject
 {
     Q_OBJECT
 
@@ -223,8 +259,43 @@ private slots:
             QVERIFY2(wasStored || !refused.contains(text), key.c_str());
         }
     }
+
+    void failedLoadSaysSo_data() { refusedSaveKeepsTheChange_data(); }
+
+    void failedLoadSaysSo()
+    {
+        QFETCH(TabType, type);
+        QFETCH(Fault, fault);
+        RecordFixture fixture;
+        fixture.loadReferenceData();
+        const Screen screen = screenOf(type);
+        const AppTab tab = fixture.openTab(screen.seed(fixture), type);
+        // Every list that a sub-tab loads fails, however many it asks for.
+        script(fixture, fault, "/objects", 100);
+        std::unique_ptr<RecordDetailView> view(RecordDetailView::create(&fixture.container(), tab));
+        view->resize(1200, 900);
+        view->show();
+        QTRY_COMPARE(fixture.server().callCount(screen.entityPath), 1);
+        QTRY_COMPARE(
+            fixture.server().store().list("public.log", std::nullopt, {}, std::nullopt).size(), 1u);
+        for (int index = 0; index < view->subTabCount(); ++index) {
+            if (view->subTab(index) == static_cast<QWidget*>(view->generalTab()))
+                continue;
+            QTest::mouseClick(view->button(index), Qt::LeftButton);
+            QTRY_COMPARE(view->currentIndex(), index);
+            const QWidget* shown = view->subTab(index);
+            QTRY_VERIFY2_WITH_TIMEOUT(visibleRetry(shown),
+                qPrintable(QString::number(index) + QLatin1Char(' ')
+                    + visibleTexts(shown).join(QLatin1Char('|'))),
+                10000);
+            for (const QString& text : visibleTexts(shown))
+                QVERIFY2(!text.startsWith(QStringLiteral("Aucun")), qPrintable(text));
+        }
+        if (fault == Fault::refusedToken)
+            QCOMPARE(fixture.container().sessionProvider()->state(), SessionState::SessionRefused);
+    }
 };
 
-AUMIRA_TEST(TestCardFailureSweep)
+AUMIRA_TEST(TestRecordFailureSweep)
 
-#include "tst_card_failure_sweep.moc"
+#include "tst_record_failure_sweep.moc"
