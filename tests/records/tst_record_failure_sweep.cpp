@@ -109,6 +109,29 @@ void script(
     }
 }
 
+// Opens the record of `screen` in its view at 1200×900 and waits for its first read, and for that
+// read's activity row, which is a save too: a fault scripted after it meets the screen's own
+// call. Null when the read did not come.
+std::unique_ptr<RecordDetailView> openScreen(RecordFixture& fixture, const Screen& screen)
+{
+    fixture.loadReferenceData();
+    const AppTab tab = fixture.openTab(screen.seed(fixture), screen.type);
+    std::unique_ptr<RecordDetailView> view(RecordDetailView::create(&fixture.container(), tab));
+    view->resize(1200, 900);
+    view->show();
+    const bool read = QTest::qWaitFor(
+        [&] {
+            return fixture.server().callCount(screen.entityPath) == 1
+                && fixture.server()
+                       .store()
+                       .list("public.log", std::nullopt, {}, std::nullopt)
+                       .size()
+                == 1u;
+        },
+        10000);
+    return read ? std::move(view) : nullptr;
+}
+
 // What the user changed in a card's form: a text typed into its first free text field, or,
 // for a card of choices only, another choice in its first list. Reads it back as shown.
 class Change
@@ -197,16 +220,9 @@ private slots:
         QFETCH(TabType, type);
         QFETCH(Fault, fault);
         RecordFixture fixture;
-        fixture.loadReferenceData();
         const Screen screen = screenOf(type);
-        const AppTab tab = fixture.openTab(screen.seed(fixture), type);
-        std::unique_ptr<RecordDetailView> view(RecordDetailView::create(&fixture.container(), tab));
-        view->resize(1200, 900);
-        view->show();
-        QTRY_COMPARE(fixture.server().callCount(screen.entityPath), 1);
-        // The read's activity row is a save too: it goes before any fault is scripted.
-        QTRY_COMPARE(
-            fixture.server().store().list("public.log", std::nullopt, {}, std::nullopt).size(), 1u);
+        const std::unique_ptr<RecordDetailView> view = openScreen(fixture, screen);
+        QVERIFY(view);
         const QList<EditableSectionCard*> cards = view->findChildren<EditableSectionCard*>();
         QVERIFY(!cards.isEmpty());
         const Json stored = *fixture.storedRow(screen.table, 9);
@@ -267,17 +283,10 @@ private slots:
         QFETCH(TabType, type);
         QFETCH(Fault, fault);
         RecordFixture fixture;
-        fixture.loadReferenceData();
-        const Screen screen = screenOf(type);
-        const AppTab tab = fixture.openTab(screen.seed(fixture), type);
         // Every list that a sub-tab loads fails, however many it asks for.
         script(fixture, fault, "/objects", 100);
-        std::unique_ptr<RecordDetailView> view(RecordDetailView::create(&fixture.container(), tab));
-        view->resize(1200, 900);
-        view->show();
-        QTRY_COMPARE(fixture.server().callCount(screen.entityPath), 1);
-        QTRY_COMPARE(
-            fixture.server().store().list("public.log", std::nullopt, {}, std::nullopt).size(), 1u);
+        const std::unique_ptr<RecordDetailView> view = openScreen(fixture, screenOf(type));
+        QVERIFY(view);
         for (int index = 0; index < view->subTabCount(); ++index) {
             if (view->subTab(index) == static_cast<QWidget*>(view->generalTab()))
                 continue;

@@ -19,6 +19,7 @@ public:
     void clear();
 
     QString text() const;
+    QLabel* label() const { return m_text; }
     QPushButton* retryButton() const { return m_retry; }
 
 signals:

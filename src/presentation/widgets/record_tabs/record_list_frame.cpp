@@ -7,6 +7,7 @@
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/record_list_delegate.h"
 #include "presentation/widgets/record_tabs/record_list_model.h"
@@ -44,9 +45,7 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     , m_inactiveBox(new QCheckBox(this))
     , m_list(new QListView(this))
     , m_empty(new QLabel(m_setup.emptyText, this))
-    , m_failureBox(new QWidget(this))
-    , m_failureText(new QLabel(m_failureBox))
-    , m_retry(new QPushButton(QStringLiteral("Réessayer"), m_failureBox))
+    , m_failure(new FailedLoadPanel(this))
 {
     int months = RecordListRules::defaultMonthsBack;
     if (m_container)
@@ -89,14 +88,6 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     QPalette dim = m_empty->palette();
     dim.setColor(QPalette::WindowText, FixedPalette::white(54));
     m_empty->setPalette(dim);
-    m_failureText->setTextFormat(Qt::PlainText);
-    m_failureText->setWordWrap(true);
-    m_failureText->setAlignment(Qt::AlignCenter);
-    auto* failureLayout = new QVBoxLayout(m_failureBox);
-    failureLayout->setContentsMargins(8, 12, 8, 12);
-    failureLayout->addWidget(m_failureText);
-    failureLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    m_failureBox->hide();
 
     auto* firstRow = new QHBoxLayout;
     firstRow->addWidget(m_new);
@@ -121,14 +112,14 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolbar);
-    layout->addWidget(m_failureBox);
+    layout->addWidget(m_failure);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_empty, 1);
     m_list->hide();
 
     connect(m_new, &QPushButton::clicked, this, &RecordListFrame::newRequested);
     connect(m_refresh, &QToolButton::clicked, this, &RecordListFrame::reloadRequested);
-    connect(m_retry, &QPushButton::clicked, this, &RecordListFrame::reloadRequested);
+    connect(m_failure, &FailedLoadPanel::retryRequested, this, &RecordListFrame::reloadRequested);
     connect(m_clear, &QToolButton::clicked, this, &RecordListFrame::clearWindow);
     connect(m_windowButton, &QPushButton::clicked, this, &RecordListFrame::_pickWindow);
     connect(m_inactiveBox, &QCheckBox::toggled, this, &RecordListFrame::setInactive);
@@ -188,7 +179,7 @@ void RecordListFrame::setRows(QList<RecordListRow> rows)
 void RecordListFrame::showLoadFailure(const QString& text)
 {
     m_failed = true;
-    m_failureText->setText(text);
+    m_failure->showFailure(text);
     _showState();
 }
 
@@ -240,7 +231,23 @@ void RecordListFrame::_showState()
     const bool empty = m_model->rows().isEmpty();
     m_list->setVisible(!empty);
     m_empty->setVisible(empty && !m_failed);
-    m_failureBox->setVisible(m_failed);
+    if (!m_failed)
+        m_failure->clear();
+}
+
+QWidget* RecordListFrame::failureBox() const
+{
+    return m_failure;
+}
+
+QLabel* RecordListFrame::failureLabel() const
+{
+    return m_failure->label();
+}
+
+QPushButton* RecordListFrame::retryButton() const
+{
+    return m_failure->retryButton();
 }
 
 void RecordListFrame::_showWindow()

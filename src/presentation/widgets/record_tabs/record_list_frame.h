@@ -13,6 +13,7 @@
 class AppContainer;
 class QBoxLayout;
 class QCheckBox;
+class FailedLoadPanel;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -96,9 +97,9 @@ public:
     QCheckBox* inactiveBox() const { return m_inactiveBox; }
     QListView* listView() const { return m_list; }
     QLabel* emptyLabel() const { return m_empty; }
-    QWidget* failureBox() const { return m_failureBox; }
-    QLabel* failureLabel() const { return m_failureText; }
-    QPushButton* retryButton() const { return m_retry; }
+    QWidget* failureBox() const;
+    QLabel* failureLabel() const;
+    QPushButton* retryButton() const;
 
 signals:
     void newRequested();
@@ -128,8 +129,6 @@ private:
     QCheckBox* m_inactiveBox;
     QListView* m_list;
     QLabel* m_empty;
-    QWidget* m_failureBox;
-    QLabel* m_failureText;
-    QPushButton* m_retry;
+    FailedLoadPanel* m_failure;
     bool m_failed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
 
@@ -49,9 +50,7 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
           QStringLiteral("Supprimer la note"), m_content))
     , m_noLines(
           linesPaneDimLabel(QStringLiteral("Aucune note détaillée pour ce dossier."), m_content))
-    , m_failureBox(new QWidget(m_content))
-    , m_failureText(new QLabel(m_failureBox))
-    , m_retry(new QPushButton(QStringLiteral("Réessayer"), m_failureBox))
+    , m_failure(new FailedLoadPanel(m_content))
     , m_linesBox(new QWidget(m_content))
     , m_batches(new LazyBatches(this, [this] { return m_cards.size() < m_lines.size(); }))
 {
@@ -88,14 +87,6 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     top->addWidget(m_addLine);
     top->addWidget(m_export);
     top->addWidget(m_delete);
-    m_failureText->setTextFormat(Qt::PlainText);
-    m_failureText->setWordWrap(true);
-    m_failureText->setAlignment(Qt::AlignCenter);
-    auto* failure = new QVBoxLayout(m_failureBox);
-    failure->setContentsMargins(0, 0, 0, 0);
-    failure->addWidget(m_failureText);
-    failure->addWidget(m_retry, 0, Qt::AlignHCenter);
-    m_failureBox->hide();
 
     auto* lines = new QVBoxLayout(m_linesBox);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -107,7 +98,7 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     layout->addWidget(heading);
     layout->addWidget(divider);
     layout->addWidget(m_noLines);
-    layout->addWidget(m_failureBox);
+    layout->addWidget(m_failure);
     layout->addWidget(m_linesBox);
     layout->addStretch();
     m_content->hide();
@@ -116,7 +107,7 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     connect(m_addLine, &QToolButton::clicked, this, &CaseLinesPane::addLineRequested);
     connect(m_export, &QToolButton::clicked, this, &CaseLinesPane::exportRequested);
     connect(m_delete, &QToolButton::clicked, this, &CaseLinesPane::deleteRequested);
-    connect(m_retry, &QPushButton::clicked, this, &CaseLinesPane::retryRequested);
+    connect(m_failure, &FailedLoadPanel::retryRequested, this, &CaseLinesPane::retryRequested);
     connect(m_batches, &LazyBatches::moreWanted, this,
         [this] { _buildUpTo(m_cards.size() + batchSize); });
 }
@@ -152,7 +143,7 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
     m_lines = record->lstCaseHistory;
     _buildUpTo(batchSize);
     m_noLines->setVisible(m_lines.isEmpty());
-    m_failureBox->hide();
+    m_failure->clear();
     m_addLine->setEnabled(true);
     m_export->setEnabled(true);
     m_linesBox->show();
@@ -160,13 +151,27 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
 
 void CaseLinesPane::showLinesFailure(const QString& text)
 {
-    m_failureText->setText(
+    m_failure->showFailure(
         QStringLiteral("Les notes détaillées de ce dossier n'ont pas pu être chargées.\n") + text);
     m_noLines->hide();
     m_linesBox->hide();
     m_addLine->setEnabled(false);
     m_export->setEnabled(false);
-    m_failureBox->show();
+}
+
+QWidget* CaseLinesPane::failureBox() const
+{
+    return m_failure;
+}
+
+QLabel* CaseLinesPane::failureLabel() const
+{
+    return m_failure->label();
+}
+
+QPushButton* CaseLinesPane::retryButton() const
+{
+    return m_failure->retryButton();
 }
 
 void CaseLinesPane::_buildUpTo(qsizetype count)

@@ -10,6 +10,7 @@
 
 class CaseLineCard;
 class LazyBatches;
+class FailedLoadPanel;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -38,9 +39,9 @@ public:
     QToolButton* exportButton() const { return m_export; }
     QToolButton* deleteButton() const { return m_delete; }
     QLabel* noLinesLabel() const { return m_noLines; }
-    QWidget* failureBox() const { return m_failureBox; }
-    QLabel* failureLabel() const { return m_failureText; }
-    QPushButton* retryButton() const { return m_retry; }
+    QWidget* failureBox() const;
+    QLabel* failureLabel() const;
+    QPushButton* retryButton() const;
     // The cards built so far, in order: those of the case's first lines.
     const QList<CaseLineCard*>& cards() const { return m_cards; }
 
@@ -64,9 +65,7 @@ private:
     QToolButton* m_export;
     QToolButton* m_delete;
     QLabel* m_noLines;
-    QWidget* m_failureBox;
-    QLabel* m_failureText;
-    QPushButton* m_retry;
+    FailedLoadPanel* m_failure;
     QWidget* m_linesBox;
     QList<CaseHistory> m_lines;
     QList<CaseLineCard*> m_cards;
