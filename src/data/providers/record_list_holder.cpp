@@ -65,15 +65,15 @@ SpinnerNotifier* RecordListHolderBase::spinner() const
     return m_container->spinnerNotifierProvider();
 }
 
-QCoro::Task<bool> RecordListHolderBase::saveRow(
-    std::shared_ptr<const MotherObject> row, std::optional<RecordListActivity> activity)
+QCoro::Task<bool> RecordListHolderBase::saveRow(std::shared_ptr<const MotherObject> row,
+    std::optional<RecordListActivity> activity, QString unsaved, std::function<void()> reopen)
 {
     const QPointer<RecordListHolderBase> alive(this);
     AppContainer* container = m_container;
     ApiService* api = container->apiServiceProvider();
     const QString savedText = m_texts.saved;
     const QString failedLog = m_texts.saveFailed;
-    const QString heading = QStringLiteral("Erreur lors de la sauvegarde");
+    const QString heading = m_texts.saveHeading;
     BusyGuard busy(spinner(), QStringLiteral("Sauvegarde en cours..."));
     std::optional<RequestFailure> failure;
     try {
@@ -85,7 +85,7 @@ QCoro::Task<bool> RecordListHolderBase::saveRow(
     }
     if (failure) {
         AppLogger::error(failedLog + failure->logText());
-        container->failureReporter()->report(*failure, heading);
+        container->failureReporter()->report(*failure, heading, unsaved, reopen);
         co_return false;
     }
     if (alive)

@@ -33,6 +33,8 @@ struct RecordListTexts
     QString saved;
     // Put before a failed save's text in the log.
     QString saveFailed;
+    // The heading of a failed save's notice.
+    QString saveHeading = QStringLiteral("Erreur lors de la sauvegarde");
 };
 
 // The activity log row that a saved row leaves, filed under the record whose tab lists the row;
@@ -88,12 +90,14 @@ protected:
     void clearLoadFailure() { m_loadFailure.reset(); }
     void clearReadFailure() { m_readFailure.reset(); }
     // Saves `row` under the overlay "Sauvegarde en cours...": a refusal or a failure goes to the
-    // container's failure reporter under "Erreur lors de la sauvegarde" (a failure is logged too)
-    // and answers false, so that the caller keeps what was typed. Once saved, the rows are loaded
-    // again, the activity row (if any) is written (a failure of it is logged only), the selection
-    // follows the saved row (selectSaved) and the texts' toast shows; answers true.
-    QCoro::Task<bool> saveRow(
-        std::shared_ptr<const MotherObject> row, std::optional<RecordListActivity> activity);
+    // container's failure reporter under the texts' heading (a failure is logged too), with
+    // `unsaved` naming the work for a refused session and `reopen` offered to bring back what
+    // was typed, and answers false, so that the caller keeps what was typed. Once saved, the rows
+    // are loaded again, the activity row (if any) is written (a failure of it is logged only),
+    // the selection follows the saved row (selectSaved) and the texts' toast shows; answers true.
+    QCoro::Task<bool> saveRow(std::shared_ptr<const MotherObject> row,
+        std::optional<RecordListActivity> activity, QString unsaved = {},
+        std::function<void()> reopen = {});
     // A row just saved: a new one (id 0) clears the selection, the selected one replaces it.
     virtual void selectSaved(const MotherObject& row) = 0;
 
@@ -203,9 +207,11 @@ public:
     }
 
     // Saves `row` (a new row, or a state switch) as saveRow does.
-    QCoro::Task<bool> save(T row, std::optional<RecordListActivity> activity = std::nullopt)
+    QCoro::Task<bool> save(T row, std::optional<RecordListActivity> activity = std::nullopt,
+        QString unsaved = {}, std::function<void()> reopen = {})
     {
-        return saveRow(std::make_shared<const T>(std::move(row)), std::move(activity));
+        return saveRow(std::make_shared<const T>(std::move(row)), std::move(activity),
+            std::move(unsaved), std::move(reopen));
     }
 
 protected:

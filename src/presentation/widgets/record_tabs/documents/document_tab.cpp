@@ -60,7 +60,8 @@ RecordListTexts documentListTexts()
 {
     return { QStringLiteral("Chargement des documents..."),
         QStringLiteral("Erreur chargement documents: "), QString(),
-        QStringLiteral("Document sauvegardé !"), QStringLiteral("Erreur sauvegarde document: ") };
+        QStringLiteral("Document sauvegardé !"), QStringLiteral("Erreur sauvegarde document: "),
+        QStringLiteral("Erreur lors de la sauvegarde du document !") };
 }
 
 RecordListRow documentRow(const Document& document)
@@ -89,32 +90,6 @@ RecordListRow documentRow(const Document& document)
 
 // Stores `document`; a failure is told through the failure reporter, the tab open or not.
 // Answers whether the server took it.
-QCoro::Task<bool> storeDocument(
-    AppContainer* container, Document document, QString unsaved, std::function<void()> reopen)
-{
-    std::optional<RequestFailure> failure;
-    {
-        BusyGuard busy(
-            container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
-        try {
-            const Response reply = co_await container->apiServiceProvider()->saveObject(document);
-            if (!reply.success) {
-                AppLogger::error(
-                    QStringLiteral("Erreur sauvegarde document: ") + reply.failureText);
-                failure = RequestFailure::fromResponse(reply);
-            }
-        } catch (const std::exception& error) {
-            AppLogger::error(QStringLiteral("Erreur sauvegarde document: ") + exceptionText(error));
-            failure = RequestFailure::fromException(error);
-        }
-    }
-    if (!failure)
-        co_return true;
-    container->failureReporter()->report(
-        *failure, QStringLiteral("Erreur lors de la sauvegarde du document !"), unsaved, reopen);
-    co_return false;
-}
-
 // Whether two versions of a row show the same thing in the viewer.
 bool sameContent(const Document& a, const Document& b)
 {
@@ -468,28 +443,8 @@ void DocumentTab::_describeAndSave(PickedFile file, FormInfo proposed)
 void DocumentTab::_saveDocument(Document document, QString unsaved, std::function<void()> reopen)
 {
     runFor(
-        this, storeDocument(m_container, document, std::move(unsaved), std::move(reopen)),
-        [this, document](bool stored) {
-            if (!stored) {
-                emit operationFinished();
-                return;
-            }
-            runFor(
-                this, m_list.load(),
-                [this, document](bool) {
-                    // A new row clears the selection; the selected row, saved, replaces it.
-                    const std::optional<Document>& selected = m_list.selected();
-                    if (document.id.value_or(0) == 0)
-                        m_list.select(std::nullopt);
-                    else if (selected && selected->id == document.id)
-                        m_list.select(document);
-                    Helper::showToaster(
-                        ToasterColor::green, QStringLiteral("Document sauvegardé !"));
-                    emit operationFinished();
-                },
-                QStringLiteral("DocumentTab::loadDocuments"));
-        },
-        QStringLiteral("DocumentTab::_saveDocument"));
+        this, m_list.save(std::move(document), std::nullopt, std::move(unsaved), std::move(reopen)),
+        [this](bool) { emit operationFinished(); }, QStringLiteral("DocumentTab::_saveDocument"));
 }
 
 void DocumentTab::_deleteDocument(const Document& document)
