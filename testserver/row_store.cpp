@@ -1,6 +1,7 @@
 #include "row_store.h"
 
 #include "known_tables.h"
+#include "local_clock.h"
 #include "request_error.h"
 
 #include <sqlite3.h>
@@ -125,17 +126,18 @@ Json readRow(const std::string& text)
 
 // The stored row's keys that `row` leaves out (its secrets, and the columns the client does not
 // know of), put back into it: a save updates the keys it sends, as a server with columns does.
+// The creation date is the stored one, whatever the row says.
 void keepStoredKeys(sqlite3* db, const std::string& table, std::int64_t id, Json& row)
 {
     Statement select(db, "SELECT data FROM " + quoted(table) + " WHERE id = ?");
     select.bind(id);
-    if (!select.step())
-        return;
-    const Json stored = readRow(select.text(0));
+    const Json stored = select.step() ? readRow(select.text(0)) : Json();
+    if (!stored.is_object() || !stored.contains("create_date"))
+        row.erase("create_date");
     if (!stored.is_object())
         return;
     for (const auto& [key, value] : stored.items()) {
-        if (!row.contains(key))
+        if (!row.contains(key) || key == "create_date")
             row[key] = value;
     }
 }
@@ -266,6 +268,23 @@ std::vector<Json> RowStore::list(const std::string& table, std::optional<std::in
     return rows;
 }
 
+std::int64_t RowStore::count(
+    const std::string& table, std::optional<std::int64_t> tenant, const SqlCondition& condition)
+{
+    std::string sql = "SELECT count(*) FROM " + quoted(table) + " WHERE 1";
+    if (tenant)
+        sql += " AND id_client IN (?, 0)";
+    if (!condition.where.empty())
+        sql += " AND (" + condition.where + ")";
+    std::lock_guard lock(m_mutex);
+    Statement select(m_db, sql);
+    if (tenant)
+        select.bind(*tenant);
+    select.bindAll(condition.whereParameters);
+    select.step();
+    return select.integer(0);
+}
+
 Json RowStore::save(const std::string& table, std::int64_t tenant, Json row)
 {
     std::lock_guard lock(m_mutex);
@@ -367,8 +386,12 @@ Json RowStore::_save(const std::string& table, std::int64_t tenant, Json row)
         throw RequestError(403, "Enregistrement refusé : la ligne appartient à un autre client");
     // Ids are the store's: a new row gets one, and only the tenant's own rows are replaced.
     const std::int64_t id = integerKey(row, "id", 0);
-    if (id == 0)
+    const std::string now = localNowText();
+    row["update_date"] = now;
+    if (id == 0) {
+        row["create_date"] = now;
         return insertRow(m_db, table, tenant, std::move(row), std::nullopt);
+    }
     const std::optional<std::int64_t> owner = ownerOf(m_db, table, id);
     if (owner && *owner == 0 && tenant != 0)
         throw RequestError(403, "Enregistrement refusé : ligne partagée");

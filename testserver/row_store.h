@@ -37,6 +37,10 @@ public:
     std::vector<Json> list(const std::string& table, std::optional<std::int64_t> tenant,
         const SqlCondition& condition, std::optional<std::int64_t> limit);
 
+    // How many rows list() would answer without a limit.
+    std::int64_t count(const std::string& table, std::optional<std::int64_t> tenant,
+        const SqlCondition& condition);
+
     // Saves one row for `tenant` and answers it as stored. A row without an id (or id 0 or null)
     // is inserted under an id that the store gives; a row with the id of one of the tenant's own
     // rows updates it, as a server with columns does: the keys it sends replace the stored
@@ -44,7 +48,9 @@ public:
     // is kept. An absent "id_client" becomes `tenant`. Refused with 403 when the row names
     // another tenant or would replace a shared row (tenant 0), and with 404 for any other id,
     // whether or not another tenant has a row under it: the answer tells nothing of other
-    // tenants' rows.
+    // tenants' rows. The store writes the row's dates itself: "create_date" when it inserts the
+    // row, "update_date" at every save (local time, "yyyy-MM-dd HH:mm:ss"); those the row sends
+    // are not kept, and an update keeps the stored "create_date".
     Json save(const std::string& table, std::int64_t tenant, Json row);
     // Saves every row, or none when one is refused.
     std::vector<Json> saveAll(

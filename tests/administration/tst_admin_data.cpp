@@ -573,7 +573,8 @@ private slots:
     {
         AdminFixture fixture;
         testserver::RowStore& store = fixture.server().store();
-        constexpr int siteCount = 2000;
+        // As many as the server's reference bundle carries.
+        constexpr int siteCount = 1000;
         for (int id = 1; id <= siteCount; ++id) {
             store.insert("location.site",
                 referenceFixtureRow(

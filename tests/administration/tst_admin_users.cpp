@@ -170,9 +170,13 @@ private slots:
             gestion->infoText(QStringLiteral("Dernière connexion :")), QStringLiteral("Jamais"));
         QCOMPARE(gestion->infoText(QStringLiteral("Heures autorisées :")),
             QStringLiteral("09:00 - 17:00"));
-        QCOMPARE(userCardNamed(view, QStringLiteral("pro"))
-                     ->infoText(QStringLiteral("Jours autorisés :")),
-            QStringLiteral("Aucun"));
+        // Without days, hours do not apply: the card says that nothing restricts the sign-in.
+        UserCard* pro = userCardNamed(view, QStringLiteral("pro"));
+        QCOMPARE(
+            pro->infoText(QStringLiteral("Accès :")), QStringLiteral("Aucune restriction d'accès"));
+        QVERIFY(pro->infoText(QStringLiteral("Jours autorisés :")).isEmpty());
+        QVERIFY(pro->infoText(QStringLiteral("Heures autorisées :")).isEmpty());
+        QVERIFY(gestion->infoText(QStringLiteral("Accès :")).isEmpty());
     }
 
     // A server that answers 150,000 users to a list that asked for 50: the list keeps 50, and
@@ -571,6 +575,22 @@ private slots:
         COMPARE_JSON(fixture.storedRow("person.user", 4)->at("is_deleted"), 0);
         QCOMPARE(fixture.env().toasts().messages(ToasterColor::green).last(),
             QStringLiteral("Utilisateur restauré"));
+    }
+
+    // The server refuses to delete the tenant's only administrator: the screen tells its reason
+    // and the account stays.
+    void deletingTheOnlyAdministratorTellsTheServersReason()
+    {
+        AdminFixture fixture;
+        AdminUsersTab tab(&fixture.container());
+        fixture.env().dialogs().queueConfirmation(true);
+        awaitTask(tab._handleDelete(storedUser(fixture, 1)));
+        QCOMPARE(fixture.env().toasts().messages(ToasterColor::red),
+            QStringList {
+                QStringLiteral("Erreur à la sauvegarde ! Enregistrement refusé : il doit "
+                               "rester au moins un utilisateur actif avec le rôle Admin") });
+        QVERIFY(fixture.env().toasts().messages(ToasterColor::green).isEmpty());
+        COMPARE_JSON(fixture.storedRow("person.user", 1)->at("is_deleted"), 0);
     }
 
     void savingADeletedUserRestoresIt()

@@ -325,14 +325,19 @@ private slots:
         Json saved = reply.body["data"];
         const int id = saved["id"].get<int>();
         QVERIFY(id > 4);
+        // Every key as sent, then the dates that the server writes.
         Json expected = row;
         expected["id"] = id;
+        expected["update_date"] = saved["update_date"];
+        expected["create_date"] = saved["update_date"];
         QCOMPARE(saved.dump(), expected.dump());
 
         saved["name"] = "Renommé";
         reply = post("/object/save",
             { { "table", "public.type" }, { "object", saved }, { "id_client", 7 } }, token);
         QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body["data"]["name"].get<std::string>(), std::string("Renommé"));
+        saved = reply.body["data"];
         reply = post("/object",
             { { "table", "public.type" }, { "condition", "id = " + std::to_string(id) } }, token);
         QCOMPARE(reply.body["data"].dump(), saved.dump());
@@ -405,29 +410,36 @@ private slots:
         QCOMPARE((reply.body["data"][1]["a"]).dump(), Json(2).dump());
     }
 
+    // Periods are removed for good; a table whose rows are deleted by a save refuses it.
     void deleteRemovesOnlyOwnRows_data()
     {
+        QTest::addColumn<QString>("table");
         QTest::addColumn<int>("id");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("left");
-        QTest::newRow("own row") << 1 << 200 << 3;
-        QTest::newRow("another tenant's row") << 2 << 404 << 4;
-        QTest::newRow("shared row") << 3 << 403 << 4;
-        QTest::newRow("no such row") << 99 << 404 << 4;
+        QTest::newRow("own row") << "agenda.periode" << 1 << 200 << 3;
+        QTest::newRow("another tenant's row") << "agenda.periode" << 2 << 404 << 4;
+        QTest::newRow("shared row") << "agenda.periode" << 3 << 403 << 4;
+        QTest::newRow("no such row") << "agenda.periode" << 99 << 404 << 4;
+        QTest::newRow("a row deleted by a save") << "public.type" << 1 << 403 << 4;
     }
 
     void deleteRemovesOnlyOwnRows()
     {
+        QFETCH(QString, table);
         QFETCH(int, id);
         QFETCH(int, status);
         QFETCH(int, left);
+        for (auto [period, tenant] : { std::pair { 1, 7 }, { 2, 8 }, { 3, 0 }, { 4, 7 } })
+            m_server->store().insert(
+                "agenda.periode", { { "id", period }, { "id_client", tenant } });
+        const std::string name = table.toStdString();
         const std::string token = login("ana@example.org", "s3cret");
         const Reply reply
-            = call("DELETE", "/object/public.type/id/" + std::to_string(id), nullptr, token);
+            = call("DELETE", "/object/" + name + "/id/" + std::to_string(id), nullptr, token);
         QCOMPARE(reply.status, status);
         QVERIFY(isEnvelope(reply.body));
-        QCOMPARE(int(m_server->store().list("public.type", std::nullopt, {}, std::nullopt).size()),
-            left);
+        QCOMPARE(int(m_server->store().list(name, std::nullopt, {}, std::nullopt).size()), left);
     }
 
     // The search answers at most its "limit" (200 when it names none), and refuses a limit

@@ -407,7 +407,10 @@ private slots:
             { { "table", "person.user" }, { "id_client", 7 }, { "object", ownRow } }, token);
         const HardeningReply roleSave = post("/objects/save",
             { { "table", "security.role" }, { "id_client", 7 }, { "object", { role } } }, token);
-        const HardeningReply roleDelete = call("DELETE", "/object/security.role/id/3", {}, token);
+        const HardeningReply roleDelete = post("/object/save",
+            { { "table", "security.role" }, { "id_client", 7 },
+                { "object", { { "id", 3 }, { "is_deleted", 1 } } } },
+            token);
         for (const HardeningReply* reply : { &userSave, &roleSave, &roleDelete }) {
             QCOMPARE(reply->status, status);
             if (status == 403)
@@ -487,7 +490,8 @@ private slots:
         QCOMPARE(takeOver.status, 404);
         QCOMPARE(plant.status, 403);
         QCOMPARE(plantMany.status, 403);
-        QCOMPARE(removal.status, 404);
+        // Rows of this table are deleted by a save, never removed.
+        QCOMPARE(removal.status, 403);
         for (const HardeningReply* refused : { &rewrite, &takeOver, &plant, &plantMany, &removal })
             QVERIFY(isRefusal(*refused));
         QCOMPARE(stored(), before);
@@ -636,8 +640,13 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         const QByteArray deactivated = R"({"id": 13, "key": "pro", "value": "pro@example.org",
             "client": "ACME", "roles": [3], "is_deleted": 1})";
-        QTest::newRow("deleted") << "DELETE"
-                                 << "/object/person.user/id/13" << QByteArray();
+        // As the users screen deletes: the base keys with "is_deleted" 1.
+        QTest::newRow("deleted")
+            << "POST"
+            << "/object/save"
+            << QByteArray(R"({"table": "person.user", "id_client": 7, "object": {"id": 13,
+                "id_client": 7, "is_deleted": 1, "create_date": "2025-01-06 09:00:00",
+                "update_date": "2025-01-06 09:00:00", "userid_create": 11}})");
         QTest::newRow("deactivated")
             << "POST"
             << "/object/save"

@@ -1,3 +1,5 @@
+#include "account_dates.h"
+#include "local_clock.h"
 #include "login_hours.h"
 #include "request_error.h"
 #include "route_registry.h"
@@ -7,7 +9,7 @@
 
 #include <httplib.h>
 
-#include <ctime>
+#include <chrono>
 
 namespace testserver {
 namespace {
@@ -28,24 +30,15 @@ Json loginEntity(ServerContext& context, const Json& user)
     return Json { { "user", std::move(shown) }, { "contact", std::move(contact) } };
 }
 
-// Now as "yyyy-MM-dd HH:mm:ss", local time.
-std::string nowText()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
-// The tenant's user who signs in with `email` and the enciphered password `sealed`; none when
-// no such user is in use. The tenant's own users only: a shared row is nobody's account.
+// The tenant's user who signs in with `email` (whatever the case of its letters) and the
+// enciphered password `sealed`; none when no such user is in use. The tenant's own users only: a
+// shared row is nobody's account.
 std::optional<Json> accountOf(ServerContext& context, std::int64_t tenant, const std::string& email,
     const std::string& sealed)
 {
-    for (Json& user :
-        context.store.list("person.user", tenant, keyEquals("value", email), std::nullopt)) {
+    const SqlCondition sameEmail { "lower(json_extract(data, '$.value')) = lower(?)", { email }, {},
+        {} };
+    for (Json& user : context.store.list("person.user", tenant, sameEmail, std::nullopt)) {
         if (integerOr(user, "id_client", 0) == tenant && textEquals(user, "password", sealed)
             && integerOr(user, "is_deleted", 0) != 1)
             return std::move(user);
@@ -83,14 +76,21 @@ void login(ServerContext& context, const httplib::Request& request, httplib::Res
     context.signIns.succeeded(attempt);
     // The account's permitted days and hours hold here too: a refused user gets no token, and the
     // refusal's message is the one that the login window shows as it is.
-    if (!loginPermittedAt(*user, std::chrono::system_clock::now())) {
+    const auto now = std::chrono::system_clock::now();
+    if (!accountOpenAt(*user, now)) {
+        sendError(response, 403,
+            "Compte inactif à cette date (hors de ses dates de début et de fin). \nVeuillez "
+            "contacter votre administrateur.");
+        return;
+    }
+    if (!loginPermittedAt(*user, now)) {
         sendError(response, 403,
             "Non autorisé à cette heure ou ce jour!. \nVeuillez contacter votre administrateur.");
         return;
     }
     const std::int64_t userId = integerOr(*user, "id", 0);
-    const Json signedIn = context.store.save(
-        "person.user", *tenant, Json { { "id", userId }, { "last_connexion_date", nowText() } });
+    const Json signedIn = context.store.save("person.user", *tenant,
+        Json { { "id", userId }, { "last_connexion_date", localNowText() } });
     const std::string token = context.sessions.open(*tenant, userId);
     Json data { { "token", token }, { "entity", loginEntity(context, signedIn) } };
     send(response, 200, envelope("login", true, "Connexion réussie", std::move(data)));

@@ -9,6 +9,7 @@
 #include "routes.h"
 #include "server_context.h"
 #include "settings_privacy.h"
+#include "tenant_write_guard.h"
 #include "write_rules.h"
 
 #include <httplib.h>
@@ -153,10 +154,12 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
     context.store.atomically([&] {
         checkSettingsWrite(context, session, table, object);
         checkRowWrite(context, session, table, object);
+        const TenantWriteGuard guard(context, session, table);
         saved = table == "product.item_resource"
             ? saveProductLine(context, session, std::move(object))
             : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
                                     : context.store.save(table, session.tenant, std::move(object));
+        guard.check({ saved });
     });
     endTokensOfRemovedUser(context, session, table, saved);
     send(response, 200,
@@ -183,12 +186,23 @@ void saveRows(ServerContext& context, const httplib::Request& request, httplib::
             checkSettingsWrite(context, session, table, each);
             checkRowWrite(context, session, table, each);
         }
-        for (Json& row : context.store.saveAll(table, session.tenant, std::move(toSave)))
-            saved.push_back(withoutSecrets(std::move(row)));
+        const TenantWriteGuard guard(context, session, table);
+        const std::vector<Json> written
+            = context.store.saveAll(table, session.tenant, std::move(toSave));
+        guard.check(written);
+        for (const Json& row : written)
+            saved.push_back(withoutSecrets(row));
     });
     for (const Json& row : saved)
         endTokensOfRemovedUser(context, session, table, row);
     send(response, 200, envelope("saveList", true, "Objets enregistrés", std::move(saved)));
+}
+
+// The tables whose rows the program removes for good: the agenda's periods. Every other row is
+// deleted by a save that marks it "is_deleted", so that it can be restored.
+bool isRemovable(const std::string& table)
+{
+    return table == "agenda.periode";
 }
 
 void deleteRow(ServerContext& context, const httplib::Request& request, httplib::Response& response)
@@ -197,6 +211,9 @@ void deleteRow(ServerContext& context, const httplib::Request& request, httplib:
     const std::string table = request.matches[1];
     if (!isKnownTable(table))
         throw RequestError(400, "Table inconnue : " + table);
+    if (!isRemovable(table))
+        throw RequestError(403,
+            "Suppression refusée : les lignes de " + table + " se suppriment par enregistrement");
     std::int64_t id = 0;
     try {
         id = std::stoll(request.matches[2]);

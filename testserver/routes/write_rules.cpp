@@ -1,11 +1,11 @@
 #include "write_rules.h"
 
+#include "column_types.h"
 #include "request_error.h"
 #include "route_support.h"
 #include "server_context.h"
 
 #include <array>
-#include <limits>
 #include <optional>
 
 namespace testserver {
@@ -23,29 +23,6 @@ std::optional<Json> storedRow(
         return std::nullopt;
     std::vector<Json> rows = context.store.list(table, session.tenant, keyEquals("id", id), 1);
     return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
-}
-
-[[noreturn]] void refuseField(const char* key, const char* what)
-{
-    throw RequestError(400, std::string("\"") + key + "\" doit être " + what);
-}
-
-// A bill line's quantity is a whole number that the program can hold, its price a number.
-void checkTypedFields(const std::string& table, const Json& row)
-{
-    if (table != "product.item_resource")
-        return;
-    const auto quantity = row.find("quantity");
-    if (quantity != row.end() && !quantity->is_null()) {
-        const bool whole = quantity->is_number_integer()
-            && quantity->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min()
-            && quantity->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-        if (!whole)
-            refuseField("quantity", "un nombre entier");
-    }
-    const auto price = row.find("price");
-    if (price != row.end() && !price->is_null() && !price->is_number())
-        refuseField("price", "un nombre");
 }
 
 // A user row's client code, when it carries one, is the session tenant's own.
@@ -144,7 +121,7 @@ void checkRowWrite(
 {
     if (!row.is_object())
         return;
-    checkTypedFields(table, row);
+    checkColumnTypes(table, row);
     if (table == "person.user")
         checkClientCode(context, session, row);
     const std::int64_t id = integerOr(row, "id", 0);

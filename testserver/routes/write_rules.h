@@ -22,7 +22,7 @@ inline constexpr std::size_t maxListRows = 1000;
 void checkListSaveSize(std::size_t rows);
 
 // Checks `row` before it is saved to `table`, and sets what the server decides itself:
-// - typed fields hold their type (a bill line's "quantity" a whole number, its "price" a number);
+// - typed columns hold their type (column_types.h);
 // - a user row names no other tenant's client code;
 // - a form template (a form of no "id_form") or a note template (a "public.settings" row of
 //   resource "case") is written by a user who holds an administration right, or by its owner

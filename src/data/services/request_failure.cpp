@@ -12,13 +12,17 @@
 namespace {
 const QString networkMark = QStringLiteral("Erreur réseau");
 
-RequestFailure::Kind kindOfStatus(int status)
+// A 400 that gives its reason is the server refusing what was sent (a rule of its data), told
+// with that reason; without one it stays a server error.
+RequestFailure::Kind kindOfStatus(int status, const QString& reason = {})
 {
     switch (status) {
     case 401:
         return RequestFailure::Kind::sessionExpired;
     case 403:
         return RequestFailure::Kind::forbidden;
+    case 400:
+        return reason.isEmpty() ? RequestFailure::Kind::serverError : RequestFailure::Kind::refused;
     default:
         return RequestFailure::Kind::serverError;
     }
@@ -62,7 +66,8 @@ RequestFailure RequestFailure::fromException(const std::exception& error)
 {
     const QString text = exceptionText(error);
     if (const auto* status = dynamic_cast<const HttpStatusError*>(&error))
-        return { kindOfStatus(status->status()), status->status(), status->reason(), text };
+        return { kindOfStatus(status->status(), status->reason()), status->status(),
+            status->reason(), text };
     if (const auto* bundle = dynamic_cast<const ReferenceDataError*>(&error))
         return { kindOfBundleFailure(bundle->kind()), statusNamedIn(text), bundle->reason(), text };
     if (dynamic_cast<const Json::exception*>(&error) || dynamic_cast<const JsonTypeError*>(&error)
@@ -80,7 +85,8 @@ RequestFailure RequestFailure::fromResponse(const Response& response)
         return { text.contains(networkMark) ? Kind::network : Kind::unreadable, 0, {}, text };
     if (response.status == 200)
         return { Kind::refused, 200, response.reason, text };
-    return { kindOfStatus(response.status), response.status, response.reason, text };
+    return { kindOfStatus(response.status, response.reason), response.status, response.reason,
+        text };
 }
 
 RequestFailure RequestFailure::fromText(const QString& text)

@@ -37,11 +37,15 @@ UserCard::UserCard(const User& user, QWidget* parent)
             : QStringLiteral("Jamais"));
     _addInfoRow(QStringLiteral("Validité compte :"),
         dayOrQuestion(user.startDate) + QStringLiteral(" au ") + dayOrQuestion(user.endDate));
-    _addInfoRow(QStringLiteral("Heures autorisées :"),
-        user.startTime.value_or(QStringLiteral("--:--")) + QStringLiteral(" - ")
-            + user.endTime.value_or(QStringLiteral("--:--")));
-    _addInfoRow(QStringLiteral("Jours autorisés :"),
-        UserEditorRules::formatDays(user.days, &Helper::getTraduction), true);
+    // Days and hours restrict the sign-in only when all three are set (Helper::isLoginPermitted).
+    if (user.days && user.startTime && user.endTime) {
+        _addInfoRow(QStringLiteral("Heures autorisées :"),
+            *user.startTime + QStringLiteral(" - ") + *user.endTime);
+        _addInfoRow(QStringLiteral("Jours autorisés :"),
+            UserEditorRules::formatDays(user.days, &Helper::getTraduction), true);
+    } else {
+        _addInfoRow(QStringLiteral("Accès :"), QStringLiteral("Aucune restriction d'accès"), true);
+    }
     _addRoleChips(user);
     AdminRowActions actions;
     actions.systemRow = AdminFrameRules::isSystemRow(user.idClient);

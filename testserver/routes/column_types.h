@@ -1,0 +1,22 @@
+#pragma once
+
+#include "json_reading.h"
+
+#include <string>
+
+namespace testserver {
+
+// The type of every column that the program reads back, by table, as a server with typed columns
+// keeps them. A row that holds another type in one of them is refused (RequestError 400) with
+// the column's name; null and the columns of no type pass. The types:
+// - a whole number: a JSON integer that the program can hold (32 bits), or a text holding one,
+//   as some rows are stored (an empty text stands for none);
+// - a decimal: a JSON number, or a text holding one (amounts are sent as texts);
+// - a text: a JSON text;
+// - a list of whole numbers (a user's roles) or of texts (a role's rights): a JSON list of them,
+//   or a text holding one;
+// - a bill line's quantity and price: a JSON integer and a JSON number only.
+// Every table's "is_deleted" and "userid_create" are whole numbers.
+void checkColumnTypes(const std::string& table, const Json& row);
+
+} // namespace testserver
