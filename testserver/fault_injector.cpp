@@ -13,7 +13,10 @@ std::optional<ScriptedCall> FaultInjector::take(const std::string& path, SeenCal
 {
     std::lock_guard lock(m_mutex);
     ++m_counts[path];
-    m_lastCalls[path] = std::move(seen);
+    std::deque<SeenCall>& recent = m_recentCalls[path];
+    recent.push_back(std::move(seen));
+    if (recent.size() > keptCalls)
+        recent.pop_front();
     auto found = m_scripts.find(path);
     if (found == m_scripts.end() || found->second.empty())
         return std::nullopt;
@@ -45,10 +48,17 @@ int FaultInjector::endedDelays(const std::string& path) const
 std::optional<SeenCall> FaultInjector::lastCall(const std::string& path) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = m_lastCalls.find(path);
-    if (found == m_lastCalls.end())
+    const auto found = m_recentCalls.find(path);
+    if (found == m_recentCalls.end() || found->second.empty())
         return std::nullopt;
-    return found->second;
+    return found->second.back();
+}
+
+std::deque<SeenCall> FaultInjector::recentCalls(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_recentCalls.find(path);
+    return found == m_recentCalls.end() ? std::deque<SeenCall>() : found->second;
 }
 
 bool FaultInjector::pause(std::chrono::milliseconds delay)

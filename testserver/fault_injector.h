@@ -64,6 +64,9 @@ public:
     // How many delayed calls to `path` have ended their pause.
     int endedDelays(const std::string& path) const;
     std::optional<SeenCall> lastCall(const std::string& path) const;
+    // The last calls to `path`, oldest first: at most keptCalls of them.
+    std::deque<SeenCall> recentCalls(const std::string& path) const;
+    static constexpr std::size_t keptCalls = 16;
 
     // Waits `delay`, or less when the server stops. False when cut short.
     bool pause(std::chrono::milliseconds delay);
@@ -77,7 +80,7 @@ private:
     std::map<std::string, std::deque<ScriptedCall>> m_scripts;
     std::map<std::string, int> m_counts;
     std::map<std::string, int> m_endedDelays;
-    std::map<std::string, SeenCall> m_lastCalls;
+    std::map<std::string, std::deque<SeenCall>> m_recentCalls;
 };
 
 } // namespace testserver

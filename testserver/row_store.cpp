@@ -126,14 +126,14 @@ Json readRow(const std::string& text)
 
 // The stored row's keys that `row` leaves out (its secrets, and the columns the client does not
 // know of), put back into it: a save updates the keys it sends, as a server with columns does.
-// The creation date is the stored one, whatever the row says.
+// The creation date is the stored one (none when the stored row has none), whatever the row says.
 void keepStoredKeys(sqlite3* db, const std::string& table, std::int64_t id, Json& row)
 {
     Statement select(db, "SELECT data FROM " + quoted(table) + " WHERE id = ?");
     select.bind(id);
     const Json stored = select.step() ? readRow(select.text(0)) : Json();
-    if (!stored.is_object() || !stored.contains("create_date"))
-        row.erase("create_date");
+    if (row.contains("create_date"))
+        row["create_date"] = nullptr;
     if (!stored.is_object())
         return;
     for (const auto& [key, value] : stored.items()) {
@@ -357,6 +357,12 @@ std::optional<std::string> RowStore::codeOfTenant(std::int64_t tenant)
     return select.step() ? std::optional(select.text(0)) : std::nullopt;
 }
 
+void RowStore::setClock(Clock clock)
+{
+    std::lock_guard lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
 bool RowStore::isEmpty()
 {
     std::lock_guard lock(m_mutex);
@@ -386,7 +392,7 @@ Json RowStore::_save(const std::string& table, std::int64_t tenant, Json row)
         throw RequestError(403, "Enregistrement refusé : la ligne appartient à un autre client");
     // Ids are the store's: a new row gets one, and only the tenant's own rows are replaced.
     const std::int64_t id = integerKey(row, "id", 0);
-    const std::string now = localNowText();
+    const std::string now = localDateTimeText(m_clock());
     row["update_date"] = now;
     if (id == 0) {
         row["create_date"] = now;

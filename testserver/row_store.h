@@ -4,6 +4,7 @@
 #include "json_reading.h"
 #include "secret_keys.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -70,6 +71,11 @@ public:
     std::optional<std::int64_t> tenantOfCode(const std::string& code);
     std::optional<std::string> codeOfTenant(std::int64_t tenant);
 
+    // The clock by which the store dates the rows it saves; the system's until one is set (a
+    // test sets the moment that the program under test takes as now).
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    void setClock(Clock clock);
+
     // True while no table holds a row.
     bool isEmpty();
 
@@ -82,6 +88,7 @@ private:
     void _execute(const std::string& sql);
 
     sqlite3* m_db = nullptr;
+    Clock m_clock = [] { return std::chrono::system_clock::now(); };
     // Recursive: the calls made by atomically()'s work nest in its transaction.
     std::recursive_mutex m_mutex;
 };

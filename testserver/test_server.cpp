@@ -120,4 +120,9 @@ std::optional<SeenCall> TestServer::lastCall(const std::string& path) const
     return m_context.faults.lastCall(path);
 }
 
+std::deque<SeenCall> TestServer::recentCalls(const std::string& path) const
+{
+    return m_context.faults.recentCalls(path);
+}
+
 } // namespace testserver

@@ -68,6 +68,8 @@ public:
     // their way (a test waits for a late reply with it).
     int endedDelays(const std::string& path) const;
     std::optional<SeenCall> lastCall(const std::string& path) const;
+    // The last calls to `path` (FaultInjector::keptCalls at most), oldest first.
+    std::deque<SeenCall> recentCalls(const std::string& path) const;
 
 private:
     ServerContext m_context;

@@ -99,6 +99,11 @@ struct CaseTabWorld
 
     void open()
     {
+        // The server dates the rows it saves by the tab's own now.
+        fixture.server().store().setClock([] {
+            return std::chrono::system_clock::time_point(
+                std::chrono::milliseconds(caseTabNow.toMSecsSinceEpoch()));
+        });
         tab = std::make_unique<CaseTab>(&fixture.container(), contact,
             QStringLiteral("case_con_42"), nullptr, [] { return caseTabNow; });
         tab->resize(1000, 700);

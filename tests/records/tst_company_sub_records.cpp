@@ -181,7 +181,15 @@ private slots:
         SubRecordDialog* editor = dialog<SubRecordDialog>();
         QVERIFY(editor);
         confirm(editor);
-        const Json sent = stored(name, 60);
+        // What the program sent (an activity row follows it): the server writes the update date
+        // it stores itself.
+        Json sent;
+        for (const testserver::SeenCall& call : server().recentCalls("/object/save")) {
+            const Json body = Json::parse(call.body);
+            if (body.value("table", std::string()) == name)
+                sent = body["object"];
+        }
+        QCOMPARE(sent.value("id", 0), 60);
         QCOMPARE(textOf(sent, "update_date") != QLatin1String(companyStamp), stamped);
         if (!resourceName.isEmpty())
             QCOMPARE(textOf(sent, "resource_name"), resourceName);

@@ -104,6 +104,11 @@ struct DocumentTabWorld
 
     void open()
     {
+        // The server dates the rows it saves by the tab's own now.
+        fixture.server().store().setClock([] {
+            return std::chrono::system_clock::time_point(
+                std::chrono::milliseconds(documentTabNow.toMSecsSinceEpoch()));
+        });
         tab = std::make_unique<DocumentTab>(&fixture.container(), contact,
             QStringLiteral("document_con_42"), nullptr, [] { return documentTabNow; });
         tab->resize(1100, 700);

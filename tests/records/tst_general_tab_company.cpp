@@ -180,8 +180,9 @@ private slots:
         QCOMPARE(textOf(after, "email"), QStringLiteral("a@b.fr"));
         QCOMPARE(textOf(after, "status"), QStringLiteral("inconnu"));
         QCOMPARE(textOf(after, "note"), QStringLiteral(""));
+        // The server writes the update date itself.
         for (const char* kept : { "code_company", "fax", "postal_code", "country", "key", "value",
-                 "update_date", "create_date", "userid_create" })
+                 "create_date", "userid_create" })
             QCOMPARE(textOf(after, kept), textOf(before, kept));
         // Silent reload, activity row, saved mark.
         QTRY_COMPARE(server().callCount(companyEntityPath), 2);
@@ -267,8 +268,9 @@ private slots:
         QTRY_COMPARE(server().callCount(companyEntityPath), confirmed ? 2 : 1);
         Json after = this->stored();
         QCOMPARE(after.value("is_deleted", -1), stored);
-        // Every other key as read.
+        // Every other key as read, but the update date that the server writes.
         after["is_deleted"] = before.value("is_deleted", -1);
+        after["update_date"] = before.value("update_date", Json());
         after.erase("lstAddress");
         after.erase("lstCommunication");
         after.erase("lstExtraInfo");

@@ -239,7 +239,8 @@ private slots:
         QCOMPARE(textOf(after, "price_unit_sell"), QStringLiteral("12.50"));
         QCOMPARE(textOf(after, "warranty"), QStringLiteral("12"));
         QCOMPARE(textOf(after, "warranty_unit"), QStringLiteral("month"));
-        for (const char* kept : { "color", "update_date", "create_date", "userid_create" })
+        // The server writes the update date itself.
+        for (const char* kept : { "color", "create_date", "userid_create" })
             QCOMPARE(textOf(after, kept), textOf(before, kept));
         QTRY_COMPARE(server().callCount(itemEntityPath), 2);
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());

@@ -409,6 +409,7 @@ private slots:
         add("agenda.periode", R"({"id_user": "pro"})", "id_user");
         add("agenda.rdv", R"({"date_rdv": 12345})", "date_rdv");
         add("agenda.rdv", R"({"id_prof": 2.5})", "id_prof");
+        add("agenda.rdv", R"({"lstRdvContacts": [{"id_contact": "Ana"}]})", "id_contact");
         add("agenda.rdv_contact", R"({"id_rdv": {}})", "id_rdv");
         add("agenda.type_periode", R"({"name": 1})", "name");
         add("location.address", R"({"city": 12})", "city");
@@ -423,6 +424,7 @@ private slots:
         add("person.user", R"({"roles": ["Admin"]})", "roles");
         add("product.item", R"({"price_unit_sell": "cher"})", "price_unit_sell");
         add("product.item_resource", R"({"total": []})", "total");
+        add("product.item_resource", R"({"lstExtraInfo": [{"value": 2}]})", "value");
         add("public.case", R"({"name": {}})", "name");
         add("public.case_history", R"({"id_case": "dossier"})", "id_case");
         add("public.category", R"({"name": 1})", "name");

@@ -2,6 +2,7 @@
 
 #include "request_error.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -325,6 +326,18 @@ void checkColumnTypes(const std::string& table, const Json& row)
 {
     if (!row.is_object())
         return;
+    // The rows that a row carries are typed as those of their own table.
+    static const std::array<std::array<const char*, 3>, 2> carried { {
+        { "agenda.rdv", "lstRdvContacts", "agenda.rdv_contact" },
+        { "product.item_resource", "lstExtraInfo", "public.extra_info" },
+    } };
+    for (const auto& [owner, key, childTable] : carried) {
+        const auto children = row.find(key);
+        if (table != owner || children == row.end() || !children->is_array())
+            continue;
+        for (const Json& child : *children)
+            checkColumnTypes(childTable, child);
+    }
     static const Columns everyTable = of(Kind::whole, { "is_deleted", "userid_create" });
     for (const Column& column : everyTable)
         checkColumn(row, column);

@@ -16,7 +16,9 @@ namespace testserver {
 // - a list of whole numbers (a user's roles) or of texts (a role's rights): a JSON list of them,
 //   or a text holding one;
 // - a bill line's quantity and price: a JSON integer and a JSON number only.
-// Every table's "is_deleted" and "userid_create" are whole numbers.
+// Every table's "is_deleted" and "userid_create" are whole numbers. The participants that an
+// appointment carries ("lstRdvContacts") and the entries of a bill line ("lstExtraInfo") are
+// typed as the rows of their own tables.
 void checkColumnTypes(const std::string& table, const Json& row);
 
 } // namespace testserver
