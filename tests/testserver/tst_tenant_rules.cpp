@@ -300,6 +300,28 @@ private slots:
         }
     }
 
+    // The tenant's own Admin role, held by its only administrator, is neither deleted nor
+    // renamed.
+    void theAdministratorsRoleStays()
+    {
+        m_server->store().insert("security.role",
+            { { "id", 5 }, { "id_client", 7 }, { "name", "Admin" }, { "rights", Json::array() } });
+        m_server->store().insert("person.user", userRow(11, "admin@example.org", { 5 }));
+        const std::string admin = token("admin@example.org");
+        const Json before = stored("security.role", 5);
+        for (const Json& change : { Json { { "is_deleted", 1 } }, Json { { "name", "Chef" } } }) {
+            Json row = change;
+            row["id"] = 5;
+            row["id_client"] = 7;
+            QCOMPARE(save("security.role", row, admin).status, 400);
+        }
+        QVERIFY(stored("security.role", 5) == before);
+        QCOMPARE(save("security.role",
+                     { { "id", 5 }, { "id_client", 7 }, { "note", "Tous les droits" } }, admin)
+                     .status,
+            200);
+    }
+
     // Outside its start and end dates an account gets no token, with a refusal of its own; both
     // days are included.
     void signInKeepsToTheAccountDates_data()
