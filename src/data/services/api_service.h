@@ -57,8 +57,9 @@ public:
 
     // The rows of `table` under `condition`: POST /objects. A reply whose "data" is not a list
     // gives no rows; rows past `limit` are logged and left out unread; an element that is not an
-    // object or that `fromJson` rejects is logged and left out, as is one for which `fromJson`
-    // gives none. Every other failure is thrown.
+    // object or that `fromJson` rejects is left out, as is one for which `fromJson` gives none;
+    // the rows refused, and the children refused inside the rows kept, are logged and told once
+    // (UnreadableRowsNotice). Every other failure is thrown.
     template<typename T, typename Reader>
     QCoro::Task<QList<T>> getListObject(
         QString table, QString condition, Reader fromJson, int limit = 50);
