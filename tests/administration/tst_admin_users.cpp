@@ -179,6 +179,25 @@ private slots:
         QVERIFY(gestion->infoText(QStringLiteral("Accès :")).isEmpty());
     }
 
+    // A user row with a field of the wrong type costs that row only, and the screen says so.
+    void anUnreadableUserCostsItsCardOnly()
+    {
+        AdminFixture fixture;
+        Json rows = Json::array();
+        for (const auto& [id, key] : { std::pair<int, Json>(1, "admin"), { 5, 5 }, { 2, "pro" } })
+            rows.push_back({ { "id", id }, { "id_client", AdminFixture::tenant }, { "key", key },
+                { "is_deleted", 0 }, { "lstRoles", Json::array() } });
+        const Json envelope { { "type", "list" }, { "success", true }, { "message", "" },
+            { "data", rows } };
+        fixture.server().replyNext("/objects", testserver::ScriptedReply { 200, envelope.dump() });
+        AdminUsersView view(&fixture.container());
+        QVERIFY(AdminFixture::waitLoaded(view));
+        QCOMPARE(
+            userCardNames(view), QStringList({ QStringLiteral("admin"), QStringLiteral("pro") }));
+        QCOMPARE(fixture.env().toasts().messages(ToasterColor::orange),
+            QStringList { QStringLiteral("1 ligne illisible ignorée") });
+    }
+
     // A server that answers 150,000 users to a list that asked for 50: the list keeps 50, and
     // the window still repaints at once.
     void listKeepsTheRowsItAskedFor()

@@ -128,10 +128,6 @@ void TestAgendaDays::refuses_data()
 
     QTest::newRow("day: type not an object") << "DayTemplate" << QByteArray(R"({"dayType": []})");
     QTest::newRow("day: bad type") << "DayTemplate" << QByteArray(R"({"dayType": {"id": "1"}})");
-    QTest::newRow("day: bad appointment")
-        << "DayTemplate" << QByteArray(R"({"lstRdv": [{"id_client": 3}]})");
-    QTest::newRow("day: periods not a list") << "DayTemplate" << QByteArray(R"({"lstPeriod": 1})");
-    QTest::newRow("day: bad period") << "DayTemplate" << QByteArray(R"({"lstPeriod": [{}]})");
     QTest::newRow("day: date as number") << "DayTemplate" << QByteArray(R"({"day": 20240305})");
 
     for (const char* key :

@@ -1,5 +1,6 @@
 #include "data/models/agenda_month_response.h"
 #include "data/models/agenda_rdvs_response.h"
+#include "data/models/read_report.h"
 #include "json_test_support.h"
 #include "test_registry.h"
 
@@ -7,7 +8,8 @@
 
 using namespace JsonTest;
 
-// The two agenda replies read whole or fail whole.
+// The two agenda replies: the reply's own keys read or fail the reply; a row of its lists that
+// does not read is left out and told.
 class TestAgendaReplies : public QObject
 {
     Q_OBJECT
@@ -16,10 +18,14 @@ private slots:
     void readsADayOrWeekReply();
     void dayOrWeekReplyFails_data();
     void dayOrWeekReplyFails();
+    void dayOrWeekReplyKeepsTheReadableRows_data();
+    void dayOrWeekReplyKeepsTheReadableRows();
     void copyWithSharesTheLists();
     void readsAMonthReply();
     void monthReplyFails_data();
     void monthReplyFails();
+    void monthReplyKeepsTheReadableRows_data();
+    void monthReplyKeepsTheReadableRows();
 };
 
 namespace {
@@ -67,15 +73,6 @@ void TestAgendaReplies::dayOrWeekReplyFails_data()
     QTest::newRow("default day null") << QByteArray(R"({"defaultDay": null})");
     QTest::newRow("default day not an object") << QByteArray(R"({"defaultDay": [1]})");
     QTest::newRow("bad default period type") << QByteArray(R"({"defaultTypePeriod": {}})");
-    QTest::newRow("appointments not a list") << QByteArray(R"({"lstRdv": {}})");
-    QTest::newRow("one bad appointment")
-        << QByteArray(R"({"lstRdv": [{"id_client": 3, "time": 30}, {"id_client": 3}]})");
-    QTest::newRow("bad appointment inside a day")
-        << QByteArray(R"({"lstDayTemplate": [{"lstRdv": [{"id_client": 3, "time": "30"}]}]})");
-    QTest::newRow("bad participant")
-        << QByteArray(R"({"lstRdv": [{"id_client": 3, "time": 30, "lstRdvContacts": [2]}]})");
-    QTest::newRow("bad day type") << QByteArray(R"({"lstDayType": [{"period_time": "30"}]})");
-    QTest::newRow("bad period type") << QByteArray(R"({"lstPeriodType": [{"id_client": 3}]})");
 }
 
 void TestAgendaReplies::dayOrWeekReplyFails()
@@ -83,6 +80,54 @@ void TestAgendaReplies::dayOrWeekReplyFails()
     QFETCH(QByteArray, patch);
     QVERIFY_THROWS_EXCEPTION(
         JsonTypeError, AgendaRdvsResponse::fromJson(patched(dayOrWeekReply(), patch)));
+}
+
+void TestAgendaReplies::dayOrWeekReplyKeepsTheReadableRows_data()
+{
+    QTest::addColumn<QByteArray>("patch");
+    // Appointments, days (with their appointments), day types, period types.
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("dropped");
+    QTest::newRow("whole") << QByteArray("{}") << "2 1(1) 2 1" << 0;
+    QTest::newRow("appointments not a list")
+        << QByteArray(R"({"lstRdv": {}})") << "0 1(1) 2 1" << 0;
+    QTest::newRow("one bad appointment")
+        << QByteArray(R"({"lstRdv": [{"id_client": 3, "time": 30}, {"id_client": 3}]})")
+        << "1 1(1) 2 1" << 1;
+    QTest::newRow("bad appointment inside a day")
+        << QByteArray(R"({"lstDayTemplate": [{"lstRdv": [{"id_client": 3, "time": "30"}]}]})")
+        << "2 1(0) 2 1" << 1;
+    QTest::newRow("bad day and its appointments")
+        << QByteArray(R"({"lstDayTemplate": [{"id": "1", "lstRdv": [{"time": "30"}]}]})")
+        << "2 0(0) 2 1" << 1;
+    QTest::newRow("bad participant")
+        << QByteArray(R"({"lstRdv": [{"id_client": 3, "time": 30, "lstRdvContacts": [2]}]})")
+        << "1 1(1) 2 1" << 1;
+    QTest::newRow("bad day type") << QByteArray(
+        R"({"lstDayType": [{"period_time": "30"}, {"name": "Bloc"}]})")
+                                  << "2 1(1) 1 1" << 1;
+    QTest::newRow("bad period type")
+        << QByteArray(R"({"lstPeriodType": [{"id_client": 3}]})") << "2 1(1) 2 0" << 1;
+}
+
+void TestAgendaReplies::dayOrWeekReplyKeepsTheReadableRows()
+{
+    QFETCH(QByteArray, patch);
+    QFETCH(QString, shape);
+    QFETCH(int, dropped);
+    ReadReport report;
+    const AgendaRdvsResponse reply = AgendaRdvsResponse::fromJson(patched(dayOrWeekReply(), patch));
+    qsizetype inDays = 0;
+    for (const DayTemplate& day : reply.lstDayTemplate)
+        inDays += day.lstRdv.size();
+    QCOMPARE(QStringLiteral("%1 %2(%3) %4 %5")
+                 .arg(reply.lstRdv.size())
+                 .arg(reply.lstDayTemplate.size())
+                 .arg(inDays)
+                 .arg(reply.lstDayType.size())
+                 .arg(reply.lstPeriodType.size()),
+        shape);
+    QCOMPARE(report.dropped().size(), dropped);
 }
 
 void TestAgendaReplies::copyWithSharesTheLists()
@@ -119,15 +164,40 @@ void TestAgendaReplies::monthReplyFails_data()
     QTest::newRow("no counts") << QByteArray(R"({"lstDayTemplate": []})");
     QTest::newRow("counts null") << QByteArray(R"({"lstCountedRdvs": null})");
     QTest::newRow("counts not a list") << QByteArray(R"({"lstCountedRdvs": {}})");
+}
+
+void TestAgendaReplies::monthReplyKeepsTheReadableRows_data()
+{
+    QTest::addColumn<QByteArray>("badCount");
+    QTest::addColumn<QByteArray>("badDay");
     QTest::newRow("count with fraction")
-        << QByteArray(R"({"lstCountedRdvs": [{"date_rdv": "2024-03-05", "nb_rdv": 3.0}]})");
-    QTest::newRow("count null") << QByteArray(
-        R"({"lstCountedRdvs": [{"date_rdv": "2024-03-05", "nb_rdv": null}]})");
-    QTest::newRow("count without a date") << QByteArray(R"({"lstCountedRdvs": [{"nb_rdv": 3}]})");
+        << QByteArray(R"({"date_rdv": "2024-03-05", "nb_rdv": 3.0})") << QByteArray();
+    QTest::newRow("count null") << QByteArray(R"({"date_rdv": "2024-03-05", "nb_rdv": null})")
+                                << QByteArray();
+    QTest::newRow("count without a date") << QByteArray(R"({"nb_rdv": 3})") << QByteArray();
     QTest::newRow("count with an unreadable date")
-        << QByteArray(R"({"lstCountedRdvs": [{"date_rdv": "5 mars", "nb_rdv": 3}]})");
-    QTest::newRow("bad day") << QByteArray(
-        R"({"lstCountedRdvs": [], "lstDayTemplate": [{"id": "1"}]})");
+        << QByteArray(R"({"date_rdv": "5 mars", "nb_rdv": 3})") << QByteArray();
+    QTest::newRow("bad day") << QByteArray() << QByteArray(R"({"id": "1"})");
+}
+
+void TestAgendaReplies::monthReplyKeepsTheReadableRows()
+{
+    QFETCH(QByteArray, badCount);
+    QFETCH(QByteArray, badDay);
+    QByteArray counts = R"({"date_rdv": "2024-03-05", "nb_rdv": 3})";
+    QByteArray days = R"({"id": 1, "day": "2024-03-05"})";
+    if (!badCount.isEmpty())
+        counts = badCount + ", " + counts;
+    if (!badDay.isEmpty())
+        days = badDay + ", " + days;
+    ReadReport report;
+    const AgendaMonthResponse reply = AgendaMonthResponse::fromJson(
+        parse("{\"lstCountedRdvs\": [" + counts + "], \"lstDayTemplate\": [" + days + "]}"));
+    QCOMPARE(reply.lstCountedRdvs.size(), 1);
+    QCOMPARE(reply.lstCountedRdvs[0].nbRdv, 3);
+    QCOMPARE(reply.lstDayTemplate.size(), 1);
+    QCOMPARE(reply.lstDayTemplate[0].id, std::optional<int>(1));
+    QCOMPARE(report.dropped().size(), 1);
 }
 
 void TestAgendaReplies::monthReplyFails()

@@ -116,9 +116,6 @@ void TestBill::refuses_data()
     QTest::newRow("id with fraction") << QByteArray(R"({"id": 12.0})");
     QTest::newRow("paid as text") << QByteArray(R"({"paid": "1"})");
     QTest::newRow("name as number") << QByteArray(R"({"name": 5})");
-    QTest::newRow("lines as object") << QByteArray(R"({"lstItemResource": {}})");
-    QTest::newRow("attachment not an object") << QByteArray(R"({"lstDocuments": [1]})");
-    QTest::newRow("bad attachment") << QByteArray(R"({"lstDocuments": [{"id": "1"}]})");
 }
 
 void TestBill::refuses()

@@ -62,10 +62,6 @@ void TestCase::refuses_data()
         QTest::addRow("%s: ordre as text", kind) << QByteArray(R"({"ordre": "2"})") << entry;
         QTest::addRow("%s: note as number", kind) << QByteArray(R"({"note": 5})") << entry;
     }
-    QTest::newRow("entries not a list") << QByteArray(R"({"lstCaseHistory": {}})") << false;
-    QTest::newRow("document not an object") << QByteArray(R"({"lstDocuments": [1]})") << false;
-    QTest::newRow("bad entry") << QByteArray(R"({"lstCaseHistory": [{"id": 1}]})") << false;
-    QTest::newRow("bad document") << QByteArray(R"({"lstDocuments": [{"name": 3}]})") << false;
 }
 
 void TestCase::refuses()

@@ -173,13 +173,15 @@ void TestChildRecords::readRules_data()
     QTest::newRow("line with empty extra list")
         << "ItemResource" << QByteArray(R"({"lstExtraInfo":[]})") << "lstExtraInfo"
         << "[]";
-    QTest::newRow("line extra list of numbers")
-        << "ItemResource" << QByteArray(R"({"lstExtraInfo":[1]})") << "lstExtraInfo" << fails;
-    QTest::newRow("line extra list as text")
-        << "ItemResource" << QByteArray(R"({"lstExtraInfo":"[]"})") << "lstExtraInfo" << fails;
-    QTest::newRow("line extra that does not read")
+    QTest::newRow("line extra list of numbers left out")
+        << "ItemResource" << QByteArray(R"({"lstExtraInfo":[1]})") << "lstExtraInfo"
+        << "[]";
+    QTest::newRow("line extra list as text read as none")
+        << "ItemResource" << QByteArray(R"({"lstExtraInfo":"[]"})") << "lstExtraInfo"
+        << "null";
+    QTest::newRow("line extra that does not read left out")
         << "ItemResource" << QByteArray(R"({"lstExtraInfo":[{"value":3}]})") << "lstExtraInfo"
-        << fails;
+        << "[]";
     QTest::newRow("line name") << "ItemResource"
                                << QByteArray(R"({"item_name":"Séance","resource_name":"Dupont"})")
                                << ".getFullname"

@@ -117,10 +117,12 @@ void TestContactsAndCompanies::readRules_data()
     QTest::newRow("contact with no addresses")
         << "Contact" << contact(R"("lstAddress":[])") << "lstAddress"
         << "[]";
-    QTest::newRow("contact address not an object")
-        << "Contact" << contact(R"("lstAddress":[1])") << "lstAddress" << fails;
-    QTest::newRow("contact relation that does not read")
-        << "Contact" << contact(R"("lstRelation":[{"id_contact_a":"x"}])") << ".id" << fails;
+    QTest::newRow("contact address not an object left out")
+        << "Contact" << contact(R"("lstAddress":[1])") << "lstAddress"
+        << "[]";
+    QTest::newRow("contact kept without a relation that does not read")
+        << "Contact" << contact(R"("lstRelation":[{"id_contact_a":"x"}])") << ".id"
+        << "1";
     QTest::newRow("contact relations are not written")
         << "Contact" << contact(R"("lstRelation":[{"id_contact_a":3}])") << "lstRelation"
         << absentMember;
@@ -165,8 +167,9 @@ void TestContactsAndCompanies::readRules_data()
     QTest::newRow("company ignores its contact links")
         << "Company" << QByteArray(R"({"name":"Acme","lstContactCompany":[1]})") << ".getFullname"
         << "Acme";
-    QTest::newRow("company item line not an object")
-        << "Company" << QByteArray(R"({"lstItemResource":["x"]})") << ".id" << fails;
+    QTest::newRow("company kept without an item line that is not an object")
+        << "Company" << QByteArray(R"({"lstItemResource":["x"]})") << "lstItemResource"
+        << "[]";
     QTest::newRow("company name absent") << "Company" << QByteArray("{}") << ".getFullname"
                                          << "";
 }

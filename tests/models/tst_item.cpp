@@ -115,8 +115,9 @@ void TestItem::readRules_data()
                                       << "null";
     QTest::newRow("addresses empty") << item(R"("lstAddress":[])") << "lstAddress"
                                      << "[]";
-    QTest::newRow("lines not objects")
-        << item(R"("lstItemResource":[1])") << "lstItemResource" << fails;
+    QTest::newRow("lines not objects left out")
+        << item(R"("lstItemResource":[1])") << "lstItemResource"
+        << "[]";
     QTest::newRow("no id written as 0") << item("") << "id"
                                         << "0";
     QTest::newRow("name") << item(R"("name":"Séance")") << ".getFullname"

@@ -115,11 +115,6 @@ void TestRdv::refuses_data()
     QTest::newRow("empty date text") << QByteArray(R"({"update_date": ""})");
     QTest::newRow("date of another form") << QByteArray(R"({"create_date": "05/03/2024"})");
     QTest::newRow("date as number") << QByteArray(R"({"create_date": 20240305})");
-    QTest::newRow("participants as object") << QByteArray(R"({"lstRdvContacts": {}})");
-    QTest::newRow("participant not an object") << QByteArray(R"({"lstRdvContacts": [1]})");
-    QTest::newRow("bad participant") << QByteArray(R"({"lstRdvContacts": [{"id": "1"}]})");
-    QTest::newRow("participant date")
-        << QByteArray(R"({"lstRdvContacts": [{"create_date": "demain"}]})");
 }
 
 void TestRdv::refuses()

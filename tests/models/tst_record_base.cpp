@@ -240,9 +240,15 @@ void TestRecordBase::recordListRule()
     QCOMPARE(JsonRead::recordList<int>(object, "ok", readId), QList<int>({ 1, 2 }));
     QCOMPARE(JsonRead::recordList<int>(object, "none", readId), std::nullopt);
     QCOMPARE(JsonRead::recordList<int>(object, "missing", readId), std::nullopt);
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, JsonRead::recordList<int>(object, "scalar", readId));
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, JsonRead::recordList<int>(object, "mixed", readId));
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, JsonRead::recordList<int>(object, "bad", readId));
+    QCOMPARE(JsonRead::recordList<int>(object, "scalar", readId), std::nullopt);
+    // The elements that do not read are left out and noted in the report alive.
+    ReadReport report;
+    QCOMPARE(JsonRead::recordList<int>(object, "mixed", readId), QList<int>({ 1 }));
+    QCOMPARE(JsonRead::recordList<int>(object, "bad", readId), QList<int>());
+    QCOMPARE(report.dropped().size(), 2);
+    QCOMPARE(report.dropped()[0].table, QStringLiteral("mixed"));
+    QCOMPARE(report.dropped()[1].table, QStringLiteral("bad"));
+    QCOMPARE(report.dropped()[1].id, QStringLiteral("1"));
 }
 
 AUMIRA_TEST(TestRecordBase)

@@ -170,9 +170,6 @@ void TestReferenceKinds::refuses_data()
     QTest::newRow("Local: note as number") << "Local" << QByteArray(R"({"note": 1})");
     QTest::newRow("Site: short name as number") << "Site" << QByteArray(R"({"shortname": 1})");
     QTest::newRow("Site: image name as number") << "Site" << QByteArray(R"({"image_name": 1})");
-    QTest::newRow("Site: rooms as object") << "Site" << QByteArray(R"({"lstLocals": {}})");
-    QTest::newRow("Site: room not an object") << "Site" << QByteArray(R"({"lstLocals": [1]})");
-    QTest::newRow("Site: bad room") << "Site" << QByteArray(R"({"lstLocals": [{"key": 1}]})");
 }
 
 void TestReferenceKinds::refuses()

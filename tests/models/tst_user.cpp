@@ -162,11 +162,15 @@ void TestUsersAndRoles::userReader_data()
     QTest::newRow("role list") << QByteArray(R"({"lstRoles":[{"id":1,"name":"Admin"}]})")
                                << "lstRoles"
                                << "1";
-    QTest::newRow("role that is no object")
-        << QByteArray(R"({"lstRoles":[1]})") << "lstRoles" << fails;
-    QTest::newRow("role without name")
-        << QByteArray(R"({"lstRoles":[{"id":1}]})") << "lstRoles" << fails;
-    QTest::newRow("role list as text") << QByteArray(R"({"lstRoles":"[]"})") << "lstRoles" << fails;
+    QTest::newRow("role that is no object left out")
+        << QByteArray(R"({"lstRoles":[1, {"id":1,"name":"Admin"}]})") << "lstRoles"
+        << "1";
+    QTest::newRow("role without name left out")
+        << QByteArray(R"({"lstRoles":[{"id":1}]})") << "lstRoles"
+        << "0";
+    QTest::newRow("role list as text read as none")
+        << QByteArray(R"({"lstRoles":"[]"})") << "lstRoles"
+        << "0";
 }
 
 void TestUsersAndRoles::userReader()

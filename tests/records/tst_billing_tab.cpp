@@ -125,6 +125,20 @@ private slots:
         QCOMPARE(stored->at("is_deleted").get<int>(), 0);
     }
 
+    // A bill whose header holds a field of the wrong type is left out of the list and the totals,
+    // and the tab says that one row was left out.
+    void aBillWithAnUnreadableHeaderIsToldNotHidden()
+    {
+        fixture().seedBill(1, { { "total", 10.0 } });
+        fixture().seedBill(2, { { "total", 5.0 }, { "name", 5 } });
+        fixture().seedBill(3, { { "total", 2.5 } });
+        BillingTab* tab = openTab();
+        QCOMPARE(billIds(tab->saleRows()), (QList<int> { 1, 3 }));
+        QCOMPARE(tab->salesTotalText(), QStringLiteral("12.50 $"));
+        QCOMPARE(fixture().env().toasts().messages(ToasterColor::orange),
+            QStringList { QStringLiteral("1 ligne illisible ignorée") });
+    }
+
     void init() { m_fixture = std::make_unique<BillingFixture>(); }
     void cleanup()
     {

@@ -97,7 +97,8 @@ private:
     }
     SubRecordActions& actions() { return *tab().subRecordActions(); }
 
-    void open(Json keys = Json::object())
+    // `keepToasts`: the notices of the load stay recorded.
+    void open(Json keys = Json::object(), bool keepToasts = false)
     {
         m_fixture->loadReferenceData();
         const std::shared_ptr<const Contact> stored = m_fixture->seedContact(5, std::move(keys));
@@ -111,7 +112,8 @@ private:
         // The read's activity row is written too before the case goes on.
         QTRY_COMPARE(
             server().store().list("public.log", std::nullopt, {}, std::nullopt).size(), 1u);
-        toasts().clear();
+        if (!keepToasts)
+            toasts().clear();
     }
 
     template<typename Dialog> Dialog* dialog()
@@ -211,6 +213,26 @@ private slots:
         QCOMPARE(textOf(saved, "country"), QStringLiteral("France"));
         QCOMPARE(textOf(saved, "create_date"), QStringLiteral("2024-01-01 08:00:00"));
         QCOMPARE(rowTitles(Section::addresses), QStringList { "1 rue Haute, Lyon" });
+    }
+
+    // A communication with a field of the wrong type costs its own row: the other cards show
+    // their rows, and the tab says once that a row was left out.
+    void anUnreadableCommunicationCostsItsRowOnly()
+    {
+        for (int id : { 41, 42, 43 })
+            server().store().insert("person.communication",
+                { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", "person" },
+                    { "id_resource", 5 }, { "ordre", id - 40 },
+                    { "key", id == 42 ? Json(7) : Json("phone") },
+                    { "value", "06 " + std::to_string(id) } });
+        server().store().insert("public.extra_info",
+            { { "id", 80 }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", "ex_person" },
+                { "id_resource", 5 }, { "description", "Allergie" }, { "value", "Pollen" } });
+        open(Json::object(), true);
+        QCOMPARE(tab().section(Section::communications)->rows().size(), 2);
+        QCOMPARE(rowTitles(Section::extraInfos), QStringList { "Allergie" });
+        QCOMPARE(toasts().messages(ToasterColor::orange),
+            QStringList { QStringLiteral("1 ligne illisible ignorée") });
     }
 
     void communicationOrdreAndForeignKind()

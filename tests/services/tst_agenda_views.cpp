@@ -612,6 +612,22 @@ private slots:
         QCOMPARE(viewText(dayStored("2024-03-06", 3), "day_message"), QStringLiteral("Congé"));
     }
 
+    // An appointment with a field of the wrong type costs its own tile: the week shows with the
+    // others, and says once that a row was left out.
+    void anUnreadableAppointmentCostsItsTileOnly()
+    {
+        Json odd = rdvRow(4, "2024-03-06", "11:00", "11:30", "Salle 1");
+        odd["start_time"] = 1100;
+        server().store().insert("agenda.rdv", odd);
+        AgendaArea area(agenda());
+        QTRY_COMPARE(area.shows(), AgendaArea::Shows::weekView);
+        AgendaWeekView* shown = view();
+        QCOMPARE(shown->grids()[0]->shownRdvs().size(), 1);
+        QCOMPARE(shown->grids()[2]->shownRdvs().size(), 2);
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange),
+            QStringList { QStringLiteral("1 ligne illisible ignorée") });
+    }
+
     // After the first load, a reload keeps the view shown until its reply comes.
     void reloadKeepsTheView()
     {

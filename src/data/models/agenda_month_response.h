@@ -12,7 +12,8 @@ public:
     QList<DayTemplate> lstDayTemplate;
     QList<RdvCount> lstCountedRdvs;
 
-    // "lstDayTemplate" may be absent or null (empty); "lstCountedRdvs" must be an array. Every
-    // element must read, or the whole reply fails. Throws JsonTypeError.
+    // "lstDayTemplate" may be absent or null (empty); "lstCountedRdvs" must be an array, or the
+    // whole reply fails (JsonTypeError). An element that does not read is left out and noted in
+    // the ReadReport alive.
     static AgendaMonthResponse fromJson(const Json& json);
 };

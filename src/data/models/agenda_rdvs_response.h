@@ -22,9 +22,9 @@ public:
     QList<DayType> lstDayType;
     QList<TypePeriod> lstPeriodType;
 
-    // Reads the whole reply or fails as a whole: "day1", "day2", "defaultDay" and
-    // "defaultTypePeriod" are required; a list may be absent or null (empty) but every element
-    // must read. Throws JsonTypeError.
+    // "day1", "day2", "defaultDay" and "defaultTypePeriod" are required, or the whole reply fails
+    // (JsonTypeError); a list may be absent, null or no list (empty); an element that does not
+    // read is left out and noted in the ReadReport alive.
     static AgendaRdvsResponse fromJson(const Json& json);
     // The same reply, sharing its lists.
     AgendaRdvsResponse copyWith() const { return *this; }

@@ -29,8 +29,8 @@ public:
     QList<Period> lstPeriod;
 
     // Integers must be JSON integers (absent or null: 0), texts JSON texts (absent or null:
-    // empty), dates strict ISO-8601 with the empty text as none; a bad appointment or period
-    // fails the day. Throws JsonTypeError.
+    // empty), dates strict ISO-8601 with the empty text as none, or the day fails
+    // (JsonTypeError); a bad appointment or period is left out and noted in the ReadReport alive.
     static DayTemplate fromJson(const Json& json);
     // The day's own keys, dates as ISO-8601 or null.
     Json toJson() const override;

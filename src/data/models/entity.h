@@ -27,7 +27,7 @@ protected:
     Entity(const Entity&) = default;
     Entity& operator=(const Entity&) = default;
 
-    // Fills the four lists from their "lst..." keys: absent or null leaves a list absent; anything
-    // but an array of objects, or a child that does not read, throws JsonTypeError.
+    // Fills the four lists from their "lst..." keys: absent, null or no list leaves a list absent;
+    // a child that does not read is left out and noted in the ReadReport alive.
     void readChildLists(const Json& json);
 };

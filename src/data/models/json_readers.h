@@ -2,6 +2,7 @@
 
 #include "data/models/json.h"
 #include "data/models/read_errors.h"
+#include "data/models/rows_read.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -89,24 +90,20 @@ std::optional<QDateTime> serverDateTime(const Json& object, std::string_view key
 // fails.
 std::optional<QByteArray> binary(const Json& object, std::string_view key);
 
-// A list of records: absent or null gives nullopt; anything but an array of objects fails;
-// each element is read by `read` (which may fail in its turn).
+// A list of child records: absent or null gives nullopt, as does a value that is not an array
+// (the record is read without that list); each element is read by `read`, and an element that is
+// not an object or that `read` rejects is left out and noted in the ReadReport alive (readRows).
 template<typename T, typename Reader>
 std::optional<QList<T>> recordList(const Json& object, std::string_view key, Reader read)
 {
     const Json* value = find(object, key);
-    if (!value || value->is_null())
+    if (!value || !value->is_array())
         return std::nullopt;
-    if (!value->is_array())
-        throw JsonTypeError("\"" + std::string(key) + "\" is not a list");
-    QList<T> records;
-    records.reserve(static_cast<qsizetype>(value->size()));
-    for (const Json& element : *value) {
-        if (!element.is_object())
-            throw JsonTypeError("an element of \"" + std::string(key) + "\" is not an object");
-        records.append(read(element));
-    }
-    return records;
+    const QString list = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    RowsRead<T> children = readRows<T>(*value, list, read);
+    for (DroppedRow& dropped : children.dropped)
+        ReadReport::note(std::move(dropped));
+    return std::move(children.rows);
 }
 
 } // namespace JsonRead

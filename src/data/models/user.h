@@ -44,7 +44,7 @@ public:
     // Each key by its own rule: base integers default to 0, "key" and "value" to "", "active" to
     // 1; dates are any value's text read as ISO-8601; "start_time", "end_time" and "days" keep
     // any value as its text; "roles" and "lstRoles" give lists (see user.cpp). A value of a type
-    // a rule refuses, or a role that does not read, throws JsonTypeError.
+    // a rule refuses throws JsonTypeError; a role that does not read is left out (ReadReport).
     static User fromJson(const Json& json);
     // A copy with the contact and the roles replaced when given.
     User copyWith(std::optional<Contact> newContact, std::optional<QList<Role>> newRoles) const;

@@ -10,6 +10,9 @@
 #include "data/services/logged_body.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
+#include "data/services/unreadable_rows_notice.h"
+
+#include "data/models/read_report.h"
 
 namespace {
 const QString authenticationError
@@ -87,8 +90,10 @@ QCoro::Task<AgendaRdvsResponse> AgendaApiService::_fetchRdvs(QString url)
                 + QString::number(reply.status),
             reply.status, HttpStatusError::reasonOf(reply.body));
     // A day with unreadable hours is shown with the default window.
+    ReadReport report;
     AgendaRdvsResponse read = AgendaRdvsResponse::fromJson(ServiceRequest::decodeObject(reply));
     read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
+    UnreadableRowsNotice::tell(report.dropped());
     co_return read;
 }
 
@@ -113,8 +118,10 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::_fetchMonth(QString url)
         throw HttpStatusError(
             QStringLiteral("Failed to load agenda: HTTP status ") + QString::number(reply.status),
             reply.status, HttpStatusError::reasonOf(reply.body));
+    ReadReport report;
     AgendaMonthResponse read = AgendaMonthResponse::fromJson(ServiceRequest::decodeObject(reply));
     read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
+    UnreadableRowsNotice::tell(report.dropped());
     co_return read;
 }
 

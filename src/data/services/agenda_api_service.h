@@ -31,7 +31,8 @@ public:
     AgendaApiService(RequestContext* context, NetworkAccess network, QObject* parent = nullptr);
 
     // GET /agenda/client/{tenant}/prof/{id}/day1/{first}/day2/{last}/rdvs; the day texts are
-    // sent as given.
+    // sent as given. For both reads, the rows of the reply that do not read (an appointment, a
+    // day, a count) are left out, logged and told once (UnreadableRowsNotice).
     QCoro::Task<AgendaRdvsResponse> fetchDayOrWeekRdvs(
         QString firstDay, QString lastDay, int professionalId);
     // GET /agenda/client/{tenant}/prof/{id}/day1/{date}/month: the month that holds `date`.

@@ -13,6 +13,7 @@
 #include "data/services/http_status_error.h"
 #include "data/services/key_value_store.h"
 #include "data/services/request_context.h"
+#include "data/services/unreadable_rows_notice.h"
 
 #include <QDateTime>
 
@@ -158,23 +159,24 @@ QCoro::Task<> ApiService::_readList(QString table, QString condition, int limit,
         AppLogger::warning(
             QStringLiteral("GetList %1 : %2 ligne(s) au-delà de la limite de %3 ignorée(s)")
                 .arg(table, QString::number(data.size() - kept), QString::number(limit)));
-    for (std::size_t index = 0; index < kept; ++index) {
-        const Json& element = data[index];
-        try {
-            if (!element.is_object())
-                throw JsonTypeError("the row is not a JSON object");
-            readRow(element);
-        } catch (const std::exception& error) {
-            _logUnreadableRow(table, element, error);
-        }
-    }
+    const RowsRead<bool> read = JsonRead::readRows<bool>(
+        data, table,
+        [&readRow](const Json& row) {
+            readRow(row);
+            return true;
+        },
+        kept);
+    UnreadableRowsNotice::tell(read.dropped);
 }
 
 QCoro::Task<> ApiService::_readObject(QString table, QString condition, RowReader readRow)
 {
     const std::optional<Json> row = co_await _fetchObject(std::move(table), std::move(condition));
-    if (row)
-        readRow(*row);
+    if (!row)
+        co_return;
+    ReadReport report;
+    readRow(*row);
+    UnreadableRowsNotice::tell(report.dropped());
 }
 
 QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int limit)
@@ -320,13 +322,4 @@ Response ApiService::_processResponse(const HttpReply& reply, const QString& wha
     throw HttpStatusError(QStringLiteral("Erreur serveur (") + what + QStringLiteral("): ")
             + QString::number(reply.status),
         reply.status, reason);
-}
-
-void ApiService::_logUnreadableRow(
-    const QString& table, const Json& row, const std::exception& error)
-{
-    const Json* id = JsonRead::find(row, "id");
-    AppLogger::error(QStringLiteral("⚠️ Impossible de parser un objet : ") + table
-        + QStringLiteral(" (id ") + (id ? JsonRead::textForm(*id) : QString())
-        + QStringLiteral(") : ") + exceptionText(error));
 }

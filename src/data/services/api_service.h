@@ -57,8 +57,9 @@ public:
 
     // The rows of `table` under `condition`: POST /objects. A reply whose "data" is not a list
     // gives no rows; rows past `limit` are logged and left out unread; an element that is not an
-    // object or that `fromJson` rejects is logged and left out, as is one for which `fromJson`
-    // gives none. Every other failure is thrown.
+    // object or that `fromJson` rejects is left out, as is one for which `fromJson` gives none;
+    // the rows refused, and the children refused inside the rows kept, are logged and told once
+    // (UnreadableRowsNotice). Every other failure is thrown.
     template<typename T, typename Reader>
     QCoro::Task<QList<T>> getListObject(
         QString table, QString condition, Reader fromJson, int limit = 50);
@@ -111,16 +112,17 @@ private:
     using RowReader = std::function<void(const Json&)>;
 
     // Reads each row of the list with `readRow`; a row that is not an object, or that `readRow`
-    // rejects by throwing, is logged and left out. A reply whose "data" is no list reads nothing.
+    // rejects by throwing, is left out, and so is a child row that a kept row's reader refused;
+    // the rows left out are told once (UnreadableRowsNotice). A reply whose "data" is no list
+    // reads nothing.
     QCoro::Task<> _readList(QString table, QString condition, int limit, RowReader readRow);
-    // Reads the one row, when there is one, with `readRow`. Failures are thrown.
+    // Reads the one row, when there is one, with `readRow`; the child rows it left out are told
+    // once (UnreadableRowsNotice). Failures are thrown.
     QCoro::Task<> _readObject(QString table, QString condition, RowReader readRow);
     QCoro::Task<Json> _fetchList(QString table, QString condition, int limit);
     QCoro::Task<std::optional<Json>> _fetchObject(QString table, QString condition);
     QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient);
     static Response _processResponse(const HttpReply& reply, const QString& what);
-    static void _logUnreadableRow(
-        const QString& table, const Json& row, const std::exception& error);
     // The key of a cached row under the context's address, tenant and user.
     QString _cacheKey(const QString& table, const QString& condition) const;
 

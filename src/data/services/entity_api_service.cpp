@@ -13,6 +13,7 @@
 #include "data/services/http_status_error.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
+#include "data/services/unreadable_rows_notice.h"
 
 #include <QPointer>
 
@@ -42,19 +43,10 @@ const Json* searchRows(const Json& body)
     return nullptr;
 }
 
-template<typename T>
-void appendRead(QList<std::shared_ptr<Entity>>& records, const Json& row, const QString& failure)
+// A search row read as a record of kind T.
+template<typename T> std::shared_ptr<Entity> readEntity(const Json& row)
 {
-    try {
-        if (!row.is_object())
-            throw JsonTypeError("the row is not a JSON object");
-        records.append(std::make_shared<T>(T::fromJson(row)));
-    } catch (const std::exception& error) {
-        const Json* id = JsonRead::find(row, "id");
-        AppLogger::error(failure + QStringLiteral("(id ")
-            + (id ? JsonRead::textForm(*id) : QString()) + QStringLiteral(") ")
-            + exceptionText(error));
-    }
+    return std::make_shared<T>(T::fromJson(row));
 }
 } // namespace
 
@@ -143,19 +135,19 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
         AppLogger::warning(
             QStringLiteral("Recherche (%1) : %2 ligne(s) au-delà de la limite de %3 ignorée(s)")
                 .arg(kind, QString::number(rows->size() - kept), QString::number(searchLimit)));
-    for (std::size_t index = 0; index < kept; ++index) {
-        const Json& row = (*rows)[index];
-        if (kind == QLatin1String("person"))
-            appendRead<Contact>(
-                records, row, QStringLiteral("⚠️ Impossible de parser un Contact : "));
-        else if (kind == QLatin1String("product"))
-            appendRead<Item>(
-                records, row, QStringLiteral("⚠️ Impossible de parser un Item : "));
-        else if (kind == QLatin1String("company"))
-            appendRead<Company>(
-                records, row, QStringLiteral("⚠️ Impossible de parser une Company : "));
-    }
-    co_return records;
+    std::shared_ptr<Entity> (*read)(const Json&) = nullptr;
+    if (kind == QLatin1String("person"))
+        read = &readEntity<Contact>;
+    else if (kind == QLatin1String("product"))
+        read = &readEntity<Item>;
+    else if (kind == QLatin1String("company"))
+        read = &readEntity<Company>;
+    if (!read)
+        co_return records;
+    RowsRead<std::shared_ptr<Entity>> found
+        = JsonRead::readRows<std::shared_ptr<Entity>>(*rows, kind, read, kept);
+    UnreadableRowsNotice::tell(found.dropped);
+    co_return found.rows;
 }
 
 QCoro::Task<std::shared_ptr<Entity>> EntityApiService::getSimpleEntity(QString kind, int id)
@@ -198,7 +190,10 @@ QCoro::Task<std::shared_ptr<Entity>> EntityApiService::fetchEntity(QString kind,
         throw JsonTypeError("\"data\" is not a JSON object");
     if (!self)
         co_return std::shared_ptr<Entity>();
-    co_return self->_readAndLog(kind, id, *data);
+    ReadReport report;
+    std::shared_ptr<Entity> record = self->_readAndLog(kind, id, *data);
+    UnreadableRowsNotice::tell(report.dropped());
+    co_return record;
 }
 
 std::shared_ptr<Entity> EntityApiService::_readAndLog(const QString& kind, int id, const Json& data)
@@ -256,5 +251,8 @@ QCoro::Task<Case> EntityApiService::readCaseDetail(Case record)
         co_return record;
     if (!data->is_object())
         throw JsonTypeError("\"data\" is not a JSON object");
-    co_return Case::fromJson(*data);
+    ReadReport report;
+    Case detail = Case::fromJson(*data);
+    UnreadableRowsNotice::tell(report.dropped());
+    co_return detail;
 }

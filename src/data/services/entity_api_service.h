@@ -36,13 +36,15 @@ public:
     // Company or Item, searchLimit at most. A criteria text under 3 characters answers an empty
     // list without a request; a kind other than the three answers an empty list after the search.
     // Any status other than 200 (an HttpStatusError), network and reading failures are logged
-    // and thrown: a failed search never passes for one that found nothing.
+    // and thrown: a failed search never passes for one that found nothing. A row that does not
+    // read is left out, logged and told once (UnreadableRowsNotice).
     QCoro::Task<QList<std::shared_ptr<Entity>>> searchEntity(QString criteria, QString kind);
     // One contact, company or product, or null; its read is written to the activity log
     // without waiting. Never throws: a failure is logged and answered null.
     QCoro::Task<std::shared_ptr<Entity>> getSimpleEntity(QString kind, int id);
     // The same read for a caller that tells the failure: null only when the server has no such
     // record; a status other than 200 throws HttpStatusError, network and reading failures throw.
+    // The child rows left out of the record are logged and told once (UnreadableRowsNotice).
     QCoro::Task<std::shared_ptr<Entity>> fetchEntity(QString kind, int id);
     // The case as the server details it, or `record` itself when it cannot (logged). Never
     // throws.

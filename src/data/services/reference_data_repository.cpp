@@ -1,10 +1,13 @@
 #include "data/services/reference_data_repository.h"
 
+#include "data/models/read_report.h"
+
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/http_status_error.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
+#include "data/services/unreadable_rows_notice.h"
 
 #include <optional>
 
@@ -51,13 +54,18 @@ QCoro::Task<ReferenceData> ReferenceDataRepository::_fetch(QString url, HttpClie
             QStringLiteral("Failed to load Initial Objects: HTTP status ")
                 + QString::number(reply->status),
             HttpStatusError::reasonOf(reply->body));
+    QList<DroppedRow> dropped;
+    std::optional<ReferenceData> read;
+    ReadReport report;
     try {
-        co_return ReferenceData::fromApiResponse(ServiceRequest::decodeObject(*reply),
-            [](const QString& list, const QString& id, const QString& reason) {
-                AppLogger::warning(QStringLiteral("Ligne illisible ignorée dans ") + list
-                    + QStringLiteral(" (id ") + id + QStringLiteral(") : ") + reason);
+        read = ReferenceData::fromApiResponse(ServiceRequest::decodeObject(*reply),
+            [&dropped](const QString& list, const QString& id, const QString& reason) {
+                dropped.append(DroppedRow { list, id, reason });
             });
     } catch (const std::exception& error) {
         throw ReferenceDataError(Kind::unreadable, error);
     }
+    dropped.append(report.dropped());
+    UnreadableRowsNotice::tell(dropped);
+    co_return std::move(*read);
 }
