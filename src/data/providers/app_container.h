@@ -104,14 +104,14 @@ public:
     // The installed and the published version of the client, kept for the whole run.
     VersionProviders* versions();
 
-    // Forgets the state of the previous user when another user or tenant signs in: the open
-    // tabs, the sidebar search and the record, agenda and administration groups are built afresh
-    // on their next use.
+    // Forgets the state of the last signed-in user (at the sign-in after a sign-out, or when
+    // another user or tenant signs in): the open tabs, the sidebar search and the record, agenda
+    // and administration groups are built afresh on their next use.
     void clearUserState();
-    // The open tabs of the main window; kept across logoff and login.
+    // The open tabs of the main window; kept across a logoff and the same user's next login,
+    // dropped by clearUserState.
     TabNotifier* tabProvider();
-    // The right sidebar's search, through EntityApiService::searchEntity; kept across logoff and
-    // login.
+    // The right sidebar's search, through EntityApiService::searchEntity; kept like the tabs.
     SearchNotifier* sidebarSearchProvider();
 
 private:
