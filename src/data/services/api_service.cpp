@@ -280,6 +280,8 @@ QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString tab
                 + exceptionText(error));
         }
         AppLogger::info(QStringLiteral("✅ Sauvegarde Map réussie pour ") + table);
+        const bool answeredRow = response.data && response.data->is_object();
+        emit rowSaved(SavedRow::of(table, answeredRow ? *response.data : body["object"]));
     }
     co_return response;
 }

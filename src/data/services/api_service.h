@@ -4,6 +4,7 @@
 #include "data/models/software_version.h"
 #include "data/services/http_client.h"
 #include "data/services/refresh_response.h"
+#include "data/services/saved_row.h"
 
 #include <QList>
 #include <QObject>
@@ -116,6 +117,11 @@ public:
     {
         m_http.setOverallDeadline(deadline);
     }
+
+signals:
+    // A save that the server confirmed (saveMap and everything that goes through it), after the
+    // cache of its table is dropped.
+    void rowSaved(const SavedRow& row);
 
 private:
     using RowReader = std::function<void(const Json&)>;
