@@ -11,6 +11,7 @@
 #include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/signed_in_session.h"
+#include "data/services/api_service.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/switch_button.h"
@@ -198,7 +199,7 @@ private slots:
             QStringList { QStringLiteral("1 ligne illisible ignorée") });
     }
 
-    // A server that answers 150,000 users to a list that asked for 50: the list keeps 50, and
+    // A server that answers 150,000 users to every read: the list keeps the most it asks for, and
     // the window still repaints at once.
     void listKeepsTheRowsItAskedFor()
     {
@@ -210,13 +211,14 @@ private slots:
         const Json envelope { { "type", "list" }, { "success", true }, { "message", "" },
             { "data", rows } };
         fixture.server().replyNext(
-            "/objects", testserver::ScriptedReply { 200, envelope.dump() }, 3);
+            "/objects", testserver::ScriptedReply { 200, envelope.dump() }, 6);
         AdminUsersView view(&fixture.container());
         view.resize(1200, 900);
         view.show();
         // A reply of many megabytes: a sanitized build on a small machine reads it slowly.
         QVERIFY(AdminFixture::waitLoaded(view, 120000));
-        QCOMPARE(fixture.container().administration()->adminUsersProvider()->rows().size(), 50);
+        QCOMPARE(fixture.container().administration()->adminUsersProvider()->rows().size(),
+            ApiService::listRowCap);
         QElapsedTimer painting;
         painting.start();
         view.repaint();
@@ -226,6 +228,23 @@ private slots:
         const qint64 limitMs = 100;
 #endif
         QVERIFY2(painting.elapsed() < limitMs, qPrintable(QString::number(painting.elapsed())));
+    }
+
+    // A tenant with more users than one page of the list shows them all.
+    void everyUserHasItsCard()
+    {
+        AdminFixture fixture;
+        fixture.server().store().atomically([&] {
+            for (int id = 100; id < 160; ++id)
+                fixture.server().store().insert("person.user",
+                    { { "id", id }, { "id_client", AdminFixture::tenant },
+                        { "key", "u" + std::to_string(id) }, { "is_deleted", 0 } });
+        });
+        AdminUsersView view(&fixture.container());
+        QVERIFY(AdminFixture::waitLoaded(view));
+        // Three of the fixture's users are shown, and every one of the sixty.
+        QCOMPARE(view.usersTab()->grid()->rowCount(), 63);
+        QCOMPARE(fixture.container().administration()->adminUsersProvider()->rows().size(), 64);
     }
 
     // The screen open while the language changes shows its cards' days in the new language.

@@ -2,6 +2,8 @@
 #include "await_task.h"
 #include "test_registry.h"
 
+#include "data/models/rdv.h"
+#include "data/models/response.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/calendar_navigator.h"
 #include "data/providers/month_agenda_notifier.h"
@@ -17,6 +19,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
+#include "data/services/agenda_api_service.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/widgets/agenda/agenda_calendar.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
@@ -886,6 +889,42 @@ private slots:
 
     // The month calendar: the month's counts and slots, a click on a day, the months around
     // and a failed month.
+    // A save of the agenda, from whichever view, shows at once in the month calendar: the day's
+    // count of appointments and its message.
+    void monthCalendarFollowsTheAgendasSaves_data()
+    {
+        QTest::addColumn<bool>("appointment");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a new appointment") << true << 3 << "Mercredi";
+        QTest::newRow("the day's message from the day header") << false << 2 << "Fermé à 16h";
+    }
+    void monthCalendarFollowsTheAgendasSaves()
+    {
+        QFETCH(bool, appointment);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        AgendaDayHeader* header = view()->header();
+        agenda()->calendarViewDateProvider()->setState(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        AgendaCalendar calendar(agenda());
+        const auto wednesday = [&calendar] { return calendar.daysGrid()->cells().value(10); };
+        QTRY_COMPARE(calendar.shows(), AgendaCalendar::Shows::days);
+        QCOMPARE(wednesday().count, 2);
+
+        if (appointment) {
+            Json row = rdvRow(0, "2024-03-06", "11:00", "11:30", "Salle 1");
+            row.erase("id");
+            QVERIFY(
+                awaitTask(agenda()->agendaApiService()->saveObject(Rdv::fromJson(row))).success);
+        } else {
+            header->messageField()->setPlainText(message);
+            header->save();
+        }
+        QTRY_COMPARE(wednesday().count, count);
+        QTRY_COMPARE(wednesday().message, message);
+        QCOMPARE(calendar.shows(), AgendaCalendar::Shows::days);
+    }
+
     void monthCalendar()
     {
         agenda()->calendarViewDateProvider()->setState(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));

@@ -3,9 +3,11 @@
 #include "raw_http_listener.h"
 #include "server_fixture.h"
 #include "test_registry.h"
+#include "toast_recorder.h"
 
 #include "data/models/response.h"
 #include "data/models/user.h"
+#include "data/platform/toast_host.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
@@ -167,6 +169,47 @@ private slots:
                      .value->first()
                      .name,
             QStringLiteral("Partagé"));
+    }
+
+    // A list read without a limit holds every row: a first page, then the whole list up to the
+    // server's cap, which is said when it is reached.
+    void listWithoutALimitReadsEveryRow_data()
+    {
+        QTest::addColumn<int>("seeded");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("fits the first page") << 40 << 1 << 43 << false;
+        QTest::newRow("fills the first page exactly") << 47 << 2 << 50 << false;
+        QTest::newRow("past the first page") << 120 << 2 << 123 << false;
+        QTest::newRow("past the server's cap")
+            << ApiService::listRowCap + 5 << 2 << ApiService::listRowCap << true;
+    }
+    void listWithoutALimitReadsEveryRow()
+    {
+        QFETCH(int, seeded);
+        QFETCH(int, reads);
+        QFETCH(int, kept);
+        QFETCH(bool, capped);
+        fixture().server().store().atomically([&] {
+            for (int index = 0; index < seeded; ++index)
+                seed("public.type",
+                    { { "id_client", 7 }, { "name", "Type " + std::to_string(1000 + index) } });
+        });
+        ToastRecorder toasts;
+        scaffoldMessengerKey().attach(&toasts);
+        const auto result
+            = awaitOutcome(api().getListObject<LabelRecord>(QStringLiteral("public.type"),
+                QStringLiteral("ORDER BY name"), &LabelRecord::fromJson));
+        scaffoldMessengerKey().detach(&toasts);
+        QVERIFY2(!result.error, qPrintable(result.error.value_or(QString())));
+        QCOMPARE(result.value->size(), kept);
+        QCOMPARE(fixture().server().callCount("/objects"), reads);
+        // The rows keep the condition's order across the reads.
+        QCOMPARE(result.value->first().name, QStringLiteral("Alpha"));
+        QCOMPARE(toasts.messages(ToasterColor::orange),
+            capped ? QStringList { QStringLiteral("Liste limitée à 1000 lignes.") }
+                   : QStringList());
     }
 
     void escapedConditionValues_data()

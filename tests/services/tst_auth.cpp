@@ -2,6 +2,7 @@
 #include "server_fixture.h"
 #include "test_registry.h"
 
+#include "data/models/ordered_text_map.h"
 #include "data/models/user.h"
 #include "data/platform/environment.h"
 #include "data/platform/window_manager.h"
@@ -107,6 +108,35 @@ private:
         const auto rows = fixture().server().store().list("public.settings", authTenant, {}, {});
         return rows.size() == 1 ? QString::fromStdString(rows.front().value("text", ""))
                                 : QString();
+    }
+
+    // The texts of the preferences rows of user `id` on the server.
+    QStringList preferencesTextsOf(int id)
+    {
+        QStringList texts;
+        for (const auto& row :
+            fixture().server().store().list("public.settings", authTenant, {}, {})) {
+            if (row.value("resource", "") == "properties" && row.value("id_user", 0) == id)
+                texts.append(QString::fromStdString(row.value("text", "")));
+        }
+        return texts;
+    }
+
+    // What the login window does: the user, the user's preferences row, the token.
+    void signInThroughTheLoginRoad(int id)
+    {
+        signInAs(id, authTenant);
+        const QString token
+            = QString::fromStdString(fixture().server().sessions().open(authTenant, id));
+        awaitTask(settings().refreshSettingsFromServer(token));
+        awaitTask(auth().login(token));
+        QTRY_VERIFY(!settings().isWriting());
+    }
+
+    void changePreference(const QString& key, const QString& value)
+    {
+        awaitTask(settings().saveSettingsLocalServer(OrderedTextMap { { key, value } }));
+        QTRY_VERIFY(!settings().isWriting());
     }
 
 private slots:
@@ -229,6 +259,15 @@ private slots:
         QCOMPARE(container().agenda(), agenda.data());
         QCOMPARE(container().tabProvider(), tabs.data());
 
+        // The same user after signing out: a fresh start.
+        auth().signOut();
+        awaitTask(auth().login(sessionToken()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(records.isNull());
+        QVERIFY(tabs.isNull());
+        records = container().records();
+        tabs = container().tabProvider();
+
         // Another user of the same authTenant: built afresh.
         auth().logoff();
         signInAs(authUserId + 1, authTenant);
@@ -248,6 +287,37 @@ private slots:
         awaitTask(auth().login(sessionToken()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(records.isNull());
+    }
+
+    // Two users one after the other in one run: each one's preferences go to their own row, and
+    // the second starts without the first one's row or picked professional.
+    void aSecondSignInWritesItsOwnPreferencesRow()
+    {
+        constexpr int secondUserId = authUserId + 1;
+        signInThroughTheLoginRoad(authUserId);
+        changePreference(QStringLiteral("professionalId"), QStringLiteral("42"));
+        changePreference(QStringLiteral("agenda.mode"), QStringLiteral("week"));
+
+        auth().signOut();
+        QTRY_VERIFY(!container().token());
+
+        signInThroughTheLoginRoad(secondUserId);
+        QCOMPARE(
+            settings().getSetting<QString>(QStringLiteral("professionalId"), QString()), QString());
+        changePreference(QStringLiteral("agenda.mode"), QStringLiteral("month"));
+
+        const QStringList first = preferencesTextsOf(authUserId);
+        const QStringList second = preferencesTextsOf(secondUserId);
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(second.size(), 1);
+        QVERIFY2(first.front().contains(QStringLiteral(R"("agenda.mode":"week")")),
+            qPrintable(first.front()));
+        QVERIFY2(first.front().contains(QStringLiteral(R"("professionalId":"42")")),
+            qPrintable(first.front()));
+        QVERIFY2(second.front().contains(QStringLiteral(R"("agenda.mode":"month")")),
+            qPrintable(second.front()));
+        QVERIFY2(
+            !second.front().contains(QStringLiteral("professionalId")), qPrintable(second.front()));
     }
 
     void refreshToken_data()

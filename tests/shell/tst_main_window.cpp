@@ -149,9 +149,11 @@ void TestMainWindow::drawerFollowsTheSignedInUsersRights_data()
     QTest::addColumn<QStringList>("rights");
     QTest::addColumn<QStringList>("entries");
     const QStringList foot { "À propos", "Déconnexion", "Quitter le logiciel" };
-    QTest::newRow("no right: no drawer") << QStringList() << QStringList();
-    QTest::newRow("modules without menu.general: no drawer")
-        << QStringList { "menu.agenda", "menu.configuration" } << QStringList();
+    // Signing out and quitting are always there.
+    const QStringList signOutOnly { "Menu", "Déconnexion", "Quitter le logiciel" };
+    QTest::newRow("no right: sign-out only") << QStringList() << signOutOnly;
+    QTest::newRow("modules without menu.general: sign-out only")
+        << QStringList { "menu.agenda", "menu.configuration" } << signOutOnly;
     QTest::newRow("menu.general only")
         << QStringList { "menu.general" } << (QStringList { "Menu" } + foot);
     QTest::newRow("every right") << MainWindowFixture::allRights
@@ -175,10 +177,6 @@ void TestMainWindow::drawerFollowsTheSignedInUsersRights()
 
     QTest::mouseClick(fixture.page().appBar()->menuButton(), Qt::LeftButton);
     HomeDrawer* drawer = fixture.page().drawer();
-    if (entries.isEmpty()) {
-        QVERIFY(!drawer);
-        return;
-    }
     QVERIFY(drawer);
     QVERIFY(drawer->isVisible());
     QCOMPARE(drawer->entryTexts(), entries);
@@ -186,6 +184,12 @@ void TestMainWindow::drawerFollowsTheSignedInUsersRights()
     // A press beside the panel closes it.
     QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(HomeDrawer::panelWidth + 100, 300));
     QVERIFY(!fixture.page().drawer());
+
+    // Whatever the rights, the user can sign out.
+    QTest::mouseClick(fixture.page().appBar()->menuButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        fixture.page().drawer()->entryButton(QStringLiteral("Déconnexion")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.container().authTokenProvider()->state().has_value(), 10000);
 }
 
 void TestMainWindow::drawerEntryOpensItsTabOnce()

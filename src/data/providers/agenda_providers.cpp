@@ -9,6 +9,7 @@
 #include "data/providers/multi_day_notifier.h"
 #include "data/providers/multi_day_templates.h"
 #include "data/providers/rdv_notifier.h"
+#include "data/providers/record_changes.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
@@ -125,8 +126,12 @@ void AgendaProviders::_writeSettings(const OrderedTextMap& changes)
 
 AgendaApiService* AgendaProviders::agendaApiService()
 {
-    return lazy(m_agendaApiService,
-        [this] { return new AgendaApiService(m_container, m_container->networkAccess(), this); });
+    return lazy(m_agendaApiService, [this] {
+        auto* service = new AgendaApiService(m_container, m_container->networkAccess(), this);
+        connect(service, &AgendaApiService::rowSaved, m_container->recordChanges(),
+            &RecordChanges::announce);
+        return service;
+    });
 }
 
 RdvNotifier* AgendaProviders::rdvNotifierProvider()
@@ -152,6 +157,9 @@ MonthAgendaNotifier* AgendaProviders::monthAgendaProvider()
         for (NotifierBase* source : std::initializer_list<NotifierBase*> {
                  m_container->authTokenProvider(), m_container->userProvider() })
             connect(source, &NotifierBase::changed, holder, &MonthAgendaNotifier::reset);
+        // A saved appointment, day or period changes the month's counts and marks.
+        connect(m_container->recordChanges(), &RecordChanges::agendaChanged, holder,
+            &MonthAgendaNotifier::reset);
         return holder;
     });
 }

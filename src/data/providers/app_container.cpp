@@ -8,6 +8,7 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/locale_notifier.h"
+#include "data/providers/record_changes.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/search_notifier.h"
 #include "data/providers/session_notifier.h"
@@ -172,7 +173,11 @@ NetworkAccess AppContainer::networkAccess()
 
 ApiService* AppContainer::apiServiceProvider()
 {
-    return lazy(m_apiService, [&] { return new ApiService(this, networkAccess(), this); });
+    return lazy(m_apiService, [&] {
+        auto* service = new ApiService(this, networkAccess(), this);
+        connect(service, &ApiService::rowSaved, recordChanges(), &RecordChanges::announce);
+        return service;
+    });
 }
 
 ApiClientNotifier* AppContainer::apiClientProvider()
@@ -216,6 +221,11 @@ void AppContainer::clearUserState()
     dropLater(m_administration);
 }
 
+RecordChanges* AppContainer::recordChanges()
+{
+    return lazy(m_recordChanges, [&] { return new RecordChanges(this); });
+}
+
 VersionProviders* AppContainer::versions()
 {
     return lazy(m_versions, [&] { return new VersionProviders(this); });
@@ -229,11 +239,15 @@ TabNotifier* AppContainer::tabProvider()
 SearchNotifier* AppContainer::sidebarSearchProvider()
 {
     return lazy(m_sidebarSearch, [&] {
-        return new SearchNotifier(
+        auto* search = new SearchNotifier(
             [this](QString criteria, QString kind) {
                 return records()->entityApiServiceProvider()->searchEntity(
                     std::move(criteria), std::move(kind));
             },
             failureReporter(), this);
+        search->followChanges(recordChanges(), [this](QString kind, int id) {
+            return records()->entityApiServiceProvider()->getSimpleEntity(std::move(kind), id);
+        });
+        return search;
     });
 }

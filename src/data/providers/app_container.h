@@ -16,6 +16,7 @@ class ApiClientNotifier;
 class ApiService;
 class AuthNotifier;
 class LocaleNotifier;
+class RecordChanges;
 class RecordProviders;
 class SearchNotifier;
 class SessionNotifier;
@@ -93,6 +94,9 @@ public:
     ApiClientNotifier* apiClientProvider();
     // The signed-in session: connected user, tenant, rights and the caches tied to the user.
     SignedInSession* signedInSession();
+    // Tells the views which record or whether the agenda changed after each confirmed save of
+    // the server access (and of the agenda's service); kept for the whole run.
+    RecordChanges* recordChanges();
 
     // The groups of holders of the later areas.
     RecordProviders* records();
@@ -104,14 +108,15 @@ public:
     // The installed and the published version of the client, kept for the whole run.
     VersionProviders* versions();
 
-    // Forgets the state of the previous user when another user or tenant signs in: the open
-    // tabs, the sidebar search and the record, agenda and administration groups are built afresh
-    // on their next use.
+    // Forgets the state of the last signed-in user (at the sign-in after a sign-out, or when
+    // another user or tenant signs in): the open tabs, the sidebar search and the record, agenda
+    // and administration groups are built afresh on their next use.
     void clearUserState();
-    // The open tabs of the main window; kept across logoff and login.
+    // The open tabs of the main window; kept across a logoff and the same user's next login,
+    // dropped by clearUserState.
     TabNotifier* tabProvider();
-    // The right sidebar's search, through EntityApiService::searchEntity; kept across logoff and
-    // login.
+    // The right sidebar's search, through EntityApiService::searchEntity; kept like the tabs. The
+    // records it shows follow their saves (recordChanges).
     SearchNotifier* sidebarSearchProvider();
 
 private:
@@ -133,6 +138,7 @@ private:
     ApiService* m_apiService = nullptr;
     ApiClientNotifier* m_apiClient = nullptr;
     SignedInSession* m_signedIn = nullptr;
+    RecordChanges* m_recordChanges = nullptr;
     RecordProviders* m_records = nullptr;
     AgendaProviders* m_agenda = nullptr;
     AdminProviders* m_administration = nullptr;

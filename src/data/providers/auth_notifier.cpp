@@ -29,7 +29,8 @@ AuthNotifier::AuthNotifier(AppContainer* container)
 
 QCoro::Task<> AuthNotifier::login(QString token)
 {
-    _forgetPreviousUserIfReplaced();
+    SignedInSession* session = m_container->signedInSession();
+    _forgetPreviousUserIfReplaced({ session->connectedUser().id.value_or(0), session->clientId() });
     // A new session: what the server refused of the last one is behind.
     m_container->sessionProvider()->restart();
     m_container->failureReporter()->clearUnsavedWork();
@@ -65,6 +66,17 @@ void AuthNotifier::logoff()
     sidebars->rightSidebarWidthProvider()->setState(signedOutRightSidebarWidth);
     setState(std::nullopt);
     runDetached(_dropServerToken(std::move(panelSaved), token), QStringLiteral("Fin de session"));
+}
+
+void AuthNotifier::signOut()
+{
+    logoff();
+    m_freshStartDue = true;
+}
+
+void AuthNotifier::beginSignIn(const User& user)
+{
+    _forgetPreviousUserIfReplaced({ user.id.value_or(0), user.idClient });
 }
 
 QCoro::Task<> AuthNotifier::_dropServerToken(QCoro::Task<> pendingSave, QString token)
@@ -121,12 +133,10 @@ QCoro::Task<bool> AuthNotifier::refreshToken()
     }
 }
 
-void AuthNotifier::_forgetPreviousUserIfReplaced()
+void AuthNotifier::_forgetPreviousUserIfReplaced(std::pair<int, int> signingIn)
 {
-    SignedInSession* session = m_container->signedInSession();
-    const std::pair<int, int> signingIn { session->connectedUser().id.value_or(0),
-        session->clientId() };
-    if (m_lastSignIn && *m_lastSignIn != signingIn)
+    if (m_lastSignIn && (m_freshStartDue || *m_lastSignIn != signingIn))
         m_container->clearUserState();
+    m_freshStartDue = false;
     m_lastSignIn = signingIn;
 }

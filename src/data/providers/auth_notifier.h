@@ -10,6 +10,7 @@
 #include <utility>
 
 class AppContainer;
+class User;
 
 // Holds the session token; none means signed out. The program always starts signed out. The
 // login window publishes the token last, once the user, the tenant and the settings are in
@@ -33,13 +34,22 @@ public:
     // until the sidebar's setting is saved, then forgets it too. The signed-in user and tenant
     // stay until the next sign-in.
     void logoff();
+    // The user's own sign-out: logs off, and the next sign-in, of the same user or another,
+    // starts afresh (beginSignIn). logoff() alone, as after an expired session, keeps the open
+    // work for the same user's return.
+    void signOut();
+    // Called by the login window before it puts `user` in place: after a sign-out, or when
+    // another user or tenant than the last one signs in, drops what was held for the last user
+    // (AppContainer::clearUserState). The views of the last session are gone by then. login()
+    // does the same for a sign-in that did not pass here.
+    void beginSignIn(const User& user);
     // Asks the server for a new token with the current one and publishes it. A missing kept
     // token or a refused renewal logs off and answers false; any other failure is logged and
     // answers false without logging off. Never throws.
     QCoro::Task<bool> refreshToken();
 
 private:
-    void _forgetPreviousUserIfReplaced();
+    void _forgetPreviousUserIfReplaced(std::pair<int, int> signingIn);
     // Forgets the sign-in's `token` once `pendingSave` and the settings writes it joined are
     // done, unless a sign-in came meanwhile.
     QCoro::Task<> _dropServerToken(QCoro::Task<> pendingSave, QString token);
@@ -48,4 +58,6 @@ private:
     AppContainer* m_container;
     // The user id and tenant of the last sign-in that published a token.
     std::optional<std::pair<int, int>> m_lastSignIn;
+    // Set by signOut: the next sign-in starts afresh whoever signs in.
+    bool m_freshStartDue = false;
 };

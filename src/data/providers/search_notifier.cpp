@@ -1,10 +1,12 @@
 #include "data/providers/search_notifier.h"
 
 #include "data/providers/failure_reporter.h"
+#include "data/providers/record_changes.h"
 #include "data/providers/search_rules.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/request_failure.h"
+#include "data/services/run_for.h"
 
 SearchNotifier::SearchNotifier(Search search, FailureReporter* reporter, QObject* parent)
     : StateNotifier(SearchRules::initial(), parent)
@@ -50,4 +52,24 @@ void SearchNotifier::updateQuery(const QString& query, SearchType type)
 void SearchNotifier::addToHistory(std::shared_ptr<const Entity> record)
 {
     setState(state().copyWith(SearchRules::addToHistory(state().history, std::move(record))));
+}
+
+void SearchNotifier::followChanges(RecordChanges* changes, ReadRecord read)
+{
+    m_readRecord = std::move(read);
+    connect(changes, &RecordChanges::recordChanged, this, &SearchNotifier::_refresh);
+}
+
+void SearchNotifier::_refresh(const RecordRef& record)
+{
+    if (!m_readRecord
+        || !SearchRules::holdsRecord(state(), RecordChanges::classNameOf(record.kind), record.id))
+        return;
+    runFor(
+        this, m_readRecord(record.kind, record.id),
+        [this](std::shared_ptr<Entity> fresh) {
+            if (fresh)
+                setState(SearchRules::withRecordReplaced(state(), std::move(fresh)));
+        },
+        QStringLiteral("Recherche : relecture après sauvegarde"));
 }

@@ -10,10 +10,12 @@
 #include <functional>
 
 class FailureReporter;
+class RecordChanges;
+struct RecordRef;
 
 // The state of the right sidebar's search (published as sidebarSearchProvider): the queries and
-// results of each kind and the history of the records opened from it. It lives for the whole run;
-// logging off keeps it.
+// results of each kind and the history of the records opened from it. A logoff keeps it; the
+// sign-in after a sign-out, or of another user, starts a new one.
 class SearchNotifier : public StateNotifier<SearchState>
 {
     Q_OBJECT
@@ -36,7 +38,16 @@ public:
     // Puts the record at the front of the history.
     void addToHistory(std::shared_ptr<const Entity> record);
 
+    // Reads one record again by its kind and id (none when it cannot be read).
+    using ReadRecord = std::function<QCoro::Task<std::shared_ptr<Entity>>(QString, int)>;
+    // From now on, a record that `changes` tells was saved is read again with `read` when the
+    // results or the history show it, and its entries show the record as read.
+    void followChanges(RecordChanges* changes, ReadRecord read);
+
 private:
+    void _refresh(const RecordRef& record);
+
     Search m_search;
+    ReadRecord m_readRecord;
     QPointer<FailureReporter> m_reporter;
 };

@@ -1,5 +1,7 @@
 #include "data/providers/search_rules.h"
 
+#include <algorithm>
+
 #include "data/services/request_failure.h"
 
 namespace {
@@ -64,4 +66,38 @@ SearchRecords SearchRules::addToHistory(
             updated.append(entry);
     }
     return updated;
+}
+
+bool SearchRules::holdsRecord(const SearchState& state, const QString& className, int id)
+{
+    const auto matches = [&](const std::shared_ptr<const Entity>& entry) {
+        return entry && entry->className() == className && entry->id == id;
+    };
+    if (std::any_of(state.history.cbegin(), state.history.cend(), matches))
+        return true;
+    for (const SearchRecords& found : state.results) {
+        if (std::any_of(found.cbegin(), found.cend(), matches))
+            return true;
+    }
+    return false;
+}
+
+SearchState SearchRules::withRecordReplaced(
+    const SearchState& state, std::shared_ptr<const Entity> fresh)
+{
+    if (!fresh)
+        return state;
+    const auto replaced = [&](const SearchRecords& records) {
+        SearchRecords updated = records;
+        for (std::shared_ptr<const Entity>& entry : updated) {
+            if (entry && sameRecord(*entry, *fresh))
+                entry = fresh;
+        }
+        return updated;
+    };
+    SearchState next = state;
+    next.history = replaced(state.history);
+    for (auto found = next.results.begin(); found != next.results.end(); ++found)
+        found.value() = replaced(found.value());
+    return next;
 }

@@ -28,4 +28,11 @@ SearchState withFailure(const SearchState& state, SearchType type, const QString
 // most historyLimit entries.
 SearchRecords addToHistory(const SearchRecords& history, std::shared_ptr<const Entity> record);
 
+// Whether the results of any kind or the history hold the record of entity class `className`
+// (Entity::className) and `id`.
+bool holdsRecord(const SearchState& state, const QString& className, int id);
+// Every entry of the results and of the history for the same record as `fresh` (same kind and
+// same id) replaced by `fresh`; the rest untouched.
+SearchState withRecordReplaced(const SearchState& state, std::shared_ptr<const Entity> fresh);
+
 } // namespace SearchRules

@@ -80,7 +80,8 @@ public:
     QCoro::Task<ServerSetting> saveSettingsToServer(ServerSetting setting);
     // At sign-in, before the token is published: hands `token` to the server access, reads the
     // signed-in user's row and, when there is one, lets it replace the local settings (the file
-    // is rewritten). Never fails: a failure is logged and leaves what was published so far.
+    // is rewritten); without one, the user starts with no row and no professional picked. Never
+    // fails: a failure is logged and leaves what was published so far.
     QCoro::Task<> refreshSettingsFromServer(QString token);
     // Publishes `settings` with the held server row and rewrites the file; a failed write throws.
     QCoro::Task<> saveSettingsToLocal(AppSettings settings);
@@ -112,6 +113,9 @@ private:
     QCoro::Task<bool> _persistLatest();
     // The row to keep for `text`: a copy of the held row, or a new row for the signed-in user.
     QCoro::Task<ServerSetting> _rowToKeep(std::optional<ServerSetting> held, QString text);
+    // After a sign-in that found no row of the user's: holds no row, and forgets the professional
+    // picked in the previous session (the file is rewritten when it held one).
+    QCoro::Task<> _startWithoutServerRow();
     // Gives the held row the id that the server gave it, when it still has none.
     void _adoptServerId(int id);
     // Publishes `row` as the server row to keep, with the settings published now.
@@ -123,6 +127,8 @@ private:
     bool m_loadStarted = false;
     bool m_persisting = false;
     QStringList m_unsavedKeys;
+    // Counts the rows that sign-ins put in place: a write begun under an earlier one keeps none.
+    int m_rowGeneration = 0;
 };
 
 template<typename T>

@@ -116,20 +116,22 @@ QCoro::Task<bool> SettingsNotifier2::_persistLatest()
 {
     const std::shared_ptr<SettingsService> keepService = m_service;
     QPointer<SettingsNotifier2> self(this);
+    const int generation = m_rowGeneration;
     try {
         const SettingsState2 held = state().value();
         const ServerSetting row
             = co_await _rowToKeep(held.serverSetting, held.appSettings.toJsonText());
         if (!self)
             co_return false;
-        _keepServerRow(row);
+        if (generation == m_rowGeneration)
+            _keepServerRow(row);
         co_await keepService->saveLocalSettings(held.appSettings);
         if (!self)
             co_return false;
         const ServerSetting saved = co_await saveSettingsToServer(row);
         if (!self)
             co_return false;
-        if (saved.id && (!row.id || *row.id <= 0))
+        if (saved.id && (!row.id || *row.id <= 0) && generation == m_rowGeneration)
             _adoptServerId(*saved.id);
         co_return true;
     } catch (const std::exception& error) {
@@ -193,14 +195,36 @@ QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)
         const std::optional<int> userId = _session().connectedUser().id;
         const std::optional<ServerSetting> row = co_await api.getObjectFromCondition<ServerSetting>(
             settingsTable, userRowCondition(userId.value_or(0)), &ServerSetting::fromJson);
-        if (!self || !row)
+        if (!self)
             co_return;
+        // A write still on its way belongs to the row held before: it keeps no row from now on.
+        ++m_rowGeneration;
+        if (!row) {
+            co_await _startWithoutServerRow();
+            co_return;
+        }
         const AppSettings settings = mapServerSettingsToLocal(*row);
         setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, row }));
         co_await saveSettingsToLocal(settings);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur synchro : ") + exceptionText(error));
     }
+}
+
+QCoro::Task<> SettingsNotifier2::_startWithoutServerRow()
+{
+    if (!state().hasValue())
+        co_return;
+    // The held row, if any, was the previous sign-in's; so was the professional picked then.
+    SettingsState2 next = state().value();
+    next.serverSetting.reset();
+    OrderedTextMap remaining = next.appSettings.rawSettings;
+    const bool hadChoice = remaining.remove(QStringLiteral("professionalId"));
+    if (hadChoice)
+        next.appSettings = AppSettings::fromJson(remaining.toJson());
+    setState(AsyncValue<SettingsState2>::data(next));
+    if (hadChoice)
+        co_await saveSettingsToLocal(next.appSettings);
 }
 
 QCoro::Task<> SettingsNotifier2::saveSettingsToLocal(AppSettings settings)
@@ -256,7 +280,8 @@ SignedInSession& SettingsNotifier2::_session() const
 QCoro::Task<ServerSetting> SettingsNotifier2::_rowToKeep(
     std::optional<ServerSetting> held, QString text)
 {
-    if (held) {
+    // Only the signed-in user's own row is written again; another user's gets a row of their own.
+    if (held && held->idUser == _session().connectedUser().id) {
         ServerSetting::Changes changes;
         changes.text = text;
         co_return held->copyWith(PureHelper::updateDate(), changes);

@@ -136,14 +136,26 @@ QCoro::Task<Response> AgendaApiService::_saveOne(
     AppLogger::info(
         QStringLiteral("Tentative de sauvegarde de l'object ") + id + QStringLiteral("..."));
     AppLogger::info(className);
+    const QString table = tableOf(className);
+    SavedRow sent = SavedRow::of(table, object);
     Json body = Json::object();
-    body["table"] = toStdString(tableOf(className));
+    body["table"] = toStdString(table);
     body["object"] = std::move(object);
     body["id_client"] = idClient;
-    co_return co_await logged(
+    const Response response = co_await logged(
         _post(QStringLiteral("/object/save"), std::move(body),
             QStringLiteral("✅ Object ") + id + QStringLiteral(" mis à jour sur le serveur")),
         QStringLiteral("Error saving object: "));
+    if (response.data && response.data->is_object())
+        sent = SavedRow::of(table, *response.data);
+    _tellSaved(response, sent);
+    co_return response;
+}
+
+void AgendaApiService::_tellSaved(const Response& response, const SavedRow& row)
+{
+    if (response.success)
+        emit rowSaved(row);
 }
 
 QCoro::Task<Response> AgendaApiService::saveObjects(
@@ -168,13 +180,17 @@ QCoro::Task<Response> AgendaApiService::_saveMany(
         + QString::number(count) + QStringLiteral("..."));
     if (!className)
         throw AppException(QStringLiteral("Aucun objet à sauvegarder"));
+    const QString table = tableOf(*className);
     Json body = Json::object();
-    body["table"] = toStdString(tableOf(*className));
+    body["table"] = toStdString(table);
     body["object"] = std::move(objects);
     body["id_client"] = m_context->tenant();
-    co_return co_await logged(_post(QStringLiteral("/objects/save"), std::move(body),
-                                  QStringLiteral("✅ List d'Objects  mis à jour sur le serveur")),
-        QStringLiteral("Error saving object: "));
+    const Response response
+        = co_await logged(_post(QStringLiteral("/objects/save"), std::move(body),
+                              QStringLiteral("✅ List d'Objects  mis à jour sur le serveur")),
+            QStringLiteral("Error saving object: "));
+    _tellSaved(response, SavedRow { table });
+    co_return response;
 }
 
 QCoro::Task<Response> AgendaApiService::_post(QString path, Json body, QString success)
@@ -199,11 +215,13 @@ QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id
         QStringLiteral("Tentative de suppression de l'objet ") + id + QStringLiteral("..."));
     AppLogger::info(className);
     const QString table = tableOf(className);
-    co_return co_await logged(
+    const Response response = co_await logged(
         _delete(
             m_context->baseUrl() + QStringLiteral("/object/") + table + QStringLiteral("/id/") + id,
             QStringLiteral("✅ Object ") + id + QStringLiteral(" supprimé sur le serveur")),
         QStringLiteral("Error deleting object: "));
+    _tellSaved(response, SavedRow { table, id.toInt() });
+    co_return response;
 }
 
 QCoro::Task<Response> AgendaApiService::_delete(QString url, QString success)

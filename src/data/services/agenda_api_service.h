@@ -4,6 +4,7 @@
 #include "data/models/agenda_rdvs_response.h"
 #include "data/models/response.h"
 #include "data/services/http_client.h"
+#include "data/services/saved_row.h"
 
 #include <QDate>
 #include <QList>
@@ -51,7 +52,13 @@ public:
         m_http.setOverallDeadline(deadline);
     }
 
+signals:
+    // A save or a removal that the server confirmed; a list save names its table only.
+    void rowSaved(const SavedRow& row);
+
 private:
+    // Emits rowSaved for a successful `response`.
+    void _tellSaved(const Response& response, const SavedRow& row);
     QCoro::Task<AgendaRdvsResponse> _fetchRdvs(QString url);
     QCoro::Task<AgendaMonthResponse> _fetchMonth(QString url);
     QCoro::Task<Response> _saveOne(QString className, QString id, Json object, int idClient);

@@ -8,6 +8,7 @@
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/platform/environment.h"
+#include "data/platform/toast_host.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/http_status_error.h"
@@ -148,17 +149,44 @@ HttpClient::Headers ApiService::_headers() const
     return RequestHeaders::json(m_context);
 }
 
-QCoro::Task<> ApiService::_readList(QString table, QString condition, int limit, RowReader readRow)
+QString ApiService::cappedListNotice()
 {
-    const Json data = co_await _fetchList(table, std::move(condition), limit);
+    return QStringLiteral("Liste limitée à %1 lignes.").arg(listRowCap);
+}
+
+QCoro::Task<Json> ApiService::_fetchWholeList(
+    QString table, QString condition, std::optional<int> limit)
+{
+    if (limit)
+        co_return co_await _fetchList(std::move(table), std::move(condition), *limit);
+    // Most lists fit the first read; a longer one is asked again whole, up to the server's cap,
+    // so that its rows come in the order of its condition.
+    Json data = co_await _fetchList(table, condition, firstPageRows);
+    if (!data.is_array() || data.size() < static_cast<std::size_t>(firstPageRows))
+        co_return data;
+    data = co_await _fetchList(table, std::move(condition), listRowCap);
+    if (data.is_array() && data.size() >= static_cast<std::size_t>(listRowCap)) {
+        AppLogger::warning(QStringLiteral("GetList %1 : liste limitée à %2 lignes")
+                               .arg(table, QString::number(listRowCap)));
+        if (ToastHost* host = scaffoldMessengerKey().currentState())
+            host->showToast(ToasterColor::orange, cappedListNotice(), std::chrono::seconds(6));
+    }
+    co_return data;
+}
+
+QCoro::Task<> ApiService::_readList(
+    QString table, QString condition, std::optional<int> limit, RowReader readRow)
+{
+    const Json data = co_await _fetchWholeList(table, std::move(condition), limit);
     if (!data.is_array())
         co_return;
     // A list keeps at most the rows it asked for: a server that sends more is not followed.
-    const std::size_t kept = std::min(data.size(), static_cast<std::size_t>(std::max(limit, 0)));
+    const int asked = limit.value_or(listRowCap);
+    const std::size_t kept = std::min(data.size(), static_cast<std::size_t>(std::max(asked, 0)));
     if (data.size() > kept)
         AppLogger::warning(
             QStringLiteral("GetList %1 : %2 ligne(s) au-delà de la limite de %3 ignorée(s)")
-                .arg(table, QString::number(data.size() - kept), QString::number(limit)));
+                .arg(table, QString::number(data.size() - kept), QString::number(asked)));
     const RowsRead<bool> read = JsonRead::readRows<bool>(
         data, table,
         [&readRow](const Json& row) {
@@ -254,6 +282,8 @@ QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString tab
                 + exceptionText(error));
         }
         AppLogger::info(QStringLiteral("✅ Sauvegarde Map réussie pour ") + table);
+        const bool answeredRow = response.data && response.data->is_object();
+        emit rowSaved(SavedRow::of(table, answeredRow ? *response.data : body["object"]));
     }
     co_return response;
 }

@@ -4,6 +4,7 @@
 #include "data/models/software_version.h"
 #include "data/services/http_client.h"
 #include "data/services/refresh_response.h"
+#include "data/services/saved_row.h"
 
 #include <QList>
 #include <QObject>
@@ -55,14 +56,24 @@ public:
     // The headers of the data requests (RequestHeaders::json of the context).
     HttpClient::Headers _headers() const;
 
+    // The rows that one list read asks first when no limit is given, and the most that the
+    // server answers to one read.
+    static constexpr int firstPageRows = 50;
+    static constexpr int listRowCap = 1000;
+    // The warning shown when a list read without a limit stopped at listRowCap rows.
+    static QString cappedListNotice();
+
     // The rows of `table` under `condition`: POST /objects. A reply whose "data" is not a list
     // gives no rows; rows past `limit` are logged and left out unread; an element that is not an
     // object or that `fromJson` rejects is left out, as is one for which `fromJson` gives none;
     // the rows refused, and the children refused inside the rows kept, are logged and told once
     // (UnreadableRowsNotice). Every other failure is thrown.
+    // Without `limit`, every row is read: firstPageRows are asked first and, when the reply
+    // fills them, the list is asked again up to listRowCap; a list that fills the cap too is
+    // kept at the cap, logged and told on screen (cappedListNotice).
     template<typename T, typename Reader>
     QCoro::Task<QList<T>> getListObject(
-        QString table, QString condition, Reader fromJson, int limit = 50);
+        QString table, QString condition, Reader fromJson, std::optional<int> limit = {});
 
     // One row through the cache: a cached row younger than cacheLifetime is answered without a
     // request; otherwise POST /object, caching the row it answers without its "password" and
@@ -108,6 +119,11 @@ public:
         m_http.setOverallDeadline(deadline);
     }
 
+signals:
+    // A save that the server confirmed (saveMap and everything that goes through it), after the
+    // cache of its table is dropped.
+    void rowSaved(const SavedRow& row);
+
 private:
     using RowReader = std::function<void(const Json&)>;
 
@@ -115,7 +131,11 @@ private:
     // rejects by throwing, is left out, and so is a child row that a kept row's reader refused;
     // the rows left out are told once (UnreadableRowsNotice). A reply whose "data" is no list
     // reads nothing.
-    QCoro::Task<> _readList(QString table, QString condition, int limit, RowReader readRow);
+    QCoro::Task<> _readList(
+        QString table, QString condition, std::optional<int> limit, RowReader readRow);
+    // The "data" of the list under `condition`: one read of `limit` rows, or without a limit,
+    // the reads that bring every row up to listRowCap.
+    QCoro::Task<Json> _fetchWholeList(QString table, QString condition, std::optional<int> limit);
     // Reads the one row, when there is one, with `readRow`; the child rows it left out are told
     // once (UnreadableRowsNotice). Failures are thrown.
     QCoro::Task<> _readObject(QString table, QString condition, RowReader readRow);
@@ -134,7 +154,7 @@ private:
 // The readers run in ApiService's .cpp file, so this header needs only the declaration of Json.
 template<typename T, typename Reader>
 QCoro::Task<QList<T>> ApiService::getListObject(
-    QString table, QString condition, Reader fromJson, int limit)
+    QString table, QString condition, Reader fromJson, std::optional<int> limit)
 {
     QList<T> records;
     co_await _readList(

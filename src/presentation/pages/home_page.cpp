@@ -206,8 +206,6 @@ HomeDrawer* HomePage::_buildDrawer()
 {
     delete m_drawer;
     SignedInSession* session = m_container->signedInSession();
-    if (!session->connectedUserHasPermission(QStringLiteral("menu.general")))
-        return nullptr;
     m_drawer = new HomeDrawer(HomeDrawer::entriesFor([session](const QString& right) {
         return session->connectedUserHasPermission(right);
     }),
@@ -266,8 +264,8 @@ QCoro::Task<> HomePage::logout()
                                                                         : QStringLiteral("true"));
     changes.insert(QStringLiteral("agenda.mode"), container->agenda()->viewModeProvider()->state());
     co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);
-    // The container outlives the page: the logoff happens even when the page went meanwhile.
-    container->authNotifierProvider()->logoff();
+    // The container outlives the page: the sign-out happens even when the page went meanwhile.
+    container->authNotifierProvider()->signOut();
 }
 
 // ---- Session ----

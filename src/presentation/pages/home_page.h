@@ -61,10 +61,11 @@ public:
     // The session dialog while it is shown, else null.
     SessionTimerDialog* sessionDialog() const { return m_sessionDialog; }
 
-    // Opens the drawer; nothing happens when the signed-in user does not hold "menu.general".
+    // Opens the drawer: the entries that the signed-in user's rights allow; without
+    // "menu.general", only the sign-out and the quit entries.
     void openDrawer();
     // Saves the window size, language, theme, the agenda's professional and mode and whether
-    // the search is open, then logs off (in that order: the save needs the token).
+    // the search is open, then signs out (in that order: the save needs the token).
     QCoro::Task<> logout();
     // The closing of the window: saves the window size (waiting at most closingSaveLimit), then
     // asks "Quitter l'application". True when the window may close.

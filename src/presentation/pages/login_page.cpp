@@ -89,6 +89,7 @@ QSize windowSize(const QWidget* view)
 // tenant and the connected user.
 void setSignedInUser(AppContainer& container, const User& user)
 {
+    container.authNotifierProvider()->beginSignIn(user);
     container.userProvider()->setState(user);
     container.agenda()->professionalNameProvider()->setState(user.key);
     const Contact person = user.contact.value_or(Contact());

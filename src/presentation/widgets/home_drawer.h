@@ -25,7 +25,8 @@ struct DrawerEntry
 
 // The main window's drawer: a panel that slides in from the left over a dimmed window, with the
 // header "Menu Général Aumira", the module entries that the user's rights allow (scrolling when
-// they do not fit) and, at the foot, the logout and the quit entries. A click beside the panel
+// they do not fit) and, at the foot, the logout and the quit entries; for a user without the
+// general menu ("menu.general"), the logout and the quit entries only. A click beside the panel
 // or Escape closes it. While it is open, Tab goes round its entries, starting on the first.
 class HomeDrawer : public QWidget
 {
