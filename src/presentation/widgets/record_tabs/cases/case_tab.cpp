@@ -28,12 +28,14 @@
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
+#include "presentation/widgets/record_tabs/cases/case_line_filter.h"
 #include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
 #include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
 #include "presentation/widgets/record_tabs/cases/notes_pdf_writer.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -151,6 +153,8 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     });
     connect(m_exportFiltered, &QPushButton::clicked, this,
         [this] { _showExportDialog(filteredCases(), true); });
+    // Deleted lines show only while the inactive items are asked for.
+    connect(m_frame->inactiveBox(), &QCheckBox::toggled, this, [this] { _showSelected(); });
     connect(m_details, &CaseDetailsColumn::toggleRequested, this, [this] {
         if (!m_list.selected())
             return;
@@ -508,19 +512,51 @@ void CaseTab::_showExportDialog(const QList<Case>& cases, bool all)
                 new NotesExportDialog(all, int(cases.size()), path, this));
             runFor(
                 this, openAndAwaitResult(dialog),
-                [this, dialog, cases](int result) {
+                [this, dialog, cases, all](int result) {
                     if (dialog && result == QDialog::Accepted)
-                        _handleExportPdf(cases, dialog->path());
+                        _start(_handleExportPdf(cases, dialog->path(), all),
+                            QStringLiteral("CaseTab::_handleExportPdf"));
                 },
                 QStringLiteral("CaseTab::export"));
         },
         QStringLiteral("CaseTab::export"));
 }
 
-void CaseTab::_handleExportPdf(QList<Case> cases, const QString& path)
+QCoro::Task<> CaseTab::_handleExportPdf(QList<Case> cases, QString path, bool readLines)
 {
+    const QPointer<CaseTab> self(this);
+    AppContainer* container = m_container;
     _setExportRunning(true);
-    BusyGuard busy(m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
+    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
+    const bool withDeleted = m_frame->inactive();
+    std::optional<RequestFailure> failure;
+    try {
+        // A listed case comes without its lines: each is read as opening it does.
+        if (readLines) {
+            EntityApiService* service = container->records()->entityApiServiceProvider();
+            for (Case& record : cases)
+                record = co_await service->readCaseDetail(record);
+        }
+    } catch (const std::exception& error) {
+        failure = RequestFailure::fromException(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        AppLogger::error(QStringLiteral("Erreur export PDF Notes : ") + failure->logText());
+        container->failureReporter()->report(*failure, QStringLiteral("Erreur lors de l'export"));
+    } else {
+        for (Case& record : cases)
+            record = CaseLineFilter::withShownLines(std::move(record), withDeleted);
+        _writeExport(std::move(cases), path);
+    }
+    busy.lower();
+    _setExportRunning(false);
+    emit operationFinished();
+}
+
+void CaseTab::_writeExport(QList<Case> cases, const QString& path)
+{
     try {
         NotesPdfWriter::Input input { record()->getFullname(), std::move(cases),
             m_container->signedInSession()->connectedUser().key, m_clock(), S::of() };
@@ -540,9 +576,6 @@ void CaseTab::_handleExportPdf(QList<Case> cases, const QString& path)
         AppLogger::error(QStringLiteral("Erreur export PDF Notes : ") + exceptionText(error));
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de l'export"));
     }
-    busy.lower();
-    _setExportRunning(false);
-    emit operationFinished();
 }
 
 // ---- Showing ----
@@ -563,7 +596,9 @@ void CaseTab::_showSelected()
     const std::optional<Case>& selected = m_list.selected();
     m_frame->setSelectedId(selected ? selected->id : std::nullopt);
     m_details->setCase(selected, selected ? _authorOf(*selected) : std::nullopt);
-    m_lines->setCase(selected);
+    m_lines->setCase(selected
+            ? std::optional<Case>(CaseLineFilter::withShownLines(*selected, m_frame->inactive()))
+            : std::nullopt);
     if (selected && m_list.readFailure())
         m_lines->showLinesFailure(m_list.readFailure()->userText());
 }
