@@ -87,6 +87,35 @@ RecordListRow caseRow(const Case& record)
     return row;
 }
 
+// The cases of an export, with their lines, or why their lines could not be read.
+struct ExportCases
+{
+    QList<Case> cases;
+    std::optional<RequestFailure> failure;
+};
+
+// `cases` with their lines as the server holds them.
+QCoro::Task<ExportCases> withLinesRead(EntityApiService* service, QList<Case> cases)
+{
+    ExportCases read;
+    try {
+        for (Case& record : cases) {
+            // The request is made before the wait: no temporary lives inside the co_await.
+            QCoro::Task<Case> detail = service->readCaseDetail(record);
+            record = co_await std::move(detail);
+        }
+        read.cases = std::move(cases);
+    } catch (const std::exception& error) {
+        read.failure = RequestFailure::fromException(error);
+    }
+    co_return read;
+}
+
+QCoro::Task<ExportCases> asGiven(QList<Case> cases)
+{
+    co_return ExportCases { std::move(cases), std::nullopt };
+}
+
 // Asks whether to deactivate an active case, or to activate an inactive one again.
 QCoro::Task<bool> askSwitch(QWidget* parent, bool active)
 {
@@ -514,45 +543,41 @@ void CaseTab::_showExportDialog(const QList<Case>& cases, bool all)
                 this, openAndAwaitResult(dialog),
                 [this, dialog, cases, all](int result) {
                     if (dialog && result == QDialog::Accepted)
-                        _start(_handleExportPdf(cases, dialog->path(), all),
-                            QStringLiteral("CaseTab::_handleExportPdf"));
+                        _handleExportPdf(cases, dialog->path(), all);
                 },
                 QStringLiteral("CaseTab::export"));
         },
         QStringLiteral("CaseTab::export"));
 }
 
-QCoro::Task<> CaseTab::_handleExportPdf(QList<Case> cases, QString path, bool readLines)
+void CaseTab::_handleExportPdf(QList<Case> cases, const QString& path, bool readLines)
 {
-    const QPointer<CaseTab> self(this);
-    AppContainer* container = m_container;
     _setExportRunning(true);
-    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
+    auto busy = std::make_shared<BusyGuard>(
+        m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
     const bool withDeleted = m_frame->inactive();
-    std::optional<RequestFailure> failure;
-    try {
-        // A listed case comes without its lines: each is read as opening it does.
-        if (readLines) {
-            EntityApiService* service = container->records()->entityApiServiceProvider();
-            for (Case& record : cases)
-                record = co_await service->readCaseDetail(record);
-        }
-    } catch (const std::exception& error) {
-        failure = RequestFailure::fromException(error);
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        AppLogger::error(QStringLiteral("Erreur export PDF Notes : ") + failure->logText());
-        container->failureReporter()->report(*failure, QStringLiteral("Erreur lors de l'export"));
-    } else {
-        for (Case& record : cases)
-            record = CaseLineFilter::withShownLines(std::move(record), withDeleted);
-        _writeExport(std::move(cases), path);
-    }
-    busy.lower();
-    _setExportRunning(false);
-    emit operationFinished();
+    // A listed case comes without its lines: each is read as opening it does.
+    QCoro::Task<ExportCases> read = readLines
+        ? withLinesRead(m_container->records()->entityApiServiceProvider(), std::move(cases))
+        : asGiven(std::move(cases));
+    runFor(
+        this, std::move(read),
+        [this, busy, path, withDeleted](ExportCases exported) {
+            if (exported.failure) {
+                AppLogger::error(
+                    QStringLiteral("Erreur export PDF Notes : ") + exported.failure->logText());
+                m_container->failureReporter()->report(
+                    *exported.failure, QStringLiteral("Erreur lors de l'export"));
+            } else {
+                for (Case& record : exported.cases)
+                    record = CaseLineFilter::withShownLines(std::move(record), withDeleted);
+                _writeExport(std::move(exported.cases), path);
+            }
+            busy->lower();
+            _setExportRunning(false);
+            emit operationFinished();
+        },
+        QStringLiteral("CaseTab::_handleExportPdf"));
 }
 
 void CaseTab::_writeExport(QList<Case> cases, const QString& path)

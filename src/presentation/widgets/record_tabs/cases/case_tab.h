@@ -82,7 +82,7 @@ private:
     void _showExportDialog(const QList<Case>& cases, bool all);
     // Writes `cases` to the PDF at `path`, their lines read first when `readLines`; the deleted
     // lines are printed only while the inactive items are shown. A failed read writes nothing.
-    QCoro::Task<> _handleExportPdf(QList<Case> cases, QString path, bool readLines);
+    void _handleExportPdf(QList<Case> cases, const QString& path, bool readLines);
     void _writeExport(QList<Case> cases, const QString& path);
 
     CaseHistory _newLine(const Case& record) const;
