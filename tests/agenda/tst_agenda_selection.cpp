@@ -14,11 +14,18 @@ namespace {
 using SettingsHolder = StateNotifier<AsyncValue<SettingsState2>>;
 
 // "7:70:P" is the user 7 with contact 70 and the professional role; "7:-:x:D" a
-// selectionUser without contact, without role, deleted.
+// selectionUser without contact, without role, deleted; "Tous" the placeholder of everybody.
 User selectionUser(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(':'));
     User made;
+    if (text == QLatin1String("Tous")) {
+        made.id = 0;
+        made.idContact = 0;
+        made.isDeleted = 0;
+        made.key = text;
+        return made;
+    }
     made.id = parts[0].toInt();
     made.isDeleted = parts.value(3) == QLatin1String("D") ? 1 : 0;
     if (parts[1] != QLatin1String("-"))
@@ -109,6 +116,12 @@ void TestAgendaSelection::professional_data()
     QTest::newRow("held professional without contact") << true << "30"
                                                        << "2:-:P"
                                                        << "2:-:P" << 0;
+    QTest::newRow("Tous: every professional") << true << "0"
+                                              << "Tous"
+                                              << "1:10:x,2:20:P,3:30:P" << 0;
+    QTest::newRow("Tous before the settings: every professional") << false << "-"
+                                                                  << "Tous"
+                                                                  << "2:20:P" << 0;
     QTest::newRow("saved professional kept") << true << "30"
                                              << "1:10:x"
                                              << "2:20:P,3:30:P" << 30;

@@ -165,6 +165,12 @@ private slots:
         const DayTemplate again = AgendaViewRules::savedDay(stored, "2025-03-07", "", stamp);
         QVERIFY(again.createDate == stored.createDate);
         QCOMPARE(again.idClient, 3);
+        QCOMPARE(again.idContact, 12);
+
+        // A professional's stored day saved while every professional is shown stays theirs.
+        stored.idContact = 9;
+        const AgendaViewRules::DayStamp everybody { 5, QStringLiteral("claire"), 0, 7, now };
+        QCOMPARE(AgendaViewRules::savedDay(stored, "2025-03-07", "", everybody).idContact, 9);
     }
 
     void retypedDay()

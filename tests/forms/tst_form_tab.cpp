@@ -41,6 +41,7 @@ private slots:
     void aNewTabTakesTheSparePageAndSavesItsOwnRecord();
     void editsBeforeTheStartUpDoNotMarkTheTab();
     void cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive();
+    void replacingAnEditedPageAsksFirst();
     void formWithoutItsTemplateSaysSo();
     void listFollowsItsWindowAndKeepsTheSelection();
     void authorShownByItsLogin_data();
@@ -230,7 +231,10 @@ void TestFormTab::typedValuesAreSavedThenUpdated()
     QCOMPARE(JsonText::parse(rows.front().value("html", std::string()))["motif"].get<std::string>(),
         "Dos et genou");
 
-    // Reopened from the list, the page shows what was saved.
+    // Reopened from the list after another page, the page shows what was saved.
+    QVERIFY(!fixture.appTab().formDirty);
+    QVERIFY(fixture.openNew());
+    QCOMPARE(fixture.fieldValue("motif"), QString());
     QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
     fixture.tab->openListedForm(0);
     QVERIFY(loaded.wait(20000));
@@ -392,6 +396,56 @@ void TestFormTab::cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive()
     QCOMPARE(row->value("is_deleted", -1), 1);
     QCOMPARE(
         JsonText::parse(row->value("html", std::string()))["motif"].get<std::string>(), "vieux!");
+}
+
+// Typed values are dropped only once the user agrees: another form from the list asks the
+// question of an editor closed with changes, the open form's row reloads nothing, and the form
+// mark leaves with the page it belonged to, so that Control+S saves no untouched form.
+void TestFormTab::replacingAnEditedPageAsksFirst()
+{
+    FormTabFixture fixture;
+    const QDate today = QDate::currentDate();
+    fixture.storeForm(80, today);
+    fixture.storeForm(81, today);
+    fixture.reopenTab();
+    QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
+    emit fixture.tab->frame()->rowActivated(80);
+    QVERIFY(loaded.wait(20000));
+    fixture.typeInto("motif", QStringLiteral("Dos"));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+
+    // The open form's row again: nothing reloads, nothing is asked.
+    loaded.clear();
+    emit fixture.tab->frame()->rowActivated(80);
+    QVERIFY(!loaded.wait(500));
+    QVERIFY(!fixture.tab->isPageLoading());
+    QCOMPARE(fixture.fieldValue("motif"), QStringLiteral("Dos"));
+    QVERIFY(fixture.env().dialogs().confirmations().isEmpty());
+
+    // Another form, the question answered no: the page and its mark stay.
+    fixture.env().dialogs().queueConfirmation(false);
+    emit fixture.tab->frame()->rowActivated(81);
+    QTRY_COMPARE(fixture.env().dialogs().confirmations().size(), 1);
+    const ConfirmationRequest asked = fixture.env().dialogs().confirmations().first();
+    QCOMPARE(asked.title, QStringLiteral("Modifications non enregistrées"));
+    QCOMPARE(asked.confirmLabel, QStringLiteral("Fermer"));
+    QVERIFY(!loaded.wait(300));
+    QCOMPARE(fixture.tab->selectedForm()->id.value_or(0), 80);
+    QCOMPARE(fixture.tab->frame()->selectedId(), std::optional<int>(80));
+    QCOMPARE(fixture.fieldValue("motif"), QStringLiteral("Dos"));
+    QVERIFY(fixture.appTab().formDirty);
+
+    // Answered yes: the other form, without the mark; Control+S then saves nothing.
+    fixture.env().dialogs().queueConfirmation(true);
+    emit fixture.tab->frame()->rowActivated(81);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(fixture.tab->selectedForm()->id.value_or(0), 81);
+    QVERIFY(!fixture.appTab().formDirty);
+    QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
+    fixture.tab->saveShown();
+    QVERIFY(!saved.wait(500));
+    QVERIFY(fixture.env().dialogs().formInfos().isEmpty());
+    QCOMPARE(fixture.storedRow("public.form", 81)->value("html", std::string()), "{}");
 }
 
 void TestFormTab::formWithoutItsTemplateSaysSo()

@@ -333,7 +333,7 @@ private slots:
         const QList<Case> cases {
             noteCase(1, QStringLiteral("Suivi lombalgie"),
                 { noteLine(1, QStringLiteral("Ancienne séance"), day,
-                      QStringLiteral("<p>a &amp; b</p>")),
+                      QStringLiteral("<p>genou &amp; hanche</p>")),
                     noteLine(2, QStringLiteral("Nouvelle séance"), day.addDays(5), longNote) }),
             noteCase(2, QStringLiteral("Bilan postural"),
                 { noteLine(3, QStringLiteral("Évaluation"), day, longNote) }),
@@ -352,9 +352,8 @@ private slots:
         QVERIFY(text->contains(QStringLiteral("Priorité: Haute")));
         QVERIFY(text->indexOf(QStringLiteral("Nouvelle séance"))
             < text->indexOf(QStringLiteral("Ancienne séance")));
-        // Each tag and entity prints as one blank (the PDF's reader folds the blanks).
-        QCOMPARE(NoteHtml::printedText(QStringLiteral("a &amp; b")), QStringLiteral("a   b"));
-        QVERIFY(text->contains(QStringLiteral(" a b")));
+        // The note's characters print as typed, no entity's name left.
+        QVERIFY(text->contains(QStringLiteral("genou & hanche")));
         QVERIFY(!text->contains(QStringLiteral("amp")));
         QVERIFY(!text->contains(QStringLiteral("font-")));
         QVERIFY(!text->contains(QStringLiteral("{")));
@@ -365,6 +364,31 @@ private slots:
         QVERIFY2(text->contains(last), qPrintable(*text));
         QVERIFY(text->contains(QStringLiteral("Page 1/%1").arg(pages)));
     }
+    // The note as printed: plain text, each tag a blank, each character written as an entity
+    // back to itself; what is not an entity, or names no character, stays as written.
+    void printedText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("named") << "<p>4 séances &amp; exercices &lt;maison&gt;</p>"
+                               << " 4 séances & exercices <maison> ";
+        QTest::newRow("quotes and blank")
+            << "&quot;a&apos;&nbsp;b" << QString("\"a'") + QChar(0xA0) + "b";
+        QTest::newRow("numbers") << "&#233;t&#xE9; &#X1F600;"
+                                 << QString("été ") + QString::fromUcs4(U"\U0001F600", 1);
+        QTest::newRow("decoded text is not markup") << "&lt;b&gt;gras&lt;/b&gt;"
+                                                    << "<b>gras</b>";
+        QTest::newRow("not entities") << "a & b &unknown; &#0; &#xD800; &amp"
+                                      << "a & b &unknown; &#0; &#xD800; &amp";
+    }
+
+    void printedText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, printed);
+        QCOMPARE(NoteHtml::printedText(html), printed);
+    }
+
     // The link button asks for the address through the dialog seam, as every question is asked:
     // the trimmed address becomes a link over the selection, or is written as one where nothing
     // is selected; a blank answer or a cancel changes nothing.

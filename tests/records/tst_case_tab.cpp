@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "pdf_text.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 
@@ -57,9 +58,9 @@ Json caseRowJson(int id, const char* title, int deleted, const char* created, Js
     return row;
 }
 
-Json caseLineJson(int id, int caseId, const char* subject, const char* updated)
+Json caseLineJson(int id, int caseId, const char* subject, const char* updated, int deleted = 0)
 {
-    return { { "id", id }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+    return { { "id", id }, { "id_client", RecordFixture::tenant }, { "is_deleted", deleted },
         { "create_date", updated }, { "update_date", updated }, { "userid_create", 4 },
         { "id_case", caseId }, { "resource", "person" }, { "id_resource", 42 },
         { "resource_name", "claire" }, { "description", subject },
@@ -138,6 +139,37 @@ struct CaseTabWorld
     }
 
     QStringList toasts(ToasterColor kind) { return fixture.env().toasts().messages(kind); }
+
+    // The subjects of the line cards shown.
+    QStringList shownSubjects() const
+    {
+        QStringList subjects;
+        for (const CaseLineCard* card : tab->linesPane()->cards())
+            subjects << card->line().description.value_or(QString());
+        return subjects;
+    }
+
+    // Presses `button`, accepts the export dialog and answers the path it proposed.
+    QString exportTo(QAbstractButton* button)
+    {
+        QString path;
+        fixture.env().dialogOpener().whenOpens<NotesExportDialog>(
+            [&path](NotesExportDialog* dialog) {
+                path = dialog->path();
+                dialog->accept();
+            });
+        waitForOperation([button] { button->click(); });
+        return path;
+    }
+
+    // The text of the PDF that `button` exports; none when pdftotext cannot run.
+    std::optional<QString> exportedText(QAbstractButton* button)
+    {
+        QFile file(exportTo(button));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return pdfTextOf(file.readAll());
+    }
 };
 
 // How a test makes the next call to a path fail.
@@ -600,6 +632,92 @@ private slots:
         QCOMPARE(world.toasts(ToasterColor::green), QStringList { "Note supprimée" });
         QCOMPARE(
             textOf(world.stored("public.case_history", 10), "is_deleted"), QStringLiteral("1"));
+    }
+
+    // A line deleted with the bin leaves the pane at once and is no longer exported; the
+    // deleted lines come back, no longer editable, only while "Inactifs" is ticked.
+    void deletedLinesAreNeitherShownNorExported()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+        world.seed(
+            caseLineJson(10, 1, "Séance gardée", "2025-05-01 10:00:00"), "public.case_history");
+        world.seed(
+            caseLineJson(11, 1, "Séance effacée", "2025-05-02 10:00:00"), "public.case_history");
+        world.open();
+        world.select(1);
+        QCOMPARE(world.shownSubjects().size(), 2);
+        const auto erased = std::find_if(world.tab->linesPane()->cards().begin(),
+            world.tab->linesPane()->cards().end(),
+            [](const CaseLineCard* card) { return card->line().id == 11; });
+        QVERIFY(erased != world.tab->linesPane()->cards().end());
+        world.fixture.env().dialogs().queueConfirmation(true);
+        world.waitForOperation([&] { (*erased)->deleteButton()->click(); });
+        QCOMPARE(
+            textOf(world.stored("public.case_history", 11), "is_deleted"), QStringLiteral("1"));
+        QCOMPARE(world.shownSubjects(), QStringList { "Séance gardée" });
+
+        const std::optional<QString> text
+            = world.exportedText(world.tab->linesPane()->exportButton());
+        if (!text)
+            QSKIP("pdftotext is not available");
+        QVERIFY(text->contains(QStringLiteral("Séance gardée")));
+        QVERIFY(!text->contains(QStringLiteral("Séance effacée")));
+
+        QSignalSpy listed(world.tab.get(), &CaseTab::casesLoaded);
+        world.tab->frame()->inactiveBox()->setChecked(true);
+        QVERIFY(listed.wait(5000));
+        QCOMPARE(world.shownSubjects().size(), 2);
+        for (const CaseLineCard* card : world.tab->linesPane()->cards()) {
+            const bool deleted = card->line().id == 11;
+            QCOMPARE(card->editButton()->isEnabled(), !deleted);
+            QCOMPARE(card->deleteButton()->isEnabled(), !deleted);
+        }
+    }
+
+    // "Exporter les notes filtrées" prints each listed case with its lines as typed, the
+    // characters that the note's HTML writes as entities included; a deleted line stays out.
+    void filteredExportPrintsTheNotesOfEachCase()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Lombalgie", 0, "2025-05-01 09:00:00"));
+        world.seed(caseRowJson(2, "Entorse", 0, "2025-05-03 09:00:00"));
+        Json typed = caseLineJson(10, 1, "Programme", "2025-05-01 10:00:00");
+        typed["note"] = NoteHtml::encode(
+            QStringLiteral("<p>4 séances &amp; exercices &lt;maison&gt; &#233;t&#xE9;</p>"))
+                            .toStdString();
+        world.seed(typed, "public.case_history");
+        world.seed(
+            caseLineJson(20, 2, "Bilan cheville", "2025-05-03 10:00:00"), "public.case_history");
+        world.seed(
+            caseLineJson(21, 2, "Ligne effacée", "2025-05-04 10:00:00", 1), "public.case_history");
+        world.open();
+        QCOMPARE(world.tab->frame()->rows().size(), 2);
+
+        const std::optional<QString> text = world.exportedText(world.tab->exportFilteredButton());
+        if (!text)
+            QSKIP("pdftotext is not available");
+        for (const char* shown : { "Lombalgie", "Entorse", "Programme", "Bilan cheville",
+                 "Note de Bilan cheville", "4 séances & exercices <maison> été" })
+            QVERIFY2(text->contains(QString::fromUtf8(shown)), qPrintable(*text));
+        QVERIFY(!text->contains(QStringLiteral("Ligne effacée")));
+        QCOMPARE(world.toasts(ToasterColor::green), QStringList { "PDF généré avec succès" });
+    }
+
+    // A case whose lines cannot be read writes no PDF missing its notes: the failure is told.
+    void filteredExportWhoseLinesFailWritesNothing()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Lombalgie", 0, "2025-05-01 09:00:00"));
+        world.open();
+        world.fixture.server().failNext("/entity/case/detail/1", 500);
+        const QString path = world.exportTo(world.tab->exportFilteredButton());
+        QVERIFY(!path.isEmpty());
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(world.toasts(ToasterColor::red),
+            QStringList { "Erreur lors de l'export. Le serveur a rencontré une erreur (500)." });
+        QVERIFY(world.toasts(ToasterColor::green).isEmpty());
+        QVERIFY(!world.tab->exportRunning());
     }
 
     void deactivatesAndReactivatesACase()

@@ -249,11 +249,11 @@ private slots:
             return;
         }
         // The server counts a call when it arrives, before the row is written: wait for the row.
-        QTRY_COMPARE(text(row("agenda.rdv", id), "start_time"), savedStart + ":00");
+        QTRY_COMPARE(text(row("agenda.rdv", id), "start_time"), savedStart);
         QCOMPARE(server().callCount("/object/save"), 1);
         const Json saved = row("agenda.rdv", id);
         const int end = Helper::timeToMinutes(savedStart) + 30;
-        QCOMPARE(text(saved, "end_time"), Helper::minutesToTime(end) + ":00");
+        QCOMPARE(text(saved, "end_time"), Helper::minutesToTime(end));
         QCOMPARE(text(saved, "date_rdv"), QStringLiteral("2024-03-04"));
         // The move changes its times only: keys the row did not have stay without a value.
         for (const char* untouched : { "bill_name", "customer_address", "item_name" })
@@ -375,6 +375,8 @@ private slots:
         QVERIFY(container().sidebars()->resizeDeltaManagerProvider()->state().isEmpty());
         QTRY_COMPARE(text(row("agenda.rdv", 1), "end_time"), QStringLiteral("10:45"));
         QCOMPARE(row("agenda.rdv", 1).value("time", 0), 45);
+        // Held as "10:00:00", stored as every save stores it.
+        QCOMPARE(text(row("agenda.rdv", 1), "start_time"), QStringLiteral("10:00"));
     }
 
     void resizePastMidnightIsRefused()

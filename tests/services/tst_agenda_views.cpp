@@ -401,12 +401,26 @@ private slots:
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
     }
 
-    // With "Tous" chosen the day is saved under the signed-in user, author and creator alike.
-    void saveTheDayWithEverybody()
+    // Whichever professional the header follows, the day is saved under the signed-in user,
+    // author and creator alike: a new day of marc's, or claire's Wednesday shown among every
+    // professional's, which stays hers.
+    void saveTheDayOfAnotherProfessional_data()
     {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("followed");
+        QTest::addColumn<int>("contact");
+        QTest::newRow("marc") << 1 << "marc" << 3;
+        QTest::newRow("Tous") << 2 << "Tous" << 2;
+    }
+
+    void saveTheDayOfAnotherProfessional()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, followed);
+        QFETCH(int, contact);
         AgendaDayHeader* header = view()->header();
-        header->chooseProfessional(2);
-        QCOMPARE(container().userProvider()->state()->key, QStringLiteral("Tous"));
+        header->chooseProfessional(choice);
+        QCOMPARE(container().userProvider()->state()->key, followed);
         RdvNotifier* rdvs = agenda()->rdvNotifierProvider();
         QTRY_VERIFY(rdvs->state().hasValue());
         header->messageField()->setPlainText(QStringLiteral("Fermé à 16h"));
@@ -414,10 +428,16 @@ private slots:
         QTRY_VERIFY(m_fixture->toasts()
                         .messages(ToasterColor::green)
                         .contains(QStringLiteral("Journée sauvegardée")));
-        const Json stored = dayStored("2024-03-06");
-        QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
-        QCOMPARE(viewText(stored, "author"), QStringLiteral("admin"));
-        QCOMPARE(stored.value("userid_create", 0), 1);
+        std::optional<Json> stored;
+        for (const Json& row :
+            server().store().list("agenda.day_template", std::nullopt, {}, std::nullopt)) {
+            if (viewText(row, "day_message") == QStringLiteral("Fermé à 16h"))
+                stored = row;
+        }
+        QVERIFY(stored);
+        QCOMPARE(viewText(*stored, "author"), QStringLiteral("admin"));
+        QCOMPARE(stored->value("userid_create", 0), 1);
+        QCOMPARE(stored->value("id_contact", -1), contact);
     }
 
     // A day with no stored template falls back to the held one; a template of tenant 0 is saved
@@ -864,11 +884,16 @@ private slots:
             QCOMPARE(stops.value(gridStop + 1), types);
     }
 
-    // Choosing "Tous" in the week header loads two weeks: that of "Tous", then that of the first
-    // professional, whom the selection rules choose when no professional is the held user. No
-    // day column is fetched while the day view is not shown, and the week view stays.
+    // Choosing "Tous" in the week header shows every professional's week, in one load, as the
+    // header says. No day column is fetched while the day view is not shown, and the week view
+    // stays.
     void everybodyLoadsOnlyWeeks()
     {
+        server().store().insert("agenda.rdv",
+            Json { { "id", 4 }, { "id_client", 7 }, { "is_deleted", 0 },
+                { "date_rdv", "2024-03-06" }, { "start_time", "14:00" }, { "end_time", "14:30" },
+                { "time", 30 }, { "id_prof", 3 }, { "customer_name", "Client de marc" },
+                { "local", "Salle 2" } });
         AgendaArea area(agenda());
         area.resize(1200, 700);
         QTRY_COMPARE(area.shows(), AgendaArea::Shows::weekView);
@@ -880,11 +905,20 @@ private slots:
         QCOMPARE(container().userProvider()->state()->key, QStringLiteral("Tous"));
         QTRY_VERIFY(agenda()->rdvNotifierProvider()->state().hasValue());
         QTest::qWait(300);
-        QCOMPARE(agenda()->selectedProfessionalIdProvider()->state(), 2);
-        QCOMPARE(agendaLoads() - before, 2);
+        QCOMPARE(agenda()->selectedProfessionalIdProvider()->state(), 0);
+        QCOMPARE(agendaLoads() - before, 1);
         QCOMPARE(
             server().callCount("/agenda/client/7/prof/0/day1/2024-03-04/day2/2024-03-08/rdvs"), 1);
         QCOMPARE(area.currentContent(), shown);
+        QCOMPARE(shown->header()->professionals()->currentText(), QStringLiteral("Tous"));
+        // Wednesday's column holds claire's appointments and marc's.
+        QTRY_COMPARE(shown->grids().size(), 3);
+        QStringList customers;
+        for (const Rdv& rdv : shown->grids()[2]->shownRdvs())
+            customers << rdv.customerName;
+        QCOMPARE(customers.size(), 3);
+        QVERIFY2(
+            customers.contains(QStringLiteral("Client de marc")), qPrintable(customers.join(", ")));
     }
 
     // The month calendar: the month's counts and slots, a click on a day, the months around

@@ -31,8 +31,17 @@ QDateTime AgendaSelectionRules::previousMonth(const QDateTime& date)
     return firstOfMonth(date.date().year(), date.date().month() - 1);
 }
 
+bool AgendaSelectionRules::isEverybody(const std::optional<User>& user)
+{
+    return user && user->id.value_or(0) == 0 && user->idContact.value_or(0) == 0
+        && user->key == QLatin1String("Tous");
+}
+
 int AgendaSelectionRules::selectedProfessionalId(const ProfessionalInputs& inputs)
 {
+    // "Tous" shows every professional's agenda: the server reads contact 0 as all of them.
+    if (isEverybody(inputs.heldUser))
+        return 0;
     const int saved = savedId(inputs);
     if (!inputs.referenceUsers || inputs.referenceUsers->isEmpty())
         return saved;

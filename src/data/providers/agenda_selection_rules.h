@@ -27,9 +27,13 @@ struct ProfessionalInputs
     std::optional<QList<User>> referenceUsers;
 };
 
-// The contact id of the professional whose agenda is shown: the held user when a professional,
-// else the saved one when a professional has it, else the first professional; 0 when the users
-// hold no professional. The saved id alone while the users are not known.
+// Whether `user` is the placeholder "Tous" that stands for every professional.
+bool isEverybody(const std::optional<User>& user);
+
+// The contact id of the professional whose agenda is shown: 0 (every professional) when the held
+// user is the placeholder "Tous", the held user when a professional, else the saved one when a
+// professional has it, else the first professional; 0 when the users hold no professional. The
+// saved id alone while the users are not known.
 int selectedProfessionalId(const ProfessionalInputs& inputs);
 
 // The view mode, lower-cased: the setting "agenda.mode" ("week" when absent) once the settings

@@ -44,6 +44,11 @@ void TabNotifier::updateFormDirty(const QString& tabId)
     _updateStatus(tabId, { .formDirty = true });
 }
 
+void TabNotifier::clearFormDirty(const QString& tabId)
+{
+    _updateStatus(tabId, { .formDirty = false });
+}
+
 void TabNotifier::setUnsavedChanges(const QString& tabId)
 {
     _updateStatus(tabId, { .hasUnsavedChanges = false });

@@ -26,8 +26,10 @@ public:
     void removeTab(int index);
     void updateSubTabIndex(const QString& tabId, int index);
     void updateGeneralDirty(const QString& tabId, bool dirty);
-    // Marks the form part dirty; only a form save clears it.
+    // Marks the form part dirty; a form save clears it, and so does the form page being replaced
+    // (clearFormDirty).
     void updateFormDirty(const QString& tabId);
+    void clearFormDirty(const QString& tabId);
     // Writes false to hasUnsavedChanges; the state is replaced all the same.
     void setUnsavedChanges(const QString& tabId);
     // Clears the saved part's dirty mark and shows its just-saved mark, which is cleared

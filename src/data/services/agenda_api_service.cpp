@@ -14,6 +14,10 @@
 
 #include "data/models/read_report.h"
 
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
 namespace {
 const QString authenticationError
     = QStringLiteral("Authentication error (401): Invalid or missing token.");
@@ -26,6 +30,28 @@ QString tableOf(const QString& className)
             return table;
     }
     throw AppException(QStringLiteral("Failed to get table of Object:") + className);
+}
+
+// An appointment's times as stored: "HH:mm", whatever gesture gave them ("10:30:00" from a
+// drop, "9:05" typed). A time that is not read as one is sent as it is.
+Json storedForm(const QString& className, Json object)
+{
+    if (className != QLatin1String("Rdv") || !object.is_object())
+        return object;
+    static const QRegularExpression timeText(
+        QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(:\\d{2}(\\.\\d*)?)?\\s*$"));
+    for (const char* key : { "start_time", "end_time" }) {
+        const auto found = object.find(key);
+        if (found == object.end() || !found->is_string())
+            continue;
+        const QRegularExpressionMatch match
+            = timeText.match(QString::fromStdString(found->get<std::string>()));
+        if (match.hasMatch())
+            *found = (match.captured(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':')
+                + match.captured(2))
+                         .toStdString();
+    }
+    return object;
 }
 
 QString idText(const MotherObject& record)
@@ -127,7 +153,8 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::_fetchMonth(QString url)
 
 QCoro::Task<Response> AgendaApiService::saveObject(const MotherObject& record)
 {
-    return _saveOne(record.className(), idText(record), record.toJson(), record.idClient);
+    return _saveOne(record.className(), idText(record),
+        storedForm(record.className(), record.toJson()), record.idClient);
 }
 
 QCoro::Task<Response> AgendaApiService::_saveOne(

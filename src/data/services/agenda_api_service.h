@@ -39,7 +39,7 @@ public:
     // GET /agenda/client/{tenant}/prof/{id}/day1/{date}/month: the month that holds `date`.
     QCoro::Task<AgendaMonthResponse> fetchMonthAgenda(int professionalId, QDate date);
     // POST /object/save of one record under the table of its class. The record is read at once,
-    // so a temporary may be passed.
+    // so a temporary may be passed. An appointment's start and end times are sent as "HH:mm".
     QCoro::Task<Response> saveObject(const MotherObject& record);
     // POST /objects/save of a non-empty list of records of one class, for the current tenant.
     QCoro::Task<Response> saveObjects(const QList<std::shared_ptr<MotherObject>>& records);

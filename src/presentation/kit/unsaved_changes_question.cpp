@@ -7,6 +7,14 @@
 
 #include <QDialog>
 
+namespace {
+ConfirmationRequest unsavedChangesRequest(QString message)
+{
+    return { QStringLiteral("Modifications non enregistrées"), std::move(message),
+        QStringLiteral("Fermer"), FixedPalette::amber() };
+}
+} // namespace
+
 UnsavedChangesQuestion::UnsavedChangesQuestion(
     QDialog* dialog, QString message, std::function<bool()> hasChanges)
     : QObject(dialog)
@@ -29,16 +37,27 @@ void UnsavedChangesQuestion::closeOrAsk()
         return;
     }
     m_asking = true;
-    ConfirmationRequest request { QStringLiteral("Modifications non enregistrées"), m_message,
-        QStringLiteral("Fermer"), FixedPalette::amber() };
     runFor(
-        this, presenter->confirm(m_dialog, std::move(request)),
+        this, presenter->confirm(m_dialog, unsavedChangesRequest(m_message)),
         [this](bool discard) {
             m_asking = false;
             if (discard)
                 _close();
         },
         [this](const QString&) { m_asking = false; }, QStringLiteral("Fermeture"));
+}
+
+QCoro::Task<bool> UnsavedChangesQuestion::ask(QObject* context, QString message)
+{
+    DialogPresenter* presenter = DialogPresenter::instance();
+    if (!presenter) {
+        AppLogger::warning(QStringLiteral("Aucun présentateur de dialogues : ") + message);
+        co_return false;
+    }
+    // A named request: GCC 12 destroys a temporary built inside a co_await expression twice.
+    ConfirmationRequest request = unsavedChangesRequest(std::move(message));
+    const bool discard = co_await presenter->confirm(context, std::move(request));
+    co_return discard;
 }
 
 void UnsavedChangesQuestion::_close()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 
 class QDialog;
@@ -19,6 +21,10 @@ public:
     UnsavedChangesQuestion(QDialog* dialog, QString message, std::function<bool()> hasChanges);
 
     void closeOrAsk();
+
+    // The same question for what is not a dialog (a page about to be replaced): answers true
+    // when the user chooses to drop the changes; false when there is no one to ask.
+    static QCoro::Task<bool> ask(QObject* context, QString message);
 
 private:
     void _close();

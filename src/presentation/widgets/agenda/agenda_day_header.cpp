@@ -178,13 +178,18 @@ void AgendaDayHeader::chooseProfessional(int index)
     // The appointment state reloads itself on every announced professional, the same one
     // included, and on every new selected date: one announcement is one reload, so the date is
     // set only when it changes and nothing more is reloaded here.
-    agenda->selectedProfessionalIdProvider()->updateId(contact);
+    // The agenda follows this user first (the rights stay those of the signed-in user): the
+    // selection rules then give its professional, or every professional for "Tous", which is
+    // announced once, by them or below.
+    SelectedProfessionalIdNotifier* selected = agenda->selectedProfessionalIdProvider();
+    const int before = selected->state();
+    container->userProvider()->setState(user);
+    if (selected->state() == before || selected->state() != contact)
+        selected->updateId(contact);
     agenda->professionalNameProvider()->setState(user.key);
     const QDateTime focused = agenda->focusedDateProvider()->state();
     if (agenda->selectedDateProvider()->state() != focused)
         agenda->selectedDateProvider()->setState(focused);
-    // The agenda now follows this user; the rights stay those of the signed-in user.
-    container->userProvider()->setState(user);
     OrderedTextMap changes;
     changes.insert(QStringLiteral("professionalId"), QString::number(contact));
     runDetached(container->appSettingsProvider()->saveSettingsLocalServer(changes),

@@ -42,14 +42,10 @@ private:
 
 AgendaViewRules::DayStamp stampNow(AppContainer* container)
 {
-    // The creator is the signed-in user; the author the professional the agenda follows, or the
-    // signed-in user when it follows all of them ("Tous").
+    // The creator and the author are the signed-in user, whichever professional the agenda
+    // follows; the day is filed under the selected professional.
     const User& signedIn = container->signedInSession()->connectedUser();
-    const std::optional<User>& followed = container->userProvider()->state();
-    const QString followedKey = followed ? followed->key : QString();
-    const bool everybody = followedKey.isEmpty() || followedKey == QLatin1String("Tous")
-        || followed->id.value_or(0) == 0;
-    return { signedIn.id.value_or(0), everybody ? signedIn.key : followedKey,
+    return { signedIn.id.value_or(0), signedIn.key,
         container->agenda()->selectedProfessionalIdProvider()->state(), container->tenant(),
         Helper::updateDate() };
 }

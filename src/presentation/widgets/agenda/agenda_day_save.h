@@ -12,7 +12,8 @@ class AppContainer;
 // Saving the focused day's template from the agenda header and footer.
 namespace AgendaDaySave {
 
-// Who saves now: the agenda's current user, the selected professional, the signed-in tenant.
+// Who saves now: the signed-in user (creator and author), the selected professional, the
+// signed-in tenant.
 AgendaViewRules::DayStamp stampNow(AppContainer* container);
 
 // Stores `day` for `dayText` with `message` under the busy overlay "Sauvegarde en cours...";

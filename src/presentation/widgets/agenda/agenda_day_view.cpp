@@ -12,6 +12,7 @@
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
+#include "data/providers/signed_in_session.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/note_field_keys.h"
@@ -421,6 +422,8 @@ void AgendaDayView::saveMessage()
         return;
     DayTemplate day = m_firstDay;
     day.dayMessage = m_message->toPlainText();
+    // The message is signed by whoever wrote it: the signed-in user.
+    day.author = m_container->signedInSession()->connectedUser().key;
     // A placeholder day (tenant 0) is filed under the signed-in tenant, never as a shared row.
     if (day.idClient == 0)
         day.idClient = m_container->tenant();

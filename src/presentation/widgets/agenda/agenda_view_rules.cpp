@@ -28,7 +28,10 @@ DayTemplate stamped(DayTemplate day, const QString& message, const DayStamp& sta
         day.idClient = stamp.tenant;
     day.useridCreate = stamp.userId;
     day.dayMessage = message;
-    day.idContact = stamp.professional;
+    // A stored day stays its professional's, even saved while the agenda shows every
+    // professional ("Tous", contact 0); a new one is filed under the professional followed.
+    if (day.id.value_or(0) == 0 || day.idContact == 0)
+        day.idContact = stamp.professional;
     day.updateDate = stamp.now;
     day.author = stamp.login;
     return day;

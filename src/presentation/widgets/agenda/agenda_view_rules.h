@@ -38,8 +38,10 @@ struct DayStamp
     int tenant = 0;
     QDateTime now;
 };
-// The template as "Sauvegarder" stores it for `dayText` with `message`. A template of tenant 0
-// (not stored yet, or the built-in one) is filed under the signed-in tenant.
+// The template as "Sauvegarder" stores it for `dayText` with `message`, signed by the stamp's
+// user. A template of tenant 0 (not stored yet, or the built-in one) is filed under the signed-in
+// tenant; a stored template of a professional stays under that professional, any other goes to
+// the stamp's professional.
 DayTemplate savedDay(
     DayTemplate day, const QString& dayText, const QString& message, const DayStamp& stamp);
 // The template given day type `type` by the footer, with `message`.

@@ -4,6 +4,7 @@
 #include "data/models/pure_helper.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/rich_note_view.h"
+#include "presentation/widgets/record_tabs/cases/case_line_filter.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 
 #include <QHBoxLayout>
@@ -86,6 +87,10 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
         m_note->setPalette(light);
         layout->addWidget(m_note);
     }
+    // A deleted line, shown among the inactive items, is no longer edited nor deleted again.
+    const bool deleted = CaseLineFilter::isDeleted(line);
+    m_edit->setEnabled(!deleted);
+    m_delete->setEnabled(!deleted);
     connect(m_edit, &QToolButton::clicked, this, [this] { emit editRequested(m_line); });
     connect(m_delete, &QToolButton::clicked, this, [this] { emit deleteRequested(m_line); });
 }

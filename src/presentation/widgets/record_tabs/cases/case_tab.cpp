@@ -28,12 +28,14 @@
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
+#include "presentation/widgets/record_tabs/cases/case_line_filter.h"
 #include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
 #include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
 #include "presentation/widgets/record_tabs/cases/notes_pdf_writer.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -83,6 +85,35 @@ RecordListRow caseRow(const Case& record)
     row.dot = CaseLabels::stateColor(record.state);
     row.deleted = record.isDeleted == 1;
     return row;
+}
+
+// The cases of an export, with their lines, or why their lines could not be read.
+struct ExportCases
+{
+    QList<Case> cases;
+    std::optional<RequestFailure> failure;
+};
+
+// `cases` with their lines as the server holds them.
+QCoro::Task<ExportCases> withLinesRead(EntityApiService* service, QList<Case> cases)
+{
+    ExportCases read;
+    try {
+        for (Case& record : cases) {
+            // The request is made before the wait: no temporary lives inside the co_await.
+            QCoro::Task<Case> detail = service->readCaseDetail(record);
+            record = co_await std::move(detail);
+        }
+        read.cases = std::move(cases);
+    } catch (const std::exception& error) {
+        read.failure = RequestFailure::fromException(error);
+    }
+    co_return read;
+}
+
+QCoro::Task<ExportCases> asGiven(QList<Case> cases)
+{
+    co_return ExportCases { std::move(cases), std::nullopt };
 }
 
 // Asks whether to deactivate an active case, or to activate an inactive one again.
@@ -151,6 +182,8 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     });
     connect(m_exportFiltered, &QPushButton::clicked, this,
         [this] { _showExportDialog(filteredCases(), true); });
+    // Deleted lines show only while the inactive items are asked for.
+    connect(m_frame->inactiveBox(), &QCheckBox::toggled, this, [this] { _showSelected(); });
     connect(m_details, &CaseDetailsColumn::toggleRequested, this, [this] {
         if (!m_list.selected())
             return;
@@ -508,19 +541,47 @@ void CaseTab::_showExportDialog(const QList<Case>& cases, bool all)
                 new NotesExportDialog(all, int(cases.size()), path, this));
             runFor(
                 this, openAndAwaitResult(dialog),
-                [this, dialog, cases](int result) {
+                [this, dialog, cases, all](int result) {
                     if (dialog && result == QDialog::Accepted)
-                        _handleExportPdf(cases, dialog->path());
+                        _handleExportPdf(cases, dialog->path(), all);
                 },
                 QStringLiteral("CaseTab::export"));
         },
         QStringLiteral("CaseTab::export"));
 }
 
-void CaseTab::_handleExportPdf(QList<Case> cases, const QString& path)
+void CaseTab::_handleExportPdf(QList<Case> cases, const QString& path, bool readLines)
 {
     _setExportRunning(true);
-    BusyGuard busy(m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
+    auto busy = std::make_shared<BusyGuard>(
+        m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
+    const bool withDeleted = m_frame->inactive();
+    // A listed case comes without its lines: each is read as opening it does.
+    QCoro::Task<ExportCases> read = readLines
+        ? withLinesRead(m_container->records()->entityApiServiceProvider(), std::move(cases))
+        : asGiven(std::move(cases));
+    runFor(
+        this, std::move(read),
+        [this, busy, path, withDeleted](ExportCases exported) {
+            if (exported.failure) {
+                AppLogger::error(
+                    QStringLiteral("Erreur export PDF Notes : ") + exported.failure->logText());
+                m_container->failureReporter()->report(
+                    *exported.failure, QStringLiteral("Erreur lors de l'export"));
+            } else {
+                for (Case& record : exported.cases)
+                    record = CaseLineFilter::withShownLines(std::move(record), withDeleted);
+                _writeExport(std::move(exported.cases), path);
+            }
+            busy->lower();
+            _setExportRunning(false);
+            emit operationFinished();
+        },
+        QStringLiteral("CaseTab::_handleExportPdf"));
+}
+
+void CaseTab::_writeExport(QList<Case> cases, const QString& path)
+{
     try {
         NotesPdfWriter::Input input { record()->getFullname(), std::move(cases),
             m_container->signedInSession()->connectedUser().key, m_clock(), S::of() };
@@ -540,9 +601,6 @@ void CaseTab::_handleExportPdf(QList<Case> cases, const QString& path)
         AppLogger::error(QStringLiteral("Erreur export PDF Notes : ") + exceptionText(error));
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de l'export"));
     }
-    busy.lower();
-    _setExportRunning(false);
-    emit operationFinished();
 }
 
 // ---- Showing ----
@@ -563,7 +621,9 @@ void CaseTab::_showSelected()
     const std::optional<Case>& selected = m_list.selected();
     m_frame->setSelectedId(selected ? selected->id : std::nullopt);
     m_details->setCase(selected, selected ? _authorOf(*selected) : std::nullopt);
-    m_lines->setCase(selected);
+    m_lines->setCase(selected
+            ? std::optional<Case>(CaseLineFilter::withShownLines(*selected, m_frame->inactive()))
+            : std::nullopt);
     if (selected && m_list.readFailure())
         m_lines->showLinesFailure(m_list.readFailure()->userText());
 }

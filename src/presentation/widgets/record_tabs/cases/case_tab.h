@@ -80,7 +80,10 @@ private:
     void _deleteCase(const Case& record);
     void _handleSave(Case record);
     void _showExportDialog(const QList<Case>& cases, bool all);
-    void _handleExportPdf(QList<Case> cases, const QString& path);
+    // Writes `cases` to the PDF at `path`, their lines read first when `readLines`; the deleted
+    // lines are printed only while the inactive items are shown. A failed read writes nothing.
+    void _handleExportPdf(QList<Case> cases, const QString& path, bool readLines);
+    void _writeExport(QList<Case> cases, const QString& path);
 
     CaseHistory _newLine(const Case& record) const;
     void _showList();

@@ -17,6 +17,8 @@ QString bodyFragment(const QTextDocument& document);
 QString encode(const QString& html);
 // A stored note back to its HTML: Base64 once or twice, or plain HTML as it is.
 QString decode(const std::optional<QString>& stored);
-// The note as the PDF prints it: every tag and every character entity turned into one blank.
+// The note as the PDF prints it, plain text: every tag turned into one blank, and each character
+// written as an entity ("&amp;", "&lt;", "&#233;", ...) back to that character. An entity not
+// known stays as it is written.
 QString printedText(const QString& html);
 } // namespace NoteHtml

@@ -28,6 +28,7 @@
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/record_tabs/forms/form_defaults.h"
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
@@ -297,7 +298,39 @@ void FormTab::openListedForm(int row)
             QStringLiteral("Le modèle de ce formulaire n'est plus disponible"));
         return;
     }
-    openForm(form, formTemplate->html);
+    // The form already in the page stays as it is, typed values included.
+    const std::optional<FormModel>& shown = m_list.selected();
+    if (shown && form.id.value_or(0) > 0 && shown->id == form.id) {
+        _showSelected();
+        return;
+    }
+    _replacePage(form, formTemplate->html);
+}
+
+bool FormTab::_pageDirty() const
+{
+    const TabState& tabs = m_container->tabProvider()->state();
+    const int index = tabs.indexOf(m_tabId);
+    return index >= 0 && tabs.openedTabs.at(index).formDirty;
+}
+
+void FormTab::_replacePage(const FormModel& form, const QString& templateHtml)
+{
+    if (!_pageDirty()) {
+        openForm(form, templateHtml);
+        return;
+    }
+    runFor(
+        this,
+        UnsavedChangesQuestion::ask(
+            this, QStringLiteral("Fermer le formulaire sans enregistrer les modifications ?")),
+        [this, form, templateHtml](bool discard) {
+            if (discard)
+                openForm(form, templateHtml);
+            else
+                _showSelected();
+        },
+        QStringLiteral("Remplacement du formulaire"));
 }
 
 void FormTab::openForm(const FormModel& form, const QString& templateHtml)
@@ -311,6 +344,9 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
         FormPageText::savedValuesOrEmpty(form.html, form.id.value_or(0)),
         toQString(defaults.dump()), FormDefaults::logo(referenceData));
     m_pageLoading = true;
+    // The mark belongs to the page that is replaced: the new one has no edit yet.
+    if (_pageDirty())
+        m_container->tabProvider()->clearFormDirty(m_tabId);
     m_list.select(form);
     AppLogger::info(QStringLiteral("Formulaire %1 ouvert (%2 octets)")
                         .arg(form.id.value_or(0))
@@ -331,12 +367,14 @@ void FormTab::createFromTemplate(const FormModel& formTemplate)
     changes.useridCreate = session->connectedUser().id.value_or(0);
     const FormModel form = formTemplate.copyWith(QDateTime::currentDateTime(), Helper::now(),
         QStringLiteral("{}"), session->clientId(), changes);
-    openForm(form, formTemplate.html);
+    _replacePage(form, formTemplate.html);
 }
 
 void FormTab::saveShown()
 {
-    requestSave();
+    // Only a page with edits: a form opened and left untouched is not saved by the shortcut.
+    if (_pageDirty())
+        requestSave();
 }
 
 void FormTab::requestSave()

@@ -33,7 +33,7 @@ public:
     FormTab(AppContainer* container, std::shared_ptr<const Entity> record, const QString& tabId,
         const QString& pageStorageKey, QWidget* parent = nullptr);
 
-    // Control+S in the record view: requestSave().
+    // Control+S in the record view: requestSave() when the page has edits.
     void saveShown() override;
 
     // The form shown in the page.
@@ -45,13 +45,16 @@ public:
     // The list of the record's forms within the frame's window, loaded again; a load overtaken by
     // a newer one is dropped.
     QCoro::Task<> reload();
-    // Opens `form` in the page, built from its template's HTML.
+    // Opens `form` in the page, built from its template's HTML; the tab's form mark is cleared.
     void openForm(const FormModel& form, const QString& templateHtml);
-    // Opens the form listed at `row`, when its template is known (amber message otherwise).
+    // Opens the form listed at `row`, when its template is known (amber message otherwise); the
+    // form already shown is left as it is. A page with edits is replaced only once the user has
+    // agreed to drop them.
     void openListedForm(int row);
     // Opens the listed form whose id is `id`, as openListedForm() does.
     void openListedFormById(int id);
-    // Starts a new, unsaved form from `formTemplate` and opens it.
+    // Starts a new, unsaved form from `formTemplate` and opens it, asking first as
+    // openListedForm() does.
     void createFromTemplate(const FormModel& formTemplate);
     // Asks the page for its values, which it posts back to be saved (Ctrl+S, "Sauvegarder").
     void requestSave();
@@ -93,6 +96,10 @@ private:
     // Asks the page of `shown`, if still shown, for its values again, the dialog showing `typed`.
     void _reopenSave(const FormModel& shown, const FormInfo& typed);
     void _showNewFormDialog();
+    // Whether the record's tab has the form mark: the page has edits not saved.
+    bool _pageDirty() const;
+    // Opens `form` in place of the page shown, after asking when that page has edits.
+    void _replacePage(const FormModel& form, const QString& templateHtml);
     QCoro::Task<> _showExportDialog(QList<FormModel> forms, bool filtered);
     QCoro::Task<> _editStateOfSelected();
     void _showForms();
