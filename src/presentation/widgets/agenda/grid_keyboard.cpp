@@ -36,7 +36,8 @@ void GridKeyboard::focusRdv(std::optional<int> id)
         m_rdv.reset();
         return;
     }
-    const std::optional<qsizetype> slot = m_grid->slotAt(QPointF(1, tile->geometry().top()));
+    // Inside the tile's top edge: its pixel place is rounded.
+    const std::optional<qsizetype> slot = m_grid->slotAt(QPointF(1, tile->geometry().top() + 2));
     if (slot)
         m_grid->m_focusedSlot = slot;
 }
