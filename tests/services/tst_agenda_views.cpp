@@ -45,6 +45,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using testserver::Json;
@@ -854,32 +855,52 @@ private slots:
     // and the view stays where it was scrolled.
     void keyboardComesBackAfterASave_data()
     {
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("start"); // the slot the keyboard is put on
-        QTest::addColumn<int>("downs");
-        QTest::addColumn<int>("focusedRdv"); // 0: the slot
+        QTest::addColumn<int>("downs"); // 1: on to the tile beginning there
 
-        QTest::newRow("moved from the keyboard") << "move"
-                                                 << "09:00" << 1 << 1;
-        QTest::newRow("the dialog of an appointment") << "dialog"
-                                                      << "09:00" << 1 << 1;
-        QTest::newRow("the dialog of a new appointment") << "dialog"
-                                                         << "10:00" << 0 << 0;
+        QTest::newRow("moved from the keyboard") << "week"
+                                                 << "move"
+                                                 << "09:00" << 1;
+        QTest::newRow("moved in the day view") << "day"
+                                               << "move"
+                                               << "10:00" << 1;
+        QTest::newRow("the dialog of an appointment") << "week"
+                                                      << "dialog"
+                                                      << "09:00" << 1;
+        QTest::newRow("the dialog of a new appointment") << "week"
+                                                         << "dialog"
+                                                         << "10:00" << 0;
     }
 
     void keyboardComesBackAfterASave()
     {
+        QFETCH(QString, mode);
         QFETCH(QString, action);
         QFETCH(QString, start);
         QFETCH(int, downs);
-        QFETCH(int, focusedRdv);
-        AgendaWeekView* shown = view();
+        setMode(mode.toLatin1().constData());
+        QWidget* shown = nullptr;
+        QScrollArea* scroll = nullptr;
+        std::function<RendezVousGrid*()> firstGrid;
+        if (mode == QLatin1String("day")) {
+            AgendaDayView* day = dayView();
+            shown = day;
+            scroll = day->scrollArea();
+            firstGrid = [day] { return day->columns().value(0)->grid(); };
+        } else {
+            AgendaWeekView* week = view();
+            shown = week;
+            scroll = week->scrollArea();
+            firstGrid = [week] { return week->grids().value(0); };
+        }
         shown->resize(1400, 300);
         shown->show();
         shown->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(shown));
-        QTRY_COMPARE(shown->grids().size(), 3);
-        QPointer<RendezVousGrid> grid = shown->grids()[0];
+        QPointer<RendezVousGrid> grid = firstGrid();
+        QVERIFY(grid);
         qsizetype slot = 0;
         while (grid->inputs().periods[slot].startTime.left(5) != start)
             ++slot;
@@ -887,8 +908,9 @@ private slots:
         grid->takeKeyboard(slot, std::nullopt);
         for (int press = 0; press < downs; ++press)
             QTest::keyClick(grid, Qt::Key_Down);
-        QCOMPARE(grid->focusedRdv().value_or(0), focusedRdv);
-        QScrollBar* bar = shown->scrollArea()->verticalScrollBar();
+        const std::optional<int> focusedRdv = grid->focusedRdv();
+        QCOMPARE(focusedRdv.has_value(), downs > 0);
+        QScrollBar* bar = scroll->verticalScrollBar();
         bar->setValue(bar->value() + 40);
         const int scrolled = bar->value();
         QVERIFY(scrolled > 0);
@@ -896,7 +918,7 @@ private slots:
         if (action == QLatin1String("move")) {
             QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
             const QString later = grid->inputs().periods[slot + 1].startTime.left(5);
-            QTRY_COMPARE(viewText(rdvStored(1), "start_time").left(5), later);
+            QTRY_COMPARE(viewText(rdvStored(*focusedRdv), "start_time").left(5), later);
         } else {
             // The dialog's save reloads the agenda while the dialog is still open.
             bool answered = false;
@@ -918,8 +940,8 @@ private slots:
         }
         QTRY_VERIFY(qobject_cast<RendezVousGrid*>(QApplication::focusWidget()));
         auto* back = qobject_cast<RendezVousGrid*>(QApplication::focusWidget());
-        QCOMPARE(back, shown->grids()[0]);
-        QCOMPARE(back->focusedRdv().value_or(0), focusedRdv);
+        QCOMPARE(back, firstGrid());
+        QCOMPARE(back->focusedRdv(), focusedRdv);
         QCOMPARE(
             back->focusedSlot().value_or(-1), action == QLatin1String("move") ? slot + 1 : slot);
         QCOMPARE(bar->value(), scrolled);
