@@ -512,6 +512,56 @@ private slots:
         QCOMPARE(world.tab->selectedCase()->id, std::optional<int>(17));
     }
 
+    // After a note is saved from the keyboard, the keyboard is back on the control that opened
+    // the editor: the new note's button, or the pencil of the edited line, whose card was built
+    // anew with what was saved.
+    void keyboardComesBackAfterANoteSave_data()
+    {
+        QTest::addColumn<bool>("newNote");
+        QTest::newRow("a new note") << true;
+        QTest::newRow("a line edited") << false;
+    }
+
+    void keyboardComesBackAfterANoteSave()
+    {
+        QFETCH(bool, newNote);
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+        world.seed(caseLineJson(10, 1, "Séance", "2025-05-01 10:00:00"), "public.case_history");
+        world.open();
+        world.select(1);
+        world.tab->show();
+        world.tab->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(world.tab.get()));
+        const auto pencil = [&]() -> QWidget* {
+            const QList<CaseLineCard*> cards = world.tab->linesPane()->cards();
+            return cards.isEmpty() ? nullptr : cards.first()->editButton();
+        };
+        const QPointer<QWidget> origin = newNote ? world.tab->frame()->newButton() : pencil();
+        QVERIFY(origin);
+        origin->setFocus(Qt::TabFocusReason);
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [](CaseHistoryEditorDialog* editor) {
+                fillAndSave(editor, QStringLiteral("Suivi revu"), QStringLiteral("Séance revue"),
+                    QStringLiteral("<p>Revue</p>"));
+            });
+        world.waitForOperation([&] { QTest::keyClick(origin, Qt::Key_Space); });
+        QVERIFY(world.toasts(ToasterColor::red).isEmpty());
+        // A desktop gives the window back its activation once the editor has closed; the
+        // offscreen platform of the tests does not, so the test does.
+        if (!world.tab->isActiveWindow()) {
+            world.tab->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(world.tab.get()));
+        }
+        if (newNote) {
+            QTRY_COMPARE(QApplication::focusWidget(), origin.data());
+            return;
+        }
+        QTRY_VERIFY(!origin);
+        QTRY_VERIFY(pencil());
+        QTRY_COMPARE(QApplication::focusWidget(), pencil());
+    }
+
     void editsALineAndItsCase()
     {
         CaseTabWorld world;

@@ -24,10 +24,12 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
+#include <cmath>
 #include <memory>
 
 using testserver::Json;
@@ -138,6 +140,32 @@ private:
                 return tile;
         }
         return nullptr;
+    }
+
+    qsizetype slotIndex(const QString& start)
+    {
+        const QList<Period>& slots_ = m_grid->inputs().periods;
+        for (qsizetype i = 0; i < slots_.size(); ++i) {
+            if (slots_[i].startTime.left(5) == start)
+                return i;
+        }
+        return -1;
+    }
+
+    // The keyboard on the slot starting at `start`, then `downs` presses of Down.
+    void keyboardAt(const QString& start, int downs = 0)
+    {
+        m_grid->takeKeyboard(slotIndex(start), std::nullopt);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(m_grid.get(), Qt::Key_Down);
+    }
+
+    // The stored "HH:mm" times and the day of appointment `id`.
+    QStringList stored(int id)
+    {
+        const Json saved = row("agenda.rdv", id);
+        return { text(saved, "date_rdv"), text(saved, "start_time").left(5),
+            text(saved, "end_time").left(5) };
     }
 
     void answerDialog(PeriodRequest request)
@@ -403,6 +431,182 @@ private slots:
         QCOMPARE(remove->colour(), QColor(0xE5, 0x39, 0x35));
         remove->trigger();
         QTRY_COMPARE(row("agenda.rdv", 1).value("is_deleted", 0), 1);
+    }
+
+    // Up and Down walk the slots and the tiles in time order: a tile comes right after the slot
+    // where it begins. Enter opens the appointment under the keyboard, on its tile or on a slot
+    // that it covers, and a new one on a free slot; the menu keys open the tile's menu.
+    void keysOnTilesAndSlots_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("focusedRdv"); // 0: a bare slot
+        QTest::addColumn<QString>("opens"); // "rdv <id>", "new <HH:mm>" or "menu <id>"
+
+        const int none = Qt::NoModifier;
+        QTest::newRow("Enter on a tile")
+            << "09:45" << 2 << int(Qt::Key_Return) << none << 1 << "rdv 1";
+        QTest::newRow("Enter on a slot under a tile")
+            << "10:00" << 2 << int(Qt::Key_Enter) << none << 0 << "rdv 1";
+        QTest::newRow("Enter on a free slot")
+            << "10:45" << 0 << int(Qt::Key_Return) << none << 0 << "new 10:45";
+        QTest::newRow("the walk goes on past the tile")
+            << "10:30" << 3 << int(Qt::Key_Return) << none << 3 << "rdv 3";
+        QTest::newRow("menu key on a tile")
+            << "11:00" << 1 << int(Qt::Key_Menu) << none << 3 << "menu 3";
+        QTest::newRow("Shift+F10 on a tile")
+            << "10:00" << 1 << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 1 << "menu 1";
+    }
+
+    void keysOnTilesAndSlots()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, downs);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, focusedRdv);
+        QFETCH(QString, opens);
+        grid();
+        keyboardAt(start, downs);
+        QCOMPARE(m_grid->focusedRdv().value_or(0), focusedRdv);
+        QSignalSpy asked(m_grid.get(), &RendezVousGrid::openAppointmentRequested);
+        QString menuFirst;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menuFirst = menu->actions().value(1)->text();
+                menu->close();
+            }
+        });
+        QTest::keyClick(m_grid.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(20);
+        const QStringList want = opens.split(QLatin1Char(' '));
+        if (want[0] == QLatin1String("menu")) {
+            QCOMPARE(menuFirst, QStringLiteral("Modifier le Rdv"));
+            QCOMPARE(m_grid->focusedRdv().value_or(0), want[1].toInt());
+            QCOMPARE(asked.count(), 0);
+            return;
+        }
+        QCOMPARE(asked.count(), 1);
+        const auto rdv = asked.first().at(1).value<std::optional<Rdv>>();
+        if (want[0] == QLatin1String("rdv")) {
+            QVERIFY(rdv);
+            QCOMPARE(rdv->id.value_or(0), want[1].toInt());
+        } else {
+            QVERIFY(!rdv);
+            QCOMPARE(asked.first().first().toDateTime().time().toString("HH:mm"), want[1]);
+        }
+    }
+
+    // Alt with the arrows moves or resizes the focused appointment by the grid's step, or moves
+    // it a day, saved as a drag or a resize is.
+    void keyboardMovesAndResizes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("saved"); // day, start, end
+
+        const int alt = Qt::AltModifier;
+        const int altShift = Qt::AltModifier | Qt::ShiftModifier;
+        QTest::newRow("a step later")
+            << int(Qt::Key_Down) << alt << QStringList { "2024-03-04", "10:15", "10:45" };
+        QTest::newRow("a step earlier")
+            << int(Qt::Key_Up) << alt << QStringList { "2024-03-04", "09:45", "10:15" };
+        QTest::newRow("ends a step later")
+            << int(Qt::Key_Down) << altShift << QStringList { "2024-03-04", "10:00", "10:45" };
+        QTest::newRow("ends a step earlier")
+            << int(Qt::Key_Up) << altShift << QStringList { "2024-03-04", "10:00", "10:15" };
+        QTest::newRow("the next day")
+            << int(Qt::Key_Right) << alt << QStringList { "2024-03-05", "10:00", "10:30" };
+        QTest::newRow("the day before")
+            << int(Qt::Key_Left) << alt << QStringList { "2024-03-03", "10:00", "10:30" };
+    }
+
+    void keyboardMovesAndResizes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, saved);
+        grid();
+        keyboardAt(QStringLiteral("10:00"), 1);
+        QCOMPARE(m_grid->focusedRdv(), std::optional<int>(1));
+        QTest::keyClick(m_grid.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(stored(1), saved);
+        QCOMPARE(server().callCount("/object/save"), 1);
+        QCOMPARE(m_grid->focusedRdv(), std::optional<int>(1));
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::orange).isEmpty());
+    }
+
+    // What the pointer may not do, the keyboard may not either: another professional's
+    // appointment stays put and says why.
+    void keyboardRefusesWhatTheDragRefuses()
+    {
+        server().store().insert("agenda.rdv", [] {
+            Json other = rdvRow(4, "09:00:00", "09:30:00", 30);
+            other["id_prof"] = 5;
+            return other;
+        }());
+        RdvNotifier* holder = agenda()->rdvNotifierProvider();
+        QTRY_VERIFY(holder->state().hasValue());
+        gridOf(5, QList<Rdv> { Rdv::fromJson(row("agenda.rdv", 4)) });
+        keyboardAt(QStringLiteral("09:00"), 1);
+        QCOMPARE(m_grid->focusedRdv(), std::optional<int>(4));
+        const QString why = tileOf(4)->whyFixed().value_or(QString());
+        QVERIFY(!why.isEmpty());
+        QTest::keyClick(m_grid.get(), Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(m_grid.get(), Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+        QTest::keyClick(m_grid.get(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange), QStringList(3, why));
+        QTest::qWait(100);
+        QCOMPARE(server().callCount("/object/save"), 0);
+        QCOMPARE(stored(4), (QStringList { "2024-03-04", "09:00", "09:30" }));
+    }
+
+    // The focused tile wears a mark that stands out at 3:1 or more from what the tile shows
+    // without it, all round the tile.
+    void focusedTileIsMarked()
+    {
+        grid();
+        m_grid->resize(m_grid->sizeHint());
+        m_grid->show();
+        m_grid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
+        keyboardAt(QStringLiteral("10:00"));
+        const QRect place = tileOf(1)->geometry();
+        const QImage plain = m_grid->grab(place).toImage();
+        QTest::keyClick(m_grid.get(), Qt::Key_Down);
+        QCOMPARE(m_grid->focusedRdv(), std::optional<int>(1));
+        const QImage marked = m_grid->grab(place).toImage();
+        const auto luminance = [](QColor colour) {
+            const auto channel = [](double value) {
+                return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+                + 0.0722 * channel(colour.blueF());
+        };
+        const auto contrast = [&](QPoint at) {
+            const double a = luminance(plain.pixelColor(at));
+            const double b = luminance(marked.pixelColor(at));
+            return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        };
+        // Across the ring, some pixel differs by 3:1 at every point of the tile's edges.
+        const auto across = [&](QPoint edge, QPoint inward) {
+            double best = 0;
+            for (int depth = 0; depth < 5; ++depth)
+                best = std::max(best, contrast(edge + inward * depth));
+            return best;
+        };
+        const int w = place.width();
+        const int h = place.height();
+        for (int x = 6; x < w - 6; x += 7) {
+            QVERIFY2(across({ x, 0 }, { 0, 1 }) >= 3, qPrintable(QString::number(x)));
+            QVERIFY2(across({ x, h - 1 }, { 0, -1 }) >= 3, qPrintable(QString::number(x)));
+        }
+        for (int y = 6; y < h - 6; y += 7) {
+            QVERIFY2(across({ 0, y }, { 1, 0 }) >= 3, qPrintable(QString::number(y)));
+            QVERIFY2(across({ w - 1, y }, { -1, 0 }) >= 3, qPrintable(QString::number(y)));
+        }
     }
 
     // A right press on a tile stays with the tile (its own menu), never reaching the grid's

@@ -26,6 +26,7 @@
 #include "presentation/widgets/agenda/agenda_day_header.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
 #include "presentation/widgets/agenda/agenda_day_view.h"
+#include "presentation/widgets/agenda/agenda_step_button.h"
 #include "presentation/widgets/agenda/agenda_week_view.h"
 #include "presentation/widgets/agenda/day_column.h"
 #include "presentation/widgets/agenda/month_days_grid.h"
@@ -47,6 +48,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using testserver::Json;
@@ -816,6 +818,172 @@ private slots:
         QTest::keyClick(grids[0], Qt::Key_Tab);
         QVERIFY(shown->focusWidget());
         QVERIFY(!qobject_cast<RendezVousGrid*>(shown->focusWidget()));
+    }
+
+    // The week changes from the keyboard: the week view's own arrows by Enter or Space, and
+    // PageUp or PageDown in a grid; in the day view PageDown shows the next day.
+    void periodChangesFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QString>("loaded"); // the range loaded for it
+
+        const QDate next(2024, 3, 13);
+        const QDate previous(2024, 2, 28);
+        const QString nextWeek = QStringLiteral("2024-03-11/day2/2024-03-15");
+        const QString previousWeek = QStringLiteral("2024-02-26/day2/2024-03-01");
+        QTest::newRow("next arrow, Enter") << "week"
+                                           << "next" << int(Qt::Key_Return) << next << nextWeek;
+        QTest::newRow("next arrow, Space") << "week"
+                                           << "next" << int(Qt::Key_Space) << next << nextWeek;
+        QTest::newRow("previous arrow, Enter")
+            << "week"
+            << "previous" << int(Qt::Key_Return) << previous << previousWeek;
+        QTest::newRow("PageDown in a grid") << "week"
+                                            << "grid" << int(Qt::Key_PageDown) << next << nextWeek;
+        QTest::newRow("PageUp in a grid")
+            << "week"
+            << "grid" << int(Qt::Key_PageUp) << previous << previousWeek;
+        QTest::newRow("PageDown in the day view")
+            << "day"
+            << "grid" << int(Qt::Key_PageDown) << QDate(2024, 3, 7) << "2024-03-07/day2/2024-03-07";
+    }
+
+    void periodChangesFromTheKeyboard()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, on);
+        QFETCH(int, key);
+        QFETCH(QDate, shown);
+        QFETCH(QString, loaded);
+        setMode(mode.toLatin1().constData());
+        QWidget* target = nullptr;
+        if (mode == QLatin1String("day")) {
+            target = dayView()->columns()[0]->grid();
+        } else {
+            AgendaWeekView* week = view();
+            QCOMPARE(
+                week->header()->previousButton()->toolTip(), QStringLiteral("Semaine précédente"));
+            QCOMPARE(week->header()->nextButton()->toolTip(), QStringLiteral("Semaine suivante"));
+            QWidget* arrow = on == QLatin1String("next") ? week->header()->nextButton()
+                                                         : week->header()->previousButton();
+            QVERIFY(arrow->focusPolicy() & Qt::TabFocus);
+            target = on == QLatin1String("grid") ? week->grids()[0] : arrow;
+        }
+        QTest::keyClick(target, Qt::Key(key));
+        QTRY_COMPARE(agenda()->selectedDateProvider()->state().date(), shown);
+        QCOMPARE(agenda()->focusedDateProvider()->state().date(), shown);
+        const auto loads = [&] {
+            int count = 0;
+            for (int professional = 0; professional <= 3; ++professional)
+                count += server().callCount(QStringLiteral("/agenda/client/7/prof/%1/day1/%2/rdvs")
+                                                .arg(professional)
+                                                .arg(loaded)
+                                                .toStdString());
+            return count;
+        };
+        QTRY_VERIFY(loads() > 0);
+        QTest::qWait(150);
+        QCOMPARE(agenda()->selectedDateProvider()->state().date(), shown);
+    }
+
+    // After a save the agenda reloads and builds its grids anew: the keyboard comes back to the
+    // appointment or the slot it was on, also when the save came from the appointment dialog,
+    // and the view stays where it was scrolled.
+    void keyboardComesBackAfterASave_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("start"); // the slot the keyboard is put on
+        QTest::addColumn<int>("downs"); // 1: on to the tile beginning there
+
+        QTest::newRow("moved from the keyboard") << "week"
+                                                 << "move"
+                                                 << "09:00" << 1;
+        QTest::newRow("moved in the day view") << "day"
+                                               << "move"
+                                               << "10:00" << 1;
+        QTest::newRow("the dialog of an appointment") << "week"
+                                                      << "dialog"
+                                                      << "09:00" << 1;
+        QTest::newRow("the dialog of a new appointment") << "week"
+                                                         << "dialog"
+                                                         << "10:00" << 0;
+    }
+
+    void keyboardComesBackAfterASave()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, action);
+        QFETCH(QString, start);
+        QFETCH(int, downs);
+        setMode(mode.toLatin1().constData());
+        QWidget* shown = nullptr;
+        QScrollArea* scroll = nullptr;
+        std::function<RendezVousGrid*()> firstGrid;
+        if (mode == QLatin1String("day")) {
+            AgendaDayView* day = dayView();
+            shown = day;
+            scroll = day->scrollArea();
+            firstGrid = [day] { return day->columns().value(0)->grid(); };
+        } else {
+            AgendaWeekView* week = view();
+            shown = week;
+            scroll = week->scrollArea();
+            firstGrid = [week] { return week->grids().value(0); };
+        }
+        shown->resize(1400, 300);
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QPointer<RendezVousGrid> grid = firstGrid();
+        QVERIFY(grid);
+        qsizetype slot = 0;
+        while (grid->inputs().periods[slot].startTime.left(5) != start)
+            ++slot;
+        grid->setFocus(Qt::TabFocusReason);
+        grid->takeKeyboard(slot, std::nullopt);
+        for (int press = 0; press < downs; ++press)
+            QTest::keyClick(grid, Qt::Key_Down);
+        const std::optional<int> focusedRdv = grid->focusedRdv();
+        QCOMPARE(focusedRdv.has_value(), downs > 0);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->value() + 40);
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+
+        if (action == QLatin1String("move")) {
+            QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+            const QString later = grid->inputs().periods[slot + 1].startTime.left(5);
+            QTRY_COMPARE(viewText(rdvStored(*focusedRdv), "start_time").left(5), later);
+        } else {
+            // The dialog's save reloads the agenda while the dialog is still open.
+            bool answered = false;
+            m_fixture->env().dialogOpener().whenOpens<QDialog>([&](QDialog* dialog) {
+                agenda()->rdvNotifierProvider()->invalidate();
+                QTRY_VERIFY(!grid);
+                answered = true;
+                dialog->reject();
+            });
+            QTest::keyClick(grid, Qt::Key_Return);
+            QTRY_VERIFY(answered);
+        }
+        QTRY_VERIFY(!grid);
+        // A desktop gives the window back its activation once the dialog has closed; the
+        // offscreen platform of the tests does not, so the test does.
+        if (!shown->isActiveWindow()) {
+            shown->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+        }
+        QTRY_VERIFY(qobject_cast<RendezVousGrid*>(QApplication::focusWidget()));
+        auto* back = qobject_cast<RendezVousGrid*>(QApplication::focusWidget());
+        QCOMPARE(back, firstGrid());
+        QCOMPARE(back->focusedRdv(), focusedRdv);
+        QCOMPARE(
+            back->focusedSlot().value_or(-1), action == QLatin1String("move") ? slot + 1 : slot);
+        QCOMPARE(bar->value(), scrolled);
     }
 
     // A grown view has its columns for the new width as soon as it is resized, before the window

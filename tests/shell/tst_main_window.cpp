@@ -17,6 +17,7 @@
 #include "data/providers/tab_notifier.h"
 #include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/strip_arrows.h"
 #include "presentation/pages/admin/admin_agenda_view.h"
 #include "presentation/pages/admin/admin_data_view.h"
 #include "presentation/pages/admin/admin_users_view.h"
@@ -425,6 +426,10 @@ void TestMainWindow::tenTabsScrollAndTheBarKeepsItsPlace()
     MainWindowFixture fixture;
     HomeAppBar* bar = fixture.page().appBar();
     const QRect quitBefore = bar->quitButton()->geometry();
+    QToolButton* back = bar->stripArrows()->back();
+    QToolButton* forward = bar->stripArrows()->forward();
+    // Nothing cut off: no arrow.
+    QVERIFY(!back->isVisibleTo(bar) && !forward->isVisibleTo(bar));
     for (int i = 1; i <= 10; ++i)
         tabsOf(fixture).addTab(recordTab(QStringLiteral("con_%1").arg(i)));
     QCOMPARE(bar->tabItems().size(), 11);
@@ -434,6 +439,14 @@ void TestMainWindow::tenTabsScrollAndTheBarKeepsItsPlace()
     QCOMPARE(bar->height(), HomeAppBar::preferredHeight);
     // The active (last) tab is scrolled into sight.
     QTRY_COMPARE(scroll->value(), scroll->maximum());
+    // Tabs are cut off: the arrows show it, each usable towards what is hidden.
+    QVERIFY(back->isVisibleTo(bar) && forward->isVisibleTo(bar));
+    QVERIFY(back->isEnabled() && !forward->isEnabled());
+    back->click();
+    QVERIFY(scroll->value() < scroll->maximum());
+    QVERIFY(forward->isEnabled());
+    forward->click();
+    QCOMPARE(scroll->value(), scroll->maximum());
 
     // The wheel scrolls the strip back to its start.
     QWheelEvent wheel(QPointF(50, 20), bar->tabStrip()->viewport()->mapToGlobal(QPointF(50, 20)),

@@ -14,6 +14,7 @@
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/strip_arrows.h"
 #include "presentation/widgets/flag_painter.h"
 #include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/shared/dialog_helper.h"
@@ -113,6 +114,7 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     , m_strip(new QScrollArea(this))
     , m_stripRow(new QWidget)
     , m_stripLayout(new QHBoxLayout(m_stripRow))
+    , m_stripArrows(new StripArrows(m_strip, this))
     , m_expandButton(
           appBarButton(AppIcon::Glyph::arrowBack, purple, 18, QStringLiteral("Déployer"), this))
     , m_bell(appBarButton(AppIcon::Glyph::notifications, Qt::white, 22, QString(), this))
@@ -164,7 +166,9 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     row->addWidget(m_menuButton);
     row->addWidget(m_title);
     row->addSpacing(12);
+    row->addWidget(m_stripArrows->back(), 0, Qt::AlignBottom);
     row->addWidget(m_strip, 1, Qt::AlignBottom);
+    row->addWidget(m_stripArrows->forward(), 0, Qt::AlignBottom);
     row->addWidget(m_expandButton);
     row->addWidget(m_bell);
     row->addWidget(m_languageButton);
@@ -223,6 +227,8 @@ void HomeAppBar::_applyTheme()
     const QColor ink = ReadableInk::on(bar, Qt::white);
     setInk(m_title, ink);
     setInk(m_languageButton, ink);
+    setInk(m_stripArrows->back(), ink);
+    setInk(m_stripArrows->forward(), ink);
     m_menuButton->setIcon(AppIcon::icon(AppIcon::Glyph::menu, ink, 24));
     m_bell->setIcon(AppIcon::icon(AppIcon::Glyph::notifications, ink, 22));
     m_languageButton->setIcon(AppIcon::icon(AppIcon::Glyph::translate, ink, 20));

@@ -18,6 +18,7 @@ class QScrollArea;
 class QToolButton;
 class QWidgetAction;
 class RightSidebarCollapsed;
+class StripArrows;
 class TabNotifier;
 class TabStripItem;
 
@@ -37,6 +38,8 @@ public:
     // The items of the strip, in the tabs' order.
     QList<TabStripItem*> tabItems() const;
     QScrollArea* tabStrip() const { return m_strip; }
+    // The arrows beside the strip, shown while some of its tabs are cut off.
+    StripArrows* stripArrows() const { return m_stripArrows; }
     QToolButton* menuButton() const { return m_menuButton; }
     QToolButton* expandButton() const { return m_expandButton; }
     QToolButton* languageButton() const { return m_languageButton; }
@@ -92,6 +95,7 @@ private:
     QScrollArea* m_strip;
     QWidget* m_stripRow;
     QHBoxLayout* m_stripLayout;
+    StripArrows* m_stripArrows;
     QToolButton* m_expandButton;
     QToolButton* m_bell;
     QToolButton* m_languageButton;

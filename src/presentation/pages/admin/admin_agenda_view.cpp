@@ -98,6 +98,8 @@ void AdminAgendaView::_buildScreen()
     StateNotifier<bool>* showDeleted
         = m_container->administration()->adminAgendaShowDeletedProvider();
     m_tabs = new QTabWidget(screen);
+    // Tabs that do not fit the strip are reached by its arrows, whatever the style prefers.
+    m_tabs->setUsesScrollButtons(true);
     m_dayTab = new AdminTemplateTab(QStringLiteral("MODÈLES DE JOURNÉES"), showDeleted,
         DayTypeCard::maxWidth, DayTypeCard::height,
         QStringLiteral("Aucun type de journée configuré."), m_tabs);

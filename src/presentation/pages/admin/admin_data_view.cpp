@@ -100,6 +100,8 @@ void AdminDataView::_buildScreen()
     screenColumn->addWidget(m_appBar);
     AdminProviders* admin = m_container->administration();
     m_tabs = new QTabWidget(screen);
+    // Tabs that do not fit the strip are reached by its arrows, whatever the style prefers.
+    m_tabs->setUsesScrollButtons(true);
     const QColor ink = palette().color(QPalette::WindowText);
     m_frames[typesTab] = new ReferenceTabFrame(QStringLiteral("Ajouter à types"),
         admin->adminSelectedResourceProvider(), admin->adminShowGlobalDataProvider(),

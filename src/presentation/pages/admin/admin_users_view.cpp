@@ -90,6 +90,8 @@ void AdminUsersView::_buildScreen()
     });
     screenColumn->addWidget(m_appBar);
     m_tabs = new QTabWidget(screen);
+    // Tabs that do not fit the strip are reached by its arrows, whatever the style prefers.
+    m_tabs->setUsesScrollButtons(true);
     m_usersTab = new AdminUsersTab(m_container, m_tabs);
     m_rolesTab = new AdminRolesTab(m_container, m_tabs);
     m_tabs->addTab(m_usersTab,

@@ -17,6 +17,7 @@
 #include "presentation/kit/note_field_keys.h"
 #include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
+#include "presentation/widgets/agenda/agenda_step_button.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
@@ -92,7 +93,12 @@ QWidget* AgendaDayHeader::_buildDailyHeader()
     layout->setContentsMargins(8, 4, 8, 4);
     m_date = new ElidedLabel(row);
     m_date->setProperty("textStyle", QStringLiteral("title"));
+    m_previous = new AgendaStepButton(-1, m_container, row);
+    m_next = new AgendaStepButton(1, m_container, row);
+    layout->addWidget(m_previous);
+    // The date gives way first when the header is narrow; the arrows stay whole.
     layout->addWidget(m_date, 1);
+    layout->addWidget(m_next);
     m_professionals = new QComboBox(row);
     m_professionals->setMinimumWidth(180);
     layout->addWidget(m_professionals);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AgendaDayTitle;
+class AgendaStepButton;
 class AppContainer;
 class QComboBox;
 class QLabel;
@@ -26,6 +27,9 @@ public:
     AgendaDayHeader(double columnWidth, AppContainer* container, QWidget* parent = nullptr);
 
     QLabel* dateLabel() const { return m_date; }
+    // The arrows to the previous and the next week (day in the room view).
+    AgendaStepButton* previousButton() const { return m_previous; }
+    AgendaStepButton* nextButton() const { return m_next; }
     QComboBox* professionals() const { return m_professionals; }
     QToolButton* refreshButton() const { return m_refresh; }
     QPushButton* saveButton() const { return m_save; }
@@ -53,6 +57,8 @@ private:
 
     AppContainer* m_container;
     ElidedLabel* m_date = nullptr;
+    AgendaStepButton* m_previous = nullptr;
+    AgendaStepButton* m_next = nullptr;
     QComboBox* m_professionals = nullptr;
     QList<User> m_choices;
     QToolButton* m_refresh = nullptr;

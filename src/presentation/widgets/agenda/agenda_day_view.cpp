@@ -294,6 +294,7 @@ void AgendaDayView::_build()
     m_columnWidth = _computeColumnWidth();
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const int across = m_scroll->horizontalScrollBar()->value();
+    m_focusKeeper.note(_grids());
     if (QWidget* old = m_scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
@@ -363,6 +364,15 @@ void AgendaDayView::_build()
     m_scroll->horizontalScrollBar()->setValue(across);
     m_shows = Shows::columns;
     _orderTabChain();
+    m_focusKeeper.giveBack(_grids());
+}
+
+QList<RendezVousGrid*> AgendaDayView::_grids() const
+{
+    QList<RendezVousGrid*> grids;
+    for (const DayColumn* column : m_columns)
+        grids.append(column->grid());
+    return grids;
 }
 
 void AgendaDayView::_orderTabChain()

@@ -3,6 +3,7 @@
 #include "data/models/day_template.h"
 #include "data/models/type_period.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/widgets/agenda/grid_focus_keeper.h"
 
 #include <QList>
 #include <QWidget>
@@ -66,6 +67,8 @@ private:
     void _build();
     // Orders Tab: the columns' headers, then the grids (one stop), then the footer.
     void _orderTabChain();
+    // The grids of the columns, from left to right.
+    QList<RendezVousGrid*> _grids() const;
     void _refreshHeader();
     void _showMessage(const std::optional<DayTemplate>& first);
     void _moveDay(int days);
@@ -88,4 +91,5 @@ private:
     Shows m_shows = Shows::loading;
     double m_columnWidth = 0;
     bool m_buildQueued = false;
+    GridFocusKeeper m_focusKeeper;
 };

@@ -21,6 +21,7 @@
 #include "presentation/widgets/agenda/time_periods.h"
 #include "presentation/widgets/shared/plain_text.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,6 +181,7 @@ void AgendaWeekView::_buildColumns()
     m_columnWidth = _computeColumnWidth();
     m_header->titles()->setColumnWidth(m_columnWidth);
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    m_focusKeeper.note(m_grids);
     m_grids.clear();
     m_ruler = nullptr;
     m_empty = nullptr;
@@ -224,6 +226,7 @@ void AgendaWeekView::_buildColumns()
     m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(scrolled);
     _orderTabChain();
+    m_focusKeeper.giveBack(m_grids);
 }
 
 void AgendaWeekView::_orderTabChain()

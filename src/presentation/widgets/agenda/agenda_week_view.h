@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/agenda_rdvs_response.h"
+#include "presentation/widgets/agenda/grid_focus_keeper.h"
 
 #include <QList>
 #include <QWidget>
@@ -63,4 +64,5 @@ private:
     QLabel* m_empty = nullptr;
     double m_columnWidth = 0;
     bool m_buildQueued = false;
+    GridFocusKeeper m_focusKeeper;
 };

@@ -575,8 +575,7 @@ QMenu* RdvTile::buildMenu()
         runDetached(m_container->appSettingsProvider()->saveSettingsLocalServer(changes),
             QStringLiteral("Périodes en arrière-plan"));
     });
-    menu->addAction(entries[1], this,
-        [this] { emit editRequested(m_inputs.rdv, m_inputs.roomName, m_inputs.profId); });
+    menu->addAction(entries[1], this, &RdvTile::open);
     std::optional<ReferenceData> reference;
     try {
         reference = m_container->records()->referenceDataNotifierProvider()->getReferenceData();
@@ -619,6 +618,11 @@ QMenu* RdvTile::buildMenu()
     });
     menu->addAction(remove);
     return menu;
+}
+
+void RdvTile::open()
+{
+    emit editRequested(m_inputs.rdv, m_inputs.roomName, m_inputs.profId);
 }
 
 void RdvTile::showMenu(QPoint globalPos)

@@ -89,6 +89,8 @@ public:
     // The menu entries, in order ("Modifier le Status" and "Modifier de Type" hold submenus).
     static QStringList menuEntries(bool showPeriodBelowRdv);
 
+    // Asks for the appointment dialog on this appointment, as "Modifier le Rdv" does.
+    void open();
     // The right-click menu, built for this appointment as it is now; the caller owns it.
     QMenu* buildMenu();
 

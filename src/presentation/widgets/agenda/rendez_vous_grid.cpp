@@ -17,6 +17,7 @@
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
 #include "presentation/widgets/agenda/period_settings_dialog.h"
+#include "presentation/widgets/agenda/rdv_position_save.h"
 #include "presentation/widgets/agenda/rdv_tile.h"
 #include "utils/helper.h"
 
@@ -302,7 +303,9 @@ void RendezVousGrid::paintEvent(QPaintEvent* event)
     if (height() > m_totalHeight)
         painter.fillRect(QRectF(0, m_totalHeight, width(), height() - m_totalHeight), background);
     _paintTiles(painter, event->rect());
-    if (hasFocus() && m_focusedSlot && *m_focusedSlot < m_inputs.periods.size()) {
+    if (hasFocus() && m_keyboard.focusedTile()) {
+        m_keyboard.paintMark(painter);
+    } else if (hasFocus() && m_focusedSlot && *m_focusedSlot < m_inputs.periods.size()) {
         QPen ring(palette().color(QPalette::Highlight), 2);
         painter.setPen(ring);
         painter.setBrush(Qt::NoBrush);
@@ -350,38 +353,31 @@ void RendezVousGrid::focusOutEvent(QFocusEvent* event)
 
 void RendezVousGrid::keyPressEvent(QKeyEvent* event)
 {
-    const qsizetype count = m_inputs.periods.size();
-    if (count == 0) {
+    if (!m_keyboard.keyPressed(*event))
         QWidget::keyPressEvent(event);
+}
+
+void RendezVousGrid::takeKeyboard(std::optional<qsizetype> slot, std::optional<int> rdvId)
+{
+    if (m_inputs.periods.isEmpty())
         return;
-    }
-    if (!m_focusedSlot)
-        m_focusedSlot = 0;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        _focusSlot(std::max<qsizetype>(*m_focusedSlot - 1, 0));
-        return;
-    case Qt::Key_Down:
-        _focusSlot(std::min<qsizetype>(*m_focusedSlot + 1, count - 1));
-        return;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        _focusNeighbour(event->key() == Qt::Key_Right);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        _openSlot(*m_focusedSlot);
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
+    if (slot)
+        m_focusedSlot = std::clamp<qsizetype>(*slot, 0, m_inputs.periods.size() - 1);
+    m_keyboard.focusRdv(rdvId);
+    // Given back, not chosen: the view stays where the user had scrolled it.
+    setFocus(Qt::ActiveWindowFocusReason);
+    update();
 }
 
 void RendezVousGrid::_focusSlot(qsizetype slot)
 {
     m_focusedSlot = slot;
     update();
-    const QRect area = slotRect(slot).toAlignedRect();
+    _bringIntoView(slotRect(slot).toAlignedRect());
+}
+
+void RendezVousGrid::_bringIntoView(const QRect& area)
+{
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         auto* scroll = qobject_cast<QScrollArea*>(up);
         if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(this))
@@ -410,6 +406,7 @@ void RendezVousGrid::_focusNeighbour(bool next)
         const QPointF beside(1, slotRect(*m_focusedSlot).center().y());
         grid->m_focusedSlot = grid->slotAt(beside).value_or(
             std::min(*m_focusedSlot, grid->m_inputs.periods.size() - 1));
+        grid->m_keyboard.focusRdv(std::nullopt);
         grid->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -525,6 +522,7 @@ void RendezVousGrid::mousePressEvent(QMouseEvent* event)
     if (RdvTile* tile = tileAt(event->position())) {
         // The tile keeps the press, and every move until its release.
         m_pressed = tile;
+        m_keyboard.focusRdv(tile->rdv().id);
         tile->pressed(*event, event->position() - tile->geometry().topLeft());
         event->accept();
         return;
@@ -584,6 +582,10 @@ void RendezVousGrid::leaveEvent(QEvent* event)
 
 void RendezVousGrid::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        m_keyboard.showMenu();
+        return;
+    }
     if (RdvTile* tile = tileAt(event->pos()))
         tile->showMenu(event->globalPos());
 }
@@ -595,6 +597,7 @@ void RendezVousGrid::_pressSlot(QMouseEvent* event)
         return;
     const Period period = m_inputs.periods[*slot];
     m_focusedSlot = *slot;
+    m_keyboard.focusRdv(std::nullopt);
     if (event->button() == Qt::LeftButton) {
         _tapSlot(period);
     } else if (event->button() == Qt::RightButton) {
@@ -874,21 +877,7 @@ void RendezVousGrid::dropped()
 
 void RendezVousGrid::_move(const Rdv& rdv, int start)
 {
-    const std::optional<AgendaDragRules::Move> move = AgendaDragRules::moveTo(rdv, start);
-    if (!move) {
-        Helper::showToaster(ToasterColor::orange,
-            AgendaDragRules::badTimesMessage(
-                Helper::minutesToTime(start), Helper::minutesToTime(start + rdv.time)));
-        return;
-    }
-    QPointer<RdvNotifier> holder(m_container->agenda()->rdvNotifierProvider());
-    runDetached(
-        [](QPointer<RdvNotifier> notifier, QString date, QString end, QString begin,
-            int id) -> QCoro::Task<> {
-            if (notifier)
-                co_await notifier->updateRdvPosition(date, end, begin, id);
-        }(holder, m_inputs.dayTemplate.day, move->endTime, move->startTime, rdv.id.value_or(0)),
-        QStringLiteral("Déplacement du Rdv"));
+    RdvPositionSave::move(m_container, rdv, m_inputs.dayTemplate.day, start);
 }
 
 void RendezVousGrid::dragEnterEvent(QDragEnterEvent* event)

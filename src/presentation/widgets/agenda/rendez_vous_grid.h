@@ -5,6 +5,7 @@
 #include "data/models/type_period.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_window.h"
+#include "presentation/widgets/agenda/grid_keyboard.h"
 #include "presentation/widgets/agenda/period_planning.h"
 #include "presentation/widgets/agenda/rdv_layout.h"
 #include "presentation/widgets/agenda/tile_paint_cache.h"
@@ -103,6 +104,15 @@ public:
     DropRoad dropRoad() const { return m_road; }
     std::optional<qsizetype> acceptingSlot() const { return m_acceptingSlot; }
 
+    // ---- The keyboard (see GridKeyboard) ----
+    // The slot that Enter opens; the last one chosen by the keyboard or pressed.
+    std::optional<qsizetype> focusedSlot() const { return m_focusedSlot; }
+    // The appointment whose tile has the keyboard; none while a bare slot has it.
+    std::optional<int> focusedRdv() const { return m_keyboard.focusedRdv(); }
+    // Gives the grid the focus on `slot`, or on the tile of `rdvId` when the grid shows it. In a
+    // window that is not active, the grid takes the focus when the window is active again.
+    void takeKeyboard(std::optional<qsizetype> slot, std::optional<int> rdvId);
+
     QSize sizeHint() const override;
 
 signals:
@@ -130,6 +140,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class GridKeyboard;
+
     RdvLayout::Mode _mode() const;
     int _professional() const;
     void _layout();
@@ -146,6 +158,8 @@ private:
     void _openSlot(qsizetype slot);
     // Makes `slot` the keyboard's slot and scrolls it into view.
     void _focusSlot(qsizetype slot);
+    // Scrolls the view around the grid to show `area` of the grid.
+    void _bringIntoView(const QRect& area);
     // Hands the keyboard to the grid beside this one (the next one when `next`), on the same slot.
     void _focusNeighbour(bool next);
     void _planPeriod(const Period& slot, const QString& periodName);
@@ -179,4 +193,5 @@ private:
     std::optional<Rdv> m_dragged;
     DropRoad m_road = DropRoad::none;
     std::optional<qsizetype> m_acceptingSlot;
+    GridKeyboard m_keyboard { this };
 };

@@ -23,6 +23,7 @@
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/focus_return.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
@@ -315,8 +316,9 @@ void CaseTab::_openNewCaseEditor()
     editor->setSaveAction([this, prepared, created](CaseHistoryEdit edit) {
         return _createCase(prepared, std::move(edit), created);
     });
+    const FocusReturn origin(this);
     runFor(
-        this, openAndAwaitResult(editor), [](int) {},
+        this, openAndAwaitResult(editor), [origin](int) { origin.giveBack(); },
         QStringLiteral("CaseTab::_openNewCaseEditor"));
 }
 
@@ -401,15 +403,27 @@ CaseHistory CaseTab::_newLine(const Case& record) const
 void CaseTab::_editHistory(const CaseHistory& line)
 {
     // The editor opens on the next turn of the event loop, once the click has been handled.
-    QTimer::singleShot(0, this, [this, line] {
+    QTimer::singleShot(0, this, [this, line, origin = FocusReturn(this)] {
         if (!m_list.selected())
             return;
         const QPointer<CaseHistoryEditorDialog> editor(
             new CaseHistoryEditorDialog(m_container, line, *m_list.selected(), this, m_clock()));
         editor->setSaveAction(
             [this](CaseHistoryEdit edit) { return _updateHistory(std::move(edit)); });
+        // The line's rebuilt card stands for the pencil that opened the editor.
+        const std::optional<int> lineId = line.id;
         runFor(
-            this, openAndAwaitResult(editor), [](int) {}, QStringLiteral("CaseTab::_editHistory"));
+            this, openAndAwaitResult(editor),
+            [this, origin, lineId](int) {
+                origin.giveBack([this, lineId]() -> QWidget* {
+                    for (CaseLineCard* card : m_lines->cards()) {
+                        if (lineId && card->line().id == lineId)
+                            return card->editButton();
+                    }
+                    return nullptr;
+                });
+            },
+            QStringLiteral("CaseTab::_editHistory"));
     });
 }
 
