@@ -21,6 +21,7 @@
 #include "presentation/widgets/agenda/time_periods.h"
 #include "presentation/widgets/shared/plain_text.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
