@@ -26,13 +26,16 @@
 #include "presentation/widgets/tab_button.h"
 #include "utils/helper.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -175,6 +178,54 @@ bool multiLine(const QWidget* widget)
 }
 
 // The controls of `root` that the keyboard should reach: shown, enabled, taking the focus by Tab.
+// Three notes and three documents of the contact, so that its lists have rows to focus and to
+// lay out.
+void seedContactRows(testserver::TestServer& server, int contactId)
+{
+    const std::string moment = QDateTime::currentDateTime()
+                                   .addDays(-2)
+                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                   .toStdString();
+    for (int id = 1; id <= 3; ++id) {
+        const testserver::Json owned { { "id_client", MainWindowFixture::tenant },
+            { "is_deleted", 0 }, { "create_date", moment }, { "update_date", moment },
+            { "userid_create", MainWindowFixture::userId }, { "resource", "person" },
+            { "id_resource", contactId } };
+        testserver::Json note = owned;
+        note.update({ { "id", id }, { "name", "Suivi " + std::to_string(id) },
+            { "description", "Suivi du genou" }, { "state", "open" }, { "priority", "normal" } });
+        server.store().insert("public.case", note);
+        testserver::Json document = owned;
+        document.update({ { "id", id }, { "name", "Ordonnance " + std::to_string(id) },
+            { "path", "ordonnance.txt" } });
+        server.store().insert("public.document", document);
+    }
+}
+
+// The panes of `root` that are too cramped at the window's size: a list of three rows or more
+// that shows fewer, a box that scrolls fewer than about three lines of text.
+QStringList crampedPanes(QWidget* root)
+{
+    QStringList cramped;
+    for (QAbstractScrollArea* area : root->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || shownRect(area).isEmpty())
+            continue;
+        const int shownHeight = area->viewport()->height();
+        const auto* list = qobject_cast<QAbstractItemView*>(area);
+        if (list && list->model() && list->model()->rowCount(list->rootIndex()) >= 3) {
+            const int rows = 3 * std::max(1, list->sizeHintForRow(0));
+            if (shownHeight < rows)
+                cramped << stopName(area)
+                        + QStringLiteral(": %1 px for three rows of %2").arg(shownHeight).arg(rows);
+        } else if (!list && area->verticalScrollBar()->isVisible()
+            && area->verticalScrollBar()->maximum() > 0
+            && shownHeight < 3 * 2 * area->fontMetrics().height()) {
+            cramped << stopName(area) + QStringLiteral(": scrolls in %1 px").arg(shownHeight);
+        }
+    }
+    return cramped;
+}
+
 std::shared_ptr<const Entity> recordOf(TabType type)
 {
     if (type == TabType::company) {
@@ -288,6 +339,7 @@ void TestFocusSweep::everyStopShowsItsFocus()
         fixture.container().tabProvider()->addTab(module);
         QTest::qWait(200);
     } else if (screen == Screen::record) {
+        seedContactRows(fixture.server(), 12);
         Helper::openTab(fixture.container(), recordOf(record));
         QTRY_VERIFY(page.contentArea()->currentView());
         auto* view = qobject_cast<RecordDetailView*>(page.contentArea()->currentView());
@@ -325,7 +377,7 @@ void TestFocusSweep::everyStopShowsItsFocus()
     first->setFocus(Qt::TabFocusReason);
 
     QList<QWidget*> stops;
-    QStringList faults;
+    QStringList faults = crampedPanes(root);
     QWidget* stop = first;
     for (int press = 0; press < 250; ++press) {
         stops << stop;
