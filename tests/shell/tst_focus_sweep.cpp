@@ -177,7 +177,6 @@ bool multiLine(const QWidget* widget)
     return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
-// The controls of `root` that the keyboard should reach: shown, enabled, taking the focus by Tab.
 // Three notes and three documents of the contact, so that its lists have rows to focus and to
 // lay out.
 void seedContactRows(testserver::TestServer& server, int contactId)
@@ -246,6 +245,7 @@ std::shared_ptr<const Entity> recordOf(TabType type)
     return contact;
 }
 
+// The controls of `root` that the keyboard should reach: shown, enabled, taking the focus by Tab.
 QList<QWidget*> reachableControls(QWidget* root)
 {
     QList<QWidget*> controls;
