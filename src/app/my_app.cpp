@@ -13,6 +13,8 @@
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "presentation/kit/busy_indicator.h"
+#include "presentation/kit/focus_mark.h"
+#include "presentation/kit/keyboard_rules.h"
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
 #include "presentation/widgets/full_screen_spinner.h"
@@ -36,6 +38,8 @@ MyApp::MyApp(AppContainer* container, QWidget* parent)
 {
     m_stack->addWidget(m_sizeController);
     qApp->installEventFilter(new SessionActivityFilter(container->sessionProvider(), this));
+    KeyboardRules::install(*qApp);
+    FocusMark::install(*qApp);
 
     SettingsNotifier2* settings = container->appSettingsProvider();
     connect(settings, &NotifierBase::changed, this, &MyApp::build);

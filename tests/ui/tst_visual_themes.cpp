@@ -1,15 +1,22 @@
 #include "test_registry.h"
 
 #include "config/themes/app_fonts.h"
+#include "config/themes/record_look.h"
 #include "config/themes/visual_theme.h"
 #include "data/models/readable_ink.h"
 #include "presentation/kit/switch_button.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QHash>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 class VisualThemesTest : public QObject
 {
@@ -136,6 +143,100 @@ private slots:
                     strongest, ReadableInk::contrastRatio(image.pixelColor(x, y), background));
         }
         QVERIFY2(strongest >= 3.0, qPrintable(QString::number(strongest)));
+    }
+
+    // An empty box stands out from its background in both looks and on the record views' dark
+    // panel: its outline reads at 3:1 or more.
+    void uncheckedBoxStandsOut_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("radio");
+        QTest::newRow("light box") << true << QColor() << false;
+        QTest::newRow("dark box") << false << QColor() << false;
+        QTest::newRow("dark panel box") << false << QColor(0x12, 0x12, 0x12) << false;
+        QTest::newRow("light panel box") << true << QColor(0x12, 0x12, 0x12) << false;
+        QTest::newRow("dark panel round") << false << QColor(0x12, 0x12, 0x12) << true;
+    }
+    void uncheckedBoxStandsOut()
+    {
+        QFETCH(bool, light);
+        QFETCH(QColor, background);
+        QFETCH(bool, radio);
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        const VisualTheme& theme = light ? lightTheme() : darkTheme();
+        theme.apply(*app);
+        QPalette palette = theme.palette;
+        if (background.isValid()) {
+            palette.setColor(QPalette::Window, background);
+            palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+        }
+        std::unique_ptr<QAbstractButton> box;
+        if (radio)
+            box = std::make_unique<QRadioButton>();
+        else
+            box = std::make_unique<QCheckBox>();
+        box->setPalette(palette);
+        box->resize(box->sizeHint());
+        const QColor window = palette.color(QPalette::Window);
+        QImage image(box->size(), QImage::Format_ARGB32);
+        image.fill(window);
+        box->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        double strongest = 1;
+        // The indicator stands at the left, a square as high as the box.
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < std::min(image.width(), image.height()); ++x)
+                strongest = std::max(
+                    strongest, ReadableInk::contrastRatio(image.pixelColor(x, y), window));
+        }
+        QVERIFY2(strongest >= 3.0, qPrintable(QString::number(strongest)));
+    }
+
+    // A default button is drawn as any other until it has the focus: it never looks focused
+    // when it is not.
+    void defaultButtonLooksPlainUnfocused()
+    {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        for (const VisualTheme* theme : { &darkTheme(), &lightTheme() }) {
+            theme->apply(*app);
+            QPushButton plain(QStringLiteral("Annuler"));
+            QPushButton chosen(QStringLiteral("Annuler"));
+            chosen.setDefault(true);
+            for (QPushButton* button : { &plain, &chosen })
+                button->resize(120, 32);
+            QCOMPARE(chosen.grab().toImage(), plain.grab().toImage());
+        }
+    }
+
+    // A focused field on a record card (light text on a dark fill) keeps its own colours in the
+    // light look: its text reads while it is typed.
+    void focusedFieldKeepsItsColours()
+    {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        lightTheme().apply(*app);
+        QWidget card;
+        applyRecordLook(&card);
+        auto* field = new QLineEdit(QStringLiteral("Bernard"), &card);
+        field->resize(200, 30);
+        card.resize(220, 40);
+        card.show();
+        card.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&card));
+        field->setFocus(Qt::TabFocusReason);
+        field->deselect();
+        QHash<QRgb, int> counts;
+        const QImage image = field->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        }
+        const QRgb fill = std::max_element(counts.cbegin(), counts.cend()).key();
+        double strongest = 1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            strongest
+                = std::max(strongest, ReadableInk::contrastRatio(QColor(it.key()), QColor(fill)));
+        QVERIFY2(QColor(fill).lightness() < 80, qPrintable(QColor(fill).name()));
+        QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
     }
 };
 

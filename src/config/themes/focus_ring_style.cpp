@@ -2,8 +2,25 @@
 
 #include "data/models/readable_ink.h"
 
+#include <QFocusFrame>
 #include <QPainter>
+#include <QStyleOption>
+#include <QStyleOptionButton>
 #include <QStyleOptionToolButton>
+
+namespace {
+// The width of the focus frame's outer band, drawn over the control's edge.
+constexpr int frameRingWidth = 2;
+
+// `option` as a plain button when it is a default button without the focus.
+QStyleOptionButton withoutIdleDefault(const QStyleOptionButton& option)
+{
+    QStyleOptionButton plain = option;
+    if (!(plain.state & QStyle::State_HasFocus))
+        plain.features &= ~QStyleOptionButton::DefaultButton;
+    return plain;
+}
+} // namespace
 
 FocusRingStyle::FocusRingStyle()
     : QProxyStyle(QStringLiteral("Fusion"))
@@ -28,6 +45,103 @@ void FocusRingStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     painter->setPen(QPen(ReadableInk::on(highlight, highlight), 1));
     painter->drawRoundedRect(area.adjusted(2.5, 2.5, -2.5, -2.5), 2, 2);
     painter->restore();
+}
+
+void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* option,
+    QPainter* painter, const QWidget* widget) const
+{
+    if (element == CE_FocusFrame) {
+        // Drawn over the control's own edge, where no neighbour and no scroll area clips it: the
+        // outer band reads on the window.
+        // The colours round the control are those of its parent: the frame may stand in a
+        // scroll area's viewport of other colours.
+        const auto* frame = qobject_cast<const QFocusFrame*>(widget);
+        const QWidget* control = frame ? frame->widget() : nullptr;
+        const QPalette& around = control && control->parentWidget()
+            ? control->parentWidget()->palette()
+            : option->palette;
+        const QColor ring
+            = ringColour(around.color(QPalette::Window), around.color(QPalette::Highlight));
+        const QRectF area(option->rect);
+        const qreal outer = frameRingWidth;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(ring, outer, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->drawRect(area.adjusted(outer / 2, outer / 2, -outer / 2, -outer / 2));
+        // Black or white, whichever stands farther from the ring: where a control paints its
+        // own background, unlike its window, one of the two bands reads on it.
+        painter->setPen(
+            QPen(ReadableInk::on(ring, ring), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->drawRect(area.adjusted(outer + 0.5, outer + 0.5, -outer - 0.5, -outer - 0.5));
+        painter->restore();
+        return;
+    }
+    if (element == CE_PushButton || element == CE_PushButtonBevel) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            const QStyleOptionButton plain = withoutIdleDefault(*button);
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+    QPainter* painter, const QWidget* widget) const
+{
+    if (element == PE_PanelButtonCommand) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            const QStyleOptionButton plain = withoutIdleDefault(*button);
+            QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const bool box = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
+    if (!box || (option->state & (State_On | State_NoChange)))
+        return;
+    // Fusion outlines an empty box in a shade of the window, which vanishes on a dark panel.
+    const QColor window = option->palette.color(QPalette::Window);
+    const QColor outline = ReadableInk::toward(
+        window, ReadableInk::blended(window, option->palette.color(QPalette::WindowText), 0.6));
+    const QRectF area = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(outline, 1));
+    if (element == PE_IndicatorRadioButton)
+        painter->drawEllipse(area);
+    else
+        painter->drawRoundedRect(area, 1, 1);
+    painter->restore();
+}
+
+int FocusRingStyle::pixelMetric(
+    PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    // The focus frame lies over the control, not round it.
+    if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
+        return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+int FocusRingStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+    QStyleHintReturn* returnData) const
+{
+    // Over the control, which would hide it.
+    if (hint == SH_FocusFrame_AboveWidget)
+        return 1;
+    if (hint == SH_FocusFrame_Mask && option) {
+        // The frame covers its two bands only: the control shows through inside.
+        if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(returnData)) {
+            const int bands = frameRingWidth + 1;
+            mask->region = QRegion(option->rect)
+                - QRegion(option->rect.adjusted(bands, bands, -bands, -bands));
+        }
+        return 1;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 QColor FocusRingStyle::ringColour(const QColor& background, const QColor& highlight)

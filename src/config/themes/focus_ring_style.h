@@ -2,11 +2,17 @@
 
 #include <QProxyStyle>
 
-// The program's style: Fusion, with a ring drawn round a focused tool button: an outer band in
-// the look's colour that reads on the window, and an inner band in black or white that reads on
-// the look's colour, so that one band stands out at 3:1 or more whether the button stands on the
-// window, on a bar of the look's colour or is filled with it. The button itself is drawn as Fusion
-// draws it, focused or not.
+// The program's style: Fusion, with the marks that the keyboard needs in every look.
+// - A ring round a focused tool button: an outer band in the look's colour that reads on the
+//   window, and an inner band in black or white that reads on the look's colour, so that one band
+//   stands out at 3:1 or more whether the button stands on the window, on a bar of the look's
+//   colour or is filled with it. The button itself is drawn as Fusion draws it, focused or not.
+// - The focus frame (the ring that follows the focus over every other control), drawn over the
+//   control's edge in two bands as the tool buttons' ring is.
+// - A default button drawn as any other until it has the focus, so that it never looks focused
+//   when it is not.
+// - An outline round an unchecked box or round button that reads on the window, so that an empty
+//   box shows on a dark panel as on a light one.
 class FocusRingStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -15,6 +21,14 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
         QPainter* painter, const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+        const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+        const QWidget* widget = nullptr, QStyleHintReturn* returnData = nullptr) const override;
 
     // The outer band's colour on `background`: the look's `highlight` where it stands out there,
     // else that colour darkened or lightened just enough to.

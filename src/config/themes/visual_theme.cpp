@@ -61,8 +61,6 @@ QString styleSheetOf(const Colours& c, const VisualTheme& theme)
                          "QLineEdit, QComboBox, QSpinBox, QDateEdit { padding: 2px 4px; }\n"
                          "QTabBar::tab { padding: 4px 10px; }\n"
                          "QTabBar::tab:selected { border-bottom: 2px solid %1; }\n"
-                         "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 1px "
-                         "solid %1; }\n"
                          "QToolTip { color: %2; background-color: %3; border: 1px solid %4; }\n")
               .arg(c.primary.name(), c.text.name(), c.surface.name(), c.border.name());
 }

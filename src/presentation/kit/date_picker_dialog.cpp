@@ -1,6 +1,7 @@
 #include "presentation/kit/date_picker_dialog.h"
 
 #include "data/models/readable_ink.h"
+#include "presentation/kit/dialog_heading.h"
 #include "presentation/kit/dialog_outcome.h"
 
 #include <QCalendarWidget>
@@ -14,9 +15,13 @@ QCoro::Task<std::optional<QDate>> pickDate(
     QWidget* parent, QDate first, QDate last, QDate start, QString title)
 {
     auto* dialog = new QDialog(parent->window());
-    if (!title.isEmpty())
-        dialog->setWindowTitle(title);
     auto* layout = new QVBoxLayout(dialog);
+    // The title inside too: a window manager may draw none, and "Début" and "Fin" of a period
+    // would then look alike.
+    if (!title.isEmpty()) {
+        dialog->setWindowTitle(title);
+        layout->addWidget(dialogHeading(dialog));
+    }
     auto* calendar = new QCalendarWidget(dialog);
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(start);

@@ -6,7 +6,7 @@
 #include "data/platform/toast_host.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/choice_box.h"
-#include "presentation/kit/edit_field.h"
+#include "presentation/kit/edit_area.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/chosen_record_line.h"
 #include "presentation/widgets/record/search_result_list.h"
@@ -50,7 +50,7 @@ CompanyLinkDialog::CompanyLinkDialog(const SubRecordOwner& owner, ContactCompany
           AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::deepPurpleAccent()),
           QStringLiteral("Changer de compagnie")))
     , m_function(new ChoiceBox(QStringLiteral("Fonction / Poste")))
-    , m_note(new EditField(QStringLiteral("Note")))
+    , m_note(new EditArea(QStringLiteral("Note")))
 {
     m_search = new TypeAheadSearch(m_searchField, QStringLiteral("company"), search, this);
     connect(m_search, &TypeAheadSearch::searchingChanged, m_searchBox, &SearchField::setSearching);

@@ -7,7 +7,7 @@
 
 class ChoiceBox;
 class ChosenRecordLine;
-class EditField;
+class EditArea;
 class EntityApiService;
 class QLineEdit;
 class ReferenceData;
@@ -36,7 +36,7 @@ public:
     SearchResultList* resultList() const { return m_results; }
     ChosenRecordLine* chosenLine() const { return m_chosenLine; }
     ChoiceBox* functionBox() const { return m_function; }
-    EditField* noteField() const { return m_note; }
+    EditArea* noteField() const { return m_note; }
 
 protected:
     bool mayAccept() override;
@@ -64,5 +64,5 @@ private:
     SearchResultList* m_results;
     ChosenRecordLine* m_chosenLine;
     ChoiceBox* m_function;
-    EditField* m_note;
+    EditArea* m_note;
 };

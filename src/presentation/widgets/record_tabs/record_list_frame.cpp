@@ -83,6 +83,10 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
+    // Rows take the list's width and cut their texts: nothing lies past the right edge. However
+    // narrow the tab's panes, three rows stay in view.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setMinimumHeight(3 * RecordListDelegate::rowHeight);
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     QPalette dim = m_empty->palette();

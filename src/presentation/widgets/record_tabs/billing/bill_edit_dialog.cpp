@@ -20,6 +20,7 @@
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/float_below.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/record_tabs/billing/bill_account_picker.h"
@@ -34,6 +35,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -96,6 +98,9 @@ BillEditDialog::BillEditDialog(AppContainer* container, BillEditorInput input, Q
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(scroll, 1);
     outer->addWidget(_buildFooter());
+    // Each result list floats over the form under its field: shown, it moves no field.
+    FloatBelow::attach(m_party->results(), m_party->searchField());
+    FloatBelow::attach(m_account->results(), m_account->field());
 
     connect(m_attachments, &BillAttachmentsPanel::edited, this, &BillEditDialog::_markChanged);
     connect(m_lines, &BillLinesTable::edited, this, [this] {
@@ -156,21 +161,17 @@ QWidget* BillEditDialog::_buildInfoSection()
     m_paid = new QCheckBox(QStringLiteral("Payé"), section);
     m_paid->setChecked(m_initial.paid);
 
-    // Each result list has a row of its own under its field: shown, it makes no other field of
-    // its row taller, so that no caption drifts away from its field.
     grid->addWidget(m_billNo, 0, 0);
     grid->addWidget(m_party->kindBox(), 0, 1);
     grid->addLayout(searchColumn, 0, 2);
-    grid->addWidget(m_party->results(), 1, 2);
-    grid->addWidget(m_party->nameField(), 2, 0);
-    grid->addWidget(m_party->phoneField(), 2, 1);
-    grid->addWidget(m_party->emailField(), 2, 2);
-    grid->addWidget(m_party->addressField(), 3, 0, 1, 2);
-    grid->addWidget(m_date, 3, 2);
-    grid->addWidget(m_name, 4, 0);
-    grid->addWidget(m_account->field(), 4, 1);
-    grid->addWidget(m_paid, 4, 2, Qt::AlignBottom);
-    grid->addWidget(m_account->results(), 5, 1);
+    grid->addWidget(m_party->nameField(), 1, 0);
+    grid->addWidget(m_party->phoneField(), 1, 1);
+    grid->addWidget(m_party->emailField(), 1, 2);
+    grid->addWidget(m_party->addressField(), 2, 0, 1, 2);
+    grid->addWidget(m_date, 2, 2);
+    grid->addWidget(m_name, 3, 0);
+    grid->addWidget(m_account->field(), 3, 1);
+    grid->addWidget(m_paid, 3, 2, Qt::AlignBottom);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);

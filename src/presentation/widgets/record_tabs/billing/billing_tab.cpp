@@ -135,14 +135,17 @@ BillingPeriod BillingTab::period() const
 QWidget* BillingTab::_buildHeader()
 {
     auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
+    auto* lines = new QVBoxLayout(header);
+    auto* row = new QHBoxLayout;
+    lines->addLayout(row);
     auto* filterIcon = new QLabel(header);
     filterIcon->setPixmap(
         AppIcon::icon(AppIcon::Glyph::filter, FixedPalette::white(70)).pixmap(20, 20));
     m_periodChoice = new QComboBox(header);
     for (BillingDateFilter filter : billingFilters())
         m_periodChoice->addItem(billingFilterLabel(filter), static_cast<int>(filter));
-    // Cut with an ellipsis, whole in its tooltip, when both sidebars leave the tab narrow.
+    // On its own line under the choice, where the tab's width is its own; cut with an ellipsis,
+    // whole in its tooltip, only when even that line is too narrow.
     auto* periodLabel = new ElidedLabel(header);
     QPalette periodPalette = periodLabel->palette();
     periodPalette.setColor(QPalette::WindowText, FixedPalette::white(70));
@@ -157,10 +160,10 @@ QWidget* BillingTab::_buildHeader()
     m_quote->setIcon(AppIcon::icon(AppIcon::Glyph::quote, FixedPalette::amber()));
     row->addWidget(filterIcon);
     row->addWidget(m_periodChoice);
-    row->addWidget(m_periodLabel);
     row->addWidget(m_refresh);
     row->addStretch();
     row->addWidget(m_quote);
+    lines->addWidget(m_periodLabel);
     connect(m_periodChoice, &QComboBox::activated, this, [this](int index) {
         const auto filter = static_cast<BillingDateFilter>(m_periodChoice->itemData(index).toInt());
         if (filter == BillingDateFilter::custom)

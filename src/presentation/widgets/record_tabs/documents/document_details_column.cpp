@@ -12,6 +12,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // The rows' least height: about two of them.
 constexpr int rowsMinimumHeight = 56;
@@ -27,6 +29,14 @@ public:
     {
         const QSize area = QScrollArea::sizeHint();
         return widget() ? QSize(area.width(), widget()->sizeHint().height()) : area;
+    }
+
+    // The rows are a few: they all stay in view, and the panes round them give way instead
+    // (the viewer's empty space, not a scroll box of two rows).
+    QSize minimumSizeHint() const override
+    {
+        const QSize least = QScrollArea::minimumSizeHint();
+        return QSize(least.width(), std::max(rowsMinimumHeight, sizeHint().height()));
     }
 
 protected:
@@ -64,13 +74,12 @@ DocumentDetailsColumn::DocumentDetailsColumn(QWidget* parent)
     rows->setAlignment(Qt::AlignTop);
     m_chip->setLayoutDirection(Qt::RightToLeft);
     m_chip->setAutoFillBackground(true);
-    // Where the column is short (under the list of a narrow view) the rows scroll on their own,
-    // between the heading and the state's chip.
+    // The rows scroll on their own, between the heading and the state's chip, only where even
+    // their whole height cannot be given.
     m_rowsScroll = new RowsArea(details);
     m_rowsScroll->setFrameShape(QFrame::NoFrame);
     m_rowsScroll->setWidgetResizable(true);
     m_rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsScroll->setMinimumHeight(rowsMinimumHeight);
     m_rowsScroll->setWidget(m_rows);
     auto* layout = new QVBoxLayout(details);
     layout->setContentsMargins(8, 8, 8, 8);

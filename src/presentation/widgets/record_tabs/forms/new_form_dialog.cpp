@@ -1,6 +1,7 @@
 #include "presentation/widgets/record_tabs/forms/new_form_dialog.h"
 
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/dialog_heading.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@ NewFormDialog::NewFormDialog(
     setWindowTitle(QStringLiteral("Nouveau formulaire"));
     setFixedWidth(500);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dialogHeading(this));
     layout->addWidget(new QLabel(QStringLiteral("Choisir une catégorie :"), this));
     for (const Category& category : m_categoryRows)
         m_categories->addItem(category.name.value_or(QString()));
