@@ -1,9 +1,9 @@
 // Times a saved form from its choice in the forms tab to the page reporting that it is loaded,
 // signed in on a loopback test server: the first form of the process (which starts the web
-// engine), later forms in the same tab, and a form in a new tab, with the spare page ready and
-// without one; against a plain web view loading the same text in a new view and in the same one,
-// in interleaved rounds. Then measures what the spare page costs, and the memory that the program
-// and its web processes together add per open forms tab after the first. Run by hand:
+// engine), later forms in the same tab, and a form in a new tab; against a plain web view loading
+// the same text in a new view and in the same one, in interleaved rounds. Then measures the memory
+// that the program and its web processes together add per open forms tab after the first. Run by
+// hand:
 // QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ./bench/form_page_bench [tabs, 5]
 //   [rounds, 9]
 #include "data/models/contact.h"
@@ -16,7 +16,6 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/web/form_page_scheme.h"
-#include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_pages.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "test_server.h"
@@ -191,14 +190,6 @@ double bestOf(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
-void waitForSpare(WebFormPages& pages)
-{
-    if (!QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, 20000)) {
-        std::fprintf(stderr, "no spare page was made ready\n");
-        std::exit(1);
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -260,11 +251,9 @@ int main(int argc, char* argv[])
         const QString plainText = templateHtml;
         PlainView(&plainProfile).openMs(plainText);
 
-        // Interleaved rounds: a later form in the open tab, a form in a new tab through the spare,
-        // one in a new tab without a spare, and the plain view's floor for a new view and for a
-        // later page in the same view.
+        // Interleaved rounds: a later form in the open tab, a form in a new tab, and the plain
+        // view's floor for a new view and for a later page in the same view.
         std::vector<double> later;
-        std::vector<double> spared;
         std::vector<double> cold;
         std::vector<double> floorNew;
         std::vector<double> floorLater;
@@ -272,11 +261,6 @@ int main(int argc, char* argv[])
         plainKept.openMs(plainText);
         for (int round = 0; round < rounds; ++round) {
             later.push_back(openMs(*first, benchForm(10 + round), templateHtml));
-            waitForSpare(pages);
-            QTest::qWait(300);
-            spared.push_back(openMs(*addTab(), benchForm(100 + round), templateHtml));
-            open.pop_back();
-            pages.dropSpare();
             QTest::qWait(300);
             cold.push_back(openMs(*addTab(), benchForm(200 + round), templateHtml));
             open.pop_back();
@@ -295,11 +279,7 @@ int main(int argc, char* argv[])
             rounds);
         std::printf("  a later form in the same tab: %.0f ms (%.0f) (goal <= 300)\n", laterMedian,
             bestOf(later));
-        std::printf("  a form in a new tab, through the spare page: %.0f ms (%.0f); %.2f x a later "
-                    "form, %.2f x the plain new view\n",
-            medianOf(spared), bestOf(spared), medianOf(spared) / laterMedian,
-            medianOf(spared) / floorNewMedian);
-        std::printf("  a form in a new tab, no spare ready: %.0f ms (%.0f); %.2f x a later form, "
+        std::printf("  a form in a new tab: %.0f ms (%.0f); %.2f x a later form, "
                     "%.2f x the plain new view\n",
             medianOf(cold), bestOf(cold), medianOf(cold) / laterMedian,
             medianOf(cold) / floorNewMedian);
@@ -308,37 +288,17 @@ int main(int argc, char* argv[])
             "(%.0f), later page in the same view %.0f ms (%.0f)\n",
             floorNewMedian, bestOf(floorNew), medianOf(floorLater), bestOf(floorLater));
 
-        // What the spare costs: the family at rest with one forms tab, with and without it. The
-        // spare is made again once a form has been shown.
-        openMs(*first, benchForm(300), templateHtml);
-        waitForSpare(pages);
-        QTest::qWait(1500);
-        const FamilyMemory withSpare = familyMemory();
-        pages.dropSpare();
-        QTest::qWait(1500);
-        const FamilyMemory withoutSpare = familyMemory();
-        std::printf("the spare page: %.1f MiB proportional (%.1f resident), %d process(es); one "
-                    "forms tab open: %.0f MiB with the spare, %.0f without\n",
-            withSpare.proportionalMiB - withoutSpare.proportionalMiB,
-            withSpare.residentMiB - withoutSpare.residentMiB,
-            withSpare.processes - withoutSpare.processes, withSpare.proportionalMiB,
-            withoutSpare.proportionalMiB);
-
-        // The memory each further tab adds, each opened once its spare is ready.
+        // The memory each further tab adds.
         openMs(*first, benchForm(301), templateHtml);
-        waitForSpare(pages);
         QTest::qWait(1500);
         const FamilyMemory withOne = familyMemory();
-        for (int i = 1; i < tabs; ++i) {
-            waitForSpare(pages);
+        for (int i = 1; i < tabs; ++i)
             openMs(*addTab(), benchForm(400 + i), templateHtml);
-        }
-        waitForSpare(pages);
         QTest::qWait(1500);
         const FamilyMemory withAll = familyMemory();
         const auto perTab = [tabs](double one, double all) { return (all - one) / (tabs - 1); };
-        std::printf("processes: %d with one forms tab, %d with %d (a spare ready in both)\n",
-            withOne.processes, withAll.processes, tabs);
+        std::printf("processes: %d with one forms tab, %d with %d\n", withOne.processes,
+            withAll.processes, tabs);
         std::printf("memory added per forms tab after the first, program and web processes "
                     "together (proportional, shared pages split): %.1f MiB (goal <= 80); "
                     "%.0f MiB with one tab, %.0f MiB with %d\n",

@@ -23,9 +23,3 @@ FormPage* FormPagesLoader::create(QObject* parent)
     FormPageFactory* pages = m_library.factory<FormPageFactory>();
     return pages ? pages->create(parent) : nullptr;
 }
-
-void FormPagesLoader::dropSpare()
-{
-    if (FormPageFactory* pages = m_library.loadedFactory<FormPageFactory>())
-        pages->dropSpare();
-}

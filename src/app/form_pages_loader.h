@@ -20,8 +20,6 @@ public:
     FormPagesLoader& operator=(const FormPagesLoader&) = delete;
 
     FormPage* create(QObject* parent) override;
-    // Passed on to the plugin when it is loaded; a run that showed no form loads nothing here.
-    void dropSpare() override;
 
 private:
     PluginLibrary m_library;

@@ -4,7 +4,6 @@
 #include "app/session_activity_filter.h"
 #include "app/window_size_controller.h"
 #include "config/themes/visual_theme.h"
-#include "data/platform/form_page.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
@@ -133,9 +132,6 @@ void MyApp::showPage(Page page, const QString& error)
         return;
     if (m_built && m_page == Page::home) {
         closeSessionWindows();
-        // The form page kept ready for the session's next form goes with the session.
-        if (FormPageFactory* pages = FormPageFactory::instance())
-            pages->dropSpare();
     }
     m_built = true;
     m_page = page;

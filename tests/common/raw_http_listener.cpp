@@ -69,8 +69,11 @@ void RawHttpListener::_feed(QTcpSocket* socket)
     }
     QByteArray bytes;
     bytes.reserve(piece);
-    while (bytes.size() < piece)
-        bytes += m_reply.pattern.left(piece - bytes.size());
+    // The pattern goes on where the previous piece left it.
+    while (bytes.size() < piece) {
+        const qint64 at = (sent + bytes.size()) % m_reply.pattern.size();
+        bytes += m_reply.pattern.mid(at, piece - bytes.size());
+    }
     auto write = [this, socket = QPointer<QTcpSocket>(socket), bytes, sent] {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;

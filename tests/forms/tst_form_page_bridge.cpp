@@ -5,7 +5,6 @@
 #include "data/models/json_text.h"
 #include "data/platform/form_page.h"
 #include "presentation/web/form_page_scheme.h"
-#include "presentation/web/spare_form_page.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
 
 #include <QApplication>
@@ -36,46 +35,25 @@ private slots:
     void largePageOpens();
     void messagesBeforeTheChannelAreKeptInOrder();
     void bridgeTakesOnlyJsonObjects();
-    void hostileTemplateIsContained_data();
     void hostileTemplateIsContained();
-    void templateReachesNoListener_data();
     void templateReachesNoListener();
-    void spareHoldsNothingAndGoesWithTheSession();
     void printOpensItsDialogThroughTheHost();
 };
 
 namespace {
-// Shows a first form in a page of `pages`, and answers whether the spare page that follows became
-// ready.
-bool spareMadeReady(WebFormPages& pages, std::unique_ptr<FormPage>& first)
-{
-    first.reset(pages.create(nullptr));
-    first->load(QStringLiteral("<html><body><input name=\"text\"></body></html>"));
-    return QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, 20000);
-}
-
-// One page in a web view, with the messages it posts: a new page, or with `throughSpare` the spare
-// page made once a first page has shown a form.
+// One page in a web view, with the messages it posts.
 class BridgeProbe
 {
 public:
-    explicit BridgeProbe(bool throughSpare = false)
+    BridgeProbe()
     {
-        if (throughSpare && spareMadeReady(m_installed.pages(), m_first)) {
-            const WebFormPage* spare = m_installed.pages().spare()->page();
-            m_page.reset(m_installed.pages().create(nullptr));
-            m_tookSpare = m_page.get() == spare;
-        } else {
-            m_page.reset(m_installed.pages().create(nullptr));
-        }
+        m_page.reset(m_installed.pages().create(nullptr));
         m_messages = std::make_unique<QSignalSpy>(m_page.get(), &FormPage::messagePosted);
         m_page->widget()->resize(800, 600);
         m_page->widget()->show();
     }
 
     FormPage* page() { return m_page.get(); }
-    // Whether the page is the spare, taken.
-    bool tookSpare() const { return m_tookSpare; }
 
     // Loads `text` and waits for the page's "PAGE_LOADED"; false when it never comes.
     bool open(const QString& text)
@@ -123,9 +101,7 @@ public:
 
 private:
     InstalledWebFormPages m_installed;
-    std::unique_ptr<FormPage> m_first;
     std::unique_ptr<FormPage> m_page;
-    bool m_tookSpare = false;
     std::unique_ptr<QSignalSpy> m_messages;
 };
 
@@ -265,19 +241,10 @@ void TestFormPageBridge::bridgeTakesOnlyJsonObjects()
     QCOMPARE(probe.messages().last().value("last", false), true);
 }
 
-void TestFormPageBridge::hostileTemplateIsContained_data()
-{
-    QTest::addColumn<bool>("throughSpare");
-    QTest::newRow("new page") << false;
-    QTest::newRow("spare page") << true;
-}
-
 void TestFormPageBridge::hostileTemplateIsContained()
 {
-    QFETCH(bool, throughSpare);
     TestEnvironment env;
-    BridgeProbe probe(throughSpare);
-    QCOMPARE(probe.tookSpare(), throughSpare);
+    BridgeProbe probe;
     QTemporaryDir folder;
     QFile secret(folder.filePath(QStringLiteral("secret.txt")));
     QVERIFY(secret.open(QIODevice::WriteOnly));
@@ -320,16 +287,8 @@ void TestFormPageBridge::hostileTemplateIsContained()
 // A template whose scripts try every road out of the page (pictures, a style sheet, a script,
 // fetch, a beacon, a web socket) and saved values whose signature is an address: a listener on
 // this machine hears nothing, and the page works as before.
-void TestFormPageBridge::templateReachesNoListener_data()
-{
-    QTest::addColumn<bool>("throughSpare");
-    QTest::newRow("new page") << false;
-    QTest::newRow("spare page") << true;
-}
-
 void TestFormPageBridge::templateReachesNoListener()
 {
-    QFETCH(bool, throughSpare);
     TestEnvironment env;
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost));
@@ -360,8 +319,7 @@ void TestFormPageBridge::templateReachesNoListener()
                                      .arg(origin);
     const Json saved { { "text", "Aimé Delorme" },
         { "canvasClient", QStringLiteral("http://%1/canvas.png").arg(origin).toStdString() } };
-    BridgeProbe probe(throughSpare);
-    QCOMPARE(probe.tookSpare(), throughSpare);
+    BridgeProbe probe;
     QVERIFY(probe.open(FormPageText::build(
         templateHtml, QString::fromStdString(saved.dump()), QStringLiteral("{}"), QString())));
     // The signatures are drawn half a second after the start-up.
@@ -370,47 +328,6 @@ void TestFormPageBridge::templateReachesNoListener()
     const std::optional<Json> values = probe.collect();
     QVERIFY(values);
     QCOMPARE((*values)["text"].get<std::string>(), "Aimé Delorme");
-}
-
-// The spare page comes only once a form has been shown, holds an empty page of the forms' own
-// scheme under the forms' policy until it is taken, and goes whole at the session's end.
-void TestFormPageBridge::spareHoldsNothingAndGoesWithTheSession()
-{
-    TestEnvironment env;
-    InstalledWebFormPages installed;
-    WebFormPages& pages = installed.pages();
-    std::unique_ptr<FormPage> first(pages.create(nullptr));
-    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
-    QVERIFY(!pages.spare()->page());
-
-    first->load(
-        QStringLiteral("<html><body><input name=\"text\" value=\"Bernard\"></body></html>"));
-    QVERIFY(QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, 20000));
-    const QPointer<WebFormPage> spare = pages.spare()->page();
-    const QPointer<QWidget> view = spare->widget();
-    QVERIFY(WebFormProbe::evaluate(spare, QStringLiteral("location.href"))
-                .toString()
-                .startsWith(QStringLiteral("aumira-form:")));
-    QCOMPARE(WebFormProbe::evaluate(spare, QStringLiteral("document.body.innerHTML")),
-        QVariant(QString()));
-    QCOMPARE(WebFormProbe::evaluate(
-                 spare, QStringLiteral("document.querySelector('meta[http-equiv]').content")),
-        QVariant(QString::fromLatin1(FormPageScheme::contentSecurityPolicy)));
-
-    pages.dropSpare();
-    QVERIFY(!spare);
-    QVERIFY(!view);
-    QVERIFY(!pages.spare()->isReady());
-    // Nothing comes back until a form is shown again, nor for a page that goes at once (a tab
-    // of the session that has just ended).
-    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
-    QVERIFY(!pages.spare()->page());
-    QSignalSpy loaded(first.get(), &FormPage::loadFinished);
-    first->load(QStringLiteral("<html><body></body></html>"));
-    QVERIFY(loaded.wait(20000));
-    first.reset();
-    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
-    QVERIFY(!pages.spare()->page());
 }
 
 // window.print() asks the host's dialog runner for the print dialog, so that a test can answer it;

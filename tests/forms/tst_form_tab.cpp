@@ -10,7 +10,6 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
-#include "presentation/web/spare_form_page.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
@@ -38,7 +37,7 @@ private slots:
     void typedValuesAreSavedThenUpdated();
     void failedSaveIsToldAndKeepsThePage_data();
     void failedSaveIsToldAndKeepsThePage();
-    void aNewTabTakesTheSparePageAndSavesItsOwnRecord();
+    void aSecondTabShowsAndSavesItsOwnRecord();
     void editsBeforeTheStartUpDoNotMarkTheTab();
     void cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive();
     void replacingAnEditedPageAsksFirst();
@@ -124,7 +123,7 @@ public:
         WebFormProbe::evaluate(tab->page(),
             QStringLiteral("document.getElementsByName('%1')[0].focus(); true")
                 .arg(QLatin1String(name)));
-        QTest::keyClicks(tab->page()->widget()->focusProxy(), text);
+        QTest::keyClicks(WebFormProbe::keyTarget(tab->page()), text);
         if (!QTest::qWaitFor([&] { return fieldValue(name).endsWith(text); }, 10000))
             qWarning("The typed text did not reach the field %s", name);
     }
@@ -306,21 +305,16 @@ void TestFormTab::failedSaveIsToldAndKeepsThePage()
     QCOMPARE(rows.front().value("name", std::string()), "Accueil mars");
 }
 
-// Once a form has been shown, the next forms tab opens on the page kept ready: that page shows the
-// new tab's record and saves it, while the first tab keeps its own.
-void TestFormTab::aNewTabTakesTheSparePageAndSavesItsOwnRecord()
+// A second forms tab shows its own record and saves it, while the first tab keeps its own.
+void TestFormTab::aSecondTabShowsAndSavesItsOwnRecord()
 {
     FormTabFixture fixture;
     QVERIFY(fixture.openNew());
-    SpareFormPage* spare = fixture.pages.pages().spare();
-    QVERIFY(QTest::qWaitFor([spare] { return spare->isReady(); }, 20000));
-    const QPointer<FormPage> ready = spare->page();
-
     const std::unique_ptr<FormTab> firstTab = std::move(fixture.tab);
     fixture.contact = fixture.seedContact(13, { { "lastname", "Martin" } });
     fixture.tabId = fixture.openTab(fixture.contact).id;
     fixture.reopenTab();
-    QCOMPARE(fixture.tab->page(), ready.data());
+    QVERIFY(fixture.tab->page() != firstTab->page());
     QVERIFY(fixture.openNew());
     QCOMPARE(fixture.fieldValue("person.lastname"), QStringLiteral("Martin"));
     QCOMPARE(WebFormProbe::evaluate(firstTab->page(),

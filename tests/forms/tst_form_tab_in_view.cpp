@@ -117,7 +117,7 @@ public:
         WebFormProbe::evaluate(forms->page(),
             QStringLiteral("document.getElementsByName('%1')[0].focus(); true")
                 .arg(QLatin1String(name)));
-        QTest::keyClicks(forms->page()->widget()->focusProxy(), text);
+        QTest::keyClicks(WebFormProbe::keyTarget(forms->page()), text);
         if (!QTest::qWaitFor(
                 [&] {
                     return WebFormProbe::evaluate(forms->page(),
@@ -174,7 +174,7 @@ void TestFormTabInView::controlSSavesWhereverTheFocusIs()
     QSignalSpy saved(fixture.forms, &FormTab::saveFinished);
     fixture.env().dialogs().queueFormInfo(
         FormInfo { QStringLiteral("Bilan avril"), QString(), QStringLiteral("note"), true });
-    QTest::keyClick(fixture.forms->page()->widget()->focusProxy(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(WebFormProbe::keyTarget(fixture.forms->page()), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(saved.wait(20000));
     QCOMPARE(saved.last().at(0).toBool(), true);
     std::vector<Json> rows = fixture.filledForms();

@@ -40,7 +40,7 @@ InstalledWebFormPages::~InstalledWebFormPages()
 
 QVariant WebFormProbe::evaluate(FormPage* page, const QString& expression)
 {
-    auto* view = qobject_cast<QWebEngineView*>(page->widget());
+    auto* view = page->widget()->findChild<QWebEngineView*>();
     if (!view)
         return {};
     // Shared: an answer that comes after the wait must still have somewhere to go.
@@ -49,4 +49,10 @@ QVariant WebFormProbe::evaluate(FormPage* page, const QString& expression)
     if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 10000))
         return {};
     return **answer;
+}
+
+QWidget* WebFormProbe::keyTarget(FormPage* page)
+{
+    auto* view = page->widget()->findChild<QWebEngineView*>();
+    return view ? view->focusProxy() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class FormPage;
+class QWidget;
 
 // The web pages of a test: installs the program's web form pages in the environment's seams
 // for its lifetime (inside a TestEnvironment, which restores the seams after it).
@@ -27,4 +28,6 @@ private:
 namespace WebFormProbe {
 // The value of `expression` evaluated in `page`; an invalid QVariant when it did not answer.
 QVariant evaluate(FormPage* page, const QString& expression);
+// Where typed keys go in `page`: the focus proxy of its web view.
+QWidget* keyTarget(FormPage* page);
 } // namespace WebFormProbe

@@ -8,10 +8,14 @@
 #include "test_registry.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QOpenGLContext>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -61,6 +65,102 @@ private slots:
         page->runScript(QStringLiteral("window.location.href = 'https://example.invalid/';"));
         QTRY_VERIFY_WITH_TIMEOUT(
             log.count(QStringLiteral("Navigation refusée depuis un formulaire")) > 0, 30000);
+    }
+
+    // A template reaches nothing outside its page by the ways the request blocking does not
+    // see: peer connections (STUN over UDP, TURN over TCP, from the page or from a frame, in its
+    // markup or made by its script, however reached)
+    // and connections opened ahead of need. Local listeners see no packet and no connection.
+    void templatesReachNoPeerAndNoHost()
+    {
+        const TempUserFolders folders;
+        FormPagesLoader loader(QStringLiteral(AUMIRA_WEB_PLUGIN_DIR));
+        QWidget host;
+        FormPage* page = loader.create(&host);
+        QVERIFY(page);
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(page->widget());
+        host.show();
+        QUdpSocket stun;
+        QVERIFY(stun.bind(QHostAddress::LocalHost, 0));
+        QTcpServer turn;
+        QVERIFY(turn.listen(QHostAddress::LocalHost, 0));
+        QTcpServer ahead;
+        QVERIFY(ahead.listen(QHostAddress::LocalHost, 0));
+        const QString script = QStringLiteral(R"JS(
+            function tryPeers(Peer, label) {
+                try {
+                    var pc = new Peer({ iceServers: [{ urls: 'stun:127.0.0.1:%1' },
+                        { urls: 'turn:127.0.0.1:%2?transport=tcp', username: 'u', credential: 'c' }] });
+                    pc.createDataChannel('x');
+                    pc.onicegatheringstatechange = function () {
+                        if (pc.iceGatheringState === 'complete')
+                            window.chrome.webview.postMessage({ done: label });
+                    };
+                    pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); });
+                    setTimeout(function () { window.chrome.webview.postMessage({ done: label }); }, 3000);
+                } catch (e) {
+                    window.chrome.webview.postMessage({ done: label });
+                }
+            }
+            tryPeers(window.frames[0].RTCPeerConnection, 'markup');
+            tryPeers(window.RTCPeerConnection, 'page');
+            var frame = document.createElement('iframe');
+            document.body.appendChild(frame);
+            tryPeers(frame.contentWindow.RTCPeerConnection, 'frame');
+            var other = document.createElement('iframe');
+            document.body.appendChild(other);
+            tryPeers(window.frames[2].RTCPeerConnection, 'frames');
+        )JS")
+                                   .arg(stun.localPort())
+                                   .arg(turn.serverPort());
+        const QString aheadUrl = QStringLiteral("http://127.0.0.1:%1/").arg(ahead.serverPort());
+        QSignalSpy posted(page, &FormPage::messagePosted);
+        page->load(QStringLiteral("<html><head><link rel=\"preconnect\" href=\"%1\">"
+                                  "<link rel=\"dns-prefetch\" href=\"%1\"></head><body>"
+                                  "<a href=\"%1\">lien</a><iframe></iframe><script>%2</script>"
+                                  "</body></html>")
+                       .arg(aheadUrl, script));
+        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 4, 60000);
+        QTest::qWait(500);
+        QVERIFY(!stun.hasPendingDatagrams());
+        QVERIFY(!turn.hasPendingConnections());
+        QVERIFY(!ahead.hasPendingConnections());
+    }
+
+    // A template whose script never ends is given up at the load deadline: a message stands in
+    // its place (never the page it replaced), and the next form shows.
+    void endlessTemplateIsReplacedByAMessage()
+    {
+        const TempUserFolders folders;
+        FormPagesLoader loader(QStringLiteral(AUMIRA_WEB_PLUGIN_DIR));
+        QWidget host;
+        FormPage* page = loader.create(&host);
+        QVERIFY(page);
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(page->widget());
+        host.show();
+        QSignalSpy loaded(page, &FormPage::loadFinished);
+        page->load(QStringLiteral("<html><body><p>Premier</p></body></html>"));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 60000);
+        page->setLoadDeadline(std::chrono::milliseconds(3000));
+        page->load(QStringLiteral("<html><body><script>while (true) {}</script></body></html>"));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 30000);
+        QCOMPARE(loaded.at(1).first().toBool(), false);
+        const auto* shown = qobject_cast<QStackedWidget*>(page->widget());
+        QVERIFY(shown);
+        const auto* notice = qobject_cast<const QLabel*>(shown->currentWidget());
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), QStringLiteral("Ce formulaire n'a pas pu s'afficher."));
+        page->setLoadDeadline(std::chrono::milliseconds(60000));
+        QSignalSpy posted(page, &FormPage::messagePosted);
+        page->load(QStringLiteral("<html><body><script>"
+                                  "window.chrome.webview.postMessage({ k: 'suivant' });"
+                                  "</script></body></html>"));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 3, 60000);
+        QVERIFY(loaded.at(2).first().toBool());
+        QVERIFY(!qobject_cast<const QLabel*>(shown->currentWidget()));
+        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 1, 30000);
     }
 
     // Without the plugin the form tabs get no page, and the log says why.

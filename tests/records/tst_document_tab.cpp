@@ -37,6 +37,7 @@
 Q_DECLARE_METATYPE(DocumentContent::Kind)
 Q_DECLARE_METATYPE(DocumentSource::Origin)
 Q_DECLARE_METATYPE(PickedFile::Problem)
+Q_DECLARE_METATYPE(DocumentFetcher::Access)
 
 namespace {
 const QDateTime documentTabNow(QDate(2025, 5, 31), QTime(10, 0));
@@ -493,10 +494,21 @@ private slots:
         QCOMPARE(awaitTask(fetcher.fetch(url, DocumentFetcher::Access::session)), QByteArray("x"));
     }
 
-    // A redirect to another origin never carries the token, nor does any request of a row's web
-    // address, which is fetched only when the user asks for it.
-    void tokenStaysWithItsOrigin()
+    // The document server's reads never leave it for another origin a redirect names, and a
+    // row's web address, fetched without the token, may follow one; neither carries the token
+    // elsewhere.
+    void redirectElsewhere_data()
     {
+        QTest::addColumn<DocumentFetcher::Access>("access");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("document server") << DocumentFetcher::Access::session << false;
+        QTest::newRow("web address") << DocumentFetcher::Access::anonymous << true;
+    }
+
+    void redirectElsewhere()
+    {
+        QFETCH(DocumentFetcher::Access, access);
+        QFETCH(bool, followed);
         RecordFixture fixture;
         RawHttpListener elsewhere(
             RawHttpListener::Reply { .head = "HTTP/1.1 200 OK\r\nContent-Type: image/png",
@@ -506,12 +518,21 @@ private slots:
             .head = "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.baseUrl().toUtf8() + "/b.png" });
         SecretContext session;
         DocumentFetcher fetcher(session, fixture.container().networkAccess());
-        QCOMPARE(awaitTask(fetcher.fetch(redirecting.baseUrl() + QStringLiteral("/a.png"),
-                     DocumentFetcher::Access::session)),
-            QByteArray("png"));
-        QVERIFY(redirecting.requests().constFirst().contains("Authorization: Bearer secret"));
-        QCOMPARE(elsewhere.requests().size(), 1);
-        QVERIFY(!elsewhere.requests().constFirst().toLower().contains("authorization"));
+        QString refusal;
+        QByteArray body;
+        try {
+            body = awaitTask(
+                fetcher.fetch(redirecting.baseUrl() + QStringLiteral("/a.png"), access));
+        } catch (const std::exception& error) {
+            refusal = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(body, followed ? QByteArray("png") : QByteArray());
+        QCOMPARE(refusal.contains(u"redirection vers une autre adresse refusée"), !followed);
+        QCOMPARE(redirecting.requests().constFirst().contains("Authorization: Bearer secret"),
+            access == DocumentFetcher::Access::session);
+        QCOMPARE(elsewhere.requests().size(), followed ? 1 : 0);
+        for (const QByteArray& request : elsewhere.requests())
+            QVERIFY(!request.toLower().contains("authorization"));
     }
 
     void webAddressIsFetchedOnlyWhenAsked()

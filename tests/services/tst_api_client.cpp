@@ -9,6 +9,7 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/detached_task.h"
+#include "data/services/http_client.h"
 #include "utils/helper.h"
 
 #include <QTest>
@@ -121,6 +122,44 @@ private slots:
         QCOMPARE(QString::fromUtf8(result.failure->what()),
             QStringLiteral("réponse trop volumineuse (plus de 64 Mo)"));
         QVERIFY(listener.bodyBytesSent() < qint64(80) * 1024 * 1024);
+    }
+
+    // A redirect to another origin takes neither the credentials of a sign-in nor the token and
+    // body of a data request there: the request fails like a network error.
+    void redirectToAnotherOriginIsNotFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::newRow("302") << QByteArray("302 Found");
+        QTest::newRow("307") << QByteArray("307 Temporary Redirect");
+    }
+
+    void redirectToAnotherOriginIsNotFollowed()
+    {
+        QFETCH(QByteArray, status);
+        RawHttpListener elsewhere(RawHttpListener::Reply {});
+        RawHttpListener redirecting(RawHttpListener::Reply { .head
+            = "HTTP/1.1 " + status + "\r\nLocation: " + elsewhere.baseUrl().toUtf8() + "/login" });
+        const Attempt signIn = login("s3cret", redirecting.baseUrl() + QStringLiteral("/login"));
+        QVERIFY(signIn.failure);
+        QVERIFY(!signIn.reply);
+
+        HttpClient http(m_fixture->container().networkAccess());
+        const HttpClient::Headers bearer { { "Authorization", "Bearer tok" } };
+        for (bool post : { false, true }) {
+            bool failed = false;
+            try {
+                if (post)
+                    awaitTask(http.post(redirecting.baseUrl() + QStringLiteral("/object/save"),
+                        bearer, QByteArray("{}")));
+                else
+                    awaitTask(http.get(redirecting.baseUrl() + QStringLiteral("/list"), bearer));
+            } catch (const std::exception&) {
+                failed = true;
+            }
+            QVERIFY(failed);
+        }
+        QCOMPARE(redirecting.requests().size(), 3);
+        QVERIFY(elsewhere.requests().isEmpty());
     }
 
     void hookSendsTheHeldToken()

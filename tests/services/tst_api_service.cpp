@@ -357,6 +357,40 @@ private slots:
             QVERIFY2(peak - before < 3 * limit + kept, qPrintable(QString::number(peak - before)));
     }
 
+    // A large reply read in full gives its memory back once read: the program stays within a
+    // few megabytes of where it was, not at the size of the reply.
+    void largeReplyGivesItsMemoryBack()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer keeps freed blocks aside");
+#endif
+        std::string rows = "[";
+        const std::string filler(3000, 'x');
+        for (int id = 1; id <= 12000; ++id) {
+            if (id > 1)
+                rows += ',';
+            rows += "{\"id\":" + std::to_string(id) + ",\"name\":\"n" + std::to_string(id)
+                + "\",\"note\":\"" + filler + "\"}";
+        }
+        rows += ']';
+        RawHttpListener::Reply reply;
+        reply.pattern = QByteArray("{\"type\":\"test\",\"success\":true,\"message\":\"\",\"data\":")
+            + QByteArray::fromStdString(rows) + "}";
+        reply.bodyBytes = reply.pattern.size();
+        rows = std::string();
+        RawHttpListener listener(reply);
+        fixture().setBaseUrl(listener.baseUrl());
+        const qint64 before = residentBytes();
+        {
+            const auto read = list(QStringLiteral("public.type"), QString(), 12000);
+            QVERIFY2(read.value, qPrintable(read.error.value_or(QString())));
+            QCOMPARE(read.value->size(), 12000);
+        }
+        qint64 after = 0;
+        QTRY_VERIFY2_WITH_TIMEOUT((after = residentBytes()) - before < qint64(24) * 1024 * 1024,
+            qPrintable(QStringLiteral("%1 MB more").arg((after - before) >> 20)), 3000);
+    }
+
     // Bytes that keep coming, one at a time, never reach the idle time-out: the overall
     // deadline ends the request.
     void tricklingReplyMeetsTheOverallDeadline()

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 
 class QDialog;
@@ -33,8 +34,13 @@ public:
 
     // The view to place in a layout; whoever lays it out becomes its parent.
     virtual QWidget* widget() = 0;
-    // Replaces the page shown by `pageText` (any size); loadFinished() follows.
+    // Replaces the page shown by `pageText` (any size); loadFinished() follows. Until it has
+    // loaded no page is shown (never the one it replaces); one that has not loaded within the
+    // load deadline (a script that never ends, say) is given up: a message stands in its place
+    // and loadFinished(false) follows.
     virtual void load(const QString& pageText) = 0;
+    void setLoadDeadline(std::chrono::milliseconds deadline) { m_loadDeadline = deadline; }
+    std::chrono::milliseconds loadDeadline() const { return m_loadDeadline; }
     // Runs `script` in the page, without waiting for it.
     virtual void runScript(const QString& script) = 0;
 
@@ -49,6 +55,7 @@ protected:
 
 private:
     DialogRunner m_dialogRunner;
+    std::chrono::milliseconds m_loadDeadline { 20000 };
 };
 
 // Makes the web pages of the form tabs. The program installs one in its platform seams; with
@@ -60,9 +67,6 @@ public:
 
     // A new page, or null when no page can be made (the form tabs then show none).
     virtual FormPage* create(QObject* parent) = 0;
-    // Deletes what is kept ready for the next page (the session has ended); a factory that keeps
-    // nothing does nothing.
-    virtual void dropSpare() { }
 
     // The one of the environment's seams; null when none is installed.
     static FormPageFactory* instance();

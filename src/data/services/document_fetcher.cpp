@@ -79,6 +79,10 @@ QCoro::Task<QByteArray> DocumentFetcher::fetch(QString url, Access access)
             const QString scheme = address.scheme().toLower();
             if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
                 break;
+            // The document server's reads stay on the document server.
+            if (access == Access::session && !sameOrigin(address, first))
+                throw AppException(
+                    QStringLiteral("Erreur réseau : redirection vers une autre adresse refusée"));
             continue;
         }
         if (code < 200 || code >= 300)

@@ -39,7 +39,9 @@ public:
     // the context's token goes with it where the address allows (no token: no header). Throws
     // AppException "Erreur réseau : " + the reason without a reply, HttpStatusError "Erreur
     // serveur (document): " + the status for a status that is not 2xx (with the reason its reply
-    // gave); a reply past the limit throws DocumentContent::tooLargeMessage().
+    // gave); a reply past the limit throws DocumentContent::tooLargeMessage(). A redirect is
+    // followed within the web only; with Access::session, to the same origin only (another
+    // origin throws AppException "Erreur réseau : redirection vers une autre adresse refusée").
     QCoro::Task<QByteArray> fetch(QString url, Access access);
 
     void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }

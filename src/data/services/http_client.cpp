@@ -3,6 +3,7 @@
 #include "data/models/json_text.h"
 #include "data/services/app_exception.h"
 #include "data/services/bounded_reply_reader.h"
+#include "data/services/heap_return.h"
 #include "data/services/reply_finished.h"
 
 #include <QNetworkAccessManager>
@@ -63,12 +64,20 @@ QCoro::Task<HttpReply> HttpClient::deleteResource(QString url, Headers headers)
 
 QNetworkReply* HttpClient::startGet(const QNetworkRequest& request)
 {
-    return _track(m_network->get(request));
+    return _track(m_network->get(_sameOriginOnly(request)));
 }
 
 QNetworkReply* HttpClient::startPost(const QNetworkRequest& request, const QByteArray& body)
 {
-    return _track(m_network->post(request, body));
+    return _track(m_network->post(_sameOriginOnly(request), body));
+}
+
+QNetworkRequest HttpClient::_sameOriginOnly(QNetworkRequest request)
+{
+    if (!request.attribute(QNetworkRequest::RedirectPolicyAttribute).isValid())
+        request.setAttribute(
+            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    return request;
 }
 
 QNetworkReply* HttpClient::_track(QNetworkReply* sent)
@@ -84,7 +93,7 @@ QNetworkRequest HttpClient::_request(const QString& url, const Headers& headers)
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
-    return request;
+    return _sameOriginOnly(std::move(request));
 }
 
 QCoro::Task<HttpReply> HttpClient::_finish(QNetworkReply* sent)
@@ -126,8 +135,11 @@ QCoro::Task<HttpOutcome> HttpClient::_readOutcome(
             = timedOut ? QStringLiteral("délai d'attente dépassé") : reply->errorString();
         co_return NetworkFailure { QStringLiteral("Erreur réseau : ") + reason };
     }
+    const QByteArray bytes = body->takeBody();
+    // Once the caller has read the reply (in this turn of the event loop), its memory goes back.
+    HeapReturn::afterReply(bytes.size());
     co_return HttpReply { status.toInt(),
-        decodeBody(body->takeBody(), reply->rawHeader(QByteArrayLiteral("Content-Type"))) };
+        decodeBody(bytes, reply->rawHeader(QByteArrayLiteral("Content-Type"))) };
 }
 
 QString HttpClient::decodeBody(const QByteArray& body, const QByteArray& contentType)

@@ -44,7 +44,9 @@ using NetworkAccess = std::shared_ptr<QNetworkAccessManager>;
 // that stops answering) and an overall deadline (a server that never stops), and its reply is read
 // within a size limit as it arrives: each fails the request like a network error. A request that
 // gets no reply at all, or whose reply is cut, throws AppException ("Erreur réseau : " + the
-// reason); any other reply, whatever its status, is answered.
+// reason); any other reply, whatever its status, is answered. A redirect is followed to the same
+// origin only (scheme, host and port): the token, a sign-in's password and a save's body never go
+// to a host that a reply names; a redirect elsewhere fails like a network error.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -75,8 +77,9 @@ public:
     // Sends DELETE for `url`, without a body.
     QCoro::Task<HttpReply> deleteResource(QString url, Headers headers);
 
-    // Starts a GET or a POST of `request` as it stands, for a caller that reads the reply itself.
-    // The caller deletes the reply (deleteLater) once done; the client aborts it if destroyed
+    // Starts a GET or a POST of `request` as it stands, for a caller that reads the reply itself
+    // (same-origin redirects only, unless the request sets its own redirect policy). The caller
+    // deletes the reply (deleteLater) once done; the client aborts it if destroyed
     // first.
     QNetworkReply* startGet(const QNetworkRequest& request);
     QNetworkReply* startPost(const QNetworkRequest& request, const QByteArray& body);
@@ -86,6 +89,8 @@ public:
     static QString decodeBody(const QByteArray& body, const QByteArray& contentType);
 
 private:
+    // `request` following redirects to its own origin only, unless it chose its own policy.
+    static QNetworkRequest _sameOriginOnly(QNetworkRequest request);
     QNetworkRequest _request(const QString& url, const Headers& headers) const;
     // Keeps `sent` in the list of this client's replies, aborted if the client goes first.
     QNetworkReply* _track(QNetworkReply* sent);

@@ -6,8 +6,10 @@
 #include "presentation/web/form_page_scheme.h"
 #include "presentation/web/hardened_form_page.h"
 
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStackedWidget>
 #include <QWebChannel>
 #include <QWebEngineView>
 
@@ -15,54 +17,109 @@
 
 WebFormPage::WebFormPage(QWebEngineProfile* profile, FormPageScheme* scheme, QObject* parent)
     : FormPage(parent)
+    , m_profile(profile)
     , m_scheme(scheme)
-    , m_view(new QWebEngineView)
+    , m_host(new QStackedWidget)
+    , m_view(new QWebEngineView(m_host))
+    , m_notice(new QLabel(m_host))
 {
-    // The view owns the page, the page its channel, the channel the bridge.
-    m_page = new HardenedFormPage(profile, m_view);
-    auto* channel = new QWebChannel(m_page);
-    auto* bridge = new FormBridge(channel);
-    channel->registerObject(QString::fromLatin1(FormBridgeScript::hostObjectName), bridge);
-    m_page->setWebChannel(channel);
-    m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(bridge, &FormBridge::messagePosted, this, &FormPage::messagePosted);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &FormPage::loadFinished);
-    connect(m_page, &QWebEnginePage::printRequested, this, &WebFormPage::_print);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    m_host->addWidget(m_view);
+    m_host->addWidget(m_notice);
+    m_host->setFocusProxy(m_view);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &WebFormPage::_loadTimedOut);
+    _makePage();
 }
 
 WebFormPage::~WebFormPage()
 {
     if (m_scheme && !m_published.isEmpty())
         m_scheme->withdraw(m_published);
-    if (m_view && !m_view->parent())
-        delete m_view;
+    if (m_host && !m_host->parent())
+        delete m_host;
 }
 
 QWidget* WebFormPage::widget()
 {
-    return m_view;
+    return m_host;
 }
 
 void WebFormPage::load(const QString& pageText)
 {
-    if (!m_scheme || !m_view)
+    if (!m_scheme || !m_host)
         return;
     if (!m_published.isEmpty())
         m_scheme->withdraw(m_published);
     m_published = m_scheme->publish(pageText.toUtf8());
+    m_notice->setText(QStringLiteral("Chargement du formulaire…"));
+    m_host->setCurrentWidget(m_notice);
+    m_deadline.start(loadDeadline());
     m_page->loadOnly(m_published);
 }
 
 void WebFormPage::runScript(const QString& script)
 {
-    if (m_view)
+    if (m_host)
         m_page->runJavaScript(script);
+}
+
+void WebFormPage::_makePage()
+{
+    // The view owns the page, the page its channel, the channel the bridge.
+    auto* page = new HardenedFormPage(m_profile, m_view);
+    auto* channel = new QWebChannel(page);
+    auto* bridge = new FormBridge(channel);
+    channel->registerObject(QString::fromLatin1(FormBridgeScript::hostObjectName), bridge);
+    page->setWebChannel(channel);
+    m_view->setPage(page);
+    delete m_page;
+    m_page = page;
+    connect(bridge, &FormBridge::messagePosted, this, [this](const QString& json) {
+        // A page that talks has its document in place, even before its load has ended.
+        _revealIfShown(m_page->url());
+        emit messagePosted(json);
+    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, &WebFormPage::_revealIfShown);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &WebFormPage::_loaded);
+    connect(m_page, &QWebEnginePage::printRequested, this, &WebFormPage::_print);
+}
+
+void WebFormPage::_revealIfShown(const QUrl& url)
+{
+    if (m_host && !m_published.isEmpty() && url == m_published)
+        m_host->setCurrentWidget(m_view);
+}
+
+void WebFormPage::_loaded(bool ok)
+{
+    m_deadline.stop();
+    if (m_host)
+        m_host->setCurrentWidget(m_view);
+    emit loadFinished(ok);
+}
+
+void WebFormPage::_loadTimedOut()
+{
+    if (!m_host)
+        return;
+    AppLogger::warning(QStringLiteral("Formulaire non affiché dans le délai de %1 ms : abandonné")
+                           .arg(loadDeadline().count()));
+    m_notice->setText(QStringLiteral("Ce formulaire n'a pas pu s'afficher."));
+    m_host->setCurrentWidget(m_notice);
+    if (!m_published.isEmpty() && m_scheme)
+        m_scheme->withdraw(m_published);
+    m_published.clear();
+    _makePage();
+    emit loadFinished(false);
 }
 
 void WebFormPage::_print()
 {
-    if (m_view && dialogRunner())
+    if (m_host && dialogRunner())
         _printAfterDialog(m_view, dialogRunner()); // runs on by itself; it never throws
 }
 

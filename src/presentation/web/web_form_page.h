@@ -3,15 +3,21 @@
 #include "data/platform/form_page.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 class FormPageScheme;
 class HardenedFormPage;
+class QLabel;
+class QStackedWidget;
 class QWebEngineProfile;
 class QWebEngineView;
 
 // A form page in a web engine view: the page is served through the program's scheme, and the
-// page's posts reach messagePosted() through a FormBridge on the page's web channel.
+// page's posts reach messagePosted() through a FormBridge on the page's web channel. Until the new
+// document is in place, and in place of a page given up at the load deadline, a short message is
+// shown instead of the view (never the document it replaces); a page given up is replaced by a new
+// one, so that a script still running in it stops with it.
 class WebFormPage : public FormPage
 {
     Q_OBJECT
@@ -24,13 +30,24 @@ public:
     void runScript(const QString& script) override;
 
 private:
+    // A new engine page with its bridge in the view, in place of the one there (deleted).
+    void _makePage();
+    // Shows the view once the page in it holds the document last published, `url`.
+    void _revealIfShown(const QUrl& url);
+    void _loaded(bool ok);
+    void _loadTimedOut();
     // window.print(): the print dialog through the host's runner, then the page as shown.
     void _print();
     static QCoro::Task<> _printAfterDialog(QPointer<QWebEngineView> view, DialogRunner runDialog);
 
+    QWebEngineProfile* m_profile;
     QPointer<FormPageScheme> m_scheme;
-    // Owned by its parent widget once laid out; deleted here while it has none.
-    QPointer<QWebEngineView> m_view;
+    // Owned by its parent widget once laid out; deleted here while it has none. It holds the view
+    // and the message.
+    QPointer<QStackedWidget> m_host;
+    QWebEngineView* m_view;
+    QLabel* m_notice;
     HardenedFormPage* m_page = nullptr;
     QUrl m_published;
+    QTimer m_deadline;
 };

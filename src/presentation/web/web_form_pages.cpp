@@ -3,7 +3,7 @@
 #include "presentation/web/form_bridge_script.h"
 #include "presentation/web/form_page_scheme.h"
 #include "presentation/web/form_request_interceptor.h"
-#include "presentation/web/spare_form_page.h"
+#include "presentation/web/offline_page_rules.h"
 #include "presentation/web/web_form_page.h"
 
 #include <QWebEngineProfile>
@@ -16,9 +16,6 @@ WebFormPages::WebFormPages(QObject* parent)
 
 WebFormPages::~WebFormPages()
 {
-    // The pages go before their profile.
-    delete m_spare;
-    m_spare = nullptr;
     if (m_profile)
         m_profile->removeAllUrlSchemeHandlers();
 }
@@ -27,34 +24,7 @@ FormPage* WebFormPages::create(QObject* parent)
 {
     if (!m_profile)
         _startProfile();
-    WebFormPage* page = m_spare->take(parent);
-    if (!page)
-        page = new WebFormPage(m_profile, m_scheme, parent);
-    _follow(page);
-    return page;
-}
-
-void WebFormPages::dropSpare()
-{
-    if (m_spare)
-        m_spare->drop();
-}
-
-void WebFormPages::_follow(WebFormPage* page)
-{
-    // The next tab's page is made while the user reads the form just shown: never before a first
-    // form, so a run that shows none starts no more of the engine than it needs.
-    connect(page, &FormPage::loadFinished, m_spare, [spare = m_spare](bool ok) {
-        if (ok)
-            spare->prepareSoon();
-    });
-    // A ready spare outlives the last forms tab (the next one opens at once); one on its way is
-    // not made for no page at all (the tabs of a session that has just ended).
-    ++m_openPages;
-    connect(page, &QObject::destroyed, this, [this] {
-        if (--m_openPages == 0 && m_spare && !m_spare->isReady())
-            m_spare->drop();
-    });
+    return new WebFormPage(m_profile, m_scheme, parent);
 }
 
 void WebFormPages::_startProfile()
@@ -75,5 +45,11 @@ void WebFormPages::_startProfile()
     bridge.setRunsOnSubFrames(false);
     bridge.setSourceCode(FormBridgeScript::source());
     m_profile->scripts()->insert(bridge);
-    m_spare = new SpareFormPage(m_profile, m_scheme, this);
+    QWebEngineScript noPeers;
+    noPeers.setName(QStringLiteral("no-peer-connections"));
+    noPeers.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    noPeers.setWorldId(QWebEngineScript::MainWorld);
+    noPeers.setRunsOnSubFrames(true);
+    noPeers.setSourceCode(OfflinePageRules::peerConnectionBlocker());
+    m_profile->scripts()->insert(noPeers);
 }
