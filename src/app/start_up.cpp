@@ -19,6 +19,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/after_first_paint.h"
+#include "presentation/kit/text_resource_gate.h"
 #include "presentation/widgets/shared/qt_dialog_presenter.h"
 #include "utils/helper.h"
 
@@ -83,6 +84,8 @@ void StartUp::_installPlatformSeams()
 QCoro::Task<> StartUp::main()
 {
     AppLogger::init();
+    // Before any text is laid out: no label, tooltip or note reads a file or an address it names.
+    TextResourceGate::install();
     m_window = new AppWindow(this);
     _installPlatformSeams();
 

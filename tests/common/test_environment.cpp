@@ -1,12 +1,14 @@
 #include "test_environment.h"
 
 #include "data/providers/signed_in_session.h"
+#include "presentation/kit/text_resource_gate.h"
 #include "utils/helper.h"
 
 #include <QTest>
 
 TestEnvironment::TestEnvironment()
-    : m_previousSeams(Environment::current().seams())
+    : m_previousResources(QTextDocument::defaultResourceProvider())
+    , m_previousSeams(Environment::current().seams())
     , m_previousRoot(appContainerRef())
     , m_container(std::make_unique<AppContainer>())
 {
@@ -23,6 +25,7 @@ TestEnvironment::TestEnvironment()
     environment.languageTexts() = LanguageTexts();
     environment.closeResponseCache();
     environment.setRootContainer(m_container.get());
+    TextResourceGate::install();
 }
 
 void TestEnvironment::installPdfPages(PdfPagesFactory* pages)
@@ -46,6 +49,7 @@ TestEnvironment::~TestEnvironment()
     environment.languageTexts() = LanguageTexts();
     environment.closeResponseCache();
     m_container.reset();
+    QTextDocument::setDefaultResourceProvider(m_previousResources);
     if (!left.isEmpty()) {
         const QByteArray message = "The test left state behind: " + left.join(u", ").toUtf8();
         QTest::qFail(message.constData(), __FILE__, __LINE__);

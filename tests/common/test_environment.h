@@ -10,17 +10,19 @@
 #include "toast_recorder.h"
 
 #include <QStringList>
+#include <QTextDocument>
 
 #include <memory>
 
 // One test's world, for the length of a scope: temporary user folders, a fake window, a toast
 // recorder, a scripted dialog presenter, a scripted opener of the awaited dialogs, fakes of the
 // file picker, the file opener and the process launcher, and a fresh root container, installed in
-// the Environment as the program's start-up would. When it ends it puts back the seams and the
-// root container it found, forgets the run's caches (language texts, response cache), and fails
-// the running test when the test left state behind: a signed-in user or tenant, a root container
-// or seams other than its own, a scripted dialog answer that no dialog took. A test that signs in
-// signs out (signOut()) before it ends.
+// the Environment as the program's start-up would, as is the gate on what text documents load.
+// When it ends it puts back the seams, the root container and the resource provider it found,
+// forgets the run's caches (language texts, response cache), and fails the running test when the
+// test left state behind: a signed-in user or tenant, a root container or seams other than its
+// own, a scripted dialog answer that no dialog took. A test that signs in signs out (signOut())
+// before it ends.
 class TestEnvironment
 {
 public:
@@ -54,6 +56,7 @@ public:
     QStringList leftovers() const;
 
 private:
+    QTextDocument::ResourceProvider m_previousResources;
     PlatformSeams m_previousSeams;
     AppContainer* m_previousRoot;
     TempUserFolders m_folders { TempUserFolders::Install::no };

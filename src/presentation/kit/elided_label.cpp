@@ -1,5 +1,7 @@
 #include "presentation/kit/elided_label.h"
 
+#include "presentation/kit/plain_tool_tip.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -9,6 +11,7 @@
 ElidedLabel::ElidedLabel(QWidget* parent)
     : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -53,7 +56,7 @@ void ElidedLabel::paintEvent(QPaintEvent*)
 {
     const QString shown = shownText();
     // The tooltip follows what is drawn: the whole text only when it is cut.
-    setToolTip(shown == text() ? QString() : text());
+    setToolTip(shown == text() ? QString() : plainToolTip(text()));
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(),
         QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(), shown,

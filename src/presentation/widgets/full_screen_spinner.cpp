@@ -35,6 +35,7 @@ FullScreenSpinner::FullScreenSpinner(SpinnerNotifier* spinner, QWidget* parent)
     QFont font = m_message->font();
     font.setPixelSize(16);
     m_message->setFont(font);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     overlayLayout->addWidget(m_message);

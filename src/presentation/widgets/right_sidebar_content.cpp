@@ -74,6 +74,7 @@ QIcon addIcon(SearchType type, const QColor& color)
 QLabel* sectionTitle(const QString& title, QWidget* parent)
 {
     auto* label = new QLabel(title, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textStyle", QStringLiteral("caption"));
     QFont font = label->font();
     font.setBold(true);

@@ -1,6 +1,7 @@
 #include "presentation/widgets/tab_strip_item.h"
 
 #include "data/models/readable_ink.h"
+#include "presentation/kit/plain_tool_tip.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,7 +38,7 @@ TabStripItem::TabStripItem(const AppTab& tab, bool active, const QColor& bar, QW
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(m_title);
-    setToolTip(m_title);
+    setToolTip(plainToolTip(m_title));
     setFixedHeight(40);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "data/providers/admin_frame_rules.h"
+#include "presentation/kit/plain_tool_tip.h"
 #include "presentation/widgets/shared/plain_text.h"
 
 #include <QFontMetrics>
@@ -20,7 +21,7 @@ RoleCard::RoleCard(const Role& role, QWidget* parent)
     description->setEnabled(described);
     // Two lines at most; the whole text stays in the tooltip.
     description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2);
-    description->setToolTip(description->text());
+    description->setToolTip(plainToolTip(description->text()));
     body()->addWidget(description);
     QLabel* count = plainTextLabel(
         QString::number(role.rights.size()) + QStringLiteral(" permissions accordées"), this);

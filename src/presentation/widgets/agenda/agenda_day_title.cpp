@@ -6,6 +6,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/plain_tool_tip.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "utils/helper.h"
 
@@ -109,7 +110,8 @@ bool AgendaDayTitle::event(QEvent* event)
     for (qsizetype i = 0; i < m_days.size(); ++i) {
         if (titleRect(i).contains(help->pos())) {
             QToolTip::showText(help->globalPos(),
-                m_days[i].key + QLatin1Char('-') + m_days[i].value, this, titleRect(i).toRect());
+                plainToolTip(m_days[i].key + QLatin1Char('-') + m_days[i].value), this,
+                titleRect(i).toRect());
             return true;
         }
     }

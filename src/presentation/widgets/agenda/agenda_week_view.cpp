@@ -10,6 +10,7 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/plain_tool_tip.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
@@ -152,7 +153,7 @@ QWidget* AgendaWeekView::_legacyColumn(
         auto* band = plainTextLabel(QLatin1Char('(') + roomName + QLatin1Char(')'), column);
         band->setAlignment(Qt::AlignCenter);
         band->setFixedHeight(roomBandHeight);
-        band->setToolTip(day.key + QLatin1Char('-') + day.value);
+        band->setToolTip(plainToolTip(day.key + QLatin1Char('-') + day.value));
         band->setAutoFillBackground(true);
         QPalette colours = band->palette();
         AgendaColours reader;

@@ -1,5 +1,7 @@
 #include "presentation/widgets/agenda/month_days_grid.h"
 
+#include "presentation/kit/plain_tool_tip.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,8 +99,8 @@ bool MonthDaysGrid::event(QEvent* event)
     auto* help = static_cast<QHelpEvent*>(event);
     const std::optional<qsizetype> cell = cellAt(help->pos());
     if (cell && !m_cells[*cell].message.isEmpty())
-        QToolTip::showText(
-            help->globalPos(), m_cells[*cell].message, this, cellRect(*cell).toRect());
+        QToolTip::showText(help->globalPos(), plainToolTip(m_cells[*cell].message), this,
+            cellRect(*cell).toRect());
     else
         QToolTip::hideText();
     return true;

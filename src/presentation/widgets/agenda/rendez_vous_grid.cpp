@@ -15,6 +15,7 @@
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/plain_tool_tip.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
 #include "presentation/widgets/agenda/period_settings_dialog.h"
 #include "presentation/widgets/agenda/rdv_position_save.h"
@@ -495,7 +496,7 @@ bool RendezVousGrid::event(QEvent* event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, this, tile->geometry());
+            QToolTip::showText(help->globalPos(), plainToolTip(tip), this, tile->geometry());
         return true;
     }
     const std::optional<qsizetype> slot = slotAt(help->pos());
@@ -503,7 +504,7 @@ bool RendezVousGrid::event(QEvent* event)
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), tip, this, slotRect(*slot).toRect());
+        QToolTip::showText(help->globalPos(), plainToolTip(tip), this, slotRect(*slot).toRect());
     return true;
 }
 

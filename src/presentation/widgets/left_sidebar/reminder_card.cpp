@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/plain_tool_tip.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
@@ -15,7 +16,7 @@ QLabel* cardIconLabel(const QPixmap& pixmap, const QString& tooltip, QWidget* pa
 {
     auto* label = new QLabel(parent);
     label->setPixmap(pixmap);
-    label->setToolTip(tooltip);
+    label->setToolTip(plainToolTip(tooltip));
     return label;
 }
 

@@ -210,6 +210,7 @@ QWidget* QuickEntityAddDialog::_buildSubSectionTitle(const QString& title, const
     auto* mark = new QLabel(row);
     mark->setPixmap(icon.pixmap(18, 18));
     auto* label = new QLabel(title.toUpper(), row);
+    label->setTextFormat(Qt::PlainText);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);

@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/plain_tool_tip.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -147,7 +148,7 @@ bool SubRecordRow::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const QRect dot = _dotRect();
         if (dot.contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), m_data.leading->tooltip, this, dot);
+            QToolTip::showText(help->globalPos(), plainToolTip(m_data.leading->tooltip), this, dot);
             return true;
         }
     }

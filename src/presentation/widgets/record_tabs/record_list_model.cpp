@@ -1,5 +1,7 @@
 #include "presentation/widgets/record_tabs/record_list_model.h"
 
+#include "presentation/kit/plain_tool_tip.h"
+
 void RecordListModel::setRows(QList<RecordListRow> rows)
 {
     beginResetModel();
@@ -30,7 +32,7 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return row.title;
     case Qt::ToolTipRole:
-        return row.toolTip;
+        return plainToolTip(row.toolTip);
     case rowRole:
         return QVariant::fromValue(row);
     case selectedRole:

@@ -2,6 +2,7 @@
 
 #include "config/themes/visual_theme.h"
 #include "data/providers/reference_data_notifier.h"
+#include "presentation/kit/plain_tool_tip.h"
 #include "presentation/widgets/shared/search_row_cells.h"
 
 #include <QBrush>
@@ -49,7 +50,7 @@ QVariant SearchTableModel::data(const QModelIndex& index, int role) const
         return {};
     }
     if (role == Qt::ToolTipRole)
-        return RecordTableModel::data(index, Qt::DisplayRole);
+        return plainToolTip(RecordTableModel::data(index, Qt::DisplayRole).toString());
     return RecordTableModel::data(index, role);
 }
 

@@ -6,6 +6,7 @@
 #include "data/services/api_service.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/plain_tool_tip.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record_tabs/billing/typed_amount.h"
 #include "utils/helper.h"
@@ -124,7 +125,7 @@ void BillLineDialog::_showResults()
         const QString description = JsonRead::textOr(product, "description", QString());
         auto* item = new QListWidgetItem(
             description.isEmpty() ? name : name + QLatin1Char('\n') + description);
-        item->setToolTip(description);
+        item->setToolTip(plainToolTip(description));
         m_results->addItem(item);
     }
     m_results->setVisible(!m_products.empty());

@@ -29,6 +29,7 @@ QToolButton* linesPaneButton(const QIcon& icon, const QString& toolTip, QWidget*
 QLabel* linesPaneDimLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     QPalette dim = label->palette();
     dim.setColor(QPalette::WindowText, FixedPalette::white(54));

@@ -26,6 +26,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/list_detail_panes.h"
+#include "presentation/kit/plain_tool_tip.h"
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/record_tabs/documents/document_details_column.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
@@ -279,7 +280,7 @@ void DocumentTab::_showHeader()
     const QString name = selected->name.value_or(QString());
     const QString shown = name.isEmpty() ? QStringLiteral("Document") : name;
     m_title->setText(shown);
-    m_title->setToolTip(shown);
+    m_title->setToolTip(plainToolTip(shown));
     m_print->setVisible(m_source && m_source->origin != DocumentSource::Origin::none
         && m_source->kind == DocumentContent::Kind::pdf);
 }

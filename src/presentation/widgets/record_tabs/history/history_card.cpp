@@ -1,6 +1,7 @@
 #include "presentation/widgets/record_tabs/history/history_card.h"
 
 #include "config/themes/fixed_palette.h"
+#include "presentation/kit/plain_tool_tip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +30,7 @@ HistoryCard::HistoryCard(const HistoryCardContent& content, QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(historyIcon(content));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setToolTip(content.title);
+    m_title->setToolTip(plainToolTip(content.title));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
@@ -44,7 +45,7 @@ HistoryCard::HistoryCard(const HistoryCardContent& content, QWidget* parent)
 
     auto* subtitle = new QLabel(content.subtitle, this);
     subtitle->setTextFormat(Qt::PlainText);
-    subtitle->setToolTip(content.subtitle);
+    subtitle->setToolTip(plainToolTip(content.subtitle));
     subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont small = subtitle->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
