@@ -413,7 +413,7 @@ private slots:
         QTest::addColumn<bool>("party");
         QTest::addColumn<QString>("expected");
         QTest::newRow("other party") << true << QStringLiteral("Lise, Abcdaire");
-        QTest::newRow("account") << false << QStringLiteral("7020 - Abcd produits");
+        QTest::newRow("account") << false << QStringLiteral("7020 - Produits abcd");
     }
 
     void pickersShowTheNewestSearchOnly()
@@ -434,8 +434,8 @@ private slots:
             slowPath = "/entity/person/criteria/abc";
         } else {
             for (const auto& [id, account, description] :
-                { std::tuple { 1, "7010", "Abc services" },
-                    std::tuple { 2, "7020", "Abcd produits" } })
+                { std::tuple { 1, "7010", "Services abc" },
+                    std::tuple { 2, "7020", "Produits abcd" } })
                 fixture().server().store().insert("account.account",
                     Json { { "id", id }, { "id_client", BillingFixture::tenant },
                         { "is_deleted", 0 }, { "account", account },
