@@ -114,8 +114,8 @@ set(AUMIRA_PCH_JSON <nlohmann/json.hpp>)
 set(AUMIRA_PCH_QT_CORE <QByteArray> <QColor> <QDateTime> <QHash> <QList> <QObject> <QString>
   <QStringList> <QVariant>)
 set(AUMIRA_PCH_QT_DATA ${AUMIRA_PCH_QT_CORE} <QDir> <QFile> <QPointer> <QTimer>
-  <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QCoro/QCoroTask>
-  <QCoro/QCoroNetworkReply> <QCoro/QCoroSignal> <QCoro/QCoroTimer>)
+  <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QCoro/QCoroTask> <QCoro/QCoroSignal>
+  <QCoro/QCoroTimer>)
 set(AUMIRA_PCH_QT_WIDGETS ${AUMIRA_PCH_QT_DATA} <QApplication> <QLabel> <QVBoxLayout>
   <QWidget>)
 
