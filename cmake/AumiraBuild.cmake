@@ -40,15 +40,25 @@ if(CMAKE_UNITY_BUILD)
 endif()
 
 # The code that runs until the login window has settled (the functions named in
-# src/start_up_order.txt, which scripts/start-up-order writes, for an optimised build and a debug
-# one) is laid out in one block, so that a start maps a few hundred kilobytes of the program rather
-# than most of it. That takes a section per function and a linker that orders sections by symbol
-# (lld); without lld the order is the compiler's and nothing else changes. The static initialisers,
-# which all run at load and whose names depend on how the sources are batched (unity builds or
-# not), are kept together by their section's name instead, as is the cold code the compiler splits
-# off. Sanitized builds keep the compiler's layout: their memory is not the program's.
-option(AUMIRA_START_UP_ORDER "Lay out the start-up code in one block (needs lld)" ON)
-set(AUMIRA_START_UP_ORDER_FILE "${PROJECT_SOURCE_DIR}/src/start_up_order.txt")
+# cmake/start_up_order.txt, which scripts/start-up-order writes, for an optimised build and
+# a debug one) is laid out in one block, so that a start maps a few hundred kilobytes of the program
+# rather than most of it. That takes a section per function and a linker that orders sections by
+# symbol (lld); without lld the order is the compiler's and nothing else changes. The static
+# initialisers, which all run at load and whose names depend on how the sources are batched (unity
+# builds or not), are kept together by their section's name instead, as is the cold code the
+# compiler splits off. Only the builds that ship gain from it, so it is on by default in Release and
+# RelWithDebInfo builds alone; debug builds, the suites' included, link with the system's linker.
+# Sanitized builds keep the compiler's layout: their memory is not the program's. The test
+# start_up_order_matches (in release builds) says how many of the list's names the build holds.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+  set(AUMIRA_START_UP_ORDER_DEFAULT ON)
+else()
+  set(AUMIRA_START_UP_ORDER_DEFAULT OFF)
+endif()
+option(AUMIRA_START_UP_ORDER
+  "Lay out the start-up code in one block (needs lld; on by default in release builds)"
+  ${AUMIRA_START_UP_ORDER_DEFAULT})
+set(AUMIRA_START_UP_ORDER_FILE "${PROJECT_SOURCE_DIR}/cmake/start_up_order.txt")
 set(AUMIRA_ORDERED_LINK OFF)
 set(AUMIRA_PACKED_RELOCATIONS OFF)
 if(AUMIRA_START_UP_ORDER AND NOT AUMIRA_SANITIZE)
@@ -104,8 +114,8 @@ set(AUMIRA_PCH_JSON <nlohmann/json.hpp>)
 set(AUMIRA_PCH_QT_CORE <QByteArray> <QColor> <QDateTime> <QHash> <QList> <QObject> <QString>
   <QStringList> <QVariant>)
 set(AUMIRA_PCH_QT_DATA ${AUMIRA_PCH_QT_CORE} <QDir> <QFile> <QPointer> <QTimer>
-  <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QCoro/QCoroTask>
-  <QCoro/QCoroNetworkReply> <QCoro/QCoroSignal> <QCoro/QCoroTimer>)
+  <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QCoro/QCoroTask> <QCoro/QCoroSignal>
+  <QCoro/QCoroTimer>)
 set(AUMIRA_PCH_QT_WIDGETS ${AUMIRA_PCH_QT_DATA} <QApplication> <QLabel> <QVBoxLayout>
   <QWidget>)
 

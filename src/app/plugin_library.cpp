@@ -25,8 +25,8 @@ QFunctionPointer PluginLibrary::_entry()
     m_tried = true;
     const QString folder = m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder;
     m_library.setFileName(QDir(folder).filePath(m_name));
-    // Every symbol is resolved at loading, so that one the program does not export stops the
-    // loading with its name rather than the program at the symbol's first use.
+    // Every symbol is resolved at loading, so that one that neither the core library nor Qt
+    // exports stops the loading with its name rather than the program at the symbol's first use.
     m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     const QFunctionPointer entry = m_library.resolve(m_entryName.constData());
     if (!entry)

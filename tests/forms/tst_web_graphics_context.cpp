@@ -5,7 +5,7 @@
 #include <QTest>
 
 // The form pages' plugin calls Qt GUI's own setter of the shared graphics context only under the
-// Qt it was built with: the setter is outside Qt's public interface.
+// Qt it was built with, and finds it when it runs: the setter is outside Qt's public interface.
 class TestWebGraphicsContext : public QObject
 {
     Q_OBJECT
@@ -33,6 +33,9 @@ private slots:
         QFETCH(bool, expected);
         QCOMPARE(WebGraphicsContext::runsBuiltQt(running.constData()), expected);
     }
+
+    // The setter is looked up by its linker name; a wrong one would quietly cost the sharing.
+    void findsTheSetterOfTheBuiltQt() { QVERIFY(WebGraphicsContext::qtHasShareContextSetter()); }
 };
 
 AUMIRA_TEST(TestWebGraphicsContext)

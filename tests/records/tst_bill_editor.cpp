@@ -2,14 +2,19 @@
 #include "test_registry.h"
 
 #include "data/providers/failure_reporter.h"
+#include "data/providers/record_providers.h"
 #include "data/providers/session_notifier.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/widgets/record_tabs/billing/bill_account_picker.h"
 #include "presentation/widgets/record_tabs/billing/bill_attachments_panel.h"
+#include "presentation/widgets/record_tabs/billing/bill_draft.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_party_picker.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,7 +38,7 @@ int billIntAt(const Json& row, const char* key)
 // The bill editor against the test server: the bill and its lines saved, read back with the same
 // totals, edited and removed; attachments saved once and a removed one stored deleted; a failed
 // save told and finished by a second try; the number proposal; the question before closing with
-// changes; the amounts typed in a line.
+// changes; the amounts typed in a line; the pickers' searches.
 class TestBillEditor : public QObject
 {
     Q_OBJECT
@@ -399,6 +404,63 @@ private slots:
         fixture().seedBill(13, { { "billno", "950" }, { "id_client", 8 } });
         BillEditDialog* editor = open(std::nullopt, false, 0, startValue);
         QTRY_COMPARE(editor->billNoField()->text(), proposal);
+    }
+
+    // A picker lists what its newest search found: the slow answer of "abc", which comes after
+    // that of "abcd", is dropped.
+    void pickersShowTheNewestSearchOnly_data()
+    {
+        QTest::addColumn<bool>("party");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("other party") << true << QStringLiteral("Lise, Abcdaire");
+        QTest::newRow("account") << false << QStringLiteral("7020 - Produits abcd");
+    }
+
+    void pickersShowTheNewestSearchOnly()
+    {
+        QFETCH(bool, party);
+        QFETCH(QString, expected);
+        QWidget fields;
+        std::unique_ptr<BillPartyPicker> partyPicker;
+        std::unique_ptr<BillAccountPicker> accountPicker;
+        std::string slowPath;
+        if (party) {
+            fixture().seedContact(11, { { "firstname", "Rose" }, { "lastname", "Abcmann" } });
+            fixture().seedContact(12, { { "firstname", "Lise" }, { "lastname", "Abcdaire" } });
+            BillDraft draft;
+            draft.otherPartyKind = QStringLiteral("person");
+            partyPicker = std::make_unique<BillPartyPicker>(
+                fixture().container().records()->entityApiServiceProvider(), draft, &fields);
+            slowPath = "/entity/person/criteria/abc";
+        } else {
+            for (const auto& [id, account, description] :
+                { std::tuple { 1, "7010", "Services abc" },
+                    std::tuple { 2, "7020", "Produits abcd" } })
+                fixture().server().store().insert("account.account",
+                    Json { { "id", id }, { "id_client", BillingFixture::tenant },
+                        { "is_deleted", 0 }, { "account", account },
+                        { "description_fr", description } });
+            accountPicker = std::make_unique<BillAccountPicker>(
+                fixture().container().apiServiceProvider(), QString(), &fields);
+            slowPath = "/objects";
+        }
+        QListWidget* results = party ? partyPicker->results() : accountPicker->results();
+        const auto search = [&](const QString& text) {
+            party ? partyPicker->search(text) : accountPicker->search(text);
+        };
+
+        const int callsBefore = fixture().server().callCount(slowPath);
+        fixture().server().delayNext(slowPath, std::chrono::milliseconds(600));
+        search(QStringLiteral("abc"));
+        QTRY_COMPARE(fixture().server().callCount(slowPath), callsBefore + 1);
+        search(QStringLiteral("abcd"));
+        QTRY_COMPARE(results->count(), 1);
+        QCOMPARE(results->item(0)->text(), expected);
+        // The slow reply leaves the server only now; a few turns of the event loop bring it in.
+        QTRY_COMPARE(fixture().server().endedDelays(slowPath), 1);
+        QTest::qWait(100);
+        QCOMPARE(results->count(), 1);
+        QCOMPARE(results->item(0)->text(), expected);
     }
 
     void asksBeforeClosingWithChanges()

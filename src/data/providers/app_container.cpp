@@ -108,11 +108,6 @@ StateNotifier<QString>* AppContainer::textLoadingProvider()
         [&] { return new StateNotifier<QString>(QStringLiteral("Chargement..."), this); });
 }
 
-SettingsService* AppContainer::settingsServiceProvider()
-{
-    return lazy(m_settingsService, [] { return std::make_shared<SettingsService>(); }).get();
-}
-
 SettingsNotifier2* AppContainer::appSettingsProvider()
 {
     return lazy(m_appSettings, [&] {

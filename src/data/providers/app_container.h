@@ -63,8 +63,6 @@ public:
     // Set around the agenda's saves and deletes; watched by no view.
     StateNotifier<bool>* isLoadingProvider();
     StateNotifier<QString>* textLoadingProvider();
-    // The settings file access used by the settings holder.
-    SettingsService* settingsServiceProvider();
     // The settings holder; its first load starts when it is first read.
     SettingsNotifier2* appSettingsProvider();
     // The theme of the window.

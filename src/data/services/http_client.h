@@ -64,8 +64,6 @@ public:
 
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
     void setOverallDeadline(std::chrono::milliseconds deadline) { m_overallDeadline = deadline; }
-    // The largest reply body read (the JSON reader's limit unless changed).
-    void setMaxReplyBytes(qint64 maxBytes) { m_maxReplyBytes = maxBytes; }
 
     // POSTs `body` (none: an empty body) with the headers in their order.
     QCoro::Task<HttpReply> post(QString url, Headers headers, std::optional<QByteArray> body);

@@ -48,8 +48,6 @@ public:
     Content content() const { return m_content; }
     // The texts of the failure panel, one a line, empty unless it is shown.
     QString errorText() const;
-    // The failure panel while the reference data are missing after a failed load, else null.
-    ReferenceDataFailurePanel* failurePanel() const { return m_failurePanel; }
 
     // The app bar; null until the reference data are in or their load failed. The other parts
     // of the main layout; null until it is laid out.

@@ -92,7 +92,6 @@ void LanguageSelector::choose(const QString& code)
             if (!locale)
                 return;
             locale->setState(LocaleNotifier::localeOf(code));
-            emit languageChanged(code);
         },
         QStringLiteral("Choix de la langue"));
 }

@@ -31,10 +31,6 @@ public:
     // The code whose flag is underlined.
     QString underlinedCode() const { return m_underlined; }
 
-signals:
-    // The chosen language's texts are loaded and it is the window's language.
-    void languageChanged(const QString& code);
-
 protected:
     // A new look redraws the underline in its text colour.
     void changeEvent(QEvent* event) override;

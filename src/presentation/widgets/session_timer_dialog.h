@@ -39,7 +39,6 @@ public:
     QPushButton* signInButton() const { return m_signIn; }
     // Tells a session whose token the server refused, in place of the count-down.
     void announceExpiredSession();
-    bool isAnnouncingExpiry() const { return m_expired; }
     // The work that the refused session left unsaved (shown only once it is announced).
     void setUnsavedWork(const QStringList& work);
     QString unsavedText() const;

@@ -195,7 +195,6 @@ void EditableSectionCard::_apply()
     m_saveButton->setText(m_saving ? QString() : QStringLiteral("Sauvegarder"));
     m_saveIndicator->setVisible(m_saving);
     setHighlighted(m_editing);
-    emit stateChanged();
 }
 
 void EditableSectionCard::_fadeIn(QWidget* page)

@@ -54,10 +54,6 @@ public:
     // "Sauvegarder": waits for onSave; throws what onSave throws. Does nothing while saving.
     QCoro::Task<> save();
 
-signals:
-    // Any of the three flags changed.
-    void stateChanged();
-
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -63,7 +63,6 @@ void ResizableRightSidebar::_rebuild()
     m_content = new RightSidebarContent(m_container, m_body);
     column->addWidget(m_content, 1);
     row->addLayout(column, 1);
-    emit contentBuilt(m_content);
 }
 
 QToolButton* ResizableRightSidebar::_collapseButton(bool collapsed, QWidget* parent)

@@ -21,10 +21,6 @@ public:
     // The button shown now: the expand button while collapsed, else the collapse button.
     QToolButton* collapseButton() const { return m_button; }
 
-signals:
-    // A new panel was built (after expanding).
-    void contentBuilt(RightSidebarContent* content);
-
 private:
     void _rebuild();
     QToolButton* _collapseButton(bool collapsed, QWidget* parent);

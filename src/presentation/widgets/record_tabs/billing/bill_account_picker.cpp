@@ -2,6 +2,7 @@
 
 #include "data/models/json_readers.h"
 #include "data/services/api_service.h"
+#include "data/services/app_logger.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
 
@@ -58,13 +59,19 @@ QString BillAccountPicker::account() const
 void BillAccountPicker::search(const QString& text)
 {
     if (text.size() <= 2) {
+        m_searches.dropPendingLoad();
         _show({});
         return;
     }
-    runFor(
-        this, findAccounts(m_api, text),
-        [this](std::vector<Json> accounts) { _show(std::move(accounts)); },
-        QStringLiteral("Recherche de compte"));
+    runFor(this, m_searches.latest(findAccounts(m_api, text)),
+        [this](std::optional<AsyncValue<std::vector<Json>>> answer) {
+            if (!answer)
+                return;
+            if (answer->hasError())
+                AppLogger::error(QStringLiteral("Recherche de compte : ") + answer->error());
+            else
+                _show(answer->value());
+        });
 }
 
 void BillAccountPicker::select(int index)
@@ -73,6 +80,7 @@ void BillAccountPicker::select(int index)
         return;
     m_field->setText(
         JsonRead::textForm(m_found.at(static_cast<std::size_t>(index)).value("account", Json())));
+    m_searches.dropPendingLoad();
     _show({});
     emit edited();
 }

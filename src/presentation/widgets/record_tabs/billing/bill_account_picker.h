@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "data/providers/async_list_notifier.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +29,8 @@ public:
     QListWidget* results() const { return m_results; }
     QString account() const;
 
-    // Lists the accounts that match `text`; fewer than three letters list none.
+    // Lists the accounts that match `text`; fewer than three letters list none. The newest search
+    // wins: the answer of one overtaken by another, or by a shorter text, is dropped.
     void search(const QString& text);
     // Copies listed account `index` into the field.
     void select(int index);
@@ -41,6 +43,7 @@ private:
     void _show(std::vector<Json> accounts);
 
     ApiService* m_api;
+    LatestLoadNotifier<std::vector<Json>> m_searches;
     std::vector<Json> m_found;
     EditField* m_field;
     QListWidget* m_results;

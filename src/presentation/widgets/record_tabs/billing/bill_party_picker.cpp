@@ -2,6 +2,7 @@
 
 #include "data/models/company.h"
 #include "data/models/contact.h"
+#include "data/services/app_logger.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/choice_box.h"
@@ -73,10 +74,15 @@ void BillPartyPicker::search(const QString& text)
     const QString kind = m_kind->selectedValue().toString() == QLatin1String("company")
         ? QStringLiteral("company")
         : QStringLiteral("person");
-    runFor(
-        this, m_entities->searchEntity(text, kind),
-        [this](QList<std::shared_ptr<Entity>> found) { _show(std::move(found)); },
-        QStringLiteral("Recherche d'entité"));
+    runFor(this, m_searches.latest(m_entities->searchEntity(text, kind)),
+        [this](std::optional<AsyncValue<QList<std::shared_ptr<Entity>>>> answer) {
+            if (!answer)
+                return;
+            if (answer->hasError())
+                AppLogger::error(QStringLiteral("Recherche d'entité : ") + answer->error());
+            else
+                _show(answer->value());
+        });
 }
 
 void BillPartyPicker::_show(QList<std::shared_ptr<Entity>> found)
@@ -104,6 +110,7 @@ void BillPartyPicker::select(int index)
         m_email->setText(company->email.value_or(QString()));
         m_address->setText(companyAddress(*company));
     }
+    m_searches.dropPendingLoad();
     m_found.clear();
     m_results->clear();
     m_results->hide();

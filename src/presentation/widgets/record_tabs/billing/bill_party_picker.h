@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/providers/async_list_notifier.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,6 +41,7 @@ public:
     void fillDraft(BillDraft& draft) const;
 
     // Lists the parties of the chosen kind that match `text`, once it has more than two letters.
+    // The newest search wins: the answer of one overtaken by another is dropped.
     void search(const QString& text);
     // Copies listed party `index` into the fields.
     void select(int index);
@@ -51,6 +54,7 @@ private:
     void _show(QList<std::shared_ptr<Entity>> found);
 
     EntityApiService* m_entities;
+    LatestLoadNotifier<QList<std::shared_ptr<Entity>>> m_searches;
     QList<std::shared_ptr<Entity>> m_found;
     ChoiceBox* m_kind;
     SearchField* m_search;
