@@ -47,6 +47,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -351,6 +352,30 @@ private slots:
         QCOMPARE(shown->columnCount(), 0);
         QVERIFY(shown->grids().isEmpty());
         QVERIFY(shown->emptyMessage());
+    }
+
+    // The day titles of a reply wider than the window (the room view still holding the week's
+    // days, each as wide as all its rooms) never widen the window: the columns' width comes
+    // from the window's, so the two would grow each other without end.
+    void titlesNeverWidenTheWindow()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        AgendaWeekView* shown = view();
+        column->addWidget(m_view.release());
+        window.resize(1200, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // As wide as the room view's titles of three days of three rooms in that window.
+        AgendaDayTitle* titles = shown->header()->titles();
+        QCOMPARE(titles->days().size(), 3);
+        titles->setColumnWidth(1200);
+        QVERIFY(titles->sizeHint().width() > 3 * 1200);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY2(window.minimumSizeHint().width() <= 1200,
+            qPrintable(QString::number(window.minimumSizeHint().width())));
+        QCOMPARE(window.width(), 1200);
     }
 
     // Choosing a professional moves the agenda to that professional and to the focused day and

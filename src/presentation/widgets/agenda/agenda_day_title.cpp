@@ -27,6 +27,9 @@ AgendaDayTitle::AgendaDayTitle(double columnWidth, AppContainer* container, QWid
     , m_columnWidth(columnWidth)
     , m_container(container)
 {
+    // The titles are drawn from the left and cut at the view's edge: their width never sets the
+    // window's (the columns' width is computed from the window's, so it would grow it for ever).
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     AgendaProviders* agenda = container->agenda();
     connect(agenda->rdvNotifierProvider(), &NotifierBase::changed, this, &AgendaDayTitle::_rebuild);
     connect(
@@ -62,7 +65,8 @@ void AgendaDayTitle::_rebuild()
         if (rooms > 0)
             m_titleWidth = m_columnWidth * static_cast<double>(rooms);
     }
-    setFixedSize(sizeHint());
+    setFixedHeight(sizeHint().height());
+    updateGeometry();
     update();
 }
 
