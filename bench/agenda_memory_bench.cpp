@@ -15,7 +15,7 @@
 #include "demo_data.h"
 #include "presentation/pages/login_page.h"
 #include "presentation/widgets/agenda/agenda_calendar.h"
-#include "presentation/widgets/agenda/agenda_day_header.h"
+#include "presentation/widgets/agenda/agenda_day_view.h"
 #include "presentation/widgets/left_sidebar_content.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,7 +40,7 @@
 
 namespace {
 constexpr int defaultRounds = 400;
-constexpr int warmUpRounds = 20;
+constexpr int warmUpRounds = 40;
 const char* passwordKey = "benchKey12345678";
 const char* password = "demo1234";
 
@@ -52,8 +53,11 @@ template<typename View> View* shownView()
     return nullptr;
 }
 
+// The heap in use, Qt's pixmap cache emptied first: it holds up to its limit by design.
 double heapKiB()
 {
+    QPixmapCache::clear();
+    malloc_trim(0);
     return double(mallinfo2().uordblks) / 1024.0;
 }
 
@@ -95,6 +99,18 @@ QToolButton* calendarArrow(Qt::ArrowType direction)
         return nullptr;
     for (QToolButton* button : calendar->findChildren<QToolButton*>()) {
         if (button->arrowType() == direction)
+            return button;
+    }
+    return nullptr;
+}
+// The day view's "Rafraîchir la vue".
+QToolButton* refreshButton()
+{
+    auto* view = shownView<AgendaDayView>();
+    if (!view)
+        return nullptr;
+    for (QToolButton* button : view->findChildren<QToolButton*>()) {
+        if (button->toolTip() == QStringLiteral("Rafraîchir la vue"))
             return button;
     }
     return nullptr;
@@ -153,10 +169,7 @@ int main(int argc, char* argv[])
 
     const QList<std::function<QAbstractButton*()>> clicks {
         [&] { return sidebar->modeButton(QStringLiteral("Jour")); },
-        [] {
-            auto* header = shownView<AgendaDayHeader>();
-            return header ? header->refreshButton() : nullptr;
-        },
+        [] { return refreshButton(); },
         [&] { return sidebar->modeButton(QStringLiteral("Semaine")); },
         [] { return calendarArrow(Qt::RightArrow); },
         [] { return calendarArrow(Qt::RightArrow); },
@@ -166,10 +179,10 @@ int main(int argc, char* argv[])
     };
     int clicked = 0;
     int missed = 0;
+    QList<int> missedAt(clicks.size(), 0);
     double before = 0;
     for (int round = 0; round < warmUpRounds + rounds; ++round) {
         if (round == warmUpRounds) {
-            malloc_trim(0);
             before = heapKiB();
             std::printf("after %d warm-up rounds: heap in use %.0f KiB\n", warmUpRounds, before);
             std::fflush(stdout);
@@ -178,6 +191,7 @@ int main(int argc, char* argv[])
             QAbstractButton* button = click();
             if (!button || !button->isEnabled()) {
                 ++missed;
+                ++missedAt[&click - clicks.data()];
                 continue;
             }
             button->click();
@@ -190,12 +204,16 @@ int main(int argc, char* argv[])
             std::fflush(stdout);
         }
     }
-    malloc_trim(0);
     const double after = heapKiB();
     std::printf("%d clicks (%d buttons not found): heap in use %.0f KiB before, %.0f KiB after, "
                 "%+.0f KiB (%.2f KiB a click)\n",
         clicked, missed, before, after, after - before,
         (after - before) / std::max(1, clicked - warmUpRounds * int(clicks.size())));
+    for (qsizetype index = 0; index < missedAt.size(); ++index) {
+        if (missedAt[index] > 0)
+            std::printf("click %lld of a round not found %d times\n", static_cast<long long>(index),
+                missedAt[index]);
+    }
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -27,6 +27,7 @@ NoteTextView::NoteTextView(QWidget* parent)
 void NoteTextView::showHtml(const QString& html)
 {
     m_document->setHtml(html);
+    m_heightFor = { -1, 0 };
     m_selection = QTextCursor(m_document);
     updateGeometry();
     update();
@@ -49,8 +50,12 @@ const QTextDocument* NoteTextView::document() const
 
 int NoteTextView::heightForWidth(int width) const
 {
-    _layOutFor(width);
-    return int(std::ceil(m_document->size().height()));
+    // Layouts ask again and again for the same width: the text is laid out once for it.
+    if (width != m_heightFor.first) {
+        _layOutFor(width);
+        m_heightFor = { width, int(std::ceil(m_document->size().height())) };
+    }
+    return m_heightFor.second;
 }
 
 QSize NoteTextView::sizeHint() const

@@ -3,6 +3,8 @@
 #include <QTextCursor>
 #include <QWidget>
 
+#include <utility>
+
 class QTextDocument;
 class SafeTextDocument;
 
@@ -43,4 +45,6 @@ private:
 
     SafeTextDocument* m_document;
     QTextCursor m_selection;
+    // The height of the text for the width last asked.
+    mutable std::pair<int, int> m_heightFor { -1, 0 };
 };
