@@ -15,6 +15,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/pages/admin/admin_users_view.h"
+#include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "screen_bench.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
@@ -165,6 +166,14 @@ int main(int argc, char* argv[])
             painted.clear();
     }
     ScreenBench::report("replies → users screen built, laid out, painted", painted);
+    // What was painted: the cards of each grid, built and on screen.
+    for (const AdminCardGrid* grid : view.findChildren<AdminCardGrid*>()) {
+        const auto shown = std::count_if(grid->cards().begin(), grid->cards().end(),
+            [](const QWidget* card) { return card->isVisible(); });
+        std::printf("grid of %lld rows: %lld cards built, %lld on screen\n",
+            static_cast<long long>(grid->rowCount()), static_cast<long long>(grid->cards().size()),
+            static_cast<long long>(shown));
+    }
     std::printf(
         "replies: %zu + %zu + %zu bytes; %d users, %d roles, %d actions (1 in 10 deleted)\n",
         usersReply.size(), rolesReply.size(), actionsReply.size(), rowCount, rowCount, rowCount);

@@ -3,9 +3,15 @@
 // refresh until the panels are painted, against the same 500 bills only fetched and read (10
 // pages of 50 on loopback), so that the difference is the tab's own work from the replies to the
 // paint. The tab's work is also timed directly, from the moment the tab has the answer in hand
-// (its refresh button enabled again) to the paint. Both drawn under the program's dark theme. Run
-// by hand: QT_QPA_PLATFORM=offscreen ./bench/billing_bench [counted rounds, 30 if not given]
+// (its refresh button enabled again) to the paint. Every wait is a real event loop. Then a list of
+// 500 and of 5,000 bills scrolled to its end, as the user holds the scroll bar at the bottom: the
+// time to the last row painted against the same rows built into a plain column before it shows
+// (its floor, in the same rounds), and the longest pause of the event loop on the way. Drawn
+// under the program's dark theme. Run by hand:
+// QT_QPA_PLATFORM=offscreen ./bench/billing_bench [counted rounds, 30 if not given]
+// [scroll: the scrolled lists only]
 
+#include "config/themes/record_look.h"
 #include "config/themes/visual_theme.h"
 #include "data/models/contact.h"
 #include "data/models/user.h"
@@ -15,8 +21,11 @@
 #include "data/providers/signed_in_session.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_owner.h"
+#include "presentation/widgets/record_tabs/billing/bill_row.h"
+#include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 #include "screen_bench.h"
+#include "scroll_bench.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
 
@@ -79,7 +88,7 @@ void report(const char* label, std::vector<double> millis)
 }
 
 // Starts `timer` when the watched button is enabled again: the tab does so when a load's answer
-// is in hand, just before it draws it.
+// is in hand, just before it draws it; then ends the event loop that waits for the answer.
 class BillingAnswerClock : public QObject
 {
 public:
@@ -87,30 +96,114 @@ public:
         : m_timer(timer)
     { }
 
+    // Runs a real event loop until the answer is in hand.
+    void waitForAnswer()
+    {
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled())
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled()) {
             m_timer.start();
+            if (m_loop)
+                m_loop->quit();
+        }
         return false;
     }
 
 private:
     QElapsedTimer& m_timer;
+    QEventLoop* m_loop = nullptr;
 };
 
+// The task's result, awaited under a real event loop.
 template<typename T> T awaitBenchTask(QCoro::Task<T> task)
 {
     std::optional<T> result;
+    QEventLoop loop;
     bool done = false;
     auto run = [&]() -> QCoro::Task<> {
         result = co_await std::move(task);
         done = true;
+        loop.quit();
     };
     auto running = run();
-    if (!QTest::qWaitFor([&] { return done; }, 30000))
-        std::printf("a task did not end\n");
+    if (!done)
+        loop.exec();
     return std::move(*result);
+}
+
+QList<Bill> scrolledBills(int count)
+{
+    QList<Bill> bills;
+    for (int id = 1; id <= count; ++id) {
+        Json bill = benchBase(id);
+        bill["billno"] = std::to_string(id);
+        bill["name"] = "Facture " + std::to_string(id);
+        bill["date_billed"] = "2025-05-10";
+        bill["total"] = "114.975";
+        bill["paid"] = id % 2;
+        bill["is_quote"] = id % 7 == 0 ? 1 : 0;
+        bills.append(Bill::fromJson(bill));
+    }
+    return bills;
+}
+
+// Lists of 500 and 5,000 bills scrolled to their end, against their floor.
+void scrollToTheEnd(int runs)
+{
+    QWidget window;
+    window.resize(1200, 900);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("the window was not shown\n");
+    const QRect listGeometry(0, 0, 580, window.height());
+    for (const int count : { 500, 5000 }) {
+        const QList<Bill> bills = scrolledBills(count);
+        const int rounds = count >= 5000 ? std::max(1, runs / 10) : std::max(1, runs / 3);
+        std::vector<ScrollBench::Scrolled> scrolled;
+        std::vector<double> floor;
+        for (int run = 0; run <= rounds; ++run) {
+            auto list = std::make_unique<BillRowList>(&window);
+            list->setGeometry(listGeometry);
+            list->show();
+            list->setBills(bills);
+            ScreenBench::layOutAndPaint(&window);
+            BillRowList* shown = list.get();
+            const ScrollBench::Scrolled toEnd
+                = ScrollBench::scrollToEnd(&window, shown, [shown, count] {
+                      return shown->rows().size() == count && shown->rows().last()->isVisible();
+                  });
+            list.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            auto area = std::make_unique<QScrollArea>(&window);
+            area->setWidgetResizable(true);
+            area->setFrameShape(QFrame::NoFrame);
+            area->setGeometry(listGeometry);
+            area->show();
+            ScreenBench::layOutAndPaint(&window);
+            const double plain = ScrollBench::plainList(
+                &window, area.get(), count, [&bills](int index, QWidget* parent) {
+                    auto* row = new BillRow(bills.at(index), parent);
+                    applyRecordLook(row);
+                    return row;
+                });
+            area.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (run > 0) {
+                scrolled.push_back(toEnd);
+                floor.push_back(plain);
+            }
+        }
+        const QByteArray label = QStringLiteral("%1 bills, scrolled:").arg(count).toUtf8();
+        ScrollBench::report(label.constData(), scrolled, floor);
+    }
 }
 } // namespace
 
@@ -152,6 +245,13 @@ int main(int argc, char* argv[])
     setAppContainerRef(&container);
     ScreenBench::signIn(container, server, benchTenant);
     const auto contact = std::make_shared<const Contact>(Contact::fromJson(contactRow));
+
+    // "scroll" after the rounds: the scrolled lists only.
+    if (argc > 2 && std::string(argv[2]) == "scroll") {
+        scrollToTheEnd(rounds);
+        setAppContainerRef(nullptr);
+        return 0;
+    }
 
     // The editor: one line removed per round, from 100 lines down.
     {
@@ -201,8 +301,8 @@ int main(int argc, char* argv[])
             const double fetch = double(timer.nsecsElapsed()) / 1e6;
             timer.restart();
             tab.refreshButton()->click();
-            if (!QTest::qWaitFor([&] { return !tab.isLoading(); }, 30000))
-                std::printf("the refresh did not end\n");
+            if (tab.isLoading())
+                answerClock.waitForAnswer();
             ScreenBench::layOutAndPaint(&window);
             const double refresh = double(timer.nsecsElapsed()) / 1e6;
             const double draw = double(answered.nsecsElapsed()) / 1e6;
@@ -224,6 +324,7 @@ int main(int argc, char* argv[])
         std::printf("tab's own work, replies → painted (median difference): %.2f ms\n",
             refreshed[refreshed.size() / 2] - fetched[fetched.size() / 2]);
     }
+    scrollToTheEnd(rounds);
     setAppContainerRef(nullptr);
     return 0;
 }

@@ -6,8 +6,12 @@
 // rich-text items (one word-wrapped rich-text label per line in a scroll area, filled before it is
 // shown), the figure the lines pane alone (a case already read) is held against. The tab is drawn
 // under the program's dark theme. A first round, not counted, pays what only the first round of a
-// process pays. Run by hand: QT_QPA_PLATFORM=offscreen ./bench/case_tab_bench [counted rounds, 15
-// if not given]
+// process pays. Then the lines pane scrolled to its end, as the user holds the scroll bar at the
+// bottom under a real event loop, for cases of 50, 500 and 2,000 lines: the time to the last card
+// painted against the same cards built into a plain column before it shows (its floor, in the
+// same rounds), and the longest pause of the event loop on the way. Run by hand:
+// QT_QPA_PLATFORM=offscreen ./bench/case_tab_bench [counted rounds, 15 if not given] [scroll: the
+// scrolled pane only]
 
 #include "config/themes/visual_theme.h"
 #include "data/models/user.h"
@@ -23,6 +27,7 @@
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "screen_bench.h"
+#include "scroll_bench.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
 
@@ -125,13 +130,14 @@ QList<QWidget*> cardsOf(const CaseLinesPane* pane)
     return cards;
 }
 
-// The floor: a plain Qt list of the same rich-text items, filled before it is shown.
-QList<QWidget*> showPlainList(QScrollArea* area, const Case& record)
+// The floor: a plain Qt list of the same rich-text items as the pane shows cards (`count`),
+// filled before it is shown.
+QList<QWidget*> showPlainList(QScrollArea* area, const Case& record, qsizetype count)
 {
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     QList<QWidget*> labels;
-    for (const CaseHistory& line : record.lstCaseHistory) {
+    for (const CaseHistory& line : record.lstCaseHistory.mid(0, count)) {
         auto* label = new QLabel(QStringLiteral("<p><b>%1</b></p>%2")
                                      .arg(line.description.value_or(QString()).toHtmlEscaped(),
                                          NoteHtml::decode(line.note)),
@@ -155,6 +161,69 @@ void reportFloor(const char* label, std::vector<double> measured, std::vector<do
     std::sort(measured.begin(), measured.end());
     std::printf("%-34s median %8.2f ms   floor %8.2f ms   ratio %.2f (median of runs)\n", label,
         measured[measured.size() / 2], floor[floor.size() / 2], ratios[ratios.size() / 2]);
+}
+
+Case caseOfLines(int count)
+{
+    Case record;
+    record.id = 1;
+    record.description = QStringLiteral("Suivi");
+    const QString note = NoteHtml::encode(benchNoteHtml);
+    for (int rank = 1; rank <= count; ++rank) {
+        CaseHistory line;
+        line.id = rank;
+        line.updateDate = QDateTime(QDate(2025, 5, 10), QTime(10, 0));
+        line.resourceName = QStringLiteral("admin");
+        line.description = QStringLiteral("Séance %1").arg(rank);
+        line.note = note;
+        record.lstCaseHistory.append(line);
+    }
+    return record;
+}
+
+// The lines pane of cases of 50, 500 and 2,000 lines scrolled to its end, against its floor.
+void scrollToTheEnd(QWidget& window, int runs)
+{
+    const QRect paneGeometry(370, 0, window.width() - 370, window.height());
+    for (const int count : { 50, 500, 2000 }) {
+        const Case record = caseOfLines(count);
+        const int rounds = count >= 2000 ? std::max(1, runs / 5) : std::max(1, runs / 2);
+        std::vector<ScrollBench::Scrolled> scrolled;
+        std::vector<double> floor;
+        for (int run = 0; run <= rounds; ++run) {
+            auto pane = std::make_unique<CaseLinesPane>(&window);
+            pane->setGeometry(paneGeometry);
+            pane->show();
+            pane->setCase(record);
+            settle(&window, [&pane] { return cardsOf(pane.get()); });
+            CaseLinesPane* shown = pane.get();
+            const ScrollBench::Scrolled toEnd
+                = ScrollBench::scrollToEnd(&window, shown, [shown, count] {
+                      return shown->cards().size() == count && shown->cards().last()->isVisible();
+                  });
+            pane.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            auto area = std::make_unique<QScrollArea>(&window);
+            area->setWidgetResizable(true);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setGeometry(paneGeometry);
+            area->show();
+            ScreenBench::layOutAndPaint(&window);
+            const double plain = ScrollBench::plainList(
+                &window, area.get(), count, [&record](int index, QWidget* parent) {
+                    return new CaseLineCard(record.lstCaseHistory.at(index), parent);
+                });
+            area.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (run > 0) {
+                scrolled.push_back(toEnd);
+                floor.push_back(plain);
+            }
+        }
+        const QByteArray label = QStringLiteral("%1 lines, scrolled:").arg(count).toUtf8();
+        ScrollBench::report(label.constData(), scrolled, floor);
+    }
 }
 
 } // namespace
@@ -192,6 +261,12 @@ int main(int argc, char* argv[])
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         std::printf("the window was not shown\n");
+    // "scroll" after the rounds: the scrolled pane only.
+    if (argc > 2 && std::string(argv[2]) == "scroll") {
+        scrollToTheEnd(window, runs);
+        setAppContainerRef(nullptr);
+        return 0;
+    }
     std::vector<double> listed;
     for (int run = 0; run <= runs; ++run) {
         auto tab
@@ -268,7 +343,7 @@ int main(int argc, char* argv[])
             area->show();
             ScreenBench::layOutAndPaint(&window);
             timer.restart();
-            const QList<QWidget*> labels = showPlainList(area.get(), record);
+            const QList<QWidget*> labels = showPlainList(area.get(), record, cardCount);
             settle(&window, [&labels] { return labels; });
             const double floorMs = double(timer.nsecsElapsed()) / 1e6;
             area.reset();
@@ -285,6 +360,7 @@ int main(int argc, char* argv[])
         reportFloor("  tap → settled (with the reply)", tapped, floor);
         reportFloor("  case shown → settled", shown, floor);
     }
+    scrollToTheEnd(window, runs);
     setAppContainerRef(nullptr);
     return 0;
 }

@@ -2,12 +2,15 @@
 // to the first page rendered at the viewer's width and the viewer painted (reading the reply,
 // reading the row, telling what the content is, loading the PDF, rendering page one); then
 // switching between two documents already told apart (a second PDF and a picture), each switch
-// up to the viewer painted. Run by hand:
+// up to the viewer painted. The reply's reading (parse and row) is held against its floor, Qt's
+// own parse of the same bytes and the Base64 decode of the content, in the same rounds. Run by
+// hand:
 // QT_QPA_PLATFORM=offscreen ./bench/document_viewer_bench [counted rounds, 9 if not given]
 #include "bench_timing.h"
 
 #include "data/models/document.h"
 #include "data/models/document_source.h"
+#include "data/models/json_text.h"
 #include "data/platform/environment.h"
 #include "presentation/pdf/qt_pdf_pages.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
@@ -15,6 +18,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -22,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -127,13 +134,26 @@ int main(int argc, char* argv[])
     viewer.resize(830, 820);
     viewer.show();
 
-    std::vector<double> firstPage, parsing, reading, telling, showing;
+    const QByteArray replyBytes = QByteArray::fromStdString(reply);
+    std::vector<double> firstPage, parsing, reading, telling, showing, floor, ratios;
     for (int run = 0; run <= runs; ++run) {
         viewer.showPrompt(QStringLiteral("-"));
         Json body;
         std::optional<Document> document;
         std::optional<DocumentSource> source;
-        const double parse = BenchTiming::secondsOf([&] { body = Json::parse(reply); });
+        QByteArray decoded;
+        const double qtRead = BenchTiming::secondsOf([&] {
+            const QJsonDocument parsed = QJsonDocument::fromJson(replyBytes);
+            const QString field = parsed.object()
+                                      .value(QLatin1String("data"))
+                                      .toArray()
+                                      .at(0)
+                                      .toObject()
+                                      .value(QLatin1String("byte_document"))
+                                      .toString();
+            decoded = QByteArray::fromBase64(field.toLatin1());
+        });
+        const double parse = BenchTiming::secondsOf([&] { body = JsonText::parse(reply); });
         const double read
             = BenchTiming::secondsOf([&] { document = Document::fromJson(body.at("data").at(0)); });
         const double tell = BenchTiming::secondsOf(
@@ -146,7 +166,11 @@ int main(int argc, char* argv[])
             reading.push_back(read);
             telling.push_back(tell);
             showing.push_back(show);
+            floor.push_back(qtRead);
+            ratios.push_back((parse + read) / qtRead);
         }
+        if (decoded.size() != pdf.size() || document->byteDocument.value_or(QByteArray()) != pdf)
+            std::printf("the content read is not the PDF\n");
     }
 
     Document second;
@@ -178,6 +202,10 @@ int main(int argc, char* argv[])
     print("reply to first page painted (goal 300 ms)", firstPage);
     print("  of which: JSON parse of the reply", parsing);
     print("  of which: row read (Base64 content)", reading);
+    print("  floor: Qt's parse of the reply, Base64 decode", floor);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-44s %7.2f (median of runs, goal 1.3)\n", "  parse + row read against the floor",
+        ratios[ratios.size() / 2]);
     print("  of which: content told apart", telling);
     print("  of which: PDF loaded, page one rendered", showing);
     print("switch to another PDF (goal 50 ms)", toPdf);

@@ -1,9 +1,11 @@
 // Times the program's start-up to its first painted login window against a bare Qt window of the
 // same size and the same window with one label, each a fresh process, run in turn (program, bare
 // window, labelled window, program, ...), and gives the memory each holds once painted and once
-// settled (what follows the first frame has run). Build in Release and run by hand, on the window
-// system when a display is set (QT_QPA_PLATFORM=offscreen is set when there is neither a display
-// nor a chosen platform).
+// settled (what follows the first frame has run). The program also starts as a user's does: in a
+// home that holds the settings (the server's address, the tenant code and the e-mail of the last
+// sign-in) with the server answering on loopback (the demo tenant). Build in Release and run by
+// hand, on the window system when a display is set (QT_QPA_PLATFORM=offscreen is set when there is
+// neither a display nor a chosen platform).
 //
 // start_up_bench [runs]        the comparison
 // start_up_bench --child       one start-up of the program, as main() does it, that reports
@@ -14,12 +16,16 @@
 #include "app/pdf_pages_loader.h"
 #include "app/start_up.h"
 #include "data/services/detached_task.h"
+#include "demo_data.h"
 #include "paint_report.h"
+#include "test_server.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -78,31 +84,65 @@ double medianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-int compare(int runs)
+QProcessEnvironment environmentIn(const QString& home)
 {
-    // Both start in the same fresh home, so neither reads the user's settings or caches.
-    QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-    environment.insert(
-        QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()
         && environment.value(QStringLiteral("DISPLAY")).isEmpty()
         && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+// The settings that a user's home holds after a sign-in to the server at `baseUrl`.
+bool writeUserSettings(const QString& home, const std::string& baseUrl)
+{
+    const QString folder = home + QStringLiteral("/Documents/AumiraOne");
+    QDir().mkpath(folder);
+    QFile settings(folder + QStringLiteral("/properties.json"));
+    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    settings.write(QStringLiteral(R"({"api.baseUrl":"%1","login.codeClient":"DEMO",)"
+                                  R"("login.email":"admin@demo.local"})")
+                       .arg(QString::fromStdString(baseUrl))
+                       .toUtf8());
+    return true;
+}
+
+int compare(int runs)
+{
+    // The program and the bare windows start in the same fresh home, so that none reads the
+    // user's settings or caches.
+    QTemporaryDir home;
+    const QProcessEnvironment environment = environmentIn(home.path());
+    // The program as a user starts it: settings written, the server answering.
+    const char* passwordKey = "benchKey12345678";
+    testserver::TestServerOptions options;
+    options.passwordKey = passwordKey;
+    testserver::TestServer server(options);
+    server.start();
+    testserver::seedDemo(server, "demo1234");
+    QTemporaryDir userHome;
+    QProcessEnvironment userEnvironment = environmentIn(userHome.path());
+    userEnvironment.insert(QStringLiteral("AUMIRA_PASSWORD_KEY"), QString::fromLatin1(passwordKey));
     const QString self = QCoreApplication::applicationFilePath();
     const QString bare
         = QCoreApplication::applicationDirPath() + QStringLiteral("/start_up_bare_window");
 
     std::vector<double> programTimes, bareTimes, labelTimes, programMemory, bareMemory, labelMemory,
-        programSettled, bareSettled, labelSettled, ratios;
+        programSettled, bareSettled, labelSettled, ratios, userTimes, userMemory, userSettled;
     // The first round warms the disk cache and the font cache and is not counted.
     for (int run = -1; run < runs; ++run) {
         const auto program = timeProcess(self, { QStringLiteral("--child") }, environment);
         const auto window = timeProcess(bare, {}, environment);
         const auto labelled = timeProcess(bare, { QStringLiteral("--label") }, environment);
-        if (!program || !window || !labelled) {
+        if (!writeUserSettings(userHome.path(), server.baseUrl()))
+            return 1;
+        const auto user = timeProcess(self, { QStringLiteral("--child") }, userEnvironment);
+        if (!program || !window || !labelled || !user) {
             std::fprintf(stderr, "A start-up did not report its first paint\n");
             return 1;
         }
@@ -118,18 +158,24 @@ int compare(int runs)
         bareSettled.push_back(window->settledMiB);
         labelSettled.push_back(labelled->settledMiB);
         ratios.push_back(program->milliseconds / window->milliseconds);
+        userTimes.push_back(user->milliseconds);
+        userMemory.push_back(user->paintedMiB);
+        userSettled.push_back(user->settledMiB);
     }
     std::printf("%d runs of each, in turn; process start to first painted window:\n", runs);
     printFigures("program (login window)", programTimes, "ms");
+    printFigures("  with settings, server", userTimes, "ms");
     printFigures("bare Qt window", bareTimes, "ms");
     printFigures("window with one label", labelTimes, "ms");
     std::printf("memory held at the first frame (resident):\n");
     printFigures("program (login window)", programMemory, "MiB");
+    printFigures("  with settings, server", userMemory, "MiB");
     printFigures("bare Qt window", bareMemory, "MiB");
     printFigures("window with one label", labelMemory, "MiB");
     std::printf("memory held once settled, %d ms after the first frame (resident):\n",
         PaintReport::settledDelay);
     printFigures("program (login window)", programSettled, "MiB");
+    printFigures("  with settings, server", userSettled, "MiB");
     printFigures("bare Qt window", bareSettled, "MiB");
     printFigures("window with one label", labelSettled, "MiB");
     std::printf("settled memory, program / window with one label, of medians: %.2f\n",

@@ -60,6 +60,36 @@ private slots:
                 error.what());
         }
     }
+
+    // Long texts (a file's Base64) read to the same value as the library's own parse gives, in
+    // every place and form, and a long text that the library refuses is refused.
+    void longTextsReadAsTheLibraryReads_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const std::string base64(100 * 1024, 'A');
+        const auto row = [](const std::string& text) { return QByteArray::fromStdString(text); };
+        QTest::newRow("in a row of a list") << row("{\"data\":[{\"id\":1,\"byte_document\":\""
+            + base64 + "\",\"name\":\"a\"},{\"id\":2,\"byte_document\":\"" + base64 + "B\"}]}");
+        QTest::newRow("as a key") << row("{\"" + base64 + "\" : 1}");
+        QTest::newRow("with escapes") << row("[\"" + base64 + "\\/\\u00e9\\\"\"]");
+        QTest::newRow("with the mark's escape elsewhere")
+            << row("[\"\\u0000\",\"" + base64 + "\"]");
+        QTest::newRow("with letters beyond ASCII") << row("[\"" + base64 + "é\"]");
+        QTest::newRow("with a control character") << row("[\"" + base64 + "\t\"]");
+        QTest::newRow("with a broken UTF-8 byte") << row("[\"" + base64 + "\xff\"]");
+        QTest::newRow("not closed") << row("[\"" + base64 + "\"");
+    }
+
+    void longTextsReadAsTheLibraryReads()
+    {
+        QFETCH(QByteArray, text);
+        const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
+        const Json expected = Json::parse(view, nullptr, false);
+        const std::optional<Json> read = JsonText::tryParse(view);
+        QCOMPARE(read.has_value(), !expected.is_discarded());
+        if (read)
+            QVERIFY(*read == expected);
+    }
 };
 
 AUMIRA_TEST(TestJsonText)

@@ -8,7 +8,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/session_notifier.h"
-#include "presentation/kit/rich_note_view.h"
+#include "presentation/kit/note_text_view.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
@@ -949,7 +949,7 @@ private slots:
         opening.start();
         world.select(1);
         QVERIFY(opening.elapsed() < 3000);
-        RichNoteView* note = world.tab->linesPane()->cards().first()->noteView();
+        NoteTextView* note = world.tab->linesPane()->cards().first()->noteView();
         QVERIFY(note->toPlainText().contains(QStringLiteral("Après")));
         QCOMPARE(pixelsOf(note, Qt::red), 0);
         QVERIFY(pixelsOf(note, Qt::green) > 1000);

@@ -1,6 +1,7 @@
 #include "presentation/kit/lazy_batches.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QList>
 #include <QScrollArea>
@@ -42,6 +43,41 @@ QWidget* LazyBatches::chainAfter(QWidget* before, QWidget* item)
         last = widget;
     }
     return last;
+}
+
+void LazyBatches::addBatch(QWidget* column, QWidget* batch)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(column->layout());
+    if (!layout)
+        return;
+    QSizePolicy fixedHeight(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Counted by the layouts before it shows, so that they make its room first.
+    fixedHeight.setRetainSizeWhenHidden(true);
+    batch->setSizePolicy(fixedHeight);
+    batch->ensurePolished();
+    // Before the stretch that ends the column, when there is one.
+    const int last = layout->count() - 1;
+    const bool endsWithStretch = last >= 0 && layout->itemAt(last)->spacerItem();
+    layout->insertWidget(endsWithStretch ? last : layout->count(), batch);
+    if (column->isVisible()) {
+        // The column and each widget that holds it, up to the content of the scroll area, take
+        // their new height now. Showing the batch then lays their layouts out at that height:
+        // the items in place keep their geometry, where a layout short of room would squeeze
+        // them all and lay them out again once it has grown.
+        for (QWidget* widget = column; widget; widget = widget->parentWidget()) {
+            widget->updateGeometry();
+            const int height = widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
+                                                           : widget->sizeHint().height();
+            if (height > widget->height())
+                widget->resize(widget->width(), height);
+            QWidget* above = widget->parentWidget();
+            if (!above || qobject_cast<QAbstractScrollArea*>(above->parentWidget()))
+                break;
+        }
+        batch->show();
+    }
+    fixedHeight.setRetainSizeWhenHidden(false);
+    batch->setSizePolicy(fixedHeight);
 }
 
 bool LazyBatches::eventFilter(QObject* watched, QEvent* event)

@@ -31,6 +31,12 @@ public:
     // Puts `item` and its children that take Tab focus right after `before` in the Tab order,
     // in their own order; answers the last of them (`before` when none takes focus).
     static QWidget* chainAfter(QWidget* before, QWidget* item);
+    // Adds `batch`, a holder of items built at once, to the end of the layout of `column`
+    // (before the stretch that ends it) and shows it. The batch keeps the height of its items;
+    // the column, and each widget that holds it up to the content of its scroll area, take their
+    // new height before the batch shows, so that no layout on the way squeezes the items in
+    // place and lays them out again.
+    static void addBatch(QWidget* column, QWidget* batch);
 
 signals:
     void moreWanted();

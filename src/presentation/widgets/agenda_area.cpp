@@ -74,7 +74,11 @@ void AgendaArea::_show(QWidget* content, Shows shows)
     }
     m_content = content;
     m_shows = shows;
-    content->setParent(this);
+    // A view is built here, not placed here once built: placing a built tree sends each of its
+    // widgets a style change, on which a choice box makes its popup list, whose look the style
+    // sheet then keeps for good.
+    if (content->parentWidget() != this)
+        content->setParent(this);
     m_layout->addWidget(content);
     content->show();
 }
@@ -84,10 +88,10 @@ QWidget* AgendaArea::_buildDayView(const AgendaRdvsResponse& reply)
     DayTemplate day = m_agenda->dayTemplateProvider()->state();
     if (day.day.isEmpty() && !reply.lstDayTemplate.isEmpty())
         day = reply.lstDayTemplate.first();
-    return new AgendaDayView(day, reply.defaultTypePeriod, QString(), m_agenda->container());
+    return new AgendaDayView(day, reply.defaultTypePeriod, QString(), m_agenda->container(), this);
 }
 
 QWidget* AgendaArea::_buildWeekView(const AgendaRdvsResponse& reply)
 {
-    return new AgendaWeekView(reply, m_agenda->container());
+    return new AgendaWeekView(reply, m_agenda->container(), this);
 }

@@ -295,10 +295,10 @@ void AgendaDayView::_build()
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const int across = m_scroll->horizontalScrollBar()->value();
     m_focusKeeper.note(_grids());
-    if (QWidget* old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
+    // Deleted in place: taken out of the area, each of its widgets would get a style change, on
+    // which a choice box makes a popup list whose look the style sheet keeps for good. A build
+    // never runs inside an event of the columns (it is queued, or follows this view's resize).
+    delete m_scroll->widget();
     m_columns.clear();
     m_ruler = nullptr;
     m_state = nullptr;
@@ -329,6 +329,10 @@ void AgendaDayView::_build()
     }
     _showMessage(days->isEmpty() ? std::nullopt : std::optional(days->first()));
     m_scroll->setWidgetResizable(false);
+    // In the area before the columns are built: placing a built tree sends each of its widgets a
+    // style change, on which a choice box makes its popup list, whose look the style sheet then
+    // keeps for good.
+    m_scroll->setWidget(content);
     const AgendaBuild build = AgendaBuild::forTemplates(*days, m_container);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
@@ -359,7 +363,6 @@ void AgendaDayView::_build()
     }
     row->addStretch(1);
     content->adjustSize();
-    m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(scrolled);
     m_scroll->horizontalScrollBar()->setValue(across);
     m_shows = Shows::columns;

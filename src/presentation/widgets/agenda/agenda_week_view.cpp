@@ -186,10 +186,10 @@ void AgendaWeekView::_buildColumns()
     m_grids.clear();
     m_ruler = nullptr;
     m_empty = nullptr;
-    if (QWidget* old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
+    // Deleted in place: taken out of the area, each of its widgets would get a style change, on
+    // which a choice box makes a popup list whose look the style sheet keeps for good. A build
+    // never runs inside an event of the columns (it is queued, or follows this view's resize).
+    delete m_scroll->widget();
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
@@ -205,6 +205,10 @@ void AgendaWeekView::_buildColumns()
         return;
     }
     m_scroll->setWidgetResizable(false);
+    // In the area before the columns are built: placing a built tree sends each of its widgets a
+    // style change, on which a choice box makes its popup list, whose look the style sheet then
+    // keeps for good.
+    m_scroll->setWidget(content);
     const AgendaBuild build = AgendaBuild::forTemplates(m_reply.lstDayTemplate, m_container);
     auto* rulerBox = new QWidget(content);
     auto* rulerColumn = new QVBoxLayout(rulerBox);
@@ -224,7 +228,6 @@ void AgendaWeekView::_buildColumns()
     }
     row->addStretch(1);
     content->adjustSize();
-    m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(scrolled);
     _orderTabChain();
     m_focusKeeper.giveBack(m_grids);

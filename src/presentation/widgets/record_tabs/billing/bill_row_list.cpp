@@ -13,9 +13,9 @@
 BillRowList::BillRowList(QWidget* parent)
     : QScrollArea(parent)
     , m_column(new QWidget)
-    , m_rows(new QVBoxLayout(m_column))
+    , m_layout(new QVBoxLayout(m_column))
     , m_empty(new QLabel(QStringLiteral("Aucune facture"), m_column))
-    , m_batches(new LazyBatches(this, [this] { return _builtCount() < m_bills.size(); }))
+    , m_batches(new LazyBatches(this, [this] { return m_rows.size() < m_bills.size(); }))
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -24,60 +24,56 @@ BillRowList::BillRowList(QWidget* parent)
     palette.setColor(QPalette::WindowText, FixedPalette::white(54));
     m_empty->setPalette(palette);
     // The layout holds the "no bill" text, the rows, then a stretch.
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->addWidget(m_empty, 0, Qt::AlignHCenter);
-    m_rows->addStretch();
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_empty, 0, Qt::AlignHCenter);
+    m_layout->addStretch();
     setWidget(m_column);
     connect(m_batches, &LazyBatches::moreWanted, this,
-        [this] { _buildUpTo(_builtCount() + batchSize); });
+        [this] { _buildUpTo(m_rows.size() + batchSize); });
 }
 
 void BillRowList::setBills(QList<Bill> bills)
 {
     m_bills = std::move(bills);
-    const int built = _builtCount();
+    const qsizetype built = m_rows.size();
     // The rows built stay up to the list's length (a first batch at least), with new bills.
-    const int kept = static_cast<int>(
-        std::min<qsizetype>(m_bills.size(), std::max(built, static_cast<int>(batchSize))));
-    for (int index = 0; index < std::min(built, kept); ++index)
-        _rowAt(index)->setBill(m_bills.at(index));
-    for (int index = built - 1; index >= kept; --index)
-        delete _rowAt(index);
+    const qsizetype kept = std::min(m_bills.size(), std::max<qsizetype>(built, batchSize));
+    for (qsizetype index = 0; index < std::min(built, kept); ++index)
+        m_rows.at(index)->setBill(m_bills.at(index));
+    while (m_rows.size() > kept)
+        delete m_rows.takeLast();
+    // A holder left empty goes too.
+    while (!m_batchHolders.isEmpty() && m_batchHolders.last()->layout()->isEmpty())
+        delete m_batchHolders.takeLast();
     _buildUpTo(kept);
+    m_batches->setLastItem(m_rows.isEmpty() ? nullptr : m_rows.last());
     m_empty->setVisible(m_bills.isEmpty());
 }
 
-QList<BillRow*> BillRowList::rows() const
+void BillRowList::_buildUpTo(qsizetype count)
 {
-    QList<BillRow*> built;
-    for (int index = 0; index < _builtCount(); ++index)
-        built.append(_rowAt(index));
-    return built;
-}
-
-BillRow* BillRowList::_rowAt(int index) const
-{
-    return static_cast<BillRow*>(m_rows->itemAt(index + 1)->widget());
-}
-
-int BillRowList::_builtCount() const
-{
-    return m_rows->count() - 2;
-}
-
-void BillRowList::_buildUpTo(int count)
-{
-    const int wanted = static_cast<int>(std::min<qsizetype>(count, m_bills.size()));
-    for (int index = _builtCount(); index < wanted; ++index) {
-        auto* row = new BillRow(m_bills.at(index));
+    const qsizetype wanted = std::min(count, m_bills.size());
+    if (wanted <= m_rows.size())
+        return;
+    // Each batch comes in a holder of its own, shown once with its rows: the column's layout
+    // sees one item more, and the rows built before are neither laid out again nor resized.
+    auto* holder = new QWidget(m_column);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(m_layout->spacing());
+    QWidget* before = m_rows.isEmpty() ? m_tabPredecessor.data() : m_rows.last();
+    for (qsizetype index = m_rows.size(); index < wanted; ++index) {
+        auto* row = new BillRow(m_bills.at(index), holder);
         connect(row, &BillRow::openRequested, this, &BillRowList::openRequested);
-        m_rows->insertWidget(m_rows->count() - 1, row);
+        layout->addWidget(row);
         applyRecordLook(row);
+        m_rows.append(row);
         // A row added later still comes, for Tab, right after the row above it.
-        QWidget* before = index > 0 ? _rowAt(index - 1) : m_tabPredecessor.data();
         if (before)
             setTabOrder(before, row);
+        before = row;
     }
-    const int built = _builtCount();
-    m_batches->setLastItem(built > 0 ? _rowAt(built - 1) : nullptr);
+    LazyBatches::addBatch(m_column, holder);
+    m_batchHolders.append(holder);
+    m_batches->setLastItem(m_rows.last());
 }

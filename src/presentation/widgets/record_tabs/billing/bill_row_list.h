@@ -28,7 +28,7 @@ public:
     void setBills(QList<Bill> bills);
     const QList<Bill>& bills() const { return m_bills; }
     // The rows built so far, in order: the first bills of the list.
-    QList<BillRow*> rows() const;
+    const QList<BillRow*>& rows() const { return m_rows; }
     // The widget that Tab leaves for the first row.
     void setTabPredecessor(QWidget* widget) { m_tabPredecessor = widget; }
 
@@ -36,14 +36,15 @@ signals:
     void openRequested(const Bill& bill);
 
 private:
-    BillRow* _rowAt(int index) const;
-    int _builtCount() const;
     // Builds rows until `count` bills have one (or every bill has).
-    void _buildUpTo(int count);
+    void _buildUpTo(qsizetype count);
 
     QList<Bill> m_bills;
     QWidget* m_column;
-    QVBoxLayout* m_rows;
+    QVBoxLayout* m_layout;
+    QList<BillRow*> m_rows;
+    // The holders of the rows, one per batch built.
+    QList<QWidget*> m_batchHolders;
     QLabel* m_empty;
     QPointer<QWidget> m_tabPredecessor;
     LazyBatches* m_batches;

@@ -3,7 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/pure_helper.h"
 #include "presentation/kit/app_icon.h"
-#include "presentation/kit/rich_note_view.h"
+#include "presentation/kit/note_text_view.h"
 #include "presentation/widgets/record_tabs/cases/case_line_filter.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 
@@ -80,7 +80,7 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
     if (!line.note.value_or(QString()).isEmpty()) {
         // The note is formatted text that any colleague may have written: drawn without loading
         // anything it points to.
-        m_note = new RichNoteView(this);
+        m_note = new NoteTextView(this);
         m_note->showHtml(NoteHtml::decode(line.note));
         QPalette light = m_note->palette();
         light.setColor(QPalette::Text, FixedPalette::white(87));

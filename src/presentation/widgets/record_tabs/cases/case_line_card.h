@@ -4,7 +4,7 @@
 
 #include <QFrame>
 
-class RichNoteView;
+class NoteTextView;
 class QToolButton;
 
 // One line of the selected case: its update date, the buttons that edit and delete it, its
@@ -19,7 +19,7 @@ public:
     QToolButton* editButton() const { return m_edit; }
     QToolButton* deleteButton() const { return m_delete; }
     // The note as drawn; none when the line has no note.
-    RichNoteView* noteView() const { return m_note; }
+    NoteTextView* noteView() const { return m_note; }
 
 signals:
     void editRequested(const CaseHistory& line);
@@ -29,5 +29,5 @@ private:
     CaseHistory m_line;
     QToolButton* m_edit;
     QToolButton* m_delete;
-    RichNoteView* m_note = nullptr;
+    NoteTextView* m_note = nullptr;
 };

@@ -136,11 +136,13 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
     // every card out again: the box is filled hidden and shown once, its cards with it.
     m_linesBox->hide();
     // The cards may be inside the click that led here: they go once it has returned.
-    for (CaseLineCard* card : std::as_const(m_cards)) {
-        card->hide();
-        card->deleteLater();
+    for (QWidget* batch : std::as_const(m_cardBatches)) {
+        batch->hide();
+        batch->deleteLater();
     }
+    m_cardBatches.clear();
     m_cards.clear();
+    m_batches->setLastItem(nullptr);
     m_lines = record->lstCaseHistory;
     _buildUpTo(batchSize);
     m_noLines->setVisible(m_lines.isEmpty());
@@ -178,16 +180,26 @@ QPushButton* CaseLinesPane::retryButton() const
 void CaseLinesPane::_buildUpTo(qsizetype count)
 {
     const qsizetype wanted = std::min(count, m_lines.size());
+    if (wanted <= m_cards.size())
+        return;
+    // Each batch comes in a holder of its own, shown once with its cards: the box's layout sees
+    // one item more, and the cards built before are neither laid out again nor resized.
+    auto* batch = new QWidget(m_linesBox);
+    auto* layout = new QVBoxLayout(batch);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(m_linesBox->layout()->spacing());
     QWidget* before = m_cards.isEmpty() ? m_delete : m_tabTail.data();
     for (qsizetype index = m_cards.size(); index < wanted; ++index) {
-        auto* card = new CaseLineCard(m_lines.at(index), m_linesBox);
+        auto* card = new CaseLineCard(m_lines.at(index), batch);
         connect(card, &CaseLineCard::editRequested, this, &CaseLinesPane::editLineRequested);
         connect(card, &CaseLineCard::deleteRequested, this, &CaseLinesPane::deleteLineRequested);
-        m_linesBox->layout()->addWidget(card);
+        layout->addWidget(card);
         m_cards.append(card);
         // A card added later still comes, for Tab, right after the card above it.
         before = LazyBatches::chainAfter(before, card);
     }
+    LazyBatches::addBatch(m_linesBox, batch);
+    m_cardBatches.append(batch);
     m_tabTail = before;
-    m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
+    m_batches->setLastItem(m_cards.last());
 }

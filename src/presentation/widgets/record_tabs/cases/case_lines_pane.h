@@ -69,6 +69,8 @@ private:
     QWidget* m_linesBox;
     QList<CaseHistory> m_lines;
     QList<CaseLineCard*> m_cards;
+    // The holders of the cards, one per batch built.
+    QList<QWidget*> m_cardBatches;
     // The last widget of the cards that Tab reaches.
     QPointer<QWidget> m_tabTail;
     LazyBatches* m_batches;

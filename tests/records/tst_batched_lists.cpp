@@ -1,0 +1,161 @@
+#include "test_registry.h"
+
+#include "data/models/bill.h"
+#include "data/models/case.h"
+#include "presentation/widgets/record_tabs/billing/bill_row.h"
+#include "presentation/widgets/record_tabs/billing/bill_row_list.h"
+#include "presentation/widgets/record_tabs/cases/case_line_card.h"
+#include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
+#include "presentation/widgets/record_tabs/cases/note_html.h"
+
+#include <QHash>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A scrolled list built in batches: the area and the items built so far.
+struct BatchedList
+{
+    std::unique_ptr<QScrollArea> area;
+    std::function<QList<QWidget*>()> built;
+};
+
+BatchedList caseLines(int count)
+{
+    Case record;
+    record.id = 1;
+    record.description = QStringLiteral("Suivi");
+    for (int id = 1; id <= count; ++id) {
+        CaseHistory line;
+        line.id = id;
+        line.description = QStringLiteral("Séance %1").arg(id);
+        line.note = NoteHtml::encode(QStringLiteral("<p>Note de <b>séance</b> %1</p>").arg(id));
+        record.lstCaseHistory.append(line);
+    }
+    auto* pane = new CaseLinesPane;
+    pane->setCase(record);
+    return { std::unique_ptr<QScrollArea>(pane), [pane] {
+                QList<QWidget*> cards;
+                for (CaseLineCard* card : pane->cards())
+                    cards << card;
+                return cards;
+            } };
+}
+
+BatchedList bills(int count)
+{
+    QList<Bill> listed;
+    for (int id = 1; id <= count; ++id) {
+        listed.append(Bill::fromJson({ { "id", id }, { "billno", std::to_string(id) },
+            { "name", "Facture " + std::to_string(id) }, { "date_billed", "2025-05-10" },
+            { "total", "114.975" }, { "paid", id % 2 } }));
+    }
+    auto* list = new BillRowList;
+    list->setBills(listed);
+    return { std::unique_ptr<QScrollArea>(list), [list] {
+                QList<QWidget*> rows;
+                for (BillRow* row : list->rows())
+                    rows << row;
+                return rows;
+            } };
+}
+
+// Counts, for the items given, the layout requests that reach the widgets holding them and the
+// resizes that reach the items themselves.
+class LayoutWatch : public QObject
+{
+public:
+    explicit LayoutWatch(const QList<QWidget*>& items)
+    {
+        for (QWidget* item : items) {
+            m_items.insert(item);
+            m_holders.insert(item->parentWidget());
+        }
+        qApp->installEventFilter(this);
+    }
+    ~LayoutWatch() override { qApp->removeEventFilter(this); }
+
+    int holderRequests = 0;
+    int itemResizes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && m_holders.contains(watched))
+            ++holderRequests;
+        else if (event->type() == QEvent::Resize && m_items.contains(watched))
+            ++itemResizes;
+        return false;
+    }
+
+private:
+    QSet<QObject*> m_items;
+    QSet<QObject*> m_holders;
+};
+
+bool allShown(const QList<QWidget*>& items)
+{
+    return QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents();
+            return std::all_of(
+                items.begin(), items.end(), [](QWidget* item) { return item->isVisible(); });
+        },
+        5000);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::function<BatchedList()>)
+
+class TestBatchedLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addingABatchLaysOutNoItemBuiltBefore_data()
+    {
+        QTest::addColumn<std::function<BatchedList()>>("make");
+        QTest::newRow("lines of a case")
+            << std::function<BatchedList()>([] { return caseLines(300); });
+        QTest::newRow("bills") << std::function<BatchedList()>([] { return bills(400); });
+    }
+
+    // Scrolled to its end, a list adds its next batch on its own: what was built before is
+    // neither laid out again nor resized, so that a long list costs the same at each batch.
+    void addingABatchLaysOutNoItemBuiltBefore()
+    {
+        QFETCH(std::function<BatchedList()>, make);
+        BatchedList list = make();
+        list.area->resize(700, 500);
+        list.area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.area.get()));
+        QScrollBar* bar = list.area->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QVERIFY(allShown(list.built()));
+
+        for (int batch = 0; batch < 3; ++batch) {
+            // What was built has settled: its queued layouts have run.
+            QTest::qWait(50);
+            const QList<QWidget*> before = list.built();
+            LayoutWatch watch(before);
+            bar->setValue(bar->maximum());
+            QTRY_VERIFY(list.built().size() > before.size());
+            QVERIFY(allShown(list.built()));
+            QCOMPARE(watch.holderRequests, 0);
+            QCOMPARE(watch.itemResizes, 0);
+        }
+    }
+};
+
+AUMIRA_TEST(TestBatchedLists)
+#include "tst_batched_lists.moc"
