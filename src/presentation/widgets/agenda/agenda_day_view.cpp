@@ -362,6 +362,12 @@ void AgendaDayView::_build()
         row->addWidget(column, 0, Qt::AlignTop);
     }
     row->addStretch(1);
+    // Made in a shown area, the new columns would wait for a queued show, and until then count
+    // for nothing in the area's size: they are shown now, so that the area is measured at once.
+    for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
     content->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
     m_scroll->horizontalScrollBar()->setValue(across);
