@@ -271,8 +271,10 @@ private:
         };
         AgendaProviders* agenda = fixture.container().agenda();
         agenda->selectedProfessionalIdProvider()->updateId(2);
-        agenda->viewModeProvider()->setMode(QStringLiteral("day"));
-        look(QStringLiteral("agenda"));
+        for (const char* mode : { "day", "week", "room" }) {
+            agenda->viewModeProvider()->setMode(QString::fromLatin1(mode));
+            look(QStringLiteral("agenda/") + QLatin1String(mode));
+        }
         TabNotifier* tabs = fixture.container().tabProvider();
         QList<AppTab> screens = recordTabs(fixture.server(), "person.contact", TabType::client);
         screens += recordTabs(fixture.server(), "person.company", TabType::company);
