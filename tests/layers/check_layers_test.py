@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Runs scripts/check-layers over small source trees: each rule finds what breaks it and lets
-pass what keeps it.
+pass what keeps it; and over copies of the program's tree with one break added, which its lists
+and ratchets catch. With a compiler given, the check reads the includes through it.
 
 Usage: check_layers_test.py PATH_TO_CHECK_LAYERS [COMPILER]
 """
 
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -195,6 +198,24 @@ COMPILED_CASES = [
 ]
 
 
+# The program's own tree with one change: the lists of known exceptions and the ratchets hold it to
+# what it is today (that it passes as it is, the check's own ctest entry says). (name, file under
+# src/, (pattern, replacement) made once, the finding)
+TREE_CASES = [
+    ("a listed long file grows", "presentation/widgets/agenda/rendez_vous_grid.cpp",
+        (r"\Z", "\n// one line more\n"), "more than the 918 it had"),
+    ("a listed session reader no longer reads it", "presentation/pages/settings_page.cpp",
+        (r"Helper::getTraduction\(", "m_texts.text("),
+        "is mended: take it off SESSION_READERS"),
+    ("a hand-written guard goes", "presentation/kit/date_field.cpp",
+        (r"QPointer<\w+> (\w+)\(this\)", r"auto* \1 = this"), "lower it to"),
+    ("a feature includes the shell in angle brackets",
+        "presentation/widgets/search/search_record_menu.cpp",
+        (r"\A", "#include <presentation/widgets/right_sidebar_content.h>\n"),
+        "includes the shell that puts the features together"),
+]
+
+
 class CheckLayersRules(unittest.TestCase):
     def run_on(self, files, further=()):
         with tempfile.TemporaryDirectory() as src:
@@ -215,6 +236,26 @@ class CheckLayersRules(unittest.TestCase):
                 if finding is None:
                     self.assertEqual(done.returncode, 0, done.stdout)
                 else:
+                    self.assertNotEqual(done.returncode, 0, done.stdout)
+                    self.assertIn(finding, done.stdout)
+
+
+class CheckLayersOnTheTree(unittest.TestCase):
+    def test_tree(self):
+        tree = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(CHECK))), "src")
+        with tempfile.TemporaryDirectory() as scratch:
+            for name, rel, (pattern, replacement), finding in TREE_CASES:
+                with self.subTest(name):
+                    copy = os.path.join(scratch, name.replace(" ", "_"), "src")
+                    shutil.copytree(tree, copy)
+                    path = os.path.join(copy, rel)
+                    with open(path, encoding="utf-8") as f:
+                        text, made = re.subn(pattern, replacement, f.read(), count=1)
+                    self.assertEqual(made, 1, f"{rel} no longer holds {pattern}")
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(text)
+                    done = subprocess.run([sys.executable, CHECK, copy], capture_output=True,
+                        text=True, check=False)
                     self.assertNotEqual(done.returncode, 0, done.stdout)
                     self.assertIn(finding, done.stdout)
 
