@@ -27,9 +27,16 @@ public:
     QCoro::Task<AppSettings> loadSettings() override
     {
         co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        ++m_answered;
         co_return AppSettings(
             AppTheme::light, { { QStringLiteral("theme"), QStringLiteral("light") } });
     }
+
+    // How many loads have answered (each hands its result to its caller as it counts).
+    int answered() const { return m_answered; }
+
+private:
+    int m_answered = 0;
 };
 } // namespace
 
@@ -206,13 +213,13 @@ private slots:
     void slowLoadGivesDefaultsAfterTheLimit()
     {
         TempUserFolders folders;
-        SettingsNotifier2 settings(
-            std::make_shared<SlowSettingsService>(), nullptr, std::chrono::milliseconds(50));
+        const auto service = std::make_shared<SlowSettingsService>();
+        SettingsNotifier2 settings(service, nullptr, std::chrono::milliseconds(50));
         const SettingsState2 loaded = awaitTask(settings.build());
         QVERIFY(loaded.appSettings.rawSettings.isEmpty());
         QCOMPARE(loaded.appSettings.appTheme, AppTheme::dark);
         // The late result is ignored.
-        QTest::qWait(400);
+        QTRY_COMPARE(service->answered(), 1);
         QVERIFY(settings.state().value().appSettings.rawSettings.isEmpty());
     }
 };

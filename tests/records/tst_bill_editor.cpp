@@ -1,4 +1,5 @@
 #include "billing_fixture.h"
+#include "finished_replies.h"
 #include "test_registry.h"
 
 #include "data/providers/failure_reporter.h"
@@ -450,15 +451,18 @@ private slots:
         };
 
         const int callsBefore = fixture().server().callCount(slowPath);
+        FinishedReplies replies(fixture().container().networkAccess());
         fixture().server().delayNext(slowPath, std::chrono::milliseconds(600));
         search(QStringLiteral("abc"));
         QTRY_COMPARE(fixture().server().callCount(slowPath), callsBefore + 1);
         search(QStringLiteral("abcd"));
         QTRY_COMPARE(results->count(), 1);
         QCOMPARE(results->item(0)->text(), expected);
-        // The slow reply leaves the server only now; a few turns of the event loop bring it in.
+        // The slow reply leaves the server only now; the program has received it once its
+        // network manager has handed it over.
         QTRY_COMPARE(fixture().server().endedDelays(slowPath), 1);
-        QTest::qWait(100);
+        QTRY_COMPARE(replies.count(QString::fromStdString(slowPath)),
+            fixture().server().callCount(slowPath) - callsBefore);
         QCOMPARE(results->count(), 1);
         QCOMPARE(results->item(0)->text(), expected);
     }

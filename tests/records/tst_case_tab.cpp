@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "finished_replies.h"
 #include "pdf_text.h"
 #include "record_fixture.h"
 #include "test_registry.h"
@@ -418,15 +419,19 @@ private slots:
         world.seed(caseRowJson(1, "Actif", 0, "2025-05-01 09:00:00"));
         world.seed(caseRowJson(2, "Inactif", 1, "2025-05-02 09:00:00"));
         world.open();
+        const int callsBefore = world.fixture.server().callCount("/objects");
+        FinishedReplies replies(world.fixture.container().networkAccess());
         world.fixture.server().delayNext("/objects", std::chrono::milliseconds(600));
         QSignalSpy loaded(world.tab.get(), &CaseTab::casesLoaded);
         world.tab->frame()->refreshButton()->click(); // slow: the active list
-        QTest::qWait(50);
+        QTRY_COMPARE(world.fixture.server().callCount("/objects"), callsBefore + 1);
         world.tab->frame()->inactiveBox()->click(); // fast: the inactive list
         QVERIFY(loaded.wait(5000));
-        // The slow reply leaves the server only now; a few turns of the event loop bring it in.
+        // The slow reply leaves the server only now; the program has received it once its
+        // network manager has handed it over.
         QTRY_COMPARE(world.fixture.server().endedDelays("/objects"), 1);
-        QTest::qWait(100);
+        QTRY_COMPARE(replies.count(QStringLiteral("/objects")),
+            world.fixture.server().callCount("/objects") - callsBefore);
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(world.tab->loadedCases().size(), 1);
         QCOMPARE(world.tab->loadedCases().first().id, std::optional<int>(2));

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "finished_replies.h"
 #include "raw_http_listener.h"
 #include "record_fixture.h"
 #include "test_registry.h"
@@ -464,13 +465,17 @@ private slots:
         world.seed(documentJson(1, "Lent", "lent.png", QByteArray()));
         world.seed(documentJson(2, "Texte", "t.txt", "bonjour"));
         world.open();
+        const int callsBefore = world.fixture.server().callCount("/quorvel/api/file");
+        FinishedReplies replies(world.fixture.container().networkAccess());
         world.fixture.server().delayNext("/quorvel/api/file", std::chrono::milliseconds(400));
         world.tab->openDocument(1);
         world.show(2);
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::text);
-        // The slow reply leaves the server only now; a few turns of the event loop bring it in.
+        // The slow reply leaves the server only now; the program has received it once its
+        // network manager has handed it over.
         QTRY_COMPARE(world.fixture.server().endedDelays("/quorvel/api/file"), 1);
-        QTest::qWait(100);
+        QTRY_COMPARE(replies.count(QStringLiteral("/quorvel/api/file")),
+            world.fixture.server().callCount("/quorvel/api/file") - callsBefore);
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::text);
         QCOMPARE(world.tab->selectedDocument()->id.value_or(0), 2);
     }

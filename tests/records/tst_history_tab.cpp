@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "finished_replies.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 
@@ -328,6 +329,8 @@ private slots:
         world.open(contact);
         world.seed("agenda.rdv", rdvRow(1, 42, "2024-06-10", "Ancien"));
         world.seed("agenda.rdv", rdvRow(2, 42, "2025-06-10", "Récent"));
+        const int callsBefore = world.fixture.server().callCount("/objects");
+        FinishedReplies replies(world.fixture.container().networkAccess());
         world.fixture.server().delayNext("/objects", std::chrono::milliseconds(400));
         QSignalSpy loaded(world.tab.get(), &HistoryTab::historyLoaded);
         // The older load asks for the wide range and is slow; the newer one for June 2025 only.
@@ -335,9 +338,11 @@ private slots:
         world.tab->setRange({ QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
             QDateTime(QDate(2025, 6, 30), QTime(0, 0)) });
         QVERIFY(loaded.wait(5000));
-        // The slow reply leaves the server only now; a few turns of the event loop bring it in.
+        // The slow reply leaves the server only now; the program has received it once its
+        // network manager has handed it over.
         QTRY_COMPARE(world.fixture.server().endedDelays("/objects"), 1);
-        QTest::qWait(100);
+        QTRY_COMPARE(replies.count(QStringLiteral("/objects")),
+            world.fixture.server().callCount("/objects") - callsBefore);
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(world.tab->appointments().size(), 1);
         QCOMPARE(world.tab->appointments()[0].reason.value_or(QString()), QStringLiteral("Récent"));

@@ -3,7 +3,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/spinner_notifier.h"
 #include "presentation/kit/busy_indicator.h"
-#include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/kit/linear_progress_bar.h"
 #include "presentation/widgets/shared/loaders.h"
 #include "utils/helper.h"
 

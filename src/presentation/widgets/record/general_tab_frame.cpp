@@ -5,8 +5,8 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/adaptive_columns_layout.h"
 #include "presentation/kit/focus_following_scroll.h"
+#include "presentation/kit/linear_progress_bar.h"
 #include "presentation/kit/section_grid_layout.h"
-#include "presentation/widgets/linear_progress_bar.h"
 #include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/section_list_card.h"
 

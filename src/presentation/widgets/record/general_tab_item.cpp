@@ -12,7 +12,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/kit/linear_progress_bar.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_frame.h"
 #include "presentation/widgets/record/general_tab_operations.h"

@@ -1,7 +1,7 @@
 #include "presentation/widgets/shared/loaders.h"
 
 #include "presentation/kit/busy_indicator.h"
-#include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/kit/linear_progress_bar.h"
 #include "utils/helper.h"
 
 #include <QLabel>

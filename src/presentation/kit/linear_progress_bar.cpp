@@ -1,4 +1,4 @@
-#include "presentation/widgets/linear_progress_bar.h"
+#include "presentation/kit/linear_progress_bar.h"
 
 #include <QPainter>
 #include <QPainterPath>

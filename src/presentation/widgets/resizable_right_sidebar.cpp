@@ -1,4 +1,4 @@
-#include "presentation/widgets/search/resizable_right_sidebar.h"
+#include "presentation/widgets/resizable_right_sidebar.h"
 
 #include "data/providers/app_container.h"
 #include "data/providers/right_sidebar_collapsed.h"
