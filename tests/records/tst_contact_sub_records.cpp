@@ -283,6 +283,48 @@ private slots:
             QStringLiteral("fax"));
     }
 
+    // Tab goes down a sub-record's editor as it stands, and ends on its actions from left to
+    // right: "Annuler", then "Enregistrer".
+    void editorTabFollowsTheScreen_data()
+    {
+        QTest::addColumn<Section>("section");
+        QTest::newRow("communication") << Section::communications;
+        QTest::newRow("address") << Section::addresses;
+        QTest::newRow("extra info") << Section::extraInfos;
+    }
+    void editorTabFollowsTheScreen()
+    {
+        QFETCH(Section, section);
+        open();
+        tab().section(section)->addButton()->click();
+        auto* editor = dialog<SubRecordDialog>();
+        QVERIFY(editor);
+        // The keyboard starts where an opened window puts it, the first stop of its chain, and
+        // goes round with Tab.
+        QWidget* first = editor->nextInFocusChain();
+        while (first != editor && !(first->isVisible() && (first->focusPolicy() & Qt::TabFocus)))
+            first = first->nextInFocusChain();
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops;
+        for (QWidget* stop = editor->focusWidget(); stop && !stops.contains(stop);
+             stop = editor->focusWidget()) {
+            stops << stop;
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        QVERIFY(stops.size() > 2);
+        QCOMPARE(stops.mid(stops.size() - 2),
+            (QList<QWidget*> { editor->cancelButton(), editor->acceptButton() }));
+        // Each stop below the one before, or beside it on its right.
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            const QRect before(stops[i - 1]->mapTo(editor, QPoint(0, 0)), stops[i - 1]->size());
+            const QRect after(stops[i]->mapTo(editor, QPoint(0, 0)), stops[i]->size());
+            const bool sameLine = after.top() <= before.bottom() && before.top() <= after.bottom();
+            QVERIFY2(sameLine ? after.left() > before.left() : after.top() > before.top(),
+                stops[i]->metaObject()->className());
+        }
+        editor->reject();
+    }
+
     void communicationLabels_data()
     {
         QTest::addColumn<QString>("language");

@@ -31,6 +31,7 @@
 #include "presentation/widgets/tab_button.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
@@ -90,6 +91,27 @@ bool scrollsSideways(const QWidget* view)
     });
 }
 
+// Where consecutive stops of `stops`, each where it stood when it had the focus (`places`), break
+// the order of reading: the next one above the last, or beside it but on its left.
+QStringList outOfReadingOrder(const QList<QWidget*>& stops, const QList<QRect>& places)
+{
+    QStringList faults;
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const QRect& before = places[i - 1];
+        const QRect& after = places[i];
+        const bool sameLine = after.top() <= before.bottom() && before.top() <= after.bottom();
+        if (sameLine ? after.left() < before.left() : after.top() < before.top())
+            faults << QStringLiteral("%1 (%2, %3) before %4 (%5, %6)")
+                          .arg(QString::fromLatin1(stops[i - 1]->metaObject()->className()))
+                          .arg(before.left())
+                          .arg(before.top())
+                          .arg(QString::fromLatin1(stops[i]->metaObject()->className()))
+                          .arg(after.left())
+                          .arg(after.top());
+    }
+    return faults;
+}
+
 // The activity rows about cases (opening a record writes one of its own).
 std::vector<Json> caseRows(const std::vector<Json>& rows)
 {
@@ -129,7 +151,8 @@ private:
 
     // The record view of `contact`, shown at `width` × 800 (about 480 wide at 1200 × 900 with
     // both sidebars open).
-    RecordDetailView* openView(std::shared_ptr<const Contact> contact, int width = 1000)
+    RecordDetailView* openView(
+        std::shared_ptr<const Contact> contact, int width = 1000, int height = 800)
     {
         const AppTab tab = fixture().openTab(std::move(contact));
         m_window = std::make_unique<QWidget>();
@@ -138,7 +161,7 @@ private:
         layout->setContentsMargins(0, 0, 0, 0);
         m_view = RecordDetailView::create(&fixture().container(), tab, m_window.get());
         layout->addWidget(m_view);
-        m_window->resize(width, 800);
+        m_window->resize(width, height);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qWarning("The record view did not show");
@@ -233,6 +256,66 @@ private slots:
         QTRY_COMPARE(startShown, QDate(2024, 3, 1));
         // Cancelled: the filter chosen before stays.
         QCOMPARE(billing->filter(), BillingDateFilter::monthToDate);
+    }
+
+    // At 1200 × 900 with both sidebars open (a record view of about 480 × 840), a chosen case:
+    // the list keeps three rows, the details show whole, and the lines below get room for three
+    // of them; Tab goes along the sub-tab buttons, then through the tab's tools as they stand.
+    void notesOfACaseAtTheNarrowWidth()
+    {
+        seedCase(7, "Suivi");
+        for (int id = 70; id < 73; ++id)
+            fixture().server().store().insert("public.case_history",
+                { { "id", id }, { "id_client", RecordFixture::tenant }, { "is_deleted", 0 },
+                    { "create_date", recentMoment() }, { "update_date", recentMoment() },
+                    { "id_case", 7 }, { "resource", "person" },
+                    { "id_resource", BillingFixture::contactId }, { "description", "Séance" },
+                    { "note", NoteHtml::encode(QStringLiteral("<p>Bien</p>")).toStdString() },
+                    { "date", recentMoment() } });
+        RecordDetailView* view = openView(fixture().contact(), 480, 840);
+        CaseTab* notes = showSubTab<CaseTab>(2);
+        QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));
+        QSignalSpy opened(notes, &CaseTab::selectionChanged);
+        emit notes->frame()->rowActivated(7);
+        QVERIFY(opened.wait(5000));
+        CaseLinesPane* lines = notes->linesPane();
+        QTRY_COMPARE(lines->cards().size(), qsizetype(3));
+        QCoreApplication::processEvents();
+
+        const QListView* list = notes->frame()->listView();
+        QVERIFY2(list->viewport()->height() >= 3 * list->sizeHintForRow(0),
+            qPrintable(QString::number(list->viewport()->height())));
+        QVERIFY(wholeInView(notes->detailsColumn()->chip(), view));
+        QVERIFY(wholeInView(notes->detailsColumn()->titleLabel(), view));
+        // The lines' pane is three lines high or more; two whole lines show below its title.
+        const CaseLineCard* first = lines->cards().first();
+        const int linesTop = first->mapTo(lines->viewport(), QPoint(0, 0)).y();
+        QVERIFY2(lines->viewport()->height() >= 3 * first->height()
+                && lines->viewport()->height() - linesTop >= 2 * first->height(),
+            qPrintable(QStringLiteral("%1 high, lines from %2, %3 a line")
+                           .arg(lines->viewport()->height())
+                           .arg(linesTop)
+                           .arg(first->height())));
+
+        view->button(0)->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops;
+        QList<QRect> places;
+        for (QWidget* stop = QApplication::focusWidget();
+             view->isAncestorOf(stop) && !stops.contains(stop) && stops.size() < 60;
+             stop = QApplication::focusWidget()) {
+            stops << stop;
+            places << QRect(stop->mapTo(view, QPoint(0, 0)), stop->size());
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        const int buttons = view->subTabCount();
+        QVERIFY(stops.size() > buttons + 4);
+        for (int i = 0; i < buttons; ++i)
+            QCOMPARE(stops[i], static_cast<QWidget*>(view->button(i)));
+        QCOMPARE(stops[buttons], static_cast<QWidget*>(notes->frame()->newButton()));
+        QVERIFY(stops.indexOf(notes->exportFilteredButton())
+            < stops.indexOf(notes->frame()->windowButton()));
+        const QStringList faults = outOfReadingOrder(stops.mid(buttons), places.mid(buttons));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // At 1200 × 900 with both sidebars open a record view is about 480 pixels wide: the notes

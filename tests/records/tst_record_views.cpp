@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -284,13 +285,30 @@ private slots:
             return scroll->viewport()->rect().contains(shown);
         };
         const int last = view->subTabCount() - 1;
+        // No button is drawn cut at an edge: each shows whole, or not at all.
+        const auto noneDrawnCut = [scroll, &view, last] {
+            QWidget* viewport = scroll->viewport();
+            QRegion drawn(viewport->rect());
+            if (!viewport->mask().isEmpty())
+                drawn &= viewport->mask();
+            for (int i = 0; i <= last; ++i) {
+                const QRect place(
+                    view->button(i)->mapTo(viewport, QPoint(0, 0)), view->button(i)->size());
+                const QRegion part = drawn.intersected(place);
+                if (!part.isEmpty() && part != QRegion(place))
+                    return false;
+            }
+            return true;
+        };
         QVERIFY(!wholeInView(view->button(last)));
+        QVERIFY(noneDrawnCut());
 
         view->button(0)->setFocus(Qt::TabFocusReason);
         for (int i = 0; i <= last; ++i) {
             TabButton* button = view->button(i);
             QTRY_COMPARE(QApplication::focusWidget(), button);
             QVERIFY2(wholeInView(button), qPrintable(button->label()));
+            QVERIFY2(noneDrawnCut(), qPrintable(button->label()));
             QTest::keyClick(button, i % 2 ? Qt::Key_Return : Qt::Key_Space);
             QCOMPARE(view->currentIndex(), i);
             QVERIFY(button->isSelected());
@@ -309,6 +327,7 @@ private slots:
         for (int step = 0; step < last && !wholeInView(view->button(last)); ++step)
             QTest::mouseClick(subTabBar->rightArrow(), Qt::LeftButton);
         QVERIFY(wholeInView(view->button(last)));
+        QVERIFY(noneDrawnCut());
         QVERIFY(!subTabBar->rightArrow()->isEnabled());
         QTest::mouseClick(subTabBar->leftArrow(), Qt::LeftButton);
         QVERIFY(subTabBar->rightArrow()->isEnabled());

@@ -21,6 +21,7 @@
 #include "data/providers/view_mode.h"
 #include "data/services/agenda_api_service.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/wrap_row.h"
 #include "presentation/widgets/agenda/agenda_calendar.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
 #include "presentation/widgets/agenda/agenda_day_header.h"
@@ -596,6 +597,65 @@ private slots:
             }
         }
         QVERIFY(cut > 0);
+    }
+
+    // The week and day headers between the two open sidebars of a 1200×900 window, and in a wide
+    // one: the date shows whole, its tools going below it where they do not fit beside it.
+    void headerShowsTheWholeDate_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("week, both sidebars") << "week" << 1200 << true;
+        QTest::newRow("day, both sidebars") << "day" << 1200 << true;
+        QTest::newRow("week, wide") << "week" << 1900 << false;
+    }
+    void headerShowsTheWholeDate()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, width);
+        QFETCH(bool, wrapped);
+        setMode(qPrintable(mode), nullptr, true);
+        SidebarProviders* sidebars = container().sidebars();
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        const auto sidebar = [&window](double side) {
+            auto* placeholder = new QWidget(&window);
+            placeholder->setFixedWidth(static_cast<int>(side));
+            return placeholder;
+        };
+        row->addWidget(sidebar(sidebars->leftSidebarWidthProvider()->state()));
+        QWidget* agendaView = nullptr;
+        QLabel* date = nullptr;
+        if (mode == QLatin1String("week")) {
+            date = view()->header()->dateLabel();
+            agendaView = m_view.release();
+        } else {
+            date = dayView()->dateLabel();
+            agendaView = m_dayView.release();
+        }
+        agendaView->setParent(&window);
+        row->addWidget(agendaView, 1);
+        row->addWidget(sidebar(sidebars->rightSidebarWidthProvider()->state()));
+        window.resize(width, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        auto* elided = qobject_cast<ElidedLabel*>(date);
+        QVERIFY(elided);
+        QCOMPARE(elided->text(), QStringLiteral("mercredi 6 mars 2024"));
+        QTRY_COMPARE(elided->shownText(), elided->text());
+        auto* header = qobject_cast<WrapRow*>(date->parentWidget()->parentWidget());
+        QVERIFY(header);
+        QCOMPARE(header->isWrapped(), wrapped);
+        // The arrows and the tools of the header stay whole in the view.
+        for (QAbstractButton* button : header->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(agendaView))
+                QVERIFY2(agendaButtonWithinReach(button, agendaView),
+                    qPrintable(button->text() + button->toolTip()));
+        }
     }
 
     // No stored list: one column of the selected professional, and the list is stored.

@@ -201,6 +201,10 @@ void TestReadableLooks::textsStandOutFromTheirBackground()
         = drawerHeader ? QList<QWidget*> { drawerHeader } : shownTexts(root);
     if (editor) {
         QVERIFY(editor->findChildren<FormCaption*>().size() >= 4);
+        // Its title shows inside it, among the texts to read.
+        const auto* heading = editor->findChild<QLabel*>(QStringLiteral("dialogHeading"));
+        QVERIFY(heading && texts.contains(heading));
+        QCOMPARE(heading->text(), QStringLiteral("Ajouter un rappel"));
     } else if (!drawerHeader) {
         QCOMPARE(fixture.page().appBar()->tabItems().size(), 2);
         QVERIFY(texts.size() > 20);

@@ -84,6 +84,13 @@ void RecordDetailView::build(RecordGeneralTab* general)
     layout->setSpacing(0);
     layout->addWidget(m_bar);
     layout->addWidget(m_stack, 1);
+    // Tab follows the screen: the sub-tab buttons first, then the controls of the sub-tab shown
+    // (the views were built between the buttons).
+    QWidget* before = this;
+    for (TabButton* button : m_bar->buttons()) {
+        QWidget::setTabOrder(before, button);
+        before = button;
+    }
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);

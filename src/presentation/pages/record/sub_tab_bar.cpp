@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -59,6 +60,9 @@ SubTabBar::SubTabBar(QWidget* parent)
     QScrollBar* sideways = scroll->horizontalScrollBar();
     connect(sideways, &QScrollBar::rangeChanged, this, &SubTabBar::_showArrows);
     connect(sideways, &QScrollBar::valueChanged, this, &SubTabBar::_showArrows);
+    // Moved by the scroll or laid out again, the row shows only its whole buttons.
+    m_row->installEventFilter(this);
+    scroll->viewport()->installEventFilter(this);
     connect(m_left, &QToolButton::clicked, this, [this] { _step(-1); });
     connect(m_right, &QToolButton::clicked, this, [this] { _step(1); });
 }
@@ -118,8 +122,32 @@ void SubTabBar::ensureVisible(TabButton* button)
         m_scroll->ensureWidgetVisible(button, 0, 0);
 }
 
+void SubTabBar::_hideCutButtons()
+{
+    // A button cut by either edge is not drawn at all (no half label), and takes no click: its
+    // arrow, or its own focus, brings it whole into view.
+    QWidget* viewport = m_scroll->viewport();
+    const QRect shown = viewport->rect();
+    QRegion drawn(shown);
+    for (const TabButton* button : std::as_const(m_buttons)) {
+        const QRect place(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        if (!shown.contains(place))
+            drawn -= place;
+    }
+    if (drawn == QRegion(shown))
+        viewport->clearMask();
+    else
+        viewport->setMask(drawn);
+}
+
 bool SubTabBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_row || watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize
+            || event->type() == QEvent::LayoutRequest)
+            _hideCutButtons();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn)
         ensureVisible(qobject_cast<TabButton*>(watched));
     if (event->type() == QEvent::KeyPress)

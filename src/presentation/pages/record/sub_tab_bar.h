@@ -12,8 +12,9 @@ class TabButton;
 // The bar over a record view's sub-tabs: 56 pixels high on near-black with a faint bottom line,
 // its buttons in a row, 8 pixels apart. A bar too narrow for the row shows an arrow at each end
 // that scrolls the row by one button, and scrolls a button into view when it takes the keyboard
-// focus or is shown as the current sub-tab. The row itself takes no focus: Tab goes from button to
-// button, and so do the left and right arrow keys on a button that has it.
+// focus or is shown as the current sub-tab. A button cut by an edge is not drawn. The row itself
+// takes no focus: Tab goes from button to button, and so do the left and right arrow keys on a
+// button that has it.
 class SubTabBar : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ private:
     // Brings the next button cut by the bar's left (-1) or right (+1) edge into view.
     void _step(int direction);
     void _showArrows();
+    void _hideCutButtons();
     // Moves the focus from `from` to its neighbour on an arrow key; true when the key is used.
     bool _moveFocus(TabButton* from, const QKeyEvent* key);
 

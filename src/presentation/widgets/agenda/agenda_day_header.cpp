@@ -15,6 +15,7 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/note_field_keys.h"
+#include "presentation/kit/wrap_row.h"
 #include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_day_title.h"
 #include "presentation/widgets/agenda/agenda_step_button.h"
@@ -87,29 +88,38 @@ AgendaDayHeader::AgendaDayHeader(double columnWidth, AppContainer* container, QW
 
 QWidget* AgendaDayHeader::_buildDailyHeader()
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("dailyHeader"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 4, 8, 4);
-    m_date = new ElidedLabel(row);
+    // The date with its arrows, and the tools; below the date when they do not fit beside it
+    // whole (both sidebars open), so that the date is never cut for them.
+    auto* dateGroup = new QWidget;
+    auto* dateLayout = new QHBoxLayout(dateGroup);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    m_date = new ElidedLabel(dateGroup);
     m_date->setProperty("textStyle", QStringLiteral("title"));
-    m_previous = new AgendaStepButton(-1, m_container, row);
-    m_next = new AgendaStepButton(1, m_container, row);
-    layout->addWidget(m_previous);
-    // The date gives way first when the header is narrow; the arrows stay whole.
-    layout->addWidget(m_date, 1);
-    layout->addWidget(m_next);
-    m_professionals = new QComboBox(row);
+    m_previous = new AgendaStepButton(-1, m_container, dateGroup);
+    m_next = new AgendaStepButton(1, m_container, dateGroup);
+    dateLayout->addWidget(m_previous);
+    // The date gives way first when the header is narrow; the arrows stay whole beside it.
+    dateLayout->addWidget(m_date);
+    dateLayout->addWidget(m_next);
+    dateLayout->addStretch(1);
+    auto* tools = new QWidget;
+    auto* layout = new QHBoxLayout(tools);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    m_professionals = new QComboBox(tools);
     m_professionals->setMinimumWidth(180);
     layout->addWidget(m_professionals);
-    m_refresh = new QToolButton(row);
+    m_refresh = new QToolButton(tools);
     m_refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_refresh->setToolTip(QStringLiteral("Rafraîchir la vue"));
     layout->addWidget(m_refresh);
     m_save = new QPushButton(
-        style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Sauvegarder"), row);
+        style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Sauvegarder"), tools);
     m_save->setDefault(true);
     layout->addWidget(m_save);
+    auto* row = new WrapRow(dateGroup, tools, this);
+    row->setObjectName(QStringLiteral("dailyHeader"));
+    row->setContentsMargins(8, 4, 8, 4);
     connect(m_professionals, &QComboBox::activated, this, &AgendaDayHeader::chooseProfessional);
     connect(m_refresh, &QToolButton::clicked, this, &AgendaDayHeader::_refreshView);
     connect(m_save, &QPushButton::clicked, this, &AgendaDayHeader::save);

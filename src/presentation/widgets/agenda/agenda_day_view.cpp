@@ -16,6 +16,7 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/note_field_keys.h"
+#include "presentation/kit/wrap_row.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
 #include "presentation/widgets/agenda/agenda_reference.h"
@@ -142,30 +143,39 @@ void AgendaDayView::_followReply()
 
 QWidget* AgendaDayView::_buildHeader()
 {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(8, 4, 8, 4);
+    // The date with its arrows, and the tools; below the date when they do not fit beside it
+    // whole, so that the date is never cut for them.
+    auto* dateGroup = new QWidget;
+    auto* dateRow = new QHBoxLayout(dateGroup);
+    dateRow->setContentsMargins(0, 0, 0, 0);
     QToolButton* previous
-        = dayIconButton(QStyle::SP_ArrowLeft, QStringLiteral("Jour précédent"), header);
+        = dayIconButton(QStyle::SP_ArrowLeft, QStringLiteral("Jour précédent"), dateGroup);
     QToolButton* next
-        = dayIconButton(QStyle::SP_ArrowRight, QStringLiteral("Jour suivant"), header);
-    m_date = new ElidedLabel(header);
+        = dayIconButton(QStyle::SP_ArrowRight, QStringLiteral("Jour suivant"), dateGroup);
+    m_date = new ElidedLabel(dateGroup);
     m_date->setProperty("textStyle", QStringLiteral("title"));
-    row->addWidget(previous);
-    // The date gives way first when the header is narrow; the buttons stay whole.
-    row->addWidget(m_date, 1);
-    row->addWidget(next);
-    m_professionals = new QComboBox(header);
+    dateRow->addWidget(previous);
+    // The date gives way first when the header is narrow; the arrows stay whole beside it.
+    dateRow->addWidget(m_date);
+    dateRow->addWidget(next);
+    dateRow->addStretch(1);
+    auto* tools = new QWidget;
+    auto* row = new QHBoxLayout(tools);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    m_professionals = new QComboBox(tools);
     m_professionals->setFixedWidth(250);
     row->addWidget(m_professionals);
     QToolButton* reload
-        = dayIconButton(QStyle::SP_BrowserReload, QStringLiteral("Rafraîchir la vue"), header);
+        = dayIconButton(QStyle::SP_BrowserReload, QStringLiteral("Rafraîchir la vue"), tools);
     QToolButton* add = dayIconButton(
-        QStyle::SP_FileDialogNewFolder, QStringLiteral("Ajouter une journée"), header);
+        QStyle::SP_FileDialogNewFolder, QStringLiteral("Ajouter une journée"), tools);
     add->setIcon(QIcon());
     add->setText(QStringLiteral("⊕"));
     row->addWidget(reload);
     row->addWidget(add);
+    auto* header = new WrapRow(dateGroup, tools, this);
+    header->setContentsMargins(8, 4, 8, 4);
     connect(previous, &QToolButton::clicked, this, &AgendaDayView::previousDay);
     connect(next, &QToolButton::clicked, this, &AgendaDayView::nextDay);
     connect(reload, &QToolButton::clicked, this, &AgendaDayView::refresh);

@@ -169,9 +169,8 @@ double dayColumnWidth(
 QStringList dayHeadingShorterForms(const QDate& day)
 {
     const QLocale french(QLocale::French, QLocale::France);
-    return { french.toString(day, QStringLiteral("dddd d MMMM")),
-        french.toString(day, QStringLiteral("ddd d MMMM")),
-        french.toString(day, QStringLiteral("d MMMM")), QString::number(day.day()) };
+    return { french.toString(day, QStringLiteral("ddd d MMMM yyyy")),
+        french.toString(day, QStringLiteral("ddd d MMM yyyy")) };
 }
 
 QStringList columnDateShorterForms(const QDate& day)

@@ -76,8 +76,9 @@ double dayColumnWidth(
     double window, double left, bool rightCollapsed, double right, qsizetype columns);
 
 // ---- Dates too long for their place ----
-// The shorter forms of the heading "mercredi 6 mars 2024", longest first, each keeping the
-// day's number: "mercredi 6 mars", "mer. 6 mars", "6 mars", "6".
+// The shorter forms of the heading "mercredi 6 mars 2024", longest first, each a whole date with
+// its day of the week and its year: the day cut short ("jeu. 17 décembre 2026"), then the month
+// too ("jeu. 17 déc. 2026").
 QStringList dayHeadingShorterForms(const QDate& day);
 // The shorter forms of a column's date "2024-03-06": "03-06", "06".
 QStringList columnDateShorterForms(const QDate& day);

@@ -8,6 +8,7 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
+#include "presentation/kit/dialog_heading.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/note_field_keys.h"
 #include "presentation/kit/time_picker_field.h"
@@ -106,6 +107,7 @@ void ReminderEditorDialog::_readStoredMoment(const QDateTime& now)
 void ReminderEditorDialog::_buildForm()
 {
     auto* outer = new QVBoxLayout(this);
+    outer->addWidget(dialogHeading(this));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -21,6 +21,7 @@ SubRecordDialog::SubRecordDialog(const QString& title, QWidget* parent, const QS
     , m_titleRow(new QWidget(this))
     , m_accept(new QPushButton(acceptLabel, this))
     , m_cancel(new QPushButton(QStringLiteral("Annuler"), this))
+    , m_actions(new QHBoxLayout)
 {
     setWindowTitle(title);
     setModal(true);
@@ -42,13 +43,15 @@ SubRecordDialog::SubRecordDialog(const QString& title, QWidget* parent, const QS
     m_column->setSpacing(12);
     QScrollArea* scroll = m_scroll;
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the fields, which scroll into view as they take the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     scroll->setMinimumWidth(dialogColumnWidth + 24);
     layout->addWidget(scroll, 1);
 
-    auto* actions = new QHBoxLayout;
+    auto* actions = m_actions;
     actions->addStretch();
     m_cancel->setFlat(true);
     m_cancel->setAutoDefault(false);
@@ -71,6 +74,19 @@ void SubRecordDialog::setTitleControl(QWidget* control)
 
 void SubRecordDialog::applyLook()
 {
+    _putActionsLast();
     applyRecordLook(this);
     m_scroll->setMinimumHeight(qMin(m_scroll->widget()->sizeHint().height() + 4, tallestColumn));
+}
+
+void SubRecordDialog::_putActionsLast()
+{
+    // Fields added since stand after the actions in the focus chain. Taken out of the dialog and
+    // put back, the actions go to its end, in the order they stand: "Annuler", then the accept
+    // button; the keyboard then starts on the first field.
+    for (QPushButton* action : { m_cancel, m_accept }) {
+        m_actions->removeWidget(action);
+        action->setParent(nullptr);
+        m_actions->addWidget(action);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -30,9 +31,12 @@ protected:
     virtual bool mayAccept() { return true; }
 
 private:
+    void _putActionsLast();
+
     QVBoxLayout* m_column;
     class QScrollArea* m_scroll;
     QWidget* m_titleRow;
     QPushButton* m_accept;
     QPushButton* m_cancel;
+    QHBoxLayout* m_actions;
 };

@@ -258,3 +258,12 @@ void RecordListFrame::_showWindow()
 {
     m_windowButton->setText(listWindowText(m_window));
 }
+
+void RecordListFrame::addToolbarExtra(QWidget* extra)
+{
+    QWidget* before = m_refresh;
+    if (m_extras->count() > 0)
+        before = m_extras->itemAt(m_extras->count() - 1)->widget();
+    m_extras->addWidget(extra);
+    QWidget::setTabOrder(before, extra);
+}

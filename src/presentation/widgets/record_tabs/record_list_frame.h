@@ -87,8 +87,9 @@ public:
     void setSelectedId(std::optional<int> id);
     std::optional<int> selectedId() const;
 
-    // Where the tab adds its own buttons, between the two toolbar rows.
-    QBoxLayout* toolbarExtras() const { return m_extras; }
+    // Adds a button of the tab's own between the two toolbar rows; Tab reaches it there too,
+    // after the first row (and the buttons added before it).
+    void addToolbarExtra(QWidget* extra);
 
     QPushButton* newButton() const { return m_new; }
     QToolButton* refreshButton() const { return m_refresh; }

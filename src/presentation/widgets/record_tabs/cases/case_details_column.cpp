@@ -7,6 +7,7 @@
 #include "presentation/widgets/record_tabs/cases/case_labels.h"
 #include "presentation/widgets/shared/detail_row.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -36,8 +37,10 @@ CaseDetailsColumn::CaseDetailsColumn(QWidget* parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     m_title->setFont(bold);
-    new QVBoxLayout(m_rows);
-    m_rows->layout()->setContentsMargins(0, 0, 0, 0);
+    m_grid = new QGridLayout(m_rows);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(24);
+    m_grid->setVerticalSpacing(0);
     m_chip->setIcon(AppIcon::icon(AppIcon::Glyph::close, Qt::white, 14));
     m_chip->setLayoutDirection(Qt::RightToLeft);
     m_chip->setAutoFillBackground(true);
@@ -48,8 +51,8 @@ CaseDetailsColumn::CaseDetailsColumn(QWidget* parent)
     layout->addWidget(divider);
     layout->addWidget(m_title);
     layout->addWidget(m_rows);
-    layout->addSpacing(6);
-    layout->addWidget(new DetailRow(QStringLiteral("État :"), std::nullopt, m_chip, m_details));
+    m_state = new DetailRow(QStringLiteral("État :"), std::nullopt, m_chip, m_rows);
+    _placeRows();
     m_stack->addWidget(none);
     m_stack->addWidget(m_details);
     connect(m_chip, &QPushButton::clicked, this, &CaseDetailsColumn::toggleRequested);
@@ -65,7 +68,9 @@ void CaseDetailsColumn::setCase(
     m_stack->setCurrentIndex(1);
     m_title->setText(CaseLabels::title(*record)
         + (record->id.value_or(0) < 1 ? QStringLiteral(" *") : QString()));
-    qDeleteAll(m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly));
+    QList<DetailRow*> old = m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly);
+    old.removeOne(m_state);
+    qDeleteAll(old);
     const S* texts = S::of();
     const std::pair<QString, QString> rows[] = {
         { QStringLiteral("Créé le :"),
@@ -79,13 +84,35 @@ void CaseDetailsColumn::setCase(
             CaseLabels::priorityLabel(record->priority.value_or(QStringLiteral("normal")), texts) },
     };
     for (const auto& [caption, value] : rows)
-        m_rows->layout()->addWidget(new DetailRow(caption, value, nullptr, m_rows));
+        new DetailRow(caption, value, nullptr, m_rows);
+    _placeRows();
     const bool inactive = record->isDeleted == 1;
     m_chip->setText(inactive ? QStringLiteral("INACTIF") : QStringLiteral("ACTIF"));
     QPalette chip = m_chip->palette();
     chip.setColor(QPalette::Button, inactive ? FixedPalette::darkRed() : QColor(0x1B, 0x5E, 0x20));
     chip.setColor(QPalette::ButtonText, Qt::white);
     m_chip->setPalette(chip);
+}
+
+void CaseDetailsColumn::setTwoColumns(bool two)
+{
+    if (two == m_twoColumns)
+        return;
+    m_twoColumns = two;
+    _placeRows();
+}
+
+void CaseDetailsColumn::_placeRows()
+{
+    // The state's row comes last, after the rows of the case in their order of creation.
+    QList<DetailRow*> rows = m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly);
+    rows.removeOne(m_state);
+    rows.append(m_state);
+    for (DetailRow* row : std::as_const(rows))
+        m_grid->removeWidget(row);
+    const int columns = m_twoColumns ? 2 : 1;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_grid->addWidget(rows[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
 }
 
 QString CaseDetailsColumn::valueOf(const QString& caption) const

@@ -7,6 +7,7 @@
 #include <optional>
 
 class DetailRow;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -25,6 +26,8 @@ public:
 
     QLabel* titleLabel() const { return m_title; }
     QPushButton* chip() const { return m_chip; }
+    // Two rows to a line (where the column stands across the whole tab), or one.
+    void setTwoColumns(bool two);
     // The value of the row captioned `caption` ("Par :"); empty when none.
     QString valueOf(const QString& caption) const;
 
@@ -32,9 +35,14 @@ signals:
     void toggleRequested();
 
 private:
+    void _placeRows();
+
     QStackedLayout* m_stack;
     QWidget* m_details;
     QLabel* m_title;
     QWidget* m_rows;
+    QGridLayout* m_grid = nullptr;
     QPushButton* m_chip;
+    DetailRow* m_state = nullptr;
+    bool m_twoColumns = false;
 };

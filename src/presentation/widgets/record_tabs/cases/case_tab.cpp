@@ -33,6 +33,7 @@
 #include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
 #include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
 #include "presentation/widgets/record_tabs/cases/notes_pdf_writer.h"
+#include "presentation/widgets/record_tabs/record_list_delegate.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
 
@@ -54,6 +55,7 @@ const QString caseDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr int exportBarSeconds = 8;
 // The narrowest the lines pane gets beside the list; the list goes above it below that.
 constexpr int minimumLinesWidth = 420;
+constexpr int stackedListRows = 3;
 
 RecordListSetup caseListSetup()
 {
@@ -159,7 +161,7 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     m_exportFiltered->setPalette(orange);
     m_exportFiltered->setAutoFillBackground(true);
     m_exportFiltered->setEnabled(false);
-    m_frame->toolbarExtras()->addWidget(m_exportFiltered);
+    m_frame->addToolbarExtra(m_exportFiltered);
 
     // Below the width of the two panes (a 1200-wide window with both sidebars open), the list
     // stands above the lines, so that their tools stay in view.
@@ -170,6 +172,14 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     leftLayout->addWidget(m_frame, 1);
     leftLayout->addWidget(m_details);
     auto* panes = new ListDetailPanes(left, m_lines, 370, minimumLinesWidth, this);
+    // Stacked, the details set their rows two to a line, and the list keeps three rows: the
+    // lines below get the rest of the height.
+    connect(panes, &ListDetailPanes::stackedChanged, this, [this](bool stacked) {
+        m_details->setTwoColumns(stacked);
+        const int listHeight = stackedListRows * RecordListDelegate::rowHeight;
+        m_frame->listView()->setMinimumHeight(stacked ? listHeight : 0);
+        m_frame->listView()->setMaximumHeight(stacked ? listHeight : QWIDGETSIZE_MAX);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SidewaysScroll(panes, this));

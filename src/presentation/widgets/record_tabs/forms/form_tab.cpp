@@ -191,7 +191,7 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     m_exportButton->setPalette(orange);
     m_exportButton->setAutoFillBackground(true);
     m_exportButton->setEnabled(false);
-    m_frame->toolbarExtras()->addWidget(m_exportButton);
+    m_frame->addToolbarExtra(m_exportButton);
     layout->addWidget(m_frame, 1);
 
     auto* details = new QWidget(column);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QBoxLayout;
+
+// A row of two groups: side by side while the row is as wide as both want, the second group
+// below the first otherwise, so that the first (a title with its arrows) keeps the whole width
+// rather than being cut to make room for the second (its tools). The first group takes what the
+// row has to spare; the row may be as narrow as the wider group's minimum.
+class WrapRow : public QWidget
+{
+    Q_OBJECT
+public:
+    // Takes both groups as its children.
+    WrapRow(QWidget* lead, QWidget* tail, QWidget* parent = nullptr);
+
+    bool isWrapped() const { return m_wrapped; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _arrange(int width);
+
+    QWidget* m_lead;
+    QWidget* m_tail;
+    QBoxLayout* m_layout;
+    bool m_wrapped = false;
+};
