@@ -20,9 +20,10 @@ QToolButton* stripArrow(Qt::ArrowType arrow, const QString& name, QWidget* paren
 
 } // namespace
 
-StripArrows::StripArrows(QScrollArea* strip, QWidget* parent)
+StripArrows::StripArrows(QScrollArea* strip, QWidget* parent, Step step)
     : QObject(parent)
     , m_strip(strip)
+    , m_stepBy(std::move(step))
     , m_back(stripArrow(Qt::LeftArrow, QStringLiteral("Onglets précédents"), parent))
     , m_forward(stripArrow(Qt::RightArrow, QStringLiteral("Onglets suivants"), parent))
 {
@@ -46,6 +47,10 @@ void StripArrows::_update()
 
 void StripArrows::_step(int direction)
 {
+    if (m_stepBy) {
+        m_stepBy(direction);
+        return;
+    }
     QScrollBar* sideways = m_strip->horizontalScrollBar();
     const int page = std::max(m_strip->viewport()->width() * 3 / 4, 1);
     sideways->setValue(sideways->value() + direction * page);

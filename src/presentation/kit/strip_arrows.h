@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QScrollArea;
 class QToolButton;
 class QWidget;
@@ -14,8 +16,12 @@ class StripArrows : public QObject
 {
     Q_OBJECT
 public:
-    // The arrows are children of `parent`, placed by the caller on either side of `strip`.
-    StripArrows(QScrollArea* strip, QWidget* parent);
+    // How an arrow scrolls the strip: -1 back, +1 forward.
+    using Step = std::function<void(int direction)>;
+
+    // The arrows are children of `parent`, placed by the caller on either side of `strip`. Each
+    // scrolls by most of the strip's width, or as `step` does when one is given.
+    StripArrows(QScrollArea* strip, QWidget* parent, Step step = {});
 
     QToolButton* back() const { return m_back; }
     QToolButton* forward() const { return m_forward; }
@@ -25,6 +31,7 @@ private:
     void _step(int direction);
 
     QScrollArea* m_strip;
+    Step m_stepBy;
     QToolButton* m_back;
     QToolButton* m_forward;
 };

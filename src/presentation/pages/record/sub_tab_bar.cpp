@@ -1,6 +1,7 @@
 #include "presentation/pages/record/sub_tab_bar.h"
 
 #include "config/themes/fixed_palette.h"
+#include "presentation/kit/strip_arrows.h"
 #include "presentation/widgets/tab_button.h"
 
 #include <QHBoxLayout>
@@ -11,27 +12,11 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-namespace {
-QToolButton* subTabArrow(Qt::ArrowType arrow, const QString& name, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setArrowType(arrow);
-    button->setAutoRaise(true);
-    button->setToolTip(name);
-    button->setAccessibleName(name);
-    // The keyboard reaches every sub-tab button with Tab, which scrolls it into view.
-    button->setFocusPolicy(Qt::NoFocus);
-    button->hide();
-    return button;
-}
-} // namespace
-
 SubTabBar::SubTabBar(QWidget* parent)
     : QWidget(parent)
     , m_scroll(new QScrollArea(this))
-    , m_left(subTabArrow(Qt::LeftArrow, QStringLiteral("Onglets précédents"), this))
-    , m_right(subTabArrow(Qt::RightArrow, QStringLiteral("Onglets suivants"), this))
     , m_row(new QWidget)
+    , m_arrows(new StripArrows(m_scroll, this, [this](int direction) { _step(direction); }))
     , m_rowLayout(new QHBoxLayout(m_row))
 {
     setFixedHeight(56);
@@ -54,27 +39,22 @@ SubTabBar::SubTabBar(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 1);
     layout->setSpacing(0);
-    layout->addWidget(m_left);
+    layout->addWidget(m_arrows->back());
     layout->addWidget(scroll, 1);
-    layout->addWidget(m_right);
-    QScrollBar* sideways = scroll->horizontalScrollBar();
-    connect(sideways, &QScrollBar::rangeChanged, this, &SubTabBar::_showArrows);
-    connect(sideways, &QScrollBar::valueChanged, this, &SubTabBar::_showArrows);
+    layout->addWidget(m_arrows->forward());
     // Moved by the scroll or laid out again, the row shows only its whole buttons.
     m_row->installEventFilter(this);
     scroll->viewport()->installEventFilter(this);
-    connect(m_left, &QToolButton::clicked, this, [this] { _step(-1); });
-    connect(m_right, &QToolButton::clicked, this, [this] { _step(1); });
 }
 
-void SubTabBar::_showArrows()
+QToolButton* SubTabBar::leftArrow() const
 {
-    const QScrollBar* sideways = m_scroll->horizontalScrollBar();
-    const bool cut = sideways->maximum() > sideways->minimum();
-    m_left->setVisible(cut);
-    m_right->setVisible(cut);
-    m_left->setEnabled(sideways->value() > sideways->minimum());
-    m_right->setEnabled(sideways->value() < sideways->maximum());
+    return m_arrows->back();
+}
+
+QToolButton* SubTabBar::rightArrow() const
+{
+    return m_arrows->forward();
 }
 
 void SubTabBar::_step(int direction)

@@ -7,6 +7,7 @@ class QHBoxLayout;
 class QKeyEvent;
 class QScrollArea;
 class QToolButton;
+class StripArrows;
 class TabButton;
 
 // The bar over a record view's sub-tabs: 56 pixels high on near-black with a faint bottom line,
@@ -27,8 +28,8 @@ public:
     // Scrolls the row so that `button`, one of the bar's, is wholly in view.
     void ensureVisible(TabButton* button);
     // The arrows, shown while the row is wider than the bar.
-    QToolButton* leftArrow() const { return m_left; }
-    QToolButton* rightArrow() const { return m_right; }
+    QToolButton* leftArrow() const;
+    QToolButton* rightArrow() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,15 +38,13 @@ protected:
 private:
     // Brings the next button cut by the bar's left (-1) or right (+1) edge into view.
     void _step(int direction);
-    void _showArrows();
     void _hideCutButtons();
     // Moves the focus from `from` to its neighbour on an arrow key; true when the key is used.
     bool _moveFocus(TabButton* from, const QKeyEvent* key);
 
     QScrollArea* m_scroll;
-    QToolButton* m_left;
-    QToolButton* m_right;
     QWidget* m_row;
+    StripArrows* m_arrows;
     QHBoxLayout* m_rowLayout;
     QList<TabButton*> m_buttons;
 };
