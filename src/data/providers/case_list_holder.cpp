@@ -45,18 +45,19 @@ RecordListTexts caseListTexts()
 }
 } // namespace
 
-CaseListHolder::CaseListHolder(
-    AppContainer* container, std::function<QString()> condition, Filter filter, QObject* parent)
+CaseListHolder::CaseListHolder(AppContainer* container, RecordListSetup setup,
+    std::function<QDateTime()> clock, QObject* parent)
     : RecordListHolder<Case>(
         container, caseListTexts(),
-        [container, condition = std::move(condition)] {
-            QString where = condition();
+        [this] {
+            QString where = m_listFilter.condition();
             AppLogger::info(QStringLiteral("Chargement des notes: ") + where);
-            return container->apiServiceProvider()->getListObject<Case>(
+            return m_container->apiServiceProvider()->getListObject<Case>(
                 caseListTable, std::move(where), &Case::fromJson);
         },
-        std::move(filter), parent)
+        [this](const QList<Case>& loaded) { return m_listFilter.refilter(loaded); }, parent)
     , m_container(container)
+    , m_listFilter(container, std::move(setup), std::move(clock))
 { }
 
 QCoro::Task<bool> CaseListHolder::open(Case row)

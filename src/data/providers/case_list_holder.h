@@ -2,6 +2,7 @@
 
 #include "data/models/case.h"
 #include "data/models/case_history_edit.h"
+#include "data/providers/record_list_filter.h"
 #include "data/providers/record_list_holder.h"
 #include "data/services/request_failure.h"
 
@@ -28,9 +29,13 @@ public:
         std::optional<RequestFailure> failure;
     };
 
-    // `condition` answers the condition of the next load.
-    CaseListHolder(AppContainer* container, std::function<QString()> condition, Filter filter,
-        QObject* parent = nullptr);
+    // Lists the cases that `setup` and the filter's window and switch say; `clock` answers the
+    // current time.
+    CaseListHolder(AppContainer* container, RecordListSetup setup,
+        std::function<QDateTime()> clock = {}, QObject* parent = nullptr);
+
+    // The record, window and switch of the list.
+    RecordListFilter* listFilter() { return &m_listFilter; }
 
     // Reads `row` with its lines and selects it as selectRead does.
     QCoro::Task<bool> open(Case row);
@@ -54,4 +59,5 @@ signals:
 
 private:
     AppContainer* m_container;
+    RecordListFilter m_listFilter;
 };

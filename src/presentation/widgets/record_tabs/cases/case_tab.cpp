@@ -91,10 +91,8 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
-    , m_list(
-          container, [this] { return m_frame->condition(); },
-          [this](const QList<Case>& loaded) { return m_frame->refilter(loaded); })
-    , m_frame(new RecordListFrame(container, caseListSetup(), this, m_clock))
+    , m_list(container, caseListSetup(), m_clock)
+    , m_frame(new RecordListFrame(m_list.listFilter(), this))
     , m_exportFiltered(new QPushButton(AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18),
           QStringLiteral("Exporter les notes filtrées"), this))
     , m_details(new CaseDetailsColumn(this))
