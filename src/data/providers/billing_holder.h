@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <utility>
 
 class AppContainer;
 class ApiService;
@@ -41,6 +42,8 @@ public:
     BillingHolder(AppContainer* container, BillOwner owner, QObject* parent = nullptr);
 
     const BillOwner& owner() const { return m_owner; }
+    // The record whose bills the next loads list.
+    void setOwner(BillOwner owner) { m_owner = std::move(owner); }
     BillingDateFilter filter() const { return m_filter; }
     BillingPeriod period() const;
     const std::optional<QDateTime>& customStart() const { return m_customStart; }

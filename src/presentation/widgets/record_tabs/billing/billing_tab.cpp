@@ -95,6 +95,11 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     QMetaObject::invokeMethod(m_holder, &BillingHolder::reload, Qt::QueuedConnection);
 }
 
+void BillingTab::recordReplaced()
+{
+    m_holder->setOwner(BillOwner::of(*record()));
+}
+
 void BillingTab::resizeEvent(QResizeEvent* event)
 {
     RecordSubTab::resizeEvent(event);

@@ -82,6 +82,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The bills of the record that replaced the tab's are listed from the next load.
+    void recordReplaced() override;
 
 private:
     QWidget* _buildHeader();
