@@ -13,6 +13,7 @@
 
 #include "config/themes/record_look.h"
 #include "config/themes/visual_theme.h"
+#include "data/models/bill_owner.h"
 #include "data/models/contact.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
@@ -20,7 +21,6 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
-#include "presentation/widgets/record_tabs/billing/bill_owner.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
@@ -295,7 +295,7 @@ int main(int argc, char* argv[])
             QElapsedTimer timer;
             timer.start();
             const QList<Bill> bills
-                = awaitBenchTask(BillingTab::loadAllBills(container.apiServiceProvider(),
+                = awaitBenchTask(BillingHolder::loadAllBills(container.apiServiceProvider(),
                                      BillOwner::of(*contact), tab.period()))
                       .bills;
             const double fetch = double(timer.nsecsElapsed()) / 1e6;

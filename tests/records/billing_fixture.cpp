@@ -2,11 +2,11 @@
 
 #include "await_task.h"
 
+#include "data/models/bill_owner.h"
 #include "data/providers/app_container.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
-#include "presentation/widgets/record_tabs/billing/bill_owner.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
 
 #include <QCheckBox>
@@ -36,8 +36,8 @@ QList<Bill> BillingFixture::readBills()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const BillingPeriod year = BillingPeriod::of(BillingDateFilter::yearToDate, now);
-    return awaitTask(
-        BillingTab::loadAllBills(container().apiServiceProvider(), BillOwner::of(*m_contact), year))
+    return awaitTask(BillingHolder::loadAllBills(
+                         container().apiServiceProvider(), BillOwner::of(*m_contact), year))
         .bills;
 }
 

@@ -2,12 +2,12 @@
 
 #include "data/models/bill.h"
 #include "data/models/bill_item.h"
+#include "data/models/bill_owner.h"
+#include "data/models/billing_period.h"
+#include "data/models/billing_summary.h"
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
-#include "presentation/widgets/record_tabs/billing/bill_owner.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
-#include "presentation/widgets/record_tabs/billing/billing_period.h"
-#include "presentation/widgets/record_tabs/billing/billing_summary.h"
 #include "presentation/widgets/record_tabs/billing/typed_amount.h"
 
 #include <QTest>

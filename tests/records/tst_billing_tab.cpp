@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(m_tab->bills().last().id.value_or(0), cap);
         QCOMPARE(m_tab->salesTotalText(), QStringLiteral("100.00 $"));
         // Pages up to the cap, and one more to learn whether there are others.
-        QCOMPARE(fixture().server().callCount("/objects"), cap / BillingTab::pageSize + 1);
+        QCOMPARE(fixture().server().callCount("/objects"), cap / BillingHolder::pageSize + 1);
         const QStringList warnings = fixture().env().toasts().messages(ToasterColor::orange);
         QCOMPARE(warnings.size(), cut ? 1 : 0);
         if (cut)

@@ -159,7 +159,8 @@ private slots:
         setNotesMonths(fixture.container(), QString::fromStdString(fixture.server().baseUrl()),
             QStringLiteral("3"));
         const QDateTime now = listAt(2025, 5, 31, 10);
-        RecordListFrame frame(&fixture.container(), notesSetup(), nullptr, [now] { return now; });
+        RecordListFilter filter(&fixture.container(), notesSetup(), [now] { return now; });
+        RecordListFrame frame(&filter);
         auto contact = fixture.seedContact(42);
         frame.setRecord(*contact);
         QCOMPARE(frame.window(), (RecordListWindow { listAt(2025, 3, 3), listAt(2025, 5, 31) }));
@@ -195,7 +196,8 @@ private slots:
     // The selection follows its id through reloads, and the empty text replaces an empty list.
     void selectionSurvivesReloads()
     {
-        RecordListFrame frame(nullptr, notesSetup());
+        RecordListFilter filter(nullptr, notesSetup());
+        RecordListFrame frame(&filter);
         frame.setRows({ { 1, "Un", {}, {}, {}, false }, { 2, "Deux", {}, {}, {}, false } });
         frame.setSelectedId(2);
         const auto selectedTitles = [&frame] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/record_tabs/record_list_rules.h"
+#include "data/providers/record_list_rules.h"
 
 #include <QDialog>
 

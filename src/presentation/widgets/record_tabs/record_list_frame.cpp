@@ -1,9 +1,7 @@
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 
 #include "config/themes/fixed_palette.h"
-#include "data/providers/app_container.h"
 #include "data/providers/record_list_holder.h"
-#include "data/providers/settings_notifier2.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -30,12 +28,9 @@ QString listWindowText(const RecordListWindow& window)
 }
 } // namespace
 
-RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup, QWidget* parent,
-    std::function<QDateTime()> clock)
+RecordListFrame::RecordListFrame(RecordListFilter* filter, QWidget* parent)
     : QWidget(parent)
-    , m_container(container)
-    , m_setup(std::move(setup))
-    , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
+    , m_filter(filter)
     , m_model(new RecordListModel(this))
     , m_new(new QPushButton(QStringLiteral("+ Nouveau"), this))
     , m_refresh(new QToolButton(this))
@@ -44,15 +39,9 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
     , m_clear(new QToolButton(m_windowButton))
     , m_inactiveBox(new QCheckBox(this))
     , m_list(new QListView(this))
-    , m_empty(new QLabel(m_setup.emptyText, this))
+    , m_empty(new QLabel(filter->setup().emptyText, this))
     , m_failure(new FailedLoadPanel(this))
 {
-    int months = RecordListRules::defaultMonthsBack;
-    if (m_container)
-        months = m_container->appSettingsProvider()->getSetting<int>(
-            m_setup.monthsSetting, RecordListRules::defaultMonthsBack);
-    m_window = RecordListRules::startWindow(m_clock().date(), months);
-
     QPalette greenButton = m_new->palette();
     greenButton.setColor(QPalette::Button, FixedPalette::green600());
     greenButton.setColor(QPalette::ButtonText, Qt::white);
@@ -142,26 +131,19 @@ RecordListFrame::RecordListFrame(AppContainer* container, RecordListSetup setup,
 
 void RecordListFrame::setRecord(const MotherObject& record)
 {
-    m_kind = RecordListRules::kindCode(record);
-    m_recordId = record.id.value_or(0);
-}
-
-QString RecordListFrame::condition() const
-{
-    return RecordListRules::condition(
-        m_kind, m_recordId, m_window, m_setup.dateColumn, m_inactive, m_setup.orderSuffix);
+    m_filter->setRecord(record);
 }
 
 void RecordListFrame::setWindow(const RecordListWindow& window)
 {
-    m_window = window;
+    m_filter->setWindow(window);
     _showWindow();
     emit reloadRequested();
 }
 
 void RecordListFrame::setInactive(bool inactive)
 {
-    m_inactive = inactive;
+    m_filter->setInactive(inactive);
     if (m_inactiveBox->isChecked() != inactive) {
         const QSignalBlocker quiet(m_inactiveBox);
         m_inactiveBox->setChecked(inactive);
@@ -171,7 +153,9 @@ void RecordListFrame::setInactive(bool inactive)
 
 void RecordListFrame::clearWindow()
 {
-    setWindow(RecordListRules::clearedWindow(m_clock()));
+    m_filter->clearWindow();
+    _showWindow();
+    emit reloadRequested();
 }
 
 void RecordListFrame::setRows(QList<RecordListRow> rows)
@@ -220,7 +204,8 @@ std::optional<int> RecordListFrame::selectedId() const
 
 void RecordListFrame::_pickWindow()
 {
-    const QPointer<DateWindowDialog> dialog(new DateWindowDialog(m_window, m_clock().date(), this));
+    const QPointer<DateWindowDialog> dialog(
+        new DateWindowDialog(window(), m_filter->now().date(), this));
     runFor(
         this, openAndAwaitResult(dialog),
         [this, dialog](int result) {
@@ -256,7 +241,7 @@ QPushButton* RecordListFrame::retryButton() const
 
 void RecordListFrame::_showWindow()
 {
-    m_windowButton->setText(listWindowText(m_window));
+    m_windowButton->setText(listWindowText(window()));
 }
 
 void RecordListFrame::addToolbarExtra(QWidget* extra)

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "data/providers/record_list_filter.h"
 #include "presentation/widgets/record_tabs/record_list_row.h"
-#include "presentation/widgets/record_tabs/record_list_rules.h"
 
-#include <QDateTime>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
-class AppContainer;
 class QBoxLayout;
 class QCheckBox;
 class FailedLoadPanel;
@@ -21,45 +17,31 @@ class RecordListHolderBase;
 class QToolButton;
 class RecordListModel;
 
-// What a record list tab (notes, forms, documents) gives the frame.
-struct RecordListSetup
-{
-    // The integer setting with the months that the window starts back ("case.period.month.before").
-    QString monthsSetting;
-    // The date column of the condition ("create_date").
-    QString dateColumn;
-    // Put after the condition (" order by create_date desc"); may be empty.
-    QString orderSuffix;
-    // Shown, dimmed, when the list is empty ("Aucune note trouvée").
-    QString emptyText;
-};
-
 // The left-hand frame that the record list tabs share: the row "Nouveau" and refresh, a place for
 // the tab's own buttons, the date-window button with its "Effacer le filtre" button, the
 // "Inactifs" box, and the list of the rows the tab hands it.
 //
-// The frame owns the window and the switch and builds the list condition from them; every change
-// of either (and the refresh button) asks the tab to load again through reloadRequested(). The
-// tab loads, refilters with refilter() and hands the rows back with setRows(); the selected row is
-// kept by id across those reloads. A load that failed shows why, with "Réessayer" (which asks for a
-// reload), in place of the empty text; the rows shown before stay.
+// The window and the switch are held by the list's filter, which the frame shows and to which it
+// forwards the user's changes; every change of either (and the refresh button) asks the tab to
+// load again through reloadRequested(). The tab's holder loads and refilters, and the tab hands
+// the rows back with setRows(); the selected row is kept by id across those reloads. A load that
+// failed shows why, with "Réessayer" (which asks for a reload), in place of the empty text; the
+// rows shown before stay.
 class RecordListFrame : public QWidget
 {
     Q_OBJECT
 public:
-    // Reads the window's months from `container`'s settings (12 when absent) at once; `clock`
-    // answers the current time (the system clock when not given).
-    RecordListFrame(AppContainer* container, RecordListSetup setup, QWidget* parent = nullptr,
-        std::function<QDateTime()> clock = {});
+    // Shows and changes `filter`, which must outlive the frame.
+    explicit RecordListFrame(RecordListFilter* filter, QWidget* parent = nullptr);
 
     // The record whose rows are listed: its kind code and id make the condition.
     void setRecord(const MotherObject& record);
-    const QString& kindCode() const { return m_kind; }
+    const QString& kindCode() const { return m_filter->kindCode(); }
 
-    const RecordListWindow& window() const { return m_window; }
-    bool inactive() const { return m_inactive; }
+    const RecordListWindow& window() const { return m_filter->window(); }
+    bool inactive() const { return m_filter->inactive(); }
     // The condition of the next load.
-    QString condition() const;
+    QString condition() const { return m_filter->condition(); }
 
     // Replaces the window (and asks for a reload).
     void setWindow(const RecordListWindow& window);
@@ -71,7 +53,7 @@ public:
     // The loaded rows kept and ordered under the current window and switch.
     template<typename T> QList<T> refilter(const QList<T>& loaded) const
     {
-        return RecordListRules::refilter(loaded, m_window, m_inactive);
+        return m_filter->refilter(loaded);
     }
 
     // The rows shown; the empty text shows instead when there is none and no load failed.
@@ -113,13 +95,7 @@ private:
     void _showWindow();
     void _showState();
 
-    AppContainer* m_container;
-    RecordListSetup m_setup;
-    std::function<QDateTime()> m_clock;
-    QString m_kind;
-    int m_recordId = 0;
-    RecordListWindow m_window;
-    bool m_inactive = false;
+    RecordListFilter* m_filter;
 
     RecordListModel* m_model;
     QPushButton* m_new;

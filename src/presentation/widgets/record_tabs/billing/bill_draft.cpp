@@ -1,6 +1,6 @@
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
 
-#include "presentation/widgets/record_tabs/billing/bill_owner.h"
+#include "data/models/bill_owner.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
 
 BillDraft BillDraft::fresh(const QDate& today, bool isExpense, int isQuote)

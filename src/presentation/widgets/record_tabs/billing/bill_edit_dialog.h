@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/models/bill.h"
+#include "data/models/bill_owner.h"
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
-#include "presentation/widgets/record_tabs/billing/bill_owner.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,14 +2,9 @@
 
 #include "config/themes/fixed_palette.h"
 #include "config/themes/record_look.h"
+#include "data/models/billing_summary.h"
 #include "data/models/entity.h"
-#include "data/platform/toast_host.h"
-#include "data/providers/app_container.h"
-#include "data/providers/failure_reporter.h"
-#include "data/services/api_service.h"
-#include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
@@ -22,8 +17,6 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
-#include "presentation/widgets/record_tabs/billing/billing_summary.h"
-#include "utils/helper.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,18 +28,6 @@
 #include <algorithm>
 
 namespace {
-// A bill's lines that could not be read are left out of its totals in the editor: the log
-// says which.
-void logUnreadableLines(const Bill& bill)
-{
-    for (const UnreadableBillLine& line : bill.unreadableLines) {
-        AppLogger::warning(
-            QStringLiteral("Ligne de facture illisible (account.bill %1, ligne %2) : %3")
-                .arg(QString::number(bill.id.value_or(0)),
-                    line.id ? QString::number(*line.id) : QStringLiteral("?"), line.reason));
-    }
-}
-
 QLabel* billingTabText(const QString& text, const QColor& color, QWidget* parent, bool bold = false)
 {
     auto* label = new QLabel(text, parent);
@@ -73,16 +54,14 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     const QString& pageStorageKey, QWidget* parent)
     : RecordSubTab(std::move(record), pageStorageKey, parent)
     , m_container(container)
-    , m_loads(new LatestLoadNotifier<LoadedBills>(
-          LatestLoadNotifier<LoadedBills>::Value::loading(), this))
+    , m_holder(new BillingHolder(container, BillOwner::of(*this->record()), this))
 {
     auto* column = new QVBoxLayout(this);
     column->addWidget(_buildHeader());
     column->addWidget(_buildSummaryCards());
     m_loadFailure = new FailedLoadPanel(this);
     column->addWidget(m_loadFailure);
-    connect(m_loadFailure, &FailedLoadPanel::retryRequested, this,
-        [this] { runDetached(loadBills(), QStringLiteral("Factures")); });
+    connect(m_loadFailure, &FailedLoadPanel::retryRequested, m_holder, &BillingHolder::reload);
     // The panels and, over them while a load runs, the loading ring share one cell.
     auto* body = new QWidget(this);
     auto* cell = new QGridLayout(body);
@@ -108,14 +87,17 @@ BillingTab::BillingTab(AppContainer* container, std::shared_ptr<const Entity> re
     connect(m_quote, &QPushButton::clicked, this, [this] {
         runDetached(openBillDialog(std::nullopt, false, 1), QStringLiteral("Soumission"));
     });
-    connect(m_refresh, &QPushButton::clicked, this,
-        [this] { runDetached(loadBills(), QStringLiteral("Factures")); });
+    connect(m_refresh, &QPushButton::clicked, m_holder, &BillingHolder::reload);
+    connect(m_holder, &NotifierBase::changed, this, &BillingTab::_render);
     _render();
     applyRecordLook(this);
     // The first load starts with the record's view, whichever sub-tab it shows.
-    QMetaObject::invokeMethod(
-        this, [this] { runDetached(loadBills(), QStringLiteral("Factures")); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_holder, &BillingHolder::reload, Qt::QueuedConnection);
+}
+
+void BillingTab::recordReplaced()
+{
+    m_holder->setOwner(BillOwner::of(*record()));
 }
 
 void BillingTab::resizeEvent(QResizeEvent* event)
@@ -125,11 +107,6 @@ void BillingTab::resizeEvent(QResizeEvent* event)
     // expenses go under the sales, so that the bills' names keep their room.
     m_panelRow->setDirection(
         width() < sideBySidePanelsWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-}
-
-BillingPeriod BillingTab::period() const
-{
-    return BillingPeriod::of(m_filter, QDateTime::currentDateTime(), m_customStart, m_customEnd);
 }
 
 QWidget* BillingTab::_buildHeader()
@@ -240,23 +217,30 @@ void BillingTab::_renderPeriod()
     const BillingPeriod shown = period();
     m_periodLabel->setText(QStringLiteral("Période : ") + billingDayText(shown.start)
         + QStringLiteral(" au ") + billingDayText(shown.end));
-    m_periodChoice->setCurrentIndex(m_periodChoice->findData(static_cast<int>(m_filter)));
+    m_periodChoice->setCurrentIndex(m_periodChoice->findData(static_cast<int>(filter())));
 }
 
 void BillingTab::_render()
 {
     _renderPeriod();
-    m_refresh->setEnabled(!m_loading);
+    const bool loading = m_holder->isLoading();
+    const QList<Bill>& bills = m_holder->bills();
+    // A failed load is told until a load replaces the bills.
+    if (const std::optional<RequestFailure>& failure = m_holder->loadFailure())
+        m_loadFailure->showFailure(failure->notice(BillingHolder::loadFailureHeading()));
+    else
+        m_loadFailure->clear();
+    m_refresh->setEnabled(!loading);
     // A reload leaves the rows shown under the ring: hiding and showing them again would cost a
     // walk over all their widgets. Panels without rows are cheap to hide, and are.
     // Nor do empty panels show under a failed load: "Aucune facture" would not be true.
-    m_panels->setVisible(!m_bills.isEmpty() || (!m_loading && m_loadFailure->isHidden()));
-    m_loadingCover->setVisible(m_loading);
-    if (m_loading) {
+    m_panels->setVisible(!bills.isEmpty() || (!loading && m_loadFailure->isHidden()));
+    m_loadingCover->setVisible(loading);
+    if (loading) {
         m_loadingCover->raise();
         return;
     }
-    const BillingSummary summary = BillingSummary::of(m_bills, BillOwner::of(*record()));
+    const BillingSummary summary = BillingSummary::of(bills, m_holder->owner());
     m_salesTotal->setText(moneyText(summary.salesTotal));
     m_expensesTotal->setText(moneyText(summary.expensesTotal));
     m_balance->setText(moneyText(summary.balance()));
@@ -268,7 +252,7 @@ void BillingTab::_render()
 void BillingTab::_openFromPanels(std::optional<Bill> bill, bool isExpense, const QString& what)
 {
     // The panels stay in the Tab order under the ring, but what they show is being replaced.
-    if (m_loading)
+    if (isLoading())
         return;
     runDetached(openBillDialog(std::move(bill), isExpense, 0), what);
 }
@@ -303,81 +287,19 @@ QList<BillRow*> BillingTab::expenseRows() const
     return m_expenseRows->rows();
 }
 
-QCoro::Task<BillingTab::LoadedBills> BillingTab::loadAllBills(
-    ApiService* api, BillOwner owner, BillingPeriod period, int cap)
-{
-    const auto readBill = [](const Json& row) { return std::optional<Bill>(Bill::fromJson(row)); };
-    LoadedBills loaded;
-    QList<Bill>& all = loaded.bills;
-    int afterId = 0;
-    // One page past the cap tells whether the server holds more.
-    while (all.size() <= cap) {
-        const QList<Bill> page = co_await api->getListObject<Bill>(QStringLiteral("account.bill"),
-            billsPageCondition(owner, period, afterId), readBill, pageSize);
-        for (const Bill& bill : page)
-            logUnreadableLines(bill);
-        all += page;
-        if (page.size() < pageSize || page.last().id.value_or(0) <= afterId)
-            break;
-        afterId = page.last().id.value_or(0);
-    }
-    if (all.size() > cap) {
-        AppLogger::warning(
-            QStringLiteral("Factures : liste coupée à %1 factures, les suivantes ne sont pas lues")
-                .arg(cap));
-        all.resize(std::max(cap, 0));
-        loaded.cut = true;
-    }
-    co_return loaded;
-}
-
 QCoro::Task<> BillingTab::loadBills()
 {
-    m_loading = true;
-    _render();
-    std::optional<LatestLoadNotifier<LoadedBills>::Value> answer
-        = co_await m_loads->latest(loadAllBills(
-            m_container->apiServiceProvider(), BillOwner::of(*record()), period(), m_billCap));
-    // None: the tab is gone, or a newer load will answer.
-    if (!answer)
-        co_return;
-    if (answer->hasError()) {
-        AppLogger::error(QStringLiteral("Erreur chargement des factures : ") + answer->error());
-        // The bills shown before stay; the pane says that these are not the period's.
-        const RequestFailure failure = RequestFailure::fromText(answer->error());
-        const QString heading = QStringLiteral("Erreur chargement :");
-        m_loadFailure->showFailure(failure.notice(heading));
-        if (failure.endsSession())
-            m_container->failureReporter()->report(failure, heading);
-    } else {
-        m_loadFailure->clear();
-        _takeLoaded(answer->value());
-    }
-    m_loading = false;
-    _render();
-}
-
-void BillingTab::_takeLoaded(const LoadedBills& loaded)
-{
-    m_bills = loaded.bills;
-    if (loaded.cut)
-        Helper::showToaster(ToasterColor::orange,
-            QStringLiteral("Liste incomplète : seules les %1 premières factures de la période sont "
-                           "affichées et comptées")
-                .arg(m_bills.size()));
+    co_await m_holder->load();
 }
 
 void BillingTab::chooseFilter(BillingDateFilter filter)
 {
-    m_filter = filter;
-    runDetached(loadBills(), QStringLiteral("Factures"));
+    m_holder->chooseFilter(filter);
 }
 
 void BillingTab::setCustomPeriod(const QDate& start, const QDate& end)
 {
-    m_customStart = QDateTime(start, QTime(0, 0));
-    m_customEnd = QDateTime(end, QTime(0, 0));
-    chooseFilter(BillingDateFilter::custom);
+    m_holder->setCustomPeriod(start, end);
 }
 
 void BillingTab::_selectCustomDates()
@@ -386,13 +308,13 @@ void BillingTab::_selectCustomDates()
     _renderPeriod();
     const QDate first(2020, 1, 1);
     const QDate last(2100, 1, 1);
-    const QDate startShown = customPeriodStartShown(m_customStart);
+    const QDate startShown = customPeriodStartShown(m_holder->customStart());
     runFor(
         this, pickDate(this, first, last, startShown, QStringLiteral("Début de la période")),
         [this, last](std::optional<QDate> start) {
             if (!start)
                 return;
-            const QDate endShown = customPeriodEndShown(m_customEnd, *start);
+            const QDate endShown = customPeriodEndShown(m_holder->customEnd(), *start);
             runFor(
                 this, pickDate(this, *start, last, endShown, QStringLiteral("Fin de la période")),
                 [this, from = *start](std::optional<QDate> end) {
@@ -406,16 +328,15 @@ void BillingTab::_selectCustomDates()
 
 QCoro::Task<> BillingTab::openBillDialog(std::optional<Bill> bill, bool isExpense, int isQuote)
 {
-    const BillOwner owner = BillOwner::of(*record());
+    const BillOwner& owner = m_holder->owner();
     BillEditorInput input;
     input.record = record();
     input.isQuote = bill ? bill->isQuote.value_or(isQuote) : isQuote;
     input.isExpense = bill ? owner.buysIn(*bill) : isExpense;
-    input.startValue = BillNumbering::startValue(m_bills);
+    input.startValue = BillNumbering::startValue(bills());
     input.bill = std::move(bill);
     auto* editor = new BillEditDialog(m_container, std::move(input), this);
     m_editor = editor;
-    connect(editor, &BillEditDialog::saved, this,
-        [this] { runDetached(loadBills(), QStringLiteral("Factures")); });
+    connect(editor, &BillEditDialog::saved, m_holder, &BillingHolder::reload);
     co_await openAndAwaitResult(editor);
 }

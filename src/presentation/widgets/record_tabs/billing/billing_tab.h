@@ -1,10 +1,9 @@
 #pragma once
 
 #include "data/models/bill.h"
-#include "data/providers/async_list_notifier.h"
+#include "data/models/billing_period.h"
+#include "data/providers/billing_holder.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
-#include "presentation/widgets/record_tabs/billing/bill_owner.h"
-#include "presentation/widgets/record_tabs/billing/billing_period.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QPointer>
@@ -15,7 +14,6 @@
 #include <optional>
 
 class AppContainer;
-class ApiService;
 class BillRowList;
 class FailedLoadPanel;
 class QBoxLayout;
@@ -29,18 +27,14 @@ class QVBoxLayout;
 // the sums of both and the balance. It opens the bill editor on a bill, or on a new sale, expense
 // or quote ("SOUMISSION"), and loads again after each save.
 //
-// Every bill of the period is loaded and summed: the bills are read in pages, by id, until a page
-// comes back short or `maxBills` bills are read; a list cut there is logged and the user is told
-// that it is incomplete. The panels build their rows as they are scrolled, so that a period of
-// thousands of bills opens at once. The newest load wins; a failed load says so above the panels,
-// with "Réessayer", and keeps the list shown.
+// Its bills, period and loading state are held by a BillingHolder, which it renders and to which
+// it forwards the user's choices; every bill of the period is summed. The panels build their rows
+// as they are scrolled, so that a period of thousands of bills opens at once. A failed load says
+// so above the panels, with "Réessayer", and keeps the list shown.
 class BillingTab : public RecordSubTab
 {
     Q_OBJECT
 public:
-    static constexpr int pageSize = 50;
-    // The most bills a load keeps, however many pages the server would send.
-    static constexpr int maxBills = 20000;
     // The narrowest tab that shows "VENTES" and "DÉPENSES" side by side; narrower, one above
     // the other.
     static constexpr int sideBySidePanelsWidth = 720;
@@ -48,10 +42,11 @@ public:
     BillingTab(AppContainer* container, std::shared_ptr<const Entity> record,
         const QString& pageStorageKey, QWidget* parent = nullptr);
 
-    BillingDateFilter filter() const { return m_filter; }
-    BillingPeriod period() const;
-    const QList<Bill>& bills() const { return m_bills; }
-    bool isLoading() const { return m_loading; }
+    BillingHolder* holder() const { return m_holder; }
+    BillingDateFilter filter() const { return m_holder->filter(); }
+    BillingPeriod period() const { return m_holder->period(); }
+    const QList<Bill>& bills() const { return m_holder->bills(); }
+    bool isLoading() const { return m_holder->isLoading(); }
     // Whether the loading ring covers the panels (it does while a load runs).
     bool isLoadingRingShown() const;
 
@@ -82,21 +77,13 @@ public:
     // Opens the editor; completes when it closes.
     QCoro::Task<> openBillDialog(std::optional<Bill> bill, bool isExpense = false, int isQuote = 0);
 
-    // The bills a load keeps; `cut` when the server had more than the cap.
-    struct LoadedBills
-    {
-        QList<Bill> bills;
-        bool cut = false;
-    };
-
-    // Every bill of `owner` in `period`, page after page, up to `cap` bills (the surplus logged).
-    static QCoro::Task<LoadedBills> loadAllBills(
-        ApiService* api, BillOwner owner, BillingPeriod period, int cap = maxBills);
-    // The cap of the loads to come (maxBills unless set).
-    void setBillCap(int cap) { m_billCap = cap; }
+    // The cap of the loads to come (BillingHolder::maxBills unless set).
+    void setBillCap(int cap) { m_holder->setBillCap(cap); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The bills of the record that replaced the tab's are listed from the next load.
+    void recordReplaced() override;
 
 private:
     QWidget* _buildHeader();
@@ -105,8 +92,6 @@ private:
     QWidget* _summaryCard(const QString& title, QLabel*& amount, const QColor& color);
     QWidget* _buildPanel(
         const QString& title, const QColor& color, QPushButton*& add, BillRowList*& rows);
-    // Shows a load's bills, telling the user when the list was cut.
-    void _takeLoaded(const LoadedBills& loaded);
     void _render();
     void _renderPeriod();
     // Opens the editor from a panel's "+" or row, unless a load runs under the ring.
@@ -114,13 +99,7 @@ private:
     void _selectCustomDates();
 
     AppContainer* m_container;
-    BillingDateFilter m_filter = BillingDateFilter::monthToDate;
-    std::optional<QDateTime> m_customStart;
-    std::optional<QDateTime> m_customEnd;
-    QList<Bill> m_bills;
-    bool m_loading = false;
-    int m_billCap = maxBills;
-    LatestLoadNotifier<LoadedBills>* m_loads;
+    BillingHolder* m_holder;
     QPointer<BillEditDialog> m_editor;
 
     QComboBox* m_periodChoice;

@@ -4,8 +4,8 @@
 #include "data/models/user.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/note_templates.h"
 #include "data/providers/signed_in_session.h"
-#include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/run_for.h"
@@ -72,15 +72,9 @@ bool editorBlank(const QString& text)
 }
 
 // Stores `row` as a note template; a refusal or a failure is told in red (and a failure logged).
-QCoro::Task<> storeTemplate(ApiService* api, ServerSetting row)
+QCoro::Task<> storeTemplate(AppContainer* container, ServerSetting row)
 {
-    bool saved = false;
-    try {
-        const Response response = co_await api->saveObject(row);
-        saved = response.success;
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur sauvegarde modèle: ") + exceptionText(error));
-    }
+    const bool saved = co_await NoteTemplates::store(container, std::move(row));
     if (!saved)
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde modèle"));
 }
@@ -329,15 +323,8 @@ void CaseHistoryEditorDialog::applyTemplate(const ServerSetting& noteTemplate)
 
 void CaseHistoryEditorDialog::loadNoteTemplates()
 {
-    ApiService* api = m_container->apiServiceProvider();
-    // Only the tenant's own templates, not those that other tenants keep in the same table.
-    QString condition = QStringLiteral("id_client = ")
-        + QString::number(m_container->signedInSession()->connectedUser().idClient)
-        + QStringLiteral(" AND resource='case' AND is_deleted=0");
     runFor(
-        this,
-        api->getListObject<ServerSetting>(
-            QStringLiteral("public.settings"), std::move(condition), &ServerSetting::fromJson),
+        this, NoteTemplates::load(m_container),
         [this](QList<ServerSetting> templates) {
             m_templates = std::move(templates);
             _showTemplates();
@@ -375,8 +362,8 @@ void CaseHistoryEditorDialog::saveAsTemplate()
             row.updateDate.reset();
             row.useridCreate.reset();
             runFor(
-                this, storeTemplate(container->apiServiceProvider(), std::move(row)),
-                [this] { loadNoteTemplates(); }, context);
+                this, storeTemplate(container, std::move(row)), [this] { loadNoteTemplates(); },
+                context);
         },
         context);
 }

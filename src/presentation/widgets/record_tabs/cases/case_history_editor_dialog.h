@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/case.h"
+#include "data/models/case_history_edit.h"
 #include "data/models/server_setting.h"
 
 #include <QDateTime>
@@ -20,16 +21,6 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
-
-// What the note editor hands back when the user saves: the edited line, the case's title as
-// typed, the state (none when the case had none and none was chosen) and the priority.
-struct CaseHistoryEdit
-{
-    CaseHistory line;
-    QString title;
-    std::optional<QString> state;
-    QString priority;
-};
 
 // The modal editor of one line of a case with its case's title, state and priority.
 // "Enregistrer" (or Control+S) checks the title and the subject, then hands edit() to the save

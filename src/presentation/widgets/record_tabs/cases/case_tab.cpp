@@ -3,8 +3,6 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/models/reference_data.h"
-#include "data/models/response.h"
-#include "data/models/save_reply_id.h"
 #include "data/models/user.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
@@ -13,12 +11,9 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
-#include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "data/services/entity_api_service.h"
-#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
@@ -47,8 +42,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString caseTable = QStringLiteral("public.case");
-const QString caseLineTable = QStringLiteral("public.case_history");
 const QString caseDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // How long the bar of a written PDF stays, as the other exports' bars do; its close button ends
 // it sooner.
@@ -61,20 +54,6 @@ RecordListSetup caseListSetup()
 {
     return { QStringLiteral("case.period.month.before"), QStringLiteral("create_date"),
         QStringLiteral(" order by create_date desc"), QStringLiteral("Aucune note trouvée") };
-}
-
-RecordListTexts caseListTexts()
-{
-    return { QStringLiteral("Chargements des notes en cours..."),
-        QStringLiteral("Erreur chargement des notes: "),
-        QStringLiteral("Erreur de chargement de la note: "), QStringLiteral("Note sauvegardée !"),
-        QStringLiteral("Erreur sauvegarde note: ") };
-}
-
-// What a refused session names as not saved: the line typed for the case `title`.
-QString unsavedLine(const QString& title)
-{
-    return QStringLiteral("une note du dossier « %1 »").arg(title);
 }
 
 RecordListRow caseRow(const Case& record)
@@ -90,33 +69,9 @@ RecordListRow caseRow(const Case& record)
     return row;
 }
 
-// The cases of an export, with their lines, or why their lines could not be read.
-struct ExportCases
+QCoro::Task<CaseListHolder::ExportCases> asGiven(QList<Case> cases)
 {
-    QList<Case> cases;
-    std::optional<RequestFailure> failure;
-};
-
-// `cases` with their lines as the server holds them.
-QCoro::Task<ExportCases> withLinesRead(EntityApiService* service, QList<Case> cases)
-{
-    ExportCases read;
-    try {
-        for (Case& record : cases) {
-            // The request is made before the wait: no temporary lives inside the co_await.
-            QCoro::Task<Case> detail = service->readCaseDetail(record);
-            record = co_await std::move(detail);
-        }
-        read.cases = std::move(cases);
-    } catch (const std::exception& error) {
-        read.failure = RequestFailure::fromException(error);
-    }
-    co_return read;
-}
-
-QCoro::Task<ExportCases> asGiven(QList<Case> cases)
-{
-    co_return ExportCases { std::move(cases), std::nullopt };
+    co_return CaseListHolder::ExportCases { std::move(cases), std::nullopt };
 }
 
 // Asks whether to deactivate an active case, or to activate an inactive one again.
@@ -138,16 +93,8 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
-    , m_list(
-          container, caseListTexts(),
-          [this] {
-              QString condition = m_frame->condition();
-              AppLogger::info(QStringLiteral("Chargement des notes: ") + condition);
-              return m_container->apiServiceProvider()->getListObject<Case>(
-                  caseTable, std::move(condition), &Case::fromJson);
-          },
-          [this](const QList<Case>& loaded) { return m_frame->refilter(loaded); })
-    , m_frame(new RecordListFrame(container, caseListSetup(), this, m_clock))
+    , m_list(container, caseListSetup(), m_clock)
+    , m_frame(new RecordListFrame(m_list.listFilter(), this))
     , m_exportFiltered(new QPushButton(AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18),
           QStringLiteral("Exporter les notes filtrées"), this))
     , m_details(new CaseDetailsColumn(this))
@@ -223,9 +170,8 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
         if (m_list.selected())
             _start(_openCase(*m_list.selected()), QStringLiteral("CaseTab::_openCase"));
     });
-    connect(m_lines, &CaseLinesPane::deleteLineRequested, this, [this](const CaseHistory& line) {
-        _start(_deleteHistory(line), QStringLiteral("CaseTab::_deleteHistory"));
-    });
+    connect(m_lines, &CaseLinesPane::deleteLineRequested, this, &CaseTab::_deleteHistory);
+    connect(&m_list, &CaseListHolder::operationFinished, this, &CaseTab::operationFinished);
 
     connect(&m_list, &RecordListHolderBase::rowsLoaded, this, [this] {
         _showList();
@@ -276,10 +222,7 @@ QCoro::Task<> CaseTab::loadCases()
 
 QCoro::Task<> CaseTab::_openCase(Case row)
 {
-    AppLogger::info(QStringLiteral("Ouverture de la note: ") + row.name.value_or(QString()));
-    EntityApiService* service = m_container->records()->entityApiServiceProvider();
-    QCoro::Task<Case> read = service->readCaseDetail(row);
-    co_await m_list.selectRead(std::move(row), std::move(read));
+    co_await m_list.open(std::move(row));
 }
 
 // ---- Creating a case ----
@@ -335,62 +278,7 @@ void CaseTab::_openNewCaseEditor()
 QCoro::Task<bool> CaseTab::_createCase(
     Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created)
 {
-    const QPointer<CaseTab> self(this);
-    AppContainer* container = m_container;
-    ApiService* api = container->apiServiceProvider();
-    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Création de la note..."));
-    std::optional<RequestFailure> failure;
-    QString heading = QStringLiteral("Erreur sauvegarde dossier");
-    bool reload = false;
-    bool done = false;
-    Case record;
-    try {
-        record = prepared.copyWith({ .description = edit.title,
-            .id = created->has_value() ? *created : prepared.id,
-            .name = edit.title,
-            .priority = edit.priority.isEmpty() ? QStringLiteral("normal") : edit.priority,
-            .state = edit.state.value_or(QStringLiteral("open")),
-            .updateDate = QDateTime::currentDateTime() });
-        const Response saved = co_await api->saveObject(record);
-        const std::optional<int> id
-            = created->has_value() ? *created : savedIdFromReply(saved.data);
-        if (!saved.success) {
-            failure = RequestFailure::fromResponse(saved);
-        } else if (!id) {
-            // The case is stored but the reply does not say under which id: its line cannot be
-            // attached, which the user must learn; the list shows what the server holds.
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
-            reload = true;
-        } else {
-            *created = id;
-            record = record.copyWith({ .id = *id });
-            heading = QStringLiteral("Erreur sauvegarde détail");
-            reload = true;
-            const CaseHistory line = edit.line.copyWith({ .idCase = *id });
-            const Response lineSaved
-                = co_await api->saveMap(line.toJson(), line.idClient, caseLineTable);
-            if (!lineSaved.success)
-                failure = RequestFailure::fromResponse(lineSaved);
-            else
-                done = true;
-        }
-    } catch (const std::exception& error) {
-        failure = RequestFailure::fromException(error);
-    }
-    if (failure) {
-        AppLogger::error(QStringLiteral("Erreur création: ") + failure->logText());
-        container->failureReporter()->report(*failure, heading, unsavedLine(edit.title));
-    }
-    if (done)
-        Helper::showToaster(ToasterColor::green, QStringLiteral("Note créée avec succès"));
-    if (self && (reload || done))
-        co_await self->loadCases();
-    if (self && done)
-        co_await self->_openCase(record);
-    busy.lower();
-    if (self)
-        emit self->operationFinished();
-    co_return done;
+    return m_list.create(std::move(prepared), std::move(edit), std::move(created));
 }
 
 // ---- Lines ----
@@ -439,81 +327,21 @@ void CaseTab::_editHistory(const CaseHistory& line)
 
 QCoro::Task<bool> CaseTab::_updateHistory(CaseHistoryEdit edit)
 {
-    const QPointer<CaseTab> self(this);
-    AppContainer* container = m_container;
-    ApiService* api = container->apiServiceProvider();
-    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
-    std::optional<RequestFailure> failure;
-    QString heading = QStringLiteral("Erreur lors de la sauvegarde");
-    try {
-        // The case first: a line that fails after it is saved again with it, never twice.
-        if (m_list.selected()) {
-            const Case& selected = *m_list.selected();
-            const bool changed = edit.title != selected.description.value_or(QString())
-                || (edit.state && edit.state != selected.state)
-                || edit.priority != selected.priority.value_or(QString());
-            if (changed) {
-                const Case copy = selected.copyWith({ .description = edit.title,
-                    .name = edit.title,
-                    .priority = edit.priority,
-                    .state = edit.state ? edit.state : selected.state,
-                    .updateDate = QDateTime::currentDateTime() });
-                const Response caseSaved = co_await api->saveObject(copy);
-                if (!caseSaved.success)
-                    failure = RequestFailure::fromResponse(caseSaved);
-                else if (self)
-                    m_list.select(copy);
-            }
-        }
-        if (!failure) {
-            heading = QStringLiteral("Erreur sauvegarde détail");
-            const int tenant = container->signedInSession()->connectedUser().idClient;
-            const Response lineSaved
-                = co_await api->saveMap(edit.line.toJson(), tenant, caseLineTable);
-            if (!lineSaved.success)
-                failure = RequestFailure::fromResponse(lineSaved);
-        }
-    } catch (const std::exception& error) {
-        failure = RequestFailure::fromException(error);
-    }
-    if (failure) {
-        AppLogger::error(QStringLiteral("Erreur mise à jour: ") + failure->logText());
-        container->failureReporter()->report(*failure, heading, unsavedLine(edit.title));
-    } else if (self && m_list.selected()) {
-        co_await _openCase(*m_list.selected());
-        Helper::showToaster(ToasterColor::green, QStringLiteral("Note mise à jour"));
-    }
-    busy.lower();
-    if (self)
-        emit self->operationFinished();
-    co_return !failure;
+    return m_list.updateLine(std::move(edit));
 }
 
-QCoro::Task<> CaseTab::_deleteHistory(CaseHistory line)
+void CaseTab::_deleteHistory(const CaseHistory& line)
 {
-    const QPointer<CaseTab> self(this);
-    const bool confirmed = co_await Helper::showConfirmationDialog(this,
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette note de l'historique ?"),
-        QStringLiteral("Supprimer la note"), QStringLiteral("Supprimer"), FixedPalette::red());
-    if (!self || !confirmed)
-        co_return;
-    AppContainer* container = m_container;
-    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Suppression..."));
-    try {
-        const Response saved = co_await container->apiServiceProvider()->saveObject(
-            line.copyWith({ .isDeleted = 1 }));
-        if (!saved.success) {
-            Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors de la suppression"));
-        } else if (self && m_list.selected()) {
-            co_await _openCase(*m_list.selected());
-            Helper::showToaster(ToasterColor::green, QStringLiteral("Note supprimée"));
-        }
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur suppression: ") + exceptionText(error));
-    }
-    busy.lower();
-    if (self)
-        emit self->operationFinished();
+    runFor(
+        this,
+        Helper::showConfirmationDialog(this,
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer cette note de l'historique ?"),
+            QStringLiteral("Supprimer la note"), QStringLiteral("Supprimer"), FixedPalette::red()),
+        [this, line](bool confirmed) {
+            if (confirmed)
+                _start(m_list.deleteLine(line), QStringLiteral("CaseTab::_deleteHistory"));
+        },
+        QStringLiteral("CaseTab::_deleteHistory"));
 }
 
 // ---- Deactivating and saving a case ----
@@ -581,12 +409,11 @@ void CaseTab::_handleExportPdf(QList<Case> cases, const QString& path, bool read
         m_container->spinnerNotifierProvider(), QStringLiteral("Génération du PDF..."));
     const bool withDeleted = m_frame->inactive();
     // A listed case comes without its lines: each is read as opening it does.
-    QCoro::Task<ExportCases> read = readLines
-        ? withLinesRead(m_container->records()->entityApiServiceProvider(), std::move(cases))
-        : asGiven(std::move(cases));
+    QCoro::Task<CaseListHolder::ExportCases> read
+        = readLines ? m_list.withLinesRead(std::move(cases)) : asGiven(std::move(cases));
     runFor(
         this, std::move(read),
-        [this, busy, path, withDeleted](ExportCases exported) {
+        [this, busy, path, withDeleted](CaseListHolder::ExportCases exported) {
             if (exported.failure) {
                 AppLogger::error(
                     QStringLiteral("Erreur export PDF Notes : ") + exported.failure->logText());

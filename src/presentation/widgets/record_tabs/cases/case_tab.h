@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/case.h"
-#include "data/providers/record_list_holder.h"
+#include "data/providers/case_list_holder.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
@@ -76,7 +76,7 @@ private:
         Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created);
     void _editHistory(const CaseHistory& line);
     QCoro::Task<bool> _updateHistory(CaseHistoryEdit edit);
-    QCoro::Task<> _deleteHistory(CaseHistory line);
+    void _deleteHistory(const CaseHistory& line);
     void _deleteCase(const Case& record);
     void _handleSave(Case record);
     void _showExportDialog(const QList<Case>& cases, bool all);
@@ -95,7 +95,7 @@ private:
     AppContainer* m_container;
     std::function<QDateTime()> m_clock;
     // The cases of the record, the one selected, and their saves.
-    RecordListHolder<Case> m_list;
+    CaseListHolder m_list;
     bool m_exportRunning = false;
 
     RecordListFrame* m_frame;

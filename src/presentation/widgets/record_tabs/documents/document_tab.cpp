@@ -16,11 +16,9 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
-#include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
-#include "data/services/document_fetcher.h"
 #include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
@@ -49,7 +47,6 @@ namespace {
 constexpr int minimumViewerWidth = 420;
 // The rows that the list shows at least, above the viewer of a narrow view.
 constexpr int stackedListRows = 3;
-const QString documentTable = QStringLiteral("public.document");
 
 RecordListSetup documentListSetup()
 {
@@ -104,18 +101,9 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
-    , m_list(
-          container, documentListTexts(),
-          [this] {
-              QString condition = m_frame->condition();
-              AppLogger::info(QStringLiteral("Chargement des documents: ") + condition);
-              return m_container->apiServiceProvider()->getListObject<Document>(
-                  documentTable, std::move(condition), &Document::fromJson);
-          },
-          [this](const QList<Document>& loaded) { return m_frame->refilter(loaded); })
+    , m_list(container, documentListTexts(), documentListSetup(), m_clock)
     , m_contentReads(LatestLoadNotifier<QByteArray>::Value::data({}))
-    , m_fetcher(new DocumentFetcher(*container, container->networkAccess(), this))
-    , m_frame(new RecordListFrame(container, documentListSetup(), this, m_clock))
+    , m_frame(new RecordListFrame(m_list.listFilter(), this))
     , m_details(new DocumentDetailsColumn(this))
     , m_title(new QLabel(this))
     , m_print(new QToolButton(this))
@@ -309,11 +297,9 @@ QCoro::Task<> DocumentTab::_showDocument(Document document, DocumentSource sourc
         [[fallthrough]];
     case DocumentSource::Origin::fileApi: {
         m_viewer->showPrompt(QStringLiteral("Chargement du document..."));
-        const DocumentFetcher::Access access = source.origin == DocumentSource::Origin::fileApi
-            ? DocumentFetcher::Access::session
-            : DocumentFetcher::Access::anonymous;
+        const bool withSession = source.origin == DocumentSource::Origin::fileApi;
         const std::optional<AsyncValue<QByteArray>> answer
-            = co_await m_contentReads.latest(m_fetcher->fetch(source.address, access));
+            = co_await m_contentReads.latest(m_list.fetchContent(source.address, withSession));
         // Dropped: another document was selected meanwhile, or the tab (which owns the reads) is
         // gone.
         if (!answer)

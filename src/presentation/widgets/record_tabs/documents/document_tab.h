@@ -5,7 +5,7 @@
 #include "data/platform/dialog_presenter.h"
 #include "data/platform/file_picker.h"
 #include "data/providers/async_list_notifier.h"
-#include "data/providers/record_list_holder.h"
+#include "data/providers/document_list_holder.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QByteArray>
@@ -20,7 +20,6 @@
 
 class AppContainer;
 class DocumentDetailsColumn;
-class DocumentFetcher;
 class DocumentViewer;
 class QLabel;
 class QToolButton;
@@ -97,13 +96,12 @@ private:
     AppContainer* m_container;
     std::function<QDateTime()> m_clock;
     // The documents of the record, the one selected, and their saves.
-    RecordListHolder<Document> m_list;
+    DocumentListHolder m_list;
     LatestLoadNotifier<QByteArray> m_contentReads;
     // The selected document as the viewer last took it, and where it is read from.
     std::optional<Document> m_viewed;
     std::optional<DocumentSource> m_source;
 
-    DocumentFetcher* m_fetcher;
     RecordListFrame* m_frame;
     DocumentDetailsColumn* m_details;
     QLabel* m_title;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/form_model.h"
-#include "presentation/widgets/record_tabs/record_list_rules.h"
+#include "data/providers/record_list_rules.h"
 
 #include <QDateTime>
 #include <QString>

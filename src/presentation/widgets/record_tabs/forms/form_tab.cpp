@@ -18,7 +18,6 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
-#include "data/services/api_service.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/request_failure.h"
@@ -57,7 +56,6 @@ namespace {
 
 const QString formCollectScript = QStringLiteral("window.sendDataToVelkin();");
 const QString formPrintScript = QStringLiteral("window.print();");
-const QString formListTable = QStringLiteral("public.form");
 // Room for the header's buttons and a readable page beside the list.
 constexpr int minimumPageWidth = 420;
 
@@ -108,19 +106,7 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     : RecordSubTab(std::move(record), pageStorageKey, parent)
     , m_container(container)
     , m_tabId(tabId)
-    , m_list(
-          container, formListTexts(),
-          [this] {
-              QString condition = m_frame->condition();
-              AppLogger::info(condition);
-              return m_container->apiServiceProvider()->getListObject<FormModel>(
-                  formListTable, std::move(condition), [](const Json& row) {
-                      return std::optional<FormModel>(FormModel::fromMap(row));
-                  });
-          },
-          [this](const QList<FormModel>& loaded) {
-              return FormSaveRules::filtered(loaded, m_frame->window(), m_frame->inactive());
-          })
+    , m_list(container, formListTexts(), formListSetup(), &FormSaveRules::filtered)
 {
     // A record view narrower than the two columns (a 1200-wide window with both sidebars open)
     // shows the list above the page, so that the page and its buttons stay in view.
@@ -179,7 +165,7 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_frame = new RecordListFrame(m_container, formListSetup(), column);
+    m_frame = new RecordListFrame(m_list.listFilter(), column);
     m_frame->follow(&m_list);
     if (record())
         m_frame->setRecord(*record());
@@ -448,26 +434,10 @@ QCoro::Task<> FormTab::_handleSave(QString values)
                         .arg(form.id.value_or(0))
                         .arg(form.idForm)
                         .arg(form.html.toUtf8().size()));
-    std::optional<RequestFailure> failure;
-    try {
-        const Response reply = co_await container->apiServiceProvider()->saveObject(form);
-        if (!reply.success) {
-            AppLogger::error(QStringLiteral("Erreur lors de la sauvegarde : ") + reply.failureText);
-            failure = RequestFailure::fromResponse(reply);
-        }
-        // The writer stamped the moment of saving; the form shown says it, as the row does.
-        if (!failure && !form.updateDate)
-            form.updateDate = input.now.addMSecs(-input.now.time().msec());
-        if (!failure && form.id.value_or(0) < 1) {
-            // Later saves of this page update the row just created.
-            if (const std::optional<int> id = savedIdFromReply(reply.data))
-                form.id = *id;
-        }
-    } catch (const std::exception& error) {
-        AppLogger::error(
-            QStringLiteral("Erreur lors de la sauvegarde : ") + QString::fromUtf8(error.what()));
-        failure = RequestFailure::fromException(error);
-    }
+    QCoro::Task<FormListHolder::Stored> storing = m_list.store(std::move(form), input.now);
+    FormListHolder::Stored stored = co_await std::move(storing);
+    form = std::move(stored.form);
+    const std::optional<RequestFailure> failure = std::move(stored.failure);
     if (failure) {
         // The page keeps its values; "ROUVRIR" asks for them again with what the dialog held.
         const QPointer<FormTab> reopenFor(self);

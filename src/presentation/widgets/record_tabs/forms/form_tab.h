@@ -3,7 +3,7 @@
 #include "data/models/form_model.h"
 #include "data/platform/dialog_presenter.h"
 #include "data/platform/form_page.h"
-#include "data/providers/record_list_holder.h"
+#include "data/providers/form_list_holder.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -114,7 +114,7 @@ private:
     // What the dialog of a failed save held, shown by the next save's dialog.
     std::optional<FormInfo> m_retyped;
     // The forms of the record and the one shown in the page.
-    RecordListHolder<FormModel> m_list;
+    FormListHolder m_list;
     // The forms listed, in the list's order.
     QList<FormModel> m_shownForms;
 

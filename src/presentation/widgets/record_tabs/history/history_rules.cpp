@@ -1,7 +1,7 @@
 #include "presentation/widgets/record_tabs/history/history_rules.h"
 
 #include "data/models/pure_helper.h"
-#include "presentation/widgets/record_tabs/record_list_rules.h"
+#include "data/providers/record_list_rules.h"
 
 namespace HistoryRules {
 

@@ -6,6 +6,7 @@
 #include "data/models/status.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/record_list_rules.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/services/detached_task.h"
@@ -16,7 +17,6 @@
 #include "presentation/kit/failed_load_panel.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/history/history_card.h"
-#include "presentation/widgets/record_tabs/record_list_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "presentation/widgets/record_tabs/billing/billing_summary.h"
+#include "data/models/billing_summary.h"
 
+#include "data/models/bill_owner.h"
+#include "data/models/billing_period.h"
 #include "data/models/pure_helper.h"
-#include "presentation/widgets/record_tabs/billing/bill_owner.h"
-#include "presentation/widgets/record_tabs/billing/billing_period.h"
 
 namespace {
 // A bill's total in cents, as its row shows it: rounded to the cent the way money is written.

@@ -1,4 +1,4 @@
-#include "presentation/widgets/record_tabs/billing/billing_period.h"
+#include "data/models/billing_period.h"
 
 #include <algorithm>
 

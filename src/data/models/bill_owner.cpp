@@ -1,4 +1,4 @@
-#include "presentation/widgets/record_tabs/billing/bill_owner.h"
+#include "data/models/bill_owner.h"
 
 #include "data/models/bill.h"
 #include "data/models/contact.h"

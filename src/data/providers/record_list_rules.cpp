@@ -1,4 +1,4 @@
-#include "presentation/widgets/record_tabs/record_list_rules.h"
+#include "data/providers/record_list_rules.h"
 
 #include "data/models/company.h"
 #include "data/models/contact.h"

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/models/case.h"
+#include "data/models/case_history_edit.h"
+#include "data/providers/record_list_filter.h"
+#include "data/providers/record_list_holder.h"
+#include "data/services/request_failure.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The cases of a record's notes tab (see RecordListHolder), and what opening a case, creating
+// one, saving or deleting one of its lines does. Each failure is told through the container's
+// failure reporter, each success by a toast once the server has confirmed it.
+class CaseListHolder : public RecordListHolder<Case>
+{
+    Q_OBJECT
+public:
+    // The cases of an export, with their lines, or why their lines could not be read.
+    struct ExportCases
+    {
+        QList<Case> cases;
+        std::optional<RequestFailure> failure;
+    };
+
+    // Lists the cases that `setup` and the filter's window and switch say; `clock` answers the
+    // current time.
+    CaseListHolder(AppContainer* container, RecordListSetup setup,
+        std::function<QDateTime()> clock = {}, QObject* parent = nullptr);
+
+    // The record, window and switch of the list.
+    RecordListFilter* listFilter() { return &m_listFilter; }
+
+    // Reads `row` with its lines and selects it as selectRead does.
+    QCoro::Task<bool> open(Case row);
+    // Stores `prepared` with what the note editor holds, then its first line; `created` keeps
+    // the id of a case stored by an attempt whose line failed, so that a new attempt saves it
+    // again rather than anew. Once stored, the cases are loaded again and the new one opened.
+    // Answers whether both were saved.
+    QCoro::Task<bool> create(
+        Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created);
+    // Saves the selected case when the editor changed its title, state or priority, then the
+    // line; opens the case again once both are saved. Answers whether both were saved.
+    QCoro::Task<bool> updateLine(CaseHistoryEdit edit);
+    // Deactivates `line`; opens the selected case again once saved.
+    QCoro::Task<> deleteLine(CaseHistory line);
+    // `cases` with their lines as the server holds them.
+    QCoro::Task<ExportCases> withLinesRead(QList<Case> cases);
+
+signals:
+    // A creation, a line save or a line deletion has ended, its overlay lowered.
+    void operationFinished();
+
+private:
+    AppContainer* m_container;
+    RecordListFilter m_listFilter;
+};
