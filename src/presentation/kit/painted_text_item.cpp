@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <limits>
 
 PaintedTextItem::PaintedTextItem(const QString& text, const QFont& font, Wrap wrap)

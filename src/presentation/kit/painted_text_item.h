@@ -4,6 +4,8 @@
 #include <QLayoutItem>
 #include <QString>
 
+#include <utility>
+
 class QPainter;
 
 // A text that its widget paints itself, laid out as a label would be: on one line at the width
