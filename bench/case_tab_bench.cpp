@@ -9,9 +9,11 @@
 // process pays. Then the lines pane scrolled to its end, as the user holds the scroll bar at the
 // bottom under a real event loop, for cases of 50, 500 and 2,000 lines: the time to the last card
 // painted against the same cards built into a plain column before it shows (its floor, in the
-// same rounds), and the longest pause of the event loop on the way. Run by hand:
-// QT_QPA_PLATFORM=offscreen ./bench/case_tab_bench [counted rounds, 15 if not given] [scroll: the
-// scrolled pane only]
+// same rounds), and the longest pause of the event loop on the way. Last, what a line card holds
+// against a word-wrapped rich-text label of the same subject and note: the heap in use
+// (mallinfo2's uordblks) before and after a column of each is built, shown, laid out and painted,
+// per item. Run by hand: QT_QPA_PLATFORM=offscreen ./bench/case_tab_bench [counted rounds, 15 if
+// not given] [scroll: the scrolled pane only | memory: the cards' memory only]
 
 #include "config/themes/visual_theme.h"
 #include "data/models/user.h"
@@ -34,7 +36,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -43,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +135,18 @@ QList<QWidget*> cardsOf(const CaseLinesPane* pane)
     return cards;
 }
 
+// A word-wrapped rich-text label of the subject and note of `line`.
+QLabel* richLabel(const CaseHistory& line, QWidget* parent)
+{
+    auto* label = new QLabel(
+        QStringLiteral("<p><b>%1</b></p>%2")
+            .arg(line.description.value_or(QString()).toHtmlEscaped(), NoteHtml::decode(line.note)),
+        parent);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    return label;
+}
+
 // The floor: a plain Qt list of the same rich-text items as the pane shows cards (`count`),
 // filled before it is shown.
 QList<QWidget*> showPlainList(QScrollArea* area, const Case& record, qsizetype count)
@@ -138,12 +155,7 @@ QList<QWidget*> showPlainList(QScrollArea* area, const Case& record, qsizetype c
     auto* layout = new QVBoxLayout(content);
     QList<QWidget*> labels;
     for (const CaseHistory& line : record.lstCaseHistory.mid(0, count)) {
-        auto* label = new QLabel(QStringLiteral("<p><b>%1</b></p>%2")
-                                     .arg(line.description.value_or(QString()).toHtmlEscaped(),
-                                         NoteHtml::decode(line.note)),
-            content);
-        label->setTextFormat(Qt::RichText);
-        label->setWordWrap(true);
+        QLabel* label = richLabel(line, content);
         layout->addWidget(label);
         labels << label;
     }
@@ -226,6 +238,71 @@ void scrollToTheEnd(QWidget& window, int runs)
     }
 }
 
+// The heap in use, in KiB.
+double heapKiB()
+{
+    QPixmapCache::clear();
+    return double(mallinfo2().uordblks) / 1024.0;
+}
+
+// The heap that `count` items made by `make` hold, per item in KiB: a column of them built in a
+// scroll area, shown, laid out and painted, against the heap before.
+double heapPerItem(QWidget& window, int count,
+    const std::function<QWidget*(const CaseHistory& line, QWidget* parent)>& make)
+{
+    const Case record = caseOfLines(count);
+    auto area = std::make_unique<QScrollArea>(&window);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setGeometry(370, 0, window.width() - 370, window.height());
+    area->show();
+    ScreenBench::layOutAndPaint(&window);
+    const double before = heapKiB();
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    for (const CaseHistory& line : record.lstCaseHistory)
+        layout->addWidget(make(line, column));
+    layout->addStretch();
+    area->setWidget(column);
+    ScreenBench::layOutAndPaint(&window);
+    // Every item painted once, as the user sees each while scrolling.
+    QScrollBar* bar = area->verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += area->viewport()->height()) {
+        bar->setValue(value);
+        ScreenBench::layOutAndPaint(&window);
+    }
+    const double after = heapKiB();
+    area.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return (after - before) / count;
+}
+
+// What a line card holds against a rich-text label of the same subject and note.
+void cardMemory(QWidget& window, int runs)
+{
+    constexpr int count = 200;
+    const auto card = [](const CaseHistory& line, QWidget* parent) -> QWidget* {
+        return new CaseLineCard(line, parent);
+    };
+    const auto label = [](const CaseHistory& line, QWidget* parent) -> QWidget* {
+        return richLabel(line, parent);
+    };
+    std::vector<double> cards, labels, ratios;
+    for (int run = 0; run <= std::max(1, runs / 3); ++run) {
+        const double perCard = heapPerItem(window, count, card);
+        const double perLabel = heapPerItem(window, count, label);
+        if (run > 0) {
+            cards.push_back(perCard);
+            labels.push_back(perLabel);
+            ratios.push_back(perCard / perLabel);
+        }
+    }
+    std::printf("heap per item (%d items shown and painted): line card %6.1f KiB   rich-text label "
+                "%6.1f KiB   ratio %.2f (medians of %zu runs)\n",
+        count, ScrollBench::median(cards), ScrollBench::median(labels), ScrollBench::median(ratios),
+        ratios.size());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -261,9 +338,13 @@ int main(int argc, char* argv[])
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         std::printf("the window was not shown\n");
-    // "scroll" after the rounds: the scrolled pane only.
-    if (argc > 2 && std::string(argv[2]) == "scroll") {
-        scrollToTheEnd(window, runs);
+    // "scroll" or "memory" after the rounds: that part only.
+    const std::string only = argc > 2 ? argv[2] : std::string();
+    if (only == "scroll" || only == "memory") {
+        if (only == "scroll")
+            scrollToTheEnd(window, runs);
+        else
+            cardMemory(window, runs);
         setAppContainerRef(nullptr);
         return 0;
     }
@@ -361,6 +442,7 @@ int main(int argc, char* argv[])
         reportFloor("  case shown → settled", shown, floor);
     }
     scrollToTheEnd(window, runs);
+    cardMemory(window, runs);
     setAppContainerRef(nullptr);
     return 0;
 }

@@ -2,12 +2,14 @@
 
 #include "data/models/bill.h"
 #include "data/models/case.h"
+#include "presentation/kit/note_text_view.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
 #include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -69,8 +71,9 @@ BatchedList bills(int count)
             } };
 }
 
-// Counts, for the items given, the layout requests that reach the widgets holding them and the
-// resizes that reach the items themselves.
+// Counts, for the items given, the layout requests that reach the widgets holding them, the
+// resizes that reach the items themselves and the times the rich text they show is laid out
+// again at another width (as when a layout asks its height for a width).
 class LayoutWatch : public QObject
 {
 public:
@@ -79,6 +82,11 @@ public:
         for (QWidget* item : items) {
             m_items.insert(item);
             m_holders.insert(item->parentWidget());
+            for (const NoteTextView* note : item->findChildren<NoteTextView*>()) {
+                connect(note->document()->documentLayout(),
+                    &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                    [this] { ++textLayouts; });
+            }
         }
         qApp->installEventFilter(this);
     }
@@ -86,6 +94,7 @@ public:
 
     int holderRequests = 0;
     int itemResizes = 0;
+    int textLayouts = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -131,7 +140,8 @@ private slots:
     }
 
     // Scrolled to its end, a list adds its next batch on its own: what was built before is
-    // neither laid out again nor resized, so that a long list costs the same at each batch.
+    // neither laid out again, resized nor measured again, so that a long list costs the same at
+    // each batch.
     void addingABatchLaysOutNoItemBuiltBefore()
     {
         QFETCH(std::function<BatchedList()>, make);
@@ -153,6 +163,7 @@ private slots:
             QVERIFY(allShown(list.built()));
             QCOMPARE(watch.holderRequests, 0);
             QCOMPARE(watch.itemResizes, 0);
+            QCOMPARE(watch.textLayouts, 0);
         }
     }
 };

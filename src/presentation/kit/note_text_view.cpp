@@ -12,6 +12,10 @@
 
 #include <cmath>
 
+namespace {
+constexpr qsizetype keptWidths = 4;
+} // namespace
+
 NoteTextView::NoteTextView(QWidget* parent)
     : QWidget(parent)
     , m_document(new SafeTextDocument(this))
@@ -27,7 +31,7 @@ NoteTextView::NoteTextView(QWidget* parent)
 void NoteTextView::showHtml(const QString& html)
 {
     m_document->setHtml(html);
-    m_heightFor = { -1, 0 };
+    m_heights.clear();
     m_selection = QTextCursor(m_document);
     updateGeometry();
     update();
@@ -50,12 +54,21 @@ const QTextDocument* NoteTextView::document() const
 
 int NoteTextView::heightForWidth(int width) const
 {
-    // Layouts ask again and again for the same width: the text is laid out once for it.
-    if (width != m_heightFor.first) {
-        _layOutFor(width);
-        m_heightFor = { width, int(std::ceil(m_document->size().height())) };
+    // Layouts ask again and again for the same few widths: the text is laid out once for each.
+    for (const auto& [known, height] : m_heights) {
+        if (known == width)
+            return height;
     }
-    return m_heightFor.second;
+    const qreal shownWidth = m_document->textWidth();
+    _layOutFor(width);
+    const int height = int(std::ceil(m_document->size().height()));
+    // The text stays laid out for the width it is drawn at.
+    if (shownWidth > 0)
+        _layOutFor(int(shownWidth));
+    if (m_heights.size() == keptWidths)
+        m_heights.remove(0);
+    m_heights.append({ width, height });
+    return height;
 }
 
 QSize NoteTextView::sizeHint() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextCursor>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <utility>
@@ -45,6 +46,8 @@ private:
 
     SafeTextDocument* m_document;
     QTextCursor m_selection;
-    // The height of the text for the width last asked.
-    mutable std::pair<int, int> m_heightFor { -1, 0 };
+    // The height of the text for the widths last asked (width, height), the latest last: layouts
+    // ask for their width and for the width of their size hint in turn, and the text is laid
+    // out for each once.
+    mutable QVarLengthArray<std::pair<int, int>, 4> m_heights;
 };

@@ -4,20 +4,40 @@
 #include "data/models/pure_helper.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/note_text_view.h"
+#include "presentation/kit/painted_place.h"
+#include "presentation/kit/painted_text_item.h"
 #include "presentation/widgets/record_tabs/cases/case_line_filter.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-QLabel* lineCardLabel(const QString& text, QWidget* parent)
+constexpr int clockSize = 16;
+
+// The pictures every card shows, made once and shared by all of them; let go with the
+// application that drew them.
+struct CardPictures
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    QPixmap clock;
+    QIcon deleteBin;
+};
+
+const CardPictures& cardPictures()
+{
+    static CardPictures pictures;
+    if (pictures.clock.isNull()) {
+        pictures.clock
+            = AppIcon::pixmap(AppIcon::Glyph::schedule, clockSize, FixedPalette::white(70));
+        pictures.deleteBin
+            = AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent(), 18);
+        qAddPostRoutine([] { pictures = CardPictures(); });
+    }
+    return pictures;
 }
 } // namespace
 
@@ -26,6 +46,12 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
     , m_line(line)
     , m_edit(new QToolButton(this))
     , m_delete(new QToolButton(this))
+    , m_clock(new PaintedPlace(clockSize, clockSize, QSizePolicy::Fixed, QSizePolicy::Fixed))
+    , m_date(new PaintedTextItem(PureHelper::getStringFromDatetimeWithtime(line.updateDate), font(),
+          PaintedTextItem::Wrap::none))
+    , m_author(new PaintedTextItem(line.resourceName.value_or(QStringLiteral("Système")), font(),
+          PaintedTextItem::Wrap::none))
+    , m_divider(new PaintedPlace(0, 3, QSizePolicy::Minimum, QSizePolicy::Fixed))
 {
     setAutoFillBackground(true);
     QPalette card = palette();
@@ -33,50 +59,34 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
     setPalette(card);
     setFrameShape(QFrame::StyledPanel);
 
-    auto* clock = new QLabel(this);
-    clock->setPixmap(AppIcon::pixmap(AppIcon::Glyph::schedule, 16, FixedPalette::white(70)));
-    auto* date = lineCardLabel(PureHelper::getStringFromDatetimeWithtime(line.updateDate), this);
-    QFont bold = date->font();
-    bold.setBold(true);
-    date->setFont(bold);
     m_edit->setText(QStringLiteral("Éditer"));
     m_edit->setToolTip(QStringLiteral("Éditer la note"));
     m_edit->setAccessibleName(QStringLiteral("Éditer la note"));
     m_edit->setAutoRaise(true);
-    m_delete->setIcon(AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent(), 18));
+    m_delete->setIcon(cardPictures().deleteBin);
     m_delete->setToolTip(QStringLiteral("Supprimer la note"));
     m_delete->setAccessibleName(QStringLiteral("Supprimer la note"));
     m_delete->setAutoRaise(true);
-    auto* author = lineCardLabel(line.resourceName.value_or(QStringLiteral("Système")), this);
-    QPalette dim = author->palette();
-    dim.setColor(QPalette::WindowText, FixedPalette::white(54));
-    author->setPalette(dim);
-    QFont small = author->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    author->setFont(small);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(clock);
-    top->addWidget(date);
+    top->addItem(m_clock);
+    top->addItem(m_date);
     top->addStretch();
     top->addWidget(m_edit);
     top->addWidget(m_delete);
-    top->addWidget(author);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
+    top->addItem(m_author);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(divider);
+    layout->addItem(m_divider);
     const QString subject = line.description.value_or(QString());
     if (!subject.isEmpty()) {
-        auto* title = lineCardLabel(subject, this);
-        QFont semiBold = title->font();
-        semiBold.setWeight(QFont::DemiBold);
-        title->setFont(semiBold);
-        title->setWordWrap(true);
-        layout->addWidget(title);
+        m_subject = new PaintedTextItem(subject, font(), PaintedTextItem::Wrap::words);
+        layout->addItem(m_subject);
     }
+    _applyFonts();
+    setAccessibleName(subject);
+    setAccessibleDescription(m_date->text() + QStringLiteral(", ") + m_author->text());
     if (!line.note.value_or(QString()).isEmpty()) {
         // The note is formatted text that any colleague may have written: drawn without loading
         // anything it points to.
@@ -93,4 +103,48 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
     m_delete->setEnabled(!deleted);
     connect(m_edit, &QToolButton::clicked, this, [this] { emit editRequested(m_line); });
     connect(m_delete, &QToolButton::clicked, this, [this] { emit deleteRequested(m_line); });
+}
+
+void CaseLineCard::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QPixmap& clock = cardPictures().clock;
+    const QRect clockPlace = m_clock->geometry();
+    painter.drawPixmap(
+        clockPlace.topLeft() + QPoint(0, (clockPlace.height() - clockSize) / 2), clock);
+    const QColor text = palette().color(QPalette::WindowText);
+    m_date->paint(painter, text);
+    m_author->paint(painter, FixedPalette::white(54));
+    const QRect line = m_divider->geometry();
+    painter.setPen(text);
+    painter.drawLine(line.left(), line.center().y(), line.right(), line.center().y());
+    if (m_subject)
+        m_subject->paint(painter, text);
+}
+
+void CaseLineCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        _applyFonts();
+        if (layout())
+            layout()->invalidate();
+        update();
+    }
+}
+
+void CaseLineCard::_applyFonts()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    m_date->setFont(bold);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_author->setFont(small);
+    if (m_subject) {
+        QFont semiBold = font();
+        semiBold.setWeight(QFont::DemiBold);
+        m_subject->setFont(semiBold);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/batch_layout.h"
 #include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
@@ -185,8 +186,7 @@ void CaseLinesPane::_buildUpTo(qsizetype count)
     // Each batch comes in a holder of its own, shown once with its cards: the box's layout sees
     // one item more, and the cards built before are neither laid out again nor resized.
     auto* batch = new QWidget(m_linesBox);
-    auto* layout = new QVBoxLayout(batch);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new BatchLayout(batch);
     layout->setSpacing(m_linesBox->layout()->spacing());
     QWidget* before = m_cards.isEmpty() ? m_delete : m_tabTail.data();
     for (qsizetype index = m_cards.size(); index < wanted; ++index) {
