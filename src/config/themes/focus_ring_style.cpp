@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 #include <QStyleOptionToolButton>
 
 namespace {
@@ -20,6 +23,20 @@ QStyleOptionButton withoutIdleDefault(const QStyleOptionButton& option)
         plain.features &= ~QStyleOptionButton::DefaultButton;
     return plain;
 }
+
+// Draws with a copy of `option`, of its own type, whose palette is the one `palettes` keeps for
+// it. Answers false, drawing nothing, when `option` is not an `Option`.
+template<typename Option, typename Draw>
+bool drawWithSharedPalette(const QStyleOption* option, SharedPalettes& palettes, Draw draw)
+{
+    const auto* typed = qstyleoption_cast<const Option*>(option);
+    if (!typed)
+        return false;
+    Option copy(*typed);
+    copy.palette = palettes.shared(copy.palette);
+    draw(&copy);
+    return true;
+}
 } // namespace
 
 FocusRingStyle::FocusRingStyle()
@@ -29,7 +46,16 @@ FocusRingStyle::FocusRingStyle()
 void FocusRingStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
     QPainter* painter, const QWidget* widget) const
 {
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto draw = [&](const QStyleOptionComplex* shared) {
+        QProxyStyle::drawComplexControl(control, shared, painter, widget);
+    };
+    // The controls that views build again and again, whose look Fusion caches by palette.
+    const bool drawn = drawWithSharedPalette<QStyleOptionSlider>(option, m_palettes, draw)
+        || drawWithSharedPalette<QStyleOptionComboBox>(option, m_palettes, draw)
+        || drawWithSharedPalette<QStyleOptionToolButton>(option, m_palettes, draw)
+        || drawWithSharedPalette<QStyleOptionSpinBox>(option, m_palettes, draw);
+    if (!drawn)
+        draw(option);
     if (control != CC_ToolButton || !(option->state & State_HasFocus))
         return;
     const QColor highlight = option->palette.color(QPalette::Highlight);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/themes/shared_palettes.h"
+
 #include <QProxyStyle>
 
 // The program's style: Fusion, with the marks that the keyboard needs in every look.
@@ -33,4 +35,8 @@ public:
     // The outer band's colour on `background`: the look's `highlight` where it stands out there,
     // else that colour darkened or lightened just enough to.
     static QColor ringColour(const QColor& background, const QColor& highlight);
+
+private:
+    // The palettes the controls are drawn with, so that equal ones share their cached look.
+    mutable SharedPalettes m_palettes;
 };
