@@ -3,6 +3,7 @@
 #include "data/models/readable_ink.h"
 
 #include <QFocusFrame>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyleOptionButton>
@@ -150,6 +151,21 @@ int FocusRingStyle::pixelMetric(
     if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
         return 0;
     return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QIcon FocusRingStyle::standardIcon(
+    StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (option)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    const Qt::LayoutDirection direction
+        = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    const std::pair<int, int> key(standardIcon, direction);
+    if (const auto found = m_standardIcons.constFind(key); found != m_standardIcons.constEnd())
+        return *found;
+    const QIcon icon = QProxyStyle::standardIcon(standardIcon, nullptr, widget);
+    m_standardIcons.insert(key, icon);
+    return icon;
 }
 
 int FocusRingStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
