@@ -106,7 +106,8 @@ void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* opt
     }
     if (element == CE_PushButton || element == CE_PushButtonBevel) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            const QStyleOptionButton plain = withoutIdleDefault(*button);
+            QStyleOptionButton plain = withoutIdleDefault(*button);
+            plain.palette = m_palettes.shared(plain.palette);
             QProxyStyle::drawControl(element, &plain, painter, widget);
             return;
         }
@@ -119,7 +120,8 @@ void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
 {
     if (element == PE_PanelButtonCommand) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            const QStyleOptionButton plain = withoutIdleDefault(*button);
+            QStyleOptionButton plain = withoutIdleDefault(*button);
+            plain.palette = m_palettes.shared(plain.palette);
             QProxyStyle::drawPrimitive(element, &plain, painter, widget);
             return;
         }
