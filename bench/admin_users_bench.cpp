@@ -2,7 +2,8 @@
 // list replies to the screen laid out and painted: the replies read into records, handed to the
 // screen's list holders in the order a load ends (users, roles, actions), the cards built, laid
 // out and painted at the default 1200 x 900 window. A first round, not counted, pays what only
-// the first screen of a process pays. Run by hand:
+// the first screen of a process pays. Then, for each tab, the cards built, shown and in the
+// grid's view, and the time to paint the grid's view alone (those cards). Run by hand:
 // QT_QPA_PLATFORM=offscreen ./bench/admin_users_bench [counted rounds, 15 if not given]
 
 #include "config/themes/visual_theme.h"
@@ -22,6 +23,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -94,8 +97,11 @@ Json actionRows()
 
 template<typename T, typename Read> QList<T> readRows(const std::string& bytes, Read read)
 {
+    // The parsed reply held in a local: a loop over a member of the temporary would read a
+    // document already gone.
+    const Json reply = Json::parse(bytes);
     QList<T> rows;
-    for (const Json& row : Json::parse(bytes).at("data"))
+    for (const Json& row : reply.at("data"))
         rows.append(read(row));
     return rows;
 }
@@ -166,13 +172,34 @@ int main(int argc, char* argv[])
             painted.clear();
     }
     ScreenBench::report("replies → users screen built, laid out, painted", painted);
-    // What was painted: the cards of each grid, built and on screen.
-    for (const AdminCardGrid* grid : view.findChildren<AdminCardGrid*>()) {
-        const auto shown = std::count_if(grid->cards().begin(), grid->cards().end(),
-            [](const QWidget* card) { return card->isVisible(); });
-        std::printf("grid of %lld rows: %lld cards built, %lld on screen\n",
-            static_cast<long long>(grid->rowCount()), static_cast<long long>(grid->cards().size()),
-            static_cast<long long>(shown));
+    // What was painted: each tab's cards, built, shown and in the grid's view, then the time to
+    // paint the grid's view again, which paints those cards and nothing else.
+    auto* tabs = view.findChild<QTabWidget*>();
+    for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        ScreenBench::layOutAndPaint(&window);
+        auto* grid = tabs->widget(tab)->findChild<AdminCardGrid*>();
+        if (!grid)
+            continue;
+        const QList<QWidget*>& cards = grid->cards();
+        const auto shown = std::count_if(
+            cards.begin(), cards.end(), [](const QWidget* card) { return card->isVisible(); });
+        const auto inView = std::count_if(cards.begin(), cards.end(),
+            [](const QWidget* card) { return !card->visibleRegion().isEmpty(); });
+        std::printf("%s: %lld rows, %lld cards built, %lld shown, %lld in view\n",
+            qPrintable(tabs->tabText(tab)), static_cast<long long>(grid->rowCount()),
+            static_cast<long long>(cards.size()), static_cast<long long>(shown),
+            static_cast<long long>(inView));
+        QPixmap canvas(grid->viewport()->size());
+        std::vector<double> repainted;
+        for (int round = 0; round < std::max(rounds, 5); ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            grid->viewport()->render(&canvas);
+            repainted.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        const std::string label = "  the cards in view painted again";
+        ScreenBench::report(label.c_str(), repainted);
     }
     std::printf(
         "replies: %zu + %zu + %zu bytes; %d users, %d roles, %d actions (1 in 10 deleted)\n",

@@ -3,9 +3,13 @@
 #include "data/models/readable_ink.h"
 
 #include <QFocusFrame>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 #include <QStyleOptionToolButton>
 
 namespace {
@@ -20,6 +24,20 @@ QStyleOptionButton withoutIdleDefault(const QStyleOptionButton& option)
         plain.features &= ~QStyleOptionButton::DefaultButton;
     return plain;
 }
+
+// Draws with a copy of `option`, of its own type, whose palette is the one `palettes` keeps for
+// it. Answers false, drawing nothing, when `option` is not an `Option`.
+template<typename Option, typename Draw>
+bool drawWithSharedPalette(const QStyleOption* option, SharedPalettes& palettes, Draw draw)
+{
+    const auto* typed = qstyleoption_cast<const Option*>(option);
+    if (!typed)
+        return false;
+    Option copy(*typed);
+    copy.palette = palettes.shared(copy.palette);
+    draw(&copy);
+    return true;
+}
 } // namespace
 
 FocusRingStyle::FocusRingStyle()
@@ -29,7 +47,16 @@ FocusRingStyle::FocusRingStyle()
 void FocusRingStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
     QPainter* painter, const QWidget* widget) const
 {
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto draw = [&](const QStyleOptionComplex* shared) {
+        QProxyStyle::drawComplexControl(control, shared, painter, widget);
+    };
+    // The controls that views build again and again, whose look Fusion caches by palette.
+    const bool drawn = drawWithSharedPalette<QStyleOptionSlider>(option, m_palettes, draw)
+        || drawWithSharedPalette<QStyleOptionComboBox>(option, m_palettes, draw)
+        || drawWithSharedPalette<QStyleOptionToolButton>(option, m_palettes, draw)
+        || drawWithSharedPalette<QStyleOptionSpinBox>(option, m_palettes, draw);
+    if (!drawn)
+        draw(option);
     if (control != CC_ToolButton || !(option->state & State_HasFocus))
         return;
     const QColor highlight = option->palette.color(QPalette::Highlight);
@@ -79,7 +106,8 @@ void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* opt
     }
     if (element == CE_PushButton || element == CE_PushButtonBevel) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            const QStyleOptionButton plain = withoutIdleDefault(*button);
+            QStyleOptionButton plain = withoutIdleDefault(*button);
+            plain.palette = m_palettes.shared(plain.palette);
             QProxyStyle::drawControl(element, &plain, painter, widget);
             return;
         }
@@ -92,7 +120,8 @@ void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
 {
     if (element == PE_PanelButtonCommand) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            const QStyleOptionButton plain = withoutIdleDefault(*button);
+            QStyleOptionButton plain = withoutIdleDefault(*button);
+            plain.palette = m_palettes.shared(plain.palette);
             QProxyStyle::drawPrimitive(element, &plain, painter, widget);
             return;
         }
@@ -124,6 +153,21 @@ int FocusRingStyle::pixelMetric(
     if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
         return 0;
     return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QIcon FocusRingStyle::standardIcon(
+    StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (option)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    const Qt::LayoutDirection direction
+        = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    const std::pair<int, int> key(standardIcon, direction);
+    if (const auto found = m_standardIcons.constFind(key); found != m_standardIcons.constEnd())
+        return *found;
+    const QIcon icon = QProxyStyle::standardIcon(standardIcon, nullptr, widget);
+    m_standardIcons.insert(key, icon);
+    return icon;
 }
 
 int FocusRingStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "config/themes/shared_palettes.h"
+
+#include <QHash>
+#include <QIcon>
 #include <QProxyStyle>
+
+#include <utility>
 
 // The program's style: Fusion, with the marks that the keyboard needs in every look.
 // - A ring round a focused tool button: an outer band in the look's colour that reads on the
@@ -27,10 +33,20 @@ public:
         const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
         const QWidget* widget = nullptr) const override;
+    // The same icon for the same standard pixmap and direction, asked without an option: views
+    // built again and again would each get a new icon, whose scaled pixmaps Qt caches under a new
+    // key each time.
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+        const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
         const QWidget* widget = nullptr, QStyleHintReturn* returnData = nullptr) const override;
 
     // The outer band's colour on `background`: the look's `highlight` where it stands out there,
     // else that colour darkened or lightened just enough to.
     static QColor ringColour(const QColor& background, const QColor& highlight);
+
+private:
+    // The palettes the controls are drawn with, so that equal ones share their cached look.
+    mutable SharedPalettes m_palettes;
+    mutable QHash<std::pair<int, int>, QIcon> m_standardIcons;
 };

@@ -493,9 +493,19 @@ QPixmap AppIcon::pixmap(Glyph glyph, int size, const QColor& color, qreal device
 
 QIcon AppIcon::icon(Glyph glyph, const QColor& color, int size)
 {
+    // Views built again and again ask for the same few icons: each is drawn once and handed
+    // back as the same icon, whose scaled pixmaps Qt caches under the icon's key.
+    static QHash<QString, QIcon> drawn;
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(static_cast<int>(glyph))
+                            .arg(color.name(QColor::HexArgb))
+                            .arg(size);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
     QIcon icon;
     icon.addPixmap(pixmap(glyph, size, color, 1.0));
     icon.addPixmap(pixmap(glyph, size, color, 2.0));
+    drawn.insert(key, icon);
     return icon;
 }
 
