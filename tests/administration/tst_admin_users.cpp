@@ -183,20 +183,24 @@ private slots:
     // A user row with a field of the wrong type costs that row only, and the screen says so.
     void anUnreadableUserCostsItsCardOnly()
     {
-        AdminFixture fixture;
-        Json rows = Json::array();
-        for (const auto& [id, key] : { std::pair<int, Json>(1, "admin"), { 5, 5 }, { 2, "pro" } })
-            rows.push_back({ { "id", id }, { "id_client", AdminFixture::tenant }, { "key", key },
-                { "is_deleted", 0 }, { "lstRoles", Json::array() } });
-        const Json envelope { { "type", "list" }, { "success", true }, { "message", "" },
-            { "data", rows } };
-        fixture.server().replyNext("/objects", testserver::ScriptedReply { 200, envelope.dump() });
-        AdminUsersView view(&fixture.container());
-        QVERIFY(AdminFixture::waitLoaded(view));
-        QCOMPARE(
-            userCardNames(view), QStringList({ QStringLiteral("admin"), QStringLiteral("pro") }));
-        QCOMPARE(fixture.env().toasts().messages(ToasterColor::orange),
-            QStringList { QStringLiteral("1 ligne illisible ignorée") });
+        const auto shownUsers = [](bool withOddRow) {
+            AdminFixture fixture;
+            if (withOddRow)
+                fixture.server().store().insert("person.user",
+                    { { "id", 99 }, { "id_client", AdminFixture::tenant }, { "key", 5 },
+                        { "is_deleted", 0 } });
+            AdminUsersView view(&fixture.container());
+            if (!AdminFixture::waitLoaded(view))
+                return std::pair(QStringList { QStringLiteral("not loaded") }, QStringList());
+            return std::pair(
+                userCardNames(view), fixture.env().toasts().messages(ToasterColor::orange));
+        };
+        const auto [plain, plainNotices] = shownUsers(false);
+        const auto [odd, oddNotices] = shownUsers(true);
+        QVERIFY(plain.size() > 1);
+        QCOMPARE(odd, plain);
+        QCOMPARE(plainNotices, QStringList());
+        QCOMPARE(oddNotices, QStringList { QStringLiteral("1 ligne illisible ignorée") });
     }
 
     // A server that answers 150,000 users to every read: the list keeps the most it asks for, and
