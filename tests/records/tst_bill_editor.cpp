@@ -2,8 +2,8 @@
 #include "finished_replies.h"
 #include "test_registry.h"
 
+#include "data/providers/bill_editor_source.h"
 #include "data/providers/failure_reporter.h"
-#include "data/providers/record_providers.h"
 #include "data/providers/session_notifier.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/widgets/record_tabs/billing/bill_account_picker.h"
@@ -46,9 +46,11 @@ class TestBillEditor : public QObject
 
 private:
     std::unique_ptr<BillingFixture> m_fixture;
+    std::unique_ptr<BillEditorSource> m_source;
     std::unique_ptr<BillEditDialog> m_editor;
 
     BillingFixture& fixture() { return *m_fixture; }
+    BillEditorSource* source() { return m_source.get(); }
     ToastRecorder& toasts() { return m_fixture->env().toasts(); }
 
     BillEditDialog* open(std::optional<Bill> bill = std::nullopt, bool isExpense = false,
@@ -61,7 +63,8 @@ private:
         input.isExpense = isExpense;
         input.isQuote = isQuote;
         input.startValue = std::move(startValue);
-        m_editor = std::make_unique<BillEditDialog>(&fixture().container(), std::move(input));
+        m_editor
+            = std::make_unique<BillEditDialog>(&fixture().container(), source(), std::move(input));
         m_editor->show();
         // A new bill's number proposal (and the width setting it may store) comes first.
         if (isNew
@@ -79,10 +82,15 @@ private:
     }
 
 private slots:
-    void init() { m_fixture = std::make_unique<BillingFixture>(); }
+    void init()
+    {
+        m_fixture = std::make_unique<BillingFixture>();
+        m_source = std::make_unique<BillEditorSource>(&fixture().container());
+    }
     void cleanup()
     {
         m_editor.reset();
+        m_source.reset();
         m_fixture.reset();
     }
 
@@ -222,7 +230,7 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(QString, price);
         QFETCH(QString, message);
-        BillLineDialog dialog(fixture().container().apiServiceProvider());
+        BillLineDialog dialog(source());
         dialog.show();
         dialog.quantityField()->setText(quantity);
         dialog.priceField()->setText(price);
@@ -430,8 +438,7 @@ private slots:
             fixture().seedContact(12, { { "firstname", "Lise" }, { "lastname", "Abcdaire" } });
             BillDraft draft;
             draft.otherPartyKind = QStringLiteral("person");
-            partyPicker = std::make_unique<BillPartyPicker>(
-                fixture().container().records()->entityApiServiceProvider(), draft, &fields);
+            partyPicker = std::make_unique<BillPartyPicker>(source(), draft, &fields);
             slowPath = "/entity/person/criteria/abc";
         } else {
             for (const auto& [id, account, description] :
@@ -441,8 +448,7 @@ private slots:
                     Json { { "id", id }, { "id_client", BillingFixture::tenant },
                         { "is_deleted", 0 }, { "account", account },
                         { "description_fr", description } });
-            accountPicker = std::make_unique<BillAccountPicker>(
-                fixture().container().apiServiceProvider(), QString(), &fields);
+            accountPicker = std::make_unique<BillAccountPicker>(source(), QString(), &fields);
             slowPath = "/objects";
         }
         QListWidget* results = party ? partyPicker->results() : accountPicker->results();

@@ -1,7 +1,7 @@
 #include "presentation/widgets/record_tabs/billing/bill_account_picker.h"
 
 #include "data/models/json_readers.h"
-#include "data/services/api_service.h"
+#include "data/providers/bill_editor_source.h"
 #include "data/services/app_logger.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
@@ -11,31 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-QString accountSearchCondition(QString text)
-{
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString like = QStringLiteral(" LIKE '%") + text + QStringLiteral("%'");
-    return QStringLiteral("(account") + like + QStringLiteral(" OR description_fr") + like
-        + QStringLiteral(" OR description_en") + like + QStringLiteral(" OR description_es") + like
-        + QStringLiteral(") AND is_deleted = 0");
-}
-
-QCoro::Task<std::vector<Json>> findAccounts(ApiService* api, QString text)
-{
-    std::vector<Json> rows;
-    const auto asRow = [](const Json& row) { return std::optional<Json>(row); };
-    for (Json& row : co_await api->getListObject<Json>(
-             QStringLiteral("account.account"), accountSearchCondition(std::move(text)), asRow))
-        rows.push_back(std::move(row));
-    co_return rows;
-}
-} // namespace
-
 BillAccountPicker::BillAccountPicker(
-    ApiService* api, const QString& initial, QWidget* fieldsParent, QObject* parent)
+    BillEditorSource* source, const QString& initial, QWidget* fieldsParent, QObject* parent)
     : QObject(parent)
-    , m_api(api)
+    , m_source(source)
 {
     m_field = new EditField(QStringLiteral("Compte Comptable"), fieldsParent);
     m_field->setText(initial);
@@ -63,7 +42,7 @@ void BillAccountPicker::search(const QString& text)
         _show({});
         return;
     }
-    runFor(this, m_searches.latest(findAccounts(m_api, text)),
+    runFor(this, m_searches.latest(m_source->findAccounts(text)),
         [this](std::optional<AsyncValue<std::vector<Json>>> answer) {
             if (!answer)
                 return;

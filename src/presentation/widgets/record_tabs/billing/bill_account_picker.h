@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class ApiService;
+class BillEditorSource;
 class EditField;
 class QListWidget;
 class QWidget;
@@ -21,8 +21,8 @@ class BillAccountPicker : public QObject
 {
     Q_OBJECT
 public:
-    BillAccountPicker(
-        ApiService* api, const QString& initial, QWidget* fieldsParent, QObject* parent = nullptr);
+    BillAccountPicker(BillEditorSource* source, const QString& initial, QWidget* fieldsParent,
+        QObject* parent = nullptr);
 
     EditField* field() const { return m_field; }
     // The accounts found; hidden while there are none.
@@ -42,7 +42,7 @@ signals:
 private:
     void _show(std::vector<Json> accounts);
 
-    ApiService* m_api;
+    BillEditorSource* m_source;
     LatestLoadNotifier<std::vector<Json>> m_searches;
     std::vector<Json> m_found;
     EditField* m_field;

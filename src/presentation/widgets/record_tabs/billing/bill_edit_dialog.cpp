@@ -7,13 +7,11 @@
 #include "data/models/ordered_text_map.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/bill_editor_source.h"
 #include "data/providers/failure_reporter.h"
-#include "data/providers/record_providers.h"
 #include "data/providers/settings_notifier2.h"
-#include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
-#include "data/services/bill_save_service.h"
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
@@ -65,13 +63,14 @@ void paintBillKindBadge(QLabel* badge, const QColor& color)
 
 } // namespace
 
-BillEditDialog::BillEditDialog(AppContainer* container, BillEditorInput input, QWidget* parent)
+BillEditDialog::BillEditDialog(
+    AppContainer* container, BillEditorSource* source, BillEditorInput input, QWidget* parent)
     : QDialog(parent)
     , m_container(container)
     , m_input(std::move(input))
     , m_owner(BillOwner::of(*m_input.record))
     , m_stored(m_input.bill)
-    , m_saver(new BillSaveService(container->apiServiceProvider(), container, this))
+    , m_source(source)
     , m_closeQuestion(new UnsavedChangesQuestion(this,
           QStringLiteral("Fermer la facture sans enregistrer les modifications ?"),
           [this] { return m_changed; }))
@@ -89,7 +88,7 @@ BillEditDialog::BillEditDialog(AppContainer* container, BillEditorInput input, Q
     column->addWidget(_buildInfoSection());
     m_attachments = new BillAttachmentsPanel(m_initial.attachments);
     column->addWidget(m_attachments);
-    m_lines = new BillLinesTable(container->apiServiceProvider(), m_initial.lines);
+    m_lines = new BillLinesTable(m_source, m_initial.lines);
     column->addWidget(m_lines, 1);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -146,8 +145,7 @@ QWidget* BillEditDialog::_buildInfoSection()
     auto* grid = new QGridLayout(section);
     m_billNo = new EditField(QStringLiteral("N° Facture"), section);
     m_billNo->setText(m_initial.billno);
-    m_party = new BillPartyPicker(
-        m_container->records()->entityApiServiceProvider(), m_initial, section, this);
+    m_party = new BillPartyPicker(m_source, m_initial, section, this);
     auto* searchColumn = new QVBoxLayout;
     searchColumn->addStretch();
     searchColumn->addWidget(m_party->searchField());
@@ -156,8 +154,7 @@ QWidget* BillEditDialog::_buildInfoSection()
     m_date->setRange(QDate(2020, 1, 1), QDate(2100, 1, 1));
     m_name = new EditField(QStringLiteral("Nom de la facture"), section);
     m_name->setText(m_initial.name);
-    m_account = new BillAccountPicker(
-        m_container->apiServiceProvider(), m_initial.account, section, this);
+    m_account = new BillAccountPicker(m_source, m_initial.account, section, this);
     m_paid = new QCheckBox(QStringLiteral("Payé"), section);
     m_paid->setChecked(m_initial.paid);
 
@@ -315,7 +312,6 @@ QCoro::Task<> BillEditDialog::_initNextBillNumber()
 {
     const QPointer<BillEditDialog> alive(this);
     SettingsNotifier2* settings = m_container->appSettingsProvider();
-    ApiService* api = m_container->apiServiceProvider();
     int width = settings->getSetting<int>(billLengthKey, 0);
     if (width == 0) {
         OrderedTextMap change;
@@ -326,14 +322,12 @@ QCoro::Task<> BillEditDialog::_initNextBillNumber()
         width = BillNumbering::defaultWidth;
     }
     QString last = m_input.startValue;
-    QString table = QStringLiteral("account.bill");
     QString condition = BillNumbering::latestBillCondition(m_container->tenant());
     try {
-        const auto billnoOf = [](const Json& row) { return JsonRead::optionalText(row, "billno"); };
-        const QList<QString> newest = co_await api->getListObject<QString>(
-            std::move(table), std::move(condition), billnoOf, 1);
-        if (!newest.isEmpty())
-            last = newest.first();
+        const std::optional<QString> newest
+            = co_await m_source->latestBillNumber(std::move(condition));
+        if (newest)
+            last = *newest;
     } catch (const std::exception& error) {
         AppLogger::error(latestNumberError + exceptionText(error));
     }
@@ -356,7 +350,7 @@ void BillEditDialog::_saveBill()
         m_attachments->removedAttachments() };
     const Bill sent = request.bill;
     runFor(
-        this, m_saver->save(std::move(request)),
+        this, m_source->save(std::move(request)),
         [this, sent](const BillSaveOutcome& outcome) { _adoptSaveOutcome(sent, outcome); },
         QStringLiteral("Enregistrement de facture"));
 }

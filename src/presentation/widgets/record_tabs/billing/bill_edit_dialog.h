@@ -15,9 +15,9 @@
 class AppContainer;
 class BillAccountPicker;
 class BillAttachmentsPanel;
+class BillEditorSource;
 class BillLinesTable;
 class BillPartyPicker;
-class BillSaveService;
 class BusyIndicator;
 class DateField;
 class EditField;
@@ -47,8 +47,8 @@ struct BillEditorInput
 // bill), the other party (found by a search or typed), the billing date, the name, the accounting
 // account, the paid mark, the attachments and the lines with their totals.
 //
-// "ENREGISTRER" stores the bill, then its lines and attachments (BillSaveService). Only a save
-// that stored everything says "Facture et documents enregistrés" and closes; otherwise a red
+// "ENREGISTRER" stores the bill, then its lines and attachments (BillEditorSource::save). Only a
+// save that stored everything says "Facture et documents enregistrés" and closes; otherwise a red
 // message says what was not saved and everything stays as typed, so that another try finishes the
 // save. Every save that stored the bill emits saved(). "ANNULER" closes without saving; closing it
 // any other way (Escape, the window's close) asks first when something was changed.
@@ -60,7 +60,9 @@ class BillEditDialog : public QDialog
 {
     Q_OBJECT
 public:
-    BillEditDialog(AppContainer* container, BillEditorInput input, QWidget* parent = nullptr);
+    // `source` outlives the dialog; it makes every request of the editor.
+    BillEditDialog(AppContainer* container, BillEditorSource* source, BillEditorInput input,
+        QWidget* parent = nullptr);
     ~BillEditDialog() override;
 
     // The bill as it stands in the dialog.
@@ -120,7 +122,7 @@ private:
     bool m_saving = false;
     bool m_changed = false;
     bool m_proposalStarted = false;
-    BillSaveService* m_saver;
+    BillEditorSource* m_source;
     UnsavedChangesQuestion* m_closeQuestion;
 
     EditField* m_billNo;

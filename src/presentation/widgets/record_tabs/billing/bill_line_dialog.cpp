@@ -3,7 +3,7 @@
 #include "config/themes/record_look.h"
 #include "data/models/json_readers.h"
 #include "data/platform/toast_host.h"
-#include "data/services/api_service.h"
+#include "data/providers/bill_editor_source.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/plain_tool_tip.h"
@@ -21,29 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-QString productSearchCondition(QString text)
-{
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QStringLiteral("name LIKE '%") + text + QStringLiteral("%' AND is_deleted = 0");
-}
-
-// The products that `text` finds, as the server lists them.
-QCoro::Task<std::vector<Json>> findProducts(ApiService* api, QString text)
-{
-    std::vector<Json> rows;
-    const auto asRow = [](const Json& row) { return std::optional<Json>(row); };
-    for (Json& row : co_await api->getListObject<Json>(
-             QStringLiteral("product.item"), productSearchCondition(text), asRow))
-        rows.push_back(std::move(row));
-    co_return rows;
-}
-} // namespace
-
-BillLineDialog::BillLineDialog(ApiService* api, QWidget* parent)
+BillLineDialog::BillLineDialog(BillEditorSource* source, QWidget* parent)
     : QDialog(parent)
-    , m_api(api)
+    , m_source(source)
     , m_search(new SearchField(QStringLiteral("Rechercher Produit (3 lettres...)"), this))
     , m_results(new QListWidget(this))
     , m_description(new EditField(QStringLiteral("Description"), this))
@@ -109,7 +89,7 @@ void BillLineDialog::searchProducts(const QString& text)
         return;
     }
     runFor(
-        this, findProducts(m_api, text),
+        this, m_source->findProducts(text),
         [this](std::vector<Json> rows) {
             m_products = std::move(rows);
             _showResults();

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-class ApiService;
+class BillEditorSource;
 class EditField;
 class QCheckBox;
 class QLineEdit;
@@ -26,8 +26,8 @@ class BillLineDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `api` outlives the dialog.
-    BillLineDialog(ApiService* api, QWidget* parent = nullptr);
+    // `source` outlives the dialog.
+    BillLineDialog(BillEditorSource* source, QWidget* parent = nullptr);
 
     // The line as typed; meaningful once the dialog was accepted.
     const BillItem& line() const { return m_line; }
@@ -49,7 +49,7 @@ private:
     void _tryAdd();
     void _showResults();
 
-    ApiService* m_api;
+    BillEditorSource* m_source;
     BillItem m_line;
     std::vector<Json> m_products;
     SearchField* m_search;

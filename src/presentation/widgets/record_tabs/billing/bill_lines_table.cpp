@@ -22,9 +22,9 @@ namespace {
 constexpr int removeColumn = 6;
 }
 
-BillLinesTable::BillLinesTable(ApiService* api, QList<BillItem> lines, QWidget* parent)
+BillLinesTable::BillLinesTable(BillEditorSource* source, QList<BillItem> lines, QWidget* parent)
     : QWidget(parent)
-    , m_api(api)
+    , m_source(source)
     , m_lines(std::move(lines))
 {
     auto* column = new QVBoxLayout(this);
@@ -67,7 +67,7 @@ void BillLinesTable::removeLine(int index)
 
 void BillLinesTable::_addLine()
 {
-    auto* dialog = new BillLineDialog(m_api, this);
+    auto* dialog = new BillLineDialog(m_source, this);
     const QPointer<BillLineDialog> lineDialog(dialog);
     runFor(
         this, openAndAwaitResult(dialog),

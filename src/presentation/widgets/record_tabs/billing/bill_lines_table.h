@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-class ApiService;
+class BillEditorSource;
 class QPushButton;
 class QTableWidget;
 
@@ -18,7 +18,7 @@ class BillLinesTable : public QWidget
 {
     Q_OBJECT
 public:
-    BillLinesTable(ApiService* api, QList<BillItem> lines, QWidget* parent = nullptr);
+    BillLinesTable(BillEditorSource* source, QList<BillItem> lines, QWidget* parent = nullptr);
 
     const QList<BillItem>& lines() const { return m_lines; }
     // The stored lines that the user removed.
@@ -46,7 +46,7 @@ private:
     // The row of the line whose delete button is `removeButton`, or -1.
     int _rowOf(const QWidget* removeButton) const;
 
-    ApiService* m_api;
+    BillEditorSource* m_source;
     QList<BillItem> m_lines;
     QList<BillItem> m_removed;
     QPushButton* m_add;

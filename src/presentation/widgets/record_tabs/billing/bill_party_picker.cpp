@@ -2,8 +2,8 @@
 
 #include "data/models/company.h"
 #include "data/models/contact.h"
+#include "data/providers/bill_editor_source.h"
 #include "data/services/app_logger.h"
-#include "data/services/entity_api_service.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
@@ -29,9 +29,9 @@ QString companyAddress(const Company& company)
 } // namespace
 
 BillPartyPicker::BillPartyPicker(
-    EntityApiService* entities, const BillDraft& initial, QWidget* fieldsParent, QObject* parent)
+    BillEditorSource* source, const BillDraft& initial, QWidget* fieldsParent, QObject* parent)
     : QObject(parent)
-    , m_entities(entities)
+    , m_source(source)
 {
     m_kind = new ChoiceBox(QStringLiteral("Type Ressource"), fieldsParent);
     m_kind->setItems({ { QStringLiteral("Compagnie"), QStringLiteral("company") },
@@ -74,7 +74,7 @@ void BillPartyPicker::search(const QString& text)
     const QString kind = m_kind->selectedValue().toString() == QLatin1String("company")
         ? QStringLiteral("company")
         : QStringLiteral("person");
-    runFor(this, m_searches.latest(m_entities->searchEntity(text, kind)),
+    runFor(this, m_searches.latest(m_source->findParties(text, kind)),
         [this](std::optional<AsyncValue<QList<std::shared_ptr<Entity>>>> answer) {
             if (!answer)
                 return;

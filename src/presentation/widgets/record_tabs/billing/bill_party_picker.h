@@ -8,10 +8,10 @@
 
 #include <memory>
 
+class BillEditorSource;
 class ChoiceBox;
 class EditField;
 class Entity;
-class EntityApiService;
 class QListWidget;
 class QWidget;
 class SearchField;
@@ -25,7 +25,7 @@ class BillPartyPicker : public QObject
 {
     Q_OBJECT
 public:
-    BillPartyPicker(EntityApiService* entities, const BillDraft& initial, QWidget* fieldsParent,
+    BillPartyPicker(BillEditorSource* source, const BillDraft& initial, QWidget* fieldsParent,
         QObject* parent = nullptr);
 
     ChoiceBox* kindBox() const { return m_kind; }
@@ -53,7 +53,7 @@ signals:
 private:
     void _show(QList<std::shared_ptr<Entity>> found);
 
-    EntityApiService* m_entities;
+    BillEditorSource* m_source;
     LatestLoadNotifier<QList<std::shared_ptr<Entity>>> m_searches;
     QList<std::shared_ptr<Entity>> m_found;
     ChoiceBox* m_kind;

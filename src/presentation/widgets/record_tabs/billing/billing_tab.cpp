@@ -4,6 +4,7 @@
 #include "config/themes/record_look.h"
 #include "data/models/billing_summary.h"
 #include "data/models/entity.h"
+#include "data/providers/bill_editor_source.h"
 #include "data/services/detached_task.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
@@ -335,7 +336,9 @@ QCoro::Task<> BillingTab::openBillDialog(std::optional<Bill> bill, bool isExpens
     input.isExpense = bill ? owner.buysIn(*bill) : isExpense;
     input.startValue = BillNumbering::startValue(bills());
     input.bill = std::move(bill);
-    auto* editor = new BillEditDialog(m_container, std::move(input), this);
+    auto* source = new BillEditorSource(m_container);
+    auto* editor = new BillEditDialog(m_container, source, std::move(input), this);
+    source->setParent(editor);
     m_editor = editor;
     connect(editor, &BillEditDialog::saved, m_holder, &BillingHolder::reload);
     co_await openAndAwaitResult(editor);
