@@ -22,6 +22,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -419,28 +422,35 @@ private slots:
     // that of "abcd", is dropped.
     void pickersShowTheNewestSearchOnly_data()
     {
-        QTest::addColumn<bool>("party");
+        QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("other party") << true << QStringLiteral("Lise, Abcdaire");
-        QTest::newRow("account") << false << QStringLiteral("7020 - Produits abcd");
+        QTest::newRow("other party") << QStringLiteral("party") << QStringLiteral("Lise, Abcdaire");
+        QTest::newRow("account") << QStringLiteral("account")
+                                 << QStringLiteral("7020 - Produits abcd");
+        QTest::newRow("product of a line") << QStringLiteral("product") << QStringLiteral("abcdef");
     }
 
     void pickersShowTheNewestSearchOnly()
     {
-        QFETCH(bool, party);
+        QFETCH(QString, picker);
         QFETCH(QString, expected);
         QWidget fields;
         std::unique_ptr<BillPartyPicker> partyPicker;
         std::unique_ptr<BillAccountPicker> accountPicker;
-        std::string slowPath;
-        if (party) {
+        std::unique_ptr<BillLineDialog> lineDialog;
+        std::string slowPath = "/objects";
+        QListWidget* results = nullptr;
+        std::function<void(const QString&)> search;
+        if (picker == QLatin1String("party")) {
             fixture().seedContact(11, { { "firstname", "Rose" }, { "lastname", "Abcmann" } });
             fixture().seedContact(12, { { "firstname", "Lise" }, { "lastname", "Abcdaire" } });
             BillDraft draft;
             draft.otherPartyKind = QStringLiteral("person");
             partyPicker = std::make_unique<BillPartyPicker>(source(), draft, &fields);
             slowPath = "/entity/person/criteria/abc";
-        } else {
+            results = partyPicker->results();
+            search = [&](const QString& text) { partyPicker->search(text); };
+        } else if (picker == QLatin1String("account")) {
             for (const auto& [id, account, description] :
                 { std::tuple { 1, "7010", "Services abc" },
                     std::tuple { 2, "7020", "Produits abcd" } })
@@ -449,12 +459,17 @@ private slots:
                         { "is_deleted", 0 }, { "account", account },
                         { "description_fr", description } });
             accountPicker = std::make_unique<BillAccountPicker>(source(), QString(), &fields);
-            slowPath = "/objects";
+            results = accountPicker->results();
+            search = [&](const QString& text) { accountPicker->search(text); };
+        } else {
+            for (const auto& [id, name] : { std::pair { 1, "abcxyz" }, std::pair { 2, "abcdef" } })
+                fixture().server().store().insert("product.item",
+                    Json { { "id", id }, { "id_client", BillingFixture::tenant },
+                        { "is_deleted", 0 }, { "name", name } });
+            lineDialog = std::make_unique<BillLineDialog>(source());
+            results = lineDialog->resultList();
+            search = [&](const QString& text) { lineDialog->searchProducts(text); };
         }
-        QListWidget* results = party ? partyPicker->results() : accountPicker->results();
-        const auto search = [&](const QString& text) {
-            party ? partyPicker->search(text) : accountPicker->search(text);
-        };
 
         const int callsBefore = fixture().server().callCount(slowPath);
         FinishedReplies replies(fixture().container().networkAccess());

@@ -4,6 +4,7 @@
 #include "data/models/json_readers.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/bill_editor_source.h"
+#include "data/services/app_logger.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/plain_tool_tip.h"
@@ -84,17 +85,23 @@ QLineEdit* BillLineDialog::searchField() const
 void BillLineDialog::searchProducts(const QString& text)
 {
     if (text.size() < 3) {
+        m_searches.dropPendingLoad();
         m_products.clear();
         _showResults();
         return;
     }
-    runFor(
-        this, m_source->findProducts(text),
-        [this](std::vector<Json> rows) {
-            m_products = std::move(rows);
+    // Only the newest search shows: a slower answer to an older text is dropped.
+    runFor(this, m_searches.latest(m_source->findProducts(text)),
+        [this](std::optional<AsyncValue<std::vector<Json>>> answer) {
+            if (!answer)
+                return;
+            if (answer->hasError()) {
+                AppLogger::error(QStringLiteral("Recherche de produit : ") + answer->error());
+                return;
+            }
+            m_products = answer->value();
             _showResults();
-        },
-        QStringLiteral("Product search error"));
+        });
 }
 
 void BillLineDialog::_showResults()
@@ -120,6 +127,7 @@ void BillLineDialog::pickProduct(int index)
     m_description->setText(JsonRead::textOr(product, "description", QString()));
     const std::optional<double> price = JsonRead::lenientDecimal(product, "price_unit_sell");
     m_price->setText(price ? QString::number(*price, 'f', 2) : QStringLiteral("0.00"));
+    m_searches.dropPendingLoad();
     m_products.clear();
     _showResults();
 }

@@ -2,6 +2,7 @@
 
 #include "data/models/bill_item.h"
 #include "data/models/json.h"
+#include "data/providers/async_list_notifier.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,7 @@ private:
     BillEditorSource* m_source;
     BillItem m_line;
     std::vector<Json> m_products;
+    LatestLoadNotifier<std::vector<Json>> m_searches;
     SearchField* m_search;
     QListWidget* m_results;
     EditField* m_description;
