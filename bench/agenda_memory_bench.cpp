@@ -18,6 +18,7 @@
 #include "presentation/widgets/agenda/agenda_day_view.h"
 #include "presentation/widgets/left_sidebar_content.h"
 #include "test_server.h"
+#include "user_home.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
@@ -78,20 +79,6 @@ void settle(RdvNotifier* rdvs)
     runFor(20);
 }
 
-bool writeSettings(const QString& home, const std::string& baseUrl)
-{
-    const QString folder = home + QStringLiteral("/Documents/AumiraOne");
-    QDir().mkpath(folder);
-    QFile settings(folder + QStringLiteral("/properties.json"));
-    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    settings.write(QStringLiteral(R"({"api.baseUrl":"%1","login.codeClient":"DEMO",)"
-                                  R"("login.email":"admin@demo.local"})")
-                       .arg(QString::fromStdString(baseUrl))
-                       .toUtf8());
-    return true;
-}
-
 QToolButton* calendarArrow(Qt::ArrowType direction)
 {
     auto* calendar = shownView<AgendaCalendar>();
@@ -134,7 +121,7 @@ int main(int argc, char* argv[])
     testserver::TestServer server(options);
     server.start();
     testserver::seedDemo(server, password);
-    if (!writeSettings(home.path(), server.baseUrl()))
+    if (!writeUserSettings(home.path(), server.baseUrl()))
         return 1;
 
     FontConfigWarmUp fontConfig;

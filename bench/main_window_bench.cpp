@@ -18,6 +18,7 @@
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "test_server.h"
+#include "user_home.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
@@ -149,20 +150,6 @@ std::optional<SignIn> runOnce(const QString& self, const QProcessEnvironment& en
     return SignIn { words[1].toDouble(), words[2].toDouble(), words[3].toDouble() };
 }
 
-bool writeSettings(const QString& home, const std::string& baseUrl)
-{
-    const QString folder = home + QStringLiteral("/Documents/AumiraOne");
-    QDir().mkpath(folder);
-    QFile settings(folder + QStringLiteral("/properties.json"));
-    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    settings.write(QStringLiteral(R"({"api.baseUrl":"%1","login.codeClient":"DEMO",)"
-                                  R"("login.email":"admin@demo.local"})")
-                       .arg(QString::fromStdString(baseUrl))
-                       .toUtf8());
-    return true;
-}
-
 void printFigures(const char* label, std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -195,7 +182,7 @@ int compare(int argc, char* argv[], int runs)
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<SignIn> signIns;
     for (int run = 0; run <= runs; ++run) {
-        if (!writeSettings(home.path(), server.baseUrl()))
+        if (!writeUserSettings(home.path(), server.baseUrl()))
             return 1;
         const std::optional<SignIn> signIn = runOnce(self, environment);
         if (!signIn) {

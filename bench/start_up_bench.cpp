@@ -19,6 +19,7 @@
 #include "demo_data.h"
 #include "paint_report.h"
 #include "test_server.h"
+#include "user_home.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
@@ -95,21 +96,6 @@ QProcessEnvironment environmentIn(const QString& home)
         && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;
-}
-
-// The settings that a user's home holds after a sign-in to the server at `baseUrl`.
-bool writeUserSettings(const QString& home, const std::string& baseUrl)
-{
-    const QString folder = home + QStringLiteral("/Documents/AumiraOne");
-    QDir().mkpath(folder);
-    QFile settings(folder + QStringLiteral("/properties.json"));
-    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    settings.write(QStringLiteral(R"({"api.baseUrl":"%1","login.codeClient":"DEMO",)"
-                                  R"("login.email":"admin@demo.local"})")
-                       .arg(QString::fromStdString(baseUrl))
-                       .toUtf8());
-    return true;
 }
 
 int compare(int runs)
