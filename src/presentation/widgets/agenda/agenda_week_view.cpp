@@ -1,4 +1,5 @@
 #include "presentation/widgets/agenda/agenda_week_view.h"
+#include "presentation/kit/built_in_place.h"
 
 #include "data/models/reference_data.h"
 #include "data/providers/agenda_providers.h"
@@ -227,12 +228,8 @@ void AgendaWeekView::_buildColumns()
             row->addWidget(_legacyColumn(build, day, QString(), content), 0, Qt::AlignTop);
     }
     row->addStretch(1);
-    // Made in a shown area, the new columns would wait for a queued show, and until then count
-    // for nothing in the area's size: they are shown now, so that the area is measured at once.
-    for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    }
+    // Measured at once below, so that the scroll position can be given back.
+    BuiltInPlace::showChildren(content);
     content->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
     _orderTabChain();
