@@ -12,6 +12,9 @@ class RecordListDelegate : public QStyledItemDelegate
 public:
     // The height of every row.
     static constexpr int rowHeight = 66;
+    // The rows a list pane keeps in view however little room it has.
+    static constexpr int rowsAlwaysShown = 3;
+    static constexpr int shownRowsHeight = rowsAlwaysShown * rowHeight;
 
     using QStyledItemDelegate::QStyledItemDelegate;
 

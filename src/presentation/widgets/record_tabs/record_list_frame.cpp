@@ -75,7 +75,7 @@ RecordListFrame::RecordListFrame(RecordListFilter* filter, QWidget* parent)
     // Rows take the list's width and cut their texts: nothing lies past the right edge. However
     // narrow the tab's panes, three rows stay in view.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setMinimumHeight(3 * RecordListDelegate::rowHeight);
+    m_list->setMinimumHeight(RecordListDelegate::shownRowsHeight);
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     QPalette dim = m_empty->palette();

@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -49,7 +50,6 @@ const QString caseDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr int exportBarSeconds = 8;
 // The narrowest the lines pane gets beside the list; the list goes above it below that.
 constexpr int minimumLinesWidth = 420;
-constexpr int stackedListRows = 3;
 
 RecordListSetup caseListSetup()
 {
@@ -124,7 +124,7 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     // lines below get the rest of the height.
     connect(panes, &ListDetailPanes::stackedChanged, this, [this](bool stacked) {
         m_details->setTwoColumns(stacked);
-        const int listHeight = stackedListRows * RecordListDelegate::rowHeight;
+        const int listHeight = RecordListDelegate::shownRowsHeight;
         m_frame->listView()->setMinimumHeight(stacked ? listHeight : 0);
         m_frame->listView()->setMaximumHeight(stacked ? listHeight : QWIDGETSIZE_MAX);
     });

@@ -46,7 +46,6 @@ namespace {
 // Room for the viewer's header and a readable page.
 constexpr int minimumViewerWidth = 420;
 // The rows that the list shows at least, above the viewer of a narrow view.
-constexpr int stackedListRows = 3;
 
 RecordListSetup documentListSetup()
 {
@@ -147,8 +146,7 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     auto* panes = new ListDetailPanes(left, right, 370, minimumViewerWidth, this);
     // Stacked, the list keeps room for a few rows; the details give way (their rows scroll).
     connect(panes, &ListDetailPanes::stackedChanged, this, [this](bool stacked) {
-        m_frame->listView()->setMinimumHeight(
-            stacked ? stackedListRows * RecordListDelegate::rowHeight : 0);
+        m_frame->listView()->setMinimumHeight(stacked ? RecordListDelegate::shownRowsHeight : 0);
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
