@@ -3,6 +3,8 @@
 
 option(AUMIRA_WERROR "Treat compiler warnings as errors (CI turns this on)" OFF)
 option(AUMIRA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(AUMIRA_SHARED_LAYERS
+  "Build the models, data and UI libraries as shared libraries (the sanitized suite does)" OFF)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set(AUMIRA_BENCHMARKS_DEFAULT ON)
 else()
