@@ -62,7 +62,6 @@ QString marksOf(const RecordDetailView& view)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(TabType)
 Q_DECLARE_METATYPE(AppTabChanges)
 
 // The record views: their sub-tabs and marks per kind, following their own tab in the tab state.
