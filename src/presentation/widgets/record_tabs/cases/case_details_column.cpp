@@ -10,13 +10,20 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 CaseDetailsColumn::CaseDetailsColumn(QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedLayout(this))
     , m_details(new QWidget(this))
+    , m_layout(new QVBoxLayout(m_details))
+    , m_headingLine(new QHBoxLayout)
+    , m_heading(new QLabel(QStringLiteral("DÉTAILS DE LA NOTE"), m_details))
+    , m_fold(new QToolButton(m_details))
+    , m_divider(new QFrame(m_details))
     , m_title(new QLabel(m_details))
     , m_rows(new QWidget(m_details))
     , m_chip(new QPushButton(m_details))
@@ -24,17 +31,25 @@ CaseDetailsColumn::CaseDetailsColumn(QWidget* parent)
     auto* none = new QLabel(QStringLiteral("Sélectionnez une note pour voir les détails"), this);
     none->setAlignment(Qt::AlignCenter);
     none->setWordWrap(true);
-    auto* heading = new QLabel(QStringLiteral("DÉTAILS DE LA NOTE"), m_details);
-    QFont bold = heading->font();
+    QFont bold = m_heading->font();
     bold.setBold(true);
-    heading->setFont(bold);
-    QPalette blue = heading->palette();
+    m_heading->setFont(bold);
+    QPalette blue = m_heading->palette();
     blue.setColor(QPalette::WindowText, FixedPalette::blueAccent());
-    heading->setPalette(blue);
-    auto* divider = new QFrame(m_details);
-    divider->setFrameShape(QFrame::HLine);
+    m_heading->setPalette(blue);
+    // The heading as a toggle, where the block folds.
+    m_fold->setText(m_heading->text());
+    m_fold->setFont(bold);
+    blue.setColor(QPalette::ButtonText, FixedPalette::blueAccent());
+    m_fold->setPalette(blue);
+    m_fold->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_fold->setAutoRaise(true);
+    m_fold->setCheckable(true);
+    m_fold->setToolTip(QStringLiteral("Afficher ou masquer les détails de la note"));
+    m_fold->setAccessibleName(m_fold->toolTip());
+    m_fold->hide();
+    m_divider->setFrameShape(QFrame::HLine);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     m_title->setFont(bold);
     m_grid = new QGridLayout(m_rows);
@@ -45,17 +60,19 @@ CaseDetailsColumn::CaseDetailsColumn(QWidget* parent)
     m_chip->setLayoutDirection(Qt::RightToLeft);
     m_chip->setAutoFillBackground(true);
     m_chip->setToolTip(QStringLiteral("Désactiver ou réactiver la note"));
-    auto* layout = new QVBoxLayout(m_details);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(heading);
-    layout->addWidget(divider);
-    layout->addWidget(m_title);
-    layout->addWidget(m_rows);
+    m_headingLine->addWidget(m_fold);
+    m_headingLine->addWidget(m_heading);
+    m_layout->setContentsMargins(8, 8, 8, 8);
+    m_layout->addLayout(m_headingLine);
+    m_layout->addWidget(m_divider);
+    m_layout->addWidget(m_title);
+    m_layout->addWidget(m_rows);
     m_state = new DetailRow(QStringLiteral("État :"), std::nullopt, m_chip, m_rows);
-    _placeRows();
+    _arrange();
     m_stack->addWidget(none);
     m_stack->addWidget(m_details);
     connect(m_chip, &QPushButton::clicked, this, &CaseDetailsColumn::toggleRequested);
+    connect(m_fold, &QToolButton::toggled, this, &CaseDetailsColumn::_arrange);
 }
 
 void CaseDetailsColumn::setCase(
@@ -94,23 +111,56 @@ void CaseDetailsColumn::setCase(
     m_chip->setPalette(chip);
 }
 
-void CaseDetailsColumn::setTwoColumns(bool two)
+void CaseDetailsColumn::setNarrow(bool narrow)
 {
-    if (two == m_twoColumns)
+    if (narrow == m_narrow)
         return;
-    m_twoColumns = two;
-    _placeRows();
+    m_narrow = narrow;
+    // Folded again on each narrowing; toggled() arranges when the state changes.
+    const QSignalBlocker quiet(m_fold);
+    m_fold->setChecked(!narrow);
+    _arrange();
+}
+
+bool CaseDetailsColumn::isFolded() const
+{
+    return m_narrow && !m_fold->isChecked();
+}
+
+void CaseDetailsColumn::_arrange()
+{
+    const bool folded = isFolded();
+    m_fold->setVisible(m_narrow);
+    m_heading->setVisible(!m_narrow);
+    m_fold->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
+    m_divider->setVisible(!folded);
+    m_rows->setVisible(!folded);
+    if (folded) {
+        m_layout->removeWidget(m_title);
+        m_grid->removeWidget(m_state);
+        m_headingLine->addWidget(m_title, 1);
+        m_headingLine->addWidget(m_state);
+        m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        m_headingLine->removeWidget(m_title);
+        m_headingLine->removeWidget(m_state);
+        m_layout->insertWidget(m_layout->indexOf(m_rows), m_title);
+        m_title->setAlignment(Qt::AlignCenter);
+        _placeRows();
+    }
 }
 
 void CaseDetailsColumn::_placeRows()
 {
-    // The state's row comes last, after the rows of the case in their order of creation.
+    // The state's row comes last, after the rows of the case in their order of creation; folded,
+    // it stands on the heading's line instead.
     QList<DetailRow*> rows = m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly);
     rows.removeOne(m_state);
-    rows.append(m_state);
+    if (!isFolded())
+        rows.append(m_state);
     for (DetailRow* row : std::as_const(rows))
         m_grid->removeWidget(row);
-    const int columns = m_twoColumns ? 2 : 1;
+    const int columns = m_narrow ? 2 : 1;
     for (qsizetype i = 0; i < rows.size(); ++i)
         m_grid->addWidget(rows[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
 }
