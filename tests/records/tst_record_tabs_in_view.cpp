@@ -356,7 +356,9 @@ private slots:
         QVERIFY(wholeInView(details->titleLabel(), view));
         QTest::keyClick(fold, Qt::Key_Space);
         QVERIFY(details->isFolded());
-        QTRY_VERIFY(!rows.first()->isVisible());
+        QTRY_VERIFY(std::none_of(rows.cbegin(), rows.cend(), [details](const DetailRow* row) {
+            return row->isVisible() && !row->isAncestorOf(details->chip());
+        }));
         QTRY_VERIFY(wholeInView(details->chip(), view));
         // Where the list stands beside the lines, the details show open, with no toggle; back to
         // the narrow width, folded again.

@@ -25,7 +25,7 @@ CaseDetailsColumn::CaseDetailsColumn(QWidget* parent)
     , m_fold(new QToolButton(m_details))
     , m_divider(new QFrame(m_details))
     , m_title(new QLabel(m_details))
-    , m_rows(new QWidget(m_details))
+    , m_grid(new QGridLayout)
     , m_chip(new QPushButton(m_details))
 {
     auto* none = new QLabel(QStringLiteral("Sélectionnez une note pour voir les détails"), this);
@@ -52,7 +52,6 @@ CaseDetailsColumn::CaseDetailsColumn(QWidget* parent)
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setFont(bold);
-    m_grid = new QGridLayout(m_rows);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setHorizontalSpacing(24);
     m_grid->setVerticalSpacing(0);
@@ -60,14 +59,16 @@ CaseDetailsColumn::CaseDetailsColumn(QWidget* parent)
     m_chip->setLayoutDirection(Qt::RightToLeft);
     m_chip->setAutoFillBackground(true);
     m_chip->setToolTip(QStringLiteral("Désactiver ou réactiver la note"));
-    m_headingLine->addWidget(m_fold);
+    m_headingLine->addWidget(m_fold, 0, Qt::AlignLeft);
     m_headingLine->addWidget(m_heading);
     m_layout->setContentsMargins(8, 8, 8, 8);
     m_layout->addLayout(m_headingLine);
     m_layout->addWidget(m_divider);
     m_layout->addWidget(m_title);
-    m_layout->addWidget(m_rows);
-    m_state = new DetailRow(QStringLiteral("État :"), std::nullopt, m_chip, m_rows);
+    m_layout->addLayout(m_grid);
+    // Every part is the block's own child, whichever line it stands on: folding moves none of
+    // them to another parent.
+    m_state = new DetailRow(QStringLiteral("État :"), std::nullopt, m_chip, m_details);
     _arrange();
     m_stack->addWidget(none);
     m_stack->addWidget(m_details);
@@ -85,9 +86,7 @@ void CaseDetailsColumn::setCase(
     m_stack->setCurrentIndex(1);
     m_title->setText(CaseLabels::title(*record)
         + (record->id.value_or(0) < 1 ? QStringLiteral(" *") : QString()));
-    QList<DetailRow*> old = m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly);
-    old.removeOne(m_state);
-    qDeleteAll(old);
+    qDeleteAll(_caseRows());
     const S* texts = S::of();
     const std::pair<QString, QString> rows[] = {
         { QStringLiteral("Créé le :"),
@@ -101,7 +100,7 @@ void CaseDetailsColumn::setCase(
             CaseLabels::priorityLabel(record->priority.value_or(QStringLiteral("normal")), texts) },
     };
     for (const auto& [caption, value] : rows)
-        new DetailRow(caption, value, nullptr, m_rows);
+        new DetailRow(caption, value, nullptr, m_details);
     _placeRows();
     const bool inactive = record->isDeleted == 1;
     m_chip->setText(inactive ? QStringLiteral("INACTIF") : QStringLiteral("ACTIF"));
@@ -134,7 +133,6 @@ void CaseDetailsColumn::_arrange()
     m_heading->setVisible(!m_narrow);
     m_fold->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
     m_divider->setVisible(!folded);
-    m_rows->setVisible(!folded);
     if (folded) {
         m_layout->removeWidget(m_title);
         m_grid->removeWidget(m_state);
@@ -144,30 +142,39 @@ void CaseDetailsColumn::_arrange()
     } else {
         m_headingLine->removeWidget(m_title);
         m_headingLine->removeWidget(m_state);
-        m_layout->insertWidget(m_layout->indexOf(m_rows), m_title);
+        m_layout->insertWidget(m_layout->indexOf(m_divider) + 1, m_title);
         m_title->setAlignment(Qt::AlignCenter);
-        _placeRows();
     }
+    _placeRows();
 }
 
 void CaseDetailsColumn::_placeRows()
 {
     // The state's row comes last, after the rows of the case in their order of creation; folded,
     // it stands on the heading's line instead.
-    QList<DetailRow*> rows = m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly);
-    rows.removeOne(m_state);
-    if (!isFolded())
+    const bool folded = isFolded();
+    QList<DetailRow*> rows = _caseRows();
+    if (!folded)
         rows.append(m_state);
     for (DetailRow* row : std::as_const(rows))
         m_grid->removeWidget(row);
     const int columns = m_narrow ? 2 : 1;
-    for (qsizetype i = 0; i < rows.size(); ++i)
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         m_grid->addWidget(rows[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+        rows[i]->setVisible(!folded);
+    }
+}
+
+QList<DetailRow*> CaseDetailsColumn::_caseRows() const
+{
+    QList<DetailRow*> rows = m_details->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly);
+    rows.removeOne(m_state);
+    return rows;
 }
 
 QString CaseDetailsColumn::valueOf(const QString& caption) const
 {
-    for (const DetailRow* row : m_rows->findChildren<DetailRow*>(Qt::FindDirectChildrenOnly)) {
+    for (const DetailRow* row : _caseRows()) {
         if (row->label() == caption)
             return row->valueText();
     }

@@ -2,16 +2,17 @@
 
 #include "data/models/case.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
 
 class DetailRow;
+class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QFrame;
-class QHBoxLayout;
 class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
@@ -49,6 +50,8 @@ private:
     // Places the title and the state on the heading's line while folded, under it otherwise.
     void _arrange();
     void _placeRows();
+    // The rows of the case, in their order of creation (the state's row apart).
+    QList<DetailRow*> _caseRows() const;
 
     QStackedLayout* m_stack;
     QWidget* m_details;
@@ -58,8 +61,7 @@ private:
     QToolButton* m_fold;
     QFrame* m_divider;
     QLabel* m_title;
-    QWidget* m_rows;
-    QGridLayout* m_grid = nullptr;
+    QGridLayout* m_grid;
     QPushButton* m_chip;
     DetailRow* m_state = nullptr;
     bool m_narrow = false;
