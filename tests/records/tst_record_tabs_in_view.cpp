@@ -4,6 +4,7 @@
 
 #include "demo_documents.h"
 
+#include "config/themes/visual_theme.h"
 #include "data/platform/pdf_pages.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/tab_notifier.h"
@@ -26,6 +27,7 @@
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
 #include "presentation/widgets/record_tabs/history/history_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/shared/detail_row.h"
 #include "presentation/widgets/shared/form_info_dialog.h"
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
@@ -40,6 +42,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -258,11 +261,29 @@ private slots:
         QCOMPARE(billing->filter(), BillingDateFilter::monthToDate);
     }
 
-    // At 1200 × 900 with both sidebars open (a record view of about 480 × 840), a chosen case:
-    // the list keeps three rows, the details show whole, and the lines below get room for three
-    // of them; Tab goes along the sub-tab buttons, then through the tab's tools as they stand.
+    void notesOfACaseAtTheNarrowWidth_data()
+    {
+        QTest::addColumn<AppTheme>("look");
+        QTest::newRow("dark") << AppTheme::dark;
+        QTest::newRow("light") << AppTheme::light;
+    }
+
+    // At 1200 × 900 with both sidebars open (a record view of about 480 × 840), a chosen case, in
+    // either look: the list keeps three rows, the details show whole, and three whole lines show
+    // below; Tab goes along the sub-tab buttons, then through the tab's tools as they stand.
     void notesOfACaseAtTheNarrowWidth()
     {
+        QFETCH(AppTheme, look);
+        const QPalette palette = QApplication::palette();
+        const QFont font = QApplication::font();
+        const QString styleSheet = qApp->styleSheet();
+        const auto restore = qScopeGuard([&] {
+            m_window.reset();
+            qApp->setStyleSheet(styleSheet);
+            QApplication::setPalette(palette);
+            QApplication::setFont(font);
+        });
+        visualThemeFor(look).apply(*qApp);
         seedCase(7, "Suivi");
         for (int id = 70; id < 73; ++id)
             fixture().server().store().insert("public.case_history",
@@ -287,15 +308,15 @@ private slots:
             qPrintable(QString::number(list->viewport()->height())));
         QVERIFY(wholeInView(notes->detailsColumn()->chip(), view));
         QVERIFY(wholeInView(notes->detailsColumn()->titleLabel(), view));
-        // The lines' pane is three lines high or more; two whole lines show below its title.
-        const CaseLineCard* first = lines->cards().first();
-        const int linesTop = first->mapTo(lines->viewport(), QPoint(0, 0)).y();
-        QVERIFY2(lines->viewport()->height() >= 3 * first->height()
-                && lines->viewport()->height() - linesTop >= 2 * first->height(),
-            qPrintable(QStringLiteral("%1 high, lines from %2, %3 a line")
-                           .arg(lines->viewport()->height())
-                           .arg(linesTop)
-                           .arg(first->height())));
+        // The three lines show whole in the lines' pane, below its title and tools.
+        for (const CaseLineCard* card : lines->cards()) {
+            const QRect place(card->mapTo(lines->viewport(), QPoint(0, 0)), card->size());
+            QVERIFY2(lines->viewport()->rect().contains(place),
+                qPrintable(QStringLiteral("a line at %1 to %2 in a pane %3 high")
+                               .arg(place.top())
+                               .arg(place.bottom())
+                               .arg(lines->viewport()->height())));
+        }
 
         view->button(0)->setFocus(Qt::TabFocusReason);
         QList<QWidget*> stops;
@@ -316,6 +337,39 @@ private slots:
             < stops.indexOf(notes->frame()->windowButton()));
         const QStringList faults = outOfReadingOrder(stops.mid(buttons), places.mid(buttons));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        // The details stand folded to their title and chip; their toggle, reached by Tab before
+        // the chip, opens them from the keyboard, every row whole, and folds them again.
+        CaseDetailsColumn* details = notes->detailsColumn();
+        QToolButton* fold = details->foldButton();
+        QVERIFY(details->isFolded());
+        QVERIFY(stops.contains(fold));
+        QVERIFY(stops.indexOf(fold) < stops.indexOf(details->chip()));
+        const QList<DetailRow*> rows = details->findChildren<DetailRow*>();
+        QCOMPARE(rows.size(), qsizetype(6));
+        fold->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fold, Qt::Key_Space);
+        QVERIFY(!details->isFolded());
+        QCoreApplication::processEvents();
+        for (const DetailRow* row : rows)
+            QVERIFY2(wholeInView(row, view), qPrintable(row->label()));
+        QVERIFY(wholeInView(details->titleLabel(), view));
+        QTest::keyClick(fold, Qt::Key_Space);
+        QVERIFY(details->isFolded());
+        QTRY_VERIFY(std::none_of(rows.cbegin(), rows.cend(), [details](const DetailRow* row) {
+            return row->isVisible() && !row->isAncestorOf(details->chip());
+        }));
+        QTRY_VERIFY(wholeInView(details->chip(), view));
+        // Where the list stands beside the lines, the details show open, with no toggle; back to
+        // the narrow width, folded again.
+        m_window->resize(1400, 840);
+        QTRY_VERIFY(!fold->isVisible());
+        QVERIFY(!details->isFolded());
+        QTRY_VERIFY(std::all_of(
+            rows.cbegin(), rows.cend(), [](const DetailRow* row) { return row->isVisible(); }));
+        m_window->resize(480, 840);
+        QTRY_VERIFY(details->isFolded());
+        QTRY_VERIFY(wholeInView(details->chip(), view));
     }
 
     // At 1200 × 900 with both sidebars open a record view is about 480 pixels wide: the notes

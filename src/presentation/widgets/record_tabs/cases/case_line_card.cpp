@@ -76,7 +76,10 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
     top->addWidget(m_delete);
     top->addItem(m_author);
 
+    // Snug, as a list's rows: three cards stand in the height of a narrow view.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
     layout->addLayout(top);
     layout->addItem(m_divider);
     const QString subject = line.description.value_or(QString());

@@ -93,10 +93,10 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     auto* lines = new QVBoxLayout(m_linesBox);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(10);
+    // The margins of the list's toolbar and of the details: the lines keep what height is left.
     auto* layout = new QVBoxLayout(m_content);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
-    layout->addSpacing(10);
     layout->addWidget(heading);
     layout->addWidget(divider);
     layout->addWidget(m_noLines);

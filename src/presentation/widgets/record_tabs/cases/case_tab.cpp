@@ -120,10 +120,10 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     leftLayout->addWidget(m_frame, 1);
     leftLayout->addWidget(m_details);
     auto* panes = new ListDetailPanes(left, m_lines, 370, minimumLinesWidth, this);
-    // Stacked, the details set their rows two to a line, and the list keeps three rows: the
-    // lines below get the rest of the height.
+    // Stacked, the details fold to one line (their rows two to a line once opened), and the list
+    // keeps three rows: the lines below get the rest of the height.
     connect(panes, &ListDetailPanes::stackedChanged, this, [this](bool stacked) {
-        m_details->setTwoColumns(stacked);
+        m_details->setNarrow(stacked);
         const int listHeight = RecordListDelegate::shownRowsHeight;
         m_frame->listView()->setMinimumHeight(stacked ? listHeight : 0);
         m_frame->listView()->setMaximumHeight(stacked ? listHeight : QWIDGETSIZE_MAX);
