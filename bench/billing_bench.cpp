@@ -16,6 +16,7 @@
 #include "data/models/bill_owner.h"
 #include "data/models/contact.h"
 #include "data/models/user.h"
+#include "data/providers/bill_editor_source.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
@@ -258,7 +259,8 @@ int main(int argc, char* argv[])
         BillEditorInput input;
         input.record = contact;
         input.bill = billWithLines(lineCount + rounds + 1);
-        BillEditDialog editor(&container, input);
+        BillEditorSource source(&container);
+        BillEditDialog editor(&container, &source, input);
         editor.show();
         if (!QTest::qWaitForWindowExposed(&editor))
             std::printf("the editor was not shown\n");

@@ -166,6 +166,38 @@ private slots:
             QCOMPARE(watch.textLayouts, 0);
         }
     }
+
+    // A bill list whose end asks for more than a batch (made taller than one) adds one batch per
+    // turn of the event loop: what its end asks for meanwhile waits until the list has painted,
+    // so that the list never freezes for several batches at once.
+    void billsAddOneBatchPerTurnOfTheEventLoop()
+    {
+        QWidget window;
+        window.resize(700, 2600);
+        BatchedList list = bills(600);
+        list.area->setParent(&window);
+        list.area->setGeometry(0, 0, 700, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(list.area->verticalScrollBar()->maximum() > 0);
+        QTest::qWait(50);
+        const auto holders = [&list] {
+            QSet<QWidget*> batches;
+            for (QWidget* item : list.built())
+                batches.insert(item->parentWidget());
+            return batches.size();
+        };
+        const qsizetype before = holders();
+
+        list.area->resize(700, 2600);
+        // The rest of this turn: layouts, range changes and paints, but no timer.
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::sendPostedEvents();
+        QCOMPARE(holders(), before + 1);
+        QVERIFY(allShown(list.built()));
+        // The next turns add what the end still asks for.
+        QTRY_VERIFY(holders() > before + 1);
+    }
 };
 
 AUMIRA_TEST(TestBatchedLists)

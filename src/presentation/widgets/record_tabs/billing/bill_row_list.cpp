@@ -6,9 +6,19 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace {
+// The time a batch asked for while the list scrolls may take to build its rows, and the rows it
+// builds however long they take.
+constexpr std::chrono::milliseconds batchTime(12);
+constexpr qsizetype minimumBatch = 8;
+} // namespace
 
 BillRowList::BillRowList(QWidget* parent)
     : QScrollArea(parent)
@@ -16,6 +26,7 @@ BillRowList::BillRowList(QWidget* parent)
     , m_layout(new QVBoxLayout(m_column))
     , m_empty(new QLabel(QStringLiteral("Aucune facture"), m_column))
     , m_batches(new LazyBatches(this, [this] { return m_rows.size() < m_bills.size(); }))
+    , m_nextTurn(new QTimer(this))
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -28,8 +39,15 @@ BillRowList::BillRowList(QWidget* parent)
     m_layout->addWidget(m_empty, 0, Qt::AlignHCenter);
     m_layout->addStretch();
     setWidget(m_column);
-    connect(m_batches, &LazyBatches::moreWanted, this,
-        [this] { _buildUpTo(m_rows.size() + batchSize); });
+    connect(m_batches, &LazyBatches::moreWanted, this, &BillRowList::_buildAskedBatch);
+    // A timer of its own, not a queued call: it fires once the events of this turn, the paint
+    // among them, are handled.
+    m_nextTurn->setSingleShot(true);
+    m_nextTurn->setInterval(0);
+    connect(m_nextTurn, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_batchWaiting, false))
+            _buildAskedBatch();
+    });
 }
 
 void BillRowList::setBills(QList<Bill> bills)
@@ -50,7 +68,17 @@ void BillRowList::setBills(QList<Bill> bills)
     m_empty->setVisible(m_bills.isEmpty());
 }
 
-void BillRowList::_buildUpTo(qsizetype count)
+void BillRowList::_buildAskedBatch()
+{
+    if (m_nextTurn->isActive()) {
+        m_batchWaiting = true;
+        return;
+    }
+    m_nextTurn->start();
+    _buildUpTo(m_rows.size() + batchSize, QDeadlineTimer(batchTime, Qt::PreciseTimer));
+}
+
+void BillRowList::_buildUpTo(qsizetype count, QDeadlineTimer deadline)
 {
     const qsizetype wanted = std::min(count, m_bills.size());
     if (wanted <= m_rows.size())
@@ -62,11 +90,16 @@ void BillRowList::_buildUpTo(qsizetype count)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(m_layout->spacing());
     QWidget* before = m_rows.isEmpty() ? m_tabPredecessor.data() : m_rows.last();
-    for (qsizetype index = m_rows.size(); index < wanted; ++index) {
+    const qsizetype first = m_rows.size();
+    for (qsizetype index = first; index < wanted; ++index) {
+        if (index - first >= minimumBatch && deadline.hasExpired())
+            break;
         auto* row = new BillRow(m_bills.at(index), holder);
         connect(row, &BillRow::openRequested, this, &BillRowList::openRequested);
         layout->addWidget(row);
         applyRecordLook(row);
+        // Polished here, so that the time taken counts it.
+        row->ensurePolished();
         m_rows.append(row);
         // A row added later still comes, for Tab, right after the row above it.
         if (before)

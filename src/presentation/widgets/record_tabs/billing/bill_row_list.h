@@ -2,6 +2,7 @@
 
 #include "data/models/bill.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -9,13 +10,17 @@
 class BillRow;
 class LazyBatches;
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 // One panel's bills as a scrolled column of rows, or "Aucune facture" when there are none. The
 // rows are built as they are needed: a first batch at once, then a batch more whenever the
 // column is scrolled to within a page of its end, shows no scroll bar yet, or Tab reaches its
-// last row. A period of thousands of bills therefore opens at once, holding rows for what the
-// user has looked at only. A new list gives the rows already built their new bills.
+// last row. A batch asked for that way holds up to `batchSize` rows, fewer when building them
+// takes longer than a few milliseconds, and a batch asked for while one was built in the same
+// turn of the event loop waits for the next turn, once the list has painted: the list does not
+// freeze while it is scrolled. A period of thousands of bills therefore opens at once, holding rows
+// for what the user has looked at only. A new list gives the rows already built their new bills.
 class BillRowList : public QScrollArea
 {
     Q_OBJECT
@@ -36,8 +41,11 @@ signals:
     void openRequested(const Bill& bill);
 
 private:
-    // Builds rows until `count` bills have one (or every bill has).
-    void _buildUpTo(qsizetype count);
+    // Builds the batch asked for, or has it wait for the next turn of the event loop.
+    void _buildAskedBatch();
+    // Builds rows until `count` bills have one (or every bill has), or until `deadline` once a
+    // batch holds a few rows.
+    void _buildUpTo(qsizetype count, QDeadlineTimer deadline = QDeadlineTimer::Forever);
 
     QList<Bill> m_bills;
     QWidget* m_column;
@@ -48,4 +56,7 @@ private:
     QLabel* m_empty;
     QPointer<QWidget> m_tabPredecessor;
     LazyBatches* m_batches;
+    // Runs from a batch asked for until the event loop has turned.
+    QTimer* m_nextTurn;
+    bool m_batchWaiting = false;
 };
