@@ -7,6 +7,8 @@
 // taken out. The server answers from a process of its own, as the program's server does, so that
 // the heap is the program's alone. Build in Release and run by hand:
 // QT_QPA_PLATFORM=offscreen ./bench/agenda_memory_bench [rounds, 400 if not given]
+// The heap in use counts the blocks that each thread's allocator cache keeps for reuse (a few of
+// each small size, per thread): GLIBC_TUNABLES=glibc.malloc.tcache_count=0 leaves them out.
 
 #include "app/font_config_warm_up.h"
 #include "app/start_up.h"
