@@ -2,9 +2,13 @@
 // signed in to the demo tenant on loopback, then the agenda's views switched ("Jour", "Semaine",
 // "Salle"), the month moved forward twice and back twice and the agenda refreshed, round after
 // round, each click waited for until its data is in and the window painted. Prints the heap in
-// use (mallinfo2's uordblks) after a few rounds of warm-up and then every few hundred clicks: once
-// the views are rebuilt, it should stay flat. Build in Release and run by hand:
+// use (mallinfo2's uordblks) after the first round, which builds each view and shows each month
+// once, and then every few hundred clicks: from there on it should stay flat, with no warm-up
+// taken out. The server answers from a process of its own, as the program's server does, so that
+// the heap is the program's alone. Build in Release and run by hand:
 // QT_QPA_PLATFORM=offscreen ./bench/agenda_memory_bench [rounds, 400 if not given]
+// The heap in use counts the blocks that each thread's allocator cache keeps for reuse (a few of
+// each small size, per thread): GLIBC_TUNABLES=glibc.malloc.tcache_count=0 leaves them out.
 
 #include "app/font_config_warm_up.h"
 #include "app/start_up.h"
@@ -34,14 +38,19 @@
 #include <QToolButton>
 
 #include <malloc.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace {
 constexpr int defaultRounds = 400;
-constexpr int warmUpRounds = 40;
+constexpr int blockRounds = 50;
 const char* passwordKey = "benchKey12345678";
 const char* password = "demo1234";
 
@@ -60,6 +69,44 @@ double heapKiB()
     QPixmapCache::clear();
     malloc_trim(0);
     return double(mallinfo2().uordblks) / 1024.0;
+}
+
+// Starts the demo server in a child process and returns its address, empty if it did not start.
+// The child ends when this process does: the pipe it waits on closes then.
+std::string startServerProcess()
+{
+    int address[2];
+    int lifeline[2];
+    if (pipe(address) != 0 || pipe(lifeline) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        close(address[0]);
+        close(lifeline[1]);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        testserver::TestServerOptions options;
+        options.passwordKey = passwordKey;
+        testserver::TestServer server(options);
+        server.start();
+        testserver::seedDemo(server, password);
+        const std::string line = server.baseUrl() + '\n';
+        if (write(address[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            std::_Exit(1);
+        close(address[1]);
+        char byte = 0;
+        while (read(lifeline[0], &byte, 1) > 0) { }
+        std::_Exit(0);
+    }
+    close(address[1]);
+    close(lifeline[0]);
+    std::string url;
+    char byte = 0;
+    while (read(address[0], &byte, 1) == 1 && byte != '\n')
+        url += byte;
+    close(address[0]);
+    return url;
 }
 
 // Runs the event loop for `ms` milliseconds.
@@ -116,12 +163,12 @@ int main(int argc, char* argv[])
     qputenv("AUMIRA_PASSWORD_KEY", passwordKey);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
 
-    testserver::TestServerOptions options;
-    options.passwordKey = passwordKey;
-    testserver::TestServer server(options);
-    server.start();
-    testserver::seedDemo(server, password);
-    if (!writeUserSettings(home.path(), server.baseUrl()))
+    const std::string serverUrl = startServerProcess();
+    if (serverUrl.empty()) {
+        std::fprintf(stderr, "The server did not start\n");
+        return 1;
+    }
+    if (!writeUserSettings(home.path(), serverUrl))
         return 1;
 
     FontConfigWarmUp fontConfig;
@@ -168,12 +215,8 @@ int main(int argc, char* argv[])
     int missed = 0;
     QList<int> missedAt(clicks.size(), 0);
     double before = 0;
-    for (int round = 0; round < warmUpRounds + rounds; ++round) {
-        if (round == warmUpRounds) {
-            before = heapKiB();
-            std::printf("after %d warm-up rounds: heap in use %.0f KiB\n", warmUpRounds, before);
-            std::fflush(stdout);
-        }
+    int clickedBefore = 0;
+    for (int round = 0; round < rounds; ++round) {
         for (const auto& click : clicks) {
             QAbstractButton* button = click();
             if (!button || !button->isEnabled()) {
@@ -185,9 +228,16 @@ int main(int argc, char* argv[])
             ++clicked;
             settle(rdvs);
         }
-        if (round >= warmUpRounds && (round - warmUpRounds + 1) % 50 == 0) {
-            std::printf("after %d clicks: heap in use %.0f KiB (%+.0f KiB)\n", clicked, heapKiB(),
-                heapKiB() - before);
+        if (round == 0) {
+            before = heapKiB();
+            clickedBefore = clicked;
+            std::printf(
+                "after the first round (%d clicks): heap in use %.0f KiB\n", clicked, before);
+            std::fflush(stdout);
+        } else if ((round + 1) % blockRounds == 0) {
+            const double now = heapKiB();
+            std::printf(
+                "after %d clicks: heap in use %.0f KiB (%+.0f KiB)\n", clicked, now, now - before);
             std::fflush(stdout);
         }
     }
@@ -195,7 +245,7 @@ int main(int argc, char* argv[])
     std::printf("%d clicks (%d buttons not found): heap in use %.0f KiB before, %.0f KiB after, "
                 "%+.0f KiB (%.2f KiB a click)\n",
         clicked, missed, before, after, after - before,
-        (after - before) / std::max(1, clicked - warmUpRounds * int(clicks.size())));
+        (after - before) / std::max(1, clicked - clickedBefore));
     for (qsizetype index = 0; index < missedAt.size(); ++index) {
         if (missedAt[index] > 0)
             std::printf("click %lld of a round not found %d times\n", static_cast<long long>(index),

@@ -38,11 +38,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -751,6 +753,42 @@ private slots:
         QCOMPARE(area.shows(), AgendaArea::Shows::weekView);
         QCOMPARE(area.currentContent(), before.data());
         QTRY_VERIFY(agenda()->rdvNotifierProvider()->state().hasValue());
+    }
+
+    void builtViewsMakeNoComboPopup_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<bool>("dayView");
+        QTest::newRow("Jour") << QByteArray("day") << true;
+        QTest::newRow("Semaine") << QByteArray("week") << false;
+        QTest::newRow("Salle") << QByteArray("room") << false;
+    }
+
+    // Under the application's style sheet, a combo box moved after it is made builds its popup
+    // list, whose look Qt's style sheet cache keeps after the box is gone: each build of a view
+    // would leave that much behind. Built in place, no box has a popup until it is opened.
+    void builtViewsMakeNoComboPopup()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(bool, dayView);
+        const AgendaArea::Shows shows
+            = dayView ? AgendaArea::Shows::dayView : AgendaArea::Shows::weekView;
+        const QString sheet = qApp->styleSheet();
+        qApp->setStyleSheet(QStringLiteral("QComboBox { padding: 1px 4px; }"));
+        const auto restore = qScopeGuard([&sheet] { qApp->setStyleSheet(sheet); });
+        setMode(mode.constData());
+        AgendaArea area(agenda());
+        area.resize(1400, 900);
+        area.show();
+        QTRY_COMPARE(area.shows(), shows);
+        if (auto* days = qobject_cast<AgendaDayView*>(area.currentContent()))
+            QTRY_COMPARE(days->shows(), AgendaDayView::Shows::columns);
+        const QList<QComboBox*> boxes = area.findChildren<QComboBox*>();
+        QVERIFY(!boxes.isEmpty());
+        for (const QComboBox* box : boxes) {
+            QVERIFY2(!box->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly),
+                qPrintable(box->parentWidget()->metaObject()->className()));
+        }
     }
 
     void resizeReloadsOnce_data()

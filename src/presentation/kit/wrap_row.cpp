@@ -3,10 +3,10 @@
 #include <QBoxLayout>
 #include <QResizeEvent>
 
-WrapRow::WrapRow(QWidget* lead, QWidget* tail, QWidget* parent)
+WrapRow::WrapRow(QWidget* parent)
     : QWidget(parent)
-    , m_lead(lead)
-    , m_tail(tail)
+    , m_lead(new QWidget(this))
+    , m_tail(new QWidget(this))
     , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
 {
     // The row's minimum is its own (minimumSizeHint), not the sum of both groups side by side,

@@ -12,9 +12,13 @@ class WrapRow : public QWidget
 {
     Q_OBJECT
 public:
-    // Takes both groups as its children.
-    WrapRow(QWidget* lead, QWidget* tail, QWidget* parent = nullptr);
+    explicit WrapRow(QWidget* parent = nullptr);
 
+    // The two groups, children of the row from the start: widgets built in them are never moved
+    // under the style sheet afterwards (a combo box moved so builds its popup, which stays in
+    // Qt's style sheet cache for good).
+    QWidget* lead() const { return m_lead; }
+    QWidget* tail() const { return m_tail; }
     bool isWrapped() const { return m_wrapped; }
     QSize minimumSizeHint() const override;
 

@@ -90,7 +90,10 @@ QWidget* AgendaDayHeader::_buildDailyHeader()
 {
     // The date with its arrows, and the tools; below the date when they do not fit beside it
     // whole (both sidebars open), so that the date is never cut for them.
-    auto* dateGroup = new QWidget;
+    auto* row = new WrapRow(this);
+    row->setObjectName(QStringLiteral("dailyHeader"));
+    row->setContentsMargins(8, 4, 8, 4);
+    QWidget* dateGroup = row->lead();
     auto* dateLayout = new QHBoxLayout(dateGroup);
     dateLayout->setContentsMargins(0, 0, 0, 0);
     m_date = new ElidedLabel(dateGroup);
@@ -102,7 +105,7 @@ QWidget* AgendaDayHeader::_buildDailyHeader()
     dateLayout->addWidget(m_date);
     dateLayout->addWidget(m_next);
     dateLayout->addStretch(1);
-    auto* tools = new QWidget;
+    QWidget* tools = row->tail();
     auto* layout = new QHBoxLayout(tools);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
@@ -117,9 +120,6 @@ QWidget* AgendaDayHeader::_buildDailyHeader()
         style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Sauvegarder"), tools);
     m_save->setDefault(true);
     layout->addWidget(m_save);
-    auto* row = new WrapRow(dateGroup, tools, this);
-    row->setObjectName(QStringLiteral("dailyHeader"));
-    row->setContentsMargins(8, 4, 8, 4);
     connect(m_professionals, &QComboBox::activated, this, &AgendaDayHeader::chooseProfessional);
     connect(m_refresh, &QToolButton::clicked, this, &AgendaDayHeader::_refreshView);
     connect(m_save, &QPushButton::clicked, this, &AgendaDayHeader::save);

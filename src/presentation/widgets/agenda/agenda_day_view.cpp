@@ -146,7 +146,9 @@ QWidget* AgendaDayView::_buildHeader()
 {
     // The date with its arrows, and the tools; below the date when they do not fit beside it
     // whole, so that the date is never cut for them.
-    auto* dateGroup = new QWidget;
+    auto* header = new WrapRow(this);
+    header->setContentsMargins(8, 4, 8, 4);
+    QWidget* dateGroup = header->lead();
     auto* dateRow = new QHBoxLayout(dateGroup);
     dateRow->setContentsMargins(0, 0, 0, 0);
     QToolButton* previous
@@ -160,7 +162,7 @@ QWidget* AgendaDayView::_buildHeader()
     dateRow->addWidget(m_date);
     dateRow->addWidget(next);
     dateRow->addStretch(1);
-    auto* tools = new QWidget;
+    QWidget* tools = header->tail();
     auto* row = new QHBoxLayout(tools);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
@@ -175,8 +177,6 @@ QWidget* AgendaDayView::_buildHeader()
     add->setText(QStringLiteral("⊕"));
     row->addWidget(reload);
     row->addWidget(add);
-    auto* header = new WrapRow(dateGroup, tools, this);
-    header->setContentsMargins(8, 4, 8, 4);
     connect(previous, &QToolButton::clicked, this, &AgendaDayView::previousDay);
     connect(next, &QToolButton::clicked, this, &AgendaDayView::nextDay);
     connect(reload, &QToolButton::clicked, this, &AgendaDayView::refresh);
