@@ -1,8 +1,16 @@
 #include "test_registry.h"
 
 #include "data/models/bill.h"
+#include "data/models/bill_attachment.h"
 #include "data/models/case.h"
+#include "data/models/extra_info.h"
+#include "data/models/item_resource.h"
 #include "presentation/kit/note_text_view.h"
+#include "presentation/widgets/admin_frame/admin_card_grid.h"
+#include "presentation/widgets/record/product_line_dialog.h"
+#include "presentation/widgets/record/section_list_card.h"
+#include "presentation/widgets/record/sub_record_owner.h"
+#include "presentation/widgets/record_tabs/billing/bill_attachments_panel.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
@@ -11,10 +19,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QHash>
+#include <QIcon>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +82,86 @@ BatchedList bills(int count)
             } };
 }
 
+// A list shown in a window of its own: the area it scrolls in, how many items it lists and how
+// many it has built.
+struct ShownList
+{
+    std::unique_ptr<QWidget> window;
+    QScrollArea* area = nullptr;
+    qsizetype listed = 0;
+    std::function<qsizetype()> built;
+};
+
+ShownList shownAlone(BatchedList list, qsizetype listed)
+{
+    QScrollArea* area = list.area.get();
+    return { std::move(list.area), area, listed, [built = list.built] { return built().size(); } };
+}
+
+// `part` as the whole content of a scroll area, above a stretch, as a tab holds its cards.
+ShownList shownInArea(QWidget* part, qsizetype listed, std::function<qsizetype()> built)
+{
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(part);
+    column->addStretch();
+    area->setWidget(content);
+    return { std::unique_ptr<QWidget>(area), area, listed, std::move(built) };
+}
+
+ShownList sectionCard(int count)
+{
+    QList<SubRecordRowData> rows;
+    for (int index = 1; index <= count; ++index) {
+        SubRecordRowData row;
+        row.title = QStringLiteral("Adresse %1").arg(index);
+        rows.append(row);
+    }
+    auto* card = new SectionListCard(QStringLiteral("Adresses"), QIcon());
+    card->setRows(rows, {});
+    return shownInArea(card, count, [card] { return card->rows().size(); });
+}
+
+ShownList attachments(int count)
+{
+    QList<BillAttachment> documents;
+    for (int index = 1; index <= count; ++index)
+        documents.append({ QStringLiteral("document-%1.pdf").arg(index), "%PDF", index });
+    auto* panel = new BillAttachmentsPanel(documents);
+    return shownInArea(panel, count, [panel] { return panel->previewButtons().size(); });
+}
+
+ShownList adminCards(int count)
+{
+    auto* grid = new AdminCardGrid(280, 60, QStringLiteral("Aucun site"));
+    grid->setCards(count, [](qsizetype index, QWidget* parent) -> QWidget* {
+        return new QLabel(QStringLiteral("Site %1").arg(index + 1), parent);
+    });
+    return { std::unique_ptr<QWidget>(grid), grid, count, [grid] { return grid->cards().size(); } };
+}
+
+ShownList productEntries(int count)
+{
+    ItemResource line;
+    line.id = 1;
+    line.itemName = QStringLiteral("Produit");
+    QList<ExtraInfo> entries;
+    for (int index = 1; index <= count; ++index) {
+        ExtraInfo entry;
+        entry.id = index;
+        entry.description = QStringLiteral("Info %1").arg(index);
+        entry.value = QStringLiteral("Valeur %1").arg(index);
+        entries.append(entry);
+    }
+    line.lstExtraInfo = entries;
+    auto* dialog = new ProductLineDialog(
+        SubRecordOwner(), line, false, [] { return std::nullopt; }, nullptr, nullptr);
+    return { std::unique_ptr<QWidget>(dialog), dialog->findChild<QScrollArea*>(), count,
+        [dialog] { return dialog->entryEditButtons().size(); } };
+}
+
 // Counts, for the items given, the layout requests that reach the widgets holding them, the
 // resizes that reach the items themselves and the times the rich text they show is laid out
 // again at another width (as when a layout asks its height for a width).
@@ -125,6 +216,7 @@ bool allShown(const QList<QWidget*>& items)
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<BatchedList()>)
+Q_DECLARE_METATYPE(std::function<ShownList()>)
 
 class TestBatchedLists : public QObject
 {
@@ -165,6 +257,42 @@ private slots:
             QCOMPARE(watch.itemResizes, 0);
             QCOMPARE(watch.textLayouts, 0);
         }
+    }
+
+    void aViewLeftUnfilledBuildsOnUntilItOverflows_data()
+    {
+        QTest::addColumn<std::function<ShownList()>>("make");
+        QTest::newRow("bills") << std::function<ShownList()>(
+            [] { return shownAlone(bills(400), 400); });
+        QTest::newRow("lines of a case")
+            << std::function<ShownList()>([] { return shownAlone(caseLines(300), 300); });
+        QTest::newRow("rows of a section card")
+            << std::function<ShownList()>([] { return sectionCard(400); });
+        QTest::newRow("attachments of a bill")
+            << std::function<ShownList()>([] { return attachments(400); });
+        QTest::newRow("cards of an administration grid")
+            << std::function<ShownList()>([] { return adminCards(200); });
+        QTest::newRow("entries of a product line")
+            << std::function<ShownList()>([] { return productEntries(400); });
+    }
+
+    // Shown in a view taller than its first batch, a list builds on, batch after batch, until
+    // its rows overflow the view or every row is built: no scroll bar shows until then, and the
+    // user could not reach the rows left otherwise.
+    void aViewLeftUnfilledBuildsOnUntilItOverflows()
+    {
+        QFETCH(std::function<ShownList()>, make);
+        ShownList list = make();
+        QVERIFY(list.area);
+        const qsizetype first = list.built();
+        QVERIFY(first > 0 && first < list.listed);
+        list.window->resize(1200, 4000);
+        list.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.window.get()));
+        const QScrollBar* bar = list.area->verticalScrollBar();
+        QTRY_VERIFY2_WITH_TIMEOUT(list.built() == list.listed || bar->maximum() > 0,
+            qPrintable(QStringLiteral("%1 of %2 built").arg(list.built()).arg(list.listed)), 10000);
+        QVERIFY(list.built() > first);
     }
 
     // A bill list whose end asks for more than a batch (made taller than one) adds one batch per

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <utility>
+
 LazyBatches::LazyBatches(QScrollArea* area, std::function<bool()> hasMore)
     : QObject(area)
     , m_hasMore(std::move(hasMore))
@@ -82,17 +84,28 @@ void LazyBatches::addBatch(QWidget* column, QWidget* batch)
 
 bool LazyBatches::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
     if (watched == m_column) {
-        if (event->type() == QEvent::Show) {
-            if (QScrollArea* area = _enclosingArea(); area != m_area) {
-                if (m_area)
-                    m_area->verticalScrollBar()->disconnect(this);
+        if (type == QEvent::Show) {
+            if (QScrollArea* area = _enclosingArea(); area != m_area)
                 _follow(area);
-            }
             _askLater();
-        } else if (event->type() == QEvent::Resize) {
+        } else if (type == QEvent::Resize) {
             _askLater();
         }
+    } else if (watched == m_viewport) {
+        // Shown or made taller, the view may have room for more; the content set in it is
+        // watched in place of the one before.
+        if (type == QEvent::Show || type == QEvent::Resize) {
+            _askLater();
+        } else if (type == QEvent::ChildAdded) {
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                _watchContent(child);
+        }
+    } else if (watched == m_content) {
+        // Items added or taken away: once laid out, the content may still leave room.
+        if (type == QEvent::LayoutRequest || type == QEvent::Resize)
+            _askLater();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -105,14 +118,38 @@ void LazyBatches::_followFocus()
 
 void LazyBatches::_follow(QScrollArea* area)
 {
+    _unfollow();
     m_area = area;
     if (!area)
         return;
     const QScrollBar* bar = area->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &LazyBatches::_askIfNearEnd);
-    // Queued: the range changes while the column is laid out, which is no time to add to it.
-    connect(
-        bar, &QScrollBar::rangeChanged, this, &LazyBatches::_askIfNearEnd, Qt::QueuedConnection);
+    // Later: the range changes while the column is laid out, which is no time to add to it.
+    connect(bar, &QScrollBar::rangeChanged, this, &LazyBatches::_askLater);
+    m_viewport = area->viewport();
+    m_viewport->installEventFilter(this);
+    _watchContent(area->widget());
+}
+
+void LazyBatches::_unfollow()
+{
+    if (m_area)
+        m_area->verticalScrollBar()->disconnect(this);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    _watchContent(nullptr);
+    m_area = nullptr;
+    m_viewport = nullptr;
+}
+
+void LazyBatches::_watchContent(QObject* content)
+{
+    // A column that is the content itself is watched as a column already.
+    if (m_content && m_content != m_column)
+        m_content->removeEventFilter(this);
+    m_content = content;
+    if (content && content != m_column)
+        content->installEventFilter(this);
 }
 
 QScrollArea* LazyBatches::_enclosingArea() const
@@ -127,8 +164,17 @@ QScrollArea* LazyBatches::_enclosingArea() const
 
 void LazyBatches::_askLater()
 {
-    // Not while the column is being laid out: once the events posted meanwhile are handled.
-    QMetaObject::invokeMethod(this, &LazyBatches::_askIfNearEnd, Qt::QueuedConnection);
+    // Not while the column is being laid out: once the events posted meanwhile are handled. One
+    // ask queued answers for all that change until it runs.
+    if (std::exchange(m_askQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_askQueued = false;
+            _askIfNearEnd();
+        },
+        Qt::QueuedConnection);
 }
 
 void LazyBatches::_askIfNearEnd()

@@ -9,9 +9,11 @@ class QScrollArea;
 class QWidget;
 
 // Tells the owner of a long column in a scroll area when to build its next batch of items: when
-// the column is scrolled to within a page of its end, when it shows no scroll bar yet, or when
-// focus enters the last item built (so that Tab walks on into the items that come next). Only
-// while the area is visible and the owner says that items are left.
+// the column is scrolled to within a page of its end, when it does not fill the area's view (as
+// the area shows or grows, or as a batch added still leaves room), or when focus enters the last
+// item built (so that Tab walks on into the items that come next). Only while the area is visible
+// and the owner says that items are left: a view left unfilled asks again after each batch, until
+// it overflows or nothing is left.
 class LazyBatches : public QObject
 {
     Q_OBJECT
@@ -47,8 +49,11 @@ protected:
 private:
     // Asks as focus enters the last item.
     void _followFocus();
-    // Asks whenever `area` scrolls or its content changes length.
+    // Asks whenever `area` scrolls, its view shows or changes size, or its content changes.
     void _follow(QScrollArea* area);
+    void _unfollow();
+    // The content of the area is watched too: it may be set or replaced at any time.
+    void _watchContent(QObject* content);
     // The nearest scroll area whose content holds the column.
     QScrollArea* _enclosingArea() const;
     void _askLater();
@@ -61,4 +66,9 @@ private:
     QPointer<QWidget> m_column;
     std::function<bool()> m_hasMore;
     QPointer<QWidget> m_last;
+    // The viewport and content watched, so that a change of area lets them go.
+    QPointer<QWidget> m_viewport;
+    QPointer<QObject> m_content;
+    // An ask is queued: the events that follow in this turn need no other.
+    bool m_askQueued = false;
 };
