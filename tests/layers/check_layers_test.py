@@ -202,8 +202,8 @@ COMPILED_CASES = [
 # what it is today (that it passes as it is, the check's own ctest entry says). (name, file under
 # src/, (pattern, replacement) made once, the finding)
 TREE_CASES = [
-    ("a listed long file grows", "presentation/widgets/agenda/rendez_vous_grid.cpp",
-        (r"\Z", "\n// one line more\n"), "more than the 918 it had"),
+    ("a tree file grows past the limit", "presentation/widgets/agenda/rendez_vous_grid.cpp",
+        (r"\Z", "\n" + "// one line more\n" * 800), "lines, more than 800: split it"),
     ("a listed session reader no longer reads it", "presentation/pages/settings_page.cpp",
         (r"Helper::getTraduction\(", "m_texts.text("),
         "is mended: take it off SESSION_READERS"),

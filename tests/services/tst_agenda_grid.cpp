@@ -9,6 +9,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
 #include "presentation/widgets/agenda/coloured_menu_action.h"
+#include "presentation/widgets/agenda/period_menu.h"
 #include "presentation/widgets/agenda/period_settings_dialog.h"
 #include "presentation/widgets/agenda/rdv_tile.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
@@ -170,9 +171,8 @@ private:
 
     void answerDialog(PeriodRequest request)
     {
-        m_grid->setPeriodDialogRunner([request](const RendezVousGrid::PeriodDialogInputs&) {
-            return givenPeriodAnswer(request);
-        });
+        m_grid->periodMenu()->setDialogRunner(
+            [request](const PeriodMenu::DialogInputs&) { return givenPeriodAnswer(request); });
     }
 
 private slots:
@@ -715,7 +715,7 @@ private slots:
             period.value = QStringLiteral("1");
         }
         QStringList labels;
-        for (const RendezVousGrid::MenuEntry& entry : m_grid->periodMenu(period))
+        for (const PeriodMenu::Entry& entry : m_grid->periodMenu()->entries(period))
             labels << entry.label;
         QTEST(labels, "labels");
     }
@@ -725,7 +725,7 @@ private slots:
         grid();
         answerDialog({ QDateTime(QDate(2024, 3, 4), QTime(14, 0)), 45, QStringLiteral("Note"), 2,
             QStringLiteral("Claire"), QStringLiteral("Réunion"), 3 });
-        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Réunion"));
+        m_grid->periodMenu()->choose(slotAt(QStringLiteral("14:00")), QStringLiteral("Réunion"));
         QTRY_COMPARE(periods().size(), size_t(4));
         QCOMPARE(server().callCount("/objects/save"), 1);
         QStringList dates;
@@ -754,7 +754,7 @@ private slots:
         grid();
         answerDialog({ QDateTime(QDate(2024, 3, 4), QTime(12, 0)), 60, QString(), 2,
             QStringLiteral("Claire"), QStringLiteral("Inconnu"), 2 });
-        m_grid->handlePeriodChoice(slotAt(QStringLiteral("12:00")), QStringLiteral("Inconnu"));
+        m_grid->periodMenu()->choose(slotAt(QStringLiteral("12:00")), QStringLiteral("Inconnu"));
         QTRY_COMPARE(periods().size(), size_t(2));
         const Json updated = row("agenda.periode", 5);
         // No type of that name: the default type, the name kept.
@@ -775,7 +775,7 @@ private slots:
         grid();
         answerDialog({ QDateTime(QDate(2024, 3, 4), QTime(14, 0)), 15, QString(), 0,
             QStringLiteral("Tous"), QStringLiteral("Inconnu"), 1 });
-        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Inconnu"));
+        m_grid->periodMenu()->choose(slotAt(QStringLiteral("14:00")), QStringLiteral("Inconnu"));
         QCOMPARE(m_fixture->toasts().messages(ToasterColor::red).size(), 1);
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
         QTest::qWait(100);
@@ -785,10 +785,9 @@ private slots:
     void cancelledDialogSavesNothing()
     {
         grid();
-        m_grid->setPeriodDialogRunner([](const RendezVousGrid::PeriodDialogInputs&) {
-            return givenPeriodAnswer(std::nullopt);
-        });
-        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
+        m_grid->periodMenu()->setDialogRunner(
+            [](const PeriodMenu::DialogInputs&) { return givenPeriodAnswer(std::nullopt); });
+        m_grid->periodMenu()->choose(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
         QTest::qWait(100);
         QCOMPARE(server().callCount("/objects/save"), 0);
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
@@ -804,7 +803,7 @@ private slots:
             dialog->noteField()->setPlainText(QStringLiteral("Déjeuner"));
             dialog->accept();
         });
-        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
+        m_grid->periodMenu()->choose(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
         QTRY_COMPARE(periods().size(), size_t(2));
         QCOMPARE(server().callCount("/objects/save"), 1);
         const Json planned = periods().back();
@@ -814,7 +813,7 @@ private slots:
         QTRY_VERIFY(!container().spinnerNotifierProvider()->state().visible);
 
         opener.whenOpens<PeriodSettingsDialog>([this](PeriodSettingsDialog*) { m_grid.reset(); });
-        m_grid->handlePeriodChoice(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
+        m_grid->periodMenu()->choose(slotAt(QStringLiteral("14:00")), QStringLiteral("Pause"));
         QTRY_VERIFY(!m_grid);
         QTest::qWait(100);
         QCOMPARE(server().callCount("/objects/save"), 1);
@@ -824,9 +823,24 @@ private slots:
     void deleteASavedPeriod()
     {
         grid();
-        m_grid->handlePeriodChoice(
+        m_grid->periodMenu()->choose(
             slotAt(QStringLiteral("12:00")), QStringLiteral("delete_period"));
         QTRY_VERIFY(periods().empty());
+    }
+
+    // "Créer un Rendez-vous" asks the grid's owner for a new appointment on the slot, for the
+    // grid's column.
+    void createFromThePeriodMenu()
+    {
+        grid();
+        QSignalSpy asked(m_grid.get(), &RendezVousGrid::openAppointmentRequested);
+        m_grid->periodMenu()->choose(slotAt(QStringLiteral("14:00")), QStringLiteral("create_rdv"));
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().at(0).toDateTime(), QDateTime(QDate(2024, 3, 4), QTime(14, 0)));
+        QVERIFY(!asked.first().at(1).value<std::optional<Rdv>>());
+        QCOMPARE(asked.first().at(2).toString(), QString());
+        QCOMPARE(asked.first().at(3).value<std::optional<int>>(), std::optional<int>(2));
+        QCOMPARE(server().callCount("/objects/save"), 0);
     }
 
     void periodDialog()

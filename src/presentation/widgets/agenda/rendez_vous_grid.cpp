@@ -1,6 +1,5 @@
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 
-#include "data/models/user.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
@@ -9,15 +8,11 @@
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
-#include "data/providers/signed_in_session.h"
 #include "data/providers/view_mode.h"
 #include "data/services/app_logger.h"
-#include "data/services/detached_task.h"
-#include "data/services/run_for.h"
-#include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/plain_tool_tip.h"
 #include "presentation/widgets/agenda/agenda_drag_rules.h"
-#include "presentation/widgets/agenda/period_settings_dialog.h"
+#include "presentation/widgets/agenda/period_menu.h"
 #include "presentation/widgets/agenda/rdv_position_save.h"
 #include "presentation/widgets/agenda/rdv_tile.h"
 #include "utils/helper.h"
@@ -26,16 +21,14 @@
 #include <QDragEnterEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolTip>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -74,17 +67,6 @@ QDateTime dayAt(const QString& date, const QString& time)
         QTime::fromString(hhmm(time), QStringLiteral("HH:mm")));
 }
 
-QCoro::Task<std::optional<PeriodRequest>> askPeriodDialog(
-    RendezVousGrid::PeriodDialogInputs inputs, AppContainer* container, QWidget* parent)
-{
-    QPointer<PeriodSettingsDialog> dialog = new PeriodSettingsDialog(
-        inputs.step, inputs.periodName, inputs.period, inputs.startTime, container, parent);
-    const int result = co_await openAndAwaitResult(dialog.data());
-    if (result != QDialog::Accepted || !dialog)
-        co_return std::nullopt;
-    co_return dialog->result();
-}
-
 } // namespace
 
 RendezVousGrid::RendezVousGrid(
@@ -93,6 +75,8 @@ RendezVousGrid::RendezVousGrid(
     , m_inputs(std::move(inputs))
     , m_container(container)
     , m_tilePaint(font())
+    , m_periodMenu(
+          new PeriodMenu(m_inputs.dayTemplate, m_inputs.window.granularity, m_container, this))
 {
     setAcceptDrops(true);
     setMouseTracking(true);
@@ -101,9 +85,10 @@ RendezVousGrid::RendezVousGrid(
     // (Left and Right go to the grid beside), Enter opens it.
     if (!m_inputs.periods.isEmpty())
         setFocusPolicy(Qt::StrongFocus);
-    m_periodDialog = [this](const PeriodDialogInputs& dialog) {
-        return askPeriodDialog(dialog, m_container, this);
-    };
+    connect(
+        m_periodMenu, &PeriodMenu::newAppointmentRequested, this, [this](const QDateTime& start) {
+            emit openAppointmentRequested(start, std::nullopt, m_inputs.roomName, m_inputs.profId);
+        });
     const double perSlot = m_inputs.window.slotHeight / m_inputs.window.granularity;
     for (const Period& slot : m_inputs.periods) {
         m_slotTops.append(m_totalHeight);
@@ -602,28 +587,7 @@ void RendezVousGrid::_pressSlot(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         _tapSlot(period);
     } else if (event->button() == Qt::RightButton) {
-        const QList<MenuEntry> entries = periodMenu(period);
-        if (entries.isEmpty())
-            return;
-        QMenu menu(this);
-        for (const MenuEntry& entry : entries) {
-            if (entry.label.isEmpty()) {
-                menu.addSeparator();
-                continue;
-            }
-            QAction* action = menu.addAction(entry.label);
-            action->setData(entry.value);
-            action->setEnabled(entry.enabled);
-            if (entry.heading) {
-                QFont bold = action->font();
-                bold.setBold(true);
-                action->setFont(bold);
-            }
-        }
-        QPointer<RendezVousGrid> self(this);
-        QAction* chosen = menu.exec(event->globalPosition().toPoint());
-        if (self && chosen)
-            handlePeriodChoice(period, chosen->data().toString());
+        m_periodMenu->popUp(period, event->globalPosition().toPoint());
     }
 }
 
@@ -663,121 +627,6 @@ void RendezVousGrid::_tapSlot(const Period& slot)
     agenda->dayTemplateProvider()->setState(day);
     if (day.dayType)
         agenda->dayTypeProvider()->setState(*day.dayType);
-}
-
-// ---- Period menu ----
-
-QList<RendezVousGrid::MenuEntry> RendezVousGrid::periodMenu(const Period& slot) const
-{
-    const bool saved = slot.id.value_or(0) > 0;
-    const bool open = slot.value == QLatin1String("0");
-    if (!saved && slot.value == QLatin1String("1"))
-        return {};
-    QList<MenuEntry> entries;
-    if (open)
-        entries.append(
-            MenuEntry { QStringLiteral("Créer un Rendez-vous"), QStringLiteral("create_rdv") });
-    if (saved)
-        entries.append(
-            MenuEntry { QStringLiteral("Modifier la période"), QStringLiteral("modify_period") });
-    entries.append(MenuEntry {});
-    entries.append(MenuEntry { QStringLiteral("Périodes"), QString(), false, true });
-    RdvNotifier* rdvs = m_container->agenda()->rdvNotifierProvider();
-    if (rdvs->state().hasValue()) {
-        for (const TypePeriod& type : rdvs->state().value().lstPeriodType)
-            entries.append(MenuEntry { type.name, type.name });
-    }
-    if (saved)
-        entries.append(
-            MenuEntry { QStringLiteral("Supprimer la période"), QStringLiteral("delete_period") });
-    return entries;
-}
-
-void RendezVousGrid::handlePeriodChoice(const Period& slot, const QString& choice)
-{
-    if (choice.isEmpty())
-        return;
-    if (choice == QLatin1String("create_rdv")) {
-        emit openAppointmentRequested(
-            dayAt(slot.date, slot.startTime), std::nullopt, m_inputs.roomName, m_inputs.profId);
-    } else if (choice == QLatin1String("modify_period")) {
-        _planPeriod(slot, slot.name);
-    } else if (choice == QLatin1String("delete_period")) {
-        AppLogger::info(QStringLiteral("Supprimer la période ") + slot.name + QStringLiteral(" à ")
-            + slot.startTime + QStringLiteral(" id: ") + QString::number(slot.id.value_or(0)));
-        _deletePeriod(slot);
-    } else {
-        _planPeriod(slot, choice);
-    }
-}
-
-void RendezVousGrid::_planPeriod(const Period& slot, const QString& periodName)
-{
-    RdvNotifier* rdvs = m_container->agenda()->rdvNotifierProvider();
-    const QList<TypePeriod> types
-        = rdvs->state().hasValue() ? rdvs->state().value().lstPeriodType : QList<TypePeriod>();
-    runFor(
-        this,
-        m_periodDialog(PeriodDialogInputs { m_inputs.window.granularity, periodName, slot,
-            dayAt(slot.date, slot.startTime), types }),
-        [this, slot, periodName, types](std::optional<PeriodRequest> asked) {
-            if (asked)
-                _savePeriod(slot, periodName, types, std::move(*asked));
-        },
-        QStringLiteral("Planification des périodes"));
-}
-
-void RendezVousGrid::_savePeriod(const Period& slot, const QString& periodName,
-    const QList<TypePeriod>& types, PeriodRequest request)
-{
-    if (request.periodName.isEmpty())
-        request.periodName = periodName;
-    AppLogger::info(QStringLiteral("Sauvegarde de la période: Début ")
-        + request.startTime.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-        + QStringLiteral(", Durée ") + QString::number(request.durationMinutes)
-        + QStringLiteral(" min, Note: ") + request.note + QStringLiteral(", Prof: ")
-        + request.profName + QStringLiteral(" (") + QString::number(request.idProf)
-        + QStringLiteral(")"));
-    Helper::showSpinner(m_container, true, QStringLiteral("Planification des périodes..."));
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    const SaveStamp stamp { m_container->tenant(),
-        m_container->signedInSession()->connectedUser().id.value_or(0), now };
-    const std::optional<QList<Period>> planned
-        = PeriodPlanning::plan(slot, request, types, m_inputs.dayTemplate, stamp);
-    if (!planned) {
-        Helper::showSpinner(m_container, false);
-        Helper::showToaster(ToasterColor::red,
-            QStringLiteral("Aucun type de période « ") + request.periodName
-                + QStringLiteral(" » ni type par défaut: la période n'a pas été enregistrée."));
-        return;
-    }
-    for (const Period& period : *planned)
-        AppLogger::info(QString::fromStdString(period.toJson().dump()));
-    QPointer<RdvNotifier> holder(m_container->agenda()->rdvNotifierProvider());
-    runDetached(
-        // The container may go while the save runs (the program closing): lower the spinner
-        // only when it is still there.
-        [](QPointer<RdvNotifier> notifier, QList<Period> periods,
-            QPointer<AppContainer> container) -> QCoro::Task<> {
-            if (notifier)
-                co_await notifier->saveObjects(periods);
-            if (container)
-                Helper::showSpinner(container, false);
-        }(holder, *planned, QPointer<AppContainer>(m_container)),
-        QStringLiteral("Planification des périodes"));
-}
-
-void RendezVousGrid::_deletePeriod(const Period& slot)
-{
-    AppLogger::warning(QStringLiteral("Delete la période.."));
-    QPointer<RdvNotifier> holder(m_container->agenda()->rdvNotifierProvider());
-    runDetached(
-        [](QPointer<RdvNotifier> notifier, Period period) -> QCoro::Task<> {
-            if (notifier)
-                co_await notifier->deleteObject(period);
-        }(holder, slot),
-        QStringLiteral("Suppression de la période"));
 }
 
 // ---- Drag and drop ----

@@ -2,11 +2,9 @@
 
 #include "data/models/day_template.h"
 #include "data/models/period.h"
-#include "data/models/type_period.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_window.h"
 #include "presentation/widgets/agenda/grid_keyboard.h"
-#include "presentation/widgets/agenda/period_planning.h"
 #include "presentation/widgets/agenda/rdv_layout.h"
 #include "presentation/widgets/agenda/tile_paint_cache.h"
 
@@ -15,12 +13,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <QCoro/QCoroTask>
-
-#include <functional>
 #include <optional>
 
 class AppContainer;
+class PeriodMenu;
 class RdvTile;
 
 // What one grid shows: a day of one professional, or one room.
@@ -40,35 +36,14 @@ struct RendezVousGridInputs
 // The time grid of one agenda column: its slots from top to bottom, the day's appointments laid
 // over them as tiles (side by side where they overlap), and, when the setting asks for it, the
 // saved periods drawn over the appointments they cover. Slots and the whole grid take dragged
-// appointments; a slot's menu plans, re-types and deletes periods. The grid keeps nothing
-// between builds: a change of what it watches lays it out again.
+// appointments; a slot's menu (PeriodMenu) plans, re-types and deletes periods. The grid keeps
+// nothing between builds: a change of what it watches lays it out again.
 class RendezVousGrid : public QWidget
 {
     Q_OBJECT
 public:
     // Where a dragged appointment goes if dropped now.
     enum class DropRoad { none, slot, grid };
-
-    // One entry of the period menu: a divider has an empty label; a heading is disabled.
-    struct MenuEntry
-    {
-        QString label;
-        QString value;
-        bool enabled = true;
-        bool heading = false;
-    };
-
-    // Asks the period dialog without blocking; none when it is cancelled.
-    struct PeriodDialogInputs
-    {
-        int step = 15;
-        QString periodName;
-        Period period;
-        QDateTime startTime;
-        QList<TypePeriod> types;
-    };
-    using PeriodDialogRunner
-        = std::function<QCoro::Task<std::optional<PeriodRequest>>(const PeriodDialogInputs&)>;
 
     RendezVousGrid(RendezVousGridInputs inputs, AppContainer* container, QWidget* parent = nullptr);
 
@@ -87,12 +62,8 @@ public:
     // empty for every other slot.
     static QString slotTooltip(const Period& slot);
 
-    // The period menu of `slot`; empty when the slot opens none.
-    QList<MenuEntry> periodMenu(const Period& slot) const;
-    // Handles the answer of the period menu of `slot`. A period to plan is saved once the period
-    // dialog is answered, while the grid still exists.
-    void handlePeriodChoice(const Period& slot, const QString& choice);
-    void setPeriodDialogRunner(PeriodDialogRunner runner) { m_periodDialog = std::move(runner); }
+    // The menu that a slot's right button opens.
+    PeriodMenu* periodMenu() const { return m_periodMenu; }
 
     // ---- Dragging over the grid (driven by the drag events; public for tests) ----
     // A drag of appointment `id` enters: false when the appointment cannot be found.
@@ -162,10 +133,6 @@ private:
     void _bringIntoView(const QRect& area);
     // Hands the keyboard to the grid beside this one (the next one when `next`), on the same slot.
     void _focusNeighbour(bool next);
-    void _planPeriod(const Period& slot, const QString& periodName);
-    void _savePeriod(const Period& slot, const QString& periodName, const QList<TypePeriod>& types,
-        PeriodRequest request);
-    void _deletePeriod(const Period& slot);
     void _move(const Rdv& rdv, int start);
     // The dragged appointment belongs to another professional than this column's.
     bool _refusesDragged() const;
@@ -188,7 +155,7 @@ private:
     QPointer<RdvTile> m_pressed;
     QPointF m_pointer;
     QWidget* m_overlays = nullptr;
-    PeriodDialogRunner m_periodDialog;
+    PeriodMenu* m_periodMenu;
     // The drag over this grid.
     std::optional<Rdv> m_dragged;
     DropRoad m_road = DropRoad::none;
