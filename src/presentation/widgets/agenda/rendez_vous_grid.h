@@ -155,6 +155,7 @@ private:
     QPointer<RdvTile> m_pressed;
     QPointF m_pointer;
     QWidget* m_overlays = nullptr;
+    // The slots' period menu, a child of the grid.
     PeriodMenu* m_periodMenu;
     // The drag over this grid.
     std::optional<Rdv> m_dragged;
