@@ -109,7 +109,7 @@ QWidget* GeneralTabCompany::_buildRightColumn()
         AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::deepPurpleAccent()));
     m_details = new InfoGrid(companyDetailLines, 6);
     m_card->setViewContent(m_details);
-    m_form = new CompanyEditForm(m_referenceData);
+    m_form = new CompanyEditForm(m_referenceData, m_container->currentLocaleProvider());
     connect(
         m_form, &CompanyEditForm::edited, m_operations, &GeneralTabOperations::markGeneralDirty);
     m_card->setEditContent(m_form);
