@@ -232,7 +232,7 @@ void GeneralTabClient::_renderSections()
     const SubRecordRowRule rule
         = [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; };
     using Kind = Section;
-    m_ownerSections->render(contact, rule);
+    m_ownerSections->render(contact, rule, Helper::languageOf(m_container));
     section(Kind::relations)->setRows(SectionRows::relations(contact, actions), rule);
     section(Kind::companies)->setRows(SectionRows::companies(contact, actions), rule);
 }

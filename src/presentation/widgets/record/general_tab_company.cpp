@@ -183,8 +183,10 @@ void GeneralTabCompany::_renderDetails()
 void GeneralTabCompany::_renderSections()
 {
     const bool showInactive = m_showInactive->isChecked();
-    m_ownerSections->render(*m_company,
-        [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; });
+    m_ownerSections->render(
+        *m_company,
+        [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; },
+        Helper::languageOf(m_container));
 }
 
 void GeneralTabCompany::_renderBusy()
