@@ -81,9 +81,14 @@ public:
     // it is not cached yet), else the built-in fallback table, else the key itself. Empty for an
     // empty key.
     static QString getTraduction(const QString& key);
+    // The same in `language`, whatever the window's language.
+    static QString getTraductionIn(const QString& key, const QString& language);
     // The current language code: the locale holder's language once the root container exists,
     // else the default locale's language.
     static QString language();
+    // The language code of `container`'s locale holder; the default locale's language without a
+    // container.
+    static QString languageOf(AppContainer* container);
     // Forgets every cached language, so that a test can start afresh.
     static void resetLanguageCacheForTests();
 
@@ -114,6 +119,8 @@ public:
     // missing. A folder that cannot be had is logged and replaced by the next. The name is
     // put in its safe form first (safeExportFileName), so the path always lies in that folder.
     static QCoro::Task<QString> getExportPath(QString fileName);
+    // The same with the settings of `container` (none: the user's folders only).
+    static QCoro::Task<QString> getExportPathOf(AppContainer* container, QString fileName);
     // Opens the file at the full `path` with the system's handler (FileOpener). Throws
     // AppException "Impossible d'ouvrir le fichier : " + path when the system does not open it.
     static QCoro::Task<> openFile(QString path);

@@ -14,10 +14,9 @@
 #include <QFileInfo>
 
 namespace {
-// The setting "myDocumentsFolder" of the root container's loaded settings; empty otherwise.
-QString configuredExportFolder()
+// The setting "myDocumentsFolder" of `container`'s loaded settings; empty otherwise.
+QString configuredExportFolder(AppContainer* container)
 {
-    AppContainer* container = appContainerRef();
     if (!container)
         return {};
     const AsyncValue<SettingsState2>& settings = container->appSettingsProvider()->state();
@@ -46,7 +45,12 @@ QString kiloBytes(qsizetype bytes)
 
 QCoro::Task<QString> Helper::getExportPath(QString fileName)
 {
-    QString folder = configuredExportFolder();
+    return getExportPathOf(appContainerRef(), std::move(fileName));
+}
+
+QCoro::Task<QString> Helper::getExportPathOf(AppContainer* container, QString fileName)
+{
+    QString folder = configuredExportFolder(container);
     if (!folder.isEmpty()) {
         const QString reason = unusableReason(folder);
         if (!reason.isEmpty()) {

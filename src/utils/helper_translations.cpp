@@ -48,9 +48,13 @@ QCoro::Task<> Helper::loadLanguageProperties(QString code)
 
 QString Helper::getTraduction(const QString& key)
 {
+    return getTraductionIn(key, language());
+}
+
+QString Helper::getTraductionIn(const QString& key, const QString& lang)
+{
     if (key.isEmpty())
         return QString();
-    const QString lang = language();
     const LanguageTexts& cache = Environment::current().languageTexts();
     if (cache.byLanguage.value(lang).isEmpty())
         runDetached(loadLanguageProperties(lang), QStringLiteral("Chargement des textes"));
@@ -59,7 +63,12 @@ QString Helper::getTraduction(const QString& key)
 
 QString Helper::language()
 {
-    if (AppContainer* container = appContainerRef())
+    return languageOf(appContainerRef());
+}
+
+QString Helper::languageOf(AppContainer* container)
+{
+    if (container)
         return container->currentLocaleProvider()->languageCode();
     return QLocale().name().section(QLatin1Char('_'), 0, 0);
 }

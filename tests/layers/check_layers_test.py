@@ -204,8 +204,8 @@ COMPILED_CASES = [
 TREE_CASES = [
     ("a tree file grows past the limit", "presentation/widgets/agenda/rendez_vous_grid.cpp",
         (r"\Z", "\n" + "// one line more\n" * 800), "lines, more than 800: split it"),
-    ("a listed session reader no longer reads it", "presentation/pages/settings_page.cpp",
-        (r"Helper::getTraduction\(", "m_texts.text("),
+    ("a listed session reader no longer reads it", "generated/s.cpp",
+        (r"appContainerRef\(\)", "nullptr"),
         "is mended: take it off SESSION_READERS"),
     ("a hand-written guard goes", "presentation/kit/date_field.cpp",
         (r"QPointer<\w+> (\w+)\(this\)", r"auto* \1 = this"), "lower it to"),

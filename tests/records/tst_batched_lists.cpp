@@ -157,7 +157,8 @@ ShownList productEntries(int count)
     }
     line.lstExtraInfo = entries;
     auto* dialog = new ProductLineDialog(
-        SubRecordOwner(), line, false, [] { return std::nullopt; }, nullptr, nullptr);
+        SubRecordOwner(), line, false, [] { return std::nullopt; }, QStringLiteral("fr"), nullptr,
+        nullptr);
     return { std::unique_ptr<QWidget>(dialog), dialog->findChild<QScrollArea*>(), count,
         [dialog] { return dialog->entryEditButtons().size(); } };
 }

@@ -58,7 +58,7 @@ ContactSheetWriter::Input input(int addresses, QStringList sections)
 {
     return { sheetContact(addresses), std::move(sections), QStringLiteral("Centre"),
         QStringLiteral("Salle 1"), QStringLiteral("claire"),
-        QDateTime(QDate(2025, 2, 3), QTime(14, 5)) };
+        QDateTime(QDate(2025, 2, 3), QTime(14, 5)), QStringLiteral("fr") };
 }
 } // namespace
 

@@ -116,6 +116,23 @@ private slots:
         QVERIFY2(isInside(hostile, configured), qPrintable(hostile));
     }
 
+    void handedContainerGivesTheFolder()
+    {
+        // The folder of the container handed, whatever the root container holds.
+        TempUserFolders folders;
+        AppContainer root;
+        setAppContainerRef(&root);
+        loadSettings(root, QString());
+        AppContainer handed;
+        const QString configured = QDir(folders.root()).filePath(QStringLiteral("Exports"));
+        loadSettings(handed, configured);
+        QCOMPARE(awaitTask(Helper::getExportPathOf(&handed, QStringLiteral("a.pdf"))),
+            QDir(configured).filePath(QStringLiteral("a.pdf")));
+        setAppContainerRef(nullptr);
+        QCOMPARE(awaitTask(Helper::getExportPathOf(nullptr, QStringLiteral("a.pdf"))),
+            QDir(folders.downloadsFolder()).filePath(QStringLiteral("a.pdf")));
+    }
+
     void unusableFolderIsLoggedAndReplaced()
     {
         TempUserFolders folders;

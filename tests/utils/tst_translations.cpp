@@ -11,6 +11,7 @@
 #include "utils/language_properties.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSet>
 #include <QTest>
 
@@ -148,6 +149,21 @@ private slots:
         QCOMPARE(Helper::getTraduction(QStringLiteral("Monday")), QStringLiteral("Lundi"));
         QCOMPARE(log.count(QStringLiteral("✅ Cache chargé pour la langue : en (")), 1);
         QCOMPARE(log.count(QStringLiteral("✅ Cache chargé pour la langue : fr (")), 1);
+    }
+
+    void handedLanguageWinsOverTheWindows()
+    {
+        TempUserFolders folders;
+        LogCapture log;
+        m_container.currentLocaleProvider()->setState(LocaleNotifier::localeOf("en"));
+        QCOMPARE(Helper::getTraductionIn(QStringLiteral("Monday"), QStringLiteral("fr")),
+            QStringLiteral("Lundi"));
+        QCOMPARE(Helper::getTraductionIn(QString(), QStringLiteral("fr")), QString());
+        AppContainer other;
+        other.currentLocaleProvider()->setState(LocaleNotifier::localeOf("es"));
+        QCOMPARE(Helper::languageOf(&other), QStringLiteral("es"));
+        QCOMPARE(Helper::languageOf(&m_container), QStringLiteral("en"));
+        QCOMPARE(Helper::languageOf(nullptr), QLocale().name().section(QLatin1Char('_'), 0, 0));
     }
 
     void loadsALanguageOnceAndRetriesAFailure()

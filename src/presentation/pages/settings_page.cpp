@@ -146,6 +146,7 @@ void SettingsView::_rebuildList()
         return;
     }
     m_stack->setCurrentIndex(1);
+    const QString language = Helper::languageOf(m_container);
     // The old list goes once the click that may have caused this rebuild is over.
     if (m_list)
         m_scroll->takeWidget()->deleteLater();
@@ -166,7 +167,7 @@ void SettingsView::_rebuildList()
         heading->setContentsMargins(16, 12, 16, 4);
         column->addWidget(heading);
         for (const auto& [key, value] : group.entries) {
-            QWidget* tile = _buildSettingTile(key, Helper::getTraduction(key), value);
+            QWidget* tile = _buildSettingTile(key, Helper::getTraductionIn(key, language), value);
             tile->setProperty("settingKey", key);
             column->addWidget(tile);
         }

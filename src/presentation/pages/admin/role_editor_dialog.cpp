@@ -26,7 +26,9 @@ RoleEditorDialog::RoleEditorDialog(AppContainer* container, std::optional<Role> 
     : AdminEditorDialog(container,
         role ? QStringLiteral("Modifier Rôle") : QStringLiteral("Nouveau Rôle"), 600, 500, parent)
     , m_role(std::move(role))
-    , m_actions(RoleEditorRules::sortedActions(std::move(actions), &Helper::getTraduction))
+    , m_actions(RoleEditorRules::sortedActions(std::move(actions),
+          [language = Helper::languageOf(container)](
+              const QString& key) { return Helper::getTraductionIn(key, language); }))
     , m_rights(m_role ? m_role->rights : QStringList())
     , m_name(new EditField(QStringLiteral("Nom du rôle"), this))
     , m_description(new EditField(QStringLiteral("Description"), this))
@@ -77,6 +79,7 @@ QWidget* RoleEditorDialog::_buildActionList()
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setSpacing(0);
+    const QString language = Helper::languageOf(container());
     for (const ActionPermission& action : m_actions) {
         if (!m_ticks.isEmpty()) {
             auto* divider = new QFrame(list);
@@ -90,13 +93,13 @@ QWidget* RoleEditorDialog::_buildActionList()
         lineLayout->setContentsMargins(4, 4, 4, 4);
         auto* tick = new QCheckBox(line);
         tick->setObjectName(key);
-        tick->setAccessibleName(Helper::getTraduction(key));
+        tick->setAccessibleName(Helper::getTraductionIn(key, language));
         lineLayout->addWidget(tick, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(plainTextLabel(Helper::getTraduction(key), line));
-        QLabel* detail
-            = plainTextLabel(Helper::getTraduction(action.description.value_or(QString())), line);
+        texts->addWidget(plainTextLabel(Helper::getTraductionIn(key, language), line));
+        QLabel* detail = plainTextLabel(
+            Helper::getTraductionIn(action.description.value_or(QString()), language), line);
         detail->setProperty("textStyle", QStringLiteral("caption"));
         detail->setWordWrap(true);
         texts->addWidget(detail);

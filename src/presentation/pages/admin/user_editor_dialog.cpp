@@ -29,11 +29,11 @@ QStringList roleNames(const QList<Role>& roles)
     return names;
 }
 
-QStringList translatedDayNames()
+QStringList translatedDayNames(const QString& language)
 {
     QStringList labels;
     for (const QString& day : UserEditorRules::dayNames())
-        labels.append(Helper::getTraduction(day));
+        labels.append(Helper::getTraductionIn(day, language));
     return labels;
 }
 } // namespace
@@ -62,8 +62,8 @@ UserEditorDialog::UserEditorDialog(
     hours->addWidget(_addField(QStringLiteral("Heure début (HH:mm)"), m_values.startTime));
     hours->addWidget(_addField(QStringLiteral("Heure fin (HH:mm)"), m_values.endTime));
     fields()->addLayout(hours);
-    fields()->addWidget(_buildChips(
-        QStringLiteral("Jours de travail autorisés"), translatedDayNames(), m_dayChips, 4));
+    fields()->addWidget(_buildChips(QStringLiteral("Jours de travail autorisés"),
+        translatedDayNames(Helper::languageOf(container)), m_dayChips, 4));
     m_roles = UserEditorRules::offeredRoles(m_roles, m_values.roleIds);
     fields()->addWidget(
         _buildChips(QStringLiteral("Rôles assignés"), roleNames(m_roles), m_roleChips, 3));

@@ -99,8 +99,8 @@ QCoro::Task<> RdvReportExport::_handleExport(ReportExportDialog::Request request
             : _generateExcel(reply.lstRdv, request.columns, line);
     };
     QString name = fileName(now.date(), request.format);
-    const std::optional<QString> path = co_await ReportFile::write(
-        container->spinnerNotifierProvider(), word, std::move(name), std::move(build));
+    const std::optional<QString> path
+        = co_await ReportFile::write(container, word, std::move(name), std::move(build));
     if (!path)
         co_return;
     const QString written = *path;

@@ -5,7 +5,6 @@
 #include "presentation/kit/plain_tool_tip.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
 #include "presentation/widgets/shared/plain_text.h"
-#include "utils/helper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +68,7 @@ QWidget* ReminderCard::_buildTitleRow(const Marks& marks)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    m_title = plainTextLabel(Helper::getTraduction(m_reminder.subject.value_or(QString())), row);
+    m_title = plainTextLabel(marks.title, row);
     m_title->setWordWrap(true);
     QFont bold = m_title->font();
     bold.setBold(true);

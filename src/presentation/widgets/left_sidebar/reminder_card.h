@@ -17,6 +17,8 @@ public:
     // What the card shows besides the reminder's own texts.
     struct Marks
     {
+        // The subject in the window's language.
+        QString title;
         bool todayOrPast = false;
         bool overdue = false;
         QString creatorTooltip;

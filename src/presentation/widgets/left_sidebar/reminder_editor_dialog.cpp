@@ -65,7 +65,8 @@ ReminderEditorDialog::ReminderEditorDialog(
     : QDialog(parent)
     , m_container(container)
     , m_reminder(std::move(reminder))
-    , m_subject(Helper::getTraduction(m_reminder.subject.value_or(QString())))
+    , m_subject(Helper::getTraductionIn(
+          m_reminder.subject.value_or(QString()), Helper::languageOf(container)))
     , m_typeId(m_reminder.idType)
     , m_siteId(m_reminder.idSite)
 {
@@ -150,7 +151,7 @@ QWidget* ReminderEditorDialog::_buildSubjectDropdown()
 {
     const ReferenceData& reference
         = *m_container->records()->referenceDataNotifierProvider()->state().bundle;
-    const QString language = Helper::language();
+    const QString language = Helper::languageOf(m_container);
     QList<ChoiceBox::Item> items;
     QList<Type> types;
     for (const Type& type : reference.lstTypes) {

@@ -43,9 +43,9 @@
 
 namespace {
 // How the session announcement names a reminder that was not saved.
-QString unsavedLabel(const Reminder& reminder)
+QString unsavedLabel(const Reminder& reminder, const QString& language)
 {
-    const QString subject = Helper::getTraduction(reminder.subject.value_or(QString()));
+    const QString subject = Helper::getTraductionIn(reminder.subject.value_or(QString()), language);
     return subject.isEmpty() ? QStringLiteral("un rappel")
                              : QStringLiteral("le rappel « %1 »").arg(subject);
 }
@@ -248,6 +248,8 @@ void RemindersWidget::_buildUpTo(qsizetype count)
 ReminderCard* RemindersWidget::_buildCard(const Reminder& reminder, const QList<User>& users)
 {
     ReminderCard::Marks marks;
+    marks.title = Helper::getTraductionIn(
+        reminder.subject.value_or(QString()), Helper::languageOf(m_container));
     marks.todayOrPast = _isTodayOrPast(reminder.reminderDate);
     marks.overdue = _isOverdue(reminder.reminderDate, reminder.time);
     marks.creatorTooltip = ReminderRules::creatorTooltip(reminder, users);
@@ -337,7 +339,8 @@ QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, bool edited)
             };
         }
         container->failureReporter()->report(*failure,
-            QStringLiteral("Erreur lors de la mise à jour"), unsavedLabel(reminder), reopen);
+            QStringLiteral("Erreur lors de la mise à jour"),
+            unsavedLabel(reminder, Helper::languageOf(container)), reopen);
         co_return;
     }
     if (!self)
@@ -478,8 +481,8 @@ QCoro::Task<> RemindersWidget::_handleExportReminders(ReportExportDialog::Reques
             request.firstDay, request.lastDay, reminders, request.columns, facts)
                       : _generateExcelReminders(reminders, request.columns, facts);
     };
-    const std::optional<QString> path = co_await ReportFile::write(
-        container->spinnerNotifierProvider(), word, std::move(fileName), std::move(build));
+    const std::optional<QString> path
+        = co_await ReportFile::write(container, word, std::move(fileName), std::move(build));
     if (!path)
         co_return;
     const QString written = *path;

@@ -251,7 +251,7 @@ QString QuickEntityAddDialog::_descriptionName(const std::optional<QString>& ali
     if (bundle && alias) {
         for (const Type& type : bundle->lstTypes) {
             if (type.resource == _getResourceType() && type.alias == alias)
-                return QuickAddRules::typeName(type, Helper::language());
+                return QuickAddRules::typeName(type, Helper::languageOf(m_container));
         }
     }
     return alias.value_or(QString());
@@ -324,7 +324,7 @@ void QuickEntityAddDialog::_addExtraInfo()
     const std::optional<ReferenceData>& bundle
         = m_container->records()->referenceDataNotifierProvider()->state().bundle;
     const auto choices = bundle ? QuickAddRules::descriptionChoices(
-                             bundle->lstTypes, _getResourceType(), Helper::language())
+                             bundle->lstTypes, _getResourceType(), Helper::languageOf(m_container))
                                 : QList<std::pair<QString, QString>>();
     QPointer<QuickExtraInfoDialog> dialog = new QuickExtraInfoDialog(choices, _getResourceType(),
         m_container->tenant(), m_container->signedInSession()->connectedUser().id, this);

@@ -1,10 +1,10 @@
 #include "presentation/widgets/record/company_edit_form.h"
 
 #include "data/models/company.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/reference_data_notifier.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
-#include "utils/helper.h"
 
 #include <QGridLayout>
 
@@ -15,9 +15,11 @@ namespace {
 const char* const textKeys[] = { "name", "phone", "email", "street", "city", "note" };
 } // namespace
 
-CompanyEditForm::CompanyEditForm(const ReferenceDataNotifier* referenceData, QWidget* parent)
+CompanyEditForm::CompanyEditForm(
+    const ReferenceDataNotifier* referenceData, const LocaleNotifier* locale, QWidget* parent)
     : QWidget(parent)
     , m_referenceData(referenceData)
+    , m_locale(locale)
     , m_status(new ChoiceBox(QStringLiteral("Statut"), this))
 {
     // Thirty columns: fifths take six, thirds ten, halves fifteen.
@@ -63,11 +65,11 @@ void CompanyEditForm::reset(const Company& company)
 void CompanyEditForm::refreshStatuses()
 {
     QList<ChoiceBox::Item> items;
+    const QString language = m_locale->languageCode();
     if (m_referenceData && m_referenceData->state().bundle) {
         for (const Status& status : m_referenceData->state().bundle->lstStatus) {
             if (status.resource == QLatin1String("company") && status.isDeleted == 0)
-                items.append(
-                    { status.getName(Helper::language()), status.name.value_or(QString()) });
+                items.append({ status.getName(language), status.name.value_or(QString()) });
         }
     }
     m_status->setItems(items, m_selectedStatus ? QVariant(*m_selectedStatus) : QVariant());

@@ -34,12 +34,13 @@ QLabel* smallLabel(const QString& text)
 } // namespace
 
 CompanyLinkDialog::CompanyLinkDialog(const SubRecordOwner& owner, ContactCompany link, bool isNew,
-    const std::optional<ReferenceData>& referenceData, EntityApiService* search, QWidget* parent)
+    const std::optional<ReferenceData>& referenceData, const QString& language,
+    EntityApiService* search, QWidget* parent)
     : SubRecordDialog(
         isNew ? QStringLiteral("Ajouter Compagnie") : QStringLiteral("Modifier Compagnie"), parent)
     , m_link(std::move(link))
     , m_owner(owner)
-    , m_functions(TypeChoices::functions(referenceData))
+    , m_functions(TypeChoices::functions(referenceData, language))
     , m_chosen { m_link.idCompany, m_link.companyName, m_link.phone, m_link.email }
     , m_chosenFunction(m_link.function)
     , m_searchBox(new SearchField(QStringLiteral("Rechercher une compagnie...")))

@@ -23,9 +23,10 @@ class CompanyLinkDialog : public SubRecordDialog
 {
     Q_OBJECT
 public:
+    // The functions offered are named in `language`.
     CompanyLinkDialog(const SubRecordOwner& owner, ContactCompany link, bool isNew,
-        const std::optional<ReferenceData>& referenceData, EntityApiService* search,
-        QWidget* parent);
+        const std::optional<ReferenceData>& referenceData, const QString& language,
+        EntityApiService* search, QWidget* parent);
 
     static ContactCompany newLink(const SubRecordOwner& owner);
 

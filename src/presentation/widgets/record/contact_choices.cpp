@@ -1,7 +1,6 @@
 #include "presentation/widgets/record/contact_choices.h"
 
 #include "data/providers/reference_data_notifier.h"
-#include "utils/helper.h"
 
 namespace {
 const ReferenceData* bundleOf(const ReferenceDataNotifier* referenceData)
@@ -16,13 +15,14 @@ QVariant idOf(const MotherObject& record)
 }
 } // namespace
 
-QList<ChoiceBox::Item> ContactChoices::statuses(const ReferenceDataNotifier* referenceData)
+QList<ChoiceBox::Item> ContactChoices::statuses(
+    const ReferenceDataNotifier* referenceData, const QString& language)
 {
     QList<ChoiceBox::Item> items;
     if (const ReferenceData* bundle = bundleOf(referenceData)) {
         for (const Status& status : bundle->lstStatus) {
             if (status.resource == QLatin1String("person") && status.isDeleted == 0 && status.name)
-                items.append({ status.getName(Helper::language()), *status.name });
+                items.append({ status.getName(language), *status.name });
         }
     }
     return items;

@@ -14,8 +14,9 @@ public:
     ContactChoices() = delete;
 
     // The statuses of resource "person" not deleted, in list order: value the name, shown the
-    // name in the interface language.
-    static QList<ChoiceBox::Item> statuses(const ReferenceDataNotifier* referenceData);
+    // name in `language`.
+    static QList<ChoiceBox::Item> statuses(
+        const ReferenceDataNotifier* referenceData, const QString& language);
     // "Masculin" (male), "Féminin" (female), "Autre" (other).
     static QList<ChoiceBox::Item> sexes();
     // The sites not deleted: value the id, shown the name.

@@ -24,14 +24,15 @@ ContactDetailsView::ContactDetailsView(QWidget* parent)
     : InfoGrid(lines, 6, parent)
 { }
 
-void ContactDetailsView::show(const Contact& contact, const ReferenceDataNotifier* referenceData)
+void ContactDetailsView::show(
+    const Contact& contact, const ReferenceDataNotifier* referenceData, const QString& language)
 {
     using D = ContactDisplay;
     row(QStringLiteral("Dossier"))
         ->setValue(RecordDisplay::orDashes(contact.chartno), FixedPalette::blueAccent());
     row(QStringLiteral("Date de naissance"))->setValue(RecordDisplay::orDashes(contact.ddn));
     row(QStringLiteral("Statut"))
-        ->setValue(D::statusText(contact), D::statusColor(contact, referenceData));
+        ->setValue(D::statusText(contact, language), D::statusColor(contact, referenceData));
     row(QStringLiteral("Nom"))->setValue(RecordDisplay::orDashes(contact.lastname));
     row(QStringLiteral("Prénom"))->setValue(RecordDisplay::orDashes(contact.firstname));
     row(QStringLiteral("Genre"))->setValue(ContactChoices::sexText(contact.sex));

@@ -15,5 +15,7 @@ class ContactDetailsView : public InfoGrid
 public:
     explicit ContactDetailsView(QWidget* parent = nullptr);
 
-    void show(const Contact& contact, const ReferenceDataNotifier* referenceData);
+    // Shows `contact`, its status in `language`.
+    void show(const Contact& contact, const ReferenceDataNotifier* referenceData,
+        const QString& language);
 };

@@ -5,9 +5,9 @@
 #include "presentation/widgets/record/record_display.h"
 #include "utils/helper.h"
 
-QString ContactDisplay::statusText(const Contact& contact)
+QString ContactDisplay::statusText(const Contact& contact, const QString& language)
 {
-    return contact.status ? Helper::getTraduction(*contact.status) : QString();
+    return contact.status ? Helper::getTraductionIn(*contact.status, language) : QString();
 }
 
 QColor ContactDisplay::statusColor(

@@ -15,8 +15,8 @@ class ContactDisplay
 public:
     ContactDisplay() = delete;
 
-    // The status translated; empty when the contact has none.
-    static QString statusText(const Contact& contact);
+    // The status in `language`; empty when the contact has none.
+    static QString statusText(const Contact& contact, const QString& language);
     // The colour of the contact's "person" status (RecordDisplay::statusColor).
     static QColor statusColor(const Contact& contact, const ReferenceDataNotifier* referenceData);
     // The name of the contact's site, else "---".

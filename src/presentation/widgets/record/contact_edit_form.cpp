@@ -1,5 +1,6 @@
 #include "presentation/widgets/record/contact_edit_form.h"
 
+#include "data/providers/locale_notifier.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"
@@ -16,11 +17,12 @@ QVariant textVariant(const std::optional<QString>& text)
 }
 } // namespace
 
-ContactEditForm::ContactEditForm(
-    ContactFormState* state, const ReferenceDataNotifier* referenceData, QWidget* parent)
+ContactEditForm::ContactEditForm(ContactFormState* state,
+    const ReferenceDataNotifier* referenceData, const LocaleNotifier* locale, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_referenceData(referenceData)
+    , m_locale(locale)
     , m_chartno(_field(QStringLiteral("No Dossier")))
     , m_lastname(_field(QStringLiteral("Nom")))
     , m_firstname(_field(QStringLiteral("Prénom")))
@@ -109,7 +111,8 @@ void ContactEditForm::setTexts(const ContactTexts& texts)
 void ContactEditForm::refreshChoices()
 {
     const ContactSelections& selections = m_state->selections();
-    m_status->setItems(ContactChoices::statuses(m_referenceData), textVariant(selections.status));
+    m_status->setItems(ContactChoices::statuses(m_referenceData, m_locale->languageCode()),
+        textVariant(selections.status));
     m_sex->setItems(ContactChoices::sexes(), textVariant(selections.sex));
     m_siteRoom->refresh();
     m_birthDate->setDate(selections.birthDate);

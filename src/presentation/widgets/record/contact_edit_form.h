@@ -8,19 +8,21 @@ class ChoiceBox;
 class ContactFormState;
 class DateField;
 class EditField;
+class LocaleNotifier;
 class ReferenceDataNotifier;
 class SiteRoomChoices;
 
 // The edit form of the card "Informations du Contact": "No Dossier" and "Statut"; "Nom" and
 // "Prénom"; "Genre" and "Date de naissance"; "Téléphone" and "Courriel"; "Rue" (two thirds) and
 // "Ville"; "Code Postal", "Province" and "Pays"; "Site" and "Local"; "Note". The texts are its
-// own; the choices are the tab's pending ones. It validates nothing.
+// own; the choices are the tab's pending ones, the statuses named in `locale`'s language. It
+// validates nothing.
 class ContactEditForm : public QWidget
 {
     Q_OBJECT
 public:
     ContactEditForm(ContactFormState* state, const ReferenceDataNotifier* referenceData,
-        QWidget* parent = nullptr);
+        const LocaleNotifier* locale, QWidget* parent = nullptr);
 
     ContactTexts texts() const;
     // Sets every text, with no selection; not an edit.
@@ -43,6 +45,7 @@ private:
 
     ContactFormState* m_state;
     const ReferenceDataNotifier* m_referenceData;
+    const LocaleNotifier* m_locale;
     EditField* m_chartno;
     EditField* m_lastname;
     EditField* m_firstname;

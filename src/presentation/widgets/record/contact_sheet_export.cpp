@@ -69,7 +69,8 @@ QByteArray ContactSheetExport::generatePdf(const QStringList& sections) const
     ContactSheetWriter::Input input { *contact, sections,
         ContactDisplay::siteName(*contact, referenceData),
         ContactDisplay::localName(*contact, referenceData),
-        m_container->signedInSession()->connectedUser().key, QDateTime::currentDateTime() };
+        m_container->signedInSession()->connectedUser().key, QDateTime::currentDateTime(),
+        Helper::languageOf(m_container) };
     return ContactSheetWriter::write(input);
 }
 
@@ -83,7 +84,7 @@ QCoro::Task<> ContactSheetExport::handleExportPdf(QStringList sections)
     try {
         const QByteArray bytes = generatePdf(sections);
         const QString name = fileName(*m_contact(), QDateTime::currentDateTime());
-        const QString path = co_await Helper::getExportPath(name);
+        const QString path = co_await Helper::getExportPathOf(m_container, name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || file.write(bytes) != bytes.size() || !file.flush()) {

@@ -296,7 +296,8 @@ void addSection(SheetLayout& layout, const QString& code, const ContactSheetWrit
         layout.row(
             QStringLiteral("Date de naissance"), contact.ddn.value_or(QStringLiteral("---")));
         layout.row(QStringLiteral("Statut"),
-            Helper::getTraduction(contact.status.value_or(QStringLiteral("---"))));
+            Helper::getTraductionIn(
+                contact.status.value_or(QStringLiteral("---")), input.language));
         layout.row(QStringLiteral("Note"), contact.note.value_or(QStringLiteral("---")));
     } else if (code == QLatin1String("emplacement")) {
         layout.sectionTitle(QStringLiteral("Emplacement"));
@@ -315,20 +316,21 @@ void addSection(SheetLayout& layout, const QString& code, const ContactSheetWrit
             });
     } else if (code == QLatin1String("extra")) {
         listSection(layout, QStringLiteral("Informations Supplémentaires"), contact.lstExtraInfo,
-            active, [](const ExtraInfo& info) {
+            active, [&language = input.language](const ExtraInfo& info) {
                 QString subtitle = text(info.value) + QLatin1Char(' ');
                 if (info.date)
                     subtitle += QLatin1Char('(') + Helper::getStringFromDatetime(info.date)
                         + QLatin1Char(')');
-                return std::pair { Helper::getTraduction(
-                                       info.description.value_or(QStringLiteral("Info"))),
+                return std::pair { Helper::getTraductionIn(
+                                       info.description.value_or(QStringLiteral("Info")), language),
                     subtitle };
             });
     } else if (code == QLatin1String("comm")) {
         listSection(layout, QStringLiteral("Communications"), contact.lstCommunication, active,
-            [](const Communication& communication) {
+            [&language = input.language](const Communication& communication) {
                 return std::pair { text(communication.value),
-                    QStringLiteral("Type: ") + Helper::getTraduction(text(communication.key))
+                    QStringLiteral("Type: ")
+                        + Helper::getTraductionIn(text(communication.key), language)
                         + QStringLiteral(" | Note: ") + text(communication.note) };
             });
     } else if (code == QLatin1String("address")) {

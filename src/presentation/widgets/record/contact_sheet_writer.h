@@ -23,6 +23,8 @@ public:
         QString localName;
         QString login;
         QDateTime exportedAt;
+        // The language of the translated status, kinds of information and of communication.
+        QString language;
     };
 
     ContactSheetWriter() = delete;

@@ -8,11 +8,12 @@
 #include <QVBoxLayout>
 
 ExtraInfoDialog::ExtraInfoDialog(const Kind& kind, ExtraInfo info, bool isNew,
-    const std::optional<ReferenceData>& referenceData, QWidget* parent)
+    const std::optional<ReferenceData>& referenceData, const QString& language, QWidget* parent)
     : SubRecordDialog(isNew ? kind.newTitle : kind.editTitle, parent, kind.acceptLabel)
     , m_info(std::move(info))
     , m_stampsUpdate(kind.stampsUpdate)
-    , m_choices(TypeChoices::descriptions(referenceData, kind.typeResource, m_info.description))
+    , m_choices(
+          TypeChoices::descriptions(referenceData, kind.typeResource, m_info.description, language))
     , m_description(new ChoiceBox(QStringLiteral("Description")))
     , m_value(new EditField(QStringLiteral("Valeur")))
     , m_note(new EditField(QStringLiteral("Note")))

@@ -32,8 +32,10 @@ public:
         bool stampsUpdate = true;
     };
 
+    // The descriptions offered are named in `language`.
     ExtraInfoDialog(const Kind& kind, ExtraInfo info, bool isNew,
-        const std::optional<ReferenceData>& referenceData, QWidget* parent);
+        const std::optional<ReferenceData>& referenceData, const QString& language,
+        QWidget* parent);
 
     // The row as edited: the chosen description (its own when none was chosen), the two texts,
     // the chosen day (none once cleared), update_date as the kind says.

@@ -152,7 +152,8 @@ QWidget* GeneralTabClient::_buildRightColumn()
         AppIcon::symbol(AppIcon::Symbol::person, FixedPalette::deepPurpleAccent()));
     m_details = new ContactDetailsView;
     m_contactCard->setViewContent(m_details);
-    m_contactForm = new ContactEditForm(m_formState, m_referenceData);
+    m_contactForm
+        = new ContactEditForm(m_formState, m_referenceData, m_container->currentLocaleProvider());
     connect(m_contactForm, &ContactEditForm::edited, m_operations,
         &GeneralTabOperations::markGeneralDirty);
     m_contactCard->setEditContent(m_contactForm);
@@ -217,7 +218,7 @@ void GeneralTabClient::_render()
     m_header->show({ contact.getFullname(), contact.bytePhotos, active,
         active ? QStringLiteral("Client Actif") : QStringLiteral("Client Inactif"),
         RecordDisplay::recordDetails(contact, m_referenceData) });
-    m_details->show(contact, m_referenceData);
+    m_details->show(contact, m_referenceData, Helper::languageOf(m_container));
     m_locationSite->setValue(ContactDisplay::siteName(contact, m_referenceData));
     m_locationLocal->setValue(ContactDisplay::localName(contact, m_referenceData));
     _renderSections();
@@ -231,7 +232,7 @@ void GeneralTabClient::_renderSections()
     const SubRecordRowRule rule
         = [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; };
     using Kind = Section;
-    m_ownerSections->render(contact, rule);
+    m_ownerSections->render(contact, rule, Helper::languageOf(m_container));
     section(Kind::relations)->setRows(SectionRows::relations(contact, actions), rule);
     section(Kind::companies)->setRows(SectionRows::companies(contact, actions), rule);
 }

@@ -109,7 +109,7 @@ QWidget* GeneralTabCompany::_buildRightColumn()
         AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::deepPurpleAccent()));
     m_details = new InfoGrid(companyDetailLines, 6);
     m_card->setViewContent(m_details);
-    m_form = new CompanyEditForm(m_referenceData);
+    m_form = new CompanyEditForm(m_referenceData, m_container->currentLocaleProvider());
     connect(
         m_form, &CompanyEditForm::edited, m_operations, &GeneralTabOperations::markGeneralDirty);
     m_card->setEditContent(m_form);
@@ -183,8 +183,10 @@ void GeneralTabCompany::_renderDetails()
 void GeneralTabCompany::_renderSections()
 {
     const bool showInactive = m_showInactive->isChecked();
-    m_ownerSections->render(*m_company,
-        [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; });
+    m_ownerSections->render(
+        *m_company,
+        [showInactive](const SubRecordRowData& row) { return showInactive || !row.inactive; },
+        Helper::languageOf(m_container));
 }
 
 void GeneralTabCompany::_renderBusy()

@@ -87,7 +87,7 @@ GeneralTabItem::GeneralTabItem(AppContainer* container, std::shared_ptr<const It
         AppIcon::symbol(AppIcon::Symbol::info, FixedPalette::deepPurpleAccent()));
     m_details = new InfoGrid(productDetailLines, 2);
     m_card->setViewContent(m_details);
-    m_form = new ProductEditForm;
+    m_form = new ProductEditForm(Helper::languageOf(m_container));
     connect(
         m_form, &ProductEditForm::edited, m_operations, &GeneralTabOperations::markGeneralDirty);
     m_card->setEditContent(m_form);
@@ -137,6 +137,7 @@ void GeneralTabItem::saveEditingCards()
 void GeneralTabItem::_render()
 {
     const Item& item = *m_item;
+    const QString language = Helper::languageOf(m_container);
     const QString name = item.getFullname();
     m_header->show({ name.isEmpty() ? QStringLiteral("Produit sans nom") : name, photoOf(item),
         true, QString(),
@@ -151,7 +152,7 @@ void GeneralTabItem::_render()
     // The unit as stored, not its normalised code.
     m_details->row(QStringLiteral("Garantie"))
         ->setValue(QString::number(item.warranty.value_or(0)) + QLatin1Char(' ')
-            + Helper::getTraduction(item.warrantyUnit.value_or(QStringLiteral("s.o"))));
+            + Helper::getTraductionIn(item.warrantyUnit.value_or(QStringLiteral("s.o")), language));
     m_details->row(QStringLiteral("Description"))
         ->setValue(item.description.value_or(QStringLiteral("Aucune description")));
 
@@ -166,8 +167,10 @@ void GeneralTabItem::_render()
     // Only the active records: none can be brought back from here.
     const SubRecordRowRule rule = [](const SubRecordRowData& row) { return !row.inactive; };
     using S = Section;
-    section(S::extraInfos)->setRows(SectionRows::extraInfos(item, nullptr, style, actions), rule);
-    section(S::communications)->setRows(SectionRows::communications(item, style, actions), rule);
+    section(S::extraInfos)
+        ->setRows(SectionRows::extraInfos(item, nullptr, style, actions, language), rule);
+    section(S::communications)
+        ->setRows(SectionRows::communications(item, style, actions, language), rule);
     section(S::addresses)->setRows(SectionRows::addresses(item, style, actions), rule);
 }
 

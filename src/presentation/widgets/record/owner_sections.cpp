@@ -36,13 +36,15 @@ OwnerSections::OwnerSections(const QList<SectionListCard*>& cards, SubRecordActi
     m_cards[products]->setExtraAction(m_showAll);
 }
 
-void OwnerSections::render(const Entity& record, const SubRecordRowRule& rule)
+void OwnerSections::render(
+    const Entity& record, const SubRecordRowRule& rule, const QString& language)
 {
     const SectionRows::Actions actions = m_actions->rowActions();
     m_cards[products]->setRows(
         SectionRows::productLines(record, m_showAll->showsAll(), m_style, actions), rule);
     m_cards[extraInfos]->setRows(
-        SectionRows::extraInfos(record, m_referenceData, m_style, actions), rule);
-    m_cards[communications]->setRows(SectionRows::communications(record, m_style, actions), rule);
+        SectionRows::extraInfos(record, m_referenceData, m_style, actions, language), rule);
+    m_cards[communications]->setRows(
+        SectionRows::communications(record, m_style, actions, language), rule);
     m_cards[addresses]->setRows(SectionRows::addresses(record, m_style, actions), rule);
 }

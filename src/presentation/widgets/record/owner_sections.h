@@ -28,8 +28,9 @@ public:
     OwnerSections(const QList<SectionListCard*>& cards, SubRecordActions* actions,
         const ReferenceDataNotifier* referenceData, SectionRows::Style style, QObject* parent);
 
-    // Fills the four cards with the rows of `record` that `rule` lets through.
-    void render(const Entity& record, const SubRecordRowRule& rule);
+    // Fills the four cards with the rows of `record` that `rule` lets through, translated into
+    // `language`.
+    void render(const Entity& record, const SubRecordRowRule& rule, const QString& language);
     ShowAllProductsButton* showAllButton() const { return m_showAll; }
 
 signals:

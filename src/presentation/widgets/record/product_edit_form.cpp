@@ -11,14 +11,14 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-ProductEditForm::ProductEditForm(QWidget* parent)
+ProductEditForm::ProductEditForm(const QString& language, QWidget* parent)
     : QWidget(parent)
     , m_ref(_field(QStringLiteral("Référence")))
     , m_name(_field(QStringLiteral("Nom")))
     , m_priceSell(_field(QStringLiteral("Prix Vente")))
     , m_priceBuy(_field(QStringLiteral("Prix Achat")))
-    , m_warranty(_field(Helper::getTraduction(QStringLiteral("warranty"))))
-    , m_unitBox(new ChoiceBox(Helper::getTraduction(QStringLiteral("units")), this))
+    , m_warranty(_field(Helper::getTraductionIn(QStringLiteral("warranty"), language)))
+    , m_unitBox(new ChoiceBox(Helper::getTraductionIn(QStringLiteral("units"), language), this))
     , m_description(new EditArea(QStringLiteral("Description"), this))
     , m_unit(WarrantyUnits::codes().first())
 {
@@ -29,7 +29,7 @@ ProductEditForm::ProductEditForm(QWidget* parent)
     m_warranty->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     QList<ChoiceBox::Item> units;
     for (const QString& code : WarrantyUnits::codes())
-        units.append({ Helper::getTraduction(code), code });
+        units.append({ Helper::getTraductionIn(code, language), code });
     m_unitBox->setItems(units, m_unit);
     connect(m_unitBox, &ChoiceBox::chosen, this, [this](const QVariant& value) {
         m_unit = value.toString();

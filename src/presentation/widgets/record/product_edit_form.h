@@ -16,7 +16,8 @@ class ProductEditForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProductEditForm(QWidget* parent = nullptr);
+    // The warranty's label and units are in `language`.
+    explicit ProductEditForm(const QString& language, QWidget* parent = nullptr);
 
     ProductTexts texts() const;
     // Sets every text, with no selection; not an edit.

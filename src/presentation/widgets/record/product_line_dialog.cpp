@@ -51,14 +51,15 @@ ExtraInfoDialog::Kind entryKind()
 } // namespace
 
 ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource line, bool isNew,
-    std::function<std::optional<ReferenceData>()> referenceData, EntityApiService* search,
-    QWidget* parent)
+    std::function<std::optional<ReferenceData>()> referenceData, QString language,
+    EntityApiService* search, QWidget* parent)
     : SubRecordDialog(
         isNew ? QStringLiteral("Ajouter Produit") : QStringLiteral("Modifier Produit"), parent)
     , m_line(std::move(line))
     , m_isNew(isNew)
     , m_owner(owner)
     , m_referenceData(std::move(referenceData))
+    , m_language(std::move(language))
     , m_entries(m_line.lstExtraInfo.value_or(QList<ExtraInfo>()))
     , m_chosenId(m_line.idItem)
     , m_chosenName(m_line.itemName)
@@ -241,8 +242,8 @@ void ProductLineDialog::_buildEntriesUpTo(qsizetype count)
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 2, 0, 2);
         auto* texts = new QVBoxLayout;
-        QLabel* title
-            = plainTextLabel(Helper::getTraduction(entry.description.value_or(QString())));
+        QLabel* title = plainTextLabel(
+            Helper::getTraductionIn(entry.description.value_or(QString()), m_language));
         QString subtitle = entry.value.value_or(QString()) + QLatin1Char(' ');
         if (entry.date)
             subtitle
@@ -280,7 +281,8 @@ QCoro::Task<std::optional<ExtraInfo>> ProductLineDialog::editEntry(std::optional
         base = NewRowStamp::forOwner(m_owner).newRow<ExtraInfo>();
         base.resource = m_owner.productEntryResource;
     }
-    auto* dialog = new ExtraInfoDialog(entryKind(), base, isNew, m_referenceData(), this);
+    auto* dialog
+        = new ExtraInfoDialog(entryKind(), base, isNew, m_referenceData(), m_language, this);
     const QPointer<ExtraInfoDialog> open(dialog);
     const int outcome = co_await openAndAwaitResult(dialog);
     if (outcome != QDialog::Accepted || !open)

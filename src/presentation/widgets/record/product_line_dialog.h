@@ -32,9 +32,10 @@ public:
     // as the dialog is scrolled or tabbed through to the last row built.
     static constexpr int entryBatchSize = 40;
 
+    // The entries' descriptions are named in `language`.
     ProductLineDialog(const SubRecordOwner& owner, ItemResource line, bool isNew,
-        std::function<std::optional<ReferenceData>()> referenceData, EntityApiService* search,
-        QWidget* parent);
+        std::function<std::optional<ReferenceData>()> referenceData, QString language,
+        EntityApiService* search, QWidget* parent);
 
     static ItemResource newLine(const SubRecordOwner& owner);
     // A unit price as typed: "," read as "."; none for a text that is not a finite number.
@@ -84,6 +85,7 @@ private:
     bool m_isNew;
     SubRecordOwner m_owner;
     std::function<std::optional<ReferenceData>()> m_referenceData;
+    QString m_language;
     QList<ExtraInfo> m_entries;
     std::optional<int> m_chosenId;
     std::optional<QString> m_chosenName;

@@ -99,17 +99,17 @@ std::optional<QList<SubRecordRowData>> SectionRows::productLines(
 
 namespace {
 QString infoTitle(const ExtraInfo& info, const SectionRows::Style& style,
-    const std::optional<ReferenceData>& bundle)
+    const std::optional<ReferenceData>& bundle, const QString& language)
 {
     using T = SectionRows::InfoTitle;
     if (style.infoTitle == T::stored)
         return info.description.value_or(QStringLiteral("Info"));
-    const QString translated = Helper::getTraduction(rowOrEmpty(info.description));
+    const QString translated = Helper::getTraductionIn(rowOrEmpty(info.description), language);
     if (style.infoTitle == T::translated || !bundle || !info.description)
         return translated;
     for (const Type& type : bundle->lstTypes) {
         if (type.resource == style.infoTypeResource && type.alias == info.description) {
-            const QString name = TypeChoices::nameOf(type);
+            const QString name = TypeChoices::nameOf(type, language);
             return name.isEmpty() ? *info.description : name;
         }
     }
@@ -118,14 +118,15 @@ QString infoTitle(const ExtraInfo& info, const SectionRows::Style& style,
 } // namespace
 
 std::optional<QList<SubRecordRowData>> SectionRows::extraInfos(const Entity& record,
-    const ReferenceDataNotifier* referenceData, const Style& style, const Actions& actions)
+    const ReferenceDataNotifier* referenceData, const Style& style, const Actions& actions,
+    const QString& language)
 {
     const std::optional<ReferenceData> bundle
         = referenceData ? referenceData->state().bundle : std::nullopt;
     return rowsOf(
         record.lstExtraInfo, QStringLiteral("public.extra_info"), actions,
-        [&bundle, &style](const ExtraInfo& info, SubRecordRowData& row) {
-            row.title = infoTitle(info, style, bundle);
+        [&bundle, &style, &language](const ExtraInfo& info, SubRecordRowData& row) {
+            row.title = infoTitle(info, style, bundle, language);
             row.subtitle = rowOrEmpty(info.value);
             if (info.date)
                 row.subtitle += QStringLiteral(" (") + Helper::getStringFromDatetime(info.date)
@@ -137,15 +138,16 @@ std::optional<QList<SubRecordRowData>> SectionRows::extraInfos(const Entity& rec
 }
 
 std::optional<QList<SubRecordRowData>> SectionRows::communications(
-    const Entity& record, const Style& style, const Actions& actions)
+    const Entity& record, const Style& style, const Actions& actions, const QString& language)
 {
     return rowsOf(
         record.lstCommunication, QStringLiteral("person.communication"), actions,
-        [&style](const Communication& communication, SubRecordRowData& row) {
+        [&style, &language](const Communication& communication, SubRecordRowData& row) {
             const QString kind = rowOrEmpty(communication.key);
             row.title = rowOrEmpty(communication.value);
             row.subtitle = rowOrEmpty(communication.note) + QStringLiteral(" (")
-                + (style.translatedKinds ? Helper::getTraduction(kind) : kind) + QLatin1Char(')');
+                + (style.translatedKinds ? Helper::getTraductionIn(kind, language) : kind)
+                + QLatin1Char(')');
         },
         {}, style.textsInert);
 }

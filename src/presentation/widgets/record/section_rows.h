@@ -64,10 +64,13 @@ public:
     // is_deleted is 1.
     static std::optional<QList<SubRecordRowData>> productLines(
         const Entity& record, bool showAll, const Style& style, const Actions& actions);
+    // The titles are translated into `language`.
     static std::optional<QList<SubRecordRowData>> extraInfos(const Entity& record,
-        const ReferenceDataNotifier* referenceData, const Style& style, const Actions& actions);
+        const ReferenceDataNotifier* referenceData, const Style& style, const Actions& actions,
+        const QString& language);
+    // The kinds are translated into `language` (Style::translatedKinds).
     static std::optional<QList<SubRecordRowData>> communications(
-        const Entity& record, const Style& style, const Actions& actions);
+        const Entity& record, const Style& style, const Actions& actions, const QString& language);
     static std::optional<QList<SubRecordRowData>> addresses(
         const Entity& record, const Style& style, const Actions& actions);
     static std::optional<QList<SubRecordRowData>> relations(

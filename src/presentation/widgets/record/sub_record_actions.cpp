@@ -15,6 +15,7 @@
 #include "presentation/widgets/record/product_line_dialog.h"
 #include "presentation/widgets/record/relation_dialog.h"
 #include "presentation/widgets/record/type_ahead_search.h"
+#include "utils/helper.h"
 
 namespace {
 bool isNewRow(const MotherObject& row)
@@ -149,7 +150,8 @@ void SubRecordActions::editExtraInfo(ExtraInfo info, bool isNew)
         QStringLiteral("Modifier Info"), QStringLiteral("Enregistrer"), owner.extraInfoTypeResource,
         owner.markDirty, owner.stampsAddressAndInfo };
     auto* dialog = new ExtraInfoDialog(kind, std::move(info), isNew,
-        m_container->records()->referenceDataNotifierProvider()->state().bundle, m_dialogParent);
+        m_container->records()->referenceDataNotifierProvider()->state().bundle,
+        Helper::languageOf(m_container), m_dialogParent);
     runDetached(_run(dialog, QStringLiteral("public.extra_info"),
                     [](SubRecordActions* actions, const ExtraInfo& typed) {
                         actions->editExtraInfo(typed, isNewRow(typed));
@@ -161,7 +163,8 @@ void SubRecordActions::editCompanyLink(ContactCompany link, bool isNew)
 {
     auto* dialog = new CompanyLinkDialog(m_owner(), std::move(link), isNew,
         m_container->records()->referenceDataNotifierProvider()->state().bundle,
-        m_container->records()->entityApiServiceProvider(), m_dialogParent);
+        Helper::languageOf(m_container), m_container->records()->entityApiServiceProvider(),
+        m_dialogParent);
     dialog->search()->setFailureReporter(m_container->failureReporter());
     runDetached(_run(dialog, QStringLiteral("person.contact_company"),
                     [](SubRecordActions* actions, const ContactCompany& typed) {
@@ -187,7 +190,7 @@ void SubRecordActions::editProductLine(ItemResource line, bool isNew)
     ReferenceDataNotifier* referenceData = m_container->records()->referenceDataNotifierProvider();
     auto* dialog = new ProductLineDialog(
         m_owner(), std::move(line), isNew,
-        [referenceData] { return referenceData->state().bundle; },
+        [referenceData] { return referenceData->state().bundle; }, Helper::languageOf(m_container),
         m_container->records()->entityApiServiceProvider(), m_dialogParent);
     dialog->search()->setFailureReporter(m_container->failureReporter());
     runDetached(_run(dialog, QStringLiteral("product.item_resource"),

@@ -2,13 +2,11 @@
 
 #include "data/models/reference_data.h"
 #include "data/models/type.h"
-#include "utils/helper.h"
 
 #include <algorithm>
 
-QString TypeChoices::nameOf(const NamedReferenceItem& type)
+QString TypeChoices::nameOf(const NamedReferenceItem& type, const QString& language)
 {
-    const QString language = Helper::language();
     std::optional<QString> name;
     if (language == QLatin1String("en"))
         name = type.nameEn;
@@ -22,14 +20,14 @@ QString TypeChoices::nameOf(const NamedReferenceItem& type)
 }
 
 QList<TypeChoices::Choice> TypeChoices::descriptions(const std::optional<ReferenceData>& data,
-    const QString& resource, const std::optional<QString>& own)
+    const QString& resource, const std::optional<QString>& own, const QString& language)
 {
     QList<Choice> choices;
     if (data) {
         for (const Type& type : data->lstTypes) {
             if (type.resource != resource || !type.alias || type.alias->isEmpty())
                 continue;
-            const QString label = nameOf(type);
+            const QString label = nameOf(type, language);
             auto known = std::find_if(choices.begin(), choices.end(),
                 [&type](const Choice& choice) { return choice.value == *type.alias; });
             if (known != choices.end())
@@ -45,14 +43,15 @@ QList<TypeChoices::Choice> TypeChoices::descriptions(const std::optional<Referen
     return choices;
 }
 
-QList<TypeChoices::Choice> TypeChoices::functions(const std::optional<ReferenceData>& data)
+QList<TypeChoices::Choice> TypeChoices::functions(
+    const std::optional<ReferenceData>& data, const QString& language)
 {
     QList<Choice> choices;
     if (!data)
         return choices;
     for (const Type& type : data->lstTypes) {
         if (type.resource == QLatin1String("person") && type.name)
-            choices.append({ *type.name, nameOf(type), type.id });
+            choices.append({ *type.name, nameOf(type, language), type.id });
     }
     return choices;
 }

@@ -23,16 +23,18 @@ public:
 
     TypeChoices() = delete;
 
-    // A type's name in the interface language: the English or Spanish name for "en" or "es",
-    // else the French one; a missing one falls back to the French name, then the name, then
-    // empty.
-    static QString nameOf(const NamedReferenceItem& type);
+    // A type's name in `language`: the English or Spanish name for "en" or "es", else the French
+    // one; a missing one falls back to the French name, then the name, then empty.
+    static QString nameOf(const NamedReferenceItem& type, const QString& language);
 
     // The descriptions of extra information: the types of `resource` with an alias, in order,
     // each non-empty alias once (an alias met twice keeps its first place and takes the later
     // type's name); then `own` mapping to itself when it is set, not empty and not an alias.
+    // The names are in `language`.
     static QList<Choice> descriptions(const std::optional<ReferenceData>& data,
-        const QString& resource, const std::optional<QString>& own);
-    // The functions of a company link: the types of "person" whose name is set, in order.
-    static QList<Choice> functions(const std::optional<ReferenceData>& data);
+        const QString& resource, const std::optional<QString>& own, const QString& language);
+    // The functions of a company link: the types of "person" whose name is set, in order, named
+    // in `language`.
+    static QList<Choice> functions(
+        const std::optional<ReferenceData>& data, const QString& language);
 };

@@ -28,10 +28,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QList<ChoiceBox::Item> sexItems()
+QList<ChoiceBox::Item> sexItems(const QString& language)
 {
     QList<ChoiceBox::Item> items;
-    for (const auto& [value, label] : ClientRules::sexChoices(Helper::language()))
+    for (const auto& [value, label] : ClientRules::sexChoices(language))
         items.append({ label, value });
     return items;
 }
@@ -136,7 +136,8 @@ QWidget* QuickContactEditDialog::_buildFields()
         _addField(QStringLiteral("Prénom"), m_contact.firstname), 1);
     m_sex = new ChoiceBox(QStringLiteral("Sexe"), fields);
     // A stored value that is none of the three shows as empty and is kept.
-    m_sex->setItems(sexItems(), m_contact.sex ? QVariant(*m_contact.sex) : QVariant());
+    m_sex->setItems(sexItems(Helper::languageOf(m_container)),
+        m_contact.sex ? QVariant(*m_contact.sex) : QVariant());
     connect(m_sex, &ChoiceBox::chosen, this,
         [this](const QVariant& value) { m_sexValue = value.toString(); });
     m_birth = DateField::forBirthDate(fields);

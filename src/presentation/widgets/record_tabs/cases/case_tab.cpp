@@ -388,7 +388,7 @@ void CaseTab::_showExportDialog(const QList<Case>& cases, bool all)
     const QString name
         = NotesPdfWriter::fileName(*record(), all ? nullptr : &cases.first(), m_clock());
     runFor(
-        this, Helper::getExportPath(name),
+        this, Helper::getExportPathOf(m_container, name),
         [this, cases, all](const QString& path) {
             const QPointer<NotesExportDialog> dialog(
                 new NotesExportDialog(all, int(cases.size()), path, this));

@@ -607,7 +607,7 @@ QCoro::Task<> FormTab::_showExportDialog(QList<FormModel> forms, bool filtered)
             + QStringLiteral(".pdf");
     fileName.replace(u' ', u'_');
     fileName.remove(u',');
-    const QString proposed = co_await Helper::getExportPath(fileName);
+    const QString proposed = co_await Helper::getExportPathOf(m_container, fileName);
     if (!self)
         co_return;
     auto* dialog
@@ -632,7 +632,9 @@ QCoro::Task<bool> FormTab::exportPdf(QList<FormModel> forms, QString path)
         setup.recordName = record() ? record()->getFullname() : QString();
         setup.login = m_container->signedInSession()->connectedUser().key;
         setup.exportedAt = QDateTime::currentDateTime();
-        setup.translate = [](const QString& key) { return Helper::getTraduction(key); };
+        setup.translate = [language = Helper::languageOf(m_container)](const QString& key) {
+            return Helper::getTraductionIn(key, language);
+        };
         const QByteArray pdf = FormPdf::write(forms, setup);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
