@@ -5,6 +5,7 @@
 #include "data/models/case.h"
 #include "data/models/extra_info.h"
 #include "data/models/item_resource.h"
+#include "presentation/kit/lazy_batches.h"
 #include "presentation/kit/note_text_view.h"
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "presentation/widgets/record/product_line_dialog.h"
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -294,6 +296,34 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(list.built() == list.listed || bar->maximum() > 0,
             qPrintable(QStringLiteral("%1 of %2 built").arg(list.built()).arg(list.listed)), 10000);
         QVERIFY(list.built() > first);
+    }
+
+    void everyListAsksOncePerTurn_data() { aViewLeftUnfilledBuildsOnUntilItOverflows_data(); }
+
+    // Made much taller at once, every list asks for one batch in the turn, whatever its end and
+    // its content say meanwhile, and for the rest in the turns after, once it has painted.
+    void everyListAsksOncePerTurn()
+    {
+        QFETCH(std::function<ShownList()>, make);
+        ShownList list = make();
+        list.window->resize(700, 500);
+        list.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.window.get()));
+        QTRY_VERIFY(list.area->verticalScrollBar()->maximum() > 0);
+        QTest::qWait(50);
+        auto* batches = list.window->findChild<LazyBatches*>();
+        QVERIFY(batches);
+        QSignalSpy asked(batches, &LazyBatches::moreWanted);
+        const qsizetype before = list.built();
+
+        list.window->resize(700, 4000);
+        // The rest of this turn: layouts, range changes and paints, but no timer.
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::sendPostedEvents();
+        QCOMPARE(asked.count(), 1);
+        const qsizetype afterOne = list.built();
+        QVERIFY(afterOne > before);
+        QTRY_VERIFY(list.built() > afterOne);
     }
 
     // A bill list whose end asks for more than a batch (made taller than one) adds one batch per

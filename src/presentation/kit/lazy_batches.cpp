@@ -6,12 +6,14 @@
 #include <QList>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <utility>
 
 LazyBatches::LazyBatches(QScrollArea* area, std::function<bool()> hasMore)
     : QObject(area)
     , m_hasMore(std::move(hasMore))
+    , m_nextTurn(new QTimer(this))
 {
     _follow(area);
     _followFocus();
@@ -21,6 +23,7 @@ LazyBatches::LazyBatches(QWidget* column, std::function<bool()> hasMore)
     : QObject(column)
     , m_column(column)
     , m_hasMore(std::move(hasMore))
+    , m_nextTurn(new QTimer(this))
 {
     // Shown, the column may sit in another area; grown, its end may still be in view.
     column->installEventFilter(this);
@@ -112,6 +115,16 @@ bool LazyBatches::eventFilter(QObject* watched, QEvent* event)
 
 void LazyBatches::_followFocus()
 {
+    // A timer of its own, not a queued call: it fires once the events of this turn, the paint
+    // among them, are handled.
+    m_nextTurn->setSingleShot(true);
+    m_nextTurn->setInterval(0);
+    connect(m_nextTurn, &QTimer::timeout, this, [this] {
+        if (!std::exchange(m_askWaiting, false))
+            return;
+        _askIfNearEnd();
+        _askIfLastFocused(QApplication::focusWidget());
+    });
     connect(qApp, &QApplication::focusChanged, this,
         [this](QWidget*, QWidget* now) { _askIfLastFocused(now); });
 }
@@ -183,12 +196,12 @@ void LazyBatches::_askIfNearEnd()
         return;
     if (m_column) {
         if (_columnEndNearView())
-            emit moreWanted();
+            _want();
         return;
     }
     const QScrollBar* bar = m_area->verticalScrollBar();
     if (bar->maximum() - bar->value() <= m_area->viewport()->height())
-        emit moreWanted();
+        _want();
 }
 
 bool LazyBatches::_columnEndNearView() const
@@ -209,5 +222,15 @@ bool LazyBatches::_columnEndNearView() const
 void LazyBatches::_askIfLastFocused(QWidget* now)
 {
     if (m_last && now && (now == m_last || m_last->isAncestorOf(now)) && m_hasMore())
-        emit moreWanted();
+        _want();
+}
+
+void LazyBatches::_want()
+{
+    if (m_nextTurn->isActive()) {
+        m_askWaiting = true;
+        return;
+    }
+    m_nextTurn->start();
+    emit moreWanted();
 }

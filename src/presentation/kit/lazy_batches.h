@@ -6,6 +6,7 @@
 #include <functional>
 
 class QScrollArea;
+class QTimer;
 class QWidget;
 
 // Tells the owner of a long column in a scroll area when to build its next batch of items: when
@@ -13,7 +14,9 @@ class QWidget;
 // the area shows or grows, or as a batch added still leaves room), or when focus enters the last
 // item built (so that Tab walks on into the items that come next). Only while the area is visible
 // and the owner says that items are left: a view left unfilled asks again after each batch, until
-// it overflows or nothing is left.
+// it overflows or nothing is left. It asks at most once per turn of the event loop: what would ask
+// again meanwhile waits until the batch built has been laid out and painted, so that a list never
+// freezes for several batches at once.
 class LazyBatches : public QObject
 {
     Q_OBJECT
@@ -60,6 +63,8 @@ private:
     void _askIfNearEnd();
     bool _columnEndNearView() const;
     void _askIfLastFocused(QWidget* now);
+    // Tells the owner, or has the ask wait for the next turn when it was told in this one.
+    void _want();
 
     QPointer<QScrollArea> m_area;
     // Set for a column that is one part of the area's content.
@@ -71,4 +76,7 @@ private:
     QPointer<QObject> m_content;
     // An ask is queued: the events that follow in this turn need no other.
     bool m_askQueued = false;
+    // Runs from an ask until the event loop has turned; an ask meanwhile waits for it.
+    QTimer* m_nextTurn;
+    bool m_askWaiting = false;
 };

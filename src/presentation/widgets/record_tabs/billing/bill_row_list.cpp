@@ -6,7 +6,6 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,7 +25,6 @@ BillRowList::BillRowList(QWidget* parent)
     , m_layout(new QVBoxLayout(m_column))
     , m_empty(new QLabel(QStringLiteral("Aucune facture"), m_column))
     , m_batches(new LazyBatches(this, [this] { return m_rows.size() < m_bills.size(); }))
-    , m_nextTurn(new QTimer(this))
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -40,14 +38,6 @@ BillRowList::BillRowList(QWidget* parent)
     m_layout->addStretch();
     setWidget(m_column);
     connect(m_batches, &LazyBatches::moreWanted, this, &BillRowList::_buildAskedBatch);
-    // A timer of its own, not a queued call: it fires once the events of this turn, the paint
-    // among them, are handled.
-    m_nextTurn->setSingleShot(true);
-    m_nextTurn->setInterval(0);
-    connect(m_nextTurn, &QTimer::timeout, this, [this] {
-        if (std::exchange(m_batchWaiting, false))
-            _buildAskedBatch();
-    });
 }
 
 void BillRowList::setBills(QList<Bill> bills)
@@ -70,11 +60,6 @@ void BillRowList::setBills(QList<Bill> bills)
 
 void BillRowList::_buildAskedBatch()
 {
-    if (m_nextTurn->isActive()) {
-        m_batchWaiting = true;
-        return;
-    }
-    m_nextTurn->start();
     _buildUpTo(m_rows.size() + batchSize, QDeadlineTimer(batchTime, Qt::PreciseTimer));
 }
 

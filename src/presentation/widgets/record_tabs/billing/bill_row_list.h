@@ -10,7 +10,6 @@
 class BillRow;
 class LazyBatches;
 class QLabel;
-class QTimer;
 class QVBoxLayout;
 
 // One panel's bills as a scrolled column of rows, or "Aucune facture" when there are none. The
@@ -41,7 +40,7 @@ signals:
     void openRequested(const Bill& bill);
 
 private:
-    // Builds the batch asked for, or has it wait for the next turn of the event loop.
+    // Builds the batch asked for, within the time a batch may take.
     void _buildAskedBatch();
     // Builds rows until `count` bills have one (or every bill has), or until `deadline` once a
     // batch holds a few rows.
@@ -56,7 +55,4 @@ private:
     QLabel* m_empty;
     QPointer<QWidget> m_tabPredecessor;
     LazyBatches* m_batches;
-    // Runs from a batch asked for until the event loop has turned.
-    QTimer* m_nextTurn;
-    bool m_batchWaiting = false;
 };
