@@ -25,6 +25,17 @@ const TestRegistry::BeforeApplication pluginSuiteStart([] {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 });
+// A page of `loader` filling `host`, shown; none when the plugin makes none.
+FormPage* shownPage(FormPagesLoader& loader, QWidget& host)
+{
+    FormPage* page = loader.create(&host);
+    if (!page)
+        return nullptr;
+    auto* column = new QVBoxLayout(&host);
+    column->addWidget(page->widget());
+    host.show();
+    return page;
+}
 } // namespace
 
 class TestFormPagesPlugin : public QObject
@@ -76,11 +87,8 @@ private slots:
         const TempUserFolders folders;
         FormPagesLoader loader(QStringLiteral(AUMIRA_WEB_PLUGIN_DIR));
         QWidget host;
-        FormPage* page = loader.create(&host);
+        FormPage* page = shownPage(loader, host);
         QVERIFY(page);
-        auto* column = new QVBoxLayout(&host);
-        column->addWidget(page->widget());
-        host.show();
         QUdpSocket stun;
         QVERIFY(stun.bind(QHostAddress::LocalHost, 0));
         QTcpServer turn;
@@ -135,11 +143,8 @@ private slots:
         const TempUserFolders folders;
         FormPagesLoader loader(QStringLiteral(AUMIRA_WEB_PLUGIN_DIR));
         QWidget host;
-        FormPage* page = loader.create(&host);
+        FormPage* page = shownPage(loader, host);
         QVERIFY(page);
-        auto* column = new QVBoxLayout(&host);
-        column->addWidget(page->widget());
-        host.show();
         QSignalSpy loaded(page, &FormPage::loadFinished);
         page->load(QStringLiteral("<html><body><p>Premier</p></body></html>"));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 60000);

@@ -189,17 +189,25 @@ void GridKeyboard::showMenu()
     tile->showMenu(m_grid->mapToGlobal(tile->geometry().topLeft() + QPoint(8, 8)));
 }
 
-void GridKeyboard::_move(int minutes, int days)
+RdvTile* GridKeyboard::_changeableTarget()
 {
     RdvTile* tile = _target();
     if (!tile)
-        return;
+        return nullptr;
     // The keyboard stays with the appointment wherever the reload shows it.
     m_rdv = tile->rdv().id;
     if (const std::optional<QString> why = tile->whyFixed()) {
         Helper::showToaster(ToasterColor::orange, *why);
-        return;
+        return nullptr;
     }
+    return tile;
+}
+
+void GridKeyboard::_move(int minutes, int days)
+{
+    RdvTile* tile = _changeableTarget();
+    if (!tile)
+        return;
     const QString format = QStringLiteral("yyyy-MM-dd");
     const QString day = m_grid->m_inputs.dayTemplate.day;
     const QString date
@@ -210,14 +218,9 @@ void GridKeyboard::_move(int minutes, int days)
 
 void GridKeyboard::_resize(int minutes)
 {
-    RdvTile* tile = _target();
+    RdvTile* tile = _changeableTarget();
     if (!tile)
         return;
-    m_rdv = tile->rdv().id;
-    if (const std::optional<QString> why = tile->whyFixed()) {
-        Helper::showToaster(ToasterColor::orange, *why);
-        return;
-    }
     // The steps of a resize by the pointer, by the pixels of `minutes`.
     tile->startResize();
     tile->moveResize(minutes * m_grid->m_inputs.window.pixelsPerMinute());

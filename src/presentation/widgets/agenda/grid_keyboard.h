@@ -41,6 +41,9 @@ public:
 private:
     // The tile that the keys act on: the focused one, else the one over the focused slot.
     RdvTile* _target() const;
+    // The target, followed through reloads, when it may be moved or resized; none (and the
+    // user told why) when it is fixed.
+    RdvTile* _changeableTarget();
     void _walk(int direction);
     void _open();
     void _move(int minutes, int days);
