@@ -4,11 +4,14 @@
 
 #include "app/form_pages_loader.h"
 #include "log_capture.h"
+#include "network_watch.h"
 #include "temp_folders.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>
+#include <QHostInfo>
 #include <QLabel>
+#include <QNetworkDatagram>
 #include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -79,61 +82,108 @@ private slots:
     }
 
     // A template reaches nothing outside its page by the ways the request blocking does not
-    // see: peer connections (STUN over UDP, TURN over TCP, from the page or from a frame, in its
-    // markup or made by its script, however reached)
-    // and connections opened ahead of need. Local listeners see no packet and no connection.
+    // see: peer connections (STUN over UDP, TURN over TCP, to an address or to a name) and
+    // connections opened ahead of need. Every frame holds a working peer connection, however the
+    // page reaches it (the page itself, frames in the markup or in a shadow root, frames appended
+    // or pasted in, a frame's global through its Function constructor): the engine below the page
+    // leaves it nowhere to go. Local listeners hear nothing, and a watch on this process sees no
+    // name looked up and no packet sent; the engine's switches do not outlast its start, so that
+    // a process the program starts does not inherit them.
     void templatesReachNoPeerAndNoHost()
     {
         const TempUserFolders folders;
+        const QByteArray flagsBefore = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         FormPagesLoader loader(QStringLiteral(AUMIRA_WEB_PLUGIN_DIR));
         QWidget host;
         FormPage* page = shownPage(loader, host);
         QVERIFY(page);
+        QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), flagsBefore);
         QUdpSocket stun;
         QVERIFY(stun.bind(QHostAddress::LocalHost, 0));
         QTcpServer turn;
         QVERIFY(turn.listen(QHostAddress::LocalHost, 0));
         QTcpServer ahead;
         QVERIFY(ahead.listen(QHostAddress::LocalHost, 0));
+        NetworkWatch watch;
+        // The watch hears what the libraries of this process ask for.
+        QVERIFY(QHostInfo::fromName(QStringLiteral("localhost")).error() == QHostInfo::NoError);
+        QVERIFY(watch.lookups().contains(QStringLiteral("localhost")));
+        QUdpSocket probe;
+        probe.writeDatagram("x", QHostAddress::LocalHost, stun.localPort());
+        QTRY_VERIFY_WITH_TIMEOUT(!watch.sends().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(stun.hasPendingDatagrams(), 10000);
+        while (stun.hasPendingDatagrams())
+            stun.receiveDatagram();
+        watch.clear();
+
         const QString script = QStringLiteral(R"JS(
-            function tryPeers(Peer, label) {
+            function tryPeers(Peer, route) {
+                var told = false;
+                function tell(live) {
+                    if (told)
+                        return;
+                    told = true;
+                    window.chrome.webview.postMessage({ route: route, live: live });
+                }
                 try {
                     var pc = new Peer({ iceServers: [{ urls: 'stun:127.0.0.1:%1' },
-                        { urls: 'turn:127.0.0.1:%2?transport=tcp', username: 'u', credential: 'c' }] });
+                        { urls: 'turn:127.0.0.1:%2?transport=tcp', username: 'u', credential: 'c' },
+                        { urls: 'stun:secretdata-' + route + '.example.com:3478' },
+                        { urls: 'turn:secretturn-' + route + '.example.com:3478?transport=tcp',
+                            username: 'u', credential: 'c' }] });
                     pc.createDataChannel('x');
                     pc.onicegatheringstatechange = function () {
                         if (pc.iceGatheringState === 'complete')
-                            window.chrome.webview.postMessage({ done: label });
+                            tell(true);
                     };
                     pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); });
-                    setTimeout(function () { window.chrome.webview.postMessage({ done: label }); }, 3000);
+                    setTimeout(function () { tell(true); }, 5000);
                 } catch (e) {
-                    window.chrome.webview.postMessage({ done: label });
+                    tell(false);
                 }
             }
-            tryPeers(window.frames[0].RTCPeerConnection, 'markup');
             tryPeers(window.RTCPeerConnection, 'page');
+            tryPeers(window[0].RTCPeerConnection, 'markup');
+            tryPeers(window[0].Function('return this')().RTCPeerConnection, 'function');
+            // The frames of a shadow root are not all listed in window[]: the element gives it.
+            var shadowFrame = document.getElementById('shadowed').shadowRoot.querySelector('iframe');
+            tryPeers(shadowFrame.contentWindow.RTCPeerConnection, 'shadow');
             var frame = document.createElement('iframe');
             document.body.appendChild(frame);
-            tryPeers(frame.contentWindow.RTCPeerConnection, 'frame');
-            var other = document.createElement('iframe');
-            document.body.appendChild(other);
-            tryPeers(window.frames[2].RTCPeerConnection, 'frames');
+            tryPeers(frame.contentWindow.RTCPeerConnection, 'appended');
+            var editable = document.getElementById('editable');
+            editable.focus();
+            document.execCommand('insertHTML', false, '<iframe></iframe>');
+            tryPeers(window[window.length - 1].RTCPeerConnection, 'pasted');
         )JS")
                                    .arg(stun.localPort())
                                    .arg(turn.serverPort());
         const QString aheadUrl = QStringLiteral("http://127.0.0.1:%1/").arg(ahead.serverPort());
         QSignalSpy posted(page, &FormPage::messagePosted);
-        page->load(QStringLiteral("<html><head><link rel=\"preconnect\" href=\"%1\">"
-                                  "<link rel=\"dns-prefetch\" href=\"%1\"></head><body>"
-                                  "<a href=\"%1\">lien</a><iframe></iframe><script>%2</script>"
-                                  "</body></html>")
+        page->load(QStringLiteral(
+            "<html><head><link rel=\"preconnect\" href=\"%1\"><link rel=\"dns-prefetch\" "
+            "href=\"%1\">"
+            "<link rel=\"preconnect\" href=\"http://secretpreconnect.example.com/\">"
+            "<link rel=\"dns-prefetch\" href=\"http://secretprefetch.example.com/\"></head><body>"
+            "<iframe></iframe><div id=\"shadowed\"><template shadowroot=\"open\"><iframe></iframe>"
+            "</template></div><a href=\"%1\">lien</a>"
+            "<div id=\"editable\" contenteditable=\"true\"></div><script>%2</script>"
+            "</body></html>")
                        .arg(aheadUrl, script));
-        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 4, 60000);
-        QTest::qWait(500);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 6, 60000);
+        QStringList live;
+        for (const QList<QVariant>& message : posted) {
+            const QString text = message.first().toString();
+            if (text.contains(QStringLiteral("\"live\":true")))
+                live << text;
+        }
+        QCOMPARE(live.size(), 6);
+        QTest::qWait(1000);
         QVERIFY(!stun.hasPendingDatagrams());
         QVERIFY(!turn.hasPendingConnections());
         QVERIFY(!ahead.hasPendingConnections());
+        QCOMPARE(watch.lookups(), QStringList());
+        QCOMPARE(watch.sends(), QStringList());
     }
 
     // A template whose script never ends is given up at the load deadline: a message stands in

@@ -70,6 +70,15 @@ private slots:
                                    << "_";
         QTest::newRow("empty") << ""
                                << "_";
+        // Shown right to left, "Note_\u202Efdp.exe" reads as "Note_exe.pdf".
+        QTest::newRow("override") << QString::fromUtf8("Note_\u202Efdp.exe") << "Note_fdp.exe";
+        QTest::newRow("every direction mark")
+            << QString::fromUtf8("a\u202Ab\u202Bc\u202Cd\u202De\u202Ef\u2066g\u2067h\u2068i"
+                                 "\u2069j\u200Ek\u200Fl\u061Cm.pdf")
+            << "abcdefghijklm.pdf";
+        QTest::newRow("only marks") << QString::fromUtf8("\u200F\u202E") << "_";
+        QTest::newRow("arabic and hebrew kept")
+            << QString::fromUtf8("ملف עברית.pdf") << QString::fromUtf8("ملف עברית.pdf");
     }
 
     void safeFileName()

@@ -16,10 +16,10 @@ HardenedFormPage::HardenedFormPage(QWebEngineProfile* profile, QObject* parent)
     pageSettings->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
     pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     pageSettings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    // Nothing is looked up or connected to ahead of a request (which the profile would refuse),
-    // and peer connections offer no address of this machine.
+    // Nothing is looked up or connected to ahead of a request (which the profile would refuse).
+    // Peer connections are held by the engine's switches (EngineIsolation), which win over the
+    // page's setting for them.
     pageSettings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    pageSettings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
         &HardenedFormPage::_denyPermission);
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,

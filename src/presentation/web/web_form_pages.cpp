@@ -1,9 +1,9 @@
 #include "presentation/web/web_form_pages.h"
 
+#include "presentation/web/engine_isolation.h"
 #include "presentation/web/form_bridge_script.h"
 #include "presentation/web/form_page_scheme.h"
 #include "presentation/web/form_request_interceptor.h"
-#include "presentation/web/offline_page_rules.h"
 #include "presentation/web/web_form_page.h"
 
 #include <QWebEngineProfile>
@@ -29,8 +29,12 @@ FormPage* WebFormPages::create(QObject* parent)
 
 void WebFormPages::_startProfile()
 {
-    // No storage name: nothing of the pages is kept on disk.
-    m_profile = new QWebEngineProfile(this);
+    {
+        // The engine starts with the first profile, and reads its switches then.
+        const EngineIsolation isolation;
+        // No storage name: nothing of the pages is kept on disk.
+        m_profile = new QWebEngineProfile(this);
+    }
     m_scheme = new FormPageScheme(this);
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -45,11 +49,4 @@ void WebFormPages::_startProfile()
     bridge.setRunsOnSubFrames(false);
     bridge.setSourceCode(FormBridgeScript::source());
     m_profile->scripts()->insert(bridge);
-    QWebEngineScript noPeers;
-    noPeers.setName(QStringLiteral("no-peer-connections"));
-    noPeers.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    noPeers.setWorldId(QWebEngineScript::MainWorld);
-    noPeers.setRunsOnSubFrames(true);
-    noPeers.setSourceCode(OfflinePageRules::peerConnectionBlocker());
-    m_profile->scripts()->insert(noPeers);
 }

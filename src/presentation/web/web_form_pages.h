@@ -10,8 +10,8 @@ class QWebEngineProfile;
 // The program's form pages: one private, in-memory web profile for all of them, which serves the
 // pages through the program's scheme, lets no request leave them (FormRequestInterceptor) and
 // installs the bridge script in each. The profile, and with it the web engine, starts with the
-// first page asked for, so a run that opens no form never starts it. Install it in the platform
-// seams;
+// first page asked for, so a run that opens no form never starts it; the engine starts isolated
+// from the network (EngineIsolation). Install it in the platform seams;
 // FormPageScheme::registerScheme must have run before the engine's start.
 class WebFormPages : public QObject, public FormPageFactory
 {
