@@ -3,7 +3,10 @@
 // screen's list holders in the order a load ends (users, roles, actions), the cards built, laid
 // out and painted at the default 1200 x 900 window. A first round, not counted, pays what only
 // the first screen of a process pays. Then, for each tab, the cards built, shown and in the
-// grid's view, and the time to paint the grid's view alone (those cards). Run by hand:
+// grid's view, and the time to paint the grid's view alone (those cards). Last, the users tab
+// with 1,000 users scrolled to its end as the user does it (its cards built a batch at a time),
+// against its floor in the same run: the same cards built at once into a plain Qt list, shown and
+// scrolled to its end; with the longest pause of each. Run by hand:
 // QT_QPA_PLATFORM=offscreen ./bench/admin_users_bench [counted rounds, 15 if not given]
 
 #include "config/themes/visual_theme.h"
@@ -15,21 +18,26 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
+#include "presentation/pages/admin/admin_users_tab.h"
 #include "presentation/pages/admin/admin_users_view.h"
+#include "presentation/pages/admin/user_card.h"
 #include "presentation/widgets/admin_frame/admin_card_grid.h"
 #include "screen_bench.h"
+#include "scroll_bench.h"
 #include "test_server.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +46,7 @@ using testserver::Json;
 namespace {
 constexpr int benchTenant = 3;
 constexpr int rowCount = 50;
+constexpr int longListCount = 1000;
 constexpr int defaultRounds = 15;
 
 Json benchRow(int id, Json keys)
@@ -69,10 +78,10 @@ Json roleRows()
     return rows;
 }
 
-Json userRows(const Json& roles)
+Json userRows(const Json& roles, int count = rowCount)
 {
     Json rows = Json::array();
-    for (int id = 1; id <= rowCount; ++id)
+    for (int id = 1; id <= count; ++id)
         rows.push_back(benchRow(id,
             { { "key", "utilisateur" + std::to_string(id) },
                 { "value", "u" + std::to_string(id) + "@exemple.fr" },
@@ -80,8 +89,9 @@ Json userRows(const Json& roles)
                 { "start_time", "08:00" }, { "end_time", "18:00" },
                 { "days", "Monday,Tuesday,Wednesday,Thursday,Friday" },
                 { "last_connexion_date", "2025-06-01 08:30:00" },
-                { "roles", Json::array({ id, id % rowCount + 1 }) },
-                { "lstRoles", Json::array({ roles[id - 1], roles[id % rowCount] }) } }));
+                { "roles", Json::array({ (id - 1) % rowCount + 1, id % rowCount + 1 }) },
+                { "lstRoles",
+                    Json::array({ roles[(id - 1) % rowCount], roles[id % rowCount] }) } }));
     return rows;
 }
 
@@ -104,6 +114,50 @@ template<typename T, typename Read> QList<T> readRows(const std::string& bytes, 
     for (const Json& row : reply.at("data"))
         rows.append(read(row));
     return rows;
+}
+
+// The users tab with `longListCount` users scrolled to its end, against the same cards in a
+// plain Qt list; the deleted users shown, so that every row has its card.
+void scrollLongList(QWidget& window, AdminUsersView& view, const Json& roles, int rounds)
+{
+    const QList<User> users = readRows<User>(envelope(userRows(roles, longListCount)),
+        [](const Json& row) { return User::fromJson(row); });
+    auto* tabs = view.findChild<QTabWidget*>();
+    if (tabs)
+        tabs->setCurrentIndex(0);
+    auto* grid = view.usersTab()->findChild<AdminCardGrid*>();
+    if (!grid)
+        return;
+    ScreenBench::layOutAndPaint(&window);
+    const int runs = std::max(1, rounds / 3);
+    std::vector<ScrollBench::Scrolled> scrolled;
+    std::vector<double> floor;
+    for (int run = 0; run <= runs; ++run) {
+        AdminUsersTab* tab = view.usersTab();
+        tab->showUsers(users, true);
+        ScreenBench::layOutAndPaint(&window);
+        const ScrollBench::Scrolled toEnd = ScrollBench::scrollToEnd(&window, grid, [grid] {
+            return grid->cards().size() == grid->rowCount() && grid->cards().last()->isVisible();
+        });
+        tab->showUsers({}, true);
+        ScreenBench::layOutAndPaint(&window);
+
+        auto area = std::make_unique<QScrollArea>(&window);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setGeometry(QRect(grid->mapTo(&window, QPoint(0, 0)), grid->size()));
+        area->show();
+        ScreenBench::layOutAndPaint(&window);
+        const double plain = ScrollBench::plainList(&window, area.get(), longListCount,
+            [&users](int index, QWidget* parent) { return new UserCard(users.at(index), parent); });
+        area.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (run > 0) {
+            scrolled.push_back(toEnd);
+            floor.push_back(plain);
+        }
+    }
+    ScrollBench::report("1,000 users, scrolled:", scrolled, floor);
 }
 
 } // namespace
@@ -201,6 +255,7 @@ int main(int argc, char* argv[])
         const std::string label = "  the cards in view painted again";
         ScreenBench::report(label.c_str(), repainted);
     }
+    scrollLongList(window, view, roles, rounds);
     std::printf(
         "replies: %zu + %zu + %zu bytes; %d users, %d roles, %d actions (1 in 10 deleted)\n",
         usersReply.size(), rolesReply.size(), actionsReply.size(), rowCount, rowCount, rowCount);

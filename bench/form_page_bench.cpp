@@ -1,10 +1,11 @@
 // Times a saved form from its choice in the forms tab to the page reporting that it is loaded,
 // signed in on a loopback test server: the first form of the process (which starts the web
-// engine), later forms in the same tab, and a form in a new tab; against a plain web view loading
-// the same text in a new view and in the same one, in interleaved rounds. Then measures the memory
-// that the program and its web processes together add per open forms tab after the first. Run by
-// hand:
-// QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ./bench/form_page_bench [tabs, 5]
+// engine), later forms in the same tab, and a form in a new tab, chosen as soon as the new tab is
+// on screen (the user's click) and also counted from the tab's creation; against a plain web view
+// loading the same text in a new view and in the same one, in interleaved rounds. Then measures the
+// memory that the program and its web processes together add per open forms tab after the first.
+// Run by hand: QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ./bench/form_page_bench
+// [tabs, 5]
 //   [rounds, 9]
 #include "data/models/contact.h"
 #include "data/models/user.h"
@@ -233,12 +234,14 @@ int main(int argc, char* argv[])
             Contact::fromJson({ { "id", 12 }, { "id_client", 1 }, { "lastname", "Bernard" } }));
         const QString templateHtml = benchTemplate();
         std::vector<std::unique_ptr<FormTab>> open;
+        // A new forms tab, shown and painted: the earliest that the user can click a form in it.
         const auto addTab = [&] {
             auto tab = std::make_unique<FormTab>(&container, contact, QStringLiteral("Contact_12"),
                 QStringLiteral("form_webview_Contact_12"));
             tab->resize(1200, 800);
             tab->show();
-            QTest::qWait(50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            tab->repaint();
             open.push_back(std::move(tab));
             return open.back().get();
         };
@@ -255,6 +258,7 @@ int main(int argc, char* argv[])
         // view's floor for a new view and for a later page in the same view.
         std::vector<double> later;
         std::vector<double> cold;
+        std::vector<double> coldFromCreation;
         std::vector<double> floorNew;
         std::vector<double> floorLater;
         PlainView plainKept(&plainProfile);
@@ -262,7 +266,12 @@ int main(int argc, char* argv[])
         for (int round = 0; round < rounds; ++round) {
             later.push_back(openMs(*first, benchForm(10 + round), templateHtml));
             QTest::qWait(300);
-            cold.push_back(openMs(*addTab(), benchForm(200 + round), templateHtml));
+            QElapsedTimer created;
+            created.start();
+            FormTab* fresh = addTab();
+            const double shownMs = double(created.nsecsElapsed()) / 1e6;
+            cold.push_back(openMs(*fresh, benchForm(200 + round), templateHtml));
+            coldFromCreation.push_back(shownMs + cold.back());
             open.pop_back();
             {
                 PlainView plainNew(&plainProfile);
@@ -279,10 +288,10 @@ int main(int argc, char* argv[])
             rounds);
         std::printf("  a later form in the same tab: %.0f ms (%.0f) (goal <= 300)\n", laterMedian,
             bestOf(later));
-        std::printf("  a form in a new tab: %.0f ms (%.0f); %.2f x a later form, "
-                    "%.2f x the plain new view\n",
+        std::printf("  a form in a new tab, from the click: %.0f ms (%.0f); %.2f x a later form, "
+                    "%.2f x the plain new view; from the tab's creation %.0f ms (%.0f)\n",
             medianOf(cold), bestOf(cold), medianOf(cold) / laterMedian,
-            medianOf(cold) / floorNewMedian);
+            medianOf(cold) / floorNewMedian, medianOf(coldFromCreation), bestOf(coldFromCreation));
         std::printf(
             "  floor, a plain web view, same page text, to its load's end: new view %.0f ms "
             "(%.0f), later page in the same view %.0f ms (%.0f)\n",

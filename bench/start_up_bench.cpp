@@ -5,7 +5,10 @@
 // home that holds the settings (the server's address, the tenant code and the e-mail of the last
 // sign-in) with the server answering on loopback (the demo tenant). Build in Release and run by
 // hand, on the window system when a display is set (QT_QPA_PLATFORM=offscreen is set when there is
-// neither a display nor a chosen platform).
+// neither a display nor a chosen platform). The bench's own child runs the program's start-up but
+// holds the bench's code too (the test server among it): the login window's memory is therefore
+// also read from the program itself, once its memory has stopped growing, against the window with
+// one label.
 //
 // start_up_bench [runs]        the comparison
 // start_up_bench --child       one start-up of the program, as main() does it, that reports
@@ -32,7 +35,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -70,6 +75,54 @@ std::optional<StartUpRun> timeProcess(
         || settled[0] != "settled")
         return std::nullopt;
     return StartUpRun { took, painted[1].toDouble() / 1024, settled[1].toDouble() / 1024 };
+}
+
+long residentKilobytesOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// The resident memory of the program itself, in MiB, once settled: read every 50 ms from outside
+// until it has not moved by more than 256 kB for the settling delay of the children, then the
+// program is ended. Nothing when it does not start or stops on its own.
+std::optional<double> programSettledMiB(
+    const QString& program, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    if (!process.waitForStarted(10000))
+        return std::nullopt;
+    const qint64 pid = process.processId();
+    long steady = 0;
+    QElapsedTimer steadyFor;
+    steadyFor.start();
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < 60000 && steadyFor.elapsed() < PaintReport::settledDelay) {
+        if (process.waitForFinished(50))
+            return std::nullopt;
+        const long now = residentKilobytesOf(pid);
+        if (std::abs(now - steady) > 256) {
+            steady = now;
+            steadyFor.restart();
+        }
+    }
+    const long settled = residentKilobytesOf(pid);
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    return double(settled) / 1024;
 }
 
 void printFigures(const char* label, std::vector<double> values, const char* unit)
@@ -119,7 +172,8 @@ int compare(int runs)
         = QCoreApplication::applicationDirPath() + QStringLiteral("/start_up_bare_window");
 
     std::vector<double> programTimes, bareTimes, labelTimes, programMemory, bareMemory, labelMemory,
-        programSettled, bareSettled, labelSettled, ratios, userTimes, userMemory, userSettled;
+        programSettled, bareSettled, labelSettled, ratios, userTimes, userMemory, userSettled,
+        ownSettled;
     // The first round warms the disk cache and the font cache and is not counted.
     for (int run = -1; run < runs; ++run) {
         const auto program = timeProcess(self, { QStringLiteral("--child") }, environment);
@@ -128,7 +182,8 @@ int compare(int runs)
         if (!writeUserSettings(userHome.path(), server.baseUrl()))
             return 1;
         const auto user = timeProcess(self, { QStringLiteral("--child") }, userEnvironment);
-        if (!program || !window || !labelled || !user) {
+        const auto own = programSettledMiB(QStringLiteral(AUMIRA_PROGRAM), environment);
+        if (!program || !window || !labelled || !user || !own) {
             std::fprintf(stderr, "A start-up did not report its first paint\n");
             return 1;
         }
@@ -147,6 +202,7 @@ int compare(int runs)
         userTimes.push_back(user->milliseconds);
         userMemory.push_back(user->paintedMiB);
         userSettled.push_back(user->settledMiB);
+        ownSettled.push_back(*own);
     }
     std::printf("%d runs of each, in turn; process start to first painted window:\n", runs);
     printFigures("program (login window)", programTimes, "ms");
@@ -164,7 +220,10 @@ int compare(int runs)
     printFigures("  with settings, server", userSettled, "MiB");
     printFigures("bare Qt window", bareSettled, "MiB");
     printFigures("window with one label", labelSettled, "MiB");
-    std::printf("settled memory, program / window with one label, of medians: %.2f\n",
+    printFigures("the program itself", ownSettled, "MiB");
+    std::printf("settled memory, the program itself / window with one label, of medians: %.2f "
+                "(this bench's child: %.2f)\n",
+        medianOf(ownSettled) / medianOf(labelSettled),
         medianOf(programSettled) / medianOf(labelSettled));
     std::printf("ratio program / bare window: median of pairs %.2f, of medians %.2f\n",
         medianOf(ratios), medianOf(programTimes) / medianOf(bareTimes));

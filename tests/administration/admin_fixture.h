@@ -41,7 +41,7 @@ public:
     // The "object" of the last save that reached the server.
     Json lastSavedObject();
     // Waits until `view` shows its tabs; false when it did not in time.
-    static bool waitLoaded(AdminUsersView& view, int timeoutMs = 10000);
+    static bool waitLoaded(AdminUsersView& view, int timeoutMs = TestWaits::receiptMs);
     // POST /object/save with the signed-in token, as any client could send it: the HTTP status.
     int rawSave(const std::string& table, Json object);
 

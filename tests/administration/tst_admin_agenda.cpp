@@ -62,7 +62,8 @@ void seedAgendaTemplates(AdminFixture& fixture)
 
 bool waitAgendaLoaded(AdminAgendaView& view)
 {
-    return QTest::qWaitFor([&view] { return view.page() == AdminAgendaView::Page::screen; }, 10000);
+    return QTest::qWaitFor(
+        [&view] { return view.page() == AdminAgendaView::Page::screen; }, TestWaits::receiptMs);
 }
 
 QStringList cardNames(AdminTemplateTab* tab)
@@ -83,7 +84,8 @@ void saveThroughEditor(
         fill(shown);
         const QPointer<Editor> editor(shown);
         editor->saveButton()->click();
-        if (!QTest::qWaitFor([editor] { return !editor || !editor->isSaving(); }, 10000))
+        if (!QTest::qWaitFor(
+                [editor] { return !editor || !editor->isSaving(); }, TestWaits::receiptMs))
             qWarning("The save did not end in time");
         if (editor && editor->isVisible())
             editor->reject();
@@ -277,7 +279,8 @@ private slots:
         QVERIFY(waitAgendaLoaded(view));
         ReferenceDataNotifier* reference
             = fixture.container().records()->referenceDataNotifierProvider();
-        QVERIFY(QTest::qWaitFor([reference] { return !reference->state().isLoading; }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [reference] { return !reference->state().isLoading; }, TestWaits::receiptMs));
         QSignalSpy referenceChanges(reference, &NotifierBase::changed);
         const TypePeriod pause = TypePeriod::fromJson(*fixture.storedRow("agenda.type_periode", 1));
         saveThroughEditor<PeriodTypeEditorDialog>(
@@ -293,7 +296,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(referenceChanges.size(), 0);
         QVERIFY(QTest::qWaitFor(
-            [&view] { return cardNames(view.periodTypesTab()).contains("Pause midi"); }, 10000));
+            [&view] { return cardNames(view.periodTypesTab()).contains("Pause midi"); },
+            TestWaits::receiptMs));
 
         const DayType monday = DayType::fromJson(*fixture.storedRow("agenda.day", 1));
         saveThroughEditor<DayTypeEditorDialog>(
@@ -301,9 +305,11 @@ private slots:
             [](DayTypeEditorDialog* editor) {
                 editor->nameField()->setText(QStringLiteral("Lundi long"));
             });
-        QVERIFY(QTest::qWaitFor([&referenceChanges] { return referenceChanges.size() > 0; }, 5000));
         QVERIFY(QTest::qWaitFor(
-            [&view] { return cardNames(view.dayTypesTab()).contains("Lundi long"); }, 10000));
+            [&referenceChanges] { return referenceChanges.size() > 0; }, TestWaits::receiptMs));
+        QVERIFY(QTest::qWaitFor(
+            [&view] { return cardNames(view.dayTypesTab()).contains("Lundi long"); },
+            TestWaits::receiptMs));
     }
 
     void deletionsAskAndStoreTheFlag()
@@ -326,8 +332,8 @@ private slots:
         COMPARE_JSON(fixture.storedRow("agenda.type_periode", 1)->at("is_deleted"), 1);
         QCOMPARE(fixture.env().toasts().messages(ToasterColor::green),
             QStringList({ QStringLiteral("Type supprimé"), QStringLiteral("Type supprimé") }));
-        QVERIFY(QTest::qWaitFor(
-            [&view] { return view.dayTypesTab()->grid()->showsEmptyText(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&view] { return view.dayTypesTab()->grid()->showsEmptyText(); },
+            TestWaits::receiptMs));
     }
 
     void screenAndWritesNeedTheAgendaRight()

@@ -104,7 +104,8 @@ bool reloadReference(AdminFixture& fixture)
         = fixture.container().records()->referenceDataNotifierProvider();
     reference->invalidate();
     return QTest::qWaitFor(
-        [reference] { return !reference->state().isLoading && reference->state().bundle; }, 10000);
+        [reference] { return !reference->state().isLoading && reference->state().bundle; },
+        TestWaits::receiptMs);
 }
 
 template<typename Editor>
@@ -115,7 +116,8 @@ void saveDataEditor(
         fill(shown);
         const QPointer<Editor> editor(shown);
         editor->saveButton()->click();
-        if (!QTest::qWaitFor([editor] { return !editor || !editor->isSaving(); }, 10000))
+        if (!QTest::qWaitFor(
+                [editor] { return !editor || !editor->isSaving(); }, TestWaits::receiptMs))
             qWarning("The save did not end in time");
         if (editor && editor->isVisible())
             editor->reject();
@@ -293,7 +295,7 @@ private slots:
                     && std::any_of(bundle->lstTypes.cbegin(), bundle->lstTypes.cend(),
                         [](const Type& type) { return type.nameFr == QStringLiteral("Cabine"); });
             },
-            10000));
+            TestWaits::receiptMs));
         fixture.container().administration()->adminSelectedResourceProvider()->setState(
             QStringLiteral("person"));
     }
@@ -493,7 +495,7 @@ private slots:
                 return siteNames(ContactChoices::sites(reference))
                     .contains(QStringLiteral("Fermé"));
             },
-            10000));
+            TestWaits::receiptMs));
         admin->adminShowDeletedDataProvider()->setState(false);
     }
 
@@ -562,7 +564,7 @@ private slots:
             [&fixture] {
                 return !referenceRowNamed(fixture, "location.local", "name", "Salle B").is_null();
             },
-            10000));
+            TestWaits::receiptMs));
         const Json stored = referenceRowNamed(fixture, "location.local", "name", "Salle B");
         COMPARE_JSON(stored.at("id_site"), 1);
         COMPARE_JSON(stored.at("max_quantity"), 1);
@@ -628,7 +630,7 @@ private slots:
             [&fixture] {
                 return !referenceRowNamed(fixture, "location.site", "name", "Renommé").is_null();
             },
-            10000));
+            TestWaits::receiptMs));
         QVERIFY(referenceRowNamed(fixture, "location.site", "name", name.toStdString()).is_null());
     }
 

@@ -59,7 +59,8 @@ void saveRoleThroughEditor(
             // A saved editor closes and is deleted while the save is awaited.
             const QPointer<RoleEditorDialog> editor(shown);
             editor->saveButton()->click();
-            if (!QTest::qWaitFor([editor] { return !editor || !editor->isSaving(); }, 10000))
+            if (!QTest::qWaitFor(
+                    [editor] { return !editor || !editor->isSaving(); }, TestWaits::receiptMs))
                 qWarning("The save did not end in time");
             if (editor && editor->isVisible())
                 editor->reject();

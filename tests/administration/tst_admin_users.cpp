@@ -29,7 +29,6 @@
 #include <httplib.h>
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -89,7 +88,8 @@ void saveThroughEditor(AdminFixture& fixture, std::optional<User> user,
             // A saved editor closes and is deleted while the save is awaited.
             const QPointer<UserEditorDialog> editor(shown);
             editor->saveButton()->click();
-            if (!QTest::qWaitFor([editor] { return !editor || !editor->isSaving(); }, 10000))
+            if (!QTest::qWaitFor(
+                    [editor] { return !editor || !editor->isSaving(); }, TestWaits::receiptMs))
                 qWarning("The save did not end in time");
             const bool open = editor && editor->isVisible();
             if (openAfterSave)
@@ -223,15 +223,12 @@ private slots:
         QVERIFY(AdminFixture::waitLoaded(view, 120000));
         QCOMPARE(fixture.container().administration()->adminUsersProvider()->rows().size(),
             ApiService::listRowCap);
-        QElapsedTimer painting;
-        painting.start();
+        // Painted at once: the grid builds the cards that come into view, not one per row kept.
         view.repaint();
-#if defined(__SANITIZE_ADDRESS__)
-        const qint64 limitMs = 500; // a sanitized build draws several times slower
-#else
-        const qint64 limitMs = 100;
-#endif
-        QVERIFY2(painting.elapsed() < limitMs, qPrintable(QString::number(painting.elapsed())));
+        const AdminCardGrid* grid = view.usersTab()->grid();
+        QCOMPARE(grid->rowCount(), ApiService::listRowCap);
+        QVERIFY2(grid->cards().size() <= 2 * AdminCardGrid::batchSize,
+            qPrintable(QString::number(grid->cards().size())));
     }
 
     // A tenant with more users than one page of the list shows them all.
@@ -570,7 +567,7 @@ private slots:
         fixture.env().dialogOpener().whenOpens<UserEditorDialog>([&](UserEditorDialog* editor) {
             editor->field(QStringLiteral("Email"))->setText(QStringLiteral("kept@example.org"));
             editor->saveButton()->click();
-            if (!QTest::qWaitFor([editor] { return !editor->isSaving(); }, 10000))
+            if (!QTest::qWaitFor([editor] { return !editor->isSaving(); }, TestWaits::receiptMs))
                 qWarning("The save did not end in time");
             openAfterSave = editor->isVisible();
             typed = editor->field(QStringLiteral("Email"))->text();

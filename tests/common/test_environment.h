@@ -3,6 +3,7 @@
 #include "data/platform/environment.h"
 #include "data/providers/app_container.h"
 #include "fake_window_manager.h"
+#include "generous_waits.h"
 #include "platform_fakes.h"
 #include "scripted_dialog_opener.h"
 #include "scripted_dialog_presenter.h"

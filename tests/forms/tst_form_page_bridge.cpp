@@ -60,7 +60,8 @@ public:
     {
         m_messages->clear();
         m_page->load(text);
-        return QTest::qWaitFor([this] { return indexOfState("PAGE_LOADED") >= 0; }, 20000);
+        return QTest::qWaitFor(
+            [this] { return indexOfState("PAGE_LOADED") >= 0; }, TestWaits::heavyReceiptMs);
     }
     // The messages posted so far, read.
     QList<Json> messages() const
@@ -93,7 +94,7 @@ public:
     {
         const qsizetype before = m_messages->size();
         m_page->runScript(QStringLiteral("window.sendDataToVelkin();"));
-        if (!QTest::qWaitFor([&] { return m_messages->size() > before; }, 10000))
+        if (!QTest::qWaitFor([&] { return m_messages->size() > before; }, TestWaits::receiptMs))
             return std::nullopt;
         return messages().last();
     }
@@ -269,7 +270,8 @@ void TestFormPageBridge::hostileTemplateIsContained()
                        ".then(function (t) { window.chrome.webview.postMessage({ read: t }); },"
                        " function () { window.chrome.webview.postMessage({ read: 'refused' }); });")
             .arg(secretUrl));
-    QVERIFY(QTest::qWaitFor([&] { return probe.messages().last().contains("read"); }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return probe.messages().last().contains("read"); }, TestWaits::receiptMs));
     QCOMPARE(probe.messages().last()["read"].get<std::string>(), "refused");
     // Navigation away, to the web and to the file.
     probe.page()->runScript(QStringLiteral("location.href = 'https://example.invalid/';"));
@@ -343,7 +345,7 @@ void TestFormPageBridge::printOpensItsDialogThroughTheHost()
         co_return QDialog::Rejected;
     });
     probe.page()->runScript(QStringLiteral("window.print();"));
-    QVERIFY(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, TestWaits::receiptMs));
     QCOMPARE(opened, QStringList { "QPrintDialog" });
 
     probe.page()->setDialogRunner({});

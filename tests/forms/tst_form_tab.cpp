@@ -79,7 +79,7 @@ public:
         QSignalSpy firstList(tab.get(), &FormTab::formsLoaded);
         tab->resize(1200, 800);
         tab->show();
-        if (!firstList.wait(10000))
+        if (!firstList.wait(TestWaits::receiptMs))
             qWarning("The forms did not load in time");
     }
     ~FormTabFixture() { tab.reset(); }
@@ -114,7 +114,7 @@ public:
     {
         QSignalSpy loaded(tab.get(), &FormTab::pageLoaded);
         tab->createFromTemplate(formTemplate());
-        return loaded.wait(20000) || !loaded.isEmpty();
+        return loaded.wait(TestWaits::heavyReceiptMs) || !loaded.isEmpty();
     }
     // Types `text` into the field `name` of the page, as a user does, and waits until the field
     // holds it: the keys reach the page on another channel than the scripts run after them.
@@ -124,7 +124,7 @@ public:
             QStringLiteral("document.getElementsByName('%1')[0].focus(); true")
                 .arg(QLatin1String(name)));
         QTest::keyClicks(WebFormProbe::keyTarget(tab->page()), text);
-        if (!QTest::qWaitFor([&] { return fieldValue(name).endsWith(text); }, 10000))
+        if (!QTest::qWaitFor([&] { return fieldValue(name).endsWith(text); }, TestWaits::receiptMs))
             qWarning("The typed text did not reach the field %s", name);
     }
     QString fieldValue(const char* name)
@@ -151,7 +151,7 @@ public:
         QSignalSpy firstList(tab.get(), &FormTab::formsLoaded);
         tab->resize(1200, 800);
         tab->show();
-        if (!firstList.wait(10000))
+        if (!firstList.wait(TestWaits::receiptMs))
             qWarning("The forms did not load in time");
     }
     QList<int> listedIds() const
@@ -189,14 +189,14 @@ void TestFormTab::typedValuesAreSavedThenUpdated()
     QCOMPARE(fixture.fieldValue("person.lastname"), QStringLiteral("Bernard"));
 
     fixture.typeInto("motif", QStringLiteral("Dos"));
-    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, TestWaits::receiptMs));
 
     // The record view's Control+S (pressed in the page of a whole record view elsewhere).
     fixture.env().dialogs().queueFormInfo(FormInfo {
         QStringLiteral("Accueil mars"), QStringLiteral("Première"), QStringLiteral("note"), true });
     QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
     fixture.tab->saveShown();
-    QVERIFY(saved.wait(20000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
     QCOMPARE(saved.last().at(0).toBool(), true);
     std::vector<Json> rows = fixture.filledForms();
     QCOMPARE(rows.size(), size_t(1));
@@ -223,7 +223,7 @@ void TestFormTab::typedValuesAreSavedThenUpdated()
     fixture.env().dialogs().queueFormInfo(FormInfo {
         QStringLiteral("Accueil mars"), QStringLiteral("Première"), QStringLiteral("note"), true });
     fixture.tab->saveButton()->click();
-    QVERIFY(saved.wait(20000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
     rows = fixture.filledForms();
     QCOMPARE(rows.size(), size_t(1));
     QCOMPARE(rows.front().value("id", 0), first.value("id", 0));
@@ -236,7 +236,7 @@ void TestFormTab::typedValuesAreSavedThenUpdated()
     QCOMPARE(fixture.fieldValue("motif"), QString());
     QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
     fixture.tab->openListedForm(0);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestWaits::heavyReceiptMs));
     QCOMPARE(fixture.fieldValue("motif"), QStringLiteral("Dos et genou"));
 }
 
@@ -260,7 +260,7 @@ void TestFormTab::failedSaveIsToldAndKeepsThePage()
     FormTabFixture fixture;
     QVERIFY(fixture.openNew());
     fixture.typeInto("motif", QStringLiteral("Dos"));
-    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, TestWaits::receiptMs));
     testserver::TestServer& server = fixture.server();
     if (status == 403)
         server.replyNext("/object/save",
@@ -273,7 +273,7 @@ void TestFormTab::failedSaveIsToldAndKeepsThePage()
     fixture.env().dialogs().queueFormInfo(typed);
     QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
     fixture.tab->saveButton()->click();
-    QVERIFY(saved.wait(20000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
     QCOMPARE(saved.last().at(0).toBool(), false);
     ToastRecorder& toasts = fixture.env().toasts();
     QVERIFY(toasts.messages(ToasterColor::green).isEmpty());
@@ -295,7 +295,7 @@ void TestFormTab::failedSaveIsToldAndKeepsThePage()
     QCOMPARE(bar.action->label, QStringLiteral("ROUVRIR"));
     fixture.env().dialogs().queueFormInfo(typed);
     bar.action->run();
-    QVERIFY(saved.wait(20000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
     QCOMPARE(saved.last().at(0).toBool(), true);
     QCOMPARE(fixture.env().dialogs().formInfos().constLast(), typed);
     const std::vector<Json> rows = fixture.filledForms();
@@ -326,7 +326,7 @@ void TestFormTab::aSecondTabShowsAndSavesItsOwnRecord()
         FormInfo { QStringLiteral("Accueil avril"), QString(), QString(), true });
     QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
     fixture.tab->saveShown();
-    QVERIFY(saved.wait(20000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
     QCOMPARE(saved.last().at(0).toBool(), true);
     const std::vector<Json> rows = fixture.filledForms();
     QCOMPARE(rows.size(), size_t(1));
@@ -361,20 +361,20 @@ void TestFormTab::cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive()
             { "date", QDate::currentDate().toString(Qt::ISODate).toStdString() } });
     QSignalSpy listed(fixture.tab.get(), &FormTab::formsLoaded);
     fixture.tab->inactiveBox()->setChecked(true);
-    QVERIFY(listed.wait(10000));
+    QVERIFY(listed.wait(TestWaits::receiptMs));
     QCOMPARE(fixture.tab->frame()->rows().size(), qsizetype(1));
     QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
     fixture.tab->openListedForm(0);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestWaits::heavyReceiptMs));
     fixture.typeInto("motif", QStringLiteral("!"));
-    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, TestWaits::receiptMs));
 
     // Cancelled: nothing saved, the mark stays.
     QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
     fixture.env().dialogs().queueFormInfo(std::nullopt);
     fixture.tab->requestSave();
-    QVERIFY(
-        QTest::qWaitFor([&] { return fixture.env().dialogs().formInfos().size() == 1; }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return fixture.env().dialogs().formInfos().size() == 1; }, TestWaits::receiptMs));
     QTest::qWait(100);
     QVERIFY(saved.isEmpty());
     QVERIFY(fixture.appTab().formDirty);
@@ -384,7 +384,7 @@ void TestFormTab::cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive()
     FormInfo kept = fixture.env().dialogs().formInfos().last();
     fixture.env().dialogs().queueFormInfo(kept);
     fixture.tab->requestSave();
-    QVERIFY(saved.wait(20000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
     const std::optional<Json> row = fixture.storedRow("public.form", 70);
     QVERIFY(row);
     QCOMPARE(row->value("is_deleted", -1), 1);
@@ -404,9 +404,9 @@ void TestFormTab::replacingAnEditedPageAsksFirst()
     fixture.reopenTab();
     QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
     emit fixture.tab->frame()->rowActivated(80);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestWaits::heavyReceiptMs));
     fixture.typeInto("motif", QStringLiteral("Dos"));
-    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, TestWaits::receiptMs));
 
     // The open form's row again: nothing reloads, nothing is asked.
     loaded.clear();
@@ -432,7 +432,7 @@ void TestFormTab::replacingAnEditedPageAsksFirst()
     // Answered yes: the other form, without the mark; Control+S then saves nothing.
     fixture.env().dialogs().queueConfirmation(true);
     emit fixture.tab->frame()->rowActivated(81);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestWaits::heavyReceiptMs));
     QCOMPARE(fixture.tab->selectedForm()->id.value_or(0), 81);
     QVERIFY(!fixture.appTab().formDirty);
     QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
@@ -484,7 +484,7 @@ void TestFormTab::listFollowsItsWindowAndKeepsTheSelection()
     // "Effacer le filtre": twelve months back, whatever the setting.
     QSignalSpy listed(fixture.tab.get(), &FormTab::formsLoaded);
     frame->clearButton()->click();
-    QVERIFY(listed.wait(10000));
+    QVERIFY(listed.wait(TestWaits::receiptMs));
     QCOMPARE(fixture.listedIds(), QList<int>({ 80, 81, 82 }));
     QCOMPARE(frame->selectedId(), std::optional<int>(81));
 
@@ -497,7 +497,7 @@ void TestFormTab::listFollowsItsWindowAndKeepsTheSelection()
         dialog->accept();
     });
     frame->windowButton()->click();
-    QVERIFY(listed.wait(10000));
+    QVERIFY(listed.wait(TestWaits::receiptMs));
     QCOMPARE(fixture.listedIds(), QList<int>({ 82 }));
     QCOMPARE(frame->selectedId(), std::optional<int>(81));
     QCOMPARE(frame->windowButton()->text(),

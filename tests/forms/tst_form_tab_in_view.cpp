@@ -88,10 +88,12 @@ public:
             qWarning("The record view did not show");
         // The record is read again once shown, which brings the view back to its first sub-tab.
         TabNotifier* tabs = container().tabProvider();
-        if (!QTest::qWaitFor([&] {
-                const int index = tabs->state().indexOf(tab.id);
-                return index >= 0 && tabs->state().openedTabs.at(index).entity != tab.entity;
-            }))
+        if (!QTest::qWaitFor(
+                [&] {
+                    const int index = tabs->state().indexOf(tab.id);
+                    return index >= 0 && tabs->state().openedTabs.at(index).entity != tab.entity;
+                },
+                TestWaits::receiptMs))
             qWarning("The record was not read again");
         tabId = tab.id;
         QTest::mouseClick(view->button(formsSubTab), Qt::LeftButton);
@@ -109,7 +111,7 @@ public:
         formTemplate.idCategory = 6;
         QSignalSpy loaded(forms, &FormTab::pageLoaded);
         forms->createFromTemplate(formTemplate);
-        return loaded.wait(20000) || !loaded.isEmpty();
+        return loaded.wait(TestWaits::heavyReceiptMs) || !loaded.isEmpty();
     }
     // Types into the page's field `name` as a user does, and waits until the field holds it.
     void typeInto(const char* name, const QString& text)
@@ -126,7 +128,7 @@ public:
                         .toString()
                         .endsWith(text);
                 },
-                10000))
+                TestWaits::receiptMs))
             qWarning("The typed text did not reach the field %s", name);
     }
     std::vector<Json> filledForms()
@@ -169,13 +171,13 @@ void TestFormTabInView::controlSSavesWhereverTheFocusIs()
     QCOMPARE(fixture.view->currentIndex(), formsSubTab);
     QVERIFY(fixture.openNew());
     fixture.typeInto("motif", QStringLiteral("Épaule"));
-    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.appTab().formDirty; }, TestWaits::receiptMs));
 
     QSignalSpy saved(fixture.forms, &FormTab::saveFinished);
     fixture.env().dialogs().queueFormInfo(
         FormInfo { QStringLiteral("Bilan avril"), QString(), QStringLiteral("note"), true });
     QTest::keyClick(WebFormProbe::keyTarget(fixture.forms->page()), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(saved.wait(20000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
     QCOMPARE(saved.last().at(0).toBool(), true);
     std::vector<Json> rows = fixture.filledForms();
     QCOMPARE(rows.size(), size_t(1));
@@ -198,7 +200,7 @@ void TestFormTabInView::controlSSavesWhereverTheFocusIs()
     fixture.env().dialogs().queueFormInfo(
         FormInfo { QStringLiteral("Bilan avril"), QString(), QStringLiteral("note"), true });
     QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(saved.wait(20000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
     rows = fixture.filledForms();
     QCOMPARE(rows.size(), size_t(1));
     QCOMPARE(storedMotif(rows.front()), QStringLiteral("Épaule droite"));

@@ -46,7 +46,7 @@ QVariant WebFormProbe::evaluate(FormPage* page, const QString& expression)
     // Shared: an answer that comes after the wait must still have somewhere to go.
     auto answer = std::make_shared<std::optional<QVariant>>();
     view->page()->runJavaScript(expression, [answer](const QVariant& value) { *answer = value; });
-    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 10000))
+    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, TestWaits::receiptMs))
         return {};
     return **answer;
 }

@@ -46,19 +46,20 @@ private slots:
 
     void pressBeforeTheInactivityTimeKeepsActive()
     {
-        SessionNotifier session(nullptr, 300ms, 50ms);
+        // Each wait a second short of the inactivity time, the two together a second past it.
+        SessionNotifier session(nullptr, 3s, 50ms);
         QSignalSpy changed(&session, &NotifierBase::changed);
         session.resetTimer();
-        QTest::qWait(150);
+        QTest::qWait(2000);
         session.resetTimer();
-        QTest::qWait(200);
+        QTest::qWait(2000);
         QCOMPARE(session.state(), SessionState::SessionActive);
         QCOMPARE(changed.count(), 0);
     }
 
     void pressDuringTheWarningCancelsTheExpiry()
     {
-        SessionNotifier session(nullptr, 400ms, 100ms);
+        SessionNotifier session(nullptr, 10s, 100ms);
         session.triggerWarning();
         QCOMPARE(session.state(), SessionState::SessionWarning);
         session.resetTimer();
@@ -69,14 +70,14 @@ private slots:
 
     void secondWarningNotifiesOnceAndRestartsTheExpiry()
     {
-        SessionNotifier session(nullptr, 10s, 250ms);
+        SessionNotifier session(nullptr, 10s, 2500ms);
         QSignalSpy changed(&session, &NotifierBase::changed);
         session.triggerWarning();
-        QTest::qWait(150);
+        QTest::qWait(1500);
         session.triggerWarning();
         QCOMPARE(changed.count(), 1);
-        QTest::qWait(150);
-        // 300 ms after the first warning, 150 ms after the second.
+        QTest::qWait(1500);
+        // 3 s after the first warning, 1.5 s after the second.
         QCOMPARE(session.state(), SessionState::SessionWarning);
         QTRY_COMPARE(session.state(), SessionState::SessionExpired);
         QCOMPARE(changed.count(), 2);

@@ -175,7 +175,7 @@ private slots:
                 *out = co_await holder->build();
             }(settings.get(), &loaded));
 
-        QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), 2000);
+        QTRY_VERIFY(loaded.has_value());
         QCOMPARE(loaded->appSettings.appTheme, AppTheme::dark);
         QVERIFY(loaded->appSettings.rawSettings.isEmpty());
 

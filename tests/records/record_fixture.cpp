@@ -66,7 +66,7 @@ RecordFixture::~RecordFixture()
 ReferenceDataNotifier& RecordFixture::loadReferenceData()
 {
     ReferenceDataNotifier* holder = container().records()->referenceDataNotifierProvider();
-    if (!QTest::qWaitFor([holder] { return !holder->state().isLoading; }, 10000))
+    if (!QTest::qWaitFor([holder] { return !holder->state().isLoading; }, TestWaits::receiptMs))
         qWarning("The reference data did not load in time");
     return *holder;
 }

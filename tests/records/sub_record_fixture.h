@@ -21,10 +21,12 @@ public:
     template<typename Dialog> static Dialog* shownEditor(SubRecordActions& actions)
     {
         Dialog* shown = nullptr;
-        if (!QTest::qWaitFor([&] {
-                shown = qobject_cast<Dialog*>(actions.currentDialog());
-                return shown && shown->isVisible();
-            }))
+        if (!QTest::qWaitFor(
+                [&] {
+                    shown = qobject_cast<Dialog*>(actions.currentDialog());
+                    return shown && shown->isVisible();
+                },
+                TestWaits::receiptMs))
             return nullptr;
         return shown;
     }

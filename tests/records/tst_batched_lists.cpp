@@ -213,7 +213,7 @@ bool allShown(const QList<QWidget*>& items)
             return std::all_of(
                 items.begin(), items.end(), [](QWidget* item) { return item->isVisible(); });
         },
-        5000);
+        TestWaits::receiptMs);
 }
 
 } // namespace

@@ -71,7 +71,8 @@ private:
         m_editor->show();
         // A new bill's number proposal (and the width setting it may store) comes first.
         if (isNew
-            && !QTest::qWaitFor([this] { return !m_editor->billNoField()->text().isEmpty(); }))
+            && !QTest::qWaitFor([this] { return !m_editor->billNoField()->text().isEmpty(); },
+                TestWaits::receiptMs))
             qWarning("No bill number was proposed");
         return m_editor.get();
     }

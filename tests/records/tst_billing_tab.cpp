@@ -66,7 +66,7 @@ private:
     BillingFixture& fixture() { return *m_fixture; }
 
     // `loading`: how long the first load may take.
-    BillingTab* openTab(int loading = 5000)
+    BillingTab* openTab(int loading = TestWaits::receiptMs)
     {
         m_tab = std::make_unique<BillingTab>(
             &fixture().container(), fixture().contact(), QStringLiteral("billing_con_5"));

@@ -110,7 +110,7 @@ struct CaseTabWorld
             QStringLiteral("case_con_42"), nullptr, [] { return caseTabNow; });
         tab->resize(1000, 700);
         QSignalSpy loaded(tab.get(), &CaseTab::casesLoaded);
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
     }
 
     // Opens the listed case `id` as a tap does, and waits for its detail.
@@ -118,14 +118,14 @@ struct CaseTabWorld
     {
         QSignalSpy opened(tab.get(), &CaseTab::selectionChanged);
         emit tab->frame()->rowActivated(id);
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestWaits::receiptMs));
     }
 
     void waitForOperation(const std::function<void()>& start)
     {
         QSignalSpy finished(tab.get(), &CaseTab::operationFinished);
         start();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(TestWaits::receiptMs));
     }
 
     Json stored(const std::string& table, int id)
@@ -321,7 +321,7 @@ private slots:
 
         QSignalSpy opened(world.tab.get(), &CaseTab::selectionChanged);
         pane->retryButton()->click();
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestWaits::receiptMs));
         QVERIFY(!pane->failureBox()->isVisibleTo(pane));
         QCOMPARE(world.tab->selectedCase()->lstCaseHistory.size(), 30);
         QCOMPARE(pane->cards().size(), CaseLinesPane::batchSize);
@@ -369,7 +369,7 @@ private slots:
 
         QSignalSpy loaded(world.tab.get(), &CaseTab::casesLoaded);
         frame->retryButton()->click();
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         QVERIFY(!frame->failureBox()->isVisibleTo(frame));
         QCOMPARE(frame->rows().size(), seeded ? 2 : 1);
     }
@@ -406,7 +406,7 @@ private slots:
         // "Inactifs" lists the deactivated cases only; the selection stays shown.
         QSignalSpy loaded(world.tab.get(), &CaseTab::casesLoaded);
         world.tab->frame()->inactiveBox()->click();
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         QCOMPARE(world.tab->frame()->rows().size(), 1);
         QVERIFY(world.tab->frame()->rows().first().deleted);
         QCOMPARE(world.tab->selectedCase()->id, std::optional<int>(2));
@@ -426,7 +426,7 @@ private slots:
         world.tab->frame()->refreshButton()->click(); // slow: the active list
         QTRY_COMPARE(world.fixture.server().callCount("/objects"), callsBefore + 1);
         world.tab->frame()->inactiveBox()->click(); // fast: the inactive list
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         // The slow reply leaves the server only now; the program has received it once its
         // network manager has handed it over.
         QTRY_COMPARE(world.fixture.server().endedDelays("/objects"), 1);
@@ -721,7 +721,7 @@ private slots:
 
         QSignalSpy listed(world.tab.get(), &CaseTab::casesLoaded);
         world.tab->frame()->inactiveBox()->setChecked(true);
-        QVERIFY(listed.wait(5000));
+        QVERIFY(listed.wait(TestWaits::receiptMs));
         QCOMPARE(world.shownSubjects().size(), 2);
         for (const CaseLineCard* card : world.tab->linesPane()->cards()) {
             const bool deleted = card->line().id == 11;
@@ -953,7 +953,8 @@ private slots:
         QElapsedTimer opening;
         opening.start();
         world.select(1);
-        QVERIFY(opening.elapsed() < 3000);
+        // Reading /dev/zero would never end.
+        QVERIFY(opening.elapsed() < 20000);
         NoteTextView* note = world.tab->linesPane()->cards().first()->noteView();
         QVERIFY(note->toPlainText().contains(QStringLiteral("Après")));
         QCOMPARE(pixelsOf(note, Qt::red), 0);

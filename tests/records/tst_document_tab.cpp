@@ -116,7 +116,7 @@ struct DocumentTabWorld
         tab->resize(1100, 700);
         tab->show();
         QSignalSpy loaded(tab.get(), &DocumentTab::documentsLoaded);
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
     }
 
     // Selects the listed document `id` and waits until the viewer has settled on it.
@@ -124,14 +124,14 @@ struct DocumentTabWorld
     {
         QSignalSpy shown(tab.get(), &DocumentTab::documentShown);
         tab->openDocument(id);
-        QVERIFY(shown.count() > 0 || shown.wait(5000));
+        QVERIFY(shown.count() > 0 || shown.wait(TestWaits::receiptMs));
     }
 
     void waitForOperation(const std::function<void()>& start)
     {
         QSignalSpy finished(tab.get(), &DocumentTab::operationFinished);
         start();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(TestWaits::receiptMs));
     }
 
     Json stored(int id)
@@ -451,7 +451,7 @@ private slots:
 
         QSignalSpy again(world.tab.get(), &DocumentTab::documentShown);
         world.tab->viewer()->loadFailure()->retryButton()->click();
-        QVERIFY(again.wait(5000));
+        QVERIFY(again.wait(TestWaits::receiptMs));
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::pdf);
     }
 
@@ -557,7 +557,7 @@ private slots:
         QVERIFY(site.requests().isEmpty());
         QSignalSpy shown(world.tab.get(), &DocumentTab::documentShown);
         world.tab->viewer()->webAddressPrompt()->openButton()->click();
-        QVERIFY(shown.wait(5000));
+        QVERIFY(shown.wait(TestWaits::receiptMs));
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::picture);
         QCOMPARE(site.requests().size(), 1);
         QVERIFY(!site.requests().constFirst().toLower().contains("authorization"));
@@ -587,7 +587,7 @@ private slots:
         world.open();
         QSignalSpy shown(world.tab.get(), &DocumentTab::documentShown);
         world.tab->openDocument(1);
-        QVERIFY(shown.wait(20000));
+        QVERIFY(shown.wait(TestWaits::heavyReceiptMs));
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::unreadable);
         QCOMPARE(world.toasts(ToasterColor::red),
             QStringList { "Document trop volumineux (plus de 64 Mo)." });
@@ -639,7 +639,7 @@ private slots:
         // On again, from the inactive list.
         QSignalSpy loaded(world.tab.get(), &DocumentTab::documentsLoaded);
         world.tab->frame()->inactiveBox()->setChecked(true);
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         QCOMPARE(listedTitles(*world.tab), QStringList { "Scanner" });
         world.fixture.env().dialogs().queueConfirmation(true);
         world.waitForOperation([&] { world.tab->detailsColumn()->chip()->click(); });

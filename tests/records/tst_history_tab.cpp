@@ -77,7 +77,7 @@ struct HistoryTabWorld
             QStringLiteral("history_con_42"), nullptr, [] { return historyNow; });
         tab->resize(1000, 700);
         QSignalSpy loaded(tab.get(), &HistoryTab::historyLoaded);
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
     }
 };
 } // namespace
@@ -254,7 +254,7 @@ private slots:
         world.seed("public.log", logRow(1, "company", 42, "2025-05-01 10:00:00", "Lu"));
         QSignalSpy loaded(world.tab.get(), &HistoryTab::historyLoaded);
         world.tab->refreshButton()->click();
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         QCOMPARE(world.tab->sectionTitles(), QStringList { "ACTIVITÉS & LOGS (1)" });
     }
 
@@ -278,7 +278,7 @@ private slots:
         const int before = server.callCount("/objects");
         QSignalSpy loaded(world.tab.get(), &HistoryTab::historyLoaded);
         world.tab->refreshButton()->click();
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         QCOMPARE(server.callCount("/objects") - before, 2);
         QCOMPARE(world.tab->appointments().size(), 1);
         QCOMPARE(world.tab->logEntries().size(), 1);
@@ -316,7 +316,7 @@ private slots:
 
         QSignalSpy loaded(world.tab.get(), &HistoryTab::historyLoaded);
         world.tab->loadFailure()->retryButton()->click();
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         QCOMPARE(world.tab->logEntries().size(), 1);
         QVERIFY(world.tab->loadFailure()->text().isEmpty());
     }
@@ -337,7 +337,7 @@ private slots:
         world.tab->refreshButton()->click();
         world.tab->setRange({ QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
             QDateTime(QDate(2025, 6, 30), QTime(0, 0)) });
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         // The slow reply leaves the server only now; the program has received it once its
         // network manager has handed it over.
         QTRY_COMPARE(world.fixture.server().endedDelays("/objects"), 1);

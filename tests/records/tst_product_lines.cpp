@@ -83,10 +83,12 @@ private:
     ProductLineDialog* lineDialog()
     {
         ProductLineDialog* shown = nullptr;
-        const bool opened = QTest::qWaitFor([&] {
-            shown = qobject_cast<ProductLineDialog*>(tab().subRecordActions()->currentDialog());
-            return shown && shown->isVisible();
-        });
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                shown = qobject_cast<ProductLineDialog*>(tab().subRecordActions()->currentDialog());
+                return shown && shown->isVisible();
+            },
+            TestWaits::receiptMs);
         return opened ? shown : nullptr;
     }
 

@@ -128,7 +128,7 @@ std::unique_ptr<RecordDetailView> openScreen(RecordFixture& fixture, const Scree
                        .size()
                 == 1u;
         },
-        10000);
+        TestWaits::receiptMs);
     return read ? std::move(view) : nullptr;
 }
 

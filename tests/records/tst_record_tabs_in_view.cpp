@@ -170,10 +170,12 @@ private:
             qWarning("The record view did not show");
         // The record is read again once shown, which brings the view back to its first sub-tab.
         TabNotifier* tabs = fixture().container().tabProvider();
-        if (!QTest::qWaitFor([&] {
-                const int index = tabs->state().indexOf(tab.id);
-                return index >= 0 && tabs->state().openedTabs.at(index).entity != tab.entity;
-            }))
+        if (!QTest::qWaitFor(
+                [&] {
+                    const int index = tabs->state().indexOf(tab.id);
+                    return index >= 0 && tabs->state().openedTabs.at(index).entity != tab.entity;
+                },
+                TestWaits::receiptMs))
             qWarning("The record was not read again");
         return m_view;
     }
@@ -298,7 +300,7 @@ private slots:
         QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));
         QSignalSpy opened(notes, &CaseTab::selectionChanged);
         emit notes->frame()->rowActivated(7);
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestWaits::receiptMs));
         CaseLinesPane* lines = notes->linesPane();
         QTRY_COMPARE(lines->cards().size(), qsizetype(3));
         QCoreApplication::processEvents();
@@ -418,7 +420,7 @@ private slots:
         QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));
         QSignalSpy opened(notes, &CaseTab::selectionChanged);
         emit notes->frame()->rowActivated(7);
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestWaits::receiptMs));
         QTRY_COMPARE(notes->linesPane()->cards().size(), qsizetype(1));
         CaseLinesPane* lines = notes->linesPane();
         const CaseLineCard* card = lines->cards().first();
@@ -435,7 +437,7 @@ private slots:
         QTRY_COMPARE(documents->frame()->rows().size(), qsizetype(1));
         QSignalSpy shown(documents, &DocumentTab::documentShown);
         documents->openDocument(8);
-        QVERIFY(shown.count() > 0 || shown.wait(5000));
+        QVERIFY(shown.count() > 0 || shown.wait(TestWaits::receiptMs));
         QCOMPARE(documents->viewer()->page(), DocumentViewer::Page::pdf);
         QTRY_VERIFY(wholeInView(documents->printButton(), view));
         // The list above keeps room for several rows, however tall the details.
@@ -492,7 +494,7 @@ private slots:
         QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));
         QSignalSpy opened(notes, &CaseTab::selectionChanged);
         emit notes->frame()->rowActivated(7);
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestWaits::receiptMs));
         SnackBar* bar = area->snackBar();
         const QPushButton* chip = notes->detailsColumn()->chip();
 
@@ -505,7 +507,7 @@ private slots:
                 });
             QSignalSpy finished(notes, &CaseTab::operationFinished);
             notes->linesPane()->exportButton()->click();
-            QVERIFY(finished.wait(10000));
+            QVERIFY(finished.wait(TestWaits::receiptMs));
         };
         exportCase();
         QTRY_VERIFY(bar->isVisible());
@@ -570,7 +572,7 @@ private slots:
             });
         QSignalSpy finished(documents, &DocumentTab::operationFinished);
         documents->frame()->newButton()->click();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(TestWaits::receiptMs));
         QCOMPARE(reached.value(0), QStringLiteral("activeSwitch"));
         QCOMPARE(reached.size(), qsizetype(3));
         QVERIFY(reached.contains(QStringLiteral("cancelButton")));
@@ -604,12 +606,12 @@ private slots:
         QTRY_COMPARE(notes->frame()->rows().size(), qsizetype(1));
         QSignalSpy opened(notes, &CaseTab::selectionChanged);
         emit notes->frame()->rowActivated(caseId);
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestWaits::receiptMs));
 
         fixture().env().dialogs().queueConfirmation(true);
         QSignalSpy finished(notes, &CaseTab::operationFinished);
         notes->detailsColumn()->chip()->click();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(TestWaits::receiptMs));
 
         const std::vector<Json> logs = caseRows(fixture().rows("public.log"));
         QCOMPARE(logs.size(), size_t(1));
@@ -625,7 +627,7 @@ private slots:
         QVERIFY(history);
         QSignalSpy loaded(history, &HistoryTab::historyLoaded);
         history->refreshButton()->click();
-        QVERIFY(loaded.wait(10000));
+        QVERIFY(loaded.wait(TestWaits::receiptMs));
         const QList<Log> shown = caseEntries(history->logEntries());
         QCOMPARE(shown.size(), qsizetype(1));
         QCOMPARE(shown.first().data, std::optional<QString>("Titre: Suivi dos"));
@@ -637,7 +639,7 @@ private slots:
         HistoryTab* otherHistory = showSubTab<HistoryTab>(5);
         QSignalSpy otherLoaded(otherHistory, &HistoryTab::historyLoaded);
         otherHistory->refreshButton()->click();
-        QVERIFY(otherLoaded.wait(10000));
+        QVERIFY(otherLoaded.wait(TestWaits::receiptMs));
         QVERIFY(caseEntries(otherHistory->logEntries()).isEmpty());
     }
 };

@@ -33,7 +33,7 @@ ServerFixture::ServerFixture()
     awaitTask(m_container.appSettingsProvider()->build());
     const QString settingsFile
         = QDir(m_folders.documentsFolder()).filePath(QStringLiteral("AumiraOne/properties.json"));
-    if (!QTest::qWaitFor([&] { return QFile::exists(settingsFile); }, 10000))
+    if (!QTest::qWaitFor([&] { return QFile::exists(settingsFile); }, TestWaits::receiptMs))
         qWarning("ServerFixture: the settings file was not written within 10 s");
     setBaseUrl(QString::fromStdString(m_server.baseUrl()));
     QCoro::waitFor(ApiService::initCache(appSupportFolder()));

@@ -206,7 +206,7 @@ private slots:
 
         m_fixture->setBaseUrl(QStringLiteral("http://127.0.0.1:9/api"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 2000);
+        QTRY_VERIFY(result.has_value());
         QVERIFY(result->failure);
         QVERIFY(!result->failure->reply());
     }

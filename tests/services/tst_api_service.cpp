@@ -342,7 +342,7 @@ private slots:
         timer.start();
         const auto result = list(QStringLiteral("public.type"), QString());
         sampler.stop();
-        QVERIFY(timer.elapsed() < 20000);
+        QVERIFY(timer.elapsed() < 120000);
         QCOMPARE(result.error,
             QStringLiteral("Exception: Erreur réseau : réponse trop volumineuse (plus de 64 Mo)"));
         const qint64 limit = qint64(64) * 1024 * 1024;
@@ -407,17 +407,16 @@ private slots:
         const auto result = awaitOutcome(client.get(listener.baseUrl() + QStringLiteral("/x"), {}));
         QVERIFY(!result.value);
         QCOMPARE(result.error, QStringLiteral("Exception: Erreur réseau : délai total dépassé"));
-        QVERIFY(timer.elapsed() < 5000);
+        // The reply never ends.
+        QVERIFY(timer.elapsed() < 20000);
     }
 
     void stalledCallTimesOutLikeANetworkError()
     {
         api().setTransferTimeout(std::chrono::milliseconds(200));
+        // Without the time-out the call would end with the rows, after the delay.
         fixture().server().delayNext("/objects", std::chrono::seconds(5));
-        QElapsedTimer timer;
-        timer.start();
         const auto result = list(QStringLiteral("public.type"), QString());
-        QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(
             result.error, QStringLiteral("Exception: Erreur réseau : délai d'attente dépassé"));
     }

@@ -153,7 +153,7 @@ private slots:
         QVERIFY(left.outcome->error.value_or(QString()).startsWith(u"Exception: Erreur réseau : "));
         QVERIFY(!left.outcome->error->contains(u"délai"));
         QCOMPARE(stayed.ends, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(stayed.ends, 1, 5000);
+        QTRY_COMPARE(stayed.ends, 1);
         QCOMPARE(stayed.outcome->value, qsizetype(1));
         QTRY_COMPARE(server.endedDelays("/objects"), 2);
         QTRY_VERIFY(container().networkAccess()->findChildren<QNetworkReply*>().isEmpty());

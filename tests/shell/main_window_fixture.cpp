@@ -52,7 +52,8 @@ MainWindowFixture::MainWindowFixture(const QStringList& rights, TabViewFactory t
     m_page->show();
     if (!QTest::qWaitForWindowExposed(m_page.get()))
         qWarning("The main window was not exposed");
-    if (!QTest::qWaitFor([this] { return m_page->content() != HomePage::Content::loading; }, 10000))
+    if (!QTest::qWaitFor([this] { return m_page->content() != HomePage::Content::loading; },
+            TestWaits::receiptMs))
         qWarning("The reference data did not load");
     if (m_page->content() == HomePage::Content::failed)
         qWarning("%s", qPrintable(m_page->errorText()));

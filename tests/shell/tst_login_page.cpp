@@ -510,8 +510,8 @@ void TestLoginPage::versionBadgeReadsTheServer()
     QCOMPARE(badge->kind(), VersionBadge::Kind::loading);
     fixture.page->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.page.get()));
-    // Well within the second after which an unpainted badge asks anyway.
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.container().versions()->latestVersionAsked(), 800);
+    // Asked once painted (tst_after_first_paint tells the paint from the time limit).
+    QTRY_VERIFY(fixture.container().versions()->latestVersionAsked());
     QTRY_COMPARE(badge->kind(), VersionBadge::Kind::upToDate);
     QCOMPARE(fixture.server.callCount("/version"), 1);
 

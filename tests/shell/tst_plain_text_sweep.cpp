@@ -143,7 +143,7 @@ void settle(QWidget* window)
             }
             return true;
         },
-        5000);
+        TestWaits::receiptMs);
     if (!idle)
         qWarning("A progress indicator still shows");
     QTest::qWait(100);

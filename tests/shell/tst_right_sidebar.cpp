@@ -111,7 +111,8 @@ private:
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
         SearchNotifier* holder = m_fixture->container().sidebarSearchProvider();
-        QVERIFY(QTest::qWaitFor([holder] { return !holder->state().isLoading; }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([holder] { return !holder->state().isLoading; }, TestWaits::receiptMs));
     }
 
     Json storedContact(int id)

@@ -257,7 +257,7 @@ void TestSessionAndQuit::deadServerDoesNotKeepTheQuestionAway()
     ScriptedDialogPresenter& dialogs = fixture.env().dialogs();
     dialogs.queueConfirmation(true);
     fixture.env().window().requestClose();
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.env().window().destroyed, 5000);
+    QTRY_VERIFY(fixture.env().window().destroyed);
     QCOMPARE(dialogs.confirmations().size(), 1);
 }
 

@@ -57,7 +57,7 @@ void TestSmallControls::clearingJustSavedBringsTheDotBackAnimated()
     QVERIFY(button.isMarkChanging());
     QTest::qWait(150);
     QVERIFY(button.isMarkChanging());
-    QTRY_VERIFY_WITH_TIMEOUT(!button.isMarkChanging(), 1000);
+    QTRY_VERIFY(!button.isMarkChanging());
     QCOMPARE(button.mark(), TabButton::Mark::dirty);
 
     button.setDirty(true); // no change of mark, no transition

@@ -71,7 +71,7 @@ QString SidebarFixture::day(int days)
 ReferenceDataNotifier& SidebarFixture::loadReferenceData()
 {
     ReferenceDataNotifier* holder = container().records()->referenceDataNotifierProvider();
-    if (!QTest::qWaitFor([holder] { return !holder->state().isLoading; }, 10000))
+    if (!QTest::qWaitFor([holder] { return !holder->state().isLoading; }, TestWaits::receiptMs))
         qWarning("The reference data did not load in time");
     return *holder;
 }

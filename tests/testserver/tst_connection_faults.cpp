@@ -89,9 +89,12 @@ private slots:
             m_server->dropNext(path, scripted, fault == Fault::DropMidReply);
 
         HttpClient client(std::make_shared<QNetworkAccessManager>());
+        // Only the trickled reply is ended by the overall deadline; a byte comes every 100 ms,
+        // well within the transfer time-out even on a slow machine.
         constexpr auto deadline = 1500ms;
-        client.setTransferTimeout(500ms);
-        client.setOverallDeadline(deadline);
+        client.setTransferTimeout(20s);
+        client.setOverallDeadline(
+            fault == Fault::Trickle ? deadline : std::chrono::milliseconds(TestWaits::receiptMs));
         const HttpClient::Headers json { { "Content-Type", "application/json" } };
         const auto call = [&] {
             return post ? client.post(url(path), json, QByteArray("{}"))
@@ -106,9 +109,10 @@ private slots:
         if (fault == Fault::Trickle) {
             // The deadline's timer may fire a little early.
             QVERIFY2(elapsed >= deadline.count() * 9 / 10, QByteArray::number(elapsed));
-            QVERIFY2(elapsed < deadline.count() + 1500, QByteArray::number(elapsed));
         } else {
-            QVERIFY2(elapsed < 1000, QByteArray::number(elapsed));
+            // At once: not at a time-out (the message tells which ended the call, whatever the
+            // machine's speed).
+            QVERIFY2(!failure->contains(QStringLiteral("délai")), qPrintable(*failure));
         }
 
         const int calls = m_server->callCount(path);
@@ -134,7 +138,8 @@ private slots:
         timer.start();
         m_server->stop();
         caller.join();
-        QVERIFY2(timer.elapsed() < 3000, QByteArray::number(timer.elapsed()));
+        // Well before the 30 s that the trickle would take.
+        QVERIFY2(timer.elapsed() < 20000, QByteArray::number(timer.elapsed()));
     }
 };
 

@@ -504,11 +504,13 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         httplib::Client client("127.0.0.1", m_server->port());
-        client.set_read_timeout(std::chrono::seconds(5));
+        client.set_read_timeout(std::chrono::seconds(60));
         const httplib::Result result = client.Get("/api/version");
         QVERIFY(result);
         QCOMPARE(result->status, 200);
-        QVERIFY2(timer.elapsed() < 1000, std::to_string(timer.elapsed()).c_str());
+        // Behind them, the call would wait for the slow senders' read time-outs (5 s each, on
+        // every worker in turn): a minute and more.
+        QVERIFY2(timer.elapsed() < 20000, std::to_string(timer.elapsed()).c_str());
     }
 
     void demoSeedsAnEmptyDatabaseOnly()

@@ -546,7 +546,8 @@ private slots:
         timer.start();
         m_server->stop();
         caller.join();
-        QVERIFY(timer.elapsed() < 5000);
+        // Well before the 30 s of the delay.
+        QVERIFY2(timer.elapsed() < 20000, std::to_string(timer.elapsed()).c_str());
     }
 };
 

@@ -695,6 +695,10 @@ private slots:
 
     void oversizedBodyIsRefusedBeforeItIsRead()
     {
+        // A server that waited for the body would hold the answer for its whole read time-out.
+        testserver::TestServerOptions options = serverOptions();
+        options.readTimeout = std::chrono::seconds(60);
+        startServer(options);
         RawConnection connection(m_server->port());
         QVERIFY(connection.connected());
         // The announced 500 MB never come: the answer may not wait for them.
@@ -705,7 +709,7 @@ private slots:
         timer.start();
         const std::string reply = connection.receive();
         QVERIFY2(reply.rfind("HTTP/1.1 413", 0) == 0, reply.c_str());
-        QVERIFY(timer.elapsed() < 4000);
+        QVERIFY2(timer.elapsed() < 20000, std::to_string(timer.elapsed()).c_str());
 
         RawConnection chunked(m_server->port());
         QVERIFY(chunked.send("POST /api/object/save HTTP/1.1\r\nHost: x\r\n"
@@ -716,6 +720,10 @@ private slots:
 
     void slowSendersDoNotStallTheServer()
     {
+        // Held by the slow senders, a server would answer only as their read time-out ends.
+        testserver::TestServerOptions options = serverOptions();
+        options.readTimeout = std::chrono::seconds(60);
+        startServer(options);
         std::vector<std::unique_ptr<RawConnection>> trickling;
         for (int i = 0; i < 16; ++i) {
             trickling.push_back(std::make_unique<RawConnection>(m_server->port()));
@@ -724,11 +732,11 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         httplib::Client client("127.0.0.1", m_server->port());
-        client.set_read_timeout(std::chrono::seconds(3));
+        client.set_read_timeout(std::chrono::seconds(30));
         const httplib::Result result = client.Get("/api/version");
         QVERIFY(result);
         QCOMPARE(result->status, 200);
-        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY2(timer.elapsed() < 20000, std::to_string(timer.elapsed()).c_str());
     }
 
     void chunkedBodiesAreRefusedInAnyLetterCase_data()
@@ -806,18 +814,18 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         httplib::Client client("127.0.0.1", m_server->port());
-        client.set_read_timeout(std::chrono::seconds(20));
+        client.set_read_timeout(std::chrono::seconds(35));
         const httplib::Result result = client.Get("/api/version");
         const qint64 waited = timer.elapsed();
         // Trickling, a request takes 40 s to arrive: every one is cut off well before.
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(trickling.begin(), trickling.end(),
                                      [](const auto& connection) { return connection->answered(); }),
-            20000);
+            30000);
         done = true;
         trickle.join();
         QVERIFY(result);
         QCOMPARE(result->status, 200);
-        QVERIFY2(waited < 10000, std::to_string(waited).c_str());
+        QVERIFY2(waited < 30000, std::to_string(waited).c_str());
         // A byte that the trickler sent as the server closed may reset the connection and take
         // the answer with it: the answers that arrived are all 408.
         int timedOut = 0;

@@ -30,24 +30,65 @@ LazyBatches::LazyBatches(QWidget* column, std::function<bool()> hasMore)
     _followFocus();
 }
 
-QWidget* LazyBatches::chainAfter(QWidget* before, QWidget* item)
+namespace {
+
+bool lazyBatchTakesTab(const QWidget* widget)
 {
-    QList<QWidget*> focusable;
-    if (item->focusPolicy() & Qt::TabFocus)
+    return widget->focusPolicy() & Qt::TabFocus;
+}
+
+// `item` and its children that take Tab focus, in the focus chain's order.
+void lazyBatchFocusable(QWidget* item, QList<QWidget*>& focusable)
+{
+    if (lazyBatchTakesTab(item))
         focusable.append(item);
     // A new item's children follow it in the focus chain, in the order they were made.
     for (QWidget* next = item->nextInFocusChain(); next != item && item->isAncestorOf(next);
          next = next->nextInFocusChain()) {
-        if (next->focusPolicy() & Qt::TabFocus)
+        if (lazyBatchTakesTab(next))
             focusable.append(next);
     }
-    QWidget* last = before;
-    for (QWidget* widget : std::as_const(focusable)) {
-        if (last)
-            QWidget::setTabOrder(last, widget);
-        last = widget;
+}
+
+// Whether Tab already walks from `before` through `focusable` in turn: the focus chain holds
+// nothing else that takes Tab focus between them.
+bool lazyBatchChained(QWidget* before, const QList<QWidget*>& focusable)
+{
+    QWidget* start = before ? before : focusable.first();
+    qsizetype expected = before ? 0 : 1;
+    for (QWidget* next = start->nextInFocusChain(); expected < focusable.size();
+         next = next->nextInFocusChain()) {
+        if (next == start)
+            return false;
+        if (!lazyBatchTakesTab(next))
+            continue;
+        if (next != focusable.at(expected))
+            return false;
+        ++expected;
     }
-    return last;
+    return true;
+}
+
+} // namespace
+
+QWidget* LazyBatches::chainAfter(QWidget* before, const QList<QWidget*>& batch)
+{
+    QList<QWidget*> focusable;
+    for (QWidget* item : batch)
+        lazyBatchFocusable(item, focusable);
+    if (focusable.isEmpty())
+        return before;
+    // Qt's own move looks back over every widget without focus that comes before the one moved;
+    // those of the items moved before stay behind, so moving each batch costs more than the last.
+    if (!lazyBatchChained(before, focusable)) {
+        QWidget* last = before;
+        for (QWidget* widget : std::as_const(focusable)) {
+            if (last)
+                QWidget::setTabOrder(last, widget);
+            last = widget;
+        }
+    }
+    return focusable.last();
 }
 
 void LazyBatches::addBatch(QWidget* column, QWidget* batch)

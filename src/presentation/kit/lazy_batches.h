@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -33,9 +34,12 @@ public:
     // Makes `item` the last item built: focus entering it or any of its children asks for more.
     void setLastItem(QWidget* item) { m_last = item; }
 
-    // Puts `item` and its children that take Tab focus right after `before` in the Tab order,
-    // in their own order; answers the last of them (`before` when none takes focus).
-    static QWidget* chainAfter(QWidget* before, QWidget* item);
+    // Puts the items of a batch, and their children, that take Tab focus right after `before` in
+    // the Tab order, in their own order; answers the last of them (`before` when none takes
+    // focus). A batch built at once, after `before`, with nothing else built in the window
+    // meanwhile, already lies in that order in the window's focus chain: it is then left in
+    // place, so that the cost of a batch does not grow with the items built before it.
+    static QWidget* chainAfter(QWidget* before, const QList<QWidget*>& batch);
     // Adds `batch`, a holder of items built at once, to the end of the layout of `column`
     // (before the stretch that ends it) and shows it. The batch keeps the height of its items;
     // the column, and each widget that holds it up to the content of its scroll area, take their

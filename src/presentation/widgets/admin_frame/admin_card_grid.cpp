@@ -47,15 +47,15 @@ void AdminCardGrid::setCards(qsizetype count, CardBuilder build)
 void AdminCardGrid::_buildUpTo(qsizetype count)
 {
     const qsizetype wanted = std::min(count, m_count);
-    QWidget* before = m_tabTail;
+    QList<QWidget*> batch;
     for (qsizetype index = m_cards.size(); index < wanted; ++index) {
         QWidget* card = m_build(index, m_cardsHolder);
         m_flow->addWidget(card);
         m_cards.append(card);
-        // A card built later still comes, for Tab, right after the card before it.
-        before = LazyBatches::chainAfter(before, card);
+        batch.append(card);
     }
-    m_tabTail = before;
+    // A card built later still comes, for Tab, right after the card before it.
+    m_tabTail = LazyBatches::chainAfter(m_tabTail, batch);
     m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
 }
 

@@ -232,16 +232,17 @@ void RemindersWidget::_buildUpTo(qsizetype count)
     // Before the stretch that closes the list.
     int at = m_list->count() - 1;
     QWidget* before = m_cards.isEmpty() ? nullptr : m_tabTail.data();
+    QList<QWidget*> batch;
     for (qsizetype index = m_cards.size(); index < wanted; ++index) {
         if (index > 0)
             m_list->insertWidget(at++, remindersDivider(this));
         ReminderCard* card = _buildCard(m_listed.at(index), m_users);
         m_list->insertWidget(at++, card);
         m_cards.append(card);
-        // A card built later still comes, for Tab, right after the card above it.
-        before = LazyBatches::chainAfter(before, card);
+        batch.append(card);
     }
-    m_tabTail = before;
+    // A card built later still comes, for Tab, right after the card above it.
+    m_tabTail = LazyBatches::chainAfter(before, batch);
     m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
 }
 

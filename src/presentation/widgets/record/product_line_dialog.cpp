@@ -264,7 +264,7 @@ void ProductLineDialog::_buildEntriesUpTo(qsizetype count)
         applyRecordLook(row);
         // A row built later still comes, for Tab, right after the row above it.
         if (shown > 0)
-            LazyBatches::chainAfter(m_entryRemoves.at(shown - 1), row);
+            LazyBatches::chainAfter(m_entryRemoves.at(shown - 1), { row });
         m_entryEdits.append(edit);
         m_entryRemoves.append(remove);
     }

@@ -98,12 +98,11 @@ void SectionListCard::_buildUpTo(qsizetype count)
         auto* row = new SubRecordRow(m_listed.at(index), block);
         layout->addWidget(row);
         m_rows.append(row);
-        // A row built later still comes, for Tab, right after the row above it.
-        before = LazyBatches::chainAfter(before, row);
     }
+    // A row built later still comes, for Tab, right after the row above it.
+    m_tabTail = LazyBatches::chainAfter(before, { block });
     m_rowsLayout->addWidget(block);
     m_blocks.append(block);
-    m_tabTail = before;
     m_batches->setLastItem(m_rows.isEmpty() ? nullptr : m_rows.last());
 }
 

@@ -145,7 +145,7 @@ void BillAttachmentsPanel::_buildUpTo(qsizetype count)
         // those built with the editor.
         applyRecordLook(row);
         if (index > 0)
-            LazyBatches::chainAfter(m_removes.last(), row);
+            LazyBatches::chainAfter(m_removes.last(), { row });
         m_previews.append(preview);
         m_removes.append(remove);
     }

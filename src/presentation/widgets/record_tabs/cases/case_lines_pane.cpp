@@ -195,11 +195,10 @@ void CaseLinesPane::_buildUpTo(qsizetype count)
         connect(card, &CaseLineCard::deleteRequested, this, &CaseLinesPane::deleteLineRequested);
         layout->addWidget(card);
         m_cards.append(card);
-        // A card added later still comes, for Tab, right after the card above it.
-        before = LazyBatches::chainAfter(before, card);
     }
+    // A card added later still comes, for Tab, right after the card above it.
+    m_tabTail = LazyBatches::chainAfter(before, { batch });
     LazyBatches::addBatch(m_linesBox, batch);
     m_cardBatches.append(batch);
-    m_tabTail = before;
     m_batches->setLastItem(m_cards.last());
 }
