@@ -30,13 +30,16 @@ struct ConnectionFault
         DropMidReply,
         // Status 200 and headers, then one byte of body every `interval`, never ending.
         Trickle,
+        // The call is handled as usual (what it writes is stored), then the connection is closed
+        // before any byte of its reply: a reply lost after the write.
+        WriteThenDrop,
     };
     Kind kind = Kind::DropBeforeReply;
     std::chrono::milliseconds interval { 0 };
 };
 
 // What happens to one call: a pause before it is handled, and optionally a scripted reply or a
-// connection fault in place of the handler.
+// connection fault in place of the handler (or after it, for WriteThenDrop).
 struct ScriptedCall
 {
     std::chrono::milliseconds delay { 0 };
@@ -49,6 +52,7 @@ struct SeenCall
 {
     std::string body;
     std::optional<std::string> authorization;
+    std::optional<std::string> idempotencyKey;
 };
 
 // A row that a save would write, refused in its place (the save's transaction keeps none of its
@@ -69,7 +73,10 @@ class FaultInjector
 public:
     // Queues `call` for the next `count` calls to `path`.
     void scriptNext(const std::string& path, const ScriptedCall& call, int count = 1);
-    // Counts and keeps a call to `path`, and takes the step queued for it, if any.
+    // Makes `call` what happens to every call to `path` that has no step queued.
+    void scriptEvery(const std::string& path, const ScriptedCall& call);
+    // Counts and keeps a call to `path`, and takes the step queued for it, if any (else the
+    // standing one).
     std::optional<ScriptedCall> take(const std::string& path, SeenCall seen);
     int callCount(const std::string& path) const;
     // Marks the end of a delayed call's pause: its reply is made and sent now.
@@ -96,6 +103,7 @@ private:
     std::condition_variable m_wake;
     bool m_interrupted = false;
     std::map<std::string, std::deque<ScriptedCall>> m_scripts;
+    std::map<std::string, ScriptedCall> m_standing;
     std::map<std::string, int> m_counts;
     std::map<std::string, int> m_endedDelays;
     std::map<std::string, std::deque<SeenCall>> m_recentCalls;

@@ -107,9 +107,10 @@ namespace {
 
 // The stored id of `row`; none when refused, the refusal kept in `outcome` if it is the first.
 QCoro::Task<std::optional<int>> saveBillPart(
-    ApiService* api, Json row, int tenant, QString table, BillSaveOutcome& outcome)
+    ApiService* api, Json row, int tenant, QString table, WriteKey key, BillSaveOutcome& outcome)
 {
-    const Response reply = co_await api->saveMap(std::move(row), tenant, std::move(table));
+    const Response reply
+        = co_await api->saveMap(std::move(row), tenant, std::move(table), std::move(key));
     std::optional<int> id;
     if (reply.success)
         id = savedIdFromReply(reply.data);
@@ -139,16 +140,18 @@ void adoptStoredLines(BillSaveOutcome& outcome, const std::optional<Json>& reply
     }
 }
 
-QCoro::Task<> saveBillAttachments(
-    ApiService* api, BillSaveOutcome& outcome, Bill bill, int billId, int tenant, int userId)
+QCoro::Task<> saveBillAttachments(ApiService* api, BillSaveOutcome& outcome, Bill bill, int billId,
+    int tenant, int userId, WriteKey key)
 {
+    qsizetype position = 0;
     for (BillAttachment& attachment : outcome.attachments) {
+        const QString part = QStringLiteral("document/") + QString::number(position++);
         if (attachment.storedId)
             continue;
         const std::optional<int> id = co_await saveBillPart(api,
             BillSaveService::attachmentRow(
                 attachment, bill, billId, tenant, userId, QDateTime::currentDateTime()),
-            tenant, billDocumentsTable, outcome);
+            tenant, billDocumentsTable, key.part(part), outcome);
         if (id)
             attachment.storedId = id;
         else
@@ -156,10 +159,11 @@ QCoro::Task<> saveBillAttachments(
     }
     QList<BillAttachment> stillRemoved;
     for (const BillAttachment& attachment : std::as_const(outcome.removedAttachments)) {
+        const int storedId = attachment.storedId.value_or(0);
         const std::optional<int> id = co_await saveBillPart(api,
-            BillSaveService::deletedRow(
-                attachment.storedId.value_or(0), tenant, userId, QDateTime::currentDateTime()),
-            tenant, billDocumentsTable, outcome);
+            BillSaveService::deletedRow(storedId, tenant, userId, QDateTime::currentDateTime()),
+            tenant, billDocumentsTable,
+            key.part(QStringLiteral("removed-document/") + QString::number(storedId)), outcome);
         if (!id) {
             stillRemoved.append(attachment);
             outcome.unsaved.append(
@@ -186,7 +190,9 @@ QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
     try {
         Json row = billRow(request.bill, outcome.lines, outcome.removedLines, tenant, userId,
             QDateTime::currentDateTime());
-        const Response reply = co_await api->saveMap(std::move(row), tenant, billTable);
+        // The bill with its lines is one request: one part of the action's key.
+        const Response reply = co_await api->saveMap(
+            std::move(row), tenant, billTable, request.key.part(QStringLiteral("bill")));
         if (reply.success)
             outcome.billId = savedIdFromReply(reply.data);
         if (!outcome.billId) {
@@ -195,7 +201,8 @@ QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
             co_return outcome;
         }
         adoptStoredLines(outcome, reply.data);
-        co_await saveBillAttachments(api, outcome, request.bill, *outcome.billId, tenant, userId);
+        co_await saveBillAttachments(
+            api, outcome, request.bill, *outcome.billId, tenant, userId, request.key);
     } catch (const std::exception& error) {
         if (!outcome.failure)
             outcome.failure = RequestFailure::fromException(error);

@@ -5,6 +5,7 @@
 #include "data/models/bill_item.h"
 #include "data/models/json.h"
 #include "data/services/request_failure.h"
+#include "data/services/write_key.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,6 +28,9 @@ struct BillSaveRequest
     QList<BillItem> removedLines;
     QList<BillAttachment> attachments;
     QList<BillAttachment> removedAttachments;
+    // The editor's key for this save (write_key.h): each request of the save sends its own part
+    // of it, the same when the editor sends the request again.
+    WriteKey key;
 };
 
 // How far a save went. The lists are the request's, brought up to date with what was stored: a
