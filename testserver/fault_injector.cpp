@@ -35,6 +35,29 @@ std::optional<ScriptedCall> FaultInjector::take(const std::string& path, SeenCal
     return next;
 }
 
+void FaultInjector::refuseNextRow(const RowRefusal& refusal)
+{
+    std::lock_guard lock(m_mutex);
+    m_rowRefusals.push_back(refusal);
+}
+
+std::optional<RowRefusal> FaultInjector::takeRowRefusal(const std::string& table, const Json& row)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto refusal = m_rowRefusals.begin(); refusal != m_rowRefusals.end(); ++refusal) {
+        if (refusal->table != table)
+            continue;
+        const auto found = row.find(refusal->key);
+        if (found == row.end() || !found->is_string()
+            || found->get<std::string>() != refusal->value)
+            continue;
+        RowRefusal taken = *refusal;
+        m_rowRefusals.erase(refusal);
+        return taken;
+    }
+    return std::nullopt;
+}
+
 int FaultInjector::callCount(const std::string& path) const
 {
     std::lock_guard lock(m_mutex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "json_reading.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -53,6 +55,17 @@ struct SeenCall
     std::optional<std::string> idempotencyKey;
 };
 
+// A row that a save would write, refused in its place (the save's transaction keeps none of its
+// rows): the next row of `table` whose text under `key` is `value`.
+struct RowRefusal
+{
+    std::string table;
+    std::string key;
+    std::string value;
+    int status = 500;
+    std::string reason;
+};
+
 // Lets tests make the next calls to a path slow or failing, and counts and keeps the calls per
 // path. Paths are those after the server's base path ("/objects"). Safe across worker threads.
 class FaultInjector
@@ -75,6 +88,11 @@ public:
     std::deque<SeenCall> recentCalls(const std::string& path) const;
     static constexpr std::size_t keptCalls = 16;
 
+    // Queues a refusal of one row that a save writes (see RowRefusal).
+    void refuseNextRow(const RowRefusal& refusal);
+    // Takes the refusal queued for `row` of `table`, if any.
+    std::optional<RowRefusal> takeRowRefusal(const std::string& table, const Json& row);
+
     // Waits `delay`, or less when the server stops. False when cut short.
     bool pause(std::chrono::milliseconds delay);
     // Wakes every pause, and makes later ones return at once.
@@ -89,6 +107,7 @@ private:
     std::map<std::string, int> m_counts;
     std::map<std::string, int> m_endedDelays;
     std::map<std::string, std::deque<SeenCall>> m_recentCalls;
+    std::deque<RowRefusal> m_rowRefusals;
 };
 
 } // namespace testserver

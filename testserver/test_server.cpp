@@ -87,6 +87,12 @@ void TestServer::refuseNext(
     m_context.faults.scriptNext(path, ScriptedCall { {}, ScriptedReply { status, body } }, count);
 }
 
+void TestServer::refuseNextRow(const std::string& table, const std::string& key,
+    const std::string& value, int status, const std::string& reason)
+{
+    m_context.faults.refuseNextRow(RowRefusal { table, key, value, status, reason });
+}
+
 void TestServer::replyNext(const std::string& path, const ScriptedReply& reply, int count)
 {
     m_context.faults.scriptNext(path, ScriptedCall { {}, reply }, count);

@@ -55,6 +55,10 @@ public:
     // Answers `status` with an error envelope that gives `reason` as its message.
     void refuseNext(const std::string& path, int status, const std::string& reason, int count = 1);
     void replyNext(const std::string& path, const ScriptedReply& reply, int count = 1);
+    // Refuses, with `status` and `reason`, the next row that a save writes to `table` holding
+    // the text `value` under `key`: the save stores none of its rows.
+    void refuseNextRow(const std::string& table, const std::string& key, const std::string& value,
+        int status, const std::string& reason);
     // Closes the connection of the next calls without a reply, or, `midReply`, after the status,
     // the headers and part of the body. A connection closed before any reply makes the client's
     // network manager send the call again, once: a test scripts 2 calls for one failure seen.

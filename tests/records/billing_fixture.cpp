@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 BillingFixture::BillingFixture()
@@ -42,11 +44,12 @@ QList<Bill> BillingFixture::readBills()
 }
 
 void BillingFixture::addLine(BillEditDialog* editor, const QString& name, const QString& quantity,
-    const QString& price, bool taxable)
+    const QString& price, bool taxable, const QString& description)
 {
     const int before = editor->lineTable()->rowCount();
     env().dialogOpener().whenOpens<BillLineDialog>([=](BillLineDialog* dialog) {
         dialog->searchField()->setText(name);
+        dialog->descriptionField()->setText(description);
         dialog->quantityField()->setText(quantity);
         dialog->priceField()->setText(price);
         dialog->taxBox()->setChecked(taxable);
@@ -64,4 +67,34 @@ std::vector<Json> BillingFixture::activeRows(const std::string& table)
             active.push_back(std::move(row));
     }
     return active;
+}
+
+bool BillingFixture::billTotalsMatchTheirLines()
+{
+    const auto number = [](const Json& row, const char* key, double fallback) {
+        const auto found = row.find(key);
+        if (found == row.end() || found->is_null())
+            return fallback;
+        return found->is_string() ? std::stod(found->get<std::string>()) : found->get<double>();
+    };
+    const std::vector<Json> lines = activeRows("product.item_resource");
+    for (const Json& bill : activeRows("account.bill")) {
+        double subtotal = 0;
+        double taxes = 0;
+        for (const Json& line : lines) {
+            if (line.value("id_bill", 0) != bill.at("id").get<int>())
+                continue;
+            const double amount = number(line, "quantity", 1) * number(line, "price", 0);
+            subtotal += amount;
+            if (number(line, "taxe", 0) == 1)
+                taxes += amount * (0.05 + 0.09975);
+        }
+        if (std::abs(number(bill, "totalht", 0) - subtotal) >= 0.005
+            || std::abs(number(bill, "total", 0) - (subtotal + taxes)) >= 0.005) {
+            qWarning("Bill %s holds %s for lines worth %f", bill.at("id").dump().c_str(),
+                bill.value("total", Json()).dump().c_str(), subtotal + taxes);
+            return false;
+        }
+    }
+    return true;
 }

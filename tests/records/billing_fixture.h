@@ -24,9 +24,12 @@ public:
     void seedBill(int id, Json keys = Json::object());
     // The contact's bills of this year as the server answers them, lines and documents inside.
     QList<Bill> readBills();
-    // Adds a line through the editor's add button, typing `quantity` and `price`.
+    // Adds a line through the editor's add button, typing `quantity`, `price` and `description`.
     void addLine(BillEditDialog* editor, const QString& name, const QString& quantity,
-        const QString& price, bool taxable);
+        const QString& price, bool taxable, const QString& description = {});
+    // True when every stored bill of the tenant that is not deleted holds the totals of its
+    // stored lines (to the cent); says which one does not.
+    bool billTotalsMatchTheirLines();
     // The stored rows of `table` that are not deleted.
     std::vector<Json> activeRows(const std::string& table);
 

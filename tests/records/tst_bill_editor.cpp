@@ -2,6 +2,7 @@
 #include "finished_replies.h"
 #include "test_registry.h"
 
+#include "data/providers/auth_notifier.h"
 #include "data/providers/bill_editor_source.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/session_notifier.h"
@@ -12,10 +13,13 @@
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_party_picker.h"
+#include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
+#include "presentation/widgets/record_tabs/billing/billing_tab.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -352,9 +356,11 @@ private slots:
             << false << 500 << bill + "Le serveur a rencontré une erreur (500).";
         QTest::newRow("bill, 403 with a reason") << false << 403 << bill + "Factures verrouillées";
         QTest::newRow("bill, 401") << false << 401 << QString();
-        QTest::newRow("line, 500") << true << 500
-                                   << "Erreur sauvegarde : non enregistré : la ligne « "
-                                      "Consultation ». Le serveur a rencontré une erreur (500).";
+        QTest::newRow("line, 500")
+            << true << 500 << bill + "Le serveur a rencontré une erreur (500).";
+        QTest::newRow("line, 400 with a reason")
+            << true << 400
+            << bill + "La ligne « Première visite » n'est pas enregistrée : Prix hors barème";
     }
 
     // A refused save shows no success and keeps the editor open as typed; it is told once: a red
@@ -367,11 +373,12 @@ private slots:
         BillEditDialog* editor = open();
         editor->nameField()->setText(QStringLiteral("Séances"));
         fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
-            QStringLiteral("60"), true);
+            QStringLiteral("60"), true, QStringLiteral("Première visite"));
         testserver::TestServer& server = fixture().server();
         if (lineRefused)
-            server.delayNext("/object/save", std::chrono::milliseconds(0));
-        if (status == 403)
+            server.refuseNextRow(
+                "product.item_resource", "item_name", "Consultation", status, "Prix hors barème");
+        else if (status == 403)
             server.replyNext("/object/save",
                 { 403, R"({"type":"error","success":false,"message":"Factures verrouillées"})" });
         else
@@ -388,8 +395,125 @@ private slots:
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->nameField()->text(), QStringLiteral("Séances"));
         QCOMPARE(editor->lineTable()->rowCount(), 1);
-        QCOMPARE(fixture().rows("account.bill").size(), lineRefused ? 1u : 0u);
+        // The bill goes with its lines or not at all.
+        QVERIFY(fixture().rows("account.bill").empty());
         QVERIFY(fixture().rows("product.item_resource").empty());
+    }
+
+    // A line refused by the server, then each way out of the editor: a new bill is not stored at
+    // all, an existing one stays as it was, and every stored bill holds the totals of its stored
+    // lines.
+    void aRefusedLineLeavesTheBillAsStored_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QString>("way");
+        for (const bool existing : { false, true }) {
+            for (const char* way : { "ANNULER", "click outside", "tab closed", "sign-out" })
+                QTest::newRow(
+                    qPrintable(QString(existing ? "existing bill, " : "new bill, ") + way))
+                    << existing << QString::fromLatin1(way);
+        }
+    }
+    void aRefusedLineLeavesTheBillAsStored()
+    {
+        QFETCH(bool, existing);
+        QFETCH(QString, way);
+        if (existing) {
+            fixture().seedBill(1, { { "totalht", "40.0" }, { "total", "40.0" } });
+            fixture().server().store().insert("product.item_resource",
+                { { "id", 10 }, { "id_client", BillingFixture::tenant }, { "is_deleted", 0 },
+                    { "id_bill", 1 }, { "resource", "billing" }, { "item_name", "Séance" },
+                    { "description", "Ligne D" }, { "quantity", 1 }, { "price", 40.0 },
+                    { "taxe", 0 } });
+        }
+        auto tab = std::make_unique<BillingTab>(
+            &fixture().container(), fixture().contact(), QStringLiteral("billing_con_5"));
+        tab->resize(900, 700);
+        tab->show();
+        QTRY_VERIFY(fixture().server().callCount("/objects") > 0 && !tab->isLoading());
+        if (existing)
+            tab->saleRows().first()->editButton()->click();
+        else
+            tab->newSaleButton()->click();
+        QTRY_VERIFY(tab->currentEditor());
+        const QPointer<BillEditDialog> editor = tab->currentEditor();
+        if (!existing) {
+            QTRY_VERIFY(!editor->billNoField()->text().isEmpty());
+            fixture().addLine(editor, QStringLiteral("Séance"), QStringLiteral("1"),
+                QStringLiteral("40"), true, QStringLiteral("Ligne D"));
+        }
+        fixture().addLine(editor, QStringLiteral("Atelier"), QStringLiteral("1"),
+            QStringLiteral("25"), true, QStringLiteral("Ligne E"));
+        const std::vector<Json> bills = fixture().rows("account.bill");
+        const std::vector<Json> lines = fixture().rows("product.item_resource");
+        fixture().server().refuseNextRow(
+            "product.item_resource", "description", "Ligne E", 500, "panne");
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::red),
+            QStringList { "Erreur sauvegarde : non enregistré : la facture. Le serveur a "
+                          "rencontré une erreur (500)." });
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->lineTable()->rowCount(), 2);
+        QVERIFY(fixture().rows("account.bill") == bills);
+        QVERIFY(fixture().rows("product.item_resource") == lines);
+
+        if (way == QLatin1String("ANNULER")) {
+            for (QPushButton* button : editor->findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("ANNULER"))
+                    button->click();
+            }
+            QTRY_VERIFY(!editor->isVisible());
+        } else if (way == QLatin1String("click outside")) {
+            // The window under the editor takes no click: the editor stays as typed.
+            QTest::mouseClick(tab.get(), Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(editor->isVisible());
+            QCOMPARE(editor->lineTable()->rowCount(), 2);
+        } else if (way == QLatin1String("tab closed")) {
+            tab.reset();
+            QVERIFY(!editor);
+        } else {
+            // Signing out takes the main window and its tabs away.
+            fixture().container().authNotifierProvider()->signOut();
+            tab.reset();
+            QVERIFY(!editor);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(fixture().rows("account.bill") == bills);
+        QVERIFY(fixture().rows("product.item_resource") == lines);
+        QCOMPARE(fixture().rows("account.bill").size(), existing ? 1u : 0u);
+        QVERIFY(fixture().billTotalsMatchTheirLines());
+    }
+
+    // A sale number that another bill holds is refused with its reason; the editor keeps what
+    // was typed and proposes the next free number, which the next save stores.
+    void aTakenNumberIsReplacedByTheNextFreeOne()
+    {
+        fixture().seedBill(1, { { "billno", "000042" } });
+        fixture().seedBill(2, { { "billno", "000043" } });
+        // An expense's number is another's: no obstacle.
+        fixture().seedBill(3,
+            { { "billno", "000044" }, { "id_company", 0 },
+                { "id_customer", BillingFixture::contactId } });
+        BillEditDialog* editor = open();
+        editor->billNoField()->setText(QStringLiteral("000042"));
+        editor->nameField()->setText(QStringLiteral("Séances"));
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("60"), true);
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::red),
+            QStringList { "Erreur sauvegarde : non enregistré : la facture. Le numéro de facture "
+                          "« 000042 » est déjà utilisé" });
+        QVERIFY(editor->isVisible());
+        QTRY_COMPARE(editor->billNoField()->text(), QStringLiteral("000044"));
+        QCOMPARE(editor->nameField()->text(), QStringLiteral("Séances"));
+        QCOMPARE(editor->lineTable()->rowCount(), 1);
+        QCOMPARE(fixture().rows("account.bill").size(), 3u);
+        QVERIFY(fixture().rows("product.item_resource").empty());
+
+        save(editor);
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        QCOMPARE(textOf(fixture().rows("account.bill").back(), "billno"), QStringLiteral("000044"));
+        QCOMPARE(fixture().rows("product.item_resource").size(), 1u);
     }
 
     void proposesTheNumberAfterTheNewestBill_data()

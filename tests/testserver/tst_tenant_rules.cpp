@@ -496,6 +496,7 @@ private slots:
         const std::string admin = token("admin@example.org");
         QCOMPARE(save("account.bill",
                      { { "id", 0 }, { "id_client", 7 }, { "billno", "F-1" }, { "total", "12.50" },
+                         { "taxe2", "2.4937500000000004" }, { "after_tx", "1e-7" },
                          { "id_customer", "4" }, { "paid", 1.0 }, { "note", nullptr } },
                      admin)
                      .status,

@@ -259,7 +259,8 @@ bool isWhole(const Json& value)
 
 bool isDecimal(const Json& value)
 {
-    static const std::regex form(R"(-?\d{1,15}([.,]\d{1,15})?)");
+    // As amounts are written: up to the 17 digits that tell a double apart, or in exponent form.
+    static const std::regex form(R"(-?\d{1,17}([.,]\d{1,17})?([eE][+-]?\d{1,3})?)");
     if (value.is_number())
         return std::isfinite(value.get<double>());
     return value.is_string()

@@ -1,6 +1,7 @@
 #include "admin_rows.h"
 #include "agenda_times.h"
 #include "bill_children.h"
+#include "billing_routes.h"
 #include "condition_parser.h"
 #include "known_tables.h"
 #include "request_error.h"
@@ -155,10 +156,14 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
         checkSettingsWrite(context, session, table, object);
         checkRowWrite(context, session, table, object);
         const TenantWriteGuard guard(context, session, table);
-        saved = table == "product.item_resource"
-            ? saveProductLine(context, session, std::move(object))
-            : table == "agenda.rdv" ? saveAppointment(context, session, std::move(object))
-                                    : context.store.save(table, session.tenant, std::move(object));
+        if (table == "product.item_resource")
+            saved = saveProductLine(context, session, std::move(object));
+        else if (table == "agenda.rdv")
+            saved = saveAppointment(context, session, std::move(object));
+        else if (table == "account.bill")
+            saved = saveBill(context, session, std::move(object));
+        else
+            saved = context.store.save(table, session.tenant, std::move(object));
         guard.check({ saved });
     });
     endTokensOfRemovedUser(context, session, table, saved);

@@ -74,6 +74,14 @@ QCoro::Task<std::optional<QString>> BillEditorSource::latestBillNumber(QString c
     co_return newest.first();
 }
 
+QCoro::Task<bool> BillEditorSource::hasBill(QString condition)
+{
+    const auto idOf = [](const Json& row) { return JsonRead::optionalInt(row, "id"); };
+    const QList<int> found = co_await m_container->apiServiceProvider()->getListObject<int>(
+        QStringLiteral("account.bill"), std::move(condition), idOf, 1);
+    co_return !found.isEmpty();
+}
+
 QCoro::Task<BillSaveOutcome> BillEditorSource::save(BillSaveRequest request)
 {
     return m_saver->save(std::move(request));

@@ -33,6 +33,8 @@ public:
     QCoro::Task<std::vector<Json>> findProducts(QString text);
     // The number of the newest bill that `condition` selects; none when there is none.
     QCoro::Task<std::optional<QString>> latestBillNumber(QString condition);
+    // Whether a bill matches `condition`.
+    QCoro::Task<bool> hasBill(QString condition);
     // Stores the bill, its lines and attachments; never throws.
     QCoro::Task<BillSaveOutcome> save(BillSaveRequest request);
 

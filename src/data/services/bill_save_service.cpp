@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString billLinesTable = QStringLiteral("product.item_resource");
+const QString billTable = QStringLiteral("account.bill");
 const QString billDocumentsTable = QStringLiteral("public.document");
 
 std::string billSaveTime(const QDateTime& now)
@@ -84,80 +84,74 @@ Json BillSaveService::deletedRow(int id, int tenant, int userId, const QDateTime
         { "userid_create", userId }, { "update_date", billSaveTime(now) } };
 }
 
-QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
+Json BillSaveService::billRow(const Bill& bill, const QList<BillItem>& lines,
+    const QList<BillItem>& removedLines, int tenant, int userId, const QDateTime& now)
 {
-    BillSaveOutcome outcome;
-    outcome.lines = std::move(request.lines);
-    outcome.removedLines = std::move(request.removedLines);
-    outcome.attachments = std::move(request.attachments);
-    outcome.removedAttachments = std::move(request.removedAttachments);
-    try {
-        const Response reply
-            = co_await m_api->saveObject(request.bill, request.key.part(QStringLiteral("bill")));
-        if (reply.success)
-            outcome.billId = savedIdFromReply(reply.data);
-        if (!outcome.billId) {
-            outcome.unsaved.append(QStringLiteral("la facture"));
-            outcome.failure = RequestFailure::fromResponse(reply);
-            co_return outcome;
-        }
-        co_await _saveLines(outcome, *outcome.billId, request.key);
-        co_await _saveAttachments(outcome, request.bill, *outcome.billId, request.key);
-    } catch (const std::exception& error) {
-        if (!outcome.failure)
-            outcome.failure = RequestFailure::fromException(error);
+    Json row = bill.toJson();
+    const int billId = bill.id.value_or(0);
+    Json sentLines = Json::array();
+    for (const BillItem& line : lines) {
+        // A line that could not be read stays as it is stored.
+        if (!line.unreadable)
+            sentLines.push_back(lineRow(line, billId, tenant, userId, now));
     }
-    co_return outcome;
+    for (const BillItem& line : removedLines) {
+        if (line.id)
+            sentLines.push_back(deletedRow(*line.id, tenant, userId, now));
+    }
+    row["lstItemResource"] = std::move(sentLines);
+    return row;
 }
 
-QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId, const WriteKey& key)
+namespace {
+
+// The stored id of `row`; none when refused, the refusal kept in `outcome` if it is the first.
+QCoro::Task<std::optional<int>> saveBillPart(
+    ApiService* api, Json row, int tenant, QString table, WriteKey key, BillSaveOutcome& outcome)
 {
-    const int tenant = m_context->tenant();
-    const int userId = m_context->userId();
-    qsizetype position = 0;
+    const Response reply
+        = co_await api->saveMap(std::move(row), tenant, std::move(table), std::move(key));
+    std::optional<int> id;
+    if (reply.success)
+        id = savedIdFromReply(reply.data);
+    if (!id && !outcome.failure)
+        outcome.failure = RequestFailure::fromResponse(reply);
+    co_return id;
+}
+
+// The stored lines take the ids that the reply gives them, in the order they were sent; the
+// removals were all stored with them.
+void adoptStoredLines(BillSaveOutcome& outcome, const std::optional<Json>& reply)
+{
+    outcome.removedLines.clear();
+    if (!reply || !reply->is_object())
+        return;
+    const auto written = reply->find("lstItemResource");
+    if (written == reply->end() || !written->is_array())
+        return;
+    std::size_t index = 0;
     for (BillItem& line : outcome.lines) {
-        const QString part = QStringLiteral("line/") + QString::number(position++);
-        // A line that could not be read stays as it is stored.
         if (line.unreadable)
             continue;
-        const std::optional<int> id
-            = co_await _saveRow(lineRow(line, billId, tenant, userId, QDateTime::currentDateTime()),
-                billLinesTable, outcome, key.part(part));
-        if (id)
+        if (index >= written->size())
+            break;
+        if (const std::optional<int> id = savedIdFromReply(written->at(index++)))
             line.id = id;
-        else
-            outcome.unsaved.append(QStringLiteral("la ligne ") + billPartName(line.name));
     }
-    QList<BillItem> stillRemoved;
-    for (const BillItem& line : std::as_const(outcome.removedLines)) {
-        if (!line.id)
-            continue;
-        const std::optional<int> id = co_await _saveRow(
-            deletedRow(line.id.value_or(0), tenant, userId, QDateTime::currentDateTime()),
-            billLinesTable, outcome,
-            key.part(QStringLiteral("removed-line/") + QString::number(line.id.value_or(0))));
-        if (!id) {
-            stillRemoved.append(line);
-            outcome.unsaved.append(
-                QStringLiteral("la suppression de la ligne ") + billPartName(line.name));
-        }
-    }
-    outcome.removedLines = stillRemoved;
 }
 
-QCoro::Task<> BillSaveService::_saveAttachments(
-    BillSaveOutcome& outcome, const Bill& bill, int billId, const WriteKey& key)
+QCoro::Task<> saveBillAttachments(ApiService* api, BillSaveOutcome& outcome, Bill bill, int billId,
+    int tenant, int userId, WriteKey key)
 {
-    const int tenant = m_context->tenant();
-    const int userId = m_context->userId();
     qsizetype position = 0;
     for (BillAttachment& attachment : outcome.attachments) {
         const QString part = QStringLiteral("document/") + QString::number(position++);
         if (attachment.storedId)
             continue;
-        const std::optional<int> id = co_await _saveRow(
-            attachmentRow(attachment, bill, billId, tenant, userId, QDateTime::currentDateTime()),
-            billDocumentsTable, outcome, key.part(part));
+        const std::optional<int> id = co_await saveBillPart(api,
+            BillSaveService::attachmentRow(
+                attachment, bill, billId, tenant, userId, QDateTime::currentDateTime()),
+            tenant, billDocumentsTable, key.part(part), outcome);
         if (id)
             attachment.storedId = id;
         else
@@ -165,12 +159,11 @@ QCoro::Task<> BillSaveService::_saveAttachments(
     }
     QList<BillAttachment> stillRemoved;
     for (const BillAttachment& attachment : std::as_const(outcome.removedAttachments)) {
-        const std::optional<int> id
-            = co_await _saveRow(deletedRow(attachment.storedId.value_or(0), tenant, userId,
-                                    QDateTime::currentDateTime()),
-                billDocumentsTable, outcome,
-                key.part(QStringLiteral("removed-document/")
-                    + QString::number(attachment.storedId.value_or(0))));
+        const int storedId = attachment.storedId.value_or(0);
+        const std::optional<int> id = co_await saveBillPart(api,
+            BillSaveService::deletedRow(storedId, tenant, userId, QDateTime::currentDateTime()),
+            tenant, billDocumentsTable,
+            key.part(QStringLiteral("removed-document/") + QString::number(storedId)), outcome);
         if (!id) {
             stillRemoved.append(attachment);
             outcome.unsaved.append(
@@ -180,16 +173,39 @@ QCoro::Task<> BillSaveService::_saveAttachments(
     outcome.removedAttachments = stillRemoved;
 }
 
-QCoro::Task<std::optional<int>> BillSaveService::_saveRow(
-    Json row, QString table, BillSaveOutcome& outcome, WriteKey key)
+} // namespace
+
+QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
 {
+    // The save goes on if the editor that asked for it is gone: nothing below touches the
+    // service after the first wait.
+    ApiService* api = m_api;
     const int tenant = m_context->tenant();
-    const Response reply
-        = co_await m_api->saveMap(std::move(row), tenant, std::move(table), std::move(key));
-    std::optional<int> id;
-    if (reply.success)
-        id = savedIdFromReply(reply.data);
-    if (!id && !outcome.failure)
-        outcome.failure = RequestFailure::fromResponse(reply);
-    co_return id;
+    const int userId = m_context->userId();
+    BillSaveOutcome outcome;
+    outcome.lines = std::move(request.lines);
+    outcome.removedLines = std::move(request.removedLines);
+    outcome.attachments = std::move(request.attachments);
+    outcome.removedAttachments = std::move(request.removedAttachments);
+    try {
+        Json row = billRow(request.bill, outcome.lines, outcome.removedLines, tenant, userId,
+            QDateTime::currentDateTime());
+        // The bill with its lines is one request: one part of the action's key.
+        const Response reply = co_await api->saveMap(
+            std::move(row), tenant, billTable, request.key.part(QStringLiteral("bill")));
+        if (reply.success)
+            outcome.billId = savedIdFromReply(reply.data);
+        if (!outcome.billId) {
+            outcome.unsaved.append(QStringLiteral("la facture"));
+            outcome.failure = RequestFailure::fromResponse(reply);
+            co_return outcome;
+        }
+        adoptStoredLines(outcome, reply.data);
+        co_await saveBillAttachments(
+            api, outcome, request.bill, *outcome.billId, tenant, userId, request.key);
+    } catch (const std::exception& error) {
+        if (!outcome.failure)
+            outcome.failure = RequestFailure::fromException(error);
+    }
+    co_return outcome;
 }

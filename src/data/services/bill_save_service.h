@@ -54,11 +54,13 @@ struct BillSaveOutcome
     bool complete() const { return billId && unsaved.isEmpty() && !failure; }
 };
 
-// Stores a bill, then its lines and its attachments, each awaited before the next: the bill
-// through its own writer ("account.bill"); each line as a row of "product.item_resource" that
-// names the bill in "id_bill" (and as its "billing" owner), a removed stored line saved deleted;
-// each attachment not stored yet as a "public.document" row owned by the bill ("billing"), a
-// removed stored one saved deleted. Nothing but the bill is sent while the bill has no id.
+// Stores a bill with its lines as one unit, then its attachments one after the other. The bill
+// goes through its own writer ("account.bill") with its lines in "lstItemResource": each line as
+// a row of "product.item_resource" (a stored one under its id), each stored line removed in the
+// editor as its row marked deleted; the server keeps the bill and every line, or none of them,
+// and gives the bill the totals of its stored lines. Then each attachment not stored yet becomes
+// a "public.document" row owned by the bill ("billing"), a removed stored one is saved deleted.
+// No attachment is sent while the bill has no id.
 class BillSaveService : public QObject
 {
     Q_OBJECT
@@ -79,14 +81,11 @@ public:
     // The keys that mark the stored row `id` deleted.
     static Json deletedRow(int id, int tenant, int userId, const QDateTime& now);
 
-private:
-    QCoro::Task<> _saveLines(BillSaveOutcome& outcome, int billId, const WriteKey& key);
-    QCoro::Task<> _saveAttachments(
-        BillSaveOutcome& outcome, const Bill& bill, int billId, const WriteKey& key);
-    // The stored id of `row`; none when refused, the refusal kept in `outcome` if it is the first.
-    QCoro::Task<std::optional<int>> _saveRow(
-        Json row, QString table, BillSaveOutcome& outcome, WriteKey key);
+    // The bill's row as sent: `bill` with its lines and the removals of stored lines.
+    static Json billRow(const Bill& bill, const QList<BillItem>& lines,
+        const QList<BillItem>& removedLines, int tenant, int userId, const QDateTime& now);
 
+private:
     ApiService* m_api;
     RequestContext* m_context;
 };

@@ -13,8 +13,9 @@
 namespace {
 const QString networkMark = QStringLiteral("Erreur réseau");
 
-// A 400 that gives its reason is the server refusing what was sent (a rule of its data), told
-// with that reason; without one it stays a server error.
+// A 400 or a 409 (what was sent clashes with a stored row) that gives its reason is the server
+// refusing what was sent (a rule of its data), told with that reason; without one it stays a
+// server error.
 RequestFailure::Kind kindOfStatus(int status, const QString& reason = {})
 {
     switch (status) {
@@ -23,6 +24,7 @@ RequestFailure::Kind kindOfStatus(int status, const QString& reason = {})
     case 403:
         return RequestFailure::Kind::forbidden;
     case 400:
+    case 409:
         return reason.isEmpty() ? RequestFailure::Kind::serverError : RequestFailure::Kind::refused;
     default:
         return RequestFailure::Kind::serverError;

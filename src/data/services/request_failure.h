@@ -17,7 +17,7 @@ public:
         sessionExpired,
         // 403: the server refused the request, with its reason when it gave one.
         forbidden,
-        // A reply that says the request did not succeed, or a 400 with the server's reason.
+        // A reply that says the request did not succeed, or a 400 or 409 with the server's reason.
         refused,
         // Another status.
         serverError,

@@ -45,6 +45,8 @@
 namespace {
 
 const QString billLengthKey = QStringLiteral("bill.length");
+// The server's answer to a sale or quote number that another bill holds.
+constexpr int takenNumberStatus = 409;
 const QString latestNumberError
     = QStringLiteral("Erreur lors de la récupération du dernier numéro de facture : ");
 
@@ -385,6 +387,39 @@ void BillEditDialog::_adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome
         : sent.name.value_or(QString());
     m_container->failureReporter()->report(
         failure, heading, QStringLiteral("la facture « ") + billName + QStringLiteral(" »"));
+    if (!outcome.billId && failure.status() == takenNumberStatus)
+        runDetached(_proposeFreeNumber(sent.billno.value_or(QString())),
+            QStringLiteral("Numéro de facture libre"));
+}
+
+QCoro::Task<> BillEditDialog::_proposeFreeNumber(QString taken)
+{
+    const QPointer<BillEditDialog> alive(this);
+    const int width = m_container->appSettingsProvider()->getSetting<int>(billLengthKey, 0);
+    const int tenant = m_container->tenant();
+    const std::optional<int> self = billId();
+    QString candidate = taken;
+    for (int tries = 0; tries < BillNumbering::freeNumberTries; ++tries) {
+        const QString next = BillNumbering::incrementBillNo(candidate, width);
+        if (next == candidate)
+            co_return;
+        candidate = next;
+        bool isTaken = false;
+        try {
+            isTaken = co_await m_source->hasBill(
+                BillNumbering::takenNumberCondition(tenant, candidate, self));
+        } catch (const std::exception& error) {
+            AppLogger::error(latestNumberError + exceptionText(error));
+            co_return;
+        }
+        if (!alive)
+            co_return;
+        if (!isTaken) {
+            if (m_billNo->text() == taken)
+                m_billNo->setText(candidate);
+            co_return;
+        }
+    }
 }
 
 void BillEditDialog::reject()

@@ -47,11 +47,13 @@ struct BillEditorInput
 // bill), the other party (found by a search or typed), the billing date, the name, the accounting
 // account, the paid mark, the attachments and the lines with their totals.
 //
-// "ENREGISTRER" stores the bill, then its lines and attachments (BillEditorSource::save). Only a
-// save that stored everything says "Facture et documents enregistrés" and closes; otherwise a red
-// message says what was not saved and everything stays as typed, so that another try finishes the
-// save. Every save that stored the bill emits saved(). "ANNULER" closes without saving; closing it
-// any other way (Escape, the window's close) asks first when something was changed.
+// "ENREGISTRER" stores the bill with its lines as one unit, then its attachments
+// (BillEditorSource::save). Only a save that stored everything says "Facture et documents
+// enregistrés" and closes; otherwise a red message says what was not saved and everything stays
+// as typed, so that another try finishes the save. A number that the server refuses as another
+// bill's is followed by the proposal of the next free one. Every save that stored the bill emits
+// saved(). "ANNULER" closes without saving; closing it any other way (Escape, the window's close)
+// asks first when something was changed.
 //
 // The dialog holds the form, the totals, the save and the close question; the other party and
 // the account are found by their pickers, the lines and the attachments are edited in their own
@@ -109,6 +111,9 @@ private:
     void _saveBill();
     // Takes in what a save of `sent` stored, and tells how it went.
     void _adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome);
+    // After the server refused the number `taken` as another bill's: puts the first free number
+    // after it into "N° Facture", unless the user has changed the number meanwhile.
+    QCoro::Task<> _proposeFreeNumber(QString taken);
     void _renderTotals();
     void _renderSaving();
     void _markChanged();

@@ -79,3 +79,16 @@ QString BillNumbering::latestBillCondition(int tenant)
     return QStringLiteral("id_client = ") + QString::number(tenant)
         + QStringLiteral(" AND is_deleted=0 ORDER BY id DESC");
 }
+
+QString BillNumbering::takenNumberCondition(
+    int tenant, const QString& number, std::optional<int> exceptId)
+{
+    QString quoted = number;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QString condition = QStringLiteral("id_client = ") + QString::number(tenant)
+        + QStringLiteral(" AND billno = '") + quoted
+        + QStringLiteral("' AND is_deleted = 0 AND (is_quote = 1 OR id_company > 0)");
+    if (exceptId)
+        condition += QStringLiteral(" AND id <> ") + QString::number(*exceptId);
+    return condition;
+}

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Bill;
 
 // The numbering of new bills: the number proposed after the last one, and where the proposal
@@ -22,6 +24,13 @@ QString startValue(const QList<Bill>& bills);
 
 // The condition of the request for the tenant's newest bill that is not deleted.
 QString latestBillCondition(int tenant);
+
+// The condition of the request for a bill of the tenant, other than `exceptId`, that holds the
+// sale or quote number `number` (a bill of a company side, or a quote) and is not deleted.
+QString takenNumberCondition(int tenant, const QString& number, std::optional<int> exceptId);
+
+// How many numbers after a taken one are tried before the proposal gives up.
+constexpr int freeNumberTries = 20;
 
 // The width of proposed numbers when the setting was never given.
 constexpr int defaultWidth = 6;
