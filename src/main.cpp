@@ -3,12 +3,14 @@
 #include "app/pdf_pages_loader.h"
 #include "app/start_up.h"
 #include "data/services/detached_task.h"
+#include "data/services/heap_return.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    HeapReturn::configureAllocator();
     pinLocalTimeZone();
     // Started once the environment is set: the font library reads it.
     FontConfigWarmUp fontConfig;

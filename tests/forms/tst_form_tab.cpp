@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "log_capture.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 #include "web_form_support.h"
@@ -14,9 +15,12 @@
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/detail_row.h"
+#include "utils/picture_reader.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -39,6 +43,7 @@ private slots:
     void failedSaveIsToldAndKeepsThePage();
     void aSecondTabShowsAndSavesItsOwnRecord();
     void editsBeforeTheStartUpDoNotMarkTheTab();
+    void onlyTheAskedValuesAreSaved();
     void cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive();
     void replacingAnEditedPageAsksFirst();
     void formWithoutItsTemplateSaysSo();
@@ -47,6 +52,7 @@ private slots:
     void authorShownByItsLogin();
     void pdfListsTheValuesInTheirOrder();
     void longExportHasTheFooterOnEveryPage();
+    void pdfPrintsPicturesAtTheirPrintedSize();
 };
 
 namespace {
@@ -351,6 +357,42 @@ void TestFormTab::editsBeforeTheStartUpDoNotMarkTheTab()
     QVERIFY(fixture.tab->saveButton()->isVisible());
 }
 
+// A page cannot open the save dialog by itself: values it posts unasked are logged and ignored,
+// and of the host's request only the first answer is taken, so one dialog shows per request.
+void TestFormTab::onlyTheAskedValuesAreSaved()
+{
+    FormTabFixture fixture;
+    FormModel pushy = fixture.formTemplate();
+    pushy.html = QStringLiteral(
+        "<html><head><script>"
+        "var post = window.chrome.webview.postMessage;"
+        "window.chrome.webview.postMessage = function (message) {"
+        "  post(message);"
+        "  if (!message.state) { post(message); post(message); }"
+        "};"
+        "window.addEventListener('load', function () {"
+        "  for (var i = 0; i < 6; ++i) setTimeout(function () { post({ motif: 'seul' }); }, 10 * "
+        "i);"
+        "});"
+        "</script></head><body><textarea name=\"motif\"></textarea></body></html>");
+    const LogCapture log;
+    QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
+    fixture.tab->createFromTemplate(pushy);
+    QVERIFY(loaded.wait(20000));
+    const QString ignored = QStringLiteral("Message de la page ignoré");
+    QVERIFY(QTest::qWaitFor([&] { return log.count(ignored) == 6; }, 20000));
+    QVERIFY(fixture.env().dialogs().formInfos().isEmpty());
+
+    fixture.env().dialogs().queueFormInfo(
+        FormInfo { QStringLiteral("Accueil"), QString(), QString(), true });
+    QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
+    fixture.tab->requestSave();
+    QVERIFY(saved.wait(20000));
+    QVERIFY(QTest::qWaitFor([&] { return log.count(ignored) == 8; }, 10000));
+    QCOMPARE(fixture.env().dialogs().formInfos().size(), qsizetype(1));
+    QCOMPARE(fixture.filledForms().size(), size_t(1));
+}
+
 void TestFormTab::cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive()
 {
     FormTabFixture fixture;
@@ -607,6 +649,47 @@ void TestFormTab::longExportHasTheFooterOnEveryPage()
     const QString all = pages.join(QString());
     QVERIFY(all.contains(QStringLiteral("valeur 0")));
     QVERIFY(all.contains(QStringLiteral("valeur 119")));
+}
+
+// A picture of a form is read for the box it is printed in (50 points high, at 300 dots an inch),
+// whatever its own size; one beyond the cap on source pixels is named by a line instead.
+void TestFormTab::pdfPrintsPicturesAtTheirPrintedSize()
+{
+    FormTabFixture fixture;
+    QImage big(2400, 1200, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+    Json values = Json::object();
+    values["photo"] = "data:image/png;base64," + png.toBase64().toStdString();
+    values["scan"] = "data:image/x-portable-pixmap;base64,"
+        + QByteArrayLiteral("P6\n9000 9000\n255\n").toBase64().toStdString();
+    FormModel form;
+    form.name = QStringLiteral("Photos");
+    form.date = QStringLiteral("2025-03-05");
+    form.html = QString::fromStdString(values.dump());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photos.pdf"));
+    QVERIFY(awaitTask(fixture.tab->exportPdf({ form }, path)));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path });
+    QVERIFY(images.waitForFinished(20000));
+    QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    const QStringList columns = lines.last().simplified().split(u' ');
+    // page, number, type, width, height
+    QCOMPARE(columns.value(3), QStringLiteral("416"));
+    QCOMPARE(columns.value(4), QStringLiteral("208"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
+    QVERIFY(text.waitForFinished(20000));
+    // The text as read, its ligatures ("ﬃ") undone.
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput())
+                                .normalized(QString::NormalizationForm_KC)
+                                .simplified();
+    QVERIFY2(printed.contains(PictureReader::tooLargeText), qPrintable(printed));
 }
 
 AUMIRA_TEST(TestFormTab)

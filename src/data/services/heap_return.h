@@ -18,9 +18,21 @@ constexpr qint64 largeReplyBytes = qint64(4) * 1024 * 1024;
 // (deleted on a later turn of the event loop) have gone too.
 constexpr std::chrono::milliseconds firstTrimDelay { 100 };
 constexpr std::chrono::milliseconds secondTrimDelay { 1000 };
+// What the reply leaves in records goes when those records go, which may be long after: from the
+// first large reply on, the heap in use is looked at every freedMemoryCheck, and once it has
+// fallen by freedBytesWorthReturning since its highest, the free memory is handed back.
+constexpr std::chrono::milliseconds freedMemoryCheck { 5000 };
+constexpr qint64 freedBytesWorthReturning = qint64(16) * 1024 * 1024;
 void afterReply(qint64 bytes);
 
 // Hands the free memory back now.
 void trimNow();
+
+// Sets the C library's allocator up for the program, first thing in main(): blocks of
+// mapThresholdBytes and more each have a mapping of their own, given back when they are freed,
+// and a free top of the heap larger than trimThresholdBytes goes back at once.
+constexpr int mapThresholdBytes = 128 * 1024;
+constexpr int trimThresholdBytes = 512 * 1024;
+void configureAllocator();
 
 } // namespace HeapReturn

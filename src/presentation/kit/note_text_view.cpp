@@ -26,6 +26,8 @@ NoteTextView::NoteTextView(QWidget* parent)
     setSizePolicy(policy);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);
+    // A picture read after the text takes the place of its blank, at the same size.
+    connect(m_document, &SafeTextDocument::pictureRead, this, qOverload<>(&QWidget::update));
 }
 
 void NoteTextView::showHtml(const QString& html)

@@ -1,7 +1,12 @@
 #include "presentation/kit/safe_text_document.h"
 
+#include "utils/picture_reader.h"
+
 #include <QImage>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 std::optional<QByteArray> SafeTextDocument::inlineImage(const QUrl& address)
 {
@@ -22,11 +27,30 @@ std::optional<QByteArray> SafeTextDocument::inlineImage(const QUrl& address)
     return decoded.decoded;
 }
 
+QImage SafeTextDocument::inlinePicture(const QUrl& address, const QSize& box)
+{
+    const std::optional<QByteArray> bytes = inlineImage(address);
+    return bytes ? PictureReader::read(*bytes, box).image : QImage();
+}
+
 QVariant SafeTextDocument::loadResource(int type, const QUrl& name)
 {
     if (type == QTextDocument::ImageResource) {
+        const QSize box = _pictureBox();
         if (const std::optional<QByteArray> bytes = inlineImage(name)) {
-            const QImage picture = QImage::fromData(*bytes);
+            const QSize source = PictureReader::sourceSize(*bytes);
+            if (PictureReader::isTooLarge(source))
+                return PictureReader::tooLargeMark(box);
+            if (source.isValid()) {
+                QImage blank(PictureReader::shownSize(source, box), QImage::Format_ARGB32);
+                blank.fill(Qt::transparent);
+                if (m_pending.isEmpty())
+                    QTimer::singleShot(0, this, &SafeTextDocument::_readNextPicture);
+                m_pending.append({ name, box });
+                return blank;
+            }
+            // A header that does not tell the size: read now.
+            const QImage picture = PictureReader::read(*bytes, box).image;
             if (!picture.isNull())
                 return picture;
         }
@@ -36,4 +60,26 @@ QVariant SafeTextDocument::loadResource(int type, const QUrl& name)
     QImage nothing(1, 1, QImage::Format_ARGB32);
     nothing.fill(Qt::transparent);
     return nothing;
+}
+
+QSize SafeTextDocument::_pictureBox() const
+{
+    const int width = textWidth() > 0 ? std::min(int(textWidth()), largestShownPicture.width())
+                                      : largestShownPicture.width();
+    return QSize(std::max(1, width), largestShownPicture.height());
+}
+
+void SafeTextDocument::_readNextPicture()
+{
+    if (m_pending.isEmpty())
+        return;
+    const PendingPicture next = m_pending.takeFirst();
+    if (!m_pending.isEmpty())
+        QTimer::singleShot(0, this, &SafeTextDocument::_readNextPicture);
+    const QImage picture = inlinePicture(next.address, next.box);
+    if (picture.isNull())
+        return;
+    addResource(QTextDocument::ImageResource, next.address, picture);
+    markContentsDirty(0, characterCount());
+    emit pictureRead();
 }

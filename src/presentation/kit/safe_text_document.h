@@ -1,22 +1,55 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <optional>
 
 // A text document for rich text that others wrote (notes, templates): the one resource it loads
-// is an image written into the text itself as a `data:image/...` address. Files, relative
-// paths, style sheets and network addresses are never read; a refused resource draws nothing.
+// is an image written into the text itself as a `data:image/...` address, read at the size it can
+// be shown at (PictureReader): no wider than the text, and no larger than largestShownPicture.
+// A picture takes its place at once as a blank of its size and is read on a later turn of the
+// event loop, one picture a turn, so that a text of many large pictures never holds up the
+// window and holds one source picture at a time; pictureRead() tells each one read. Files,
+// relative paths, style sheets and network addresses are never read; a refused resource draws
+// nothing.
 class SafeTextDocument : public QTextDocument
 {
     Q_OBJECT
 public:
     using QTextDocument::QTextDocument;
 
+    // The largest box a picture of a text is read into: pictures are shown at their own size,
+    // which a column of text never needs larger.
+    static constexpr QSize largestShownPicture { 800, 800 };
+
     // The image bytes of a `data:image/...;base64,` address; none for any other address.
     static std::optional<QByteArray> inlineImage(const QUrl& address);
+    // The picture of a `data:image/...` address read into `box`; a null image for any other
+    // address or bytes that are no picture.
+    static QImage inlinePicture(const QUrl& address, const QSize& box = largestShownPicture);
+
+signals:
+    // A picture of the text has been read and shows in place of its blank.
+    void pictureRead();
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    struct PendingPicture
+    {
+        QUrl address;
+        QSize box;
+    };
+
+    // The box a picture is read into: the text's width, within largestShownPicture.
+    QSize _pictureBox() const;
+    void _readNextPicture();
+
+    QList<PendingPicture> m_pending;
 };

@@ -35,10 +35,8 @@ QVariant TextResourceGate::answer(const QUrl& address)
 {
     if (isShipped(address))
         return {};
-    if (const std::optional<QByteArray> bytes = SafeTextDocument::inlineImage(address)) {
-        const QImage picture = QImage::fromData(*bytes);
-        if (!picture.isNull())
-            return picture;
-    }
+    const QImage picture = SafeTextDocument::inlinePicture(address);
+    if (!picture.isNull())
+        return picture;
     return nothing();
 }

@@ -6,10 +6,12 @@
 #include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/zoomable_picture_view.h"
 #include "presentation/widgets/record_tabs/documents/web_address_prompt.h"
+#include "utils/picture_reader.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 DocumentViewer::DocumentViewer(QWidget* parent)
@@ -101,7 +103,12 @@ void DocumentViewer::showText(const QString& text)
 bool DocumentViewer::showPicture(const QByteArray& bytes, const std::optional<QString>& path)
 {
     _closePdf();
-    const QImage picture = QImage::fromData(bytes);
+    // Read for the largest size it is shown at fitted to the window: the screen's.
+    const QScreen* shownOn = screen();
+    const QSize screenPixels = shownOn
+        ? (QSizeF(shownOn->size()) * shownOn->devicePixelRatio()).toSize()
+        : QSize(1920, 1080);
+    const QImage picture = PictureReader::read(bytes, screenPixels).image;
     if (picture.isNull()) {
         showUnreadable(path);
         return false;

@@ -30,7 +30,9 @@ public:
 
     void showPrompt(const QString& text);
     void showText(const QString& text);
-    // Decodes and shows the picture; false (and the panel) when the bytes are no picture.
+    // Decodes and shows the picture, read no larger than the screen (a picture beyond the
+    // reader's cap shows the mark that says so); false (and the panel) when the bytes are no
+    // picture.
     bool showPicture(const QByteArray& bytes, const std::optional<QString>& path = std::nullopt);
     // Loads the PDF from the bytes, which the viewer keeps as long as it shows them. Ends in
     // pdfShown() or, with the panel, in pdfFailed() (also when no PDF can be shown at all).

@@ -2,6 +2,7 @@
 
 #include "data/models/json_text.h"
 #include "presentation/widgets/shared/pdf_page_footer.h"
+#include "utils/picture_reader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -18,6 +19,12 @@ namespace {
 
 // Points per inch: the writer draws in points.
 constexpr int formPdfResolution = 72;
+// A picture is printed 50 points high, at most as wide as its column: it is read at 300 dots an
+// inch for that box, whatever its own size.
+constexpr int printedPictureHeight = 50;
+constexpr int printedPictureDpi = 300;
+constexpr QSize printedPictureBox(360 * printedPictureDpi / formPdfResolution,
+    printedPictureHeight* printedPictureDpi / formPdfResolution);
 
 QString valueText(const Json& value)
 {
@@ -49,15 +56,19 @@ QString valuesHtml(
         QString cell;
         if (text.startsWith(QLatin1String("data:image"))) {
             const QByteArray base64 = text.mid(text.lastIndexOf(u',') + 1).toLatin1();
-            QImage picture;
-            picture.loadFromData(QByteArray::fromBase64(base64));
-            if (!picture.isNull()) {
+            const PictureReader::Picture read
+                = PictureReader::read(QByteArray::fromBase64(base64), printedPictureBox);
+            const QImage& picture = read.image;
+            if (read.tooLarge) {
+                cell = QStringLiteral("<span style='font-size:8pt; font-style:italic'>%1</span>")
+                           .arg(PictureReader::tooLargeText.toHtmlEscaped());
+            } else if (!picture.isNull()) {
                 const QUrl address(QStringLiteral("formpicture://%1").arg(++pictureCount));
                 document.addResource(QTextDocument::ImageResource, address, picture);
-                const int width
-                    = picture.height() > 0 ? picture.width() * 50 / picture.height() : 0;
-                cell = QStringLiteral("<img src='%1' height='50' width='%2'>")
+                const int width = picture.width() * printedPictureHeight / picture.height();
+                cell = QStringLiteral("<img src='%1' height='%2' width='%3'>")
                            .arg(address.toString())
+                           .arg(printedPictureHeight)
                            .arg(width);
             }
         } else {

@@ -8,6 +8,7 @@
 #include "data/models/response.h"
 #include "data/models/save_reply_id.h"
 #include "data/platform/dialog_presenter.h"
+#include "data/platform/environment.h"
 #include "data/platform/form_page.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
@@ -20,6 +21,7 @@
 #include "data/providers/tab_notifier.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "data/services/off_thread.h"
 #include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
@@ -38,6 +40,7 @@
 #include "presentation/widgets/shared/detail_row.h"
 #include "presentation/widgets/shared/loaders.h"
 #include "utils/helper.h"
+#include "utils/language_properties.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -46,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -330,6 +334,7 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
         FormPageText::savedValuesOrEmpty(form.html, form.id.value_or(0)),
         toQString(defaults.dump()), FormDefaults::logo(referenceData));
     m_pageLoading = true;
+    m_valuesAsked = false;
     // The mark belongs to the page that is replaced: the new one has no edit yet.
     if (_pageDirty())
         m_container->tabProvider()->clearFormDirty(m_tabId);
@@ -365,8 +370,10 @@ void FormTab::saveShown()
 
 void FormTab::requestSave()
 {
-    if (m_list.selected() && !m_pageLoading && m_page)
-        m_page->runScript(formCollectScript);
+    if (!m_list.selected() || m_pageLoading || !m_page || m_saving)
+        return;
+    m_valuesAsked = true;
+    m_page->runScript(formCollectScript);
 }
 
 void FormTab::_onPageMessage(const QString& json)
@@ -394,14 +401,29 @@ void FormTab::_onPageMessage(const QString& json)
         m_container->tabProvider()->updateFormDirty(m_tabId);
         return;
     }
+    // Only the answer to the host's request is a save: a page cannot open the dialog by itself.
+    if (!m_valuesAsked || m_saving) {
+        AppLogger::warning(QStringLiteral("Message de la page ignoré : %1 (%2 octets)")
+                               .arg(m_saving ? QStringLiteral("une sauvegarde est en cours")
+                                             : QStringLiteral("valeurs non demandées"))
+                               .arg(utf8.size()));
+        return;
+    }
+    m_valuesAsked = false;
     runDetached(_handleSave(json), QStringLiteral("Sauvegarde du formulaire"));
 }
 
 QCoro::Task<> FormTab::_handleSave(QString values)
 {
-    if (!m_list.selected() || !record())
+    if (!m_list.selected() || !record() || m_saving)
         co_return;
     QPointer<FormTab> self(this);
+    m_saving = true;
+    // Lowered on every way out, while the tab lives.
+    const auto saved = qScopeGuard([self] {
+        if (self)
+            self->m_saving = false;
+    });
     AppLogger::info(QStringLiteral("Sauvegarde demandée : formulaire %1, %2 octets")
                         .arg(m_list.selected()->id.value_or(0))
                         .arg(values.toUtf8().size()));
@@ -632,10 +654,16 @@ QCoro::Task<bool> FormTab::exportPdf(QList<FormModel> forms, QString path)
         setup.recordName = record() ? record()->getFullname() : QString();
         setup.login = m_container->signedInSession()->connectedUser().key;
         setup.exportedAt = QDateTime::currentDateTime();
-        setup.translate = [language = Helper::languageOf(m_container)](const QString& key) {
-            return Helper::getTraductionIn(key, language);
-        };
-        const QByteArray pdf = FormPdf::write(forms, setup);
+        // The PDF is written off the UI thread, with a copy of the texts it needs: its pictures
+        // take their time to read, one after the other.
+        const QString language = Helper::languageOf(m_container);
+        setup.translate
+            = [language, texts = Environment::current().languageTexts().byLanguage.value(language)](
+                  const QString& key) { return LanguageProperties::lookup(texts, language, key); };
+        QCoro::Task<QByteArray> writing
+            = runOffThread([forms, setup] { return FormPdf::write(forms, setup); });
+        const QByteArray pdf = co_await std::move(writing);
+        // The tab may be gone: the file is written all the same.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
             throw std::runtime_error(file.errorString().toStdString());
@@ -644,10 +672,10 @@ QCoro::Task<bool> FormTab::exportPdf(QList<FormModel> forms, QString path)
         AppLogger::error(
             QStringLiteral("Erreur export PDF Form : ") + QString::fromUtf8(error.what()));
     }
-    m_exporting = false;
-    m_exportButton->setEnabled(!m_shownForms.isEmpty());
     if (!self)
         co_return written;
+    m_exporting = false;
+    m_exportButton->setEnabled(!m_shownForms.isEmpty());
     if (written) {
         // The bar of the written file stays as long as the other exports' bars do.
         constexpr int exportBarSeconds = 8;

@@ -56,7 +56,9 @@ public:
     // Starts a new, unsaved form from `formTemplate` and opens it, asking first as
     // openListedForm() does.
     void createFromTemplate(const FormModel& formTemplate);
-    // Asks the page for its values, which it posts back to be saved (Ctrl+S, "Sauvegarder").
+    // Asks the page for its values, which it posts back to be saved (Ctrl+S, "Sauvegarder"). The
+    // one message of values that answers the request starts the save; values that the page
+    // posts of itself, unasked or while a save is running, are logged and ignored.
     void requestSave();
     // Exports `forms` to the PDF file at `path`; answers whether it was written.
     QCoro::Task<bool> exportPdf(QList<FormModel> forms, QString path);
@@ -111,6 +113,10 @@ private:
     QPointer<FormPage> m_page;
     bool m_pageLoading = false;
     bool m_exporting = false;
+    // The page has been asked for its values and has not answered yet.
+    bool m_valuesAsked = false;
+    // A save runs, from its dialog to the server's answer: one at a time.
+    bool m_saving = false;
     // What the dialog of a failed save held, shown by the next save's dialog.
     std::optional<FormInfo> m_retyped;
     // The forms of the record and the one shown in the page.
