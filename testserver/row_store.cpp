@@ -236,7 +236,7 @@ RowStore::~RowStore()
 }
 
 std::vector<Json> RowStore::list(const std::string& table, std::optional<std::int64_t> tenant,
-    const SqlCondition& condition, std::optional<std::int64_t> limit)
+    const SqlCondition& condition, std::optional<std::int64_t> limit, std::int64_t offset)
 {
     std::string sql = "SELECT data FROM " + quoted(table) + " WHERE 1";
     if (tenant)
@@ -246,7 +246,7 @@ std::vector<Json> RowStore::list(const std::string& table, std::optional<std::in
     sql += " ORDER BY ";
     if (!condition.orderBy.empty())
         sql += condition.orderBy + ", ";
-    sql += "id LIMIT ?";
+    sql += "id LIMIT ? OFFSET ?";
 
     // The lock covers the query; the rows' texts are read after it, so that a long list holds
     // no other caller back while it is parsed.
@@ -257,7 +257,7 @@ std::vector<Json> RowStore::list(const std::string& table, std::optional<std::in
         if (tenant)
             select.bind(*tenant);
         select.bindAll(condition.whereParameters).bindAll(condition.orderParameters);
-        select.bind(limit.value_or(-1));
+        select.bind(limit.value_or(-1)).bind(offset);
         while (select.step())
             texts.push_back(select.text(0));
     }
@@ -396,6 +396,9 @@ Json RowStore::_save(const std::string& table, std::int64_t tenant, Json row)
     row["update_date"] = now;
     if (id == 0) {
         row["create_date"] = now;
+        // A new row is in use unless it says otherwise: the lists show the rows of "is_deleted" 0.
+        if (!row.contains("is_deleted") || row["is_deleted"].is_null())
+            row["is_deleted"] = 0;
         return insertRow(m_db, table, tenant, std::move(row), std::nullopt);
     }
     const std::optional<std::int64_t> owner = ownerOf(m_db, table, id);

@@ -32,11 +32,11 @@ public:
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
 
-    // The rows of `table` that match `condition`, in its order (then by id), at most `limit`.
-    // With a tenant, only that tenant's rows and the shared ones; without, every row (for the
-    // server's own look-ups).
+    // The rows of `table` that match `condition`, in its order (then by id), at most `limit`,
+    // after the first `offset` of them. With a tenant, only that tenant's rows and the shared
+    // ones; without, every row (for the server's own look-ups).
     std::vector<Json> list(const std::string& table, std::optional<std::int64_t> tenant,
-        const SqlCondition& condition, std::optional<std::int64_t> limit);
+        const SqlCondition& condition, std::optional<std::int64_t> limit, std::int64_t offset = 0);
 
     // How many rows list() would answer without a limit.
     std::int64_t count(const std::string& table, std::optional<std::int64_t> tenant,
@@ -52,6 +52,7 @@ public:
     // tenants' rows. The store writes the row's dates itself: "create_date" when it inserts the
     // row, "update_date" at every save (local time, "yyyy-MM-dd HH:mm:ss"); those the row sends
     // are not kept, and an update keeps the stored "create_date".
+    // A row inserted without "is_deleted" (or with null) is in use: it gets 0.
     Json save(const std::string& table, std::int64_t tenant, Json row);
     // Saves every row, or none when one is refused.
     std::vector<Json> saveAll(

@@ -29,6 +29,9 @@ struct TestServerOptions
     std::chrono::seconds longestSessionLifetime = std::chrono::hours(12);
     // A request whose body is larger is refused (413) before its body is read.
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
+    // The most bytes of rows that one reference bundle carries, well below the 64 MiB reply that
+    // the program reads: the rows past it are left out, and the bundle's "totals" count them.
+    std::size_t bundleMaxBytes = 48 * 1024 * 1024;
     // Requests served at once. A connection takes a worker only once its request's header is
     // in; a slow body holds one at most until its request's time limit.
     std::size_t workerThreads = 32;

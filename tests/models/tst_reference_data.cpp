@@ -20,6 +20,8 @@ private slots:
     void leavesOutAnUnreadableRow_data();
     void leavesOutAnUnreadableRow();
     void copyWithReplacesOnlyTheReminders();
+    void countsTheRowsLeftOut_data();
+    void countsTheRowsLeftOut();
 };
 
 namespace {
@@ -189,6 +191,40 @@ void TestReferenceData::copyWithReplacesOnlyTheReminders()
     QCOMPARE(copy.lstForms.constData(), bundle.lstForms.constData());
     QCOMPARE(copy.company->getFullname(), QString("ACME"));
     QCOMPARE(bundle.lstReminders.size(), 1);
+}
+
+void TestReferenceData::countsTheRowsLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<QString>("leftOut");
+    QTest::newRow("no totals") << QByteArray("{}") << "";
+    QTest::newRow("whole lists") << QByteArray(R"({"totals": {"lstReminders": 1, "lstUsers": 2}})")
+                                 << "";
+    QTest::newRow("cut lists") << QByteArray(
+        R"({"totals": {"lstReminders": 1005, "lstUsers": 3, "lstSites": 1}})")
+                               << "lstReminders=1004 lstUsers=1";
+    QTest::newRow("a list sent as null")
+        << QByteArray(R"({"lstForms": null, "totals": {"lstForms": 4}})") << "lstForms=4";
+    QTest::newRow("counts that are no whole numbers")
+        << QByteArray(R"({"totals": {"lstReminders": "9", "lstUsers": 3.5}})") << "";
+    QTest::newRow("totals that are no object") << QByteArray(R"({"totals": [3]})") << "";
+}
+
+// "totals" gives each list's whole count: the rows past those sent are counted as left out; a
+// reminders list replaced by a whole read has none left out.
+void TestReferenceData::countsTheRowsLeftOut()
+{
+    QFETCH(QByteArray, patch);
+    QFETCH(QString, leftOut);
+    const ReferenceData bundle = ReferenceData::fromApiResponse(withData(patch));
+    QStringList counted;
+    for (auto list = bundle.leftOut.cbegin(); list != bundle.leftOut.cend(); ++list)
+        counted << list.key() + QLatin1Char('=') + QString::number(list.value());
+    QCOMPARE(counted.join(QLatin1Char(' ')), leftOut);
+    const ReferenceData replaced = bundle.copyWith({});
+    QVERIFY(!replaced.leftOut.contains(QStringLiteral("lstReminders")));
+    QCOMPARE(replaced.leftOut.size(),
+        bundle.leftOut.size() - (bundle.leftOut.contains(QStringLiteral("lstReminders")) ? 1 : 0));
 }
 
 AUMIRA_TEST(TestReferenceData)

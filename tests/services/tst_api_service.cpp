@@ -22,6 +22,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -171,30 +172,28 @@ private slots:
             QStringLiteral("Partagé"));
     }
 
-    // A list read without a limit holds every row: a first page, then the whole list up to the
-    // server's cap, which is said when it is reached.
+    // A list read without a limit holds every row, read once when it fits a page, and page by
+    // page past it, each page after the rows already read.
     void listWithoutALimitReadsEveryRow_data()
     {
         QTest::addColumn<int>("seeded");
         QTest::addColumn<int>("reads");
         QTest::addColumn<int>("kept");
-        QTest::addColumn<bool>("capped");
-        QTest::newRow("fits the first page") << 40 << 1 << 43 << false;
-        QTest::newRow("fills the first page exactly") << 47 << 2 << 50 << false;
-        QTest::newRow("past the first page") << 120 << 2 << 123 << false;
-        QTest::newRow("past the server's cap")
-            << ApiService::listRowCap + 5 << 2 << ApiService::listRowCap << true;
+        const int page = ApiService::listRowCap;
+        QTest::newRow("fits one read") << 40 << 1 << 43;
+        QTest::newRow("fills a page exactly") << page - 3 << 2 << page;
+        QTest::newRow("past a page") << page + 5 << 2 << page + 8;
+        QTest::newRow("past two pages") << 2 * page + 10 << 3 << 2 * page + 13;
     }
     void listWithoutALimitReadsEveryRow()
     {
         QFETCH(int, seeded);
         QFETCH(int, reads);
         QFETCH(int, kept);
-        QFETCH(bool, capped);
         fixture().server().store().atomically([&] {
             for (int index = 0; index < seeded; ++index)
                 seed("public.type",
-                    { { "id_client", 7 }, { "name", "Type " + std::to_string(1000 + index) } });
+                    { { "id_client", 7 }, { "name", "Type " + std::to_string(10000 + index) } });
         });
         ToastRecorder toasts;
         scaffoldMessengerKey().attach(&toasts);
@@ -205,11 +204,15 @@ private slots:
         QVERIFY2(!result.error, qPrintable(result.error.value_or(QString())));
         QCOMPARE(result.value->size(), kept);
         QCOMPARE(fixture().server().callCount("/objects"), reads);
-        // The rows keep the condition's order across the reads.
+        const Json last = Json::parse(fixture().server().lastCall("/objects")->body);
+        QCOMPARE(last.value("offset", 0), (reads - 1) * ApiService::listRowCap);
+        // The rows keep the condition's order across the reads, each once.
         QCOMPARE(result.value->first().name, QStringLiteral("Alpha"));
-        QCOMPARE(toasts.messages(ToasterColor::orange),
-            capped ? QStringList { QStringLiteral("Liste limitée à 1000 lignes.") }
-                   : QStringList());
+        QSet<QString> names;
+        for (const LabelRecord& record : *result.value)
+            names.insert(record.name);
+        QCOMPARE(names.size(), kept);
+        QCOMPARE(toasts.messages(ToasterColor::orange), QStringList());
     }
 
     void escapedConditionValues_data()

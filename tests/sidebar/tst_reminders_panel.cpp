@@ -14,6 +14,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
+#include "data/services/api_service.h"
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/action_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(QString::fromStdString(body.value("condition", std::string())),
             QStringLiteral("reminderdate BETWEEN '2030-05-16' and '2030-09-13' and (is_deleted "
                            "= 0 or is_deleted is null) order by reminderDate ASC"));
-        QCOMPARE(body.value("limit", 0), ReminderRules::listLimit);
+        QCOMPARE(body.value("limit", 0), ApiService::listRowCap);
         QVERIFY(!panel().isLoading());
 
         // To do: by date, every user's, beyond fifty.
@@ -178,7 +179,7 @@ private slots:
     // card built walks on into the next batch, and scrolling the list to its end builds the rest.
     void longWindowBuildsItsCardsAsTheListIsScrolled()
     {
-        constexpr int count = ReminderRules::listLimit;
+        constexpr int count = ApiService::listRowCap;
         server().store().atomically([&] {
             for (int id = 1; id <= count; ++id)
                 m_fixture->seedReminder(

@@ -325,11 +325,13 @@ private slots:
         Json saved = reply.body["data"];
         const int id = saved["id"].get<int>();
         QVERIFY(id > 4);
-        // Every key as sent, then the dates that the server writes.
+        // Every key as sent, then the dates that the server writes and the "is_deleted" 0 of a
+        // new row that names none.
         Json expected = row;
         expected["id"] = id;
         expected["update_date"] = saved["update_date"];
         expected["create_date"] = saved["update_date"];
+        expected["is_deleted"] = 0;
         QCOMPARE(saved.dump(), expected.dump());
 
         saved["name"] = "Renommé";

@@ -170,49 +170,6 @@ private slots:
         QCOMPARE(data["totals"]["lstUsers"].get<int>(), 2);
     }
 
-    // A table that the bundle carries does not grow past a list's rows for the tenant, by a list
-    // save or one row; changing a row it holds, or another table, is not held back.
-    void bundleTablesStopAtTheListCap_data()
-    {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<int>("kept");
-        QTest::addColumn<int>("added");
-        QTest::addColumn<bool>("asList");
-        QTest::addColumn<int>("status");
-        QTest::newRow("reminders up to the cap") << "public.reminder" << 998 << 2 << true << 200;
-        QTest::newRow("reminders past the cap") << "public.reminder" << 999 << 2 << true << 400;
-        QTest::newRow("one reminder past the cap")
-            << "public.reminder" << 1000 << 1 << false << 400;
-        QTest::newRow("a reminder changed at the cap")
-            << "public.reminder" << 1000 << 0 << false << 200;
-        QTest::newRow("rooms past the cap") << "location.local" << 1000 << 1 << true << 400;
-        QTest::newRow("contacts are no bundle list")
-            << "person.contact" << 1000 << 1 << true << 200;
-    }
-
-    void bundleTablesStopAtTheListCap()
-    {
-        QFETCH(QString, table);
-        QFETCH(int, kept);
-        QFETCH(int, added);
-        QFETCH(bool, asList);
-        QFETCH(int, status);
-        const std::string name = table.toStdString();
-        for (int i = 0; i < kept; ++i)
-            m_server->store().insert(name, { { "id_client", 7 }, { "note", "kept" } });
-        Json rows = Json::array();
-        for (int i = 0; i < added; ++i)
-            rows.push_back({ { "id", 0 }, { "id_client", 7 }, { "note", "new" } });
-        if (added == 0)
-            rows.push_back({ { "id", 1 }, { "id_client", 7 }, { "note", "changed" } });
-        const std::string admin = token("admin@example.org");
-        const Reply reply = asList ? saveList(name, rows, admin) : save(name, rows.front(), admin);
-        QCOMPARE(reply.status, status);
-        QCOMPARE(rowCount(name), std::int64_t(status == 200 ? kept + added : kept));
-        if (status == 400)
-            QVERIFY2(reply.message().find("1000") != std::string::npos, reply.message().c_str());
-    }
-
     // Rows are removed for good only in the agenda's periods, as the program does; every other
     // row is deleted by a save, whoever asks.
     void deleteRemovesAgendaPeriodsOnly_data()

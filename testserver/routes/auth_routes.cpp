@@ -6,6 +6,7 @@
 #include "route_support.h"
 #include "routes.h"
 #include "server_context.h"
+#include "user_email.h"
 
 #include <httplib.h>
 
@@ -30,14 +31,16 @@ Json loginEntity(ServerContext& context, const Json& user)
     return Json { { "user", std::move(shown) }, { "contact", std::move(contact) } };
 }
 
-// The tenant's user who signs in with `email` (whatever the case of its letters) and the
-// enciphered password `sealed`; none when no such user is in use. The tenant's own users only: a
-// shared row is nobody's account.
+// The tenant's user who signs in with `email` (whatever the case of its letters and the blanks
+// around the stored one) and the enciphered password `sealed`; none when no such user is in use.
+// The tenant's own users only: a shared row is nobody's account.
 std::optional<Json> accountOf(ServerContext& context, std::int64_t tenant, const std::string& email,
     const std::string& sealed)
 {
-    const SqlCondition sameEmail { "lower(json_extract(data, '$.value')) = lower(?)", { email }, {},
-        {} };
+    const SqlCondition sameEmail {
+        "lower(trim(json_extract(data, '$.value'), char(32, 9, 10, 13, 12, 11))) = lower(?)",
+        { email }, {}, {}
+    };
     for (Json& user : context.store.list("person.user", tenant, sameEmail, std::nullopt)) {
         if (integerOr(user, "id_client", 0) == tenant && textEquals(user, "password", sealed)
             && integerOr(user, "is_deleted", 0) != 1)
@@ -49,7 +52,7 @@ std::optional<Json> accountOf(ServerContext& context, std::int64_t tenant, const
 void login(ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
     const Json body = bodyObject(request);
-    const std::string email = requiredText(body, "value");
+    const std::string email = trimmedEmail(requiredText(body, "value"));
     const std::string password = requiredText(body, "password");
     const std::string client = requiredText(body, "client");
     // Failures are counted per account and per address: a stranger's guesses do not lock the

@@ -350,4 +350,16 @@ void checkColumnTypes(const std::string& table, const Json& row)
         checkColumn(row, column);
 }
 
+std::vector<std::pair<std::string, std::string>> textColumns()
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& [table, columns] : typedTables()) {
+        for (const Column& column : columns) {
+            if (column.kind == Kind::text)
+                texts.emplace_back(table, column.name);
+        }
+    }
+    return texts;
+}
+
 } // namespace testserver

@@ -3,6 +3,8 @@
 #include "json_reading.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testserver {
 
@@ -20,5 +22,8 @@ namespace testserver {
 // appointment carries ("lstRdvContacts") and the entries of a bill line ("lstExtraInfo") are
 // typed as the rows of their own tables.
 void checkColumnTypes(const std::string& table, const Json& row);
+
+// Every column typed as a text, as its table and its name, table by table.
+std::vector<std::pair<std::string, std::string>> textColumns();
 
 } // namespace testserver

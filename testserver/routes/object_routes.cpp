@@ -104,6 +104,18 @@ Json saveAppointment(ServerContext& context, const Session& session, Json rdv)
     return context.store.save("agenda.rdv", session.tenant, std::move(saved));
 }
 
+// The rows of a list read to pass over before its first: "offset", 0 when absent; 400 when not a
+// non-negative integer. With it a list longer than one reply is read page by page.
+std::int64_t offsetOf(const Json& body)
+{
+    const auto found = body.find("offset");
+    if (found == body.end() || found->is_null())
+        return 0;
+    if (!found->is_number_integer() || found->get<std::int64_t>() < 0)
+        throw RequestError(400, "\"offset\" doit être un entier positif");
+    return found->get<std::int64_t>();
+}
+
 void listRows(ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
     const Session session = authorize(context, request);
@@ -116,7 +128,7 @@ void listRows(ServerContext& context, const httplib::Request& request, httplib::
         throw RequestError(
             400, "\"limit\" trop grand : " + std::to_string(maxListRows) + " lignes au plus");
     Json rows = Json::array();
-    for (Json& row : context.store.list(table, session.tenant, condition, limit)) {
+    for (Json& row : context.store.list(table, session.tenant, condition, limit, offsetOf(body))) {
         if (table == "account.bill")
             row = withBillChildren(context, session, std::move(row));
         rows.push_back(withoutSecrets(withUserRoles(context, table, std::move(row))));

@@ -5,7 +5,7 @@
 #include "request_error.h"
 #include "route_support.h"
 #include "server_context.h"
-#include "write_rules.h"
+#include "user_email.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,13 +19,13 @@ bool isLive(const Json& user)
     return integerOr(user, "is_deleted", 0) != 1;
 }
 
-// An e-mail without regard to the case of its letters.
+// An e-mail without regard to the case of its letters and the blanks around it.
 std::string emailKey(const Json& user)
 {
     const auto value = user.find("value");
     if (value == user.end() || !value->is_string())
         return {};
-    std::string key = value->get<std::string>();
+    std::string key = trimmedEmail(value->get_ref<const std::string&>());
     std::transform(key.begin(), key.end(), key.begin(),
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return key;
@@ -68,7 +68,6 @@ TenantWriteGuard::TenantWriteGuard(
 {
     if (touchesAdministrators(m_table))
         m_hadAdministrator = hasActiveAdministrator(m_context, m_session.tenant);
-    m_bundleRowsBefore = _bundleRows();
 }
 
 void TenantWriteGuard::check(const std::vector<Json>& saved) const
@@ -91,17 +90,6 @@ void TenantWriteGuard::check(const std::vector<Json>& saved) const
                         + " est déjà celle d'un autre utilisateur");
         }
     }
-    const std::int64_t bundleRows = _bundleRows();
-    if (bundleRows > m_bundleRowsBefore && bundleRows > static_cast<std::int64_t>(maxListRows))
-        throw RequestError(400,
-            "Enregistrement refusé : " + m_table + " compterait plus de "
-                + std::to_string(maxListRows) + " lignes pour ce client");
-}
-
-std::int64_t TenantWriteGuard::_bundleRows() const
-{
-    const std::optional<SqlCondition> carried = bundleRowsOf(m_table);
-    return carried ? m_context.store.count(m_table, m_session.tenant, *carried) : 0;
 }
 
 } // namespace testserver

@@ -17,9 +17,8 @@ struct ServerContext;
 // - the tenant keeps an active user (not deleted, "active" not 0, inside the account's dates)
 //   who holds the Admin role, when it had one;
 // - an e-mail ("value") of a user in use is no other user's in the tenant, whatever the case of
-//   its letters;
-// - a table that the reference bundle carries does not grow past the rows that one of its lists
-//   answers (maxListRows) for the tenant.
+//   its letters and the blanks around it.
+// The rows a tenant keeps are not counted: limits bound what one reply carries.
 class TenantWriteGuard
 {
 public:
@@ -29,13 +28,10 @@ public:
     void check(const std::vector<Json>& saved) const;
 
 private:
-    std::int64_t _bundleRows() const;
-
     ServerContext& m_context;
     Session m_session;
     std::string m_table;
     bool m_hadAdministrator = false;
-    std::int64_t m_bundleRowsBefore = 0;
 };
 
 // True when the tenant has an active user holding the Admin role at this moment.

@@ -1,9 +1,11 @@
 #include "write_rules.h"
 
+#include "column_limits.h"
 #include "column_types.h"
 #include "request_error.h"
 #include "route_support.h"
 #include "server_context.h"
+#include "user_email.h"
 
 #include <array>
 #include <optional>
@@ -122,8 +124,11 @@ void checkRowWrite(
     if (!row.is_object())
         return;
     checkColumnTypes(table, row);
-    if (table == "person.user")
+    checkColumnLengths(table, row);
+    if (table == "person.user") {
         checkClientCode(context, session, row);
+        trimUserEmail(row);
+    }
     const std::int64_t id = integerOr(row, "id", 0);
     if (table == templateFormTable || table == templateSettingsTable)
         checkTemplateWrite(context, session, table, row, storedRow(context, session, table, id));

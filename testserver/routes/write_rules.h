@@ -22,7 +22,8 @@ inline constexpr std::size_t maxListRows = 1000;
 void checkListSaveSize(std::size_t rows);
 
 // Checks `row` before it is saved to `table`, and sets what the server decides itself:
-// - typed columns hold their type (column_types.h);
+// - typed columns hold their type (column_types.h) and texts their length (column_limits.h);
+// - a user's e-mail and login are kept without the blanks around them (user_email.h);
 // - a user row names no other tenant's client code;
 // - a form template (a form of no "id_form") or a note template (a "public.settings" row of
 //   resource "case") is written by a user who holds an administration right, or by its owner

@@ -54,6 +54,25 @@ std::optional<Company> readCompany(const Json& data, const ReferenceData::Skippe
         return std::nullopt;
     }
 }
+
+// The rows of each list that "totals" counts beyond those sent.
+QMap<QString, qint64> rowsLeftOut(const Json& data)
+{
+    QMap<QString, qint64> leftOut;
+    const Json* totals = find(data, "totals");
+    if (!totals || !totals->is_object())
+        return leftOut;
+    for (const auto& [key, total] : totals->items()) {
+        if (!total.is_number_integer())
+            continue;
+        const Json* sent = find(data, key);
+        const auto count = static_cast<qint64>(sent && sent->is_array() ? sent->size() : 0);
+        if (total.get<std::int64_t>() > count)
+            leftOut.insert(QString::fromStdString(key), total.get<std::int64_t>() - count);
+    }
+    return leftOut;
+}
+
 } // namespace
 
 ReferenceData ReferenceData::fromApiResponse(const Json& reply, const SkippedRow& skipped)
@@ -75,6 +94,7 @@ ReferenceData ReferenceData::fromApiResponse(const Json& reply, const SkippedRow
     bundle.lstPublicProducts = safeMap<Item>(*data, "lstPublicProducts", &Item::fromJson, skipped);
     bundle.lstForms = safeMap<FormModel>(*data, "lstForms", &FormModel::fromMap, skipped);
     bundle.company = readCompany(*data, skipped);
+    bundle.leftOut = rowsLeftOut(*data);
     return bundle;
 }
 
@@ -110,5 +130,6 @@ ReferenceData ReferenceData::copyWith(const QList<Reminder>& reminders) const
 {
     ReferenceData copy = *this;
     copy.lstReminders = reminders;
+    copy.leftOut.remove(QStringLiteral("lstReminders"));
     return copy;
 }

@@ -11,6 +11,7 @@
 #include "data/models/user.h"
 
 #include <QList>
+#include <QMap>
 
 #include <functional>
 
@@ -31,6 +32,10 @@ public:
     // The form templates.
     QList<FormModel> lstForms;
     std::optional<Company> company;
+    // The rows that the server holds but did not send (a list cut at the rows or the bytes one
+    // reply carries), by list key ("lstReminders"): each list's count in the reply's "totals"
+    // less the rows sent. Only the lists that lost rows are named.
+    QMap<QString, qint64> leftOut;
 
     // Told of a row that the reader left out: the list's key ("lstStatus", "company"), the row's
     // id as sent (empty when it has none) and why it could not be read.
@@ -41,11 +46,12 @@ public:
     // bundle; each list may be absent or null (empty) but must otherwise be an array; "company",
     // when present and not null, must be an array that starts with an object. A row that does
     // not read (the company included) is left out and told to `skipped`: one bad row never
-    // fails the bundle. Throws JsonTypeError for a reply of another shape.
+    // fails the bundle. Throws JsonTypeError for a reply of another shape. "totals", when it is
+    // an object, gives leftOut; a count that is no whole number is passed over.
     static ReferenceData fromApiResponse(const Json& reply, const SkippedRow& skipped = {});
     // Nine empty lists and no company.
     static ReferenceData empty() { return {}; }
-    // The same bundle with other reminders.
+    // The same bundle with other reminders, read whole: none of them is left out.
     ReferenceData copyWith(const QList<Reminder>& reminders) const;
     // The rows in use: the same bundle without the deleted sites, rooms (the sites' own
     // included), statuses, types and categories (an "is_deleted" other than 0; a missing one

@@ -153,27 +153,62 @@ HttpClient::Headers ApiService::_headers() const
 
 QString ApiService::cappedListNotice()
 {
-    return QStringLiteral("Liste limitée à %1 lignes.").arg(listRowCap);
+    return QStringLiteral("Liste limitée à %1 lignes.").arg(listRowCeiling);
+}
+
+Json ApiService::_keptRows(const QString& table, Json page, int asked)
+{
+    // A list keeps at most the rows it asked for: a server that sends more is not followed.
+    if (!page.is_array())
+        return page;
+    const std::size_t kept = static_cast<std::size_t>(std::max(asked, 0));
+    if (page.size() > kept) {
+        AppLogger::warning(
+            QStringLiteral("GetList %1 : %2 ligne(s) au-delà de la limite de %3 ignorée(s)")
+                .arg(table, QString::number(page.size() - kept), QString::number(asked)));
+        page.erase(page.begin() + static_cast<std::ptrdiff_t>(kept), page.end());
+    }
+    return page;
 }
 
 QCoro::Task<Json> ApiService::_fetchWholeList(
     QString table, QString condition, std::optional<int> limit)
 {
-    if (limit)
-        co_return co_await _fetchList(std::move(table), std::move(condition), *limit);
-    // Most lists fit the first read; a longer one is asked again whole, up to the server's cap,
-    // so that its rows come in the order of its condition.
-    Json data = co_await _fetchList(table, condition, firstPageRows);
-    if (!data.is_array() || data.size() < static_cast<std::size_t>(firstPageRows))
-        co_return data;
-    data = co_await _fetchList(table, std::move(condition), listRowCap);
-    if (data.is_array() && data.size() >= static_cast<std::size_t>(listRowCap)) {
-        AppLogger::warning(QStringLiteral("GetList %1 : liste limitée à %2 lignes")
-                               .arg(table, QString::number(listRowCap)));
-        if (ToastHost* host = scaffoldMessengerKey().currentState())
-            host->showToast(ToasterColor::orange, cappedListNotice(), std::chrono::seconds(6));
+    if (limit) {
+        Json page = co_await _fetchList(table, std::move(condition), *limit, 0);
+        co_return _keptRows(table, std::move(page), *limit);
     }
-    co_return data;
+    // One read asks a whole page at once: most lists fit it. A longer list is read page by page,
+    // each after the rows already read, in the order of its condition.
+    Json rows = Json::array();
+    for (;;) {
+        Json read
+            = co_await _fetchList(table, condition, listRowCap, static_cast<int>(rows.size()));
+        Json page = _keptRows(table, std::move(read), listRowCap);
+        if (!page.is_array())
+            co_return rows.empty() ? page : rows;
+        const bool full = page.size() >= static_cast<std::size_t>(listRowCap);
+        // A server that does not page answers the previous page again: it is not kept twice.
+        if (!rows.empty() && !page.empty()
+            && page.front() == rows.at(rows.size() - static_cast<std::size_t>(listRowCap))) {
+            AppLogger::warning(
+                QStringLiteral("GetList %1 : le serveur ne lit pas la suite de la liste")
+                    .arg(table));
+            break;
+        }
+        for (Json& row : page)
+            rows.push_back(std::move(row));
+        if (!full)
+            break;
+        if (rows.size() >= static_cast<std::size_t>(listRowCeiling)) {
+            AppLogger::warning(QStringLiteral("GetList %1 : liste limitée à %2 lignes")
+                                   .arg(table, QString::number(listRowCeiling)));
+            if (ToastHost* host = scaffoldMessengerKey().currentState())
+                host->showToast(ToasterColor::orange, cappedListNotice(), std::chrono::seconds(6));
+            break;
+        }
+    }
+    co_return rows;
 }
 
 QCoro::Task<> ApiService::_readList(
@@ -182,20 +217,13 @@ QCoro::Task<> ApiService::_readList(
     const Json data = co_await _fetchWholeList(table, std::move(condition), limit);
     if (!data.is_array())
         co_return;
-    // A list keeps at most the rows it asked for: a server that sends more is not followed.
-    const int asked = limit.value_or(listRowCap);
-    const std::size_t kept = std::min(data.size(), static_cast<std::size_t>(std::max(asked, 0)));
-    if (data.size() > kept)
-        AppLogger::warning(
-            QStringLiteral("GetList %1 : %2 ligne(s) au-delà de la limite de %3 ignorée(s)")
-                .arg(table, QString::number(data.size() - kept), QString::number(asked)));
     const RowsRead<bool> read = JsonRead::readRows<bool>(
         data, table,
         [&readRow](const Json& row) {
             readRow(row);
             return true;
         },
-        kept);
+        data.size());
     UnreadableRowsNotice::tell(read.dropped);
 }
 
@@ -209,12 +237,14 @@ QCoro::Task<> ApiService::_readObject(QString table, QString condition, RowReade
     UnreadableRowsNotice::tell(report.dropped());
 }
 
-QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int limit)
+QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int limit, int offset)
 {
     Json body = Json::object();
     body["table"] = toStdString(table);
     body["condition"] = toStdString(condition);
     body["limit"] = limit;
+    if (offset > 0)
+        body["offset"] = offset;
     const HttpReply reply = co_await m_http.post(
         m_context->baseUrl() + QStringLiteral("/objects"), _headers(), jsonBody(body));
     const Response response = _processResponse(reply, QStringLiteral("GetList ") + table);

@@ -57,11 +57,11 @@ public:
     // The headers of the data requests (RequestHeaders::json of the context).
     HttpClient::Headers _headers() const;
 
-    // The rows that one list read asks first when no limit is given, and the most that the
-    // server answers to one read.
-    static constexpr int firstPageRows = 50;
+    // The most rows that the server answers to one read (a page), and the most that a list read
+    // without a limit keeps.
     static constexpr int listRowCap = 1000;
-    // The warning shown when a list read without a limit stopped at listRowCap rows.
+    static constexpr int listRowCeiling = 50 * listRowCap;
+    // The warning shown when a list read without a limit stopped at listRowCeiling rows.
     static QString cappedListNotice();
 
     // The rows of `table` under `condition`: POST /objects. A reply whose "data" is not a list
@@ -69,9 +69,10 @@ public:
     // object or that `fromJson` rejects is left out, as is one for which `fromJson` gives none;
     // the rows refused, and the children refused inside the rows kept, are logged and told once
     // (UnreadableRowsNotice). Every other failure is thrown.
-    // Without `limit`, every row is read: firstPageRows are asked first and, when the reply
-    // fills them, the list is asked again up to listRowCap; a list that fills the cap too is
-    // kept at the cap, logged and told on screen (cappedListNotice).
+    // Without `limit`, every row is read: one read asks a page of listRowCap rows, and a list
+    // that fills it is read on, page by page ("offset": the rows already read), until a page
+    // comes short; a list that reaches listRowCeiling is kept there, logged and told on screen
+    // (cappedListNotice), and a server that answers the same page again is not followed.
     template<typename T, typename Reader>
     QCoro::Task<QList<T>> getListObject(
         QString table, QString condition, Reader fromJson, std::optional<int> limit = {});
@@ -141,12 +142,15 @@ private:
     QCoro::Task<> _readList(
         QString table, QString condition, std::optional<int> limit, RowReader readRow);
     // The "data" of the list under `condition`: one read of `limit` rows, or without a limit,
-    // the reads that bring every row up to listRowCap.
+    // the pages that bring every row up to listRowCeiling; never more rows than asked.
     QCoro::Task<Json> _fetchWholeList(QString table, QString condition, std::optional<int> limit);
+    // `page` without the rows past `asked` (logged).
+    static Json _keptRows(const QString& table, Json page, int asked);
     // Reads the one row, when there is one, with `readRow`; the child rows it left out are told
     // once (UnreadableRowsNotice). Failures are thrown.
     QCoro::Task<> _readObject(QString table, QString condition, RowReader readRow);
-    QCoro::Task<Json> _fetchList(QString table, QString condition, int limit);
+    // One read of `limit` rows after the first `offset`.
+    QCoro::Task<Json> _fetchList(QString table, QString condition, int limit, int offset);
     QCoro::Task<std::optional<Json>> _fetchObject(QString table, QString condition);
     QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient, WriteKey key);
     static Response _processResponse(const HttpReply& reply, const QString& what);

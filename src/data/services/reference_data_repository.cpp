@@ -5,6 +5,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/http_status_error.h"
+#include "data/services/left_out_rows_notice.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
 #include "data/services/unreadable_rows_notice.h"
@@ -67,5 +68,7 @@ QCoro::Task<ReferenceData> ReferenceDataRepository::_fetch(QString url, HttpClie
     }
     dropped.append(report.dropped());
     UnreadableRowsNotice::tell(dropped);
+    // The program works with the rows it was sent, and says which lists are incomplete.
+    LeftOutRowsNotice::tell(read->leftOut);
     co_return std::move(*read);
 }

@@ -20,7 +20,8 @@ public:
     explicit ReferenceDataRepository(NetworkAccess network, QObject* parent = nullptr);
 
     // GET /initialObjects/date1/{first}/date2/{last} with the address and the token of
-    // `context`, read whole by ReferenceData::fromApiResponse. Throws missingSessionError()
+    // `context`, read whole by ReferenceData::fromApiResponse; the rows that the server kept
+    // back are told (LeftOutRowsNotice). Throws missingSessionError()
     // before any request when there is no context or it holds no token; every other failure
     // (401, any status but 200, network, reading) is logged and thrown as a ReferenceDataError
     // of its kind.

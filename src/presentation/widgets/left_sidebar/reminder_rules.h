@@ -16,8 +16,6 @@ class SettingsNotifier2;
 // is listed, when a reminder is due, the window of days around today and how it is asked for.
 namespace ReminderRules {
 
-// The reminders of a window are asked for up to the most rows a server answers for one list.
-inline constexpr int listLimit = 1000;
 inline constexpr int defaultDaysBefore = 30;
 inline constexpr int defaultDaysAfter = 90;
 

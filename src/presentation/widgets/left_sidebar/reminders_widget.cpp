@@ -302,8 +302,8 @@ QCoro::Task<> RemindersWidget::_fetchAndRefreshReminders(int before, int after)
     QString condition = ReminderRules::windowCondition(first, last);
     try {
         const QList<Reminder> reminders
-            = co_await container->apiServiceProvider()->getListObject<Reminder>(std::move(table),
-                std::move(condition), &Reminder::fromJson, ReminderRules::listLimit);
+            = co_await container->apiServiceProvider()->getListObject<Reminder>(
+                std::move(table), std::move(condition), &Reminder::fromJson);
         container->records()->referenceDataNotifierProvider()->updateReminders(reminders);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Error fetching reminders: ") + exceptionText(error));
@@ -477,8 +477,8 @@ QCoro::Task<> RemindersWidget::_handleExportReminders(ReportExportDialog::Reques
             = ReminderRules::windowCondition(Helper::getStringFromDatetime(request.firstDay),
                 Helper::getStringFromDatetime(request.lastDay));
         const QList<Reminder> reminders
-            = co_await container->apiServiceProvider()->getListObject<Reminder>(std::move(table),
-                std::move(condition), &Reminder::fromJson, ReminderRules::listLimit);
+            = co_await container->apiServiceProvider()->getListObject<Reminder>(
+                std::move(table), std::move(condition), &Reminder::fromJson);
         ReminderExportColumns::Facts facts;
         const ReferenceDataState& reference
             = container->records()->referenceDataNotifierProvider()->state();
