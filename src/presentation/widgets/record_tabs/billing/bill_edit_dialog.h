@@ -50,7 +50,8 @@ struct BillEditorInput
 // "ENREGISTRER" stores the bill, then its lines and attachments (BillEditorSource::save). Only a
 // save that stored everything says "Facture et documents enregistrés" and closes; otherwise a red
 // message says what was not saved and everything stays as typed, so that another try finishes the
-// save. Every save that stored the bill emits saved(). "ANNULER" closes without saving; closing it
+// save. Every save that stored the bill emits saved(); Ctrl+S saves as "ENREGISTRER" does.
+// "ANNULER" closes without saving; closing it
 // any other way (Escape, the window's close) asks first when something was changed.
 //
 // The dialog holds the form, the totals, the save and the close question; the other party and
