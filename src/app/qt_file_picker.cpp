@@ -1,7 +1,9 @@
 #include "app/qt_file_picker.h"
 
+#include "data/providers/app_container.h"
 #include "data/services/app_logger.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "utils/helper.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,6 +17,9 @@ QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(Kind kind)
         window = nullptr;
     QPointer<QFileDialog> dialog = new QFileDialog(window);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    // The user's documents (or the export folder set in the settings), never the folder the
+    // program happens to run in.
+    dialog->setDirectory(Helper::filePickerFolderOf(appContainerRef()));
     if (kind == Kind::image)
         dialog->setNameFilter(
             QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff)"));

@@ -121,6 +121,9 @@ public:
     static QCoro::Task<QString> getExportPath(QString fileName);
     // The same with the settings of `container` (none: the user's folders only).
     static QCoro::Task<QString> getExportPathOf(AppContainer* container, QString fileName);
+    // Where the file picker opens: the export folder of the setting "myDocumentsFolder" of
+    // `container` when it names a folder that exists, else the user's documents folder.
+    static QString filePickerFolderOf(AppContainer* container);
     // Opens the file at the full `path` with the system's handler (FileOpener). Throws
     // AppException "Impossible d'ouvrir le fichier : " + path when the system does not open it.
     static QCoro::Task<> openFile(QString path);

@@ -80,6 +80,14 @@ QCoro::Task<QString> Helper::getExportPathOf(AppContainer* container, QString fi
     co_return QDir(folder).filePath(safeExportFileName(fileName));
 }
 
+QString Helper::filePickerFolderOf(AppContainer* container)
+{
+    const QString configured = configuredExportFolder(container);
+    if (!configured.isEmpty() && QFileInfo(configured).isDir())
+        return configured;
+    return UserFolders::current().documentsFolder();
+}
+
 QCoro::Task<> Helper::openFile(QString path)
 {
     FileOpener* opener = FileOpener::instance();

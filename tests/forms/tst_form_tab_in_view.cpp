@@ -1,12 +1,16 @@
+#include "focus_walk.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 #include "web_form_support.h"
 
+#include "config/themes/visual_theme.h"
 #include "data/models/json_text.h"
 #include "data/platform/dialog_presenter.h"
 #include "data/platform/form_page.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/focus_mark.h"
+#include "presentation/kit/keyboard_rules.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
@@ -16,10 +20,12 @@
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/tab_button.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -43,6 +49,9 @@ private slots:
     void controlSSavesWhereverTheFocusIs();
     void narrowViewShowsThePageAndItsButtons();
     void exportShowsItsBar();
+    void keyboardGoesThroughThePage_data();
+    void keyboardGoesThroughThePage();
+    void formsOpenedByKeysKeepTheFocus();
 };
 
 namespace {
@@ -66,7 +75,7 @@ bool wholeInView(const QWidget* widget, const QWidget* view)
 class FormsInViewFixture : public RecordFixture
 {
 public:
-    explicit FormsInViewFixture(int width = 1000)
+    explicit FormsInViewFixture(int width = 1000, int height = 800, bool showForms = true)
     {
         server().store().insert("public.category",
             { { "id", 6 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Bilans" },
@@ -82,7 +91,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         view = RecordDetailView::create(&container(), tab, window.get());
         layout->addWidget(view);
-        window->resize(width, 800);
+        window->resize(width, height);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("The record view did not show");
@@ -96,8 +105,9 @@ public:
                 TestWaits::receiptMs))
             qWarning("The record was not read again");
         tabId = tab.id;
-        QTest::mouseClick(view->button(formsSubTab), Qt::LeftButton);
         forms = qobject_cast<FormTab*>(view->subTab(formsSubTab));
+        if (showForms)
+            QTest::mouseClick(view->button(formsSubTab), Qt::LeftButton);
     }
     ~FormsInViewFixture() { window.reset(); }
 
@@ -261,6 +271,99 @@ void TestFormTabInView::exportShowsItsBar()
     QVERIFY(!bar->isVisible());
     area.reset();
     scaffoldMessengerKey().attach(&fixture.env().toasts());
+}
+
+void TestFormTabInView::keyboardGoesThroughThePage_data()
+{
+    QTest::addColumn<AppTheme>("look");
+    QTest::newRow("dark") << AppTheme::dark;
+    QTest::newRow("light") << AppTheme::light;
+}
+
+// A form page at the width of a 1200 × 900 window with both sidebars open, from the keyboard:
+// the page takes the focus when it is shown; Tab goes from the list into the page and out of it
+// to "Imprimer", the PDF button and "Sauvegarder"; Shift+Tab from the page's first field goes
+// back to the list; every control is reached both ways with its mark at 3:1; and the page keeps
+// a useful height, at least that of the list and details above it.
+void TestFormTabInView::keyboardGoesThroughThePage()
+{
+    QFETCH(AppTheme, look);
+    const QPalette palette = QApplication::palette();
+    const QString styleSheet = qApp->styleSheet();
+    const int flashTime = QApplication::cursorFlashTime();
+    const auto restore = qScopeGuard([&] {
+        delete qApp->findChild<KeyboardRules*>(QString(), Qt::FindDirectChildrenOnly);
+        delete qApp->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly);
+        qApp->setStyleSheet(styleSheet);
+        QApplication::setPalette(palette);
+        QApplication::setCursorFlashTime(flashTime);
+    });
+    QApplication::setCursorFlashTime(0);
+    visualThemeFor(look).apply(*qApp);
+    KeyboardRules::install(*qApp);
+    FocusMark::install(*qApp);
+    FormsInViewFixture fixture(480, 600);
+    QVERIFY(fixture.forms);
+    fixture.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+    fixture.forms->newButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(fixture.openNew());
+    QWidget* page = WebFormProbe::keyTarget(fixture.forms->page());
+    QTRY_COMPARE(QApplication::focusWidget(), page);
+
+    QWidget* shownPage = fixture.forms->page()->widget();
+    const int listAndDetails
+        = fixture.forms->frame()->listView()->height() + fixture.forms->detailsColumn()->height();
+    QVERIFY2(shownPage->height() >= listAndDetails,
+        qPrintable(QStringLiteral("page %1 px, list and details %2 px")
+                       .arg(shownPage->height())
+                       .arg(listAndDetails)));
+
+    const FocusWalk::Result walked
+        = FocusWalk::walk(fixture.window.get(), fixture.forms->newButton(),
+            [shownPage](QWidget* stop) { return shownPage->isAncestorOf(stop); });
+    QVERIFY2(walked.faults.isEmpty(), qPrintable(walked.faults.join(QLatin1Char('\n'))));
+    const qsizetype inPage = walked.stops.indexOf(page);
+    QVERIFY(inPage > 0);
+    QVERIFY2(fixture.forms->frame()->isAncestorOf(walked.stops.at(inPage - 1)),
+        qPrintable(FocusWalk::stopName(walked.stops.at(inPage - 1))));
+    for (QWidget* tool : { static_cast<QWidget*>(fixture.forms->printButton()),
+             static_cast<QWidget*>(fixture.forms->exportOneButton()),
+             static_cast<QWidget*>(fixture.forms->saveButton()) })
+        QVERIFY2(walked.stops.indexOf(tool) > inPage, qPrintable(FocusWalk::stopName(tool)));
+}
+
+// FORMULAIRES opened from the keyboard leaves the focus on a control in view: the keys keep
+// working without a click.
+void TestFormTabInView::formsOpenedByKeysKeepTheFocus()
+{
+    FormsInViewFixture fixture(480, 600, false);
+    fixture.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+    TabButton* formsButton = fixture.view->button(formsSubTab);
+    formsButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(formsButton, Qt::Key_Return);
+    QTRY_COMPARE(fixture.view->currentIndex(), formsSubTab);
+    QTRY_VERIFY(fixture.forms->isVisible());
+    // The web view would do what it does on its first showing from the event loop: let it.
+    QTest::qWait(200);
+    for (int round = 0; round < 2; ++round) {
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused->isVisible() && focused->window() == fixture.window.get(),
+            qPrintable(FocusWalk::stopName(focused)));
+        // Tab moves on from there.
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != focused);
+        // Then a form opened: the focus goes into its page.
+        if (round == 0) {
+            // As after "Nouveau" and the choice of a template.
+            fixture.forms->newButton()->setFocus(Qt::TabFocusReason);
+            QVERIFY(fixture.openNew());
+            QTRY_COMPARE(
+                QApplication::focusWidget(), WebFormProbe::keyTarget(fixture.forms->page()));
+        }
+    }
 }
 
 AUMIRA_TEST(TestFormTabInView)

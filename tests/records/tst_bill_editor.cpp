@@ -6,7 +6,9 @@
 #include "data/providers/bill_editor_source.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/session_notifier.h"
+#include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/search_field.h"
 #include "presentation/widgets/record_tabs/billing/bill_account_picker.h"
 #include "presentation/widgets/record_tabs/billing/bill_attachments_panel.h"
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
@@ -611,6 +613,104 @@ private slots:
             fixture().server().callCount(slowPath) - callsBefore);
         QCOMPARE(results->count(), 1);
         QCOMPARE(results->item(0)->text(), expected);
+    }
+
+    // Each picker list is worked from its search field: Down chooses a result, Enter picks it
+    // (and presses no button of the dialog), Escape closes the list and leaves the dialog open,
+    // and the list closes when the focus leaves the field.
+    void pickersAnswerTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("other party") << QStringLiteral("party") << QStringLiteral("Lise, Abcdaire");
+        QTest::newRow("account") << QStringLiteral("account") << QStringLiteral("7020");
+        QTest::newRow("product of a line") << QStringLiteral("product") << QStringLiteral("abcdef");
+    }
+
+    void pickersAnswerTheKeyboard()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, picked);
+        fixture().seedContact(12, { { "firstname", "Lise" }, { "lastname", "Abcdaire" } });
+        fixture().server().store().insert("account.account",
+            Json { { "id", 2 }, { "id_client", BillingFixture::tenant }, { "is_deleted", 0 },
+                { "account", "7020" }, { "description_fr", "Produits abcd" } });
+        fixture().server().store().insert("product.item",
+            Json { { "id", 2 }, { "id_client", BillingFixture::tenant }, { "is_deleted", 0 },
+                { "name", "abcdef" }, { "price_unit_sell", 40 } });
+        std::unique_ptr<BillLineDialog> lineDialog;
+        QDialog* dialog = nullptr;
+        QLineEdit* field = nullptr;
+        QListWidget* results = nullptr;
+        std::function<QString()> filled;
+        if (picker == QLatin1String("product")) {
+            lineDialog = std::make_unique<BillLineDialog>(source());
+            dialog = lineDialog.get();
+            field = lineDialog->searchField();
+            results = lineDialog->resultList();
+            filled = [&] { return lineDialog->searchField()->text(); };
+        } else {
+            BillEditDialog* editor = open();
+            dialog = editor;
+            auto* party = editor->findChild<BillPartyPicker*>();
+            auto* account = editor->findChild<BillAccountPicker*>();
+            QVERIFY(party && account);
+            if (picker == QLatin1String("party")) {
+                party->kindBox()->select(QStringLiteral("person"));
+                field = party->searchField()->lineEdit();
+                results = party->results();
+                filled = [party] { return party->nameField()->text(); };
+            } else {
+                field = account->field()->lineEdit();
+                results = account->results();
+                filled = [account] { return account->account(); };
+            }
+        }
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        QTest::keyClicks(field, QStringLiteral("abcd"));
+        QTRY_VERIFY(results->isVisible() && results->count() == 1);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!results->isVisible());
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(field, Qt::Key_Down);
+        QVERIFY(results->isVisible());
+        QCOMPARE(results->currentRow(), 0);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(filled(), picked);
+        QVERIFY(!results->isVisible());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(field->hasFocus());
+
+        // Found again, then left by Tab: the list closes and covers nothing.
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("abcd"));
+        QTRY_VERIFY(results->isVisible() && results->count() == 1);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(!field->hasFocus());
+        QVERIFY(!results->isVisible());
+        QVERIFY(dialog->isVisible());
+    }
+
+    // Ctrl+S saves the bill wherever the focus is in the editor, as "ENREGISTRER" does.
+    void controlSSaves()
+    {
+        BillEditDialog* editor = open();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        editor->nameField()->lineEdit()->setFocus();
+        QTest::keyClicks(editor->nameField()->lineEdit(), QStringLiteral("Seances"));
+        toasts().clear();
+        QTest::keyClick(editor->nameField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        const std::vector<Json> bills = fixture().rows("account.bill");
+        QCOMPARE(bills.size(), 1u);
+        QCOMPARE(textOf(bills.front(), "name"), QStringLiteral("Seances"));
+        QVERIFY(!editor->isVisible());
     }
 
     void asksBeforeClosingWithChanges()

@@ -2,6 +2,7 @@
 #include "test_environment.h"
 #include "test_registry.h"
 
+#include "presentation/widgets/shared/alert_confirmation_dialog.h"
 #include "presentation/widgets/shared/confirmation_dialog.h"
 #include "presentation/widgets/shared/form_info_dialog.h"
 #include "presentation/widgets/shared/qt_dialog_presenter.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+
+Q_DECLARE_METATYPE(ConfirmationRequest::Style)
 
 namespace {
 void click(QWidget* dialog, const char* button)
@@ -33,6 +36,8 @@ private slots:
     void confirmationAnswersTheButton_data();
     void confirmationAnswersTheButton();
     void confirmationForAViewThatDiedAnswersFalse();
+    void deletionOpensOnCancel_data();
+    void deletionOpensOnCancel();
     void formInfoAnswersTheFieldsOrNone();
 
 private:
@@ -86,6 +91,42 @@ void TestDialogPresenter::confirmationForAViewThatDiedAnswersFalse()
     doomed->show();
     opener.whenOpens<ConfirmationDialog>([&](ConfirmationDialog*) { doomed.reset(); });
     QCOMPARE(awaitTask(m_presenter.confirm(doomed.get(), quitQuestion())), false);
+}
+
+void TestDialogPresenter::deletionOpensOnCancel_data()
+{
+    QTest::addColumn<ConfirmationRequest::Style>("style");
+    QTest::newRow("prominent") << ConfirmationRequest::Style::prominent;
+    QTest::newRow("plain (\"Supprimer la note\")") << ConfirmationRequest::Style::plain;
+}
+
+// A question about a deletion opens with the focus on "Annuler": Enter pressed at once deletes
+// nothing.
+void TestDialogPresenter::deletionOpensOnCancel()
+{
+    QFETCH(ConfirmationRequest::Style, style);
+    TestEnvironment environment;
+    QWidget view;
+    view.show();
+    QString focused;
+    const auto pressEnter = [&focused](QDialog* dialog) {
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        focused = focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Return);
+    };
+    if (style == ConfirmationRequest::Style::plain)
+        environment.dialogOpener().whenOpens<AlertConfirmationDialog>(pressEnter);
+    else
+        environment.dialogOpener().whenOpens<ConfirmationDialog>(pressEnter);
+    ConfirmationRequest request { QStringLiteral("Supprimer la note"),
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette note de l'historique ?"),
+        QStringLiteral("Supprimer"), QColor(0xF4, 0x43, 0x36) };
+    request.style = style;
+    QCOMPARE(awaitTask(m_presenter.confirm(&view, request)), false);
+    QCOMPARE(focused, QStringLiteral("cancelButton"));
 }
 
 void TestDialogPresenter::formInfoAnswersTheFieldsOrNone()

@@ -1,28 +1,44 @@
+#include "focus_walk.h"
 #include "main_window_fixture.h"
 #include "test_registry.h"
 
 #include "config/themes/visual_theme.h"
+#include "data/models/bill.h"
 #include "data/models/case.h"
 #include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/models/item.h"
+#include "data/models/item_resource.h"
 #include "data/models/readable_ink.h"
 #include "data/models/reminder.h"
 #include "data/providers/app_container.h"
+#include "data/providers/bill_editor_source.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
 #include "presentation/kit/focus_mark.h"
 #include "presentation/kit/keyboard_rules.h"
+#include "presentation/pages/admin/category_editor_dialog.h"
+#include "presentation/pages/admin/day_type_editor_dialog.h"
+#include "presentation/pages/admin/local_editor_dialog.h"
+#include "presentation/pages/admin/named_item_editor_dialog.h"
+#include "presentation/pages/admin/period_type_editor_dialog.h"
+#include "presentation/pages/admin/role_editor_dialog.h"
+#include "presentation/pages/admin/site_editor_dialog.h"
+#include "presentation/pages/admin/user_editor_dialog.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/pages/record/record_view_spec.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
 #include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
 #include "presentation/widgets/main_content_area.h"
 #include "presentation/widgets/quick_add/quick_entity_add_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
+#include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
+#include "presentation/widgets/shared/form_info_dialog.h"
 #include "presentation/widgets/tab_button.h"
 #include "utils/helper.h"
 
@@ -45,137 +61,24 @@
 namespace {
 // What a row of the sweep opens: a module of the drawer, a sub-tab of a record view, a dialog.
 enum class Screen { module, record, dialog };
-enum class Dialog { none, reminderEditor, noteEditor, contactQuickAdd };
-
-QString stopName(const QWidget* widget)
-{
-    QString text = QString::fromLatin1(widget->metaObject()->className());
-    if (!widget->objectName().isEmpty())
-        text += QLatin1Char('#') + widget->objectName();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        text += QStringLiteral(" \"%1\" (%2)").arg(button->text(), button->toolTip());
-    if (!widget->accessibleName().isEmpty())
-        text += QStringLiteral(" [%1]").arg(widget->accessibleName());
-    return text;
-}
-
-// The part of `widget` that its parents leave in view, in its own coordinates: its children
-// included, which the focus frame is drawn over.
-QRect shownRect(const QWidget* widget)
-{
-    QRect shown = widget->rect();
-    QPoint offset;
-    for (const QWidget* each = widget; !each->isWindow() && each->parentWidget();
-         each = each->parentWidget()) {
-        offset += each->pos();
-        shown &= QRect(-offset, each->parentWidget()->size());
-    }
-    return shown;
-}
-
-// The part of `widget` in view, with the few pixels round it, in the coordinates of its window.
-QRect markArea(const QWidget* widget)
-{
-    const QRect shown = shownRect(widget);
-    const QRect inWindow(widget->mapTo(widget->window(), shown.topLeft()), shown.size());
-    return inWindow.adjusted(-3, -3, 3, 3).intersected(widget->window()->rect());
-}
-
-QImage imageOf(const QWidget* widget)
-{
-    QCoreApplication::processEvents();
-    return widget->window()->grab(markArea(widget)).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// How many pixels of the focused image stand out at 3:1 or more from the same pixel unfocused.
-int markedPixels(const QImage& unfocused, const QImage& focused)
-{
-    if (unfocused.size() != focused.size())
-        return 0;
-    int marked = 0;
-    for (int y = 0; y < focused.height(); ++y) {
-        for (int x = 0; x < focused.width(); ++x) {
-            if (ReadableInk::contrastRatio(unfocused.pixelColor(x, y), focused.pixelColor(x, y))
-                >= 3.0)
-                ++marked;
-        }
-    }
-    return marked;
-}
-
-// Empty when the focus mark of `stop` reads: at least a line of the stop's width and height
-// that stands out at 3:1 from what the same pixels show without the focus.
-QString markFault(QWidget* stop)
-{
-    const QRect shown = shownRect(stop);
-    if (!stop->isVisible() || shown.width() < 4 || shown.height() < 4)
-        return QStringLiteral("invisible stop");
-    const QImage focused = imageOf(stop);
-    stop->clearFocus();
-    const QImage unfocused = imageOf(stop);
-    stop->setFocus(Qt::TabFocusReason);
-    const QImage again = imageOf(stop);
-    const int marked = std::min(markedPixels(unfocused, focused), markedPixels(unfocused, again));
-    const int needed = shown.width() + shown.height();
-    if (marked >= needed)
-        return {};
-    return QStringLiteral("focus mark of %1 pixels at 3:1, %2 needed").arg(marked).arg(needed);
-}
-
-// Whether a key presses `button`: the button made checkable for the while, its signals held back
-// so that nothing it does runs, and its check state read after the key.
-bool pressedBy(QAbstractButton* button, Qt::Key key)
-{
-    const QSignalBlocker quiet(button);
-    QButtonGroup* group = button->group();
-    const bool exclusive = group && group->exclusive();
-    if (group)
-        group->setExclusive(false);
-    const bool checkable = button->isCheckable();
-    const bool checked = button->isChecked();
-    const bool autoExclusive = button->autoExclusive();
-    button->setAutoExclusive(false);
-    button->setCheckable(true);
-    button->setChecked(false);
-    QTest::keyClick(button, key);
-    const bool pressed = button->isChecked();
-    button->setChecked(checked);
-    button->setCheckable(checkable);
-    button->setAutoExclusive(autoExclusive);
-    if (group)
-        group->setExclusive(exclusive);
-    return pressed;
-}
-
-// Empty when Enter and Space both press `stop`, where it is a push or tool button.
-QString keysFault(QWidget* stop)
-{
-    auto* button = qobject_cast<QAbstractButton*>(stop);
-    if (!button || !button->isEnabled()
-        || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
-        return {};
-    const bool space = pressedBy(button, Qt::Key_Space);
-    const bool enter = pressedBy(button, Qt::Key_Return);
-    if (space == enter && space)
-        return {};
-    return QStringLiteral("Space %1, Enter %2")
-        .arg(space ? QLatin1String("presses") : QLatin1String("does nothing"),
-            enter ? QLatin1String("presses") : QLatin1String("does nothing"));
-}
-
-QString multiLineText(const QWidget* widget)
-{
-    if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
-        return rich->toPlainText();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return plain->toPlainText();
-    return {};
-}
-
-bool multiLine(const QWidget* widget)
-{
-    return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
-}
+enum class Dialog {
+    none,
+    reminderEditor,
+    noteEditor,
+    contactQuickAdd,
+    billEditor,
+    billLine,
+    appointment,
+    formInfo,
+    categoryEditor,
+    dayTypeEditor,
+    roomEditor,
+    namedItemEditor,
+    periodTypeEditor,
+    roleEditor,
+    siteEditor,
+    userEditor
+};
 
 // Three notes and three documents of the contact, so that its lists have rows to focus and to
 // lay out.
@@ -207,19 +110,20 @@ QStringList crampedPanes(QWidget* root)
 {
     QStringList cramped;
     for (QAbstractScrollArea* area : root->findChildren<QAbstractScrollArea*>()) {
-        if (!area->isVisible() || shownRect(area).isEmpty())
+        if (!area->isVisible() || FocusWalk::shownRect(area).isEmpty())
             continue;
         const int shownHeight = area->viewport()->height();
         const auto* list = qobject_cast<QAbstractItemView*>(area);
         if (list && list->model() && list->model()->rowCount(list->rootIndex()) >= 3) {
             const int rows = 3 * std::max(1, list->sizeHintForRow(0));
             if (shownHeight < rows)
-                cramped << stopName(area)
+                cramped << FocusWalk::stopName(area)
                         + QStringLiteral(": %1 px for three rows of %2").arg(shownHeight).arg(rows);
         } else if (!list && area->verticalScrollBar()->isVisible()
             && area->verticalScrollBar()->maximum() > 0
             && shownHeight < 3 * 2 * area->fontMetrics().height()) {
-            cramped << stopName(area) + QStringLiteral(": scrolls in %1 px").arg(shownHeight);
+            cramped << FocusWalk::stopName(area)
+                    + QStringLiteral(": scrolls in %1 px").arg(shownHeight);
         }
     }
     return cramped;
@@ -245,23 +149,77 @@ std::shared_ptr<const Entity> recordOf(TabType type)
     return contact;
 }
 
-// The controls of `root` that the keyboard should reach: shown, enabled, taking the focus by Tab.
-QList<QWidget*> reachableControls(QWidget* root)
+// A new bill of contact 12 with one line, so that its lines table has cells to walk.
+BillEditorInput billWithALine()
 {
-    QList<QWidget*> controls;
-    for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (widget->window() == root->window() && widget->isVisible() && widget->isEnabled()
-            && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()
-            && !shownRect(widget).isEmpty())
-            controls << widget;
+    auto contact = std::make_shared<Contact>();
+    contact->id = 12;
+    contact->lastname = QStringLiteral("Martin");
+    Bill bill;
+    bill.id = 0;
+    bill.name = QStringLiteral("Séances");
+    ItemResource line;
+    line.itemName = QStringLiteral("Massage");
+    line.description = QStringLiteral("Une heure");
+    line.quantity = 2;
+    line.price = 60.0;
+    line.taxe = 1;
+    bill.lstItemResource = QList<ItemResource> { line };
+    return BillEditorInput { contact, bill, 0, false, QStringLiteral("0") };
+}
+
+// The dialog `kind`, made as its screen makes it, over `page`.
+std::unique_ptr<QDialog> makeDialog(
+    Dialog kind, AppContainer* container, BillEditorSource* bills, QWidget* page)
+{
+    switch (kind) {
+    case Dialog::none:
+        return nullptr;
+    case Dialog::reminderEditor:
+        return std::make_unique<ReminderEditorDialog>(container, Reminder(), page);
+    case Dialog::noteEditor:
+        return std::make_unique<CaseHistoryEditorDialog>(container, CaseHistory(), Case(), page);
+    case Dialog::contactQuickAdd:
+        return std::make_unique<QuickEntityAddDialog>(container, SearchType::client, page);
+    case Dialog::billEditor:
+        return std::make_unique<BillEditDialog>(container, bills, billWithALine(), page);
+    case Dialog::billLine:
+        return std::make_unique<BillLineDialog>(bills, page);
+    case Dialog::appointment:
+        return std::make_unique<RdvCreationDialog>(
+            container, RdvDialogInputs { QDateTime::currentDateTime(), {}, {}, {}, 15, {} }, page);
+    case Dialog::formInfo:
+        return std::make_unique<FormInfoDialog>(
+            FormInfo { QStringLiteral("Bilan"), QString(), QString(), true }, page);
+    case Dialog::categoryEditor:
+        return std::make_unique<CategoryEditorDialog>(
+            container, std::nullopt, QStringLiteral("form"), QList<Category>(), page);
+    case Dialog::dayTypeEditor:
+        return std::make_unique<DayTypeEditorDialog>(container, std::nullopt, QList<User>(), page);
+    case Dialog::roomEditor:
+        return std::make_unique<LocalEditorDialog>(container, std::nullopt, 1, QList<Type>(), page);
+    case Dialog::namedItemEditor:
+        return std::make_unique<NamedItemEditorDialog>(
+            container, std::nullopt, QStringLiteral("public.type"), page);
+    case Dialog::periodTypeEditor:
+        return std::make_unique<PeriodTypeEditorDialog>(container, std::nullopt, page);
+    case Dialog::roleEditor:
+        return std::make_unique<RoleEditorDialog>(
+            container, std::nullopt, QList<ActionPermission>(), page);
+    case Dialog::siteEditor:
+        return std::make_unique<SiteEditorDialog>(
+            container, std::nullopt, QList<Site>(), QList<Type>(), page);
+    case Dialog::userEditor:
+        return std::make_unique<UserEditorDialog>(container, std::nullopt, QList<Role>(), page);
     }
-    return controls;
+    return nullptr;
 }
 } // namespace
 
-// Every screen and dialog from the keyboard, in both looks: Tab goes round every control, each
-// shows a focus mark that stands out from how it looks unfocused, Tab leaves every multi-line
-// field with its text unchanged, and Enter presses every button that Space presses.
+// Every screen and dialog from the keyboard, in both looks: Tab and Shift+Tab go round every
+// control, none keeps the focus, each shows a focus mark that stands out from how it looks
+// unfocused, Tab leaves every multi-line field with its text unchanged, and Enter presses every
+// button that Space presses.
 class TestFocusSweep : public QObject
 {
     Q_OBJECT
@@ -282,9 +240,15 @@ void TestFocusSweep::everyStopShowsItsFocus_data()
     const QList<DrawerEntry> entries = HomeDrawer::entriesFor([](const QString&) { return true; });
     const std::pair<const char*, TabType> records[] = { { "contact", TabType::client },
         { "company", TabType::company }, { "product", TabType::product } };
-    const std::pair<const char*, Dialog> dialogs[]
-        = { { "reminder editor", Dialog::reminderEditor }, { "note editor", Dialog::noteEditor },
-              { "contact quick add", Dialog::contactQuickAdd } };
+    const std::pair<const char*, Dialog> dialogs[] = { { "reminder editor",
+                                                           Dialog::reminderEditor },
+        { "note editor", Dialog::noteEditor }, { "contact quick add", Dialog::contactQuickAdd },
+        { "bill editor", Dialog::billEditor }, { "bill line", Dialog::billLine },
+        { "appointment", Dialog::appointment }, { "form information", Dialog::formInfo },
+        { "category editor", Dialog::categoryEditor }, { "day type editor", Dialog::dayTypeEditor },
+        { "room editor", Dialog::roomEditor }, { "type editor", Dialog::namedItemEditor },
+        { "period type editor", Dialog::periodTypeEditor }, { "role editor", Dialog::roleEditor },
+        { "site editor", Dialog::siteEditor }, { "user editor", Dialog::userEditor } };
     for (const auto& [lookName, look] :
         { std::pair { "dark", AppTheme::dark }, std::pair { "light", AppTheme::light } }) {
         for (const DrawerEntry& entry : entries) {
@@ -349,15 +313,8 @@ void TestFocusSweep::everyStopShowsItsFocus()
         QTRY_COMPARE(view->currentIndex(), subTab);
         QTest::qWait(200);
     }
-    std::unique_ptr<QDialog> dialog;
-    if (dialogKind == Dialog::reminderEditor)
-        dialog = std::make_unique<ReminderEditorDialog>(&fixture.container(), Reminder(), &page);
-    else if (dialogKind == Dialog::noteEditor)
-        dialog = std::make_unique<CaseHistoryEditorDialog>(
-            &fixture.container(), CaseHistory(), Case(), &page);
-    else if (dialogKind == Dialog::contactQuickAdd)
-        dialog = std::make_unique<QuickEntityAddDialog>(
-            &fixture.container(), SearchType::client, &page);
+    BillEditorSource bills(&fixture.container());
+    std::unique_ptr<QDialog> dialog = makeDialog(dialogKind, &fixture.container(), &bills, &page);
     QWidget* root = &page;
     QWidget* first = page.appBar()->menuButton();
     if (dialog) {
@@ -366,47 +323,18 @@ void TestFocusSweep::everyStopShowsItsFocus()
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         root = dialog.get();
         first = dialog->focusWidget();
+        const QList<QWidget*> reachable = FocusWalk::reachableControls(dialog.get());
         for (QWidget* next = dialog->nextInFocusChain(); !first && next != dialog.get();
              next = next->nextInFocusChain()) {
-            if (reachableControls(dialog.get()).contains(next))
+            if (reachable.contains(next))
                 first = next;
         }
         QVERIFY(first);
     }
     QTest::qWait(50);
-    first->setFocus(Qt::TabFocusReason);
 
-    QList<QWidget*> stops;
     QStringList faults = crampedPanes(root);
-    QWidget* stop = first;
-    for (int press = 0; press < 250; ++press) {
-        stops << stop;
-        const QString name = stopName(stop);
-        if (const QString fault = markFault(stop); !fault.isEmpty())
-            faults << name + QStringLiteral(": ") + fault;
-        if (const QString fault = keysFault(stop); !fault.isEmpty())
-            faults << name + QStringLiteral(": ") + fault;
-        const QString text = multiLineText(stop);
-        QTest::keyClick(stop, Qt::Key_Tab);
-        QWidget* reached = QApplication::focusWidget();
-        const bool stuck = !reached || reached == stop;
-        if (multiLine(stop) && (stuck || multiLineText(stop) != text))
-            faults << name + QStringLiteral(": Tab does not leave it");
-        else if (stuck)
-            faults << name + QStringLiteral(": Tab goes nowhere");
-        if (stuck)
-            break;
-        if (reached == first)
-            break;
-        QVERIFY2(!stops.contains(reached), qPrintable(stopName(reached) + " met twice"));
-        stop = reached;
-    }
-    if (QApplication::focusWidget() != first)
-        faults << QStringLiteral("Tab does not come back to the first stop");
-    for (QWidget* control : reachableControls(root)) {
-        if (!stops.contains(control))
-            faults << stopName(control) + QStringLiteral(": never reached by Tab");
-    }
+    faults << FocusWalk::walk(root, first).faults;
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

@@ -171,6 +171,7 @@ private slots:
     void updateRemovesTheOldInstallerAndHandsOverTheAddress();
     void updateRefusedOrNotStartedKeepsTheWindow();
     void closingStoresTheLanguageAndThemeChosenHere();
+    void signingInKeepsTheLookChosenHere();
 };
 
 void TestLoginPage::loginReplies_data()
@@ -399,6 +400,32 @@ void TestLoginPage::goodLoginSetsTheSessionAndSavesBeforeHandingOver()
     const auto rows = fixture.server.store().list("public.settings", 7, {}, std::nullopt);
     QCOMPARE(rows.size(), std::size_t(1));
     QVERIFY(textAt(rows.front(), "text").contains(QStringLiteral("login.codeClient")));
+}
+
+// The look switched on this window is stored with the sign-in, like the language: the server's
+// settings read at sign-in do not bring back the one stored there, so that a session ended by
+// "Quitter" starts again in the chosen look.
+void TestLoginPage::signingInKeepsTheLookChosenHere()
+{
+    LoginFixture fixture;
+    AppContainer& container = fixture.container();
+    fixture.server.store().insert("public.settings",
+        { { "id", 40 }, { "id_client", 7 }, { "id_user", 11 }, { "resource", "properties" },
+            { "is_deleted", 0 }, { "text", R"({"theme":"light"})" } });
+    container.appThemeProvider()->setState(AppTheme::light);
+    fixture.page->themeSwitcher()->click();
+    QCOMPARE(container.appThemeProvider()->state(), AppTheme::dark);
+
+    fixture.page->emailField()->setText(QStringLiteral("ana@example.org"));
+    fixture.page->passwordField()->setText(QString::fromLatin1(password));
+    fixture.page->submitLogin();
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.signedIn(), 10000);
+
+    QCOMPARE(
+        textAt(readJson(settingsPath(fixture.env.folders())), "theme"), QStringLiteral("dark"));
+    const auto rows = fixture.server.store().list("public.settings", 7, {}, std::nullopt);
+    QCOMPARE(rows.size(), std::size_t(1));
+    QVERIFY(textAt(rows.front(), "text").contains(QStringLiteral(R"("theme":"dark")")));
 }
 
 void TestLoginPage::initialFocusIsTheFirstFieldToType_data()

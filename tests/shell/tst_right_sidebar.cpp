@@ -16,6 +16,7 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/keyboard_rules.h"
 #include "presentation/widgets/resizable_right_sidebar.h"
 #include "presentation/widgets/right_sidebar_content.h"
 #include "presentation/widgets/search/search_kind_tabs.h"
@@ -24,8 +25,12 @@
 #include "presentation/widgets/search/search_table_view.h"
 #include "presentation/widgets/search/sidebar_resize_handle.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -515,6 +520,39 @@ private slots:
         // A new panel shows the client kind with an empty field.
         QCOMPARE(frame.content()->currentKind(), SearchType::client);
         QCOMPARE(frame.content()->searchField()->text(), QString());
+    }
+
+    // Enter on the collapsed strip opens the panel with the keyboard in its search field, and
+    // Enter on "Rétracter" leaves it on the strip: never on whatever follows the sidebar.
+    void enterOnTheStripPutsTheFocusInThePanel()
+    {
+        open();
+        RightSidebarCollapsed* collapsed
+            = m_fixture->container().sidebars()->rightSidebarCollapsedProvider();
+        collapsed->setState(true);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("avant"), &window);
+        layout->addWidget(before);
+        auto* frame = new ResizableRightSidebar(&m_fixture->container(), &window);
+        layout->addWidget(frame);
+        layout->addWidget(new QPushButton(QStringLiteral("après"), &window));
+        window.resize(900, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        KeyboardRules::install(*qApp);
+        const auto uninstall = qScopeGuard(
+            [] { delete qApp->findChild<KeyboardRules*>(QString(), Qt::FindDirectChildrenOnly); });
+
+        frame->collapseButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(frame->collapseButton(), Qt::Key_Return);
+        QVERIFY(!collapsed->state());
+        QTRY_COMPARE(QApplication::focusWidget(), frame->content()->searchField());
+        frame->collapseButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(frame->collapseButton(), Qt::Key_Return);
+        QVERIFY(collapsed->state());
+        QTRY_COMPARE(QApplication::focusWidget(), frame->collapseButton());
     }
 };
 

@@ -142,6 +142,37 @@ private slots:
             QDir(folders.downloadsFolder()).filePath(QStringLiteral("a.pdf")));
     }
 
+    // The file picker opens in the export folder when one is set and exists, else in the
+    // user's documents, never in the folder the program runs in.
+    void filePickerFolder_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("inConfigured");
+        QTest::newRow("none set") << QString() << false << false;
+        QTest::newRow("set and present") << "Exports" << true << true;
+        QTest::newRow("set, not present") << "Absent" << false << false;
+    }
+
+    void filePickerFolder()
+    {
+        QFETCH(QString, configured);
+        QFETCH(bool, exists);
+        QFETCH(bool, inConfigured);
+        TempUserFolders folders;
+        AppContainer container;
+        setAppContainerRef(&container);
+        const QString folder
+            = configured.isEmpty() ? QString() : QDir(folders.root()).filePath(configured);
+        if (exists)
+            QVERIFY(QDir().mkpath(folder));
+        loadSettings(container, folder);
+        QCOMPARE(Helper::filePickerFolderOf(&container),
+            inConfigured ? folder : folders.documentsFolder());
+        QCOMPARE(Helper::filePickerFolderOf(nullptr), folders.documentsFolder());
+        QVERIFY(!folders.documentsFolder().isEmpty());
+    }
+
     void unusableFolderIsLoggedAndReplaced()
     {
         TempUserFolders folders;

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 // Stacked, the list takes two parts of the height that is left and the other pane three.
 constexpr int stackedListStretch = 2;
@@ -37,6 +39,12 @@ int ListDetailPanes::sideBySideWidth() const
     return m_listWidth + 1 + m_minimumDetailWidth;
 }
 
+void ListDetailPanes::setStackedDetailFirst(bool detailFirst)
+{
+    m_detailFirst = detailFirst;
+    _arrange(m_stacked);
+}
+
 void ListDetailPanes::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -44,7 +52,19 @@ void ListDetailPanes::resizeEvent(QResizeEvent* event)
     if (stacked != m_stacked) {
         _arrange(stacked);
         emit stackedChanged(stacked);
+    } else {
+        _limitStackedList();
     }
+}
+
+void ListDetailPanes::_limitStackedList()
+{
+    if (!m_stacked || !m_detailFirst) {
+        if (m_stacked)
+            m_list->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    m_list->setMaximumHeight(std::max(1, (height() - m_border->sizeHint().height()) / 2));
 }
 
 void ListDetailPanes::_arrange(bool stacked)
@@ -57,7 +77,9 @@ void ListDetailPanes::_arrange(bool stacked)
         m_list->setMaximumWidth(QWIDGETSIZE_MAX);
     } else {
         m_list->setFixedWidth(m_listWidth);
+        m_list->setMaximumHeight(QWIDGETSIZE_MAX);
     }
-    m_layout->setStretchFactor(m_list, stacked ? stackedListStretch : 0);
+    _limitStackedList();
+    m_layout->setStretchFactor(m_list, stacked ? (m_detailFirst ? 0 : stackedListStretch) : 0);
     m_layout->setStretchFactor(m_detail, stacked ? stackedDetailStretch : 1);
 }

@@ -20,6 +20,9 @@ public:
 
     // The narrowest width at which the panes stand side by side.
     int sideBySideWidth() const;
+    // Stacked, the list pane gets at most half the height and the other pane the rest, so that
+    // a page that needs its height (a form) keeps it: the list gives up its rows first.
+    void setStackedDetailFirst(bool detailFirst);
 
 signals:
     void stackedChanged(bool stacked);
@@ -29,6 +32,7 @@ protected:
 
 private:
     void _arrange(bool stacked);
+    void _limitStackedList();
 
     QWidget* m_list;
     QWidget* m_detail;
@@ -37,4 +41,5 @@ private:
     QFrame* m_border;
     QBoxLayout* m_layout;
     bool m_stacked = false;
+    bool m_detailFirst = false;
 };

@@ -2,6 +2,7 @@
 
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/popup_placement.h"
 #include "presentation/kit/time_edit.h"
 
 #include <QDialog>
@@ -36,6 +37,9 @@ QCoro::Task<> TimePickerField::pick()
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    // The picker opens under the field, where the eye already is, and covers none of the
+    // fields above it.
+    PopupPlacement::place(dialog, button());
     const QPointer<TimeEdit> picked(editor);
     const int result = co_await openAndAwaitResult(dialog);
     if (!self || result != QDialog::Accepted || !picked)

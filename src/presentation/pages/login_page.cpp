@@ -467,7 +467,11 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
         co_return;
     const OrderedTextMap changes { { QStringLiteral("login.email"), m_email->text() },
         { QStringLiteral("login.codeClient"), m_codeClient->text() },
-        { QStringLiteral("localeCode"), language }, { QStringLiteral("api.baseUrl"), baseUrl },
+        { QStringLiteral("localeCode"), language },
+        // The look chosen on this window outlives the session like the language: the user's
+        // server settings, just read, would otherwise bring back the one stored there.
+        { QStringLiteral("theme"), appThemeName(container->appThemeProvider()->state()) },
+        { QStringLiteral("api.baseUrl"), baseUrl },
         { QStringLiteral("loginPrefWidth"), decimalText(size.width()) },
         { QStringLiteral("loginPrefHeight"), decimalText(size.height()) } };
     co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);

@@ -7,7 +7,9 @@
 #include "presentation/widgets/right_sidebar_content.h"
 #include "presentation/widgets/search/sidebar_resize_handle.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,7 +33,10 @@ void ResizableRightSidebar::_rebuild()
         return;
     m_built = true;
     m_collapsed = collapsed;
-    // The old body may hold the button being clicked: it goes once the click is over.
+    // The old body may hold the button being clicked: it goes once the click is over. When it
+    // holds the keyboard focus, the focus moves into the new body rather than on to whatever
+    // follows the sidebar.
+    const bool hadFocus = m_body && m_body->isAncestorOf(QApplication::focusWidget());
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -44,6 +49,8 @@ void ResizableRightSidebar::_rebuild()
         column->setContentsMargins(0, 0, 0, 0);
         m_button = _collapseButton(true, m_body);
         column->addWidget(m_button, 0, Qt::AlignTop | Qt::AlignHCenter);
+        if (hadFocus)
+            m_button->setFocus(Qt::TabFocusReason);
         return;
     }
     m_body->setAutoFillBackground(true);
@@ -63,6 +70,8 @@ void ResizableRightSidebar::_rebuild()
     m_content = new RightSidebarContent(m_container, m_body);
     column->addWidget(m_content, 1);
     row->addLayout(column, 1);
+    if (hadFocus)
+        m_content->searchField()->setFocus(Qt::TabFocusReason);
 }
 
 QToolButton* ResizableRightSidebar::_collapseButton(bool collapsed, QWidget* parent)

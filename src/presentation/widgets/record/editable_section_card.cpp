@@ -6,6 +6,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -191,8 +192,14 @@ void EditableSectionCard::_apply()
     m_pencil->setIcon(isPencilShown() ? m_pencilIcon : QIcon());
     QWidget* page = m_editing ? m_editPage : m_viewPage;
     if (m_stack->currentWidget() != page) {
+        // Leaving the form from the keyboard ("Annuler", a save), the focus goes back to the
+        // pencil it started from rather than to whatever follows the hidden form.
+        const bool formFocused
+            = !m_editing && m_editPage->isAncestorOf(QApplication::focusWidget());
         m_stack->setCurrentWidget(page);
         _fadeIn(page);
+        if (formFocused)
+            m_pencil->setFocus(Qt::TabFocusReason);
     }
     m_saveButton->setEnabled(!m_saving);
     m_saveButton->setText(m_saving ? QString() : QStringLiteral("Sauvegarder"));

@@ -29,6 +29,14 @@ public:
         QStyleOptionViewItem plain = option;
         plain.state &= ~QStyle::State_MouseOver;
         plain.state &= ~QStyle::State_HasFocus;
+        // The current row is drawn in full only while the table has the focus; otherwise a light
+        // wash keeps the place without looking like the focus.
+        if ((plain.state & QStyle::State_Selected) && !m_view->hasFocus()) {
+            plain.state &= ~QStyle::State_Selected;
+            QColor wash = option.palette.color(QPalette::Highlight);
+            wash.setAlpha(70);
+            painter->fillRect(option.rect, wash);
+        }
         QStyledItemDelegate::paint(painter, plain, index);
     }
 
@@ -98,6 +106,14 @@ void SearchTableView::focusInEvent(QFocusEvent* event)
     if (currentIndex().isValid() && !selectionModel()->isRowSelected(currentIndex().row(), {}))
         selectionModel()->select(
             currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    viewport()->update();
+}
+
+void SearchTableView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    // The whole current row turns from the focus's colour to the light wash.
+    viewport()->update();
 }
 
 void SearchTableView::keyPressEvent(QKeyEvent* event)

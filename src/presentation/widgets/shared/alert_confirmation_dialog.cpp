@@ -37,7 +37,6 @@ AlertConfirmationDialog::AlertConfirmationDialog(const QString& title, const QSt
         QStringLiteral("QPushButton { color: grey; border: none; padding: 8px; }"));
     auto* confirm = new QPushButton(confirmLabel, this);
     confirm->setObjectName(QStringLiteral("confirmButton"));
-    confirm->setDefault(true);
     confirm->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                        " border-radius: 8px; padding: 8px 16px; }")
@@ -46,6 +45,9 @@ AlertConfirmationDialog::AlertConfirmationDialog(const QString& title, const QSt
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
 
+    // Like every question of the program, it opens on "Annuler": Enter at once confirms nothing.
+    cancel->setDefault(true);
+    cancel->setFocus(Qt::OtherFocusReason);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
 }

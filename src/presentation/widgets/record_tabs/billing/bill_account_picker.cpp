@@ -5,6 +5,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/picker_list_keys.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,8 +27,8 @@ BillAccountPicker::BillAccountPicker(
         emit edited();
         search(text);
     });
-    connect(m_results, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { select(m_results->row(item)); });
+    connect(PickerListKeys::attach(m_field->lineEdit(), m_results), &PickerListKeys::picked, this,
+        &BillAccountPicker::select);
 }
 
 QString BillAccountPicker::account() const

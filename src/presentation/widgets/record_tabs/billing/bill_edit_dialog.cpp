@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -102,6 +103,13 @@ BillEditDialog::BillEditDialog(
     // Each result list floats over the form under its field: shown, it moves no field.
     FloatBelow::attach(m_party->results(), m_party->searchField());
     FloatBelow::attach(m_account->results(), m_account->field());
+
+    // Ctrl+S saves from anywhere in the editor, as "ENREGISTRER" does.
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, [this] {
+        if (m_save->isEnabled())
+            _saveBill();
+    });
 
     connect(m_attachments, &BillAttachmentsPanel::edited, this, &BillEditDialog::_markChanged);
     connect(m_lines, &BillLinesTable::edited, this, [this] {

@@ -7,6 +7,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/picker_list_keys.h"
 #include "presentation/kit/plain_tool_tip.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record_tabs/billing/typed_amount.h"
@@ -72,8 +73,8 @@ BillLineDialog::BillLineDialog(BillEditorSource* source, QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &BillLineDialog::_tryAdd);
     connect(m_search->lineEdit(), &QLineEdit::textEdited, this,
         [this](const QString& text) { searchProducts(text); });
-    connect(m_results, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { pickProduct(m_results->row(item)); });
+    connect(PickerListKeys::attach(m_search->lineEdit(), m_results), &PickerListKeys::picked, this,
+        &BillLineDialog::pickProduct);
     applyRecordLook(this);
 }
 

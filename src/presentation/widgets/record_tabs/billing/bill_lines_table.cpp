@@ -5,6 +5,7 @@
 #include "data/models/decimal_text.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/focus_chain.h"
 #include "presentation/widgets/record_tabs/billing/bill_editor_parts.h"
 #include "presentation/widgets/record_tabs/billing/bill_line_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
@@ -41,6 +42,8 @@ BillLinesTable::BillLinesTable(BillEditorSource* source, QList<BillItem> lines, 
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    // The arrows move between the cells; Tab leaves the table for the editor's next control.
+    m_table->setTabKeyNavigation(false);
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_table->setMinimumHeight(180);
     column->addWidget(m_table, 1);
@@ -84,6 +87,7 @@ void BillLinesTable::_append(const BillItem& line)
     const int row = m_table->rowCount();
     m_table->insertRow(row);
     _fillRow(row);
+    _orderRemoveButtons();
     emit edited();
 }
 
@@ -93,6 +97,15 @@ void BillLinesTable::_render()
     m_table->setRowCount(static_cast<int>(m_lines.size()));
     for (int row = 0; row < m_lines.size(); ++row)
         _fillRow(row);
+    _orderRemoveButtons();
+}
+
+void BillLinesTable::_orderRemoveButtons()
+{
+    QList<QWidget*> stops { m_table };
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        stops << m_table->cellWidget(row, removeColumn);
+    FocusChain::link(stops);
 }
 
 void BillLinesTable::_fillRow(int row)

@@ -41,6 +41,8 @@ private:
     void _append(const BillItem& line);
     void _render();
     void _fillRow(int row);
+    // Tab goes from the table to the rows' delete buttons, in the rows' order.
+    void _orderRemoveButtons();
     // The row of a stored line that could not be read: marked, no amounts.
     void _fillUnreadableRow(int row);
     // The row of the line whose delete button is `removeButton`, or -1.

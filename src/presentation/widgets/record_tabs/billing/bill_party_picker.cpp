@@ -7,6 +7,7 @@
 #include "data/services/run_for.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/picker_list_keys.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
 
@@ -54,8 +55,8 @@ BillPartyPicker::BillPartyPicker(
         connect(field, &EditField::edited, this, &BillPartyPicker::edited);
     connect(m_kind, &ChoiceBox::chosen, this, &BillPartyPicker::edited);
     connect(m_search->lineEdit(), &QLineEdit::textEdited, this, &BillPartyPicker::search);
-    connect(m_results, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { select(m_results->row(item)); });
+    connect(PickerListKeys::attach(m_search->lineEdit(), m_results), &PickerListKeys::picked, this,
+        &BillPartyPicker::select);
 }
 
 void BillPartyPicker::fillDraft(BillDraft& draft) const

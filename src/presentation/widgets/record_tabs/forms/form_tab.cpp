@@ -27,6 +27,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/focus_chain.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/kit/unsaved_changes_question.h"
@@ -36,21 +37,26 @@
 #include "presentation/widgets/record_tabs/forms/form_pdf.h"
 #include "presentation/widgets/record_tabs/forms/form_save_rules.h"
 #include "presentation/widgets/record_tabs/forms/new_form_dialog.h"
+#include "presentation/widgets/record_tabs/record_list_delegate.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/detail_row.h"
 #include "presentation/widgets/shared/loaders.h"
 #include "utils/helper.h"
 #include "utils/language_properties.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -116,6 +122,10 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     // shows the list above the page, so that the page and its buttons stay in view.
     auto* panes = new ListDetailPanes(
         _buildLeftColumn(this), _buildRightColumn(this), 370, minimumPageWidth, this);
+    // Stacked, the page keeps at least the height of the list and details above it: the list
+    // shows fewer rows first (one at the least).
+    panes->setStackedDetailFirst(true);
+    m_frame->listView()->setMinimumHeight(RecordListDelegate::rowHeight);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new SidewaysScroll(panes, this));
@@ -125,8 +135,9 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     if (m_page) {
         m_page->setDialogRunner(openAndAwaitResult);
         m_webArea->addWidget(m_page->widget());
-        m_webArea->setCurrentWidget(m_page->widget());
         connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
+        // The web view makes its inner view as the page loads: the order is set again then.
+        connect(m_page, &FormPage::loadFinished, this, &FormTab::_orderTabStops);
         AppLogger::info(QStringLiteral("WebView prête pour Windows"));
     }
 
@@ -137,7 +148,51 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     connect(&m_list, &RecordListHolderBase::selectionChanged, this, &FormTab::_showSelected);
 
     _showSelected();
+    _orderTabStops();
     runDetached(reload(), QStringLiteral("Formulaires"));
+}
+
+void FormTab::showEvent(QShowEvent* event)
+{
+    RecordSubTab::showEvent(event);
+    // The web view may take the focus as it is first shown and leave it on nothing: looked at
+    // once the showing is over.
+    QTimer::singleShot(0, this, &FormTab::_recoverLostFocus);
+}
+
+void FormTab::_recoverLostFocus()
+{
+    if (!isVisible() || !window()->isActiveWindow())
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused->isVisible() && focused->window() == window())
+        return;
+    for (QWidget* stop : FocusChain::stopsWithin(this)) {
+        if (stop->isVisible() && stop->isEnabled()) {
+            stop->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void FormTab::_orderTabStops()
+{
+    QList<QWidget*> stops = FocusChain::stopsWithin(m_frame);
+    if (m_page)
+        stops << m_page->widget();
+    stops << FocusChain::stopsWithin(m_details->parentWidget());
+    stops << m_printButton << m_exportOneButton << m_saveButton;
+    FocusChain::link(stops);
+}
+
+void FormTab::_focusShownPage()
+{
+    if (!m_page || !isVisible())
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused->isVisible() && focused->window() == window() && !isAncestorOf(focused))
+        return;
+    FocusChain::target(m_page->widget())->setFocus(Qt::OtherFocusReason);
 }
 
 void FormTab::recordReplaced()
@@ -235,6 +290,8 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
 
     m_webArea = new QStackedWidget(column);
     m_webArea->addWidget(Loaders::buildBarLoader());
+    m_noPage = new QWidget(m_webArea);
+    m_webArea->addWidget(m_noPage);
     layout->addWidget(m_webArea, 1);
 
     connect(print, &QToolButton::clicked, this, [this] {
@@ -389,6 +446,8 @@ void FormTab::_onPageMessage(const QString& json)
         AppLogger::info(QStringLiteral("From JS: PAGE_LOADED !"));
         m_pageLoading = false;
         _showSelected();
+        _orderTabStops();
+        _focusShownPage();
         emit pageLoaded();
         return;
     }
@@ -508,6 +567,10 @@ void FormTab::_showSelected()
     m_frame->setSelectedId(selectedId > 0 ? std::optional<int>(selectedId) : std::nullopt);
     m_header->setVisible(selected.has_value());
     m_centreLine->setVisible(!selected.has_value());
+    // The web view shows only with a form in it: shown empty, it would take the keyboard's
+    // focus and leave no mark of it.
+    if (m_page)
+        m_webArea->setCurrentWidget(selected ? m_page->widget() : m_noPage);
     if (selected)
         m_headerTitle->setText(formTitle(*selected));
     m_saveButton->setVisible(!m_pageLoading);
@@ -516,11 +579,13 @@ void FormTab::_showSelected()
 
 void FormTab::_showDetails()
 {
+    QWidget* holder = m_details->parentWidget();
+    // The chip made again keeps the focus that the old one had.
+    const bool chipFocused = holder->isAncestorOf(QApplication::focusWidget());
     while (QLayoutItem* item = m_details->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    QWidget* holder = m_details->parentWidget();
     const std::optional<FormModel>& selected = m_list.selected();
     if (!selected) {
         auto* none = new QLabel(
@@ -574,6 +639,9 @@ void FormTab::_showDetails()
         [this] { runDetached(_editStateOfSelected(), QStringLiteral("Formulaire")); });
     m_details->addSpacing(8);
     m_details->addWidget(new DetailRow(QStringLiteral("État :"), std::nullopt, chip, holder));
+    _orderTabStops();
+    if (chipFocused)
+        chip->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<> FormTab::_editStateOfSelected()

@@ -87,6 +87,9 @@ signals:
 protected:
     // Lists the forms of the record that replaced the tab's.
     void recordReplaced() override;
+    // Shown with the keyboard's focus lost (nothing focused, or a control now hidden), the tab
+    // takes it on its first control.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* _buildLeftColumn(QWidget* parent);
@@ -107,6 +110,14 @@ private:
     void _showForms();
     void _showSelected();
     void _showDetails();
+    // Tab goes from the list's controls into the page, and out of the page to the form's
+    // details, "Imprimer", the PDF button and "Sauvegarder"; Shift+Tab from the page's first
+    // field goes back to the list. Set again whenever those controls are made anew.
+    void _orderTabStops();
+    // Puts the keyboard in the page just shown, unless the user is working elsewhere.
+    void _focusShownPage();
+    // Gives the focus to the tab's first control when the focus was lost.
+    void _recoverLostFocus();
 
     AppContainer* m_container;
     QString m_tabId;
@@ -134,4 +145,6 @@ private:
     QToolButton* m_exportOneButton = nullptr;
     QLabel* m_centreLine = nullptr;
     QStackedWidget* m_webArea = nullptr;
+    // Stands in the page's place while no form is chosen: an empty web view takes no focus.
+    QWidget* m_noPage = nullptr;
 };

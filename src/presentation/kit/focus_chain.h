@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+// The order in which Tab walks a screen's controls, where the order of creation is not the one
+// to keep (controls made again as the screen changes, a web view whose inner view comes later).
+namespace FocusChain {
+
+// The widget that takes the focus for `widget`: the end of its chain of focus proxies.
+QWidget* target(QWidget* widget);
+
+// The descendants of `root` that Tab may stop on (taking the focus by Tab, no focus proxy, not
+// hidden on purpose), in the order of the window's focus chain.
+QList<QWidget*> stopsWithin(QWidget* root);
+
+// Makes Tab go through `stops` in their order (each taken as its target); null entries are
+// skipped. The control that followed the first of them keeps following the last.
+void link(const QList<QWidget*>& stops);
+
+} // namespace FocusChain

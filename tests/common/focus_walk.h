@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// A screen or dialog walked from the keyboard as a user does: Tab round every control and back
+// to the first, then Shift+Tab round again. At each stop the focus mark must stand out at 3:1
+// from how the control looks unfocused, Enter must press what Space presses, and Tab must leave
+// a multi-line field with its text unchanged.
+namespace FocusWalk {
+
+struct Result
+{
+    // The stops met by Tab, in their order.
+    QList<QWidget*> stops;
+    QStringList faults;
+};
+
+// A name for `widget` in a fault: its class, object name, text and tooltip.
+QString stopName(const QWidget* widget);
+// The part of `widget` that its parents leave in view, in its own coordinates.
+QRect shownRect(const QWidget* widget);
+// Empty when the focus mark of the focused `stop` reads at 3:1.
+QString markFault(QWidget* stop);
+// Empty when Enter and Space both press `stop`, where it is a push or tool button.
+QString keysFault(QWidget* stop);
+// The controls of `root`'s window under `root` that the keyboard should reach.
+QList<QWidget*> reachableControls(QWidget* root);
+
+// Walks `root` from `first` (focused here) by Tab and by Shift+Tab. `noMark` names the stops
+// whose mark is drawn by what they show (a web page) rather than by the program.
+Result walk(QWidget* root, QWidget* first, const std::function<bool(QWidget*)>& noMark = {});
+
+} // namespace FocusWalk
