@@ -78,8 +78,8 @@ QWidget* LazyBatches::chainAfter(QWidget* before, const QList<QWidget*>& batch)
         lazyBatchFocusable(item, focusable);
     if (focusable.isEmpty())
         return before;
-    // Qt's own move looks back over every widget without focus that comes before the one moved;
-    // those of the items moved before stay behind, so moving each batch costs more than the last.
+    // Moved one by one (QWidget::setTabOrder for each), the cards of a long grid spent a third of
+    // its scrolling there; a batch already in place costs one walk over its own widgets.
     if (!lazyBatchChained(before, focusable)) {
         QWidget* last = before;
         for (QWidget* widget : std::as_const(focusable)) {
