@@ -9,6 +9,12 @@ void FaultInjector::scriptNext(const std::string& path, const ScriptedCall& call
         m_scripts[path].push_back(call);
 }
 
+void FaultInjector::scriptEvery(const std::string& path, const ScriptedCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    m_standing[path] = call;
+}
+
 std::optional<ScriptedCall> FaultInjector::take(const std::string& path, SeenCall seen)
 {
     std::lock_guard lock(m_mutex);
@@ -18,8 +24,12 @@ std::optional<ScriptedCall> FaultInjector::take(const std::string& path, SeenCal
     if (recent.size() > keptCalls)
         recent.pop_front();
     auto found = m_scripts.find(path);
-    if (found == m_scripts.end() || found->second.empty())
-        return std::nullopt;
+    if (found == m_scripts.end() || found->second.empty()) {
+        const auto standing = m_standing.find(path);
+        if (standing == m_standing.end())
+            return std::nullopt;
+        return standing->second;
+    }
     ScriptedCall next = found->second.front();
     found->second.pop_front();
     return next;

@@ -28,13 +28,16 @@ struct ConnectionFault
         DropMidReply,
         // Status 200 and headers, then one byte of body every `interval`, never ending.
         Trickle,
+        // The call is handled as usual (what it writes is stored), then the connection is closed
+        // before any byte of its reply: a reply lost after the write.
+        WriteThenDrop,
     };
     Kind kind = Kind::DropBeforeReply;
     std::chrono::milliseconds interval { 0 };
 };
 
 // What happens to one call: a pause before it is handled, and optionally a scripted reply or a
-// connection fault in place of the handler.
+// connection fault in place of the handler (or after it, for WriteThenDrop).
 struct ScriptedCall
 {
     std::chrono::milliseconds delay { 0 };
@@ -47,6 +50,7 @@ struct SeenCall
 {
     std::string body;
     std::optional<std::string> authorization;
+    std::optional<std::string> idempotencyKey;
 };
 
 // Lets tests make the next calls to a path slow or failing, and counts and keeps the calls per
@@ -56,7 +60,10 @@ class FaultInjector
 public:
     // Queues `call` for the next `count` calls to `path`.
     void scriptNext(const std::string& path, const ScriptedCall& call, int count = 1);
-    // Counts and keeps a call to `path`, and takes the step queued for it, if any.
+    // Makes `call` what happens to every call to `path` that has no step queued.
+    void scriptEvery(const std::string& path, const ScriptedCall& call);
+    // Counts and keeps a call to `path`, and takes the step queued for it, if any (else the
+    // standing one).
     std::optional<ScriptedCall> take(const std::string& path, SeenCall seen);
     int callCount(const std::string& path) const;
     // Marks the end of a delayed call's pause: its reply is made and sent now.
@@ -78,6 +85,7 @@ private:
     std::condition_variable m_wake;
     bool m_interrupted = false;
     std::map<std::string, std::deque<ScriptedCall>> m_scripts;
+    std::map<std::string, ScriptedCall> m_standing;
     std::map<std::string, int> m_counts;
     std::map<std::string, int> m_endedDelays;
     std::map<std::string, std::deque<SeenCall>> m_recentCalls;

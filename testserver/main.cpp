@@ -1,12 +1,14 @@
 // aumira-testserver: serves the program's API on 127.0.0.1 for trying the client locally.
 //
-//   aumira-testserver [--port N] [--db FILE] [--key KEY] [--demo]
+//   aumira-testserver [--port N] [--db FILE] [--key KEY] [--demo] [--lose-write-replies]
 //
 // --port   the port to listen on (8080; 0 picks a free one)
 // --db     the SQLite file to keep the rows in (a fresh in-memory database when absent)
 // --key    the 16-character password key; AUMIRA_PASSWORD_KEY when not given
 // --demo   seeds the demo tenant into an empty database (a database with rows keeps them); its
 //          users sign in with the password in AUMIRA_DEMO_PASSWORD
+// --lose-write-replies  a fault for trying the client: every save (/object/save, /objects/save)
+//          is stored, then its connection is closed before the reply
 
 #include "demo_data.h"
 #include "test_server.h"
@@ -25,6 +27,7 @@ struct Arguments
     std::string database = ":memory:";
     std::string key;
     bool demo = false;
+    bool loseWriteReplies = false;
 };
 
 std::optional<Arguments> parseArguments(int argc, char* argv[])
@@ -36,6 +39,10 @@ std::optional<Arguments> parseArguments(int argc, char* argv[])
         const std::string option = argv[i];
         if (option == "--demo") {
             arguments.demo = true;
+            continue;
+        }
+        if (option == "--lose-write-replies") {
+            arguments.loseWriteReplies = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -64,7 +71,8 @@ int main(int argc, char* argv[])
 {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
-        std::cerr << "usage: aumira-testserver [--port N] [--db FILE] [--key KEY] [--demo]\n";
+        std::cerr << "usage: aumira-testserver [--port N] [--db FILE] [--key KEY] [--demo]"
+                     " [--lose-write-replies]\n";
         return 2;
     }
     if (arguments->key.empty()) {
@@ -94,6 +102,8 @@ int main(int argc, char* argv[])
                 std::cout << "aumira-testserver: the database holds rows; the demo is not seeded"
                           << std::endl;
         }
+        if (arguments->loseWriteReplies)
+            server.loseRepliesAfterWrites();
         server.start(arguments->port);
         std::cout << "aumira-testserver: listening on " << server.baseUrl() << std::endl;
         int received = 0;

@@ -7,6 +7,7 @@
 #include "row_store.h"
 #include "session_registry.h"
 #include "sign_in_throttle.h"
+#include "write_replies.h"
 
 #include <chrono>
 #include <mutex>
@@ -75,6 +76,8 @@ struct ServerContext
     SessionRegistry sessions;
     SignInThrottle signIns;
     FaultInjector faults;
+    // The replies of the writes that carried an Idempotency-Key, answered again to a repeat.
+    WriteReplies writeReplies;
     // The row that GET /version answers in "data".
     GuardedValue<Json> latestVersion;
     // What the document server's file API serves.

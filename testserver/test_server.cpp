@@ -99,6 +99,19 @@ void TestServer::dropNext(const std::string& path, int count, bool midReply)
     m_context.faults.scriptNext(path, ScriptedCall { {}, {}, ConnectionFault { kind, {} } }, count);
 }
 
+void TestServer::loseReplyAfterWriteNext(const std::string& path, int count)
+{
+    const ConnectionFault lost { ConnectionFault::Kind::WriteThenDrop, {} };
+    m_context.faults.scriptNext(path, ScriptedCall { {}, {}, lost }, count);
+}
+
+void TestServer::loseRepliesAfterWrites()
+{
+    const ConnectionFault lost { ConnectionFault::Kind::WriteThenDrop, {} };
+    for (const char* path : { "/object/save", "/objects/save" })
+        m_context.faults.scriptEvery(path, ScriptedCall { {}, {}, lost });
+}
+
 void TestServer::trickleNext(const std::string& path, std::chrono::milliseconds interval, int count)
 {
     const ConnectionFault trickle { ConnectionFault::Kind::Trickle, interval };

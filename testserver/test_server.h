@@ -59,6 +59,14 @@ public:
     // the headers and part of the body. A connection closed before any reply makes the client's
     // network manager send the call again, once: a test scripts 2 calls for one failure seen.
     void dropNext(const std::string& path, int count = 1, bool midReply = false);
+    // Handles the next calls as usual (what they write is stored), then closes their connection
+    // before any byte of the reply: the write happened, its reply is lost. The client's network
+    // manager sends such a call again once on its own (with the same Idempotency-Key, which makes
+    // the repeat write nothing): a test scripts 2 calls for one lost reply seen.
+    void loseReplyAfterWriteNext(const std::string& path, int count = 1);
+    // Does so for every later save (/object/save and /objects/save): the switch by which the
+    // program is tried against lost replies.
+    void loseRepliesAfterWrites();
     // Answers the next calls with status 200 and the headers, then one byte of body every
     // `interval` and no end, until the server stops or the client goes.
     void trickleNext(const std::string& path, std::chrono::milliseconds interval, int count = 1);

@@ -37,6 +37,9 @@ bool isChunked(const httplib::Request& request)
     return false;
 }
 
+// The header by which a write names the user action it belongs to.
+constexpr const char* idempotencyHeader = "Idempotency-Key";
+
 // The length that a trickled reply announces: far more bytes than a test waits for.
 constexpr std::size_t trickledLength = 1024 * 1024;
 
@@ -48,6 +51,7 @@ void applyFault(ServerContext& context, const ConnectionFault& fault, httplib::R
     response.status = 200;
     switch (fault.kind) {
     case ConnectionFault::Kind::DropBeforeReply:
+    case ConnectionFault::Kind::WriteThenDrop:
         ServedConnection::drop();
         return;
     case ConnectionFault::Kind::DropMidReply: {
@@ -70,36 +74,90 @@ void applyFault(ServerContext& context, const ConnectionFault& fault, httplib::R
     }
 }
 
-// True when a scripted reply was given in place of the handler.
-bool applyScript(
+// What the script of a call leaves to do.
+enum class Scripted {
+    // Nothing: the handler answers.
+    none,
+    // A scripted reply or fault was given in place of the handler.
+    replied,
+    // The handler answers, then the connection is closed before the reply.
+    dropAfterHandler,
+};
+
+Scripted applyScript(
     ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
     const std::string& base = context.options.basePath;
     if (request.path.compare(0, base.size(), base) != 0)
-        return false;
-    SeenCall seen { request.body, std::nullopt };
+        return Scripted::none;
+    SeenCall seen { request.body, std::nullopt, std::nullopt };
     if (request.has_header("Authorization"))
         seen.authorization = request.get_header_value("Authorization");
+    if (request.has_header(idempotencyHeader))
+        seen.idempotencyKey = request.get_header_value(idempotencyHeader);
     const std::string path = request.path.substr(base.size());
     const std::optional<ScriptedCall> call = context.faults.take(path, std::move(seen));
     if (!call)
-        return false;
+        return Scripted::none;
     if (call->delay.count() > 0) {
         if (!context.faults.pause(call->delay)) {
             sendError(response, 503, "Serveur arrêté");
-            return true;
+            return Scripted::replied;
         }
         context.faults.endDelay(path);
     }
+    if (call->fault && call->fault->kind == ConnectionFault::Kind::WriteThenDrop)
+        return Scripted::dropAfterHandler;
     if (call->fault) {
         applyFault(context, *call->fault, response);
-        return true;
+        return Scripted::replied;
     }
     if (!call->reply)
-        return false;
+        return Scripted::none;
     response.status = call->reply->status;
     response.set_content(call->reply->body, call->reply->contentType);
-    return true;
+    return Scripted::replied;
+}
+
+// Runs `handler` once per tenant and Idempotency-Key: a write that carries a key already
+// answered with success gets that first reply again and writes nothing; otherwise the handler
+// runs, and its reply is kept when it succeeded, in the same transaction as what it wrote. A
+// call without a key, a read (GET) and a call without a valid session (its handler answers it)
+// run as they come.
+void handleOnce(ServerContext& context, const RouteRegistry::Handler& handler,
+    const httplib::Request& request, httplib::Response& response)
+{
+    const std::string key = request.get_header_value(idempotencyHeader);
+    const std::optional<Session> session = key.empty() || request.method == "GET"
+        ? std::nullopt
+        : context.sessions.find(bearerToken(request));
+    if (!session) {
+        handler(context, request, response);
+        return;
+    }
+    bool kept = false;
+    try {
+        context.store.atomically([&] {
+            if (const std::optional<WriteReplies::Reply> first
+                = context.writeReplies.find(session->tenant, key)) {
+                response.status = first->status;
+                response.set_content(first->body, first->contentType);
+                return;
+            }
+            handler(context, request, response);
+            if (response.status < 200 || response.status >= 300)
+                return;
+            context.writeReplies.remember(session->tenant, key,
+                WriteReplies::Reply {
+                    response.status, response.body, response.get_header_value("Content-Type") });
+            kept = true;
+        });
+    } catch (...) {
+        // What the handler wrote was rolled back: so is its reply.
+        if (kept)
+            context.writeReplies.forget(session->tenant, key);
+        throw;
+    }
 }
 
 } // namespace
@@ -171,8 +229,11 @@ RouteRegistry::HttpHandler RouteRegistry::_wrapped(Handler handler)
     return [&context = m_context, handler = std::move(handler)](
                const httplib::Request& request, httplib::Response& response) {
         try {
-            if (!applyScript(context, request, response))
-                handler(context, request, response);
+            const Scripted scripted = applyScript(context, request, response);
+            if (scripted != Scripted::replied)
+                handleOnce(context, handler, request, response);
+            if (scripted == Scripted::dropAfterHandler)
+                ServedConnection::drop();
         } catch (const RequestError& error) {
             sendError(response, error.status(), error.what());
         } catch (const std::exception& error) {

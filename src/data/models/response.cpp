@@ -26,3 +26,10 @@ Response Response::failure(int status, QString reason, QString failureText)
     response.failureText = std::move(failureText);
     return response;
 }
+
+Response Response::unconfirmedWrite(QString failureText)
+{
+    Response response = failure(0, {}, std::move(failureText));
+    response.unconfirmed = true;
+    return response;
+}

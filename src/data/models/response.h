@@ -23,6 +23,8 @@ public:
     // The answer of a save that failed: with the HTTP status of the reply that refused it (0
     // when no reply came), the reason that reply gave, and the failure's text as it was logged.
     static Response failure(int status = 0, QString reason = {}, QString failureText = {});
+    // The answer of a write that was sent and got no reply: the server may have stored it.
+    static Response unconfirmedWrite(QString failureText);
 
     bool success = false;
     std::optional<Json> data;
@@ -31,4 +33,6 @@ public:
     // For a failure: the server's reason (plain text), and the failure's text for the log.
     QString reason;
     QString failureText;
+    // A write that got no reply (see unconfirmedWrite): neither a success nor a failure.
+    bool unconfirmed = false;
 };

@@ -142,6 +142,8 @@ AgendaApiService* AgendaProviders::agendaApiService()
         auto* service = new AgendaApiService(m_container, m_container->networkAccess(), this);
         connect(service, &AgendaApiService::rowSaved, m_container->recordChanges(),
             &RecordChanges::announce);
+        connect(service, &AgendaApiService::rowUnconfirmed, m_container->recordChanges(),
+            &RecordChanges::announce);
         return service;
     });
 }

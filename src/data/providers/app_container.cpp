@@ -177,6 +177,7 @@ ApiService* AppContainer::apiServiceProvider()
     return lazy(m_apiService, [&] {
         auto* service = new ApiService(this, networkAccess(), this);
         connect(service, &ApiService::rowSaved, recordChanges(), &RecordChanges::announce);
+        connect(service, &ApiService::rowUnconfirmed, recordChanges(), &RecordChanges::announce);
         return service;
     });
 }

@@ -69,7 +69,7 @@ QCoro::Task<bool> CaseListHolder::open(Case row)
 }
 
 QCoro::Task<bool> CaseListHolder::create(
-    Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created)
+    Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created, WriteKey key)
 {
     const QPointer<CaseListHolder> self(this);
     AppContainer* container = m_container;
@@ -87,7 +87,7 @@ QCoro::Task<bool> CaseListHolder::create(
             .priority = edit.priority.isEmpty() ? QStringLiteral("normal") : edit.priority,
             .state = edit.state.value_or(QStringLiteral("open")),
             .updateDate = QDateTime::currentDateTime() });
-        const Response saved = co_await api->saveObject(record);
+        const Response saved = co_await api->saveObject(record, key.part(QStringLiteral("case")));
         const std::optional<int> id
             = created->has_value() ? *created : savedIdFromReply(saved.data);
         if (!saved.success) {
@@ -103,8 +103,8 @@ QCoro::Task<bool> CaseListHolder::create(
             heading = QStringLiteral("Erreur sauvegarde détail");
             reload = true;
             const CaseHistory line = edit.line.copyWith({ .idCase = *id });
-            const Response lineSaved
-                = co_await api->saveMap(line.toJson(), line.idClient, caseLinesTable);
+            const Response lineSaved = co_await api->saveMap(
+                line.toJson(), line.idClient, caseLinesTable, key.part(QStringLiteral("line")));
             if (!lineSaved.success)
                 failure = RequestFailure::fromResponse(lineSaved);
             else
@@ -112,6 +112,14 @@ QCoro::Task<bool> CaseListHolder::create(
         }
     } catch (const std::exception& error) {
         failure = RequestFailure::fromException(error);
+    }
+    if (failure && failure->unconfirmed() && self) {
+        // The server may have stored the case or its line: the list and the case show what is
+        // stored before the user is told.
+        reload = false;
+        co_await self->load();
+        if (self && record.id.value_or(0) > 0)
+            co_await self->open(record);
     }
     if (failure) {
         AppLogger::error(QStringLiteral("Erreur création: ") + failure->logText());
@@ -131,7 +139,7 @@ QCoro::Task<bool> CaseListHolder::create(
     co_return done;
 }
 
-QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit)
+QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit, WriteKey key)
 {
     const QPointer<CaseListHolder> self(this);
     AppContainer* container = m_container;
@@ -152,7 +160,8 @@ QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit)
                     .priority = edit.priority,
                     .state = edit.state ? edit.state : current.state,
                     .updateDate = QDateTime::currentDateTime() });
-                const Response caseSaved = co_await api->saveObject(copy);
+                const Response caseSaved
+                    = co_await api->saveObject(copy, key.part(QStringLiteral("case")));
                 if (!caseSaved.success)
                     failure = RequestFailure::fromResponse(caseSaved);
                 else if (self)
@@ -162,13 +171,18 @@ QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit)
         if (!failure) {
             heading = QStringLiteral("Erreur sauvegarde détail");
             const int tenant = container->signedInSession()->connectedUser().idClient;
-            const Response lineSaved
-                = co_await api->saveMap(edit.line.toJson(), tenant, caseLinesTable);
+            const Response lineSaved = co_await api->saveMap(
+                edit.line.toJson(), tenant, caseLinesTable, key.part(QStringLiteral("line")));
             if (!lineSaved.success)
                 failure = RequestFailure::fromResponse(lineSaved);
         }
     } catch (const std::exception& error) {
         failure = RequestFailure::fromException(error);
+    }
+    if (failure && failure->unconfirmed() && self && selected()) {
+        // The server may have stored the line: the case shows what is stored before the user
+        // is told.
+        co_await self->open(*selected());
     }
     if (failure) {
         AppLogger::error(QStringLiteral("Erreur mise à jour: ") + failure->logText());

@@ -5,6 +5,7 @@
 #include "data/providers/record_list_filter.h"
 #include "data/providers/record_list_holder.h"
 #include "data/services/request_failure.h"
+#include "data/services/write_key.h"
 
 #include <QList>
 #include <QString>
@@ -43,11 +44,14 @@ public:
     // the id of a case stored by an attempt whose line failed, so that a new attempt saves it
     // again rather than anew. Once stored, the cases are loaded again and the new one opened.
     // Answers whether both were saved.
-    QCoro::Task<bool> create(
-        Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created);
+    // For both saves, `key` is the editor's action key (write_key.h): the case and the line go
+    // under its parts "case" and "line", the same when the editor saves again. A save that the
+    // server did not confirm is told once the cases (or the selected case) are read again.
+    QCoro::Task<bool> create(Case prepared, CaseHistoryEdit edit,
+        std::shared_ptr<std::optional<int>> created, WriteKey key = {});
     // Saves the selected case when the editor changed its title, state or priority, then the
     // line; opens the case again once both are saved. Answers whether both were saved.
-    QCoro::Task<bool> updateLine(CaseHistoryEdit edit);
+    QCoro::Task<bool> updateLine(CaseHistoryEdit edit, WriteKey key = {});
     // Deactivates `line`; opens the selected case again once saved.
     QCoro::Task<> deleteLine(CaseHistory line);
     // `cases` with their lines as the server holds them.

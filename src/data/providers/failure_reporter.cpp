@@ -34,12 +34,15 @@ quint64 FailureReporter::report(const RequestFailure& failure, const QString& he
     ToastHost* host = scaffoldMessengerKey().currentState();
     if (!host)
         return 0;
-    const QString text = failure.notice(heading);
+    // A save without a reply is no failure: the notice says only that the server did not
+    // confirm it, in amber, while the screen reads again what is stored.
+    const ToasterColor color = failure.unconfirmed() ? ToasterColor::orange : ToasterColor::red;
+    const QString text = failure.unconfirmed() ? failure.userText() : failure.notice(heading);
     // A notice that offers to reopen stays until it is used or dismissed: what was typed waits.
     if (reopen)
-        return host->showActionToast(ToasterColor::red, text, ToastHost::untilDismissed,
-            { QStringLiteral("ROUVRIR"), reopen });
-    host->showToast(ToasterColor::red, text, noticeDuration);
+        return host->showActionToast(
+            color, text, ToastHost::untilDismissed, { QStringLiteral("ROUVRIR"), reopen });
+    host->showToast(color, text, noticeDuration);
     return 0;
 }
 

@@ -138,18 +138,34 @@ QCoro::Task<std::optional<RdvNotifier::Failure>> RdvNotifier::_outcome(
     }
 }
 
-QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record, FailureNotice notice)
+bool RdvNotifier::Failure::unconfirmed() const
+{
+    return RequestFailure::fromText(text).unconfirmed();
+}
+
+QCoro::Task<bool> RdvNotifier::saveObject(
+    const MotherObject& record, FailureNotice notice, WriteKey key)
+{
+    co_return co_await saveRecord(record, notice, std::move(key)) == SaveEnd::saved;
+}
+
+QCoro::Task<RdvNotifier::SaveEnd> RdvNotifier::saveRecord(
+    const MotherObject& record, FailureNotice notice, WriteKey key)
 {
     QPointer<RdvNotifier> self(this);
-    QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObject(record);
+    QCoro::Task<Response> request
+        = m_agenda->agendaApiService()->saveObject(record, std::move(key));
     const std::optional<Failure> failure = co_await _outcome(std::move(request), record.toJson());
+    const SaveEnd end = !failure ? SaveEnd::saved
+        : failure->unconfirmed() ? SaveEnd::unconfirmed
+                                 : SaveEnd::failed;
     if (!self)
-        co_return !failure;
+        co_return end;
     if (!failure) {
         invalidate();
         _clearLoadingFlag();
         showRdvToast(ToasterColor::green, QStringLiteral("object mis à jour avec succès."));
-        co_return true;
+        co_return end;
     }
     _clearLoadingFlag();
     // The caller that tells the failure itself gets no toast of the holder's.
@@ -159,7 +175,7 @@ QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record, FailureNot
     co_await _failed(*failure,
         { QStringLiteral("Erreur de sauvegarde de l'object: "),
             QStringLiteral(" \nUnable to save object, disconnecting..."), toast });
-    co_return false;
+    co_return end;
 }
 
 QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
@@ -186,6 +202,9 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
     _clearLoadingFlag();
     if (failure->sessionExpired)
         _sessionRefused(failure->text);
+    else if (failure->unconfirmed())
+        co_await _failed(
+            *failure, { QStringLiteral("Sauvegarde groupée non confirmée: "), {}, {} });
     else
         showRdvToast(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde groupée."));
 }
@@ -253,7 +272,8 @@ QCoro::Task<AgendaRdvsResponse> RdvNotifier::updateRdvPosition(
             QStringLiteral(" \nUnable to updateRdvPosition, disconnecting..."),
             QStringLiteral("Erreur: Le RDV n'a pas pu être sauvegardé. La position a été "
                            "réinitialisée.") });
-    if (!self)
+    // The move may be stored: the reload shows where the appointment is, not the snapshot.
+    if (!self || failure->unconfirmed())
         co_return snapshot;
     m_lastReply = snapshot;
     setState(RdvsValue::data(snapshot));
@@ -287,7 +307,10 @@ QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
     // A reload that failed ends the operation with its error; the agenda shows it.
     if (state().hasError())
         throwText(state().error());
-    if (!road.toast.isEmpty())
+    // A save without a reply is not told as a failure: the agenda now shows what is stored.
+    if (failure.unconfirmed() && !road.toast.isEmpty())
+        m_container->failureReporter()->report(RequestFailure::fromText(failure.text), {});
+    else if (!road.toast.isEmpty())
         showRdvToast(ToasterColor::red, road.toast);
 }
 

@@ -4,6 +4,7 @@
 #include "data/models/period.h"
 #include "data/models/response.h"
 #include "data/providers/async_list_notifier.h"
+#include "data/services/write_key.h"
 
 #include <QList>
 #include <QString>
@@ -66,8 +67,16 @@ public:
     // the start and end times sent. Success: reload, green "object mis à jour avec succès.".
     // Failure: reload awaited, then (`FailureNotice::toast`) red "Erreur: L'object n'a pas pu
     // être sauvegardé!". Answers whether the server saved it.
+    // `key` is the caller's action key (write_key.h). A save that the server did not confirm
+    // reloads too, and is told as such (FailureReporter, by the holder for
+    // `FailureNotice::toast`), never as a failure nor a success.
     QCoro::Task<bool> saveObject(
-        const MotherObject& record, FailureNotice notice = FailureNotice::toast);
+        const MotherObject& record, FailureNotice notice = FailureNotice::toast, WriteKey key = {});
+    // How a save ended.
+    enum class SaveEnd { saved, failed, unconfirmed };
+    // saveObject, telling an unconfirmed save from a failure.
+    QCoro::Task<SaveEnd> saveRecord(
+        const MotherObject& record, FailureNotice notice = FailureNotice::toast, WriteKey key = {});
     // Saves periods in one request; an empty list does nothing. Raises the busy overlay with
     // "Sauvegarde groupée en cours...", which the caller lowers. Success: reload, green "<n>
     // éléments enregistrés avec succès.". Failure: red "Erreur lors de la sauvegarde groupée.",
@@ -93,6 +102,9 @@ private:
     {
         QString text;
         bool sessionExpired = false;
+
+        // A write sent without a reply: the server may have stored it.
+        bool unconfirmed() const;
     };
     // The texts of one operation's failure road.
     struct FailureRoad

@@ -8,8 +8,10 @@
 #include "data/services/app_logger.h"
 #include "data/services/http_status_error.h"
 #include "data/services/logged_body.h"
+#include "data/services/network_error.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
+#include "data/services/unconfirmed_write.h"
 #include "data/services/unreadable_rows_notice.h"
 
 #include "data/models/read_report.h"
@@ -151,14 +153,14 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::_fetchMonth(QString url)
     co_return read;
 }
 
-QCoro::Task<Response> AgendaApiService::saveObject(const MotherObject& record)
+QCoro::Task<Response> AgendaApiService::saveObject(const MotherObject& record, WriteKey key)
 {
     return _saveOne(record.className(), idText(record),
-        storedForm(record.className(), record.toJson()), record.idClient);
+        storedForm(record.className(), record.toJson()), record.idClient, std::move(key));
 }
 
 QCoro::Task<Response> AgendaApiService::_saveOne(
-    QString className, QString id, Json object, int idClient)
+    QString className, QString id, Json object, int idClient, WriteKey key)
 {
     AppLogger::info(
         QStringLiteral("Tentative de sauvegarde de l'object ") + id + QStringLiteral("..."));
@@ -169,14 +171,28 @@ QCoro::Task<Response> AgendaApiService::_saveOne(
     body["table"] = toStdString(table);
     body["object"] = std::move(object);
     body["id_client"] = idClient;
-    const Response response = co_await logged(
-        _post(QStringLiteral("/object/save"), std::move(body),
-            QStringLiteral("✅ Object ") + id + QStringLiteral(" mis à jour sur le serveur")),
-        QStringLiteral("Error saving object: "));
+    const Response response = co_await _answered(
+        logged(_post(QStringLiteral("/object/save"), std::move(body),
+                   QStringLiteral("✅ Object ") + id + QStringLiteral(" mis à jour sur le serveur"),
+                   std::move(key)),
+            QStringLiteral("Error saving object: ")),
+        sent);
     if (response.data && response.data->is_object())
         sent = SavedRow::of(table, *response.data);
     _tellSaved(response, sent);
     co_return response;
+}
+
+QCoro::Task<Response> AgendaApiService::_answered(QCoro::Task<Response> write, SavedRow sent)
+{
+    try {
+        co_return co_await std::move(write);
+    } catch (const NetworkError& error) {
+        if (!error.mayHaveArrived())
+            throw;
+        emit rowUnconfirmed(sent);
+        throw UnconfirmedWrite(error.text());
+    }
 }
 
 void AgendaApiService::_tellSaved(const Response& response, const SavedRow& row)
@@ -186,7 +202,7 @@ void AgendaApiService::_tellSaved(const Response& response, const SavedRow& row)
 }
 
 QCoro::Task<Response> AgendaApiService::saveObjects(
-    const QList<std::shared_ptr<MotherObject>>& records)
+    const QList<std::shared_ptr<MotherObject>>& records, WriteKey key)
 {
     std::optional<QString> className;
     Json objects = Json::array();
@@ -197,11 +213,11 @@ QCoro::Task<Response> AgendaApiService::saveObjects(
             className = record->className();
         objects.push_back(record->toJson());
     }
-    return _saveMany(records.size(), className, std::move(objects));
+    return _saveMany(records.size(), className, std::move(objects), std::move(key));
 }
 
 QCoro::Task<Response> AgendaApiService::_saveMany(
-    qsizetype count, std::optional<QString> className, Json objects)
+    qsizetype count, std::optional<QString> className, Json objects, WriteKey key)
 {
     AppLogger::info(QStringLiteral("Tentative de sauvegarde des objects, nbr: ")
         + QString::number(count) + QStringLiteral("..."));
@@ -212,48 +228,53 @@ QCoro::Task<Response> AgendaApiService::_saveMany(
     body["table"] = toStdString(table);
     body["object"] = std::move(objects);
     body["id_client"] = m_context->tenant();
-    const Response response
-        = co_await logged(_post(QStringLiteral("/objects/save"), std::move(body),
-                              QStringLiteral("✅ List d'Objects  mis à jour sur le serveur")),
-            QStringLiteral("Error saving object: "));
+    const Response response = co_await _answered(
+        logged(_post(QStringLiteral("/objects/save"), std::move(body),
+                   QStringLiteral("✅ List d'Objects  mis à jour sur le serveur"), std::move(key)),
+            QStringLiteral("Error saving object: ")),
+        SavedRow { table });
     _tellSaved(response, SavedRow { table });
     co_return response;
 }
 
-QCoro::Task<Response> AgendaApiService::_post(QString path, Json body, QString success)
+QCoro::Task<Response> AgendaApiService::_post(
+    QString path, Json body, QString success, WriteKey key)
 {
     AppLogger::info(QStringLiteral("Objet à sauvegarder:"));
     AppLogger::info(loggedBody(body));
-    const HttpReply reply = co_await m_http.post(
-        m_context->baseUrl() + path, _headers(), QByteArray::fromStdString(body.dump()));
+    const HttpReply reply = co_await m_http.post(m_context->baseUrl() + path,
+        RequestHeaders::write(m_context, key), QByteArray::fromStdString(body.dump()));
     Response response = envelopeOf(reply, QStringLiteral("Failed to save object: HTTP status "));
     AppLogger::info(success);
     co_return response;
 }
 
-QCoro::Task<Response> AgendaApiService::deleteObject(const MotherObject& record)
+QCoro::Task<Response> AgendaApiService::deleteObject(const MotherObject& record, WriteKey key)
 {
-    return _deleteOne(record.className(), idText(record));
+    return _deleteOne(record.className(), idText(record), std::move(key));
 }
 
-QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id)
+QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id, WriteKey key)
 {
     AppLogger::info(
         QStringLiteral("Tentative de suppression de l'objet ") + id + QStringLiteral("..."));
     AppLogger::info(className);
     const QString table = tableOf(className);
-    const Response response = co_await logged(
-        _delete(
-            m_context->baseUrl() + QStringLiteral("/object/") + table + QStringLiteral("/id/") + id,
-            QStringLiteral("✅ Object ") + id + QStringLiteral(" supprimé sur le serveur")),
-        QStringLiteral("Error deleting object: "));
+    const Response response = co_await _answered(
+        logged(_delete(m_context->baseUrl() + QStringLiteral("/object/") + table
+                       + QStringLiteral("/id/") + id,
+                   QStringLiteral("✅ Object ") + id + QStringLiteral(" supprimé sur le serveur"),
+                   std::move(key)),
+            QStringLiteral("Error deleting object: ")),
+        SavedRow { table, id.toInt() });
     _tellSaved(response, SavedRow { table, id.toInt() });
     co_return response;
 }
 
-QCoro::Task<Response> AgendaApiService::_delete(QString url, QString success)
+QCoro::Task<Response> AgendaApiService::_delete(QString url, QString success, WriteKey key)
 {
-    const HttpReply reply = co_await m_http.deleteResource(url, _headers());
+    const HttpReply reply
+        = co_await m_http.deleteResource(url, RequestHeaders::write(m_context, key));
     Response response = envelopeOf(reply, QStringLiteral("Failed to delete object: HTTP status "));
     AppLogger::info(success);
     co_return response;

@@ -13,7 +13,9 @@
 #include "data/services/app_logger.h"
 #include "data/services/http_status_error.h"
 #include "data/services/key_value_store.h"
+#include "data/services/network_error.h"
 #include "data/services/request_context.h"
+#include "data/services/unconfirmed_write.h"
 #include "data/services/unreadable_rows_notice.h"
 
 #include <QDateTime>
@@ -244,7 +246,8 @@ QCoro::Task<std::optional<Json>> ApiService::_fetchObject(QString table, QString
     co_return response.data;
 }
 
-QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString table)
+QCoro::Task<Response> ApiService::saveMap(
+    Json object, int idClient, QString table, WriteKey writeKey)
 {
     Json body = Json::object();
     body["table"] = toStdString(table);
@@ -255,14 +258,20 @@ QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString tab
 
     Response response;
     try {
-        const HttpReply reply = co_await m_http.post(
-            m_context->baseUrl() + QStringLiteral("/object/save"), _headers(), payload);
+        const HttpReply reply
+            = co_await m_http.post(m_context->baseUrl() + QStringLiteral("/object/save"),
+                RequestHeaders::write(m_context, writeKey), payload);
         response = _processResponse(reply, QStringLiteral("Save ") + table);
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
         AppLogger::error(text);
         if (text.contains(QStringLiteral("401")))
             throw;
+        const auto* network = dynamic_cast<const NetworkError*>(&error);
+        if (network && network->mayHaveArrived()) {
+            emit rowUnconfirmed(SavedRow::of(table, body["object"]));
+            co_return Response::unconfirmedWrite(UnconfirmedWrite(network->text()).text());
+        }
         const auto* status = dynamic_cast<const HttpStatusError*>(&error);
         co_return Response::failure(
             status ? status->status() : 0, status ? status->reason() : QString(), text);
@@ -288,16 +297,17 @@ QCoro::Task<Response> ApiService::saveMap(Json object, int idClient, QString tab
     co_return response;
 }
 
-QCoro::Task<Response> ApiService::saveObject(const MotherObject& record)
+QCoro::Task<Response> ApiService::saveObject(const MotherObject& record, WriteKey key)
 {
-    return _saveRecord(record.className(), record.toJson(), record.idClient);
+    return _saveRecord(record.className(), record.toJson(), record.idClient, std::move(key));
 }
 
-QCoro::Task<Response> ApiService::_saveRecord(QString className, Json object, int idClient)
+QCoro::Task<Response> ApiService::_saveRecord(
+    QString className, Json object, int idClient, WriteKey key)
 {
     for (const auto& [name, table] : PureHelper::classNameTable()) {
         if (name == className)
-            co_return co_await saveMap(std::move(object), idClient, table);
+            co_return co_await saveMap(std::move(object), idClient, table, std::move(key));
     }
     throw AppException(QStringLiteral("Table non trouvée pour ") + className);
 }

@@ -5,6 +5,7 @@
 #include "data/services/http_client.h"
 #include "data/services/refresh_response.h"
 #include "data/services/saved_row.h"
+#include "data/services/write_key.h"
 
 #include <QList>
 #include <QObject>
@@ -83,14 +84,17 @@ public:
     QCoro::Task<std::optional<T>> getObjectFromCondition(
         QString table, QString condition, Reader fromJson);
 
-    // Saves one row given as JSON keys: POST /object/save. A success drops the cached rows of
-    // the table. Every failure is logged and answered as a failed Response, except one whose
-    // text contains "401", which is thrown; so is a map that cannot be written as JSON.
-    QCoro::Task<Response> saveMap(Json object, int idClient, QString table);
+    // Saves one row given as JSON keys: POST /object/save, carrying `key` as its
+    // Idempotency-Key (write_key.h: the caller's action key, so that a retry stores nothing
+    // twice). A success drops the cached rows of the table. Every failure is logged and answered
+    // as a failed Response, except one whose text contains "401", which is thrown; so is a map
+    // that cannot be written as JSON. A save sent without a reply is answered
+    // Response::unconfirmedWrite, after rowUnconfirmed.
+    QCoro::Task<Response> saveMap(Json object, int idClient, QString table, WriteKey key = {});
     // Saves a record under the table of its class; a class outside PureHelper::classNameTable
     // throws "Table non trouvée pour " + the class name before anything is sent. The record is read
-    // at once, so a temporary may be passed.
-    QCoro::Task<Response> saveObject(const MotherObject& record);
+    // at once, so a temporary may be passed. `key` as for saveMap.
+    QCoro::Task<Response> saveObject(const MotherObject& record, WriteKey key = {});
 
     // The latest published version of the client: GET /version, without a token. None when the
     // reply is not a success with a version; never throws (api_service_activity.cpp).
@@ -123,6 +127,9 @@ signals:
     // A save that the server confirmed (saveMap and everything that goes through it), after the
     // cache of its table is dropped.
     void rowSaved(const SavedRow& row);
+    // A save sent without a reply (its row as sent): the server may have stored it. The views
+    // of the row read it again.
+    void rowUnconfirmed(const SavedRow& row);
 
 private:
     using RowReader = std::function<void(const Json&)>;
@@ -141,7 +148,7 @@ private:
     QCoro::Task<> _readObject(QString table, QString condition, RowReader readRow);
     QCoro::Task<Json> _fetchList(QString table, QString condition, int limit);
     QCoro::Task<std::optional<Json>> _fetchObject(QString table, QString condition);
-    QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient);
+    QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient, WriteKey key);
     static Response _processResponse(const HttpReply& reply, const QString& what);
     // The key of a cached row under the context's address, tenant and user.
     QString _cacheKey(const QString& table, const QString& condition) const;

@@ -92,7 +92,8 @@ QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
     outcome.attachments = std::move(request.attachments);
     outcome.removedAttachments = std::move(request.removedAttachments);
     try {
-        const Response reply = co_await m_api->saveObject(request.bill);
+        const Response reply
+            = co_await m_api->saveObject(request.bill, request.key.part(QStringLiteral("bill")));
         if (reply.success)
             outcome.billId = savedIdFromReply(reply.data);
         if (!outcome.billId) {
@@ -100,8 +101,8 @@ QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
             outcome.failure = RequestFailure::fromResponse(reply);
             co_return outcome;
         }
-        co_await _saveLines(outcome, *outcome.billId);
-        co_await _saveAttachments(outcome, request.bill, *outcome.billId);
+        co_await _saveLines(outcome, *outcome.billId, request.key);
+        co_await _saveAttachments(outcome, request.bill, *outcome.billId, request.key);
     } catch (const std::exception& error) {
         if (!outcome.failure)
             outcome.failure = RequestFailure::fromException(error);
@@ -109,17 +110,19 @@ QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
     co_return outcome;
 }
 
-QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
+QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId, const WriteKey& key)
 {
     const int tenant = m_context->tenant();
     const int userId = m_context->userId();
+    qsizetype position = 0;
     for (BillItem& line : outcome.lines) {
+        const QString part = QStringLiteral("line/") + QString::number(position++);
         // A line that could not be read stays as it is stored.
         if (line.unreadable)
             continue;
         const std::optional<int> id
             = co_await _saveRow(lineRow(line, billId, tenant, userId, QDateTime::currentDateTime()),
-                billLinesTable, outcome);
+                billLinesTable, outcome, key.part(part));
         if (id)
             line.id = id;
         else
@@ -131,7 +134,8 @@ QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
             continue;
         const std::optional<int> id = co_await _saveRow(
             deletedRow(line.id.value_or(0), tenant, userId, QDateTime::currentDateTime()),
-            billLinesTable, outcome);
+            billLinesTable, outcome,
+            key.part(QStringLiteral("removed-line/") + QString::number(line.id.value_or(0))));
         if (!id) {
             stillRemoved.append(line);
             outcome.unsaved.append(
@@ -142,16 +146,18 @@ QCoro::Task<> BillSaveService::_saveLines(BillSaveOutcome& outcome, int billId)
 }
 
 QCoro::Task<> BillSaveService::_saveAttachments(
-    BillSaveOutcome& outcome, const Bill& bill, int billId)
+    BillSaveOutcome& outcome, const Bill& bill, int billId, const WriteKey& key)
 {
     const int tenant = m_context->tenant();
     const int userId = m_context->userId();
+    qsizetype position = 0;
     for (BillAttachment& attachment : outcome.attachments) {
+        const QString part = QStringLiteral("document/") + QString::number(position++);
         if (attachment.storedId)
             continue;
         const std::optional<int> id = co_await _saveRow(
             attachmentRow(attachment, bill, billId, tenant, userId, QDateTime::currentDateTime()),
-            billDocumentsTable, outcome);
+            billDocumentsTable, outcome, key.part(part));
         if (id)
             attachment.storedId = id;
         else
@@ -162,7 +168,9 @@ QCoro::Task<> BillSaveService::_saveAttachments(
         const std::optional<int> id
             = co_await _saveRow(deletedRow(attachment.storedId.value_or(0), tenant, userId,
                                     QDateTime::currentDateTime()),
-                billDocumentsTable, outcome);
+                billDocumentsTable, outcome,
+                key.part(QStringLiteral("removed-document/")
+                    + QString::number(attachment.storedId.value_or(0))));
         if (!id) {
             stillRemoved.append(attachment);
             outcome.unsaved.append(
@@ -173,10 +181,11 @@ QCoro::Task<> BillSaveService::_saveAttachments(
 }
 
 QCoro::Task<std::optional<int>> BillSaveService::_saveRow(
-    Json row, QString table, BillSaveOutcome& outcome)
+    Json row, QString table, BillSaveOutcome& outcome, WriteKey key)
 {
     const int tenant = m_context->tenant();
-    const Response reply = co_await m_api->saveMap(std::move(row), tenant, std::move(table));
+    const Response reply
+        = co_await m_api->saveMap(std::move(row), tenant, std::move(table), std::move(key));
     std::optional<int> id;
     if (reply.success)
         id = savedIdFromReply(reply.data);

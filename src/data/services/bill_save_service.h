@@ -5,6 +5,7 @@
 #include "data/models/bill_item.h"
 #include "data/models/json.h"
 #include "data/services/request_failure.h"
+#include "data/services/write_key.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,6 +28,9 @@ struct BillSaveRequest
     QList<BillItem> removedLines;
     QList<BillAttachment> attachments;
     QList<BillAttachment> removedAttachments;
+    // The editor's key for this save (write_key.h): each request of the save sends its own part
+    // of it, the same when the editor sends the request again.
+    WriteKey key;
 };
 
 // How far a save went. The lists are the request's, brought up to date with what was stored: a
@@ -76,10 +80,12 @@ public:
     static Json deletedRow(int id, int tenant, int userId, const QDateTime& now);
 
 private:
-    QCoro::Task<> _saveLines(BillSaveOutcome& outcome, int billId);
-    QCoro::Task<> _saveAttachments(BillSaveOutcome& outcome, const Bill& bill, int billId);
+    QCoro::Task<> _saveLines(BillSaveOutcome& outcome, int billId, const WriteKey& key);
+    QCoro::Task<> _saveAttachments(
+        BillSaveOutcome& outcome, const Bill& bill, int billId, const WriteKey& key);
     // The stored id of `row`; none when refused, the refusal kept in `outcome` if it is the first.
-    QCoro::Task<std::optional<int>> _saveRow(Json row, QString table, BillSaveOutcome& outcome);
+    QCoro::Task<std::optional<int>> _saveRow(
+        Json row, QString table, BillSaveOutcome& outcome, WriteKey key);
 
     ApiService* m_api;
     RequestContext* m_context;

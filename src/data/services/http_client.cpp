@@ -4,6 +4,7 @@
 #include "data/services/app_exception.h"
 #include "data/services/bounded_reply_reader.h"
 #include "data/services/heap_return.h"
+#include "data/services/network_error.h"
 #include "data/services/reply_finished.h"
 
 #include <QNetworkAccessManager>
@@ -16,6 +17,21 @@
 namespace {
 // Marks a reply aborted because its client is being destroyed.
 constexpr const char* abortedByOwner = "abortedByOwner";
+
+// False for a failure that made no connection: the server cannot have received the request.
+bool mayHaveArrived(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProtocolUnknownError:
+        return false;
+    default:
+        return true;
+    }
+}
 } // namespace
 
 HttpClient::HttpClient(NetworkAccess network, QObject* parent)
@@ -106,7 +122,7 @@ QCoro::Task<HttpReply> HttpClient::_read(
 {
     HttpOutcome outcome = co_await _readOutcome(sent, maxBytes, deadline);
     if (const auto* failure = std::get_if<NetworkFailure>(&outcome))
-        throw AppException(failure->message);
+        throw NetworkError(failure->message, failure->mayHaveArrived);
     co_return std::get<HttpReply>(std::move(outcome));
 }
 
@@ -133,7 +149,8 @@ QCoro::Task<HttpOutcome> HttpClient::_readOutcome(
             && !reply->property(abortedByOwner).toBool();
         const QString reason
             = timedOut ? QStringLiteral("délai d'attente dépassé") : reply->errorString();
-        co_return NetworkFailure { QStringLiteral("Erreur réseau : ") + reason };
+        co_return NetworkFailure { QStringLiteral("Erreur réseau : ") + reason,
+            mayHaveArrived(reply->error()) };
     }
     const QByteArray bytes = body->takeBody();
     // Once the caller has read the reply (in this turn of the event loop), its memory goes back.

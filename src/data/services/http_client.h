@@ -25,10 +25,12 @@ struct HttpReply
     QString body;
 };
 
-// Why a request got no reply that can be read: "Erreur réseau : " and the reason.
+// Why a request got no reply that can be read: "Erreur réseau : " and the reason, and whether
+// the server may have received the request (all but a connection never made).
 struct NetworkFailure
 {
     QString message;
+    bool mayHaveArrived = true;
 };
 
 // A reply, or the network failure that stood in its place.
@@ -43,10 +45,11 @@ using NetworkAccess = std::shared_ptr<QNetworkAccessManager>;
 // too, all on the run's one network manager. Every request carries a transfer time-out (a server
 // that stops answering) and an overall deadline (a server that never stops), and its reply is read
 // within a size limit as it arrives: each fails the request like a network error. A request that
-// gets no reply at all, or whose reply is cut, throws AppException ("Erreur réseau : " + the
-// reason); any other reply, whatever its status, is answered. A redirect is followed to the same
-// origin only (scheme, host and port): the token, a sign-in's password and a save's body never go
-// to a host that a reply names; a redirect elsewhere fails like a network error.
+// gets no reply at all, or whose reply is cut, throws NetworkError ("Erreur réseau : " + the
+// reason; an AppException); any other reply, whatever its status, is answered. A redirect is
+// followed to the same origin only (scheme, host and port): the token, a sign-in's password and a
+// save's body never go to a host that a reply names; a redirect elsewhere fails like a network
+// error.
 class HttpClient : public QObject
 {
     Q_OBJECT

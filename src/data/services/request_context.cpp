@@ -30,4 +30,11 @@ HttpClient::Headers json(RequestContext* context)
     return headers;
 }
 
+HttpClient::Headers write(RequestContext* context, const WriteKey& key)
+{
+    HttpClient::Headers headers = json(context);
+    headers.append({ QByteArray(WriteKey::headerName), key.value() });
+    return headers;
+}
+
 } // namespace RequestHeaders

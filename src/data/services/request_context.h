@@ -2,6 +2,7 @@
 
 #include "data/models/user.h"
 #include "data/services/http_client.h"
+#include "data/services/write_key.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,5 +45,7 @@ namespace RequestHeaders {
 std::optional<QByteArray> authorization(const std::optional<QString>& token);
 // "Authorization" (when `context` holds a token), then "Content-Type": "application/json".
 HttpClient::Headers json(RequestContext* context);
+// The headers of a request that writes: those of json(), then "Idempotency-Key": `key`.
+HttpClient::Headers write(RequestContext* context, const WriteKey& key);
 
 } // namespace RequestHeaders

@@ -4,6 +4,7 @@
 #include "data/models/response.h"
 #include "data/services/http_status_error.h"
 #include "data/services/reference_data_error.h"
+#include "data/services/unconfirmed_write.h"
 
 #include <QRegularExpression>
 
@@ -65,6 +66,8 @@ RequestFailure::RequestFailure(Kind kind, int status, QString reason, QString lo
 RequestFailure RequestFailure::fromException(const std::exception& error)
 {
     const QString text = exceptionText(error);
+    if (dynamic_cast<const UnconfirmedWrite*>(&error))
+        return { Kind::unconfirmed, 0, {}, text };
     if (const auto* status = dynamic_cast<const HttpStatusError*>(&error))
         return { kindOfStatus(status->status(), status->reason()), status->status(),
             status->reason(), text };
@@ -81,6 +84,8 @@ RequestFailure RequestFailure::fromResponse(const Response& response)
     const QString text = response.failureText.isEmpty()
         ? QStringLiteral("Le serveur a refusé l'opération.")
         : response.failureText;
+    if (response.unconfirmed)
+        return { Kind::unconfirmed, 0, {}, text };
     if (response.status == 0)
         return { text.contains(networkMark) ? Kind::network : Kind::unreadable, 0, {}, text };
     if (response.status == 200)
@@ -91,6 +96,8 @@ RequestFailure RequestFailure::fromResponse(const Response& response)
 
 RequestFailure RequestFailure::fromText(const QString& text)
 {
+    if (text.contains(UnconfirmedWrite::unconfirmedMark()))
+        return { Kind::unconfirmed, 0, {}, text };
     if (text.contains(QLatin1String("401")))
         return { Kind::sessionExpired, 401, {}, text };
     if (text.contains(networkMark))
@@ -118,6 +125,9 @@ QString RequestFailure::userText() const
         return QStringLiteral("La réponse du serveur est illisible.");
     case Kind::network:
         return QStringLiteral("La réponse du serveur n'a pas pu être reçue.");
+    case Kind::unconfirmed:
+        return QStringLiteral("Le serveur n'a pas confirmé l'enregistrement : ce qui est "
+                              "enregistré est relu et affiché.");
     }
     return {};
 }

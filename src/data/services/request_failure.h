@@ -25,6 +25,9 @@ public:
         unreadable,
         // No reply, a cut one, or none in time.
         network,
+        // A write sent without a reply: the server may have stored it or not. Not a failure and
+        // never a success: the screen reads the row again and shows what is stored.
+        unconfirmed,
     };
 
     // The longest server reason shown; a longer one is cut with "…".
@@ -42,6 +45,7 @@ public:
     const QString& reason() const { return m_reason; }
     const QString& logText() const { return m_logText; }
     bool endsSession() const { return m_kind == Kind::sessionExpired; }
+    bool unconfirmed() const { return m_kind == Kind::unconfirmed; }
 
     // The user's words for the failure, in French ("La réponse du serveur est illisible."); the
     // server's reason for a refusal that gave one; empty for a plain refusal.

@@ -313,14 +313,15 @@ QCoro::Task<> RemindersWidget::_fetchAndRefreshReminders(int before, int after)
         self->_setLoading(false);
 }
 
-QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, bool edited)
+QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, bool edited, WriteKey key)
 {
     const QPointer<RemindersWidget> self(this);
     AppContainer* container = m_container;
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
     std::optional<RequestFailure> failure;
     try {
-        const Response response = co_await container->apiServiceProvider()->saveObject(reminder);
+        const Response response
+            = co_await container->apiServiceProvider()->saveObject(reminder, key);
         if (!response.success) {
             failure = RequestFailure::fromResponse(response);
             AppLogger::error(QStringLiteral("Reminder not saved: ") + failure->logText());
@@ -329,13 +330,20 @@ QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, bool edited)
         AppLogger::error(QStringLiteral("Error saving reminder: ") + exceptionText(error));
         failure = RequestFailure::fromException(error);
     }
+    if (failure && failure->unconfirmed() && self) {
+        // The server may have stored it: the list shows what is stored before anything else.
+        const ReminderRules::WindowDays days
+            = ReminderRules::windowDays(*container->appSettingsProvider());
+        co_await self->_fetchAndRefreshReminders(days.before, days.after);
+    }
     if (failure) {
         FailureReporter::Reopen reopen;
         if (edited && self) {
-            reopen = [self, reminder] {
+            // Reopened as typed, the editor sends the same action again: same key.
+            reopen = [self, reminder, key] {
                 if (self)
                     self->_run(
-                        self->_editReminder(reminder), QStringLiteral("Édition d'un rappel"));
+                        self->_editReminder(reminder, key), QStringLiteral("Édition d'un rappel"));
             };
         }
         container->failureReporter()->report(*failure,
@@ -404,7 +412,7 @@ QCoro::Task<> RemindersWidget::_addReminder()
     co_await _editReminder(std::move(created));
 }
 
-QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder)
+QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder, WriteKey key)
 {
     const QPointer<RemindersWidget> self(this);
     const std::optional<Reminder> edited
@@ -412,7 +420,7 @@ QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder)
     if (!edited || !self)
         co_return;
     Reminder chosen = *edited;
-    co_await self->_saveReminder(std::move(chosen), true);
+    co_await self->_saveReminder(std::move(chosen), true, std::move(key));
 }
 
 QCoro::Task<> RemindersWidget::_showDateRangeDialog()

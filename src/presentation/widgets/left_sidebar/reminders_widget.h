@@ -2,6 +2,7 @@
 
 #include "data/models/reminder.h"
 #include "data/models/user.h"
+#include "data/services/write_key.h"
 #include "presentation/widgets/left_sidebar/reminder_export_columns.h"
 #include "presentation/widgets/shared/report_export_dialog.h"
 
@@ -60,14 +61,17 @@ public:
     // Saves one reminder, then lists the window of the settings again. A failed save, also one
     // that the server answers as unsuccessful, goes to the failure reporter under "Erreur lors
     // de la mise à jour" and lists nothing; for an `edited` reminder its notice offers
-    // "ROUVRIR", which brings the editor back with what was typed.
-    QCoro::Task<> _saveReminder(Reminder reminder, bool edited = false);
+    // "ROUVRIR", which brings the editor back with what was typed. A save that the server did
+    // not confirm lists the window again first, so that the list shows what is stored. `key` is
+    // the action's Idempotency-Key: "ROUVRIR" saves again under it.
+    QCoro::Task<> _saveReminder(Reminder reminder, bool edited = false, WriteKey key = {});
     QCoro::Task<> _acknowledgeReminder(Reminder reminder);
     QCoro::Task<> _deleteReminder(Reminder reminder);
     // A new reminder of the signed-in user for now, handed to the editor.
     QCoro::Task<> _addReminder();
-    // Opens the editor on `reminder` and saves what it returns.
-    QCoro::Task<> _editReminder(Reminder reminder);
+    // Opens the editor on `reminder` and saves what it returns under `key` (a new action
+    // unless the editor is reopened after a failed or unconfirmed save).
+    QCoro::Task<> _editReminder(Reminder reminder, WriteKey key = {});
     // Edits the window's two settings and lists the new window.
     QCoro::Task<> _showDateRangeDialog();
     // The export of the reminders of a period: the dialog, from the window of the settings.

@@ -119,6 +119,7 @@ void EditableSectionCard::_focusFirstField()
 void EditableSectionCard::cancel()
 {
     m_editing = false;
+    m_saveKey.renew();
     _apply();
     if (m_onCancel)
         m_onCancel();
@@ -149,6 +150,8 @@ QCoro::Task<> EditableSectionCard::save()
     // A save that the server did not confirm keeps the form and what was typed in it, unless
     // "Annuler" was pressed meanwhile.
     m_editing = m_editing && !saved;
+    if (saved)
+        m_saveKey.renew();
     _apply();
 }
 

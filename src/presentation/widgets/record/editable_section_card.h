@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/services/write_key.h"
 #include "presentation/widgets/record/section_frame.h"
 
 #include <QIcon>
@@ -53,6 +54,9 @@ public:
     void cancel();
     // "Sauvegarder": waits for onSave; throws what onSave throws. Does nothing while saving.
     QCoro::Task<> save();
+    // The key of the edit (write_key.h) that onSave sends with the card's save: the same for
+    // every save of one edit, a new one once a save is confirmed or the edit cancelled.
+    const WriteKey& saveKey() const { return m_saveKey; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -75,6 +79,7 @@ private:
     QPushButton* m_saveButton;
     BusyIndicator* m_saveIndicator;
     SaveAction m_onSave;
+    WriteKey m_saveKey;
     CancelAction m_onCancel;
     QIcon m_pencilIcon;
     bool m_hovered = false;

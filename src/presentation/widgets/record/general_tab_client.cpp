@@ -257,12 +257,14 @@ void GeneralTabClient::resetFields(bool withTexts)
 QCoro::Task<bool> GeneralTabClient::saveContactCard()
 {
     return updateClient(ContactSaveKeys::contactCard(
-        m_contactForm->texts(), m_formState->selections(), m_referenceData));
+                            m_contactForm->texts(), m_formState->selections(), m_referenceData),
+        m_contactCard->saveKey());
 }
 
 QCoro::Task<bool> GeneralTabClient::saveLocationCard()
 {
-    return updateClient(ContactSaveKeys::location(m_formState->selections(), m_referenceData));
+    return updateClient(ContactSaveKeys::location(m_formState->selections(), m_referenceData),
+        m_locationCard->saveKey());
 }
 
 QCoro::Task<> GeneralTabClient::deactivateClient()
@@ -278,7 +280,7 @@ QCoro::Task<> GeneralTabClient::deactivateClient()
     co_await self->updateClient(std::move(keys));
 }
 
-QCoro::Task<bool> GeneralTabClient::updateClient(Json keys)
+QCoro::Task<bool> GeneralTabClient::updateClient(Json keys, WriteKey key)
 {
     const QPointer<GeneralTabClient> self(this);
     BusyGuard busy(m_operations->busy());
@@ -291,11 +293,17 @@ QCoro::Task<bool> GeneralTabClient::updateClient(Json keys)
     const Json object = ContactSaveKeys::saveObject(*before, keys, m_formState->photo());
     const QString heading = QStringLiteral("Erreur à la sauvegarde !");
     try {
-        const Response response
-            = co_await api->saveMap(object, before->idClient, QStringLiteral("person.contact"));
+        const Response response = co_await api->saveMap(
+            object, before->idClient, QStringLiteral("person.contact"), std::move(key));
         if (!self)
             co_return false;
         if (!response.success) {
+            // The server may have stored it: the record shows what is stored before the user
+            // is told.
+            if (response.unconfirmed)
+                co_await m_operations->reload(false);
+            if (!self)
+                co_return false;
             m_operations->reportFailure(RequestFailure::fromResponse(response), heading,
                 GeneralTabOperations::unsavedLabel(*before));
             co_return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "data/services/write_key.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -85,9 +86,10 @@ public:
 
     // The contact save: the contact's JSON form with `keys` written over it (and the pending
     // photo) to "person.contact"; success replaces the tab's record and is told in green,
-    // failure through the failure reporter. Answers whether the server confirmed the save;
-    // never throws.
-    QCoro::Task<bool> updateClient(Json keys);
+    // failure through the failure reporter; a save that the server did not confirm reads the
+    // record again before it is told. `key` is the action's key (the card's). Answers whether
+    // the server confirmed the save; never throws.
+    QCoro::Task<bool> updateClient(Json keys, WriteKey key = {});
     // The cards' saves; false leaves the card in edit mode with what was typed.
     QCoro::Task<bool> saveContactCard();
     QCoro::Task<bool> saveLocationCard();

@@ -206,7 +206,7 @@ void GeneralTabCompany::resetFields()
 QCoro::Task<bool> GeneralTabCompany::saveCompanyCard()
 {
     Json keys = m_form->editKeys();
-    co_return co_await updateCompany(std::move(keys));
+    co_return co_await updateCompany(std::move(keys), m_card->saveKey());
 }
 
 void GeneralTabCompany::deactivateCompany()
@@ -228,9 +228,10 @@ void GeneralTabCompany::deactivateCompany()
         context);
 }
 
-QCoro::Task<bool> GeneralTabCompany::updateCompany(Json keys)
+QCoro::Task<bool> GeneralTabCompany::updateCompany(Json keys, WriteKey key)
 {
     return m_operations->saveRecord(m_company, std::move(keys), QStringLiteral("person.company"),
         { QStringLiteral("Mise à jour des informations entreprise"), QStringLiteral("COMPANY"),
-            QStringLiteral("company") });
+            QStringLiteral("company") },
+        std::move(key));
 }

@@ -198,12 +198,13 @@ QCoro::Task<bool> GeneralTabItem::saveProductCard()
     // A buy price the product does not have is written only when one is typed.
     if (!m_item->priceUnitBuy && keys->value("price_unit_buy", std::string()).empty())
         keys->erase("price_unit_buy");
-    co_return co_await updateItem(std::move(*keys));
+    co_return co_await updateItem(std::move(*keys), m_card->saveKey());
 }
 
-QCoro::Task<bool> GeneralTabItem::updateItem(Json keys)
+QCoro::Task<bool> GeneralTabItem::updateItem(Json keys, WriteKey key)
 {
     return m_operations->saveRecord(m_item, std::move(keys), QStringLiteral("product.item"),
         { QStringLiteral("Mise à jour des informations produit"), QStringLiteral("PRODUCT"),
-            QStringLiteral("product") });
+            QStringLiteral("product") },
+        std::move(key));
 }

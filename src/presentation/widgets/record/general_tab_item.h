@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "data/services/write_key.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -60,7 +61,7 @@ public:
     // reloads the product silently, writes the "UPDATE" activity row and sets the saved mark;
     // failure is told in red, or by the session warning. Answers whether it was saved; never
     // throws.
-    QCoro::Task<bool> updateItem(Json keys);
+    QCoro::Task<bool> updateItem(Json keys, WriteKey key = {});
     // The card's save: refuses, with an amber message, a price that is not a number; false
     // after a refusal or a failure, so that the card stays in edit mode with what was typed.
     QCoro::Task<bool> saveProductCard();

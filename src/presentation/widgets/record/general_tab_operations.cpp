@@ -59,8 +59,8 @@ void GeneralTabOperations::beginRecordSave()
     m_lastRecordSave = ++m_sequence;
 }
 
-QCoro::Task<bool> GeneralTabOperations::saveRecord(
-    std::shared_ptr<const Entity> before, Json keys, QString table, RecordActivity activity)
+QCoro::Task<bool> GeneralTabOperations::saveRecord(std::shared_ptr<const Entity> before, Json keys,
+    QString table, RecordActivity activity, WriteKey writeKey)
 {
     const QPointer<GeneralTabOperations> self(this);
     BusyGuard busyGuard(&m_busy);
@@ -73,10 +73,17 @@ QCoro::Task<bool> GeneralTabOperations::saveRecord(
     for (const auto& [key, value] : keys.items())
         object[key] = value;
     try {
-        const Response response = co_await api->saveMap(object, before->idClient, table);
+        const Response response
+            = co_await api->saveMap(object, before->idClient, table, std::move(writeKey));
         if (!self)
             co_return false;
         if (!response.success) {
+            // The server may have stored it: the record shows what is stored before the user
+            // is told.
+            if (response.unconfirmed)
+                co_await self->reload(false);
+            if (!self)
+                co_return false;
             self->reportFailure(RequestFailure::fromResponse(response),
                 QStringLiteral("Erreur à la sauvegarde !"), unsavedLabel(*before));
             co_return false;
@@ -163,14 +170,14 @@ QString GeneralTabOperations::_rowKey(const Json& row, const QString& table)
 }
 
 QCoro::Task<bool> GeneralTabOperations::saveSubItem(
-    const MotherObject& row, const QString& table, std::function<void()> reopen)
+    const MotherObject& row, const QString& table, std::function<void()> reopen, WriteKey writeKey)
 {
     // The row is written out now: the caller's object need not outlive the save.
-    return _saveRow(row.toJson(), row.idClient, table, std::move(reopen));
+    return _saveRow(row.toJson(), row.idClient, table, std::move(reopen), std::move(writeKey));
 }
 
 QCoro::Task<bool> GeneralTabOperations::_saveRow(
-    Json row, int idClient, QString table, std::function<void()> reopen)
+    Json row, int idClient, QString table, std::function<void()> reopen, WriteKey writeKey)
 {
     const QPointer<GeneralTabOperations> self(this);
     BusyGuard busyGuard(&m_busy);
@@ -189,10 +196,17 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
         };
     }
     try {
-        const Response response = co_await api->saveMap(std::move(row), idClient, table);
+        const Response response
+            = co_await api->saveMap(std::move(row), idClient, table, std::move(writeKey));
         if (!self)
             co_return false;
         if (!response.success) {
+            // The server may have stored it: the record shows what is stored before the user
+            // is told.
+            if (response.unconfirmed)
+                co_await self->reload(false);
+            if (!self)
+                co_return false;
             self->_offerReopen(key, reopen);
             self->reportFailure(RequestFailure::fromResponse(response),
                 QStringLiteral("Erreur lors de l'enregistrement"), self->_subItemLabel(), reopen);

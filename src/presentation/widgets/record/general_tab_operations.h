@@ -2,6 +2,7 @@
 
 #include "data/models/json.h"
 #include "data/providers/state_notifier.h"
+#include "data/services/write_key.h"
 
 #include <QObject>
 #include <QPointer>
@@ -77,8 +78,10 @@ public:
     // whole to `table`. Success starts a silent reload, writes the activity row (with the name
     // `before` had) and sets the tab's saved mark; a failure goes to reportFailure ("Erreur à
     // la sauvegarde !"). Raises the busy flag. Answers whether it was saved; never throws.
-    QCoro::Task<bool> saveRecord(
-        std::shared_ptr<const Entity> before, Json keys, QString table, RecordActivity activity);
+    // `key` is the action's key (write_key.h); a save that the server did not confirm reloads
+    // the record before it is told, and so does one of a sub-record.
+    QCoro::Task<bool> saveRecord(std::shared_ptr<const Entity> before, Json keys, QString table,
+        RecordActivity activity, WriteKey key = {});
     // Replaces the tab's record by the server's (updateTab), silently or with "Données
     // rafraîchies" / "Erreur lors du rafraîchissement". Never throws.
     QCoro::Task<> reload(bool announce);
@@ -87,8 +90,8 @@ public:
     // false; given `reopen`, the red message offers it ("ROUVRIR") until it is used or
     // dismissed, or until another save of the same row, so that the dialog that built the row
     // can be opened again with what was typed. Never throws.
-    QCoro::Task<bool> saveSubItem(
-        const MotherObject& row, const QString& table, std::function<void()> reopen = {});
+    QCoro::Task<bool> saveSubItem(const MotherObject& row, const QString& table,
+        std::function<void()> reopen = {}, WriteKey key = {});
     // Asks "Désactiver ?" for an active sub-record (is_deleted 0), "Réactiver ?" otherwise, then
     // saves it with the flag flipped. The record shown is not touched before the save: after a
     // failure it shows the flag as it was. Never throws.
@@ -103,8 +106,8 @@ public:
     static QString unsavedLabel(const MotherObject& record);
 
 private:
-    QCoro::Task<bool> _saveRow(
-        Json row, int idClient, QString table, std::function<void()> reopen = {});
+    QCoro::Task<bool> _saveRow(Json row, int idClient, QString table,
+        std::function<void()> reopen = {}, WriteKey key = {});
     QCoro::Task<> _toggleRow(Json row, bool active, int idClient, QString table);
     QCoro::Task<> _reload(bool announce, quint64 ticket, QString kind, int id);
     bool _mayApplyReload(quint64 ticket) const;

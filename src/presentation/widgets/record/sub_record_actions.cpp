@@ -42,18 +42,23 @@ QCoro::Task<> SubRecordActions::_run(Dialog* dialog, QString table, Reopen reope
 {
     const QPointer<SubRecordActions> self(this);
     const QPointer<Dialog> open(dialog);
+    // A reopened editor saves the same action again; any other is a new one.
+    const WriteKey key = std::exchange(m_reopenedKey, std::nullopt).value_or(WriteKey());
     m_current = dialog;
     emit dialogOpened(dialog);
     const int outcome = co_await openAndAwaitResult(dialog);
     if (!self || !open || outcome != QDialog::Accepted)
         co_return;
     const auto row = open->result();
-    std::function<void()> reopenTyped = [self, row, reopen] {
-        if (self)
-            reopen(self.data(), row);
+    std::function<void()> reopenTyped = [self, row, reopen, key] {
+        if (!self)
+            return;
+        self->m_reopenedKey = key;
+        reopen(self.data(), row);
+        self->m_reopenedKey.reset();
     };
     // Saved after the editor has closed, and not awaited by it.
-    co_await self->m_operations->saveSubItem(row, table, std::move(reopenTyped));
+    co_await self->m_operations->saveSubItem(row, table, std::move(reopenTyped), key);
 }
 
 SectionRows::Actions SubRecordActions::rowActions()

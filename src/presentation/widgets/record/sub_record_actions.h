@@ -6,6 +6,7 @@
 #include "data/models/extra_info.h"
 #include "data/models/item_resource.h"
 #include "data/models/relation.h"
+#include "data/services/write_key.h"
 #include "presentation/widgets/record/section_rows.h"
 #include "presentation/widgets/record/sub_record_owner.h"
 
@@ -16,6 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
 
 class AppContainer;
 class GeneralTabOperations;
@@ -61,6 +63,8 @@ signals:
     void dialogOpened(QDialog* dialog);
 
 private:
+    // Shows `dialog` and saves what it answers to `table`; a failed or unconfirmed save offers
+    // `reopen` with what was typed, whose save goes under the same key (write_key.h).
     template<typename Dialog, typename Reopen>
     QCoro::Task<> _run(Dialog* dialog, QString table, Reopen reopen);
 
@@ -69,4 +73,6 @@ private:
     std::function<SubRecordOwner()> m_owner;
     QWidget* m_dialogParent;
     QPointer<QDialog> m_current;
+    // The key of the save that a reopened editor takes up: set while reopen runs.
+    std::optional<WriteKey> m_reopenedKey;
 };

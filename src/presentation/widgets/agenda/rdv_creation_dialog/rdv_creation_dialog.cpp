@@ -3,6 +3,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
@@ -12,6 +13,8 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/logged_body.h"
+#include "data/services/request_failure.h"
+#include "data/services/unconfirmed_write.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
@@ -474,7 +477,8 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     AppContainer* container = m_container;
     const QPointer<QWidget> parent = parentWidget();
     QPointer<RdvCreationDialog> self(this);
-    const bool saved = co_await _save(notifier, rdv);
+    const RdvNotifier::SaveEnd end = co_await _save(notifier, rdv, m_inputs.saveKey);
+    const bool saved = end == RdvNotifier::SaveEnd::saved;
     const bool open = self && self->isVisible();
     if (saved) {
         if (open) {
@@ -491,28 +495,44 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     }
     if (self)
         self->_setSaving(false);
-    _showFailure(container, reopened, parent, !open);
+    // A save without a reply is told once the agenda was read again; an open dialog keeps what
+    // was typed, and saving again sends the same key.
+    _showFailure(container, reopened, parent, !open, end == RdvNotifier::SaveEnd::unconfirmed);
 }
 
-QCoro::Task<bool> RdvCreationDialog::_save(RdvNotifier* notifier, Rdv rdv)
+QCoro::Task<RdvNotifier::SaveEnd> RdvCreationDialog::_save(
+    RdvNotifier* notifier, Rdv rdv, WriteKey key)
 {
     try {
-        co_return co_await notifier->saveObject(rdv, RdvNotifier::FailureNotice::byCaller);
+        co_return co_await notifier->saveRecord(
+            rdv, RdvNotifier::FailureNotice::byCaller, std::move(key));
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur de sauvegarde du RDV: ") + exceptionText(error));
-        co_return false;
+        co_return RdvNotifier::SaveEnd::failed;
     }
 }
 
-void RdvCreationDialog::_showFailure(
-    AppContainer* container, const RdvDialogInputs& reopened, QWidget* parent, bool offerReopen)
+void RdvCreationDialog::_showFailure(AppContainer* container, const RdvDialogInputs& reopened,
+    QWidget* parent, bool offerReopen, bool unconfirmed)
 {
     const QString text = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
+    const QPointer<QWidget> opener(parent);
+    if (unconfirmed) {
+        FailureReporter::Reopen reopen;
+        if (offerReopen) {
+            reopen = [container, reopened, opener] {
+                runDetached(openRdvDialog(container, reopened, opener.data()),
+                    QStringLiteral("RdvCreationDialog::reopen"));
+            };
+        }
+        container->failureReporter()->report(
+            RequestFailure::fromException(UnconfirmedWrite(QString())), {}, {}, reopen);
+        return;
+    }
     if (!offerReopen) {
         Helper::showToaster(ToasterColor::red, text);
         return;
     }
-    const QPointer<QWidget> opener(parent);
     // The offer stays until it is used or dismissed: what was typed waits for the user.
     Helper::showSnackBar(
         ToasterColor::red, text, 0, QStringLiteral("ROUVRIR"), [container, reopened, opener] {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/models/rdv.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/services/write_key.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_state.h"
 
 #include <QDateTime>
@@ -21,7 +23,6 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class RdvNotifier;
 class ReferenceData;
 class TimePickerField;
 
@@ -40,6 +41,8 @@ struct RdvDialogInputs
     int granularity = 15;
     // What was typed in a dialog closed before its save failed: the form opens with it.
     std::optional<RdvFormState> typed;
+    // The key of the save (write_key.h): a reopened dialog saves again under it.
+    WriteKey saveKey;
 };
 
 // The modal dialog that creates an appointment at a chosen time or edits one: place, status,
@@ -103,10 +106,11 @@ private:
     void _renderProfessionals();
     void _setSaving(bool saving);
     // Whether the holder saved `rdv`; a failure it threw counts as not saved.
-    static QCoro::Task<bool> _save(RdvNotifier* notifier, Rdv rdv);
-    // The red notice of a failed save, with "ROUVRIR" once the dialog is closed.
+    static QCoro::Task<RdvNotifier::SaveEnd> _save(RdvNotifier* notifier, Rdv rdv, WriteKey key);
+    // The red notice of a failed save (the amber one of an `unconfirmed` save), with "ROUVRIR"
+    // once the dialog is closed.
     static void _showFailure(AppContainer* container, const RdvDialogInputs& reopened,
-        QWidget* parent, bool offerReopen);
+        QWidget* parent, bool offerReopen, bool unconfirmed);
     const ReferenceData* _reference() const;
 
     AppContainer* m_container;

@@ -267,8 +267,9 @@ void CaseTab::_openNewCaseEditor()
         new CaseHistoryEditorDialog(m_container, first, prepared, this, now));
     // The case stored by an attempt whose line failed: a new attempt saves it again, not anew.
     auto created = std::make_shared<std::optional<int>>();
-    editor->setSaveAction([this, prepared, created](CaseHistoryEdit edit) {
-        return _createCase(prepared, std::move(edit), created);
+    // One key for what this editor stores: each of its attempts sends it again.
+    editor->setSaveAction([this, prepared, created, key = WriteKey()](CaseHistoryEdit edit) {
+        return _createCase(prepared, std::move(edit), created, key);
     });
     const FocusReturn origin(this);
     runFor(
@@ -277,9 +278,9 @@ void CaseTab::_openNewCaseEditor()
 }
 
 QCoro::Task<bool> CaseTab::_createCase(
-    Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created)
+    Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created, WriteKey key)
 {
-    return m_list.create(std::move(prepared), std::move(edit), std::move(created));
+    return m_list.create(std::move(prepared), std::move(edit), std::move(created), std::move(key));
 }
 
 // ---- Lines ----
@@ -307,8 +308,10 @@ void CaseTab::_editHistory(const CaseHistory& line)
             return;
         const QPointer<CaseHistoryEditorDialog> editor(
             new CaseHistoryEditorDialog(m_container, line, *m_list.selected(), this, m_clock()));
-        editor->setSaveAction(
-            [this](CaseHistoryEdit edit) { return _updateHistory(std::move(edit)); });
+        // One key for what this editor stores: each of its attempts sends it again.
+        editor->setSaveAction([this, key = WriteKey()](CaseHistoryEdit edit) {
+            return _updateHistory(std::move(edit), key);
+        });
         // The line's rebuilt card stands for the pencil that opened the editor.
         const std::optional<int> lineId = line.id;
         runFor(
@@ -326,9 +329,9 @@ void CaseTab::_editHistory(const CaseHistory& line)
     });
 }
 
-QCoro::Task<bool> CaseTab::_updateHistory(CaseHistoryEdit edit)
+QCoro::Task<bool> CaseTab::_updateHistory(CaseHistoryEdit edit, WriteKey key)
 {
-    return m_list.updateLine(std::move(edit));
+    return m_list.updateLine(std::move(edit), std::move(key));
 }
 
 void CaseTab::_deleteHistory(const CaseHistory& line)

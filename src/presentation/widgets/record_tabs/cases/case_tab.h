@@ -72,10 +72,10 @@ private:
     void _openNewCaseEditor();
     // Each answers whether the server took what the note editor holds; a failure is told
     // through the failure reporter and the editor stays open.
-    QCoro::Task<bool> _createCase(
-        Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created);
+    QCoro::Task<bool> _createCase(Case prepared, CaseHistoryEdit edit,
+        std::shared_ptr<std::optional<int>> created, WriteKey key);
     void _editHistory(const CaseHistory& line);
-    QCoro::Task<bool> _updateHistory(CaseHistoryEdit edit);
+    QCoro::Task<bool> _updateHistory(CaseHistoryEdit edit, WriteKey key);
     void _deleteHistory(const CaseHistory& line);
     void _deleteCase(const Case& record);
     void _handleSave(Case record);

@@ -1,0 +1,29 @@
+#include "data/services/write_key.h"
+
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+QByteArray newKeyText()
+{
+    return QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+}
+} // namespace
+
+WriteKey::WriteKey()
+    : m_value(newKeyText())
+{ }
+
+WriteKey::WriteKey(QByteArray value)
+    : m_value(std::move(value))
+{ }
+
+WriteKey WriteKey::part(const QString& name) const
+{
+    return WriteKey(m_value + '/' + QUrl::toPercentEncoding(name));
+}
+
+void WriteKey::renew()
+{
+    m_value = newKeyText();
+}
