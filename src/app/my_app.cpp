@@ -7,6 +7,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/spinner_notifier.h"
@@ -16,6 +17,7 @@
 #include "presentation/kit/keyboard_rules.h"
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
+#include "presentation/pages/session_lock_page.h"
 #include "presentation/widgets/full_screen_spinner.h"
 #include "presentation/widgets/message_area.h"
 
@@ -26,6 +28,8 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 MyApp::MyApp(AppContainer* container, QWidget* parent)
     : QWidget(parent)
@@ -43,6 +47,9 @@ MyApp::MyApp(AppContainer* container, QWidget* parent)
     SettingsNotifier2* settings = container->appSettingsProvider();
     connect(settings, &NotifierBase::changed, this, &MyApp::build);
     connect(container->authTokenProvider(), &NotifierBase::changed, this, &MyApp::build);
+    SessionLock* lock = container->sessionLock();
+    connect(lock, &NotifierBase::changed, this, &MyApp::_applyLock);
+    connect(lock, &SessionLock::workDiscarded, this, &MyApp::_discardLockedWork);
     connect(container->appThemeProvider(), &NotifierBase::changed, this, &MyApp::applyTheme);
     connect(container->currentLocaleProvider(), &NotifierBase::changed, this, &MyApp::applyLocale);
     applyTheme();
@@ -53,6 +60,11 @@ MyApp::MyApp(AppContainer* container, QWidget* parent)
 QStringList MyApp::supportedLanguages()
 {
     return { QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr") };
+}
+
+SessionLockPage* MyApp::lockPage() const
+{
+    return m_lockPage;
 }
 
 QWidget* MyApp::currentPage() const
@@ -70,7 +82,9 @@ void MyApp::build()
     else if (settings.hasError())
         showPage(Page::error, settings.error());
     else
-        showPage(m_container->authTokenProvider()->state() ? Page::home : Page::login);
+        showPage(m_container->authTokenProvider()->state() || m_container->sessionLock()->isLocked()
+                ? Page::home
+                : Page::login);
     if (settings.hasValue())
         _tellResetSettings(settings.value().appSettings);
 }
@@ -128,8 +142,11 @@ void MyApp::closeSessionWindows()
 // user typed while settings are saved or the theme changes.
 void MyApp::showPage(Page page, const QString& error)
 {
-    if (m_built && page == m_page && page != Page::error)
+    if (m_built && page == m_page && page != Page::error
+        && !(page == Page::home && m_homeDiscarded))
         return;
+    if (page == Page::home)
+        m_homeDiscarded = false;
     if (m_built && m_page == Page::home) {
         closeSessionWindows();
     }
@@ -163,4 +180,85 @@ void MyApp::showPage(Page page, const QString& error)
     m_sizeController->setHome(home);
     m_stack->setCurrentWidget(m_sizeController);
     m_messages->raise();
+}
+
+// ---- Lock ----
+
+void MyApp::_applyLock()
+{
+    const bool locked = m_container->sessionLock()->isLocked();
+    if (locked && !m_lockFrame) {
+        _hideSessionWindows();
+        // The panel waits on its own busy state: a wait of the locked work stays behind it.
+        auto* spinner = new SpinnerNotifier(this);
+        auto* frame = new FullScreenSpinner(spinner, this);
+        spinner->setParent(frame);
+        m_lockPage = new SessionLockPage(m_container, spinner, frame);
+        frame->setView(m_lockPage);
+        m_lockFrame = frame;
+        m_stack->addWidget(frame);
+        m_stack->setCurrentWidget(frame);
+        m_messages->raise();
+        return;
+    }
+    if (locked || !m_lockFrame)
+        return;
+    m_stack->setCurrentWidget(m_sizeController);
+    m_stack->removeWidget(m_lockFrame);
+    m_lockFrame->hide();
+    m_lockFrame->deleteLater();
+    build();
+    _showHiddenWindows();
+}
+
+// The session's dialogs and editors wait hidden, as they are: a hidden window-modal dialog blocks
+// nothing, so the panel can be used, and nothing of them shows. Menus close.
+void MyApp::_hideSessionWindows()
+{
+    QWidget* main = window();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == main || !top->isVisible())
+            continue;
+        if (qobject_cast<QMenu*>(top) || top->windowType() == Qt::Popup) {
+            top->close();
+            continue;
+        }
+        if (!top->isWindow() || top->windowType() == Qt::ToolTip)
+            continue;
+        m_hiddenWindows.append(top);
+        top->hide();
+    }
+}
+
+void MyApp::_showHiddenWindows()
+{
+    const QList<QPointer<QWidget>> hidden = std::exchange(m_hiddenWindows, {});
+    for (const QPointer<QWidget>& top : hidden) {
+        if (top)
+            top->show();
+    }
+    if (!hidden.isEmpty() && hidden.last()) {
+        hidden.last()->raise();
+        hidden.last()->activateWindow();
+    }
+}
+
+// Another user, a sign-out or quitting: the locked work goes, each dialog as if cancelled, and
+// the main view with it; nothing of it stays for whoever comes next.
+void MyApp::_discardLockedWork()
+{
+    const QList<QPointer<QWidget>> hidden = std::exchange(m_hiddenWindows, {});
+    for (const QPointer<QWidget>& top : hidden) {
+        if (!top)
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(top.data()))
+            dialog->done(QDialog::Rejected);
+        else
+            top->close();
+    }
+    if (m_page == Page::home && m_sizeController->child()) {
+        delete m_sizeController->child();
+        m_homeDiscarded = true;
+    }
+    m_messages->hideActionToast();
 }

@@ -4,6 +4,7 @@
 #include "data/platform/window_manager.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/app_logger.h"
 #include "presentation/kit/after_first_paint.h"
@@ -111,6 +112,8 @@ void WindowSizeController::applyInitialLoginSize()
 
 void WindowSizeController::onTokenHeldChanged(bool held)
 {
+    // A locked window keeps the main view behind its sign-in panel, at the main size.
+    held = held || m_container->sessionLock()->isLocked();
     if (held == m_tokenHeld)
         return;
     m_tokenHeld = held;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class AppContainer;
@@ -25,7 +26,7 @@ private:
     void scheduleInitialLoginSize();
 
     AppContainer* m_container;
-    QWidget* m_child = nullptr;
+    QPointer<QWidget> m_child;
     bool m_isHome = false;
     bool m_tokenHeld = false;
     bool m_awaitingFirstFrame = false;

@@ -46,4 +46,15 @@ inline QString signIn(
     return token;
 }
 
+// The same user signing in again at a locked window (a refused token): a new token that
+// `server` opened for them, published through the token holder, which gives the window back.
+inline QString signInAgain(AppContainer& app, testserver::TestServer& server)
+{
+    SignedInSession* session = app.signedInSession();
+    const QString token = QString::fromStdString(
+        server.sessions().open(session->clientId(), session->connectedUser().id.value_or(0)));
+    QCoro::waitFor(app.authNotifierProvider()->login(token));
+    return token;
+}
+
 } // namespace SignedInClient

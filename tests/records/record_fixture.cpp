@@ -63,6 +63,11 @@ RecordFixture::~RecordFixture()
     m_env.signOut();
 }
 
+void RecordFixture::signInAgain()
+{
+    SignedInClient::signInAgain(container(), m_server);
+}
+
 ReferenceDataNotifier& RecordFixture::loadReferenceData()
 {
     ReferenceDataNotifier* holder = container().records()->referenceDataNotifierProvider();

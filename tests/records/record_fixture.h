@@ -33,6 +33,8 @@ public:
     testserver::TestServer& server() { return m_server; }
     AppContainer& container() { return m_env.container(); }
 
+    // The same user signs in again after the server refused the token (the window is given back).
+    void signInAgain();
     // Loads the reference data and waits for it.
     ReferenceDataNotifier& loadReferenceData();
     // Stores a contact row of the tenant (given keys over a plain one) and answers it as read.

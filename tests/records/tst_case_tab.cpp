@@ -8,7 +8,9 @@
 #include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
+#include "data/providers/spinner_notifier.h"
 #include "presentation/kit/note_text_view.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
@@ -650,6 +652,11 @@ private slots:
             QCOMPARE(world.fixture.container().failureReporter()->unsavedWork(),
                 QStringList { "une note du dossier « Suivi »" });
             QVERIFY(world.toasts(ToasterColor::red).isEmpty());
+            // The window is locked; the same user signs in again and finds the editor as left.
+            QVERIFY(world.fixture.container().sessionLock()->isLocked());
+            world.fixture.signInAgain();
+            QVERIFY(!world.fixture.container().sessionLock()->isLocked());
+            QVERIFY(editor && editor->isVisible());
         } else {
             const QString heading = start == QLatin1String("new")
                 ? QStringLiteral("Erreur sauvegarde dossier")
@@ -742,6 +749,38 @@ private slots:
         QCOMPARE(std::count_if(lines.begin(), lines.end(), lost), std::ptrdiff_t(1));
         QCOMPARE(lines.size(), std::size_t(start == QLatin1String("add") ? 2 : 1));
         QCOMPARE(world.all("public.case").size(), std::size_t(1));
+    }
+
+    // A note save that does not answer is waited for in the note editor, where the user is: no
+    // busy layer over the window behind the editor, and the editor's "Annuler" ends the wait,
+    // the typed note kept and "Enregistrer" usable again.
+    void noteSaveWaitIsCancelledInTheEditor()
+    {
+        CaseTabWorld world;
+        world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+        world.seed(caseLineJson(10, 1, "Séance", "2025-05-01 10:00:00"), "public.case_history");
+        world.open();
+        world.select(1);
+        QPointer<CaseHistoryEditorDialog> editor;
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [&editor](CaseHistoryEditorDialog* opened) {
+                editor = opened;
+                fillAndSave(opened, QStringLiteral("Suivi"), QStringLiteral("En attente"),
+                    QStringLiteral("<p>Douleur au genou</p>"));
+            });
+        world.fixture.server().delayNext("/object/save", std::chrono::seconds(60));
+        world.tab->linesPane()->cards().first()->editButton()->click();
+        QTRY_VERIFY(editor && editor->saving());
+        QVERIFY(!editor->saveButton()->isEnabled());
+        QVERIFY(editor->cancelButton()->isEnabled());
+
+        QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+        QVERIFY(editor && editor->isVisible());
+        QVERIFY(!editor->saving());
+        QVERIFY(editor->saveButton()->isEnabled());
+        QVERIFY(!world.fixture.container().spinnerNotifierProvider()->state().visible);
+        QCOMPARE(editor->subjectField()->text(), QStringLiteral("En attente"));
+        QCOMPARE(editor->noteEditor()->toPlainText(), QStringLiteral("Douleur au genou"));
     }
 
     void deletesALine()

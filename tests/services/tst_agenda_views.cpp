@@ -6,6 +6,7 @@
 #include "data/models/response.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/calendar_navigator.h"
+#include "data/providers/draft_texts.h"
 #include "data/providers/month_agenda_notifier.h"
 #include "data/providers/multi_day_notifier.h"
 #include "data/providers/multi_day_templates.h"
@@ -429,6 +430,64 @@ private slots:
         QTRY_COMPARE(m_fixture->toasts().messages(ToasterColor::red).size(), 1);
         QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
+    }
+
+    // A failed save of the day's message reloads the agenda, and the reload leaves the typed
+    // message as it is, marked not saved, until "Sauvegarder" stores it; in the week header and
+    // in the day view alike.
+    void failedDaySaveKeepsTheTypedMessage_data()
+    {
+        QTest::addColumn<bool>("dayMode");
+        QTest::newRow("week header") << false;
+        QTest::newRow("day view") << true;
+    }
+
+    void failedDaySaveKeepsTheTypedMessage()
+    {
+        QFETCH(bool, dayMode);
+        if (dayMode)
+            setMode("day", "2");
+        QPlainTextEdit* field
+            = dayMode ? dayView()->messageField() : view()->header()->messageField();
+        const std::function<void()> save = [this, dayMode] {
+            if (dayMode)
+                dayView()->saveMessage();
+            else
+                view()->header()->save();
+        };
+        QCOMPARE(field->toPlainText(), QStringLiteral("Mercredi"));
+        field->setFocus();
+        field->selectAll();
+        field->insertPlainText(QStringLiteral("Fermé à 16h"));
+        m_fixture->toasts().clear();
+        const std::string reloadPath = dayMode
+            ? dayPath(2, "2024-03-06").toStdString()
+            : std::string("/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-08/rdvs");
+        const int loads = server().callCount(reloadPath);
+        server().failNext("/object/save", 500);
+        field->clearFocus();
+        save();
+        QTRY_COMPARE(m_fixture->toasts().messages(ToasterColor::red).size(), 1);
+        QTRY_VERIFY(server().callCount(reloadPath) > loads);
+        QTRY_VERIFY(agenda()->rdvNotifierProvider()->state().hasValue());
+        QCoreApplication::processEvents();
+        field = dayMode ? dayView()->messageField() : view()->header()->messageField();
+        QCOMPARE(field->toPlainText(), QStringLiteral("Fermé à 16h"));
+        if (!dayMode)
+            QVERIFY2(view()->header()->messageLabel()->text().endsWith(
+                         QStringLiteral(" — non enregistré")),
+                qPrintable(view()->header()->messageLabel()->text()));
+        QVERIFY(dayStored("2024-03-06").value("day_message", std::string()) != "Fermé à 16h");
+
+        // The retry at hand stores it, and the mark goes.
+        save();
+        QTRY_COMPARE(
+            viewText(dayStored("2024-03-06"), "day_message"), QStringLiteral("Fermé à 16h"));
+        QTRY_VERIFY(!agenda()->dayMessageDrafts()->pending(
+            AgendaProviders::dayMessageKey(2, QStringLiteral("2024-03-06"))));
+        if (!dayMode)
+            QTRY_VERIFY(!view()->header()->messageLabel()->text().contains(
+                QStringLiteral("non enregistré")));
     }
 
     // Whichever professional the header follows, the day is saved under the signed-in user,

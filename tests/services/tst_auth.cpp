@@ -11,6 +11,7 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
@@ -350,6 +351,8 @@ private slots:
             QCOMPARE(awaitTask(fixture().api().getStoredAuthToken()), auth().state());
         } else {
             QVERIFY(!auth().state());
+            // A refused renewal locks the window: the work waits for the same user's return.
+            QVERIFY(container().sessionLock()->isLocked());
             QCOMPARE(container().sidebars()->rightSidebarWidthProvider()->state(), 300.0);
         }
     }

@@ -9,6 +9,7 @@
 #include "data/providers/month_agenda_notifier.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
@@ -26,7 +27,6 @@ constexpr const char* mondayToFriday
     = "/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-08/rdvs";
 constexpr const char* monday = "/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-04/rdvs";
 // A refused token is told in the words of every other screen, never as the technical text.
-const QString expiredText = QStringLiteral("Votre session a expiré.");
 
 Json rdvRow(int id, const char* day, const char* start, const char* end)
 {
@@ -191,7 +191,7 @@ private slots:
                             << "Erreur: L'object n'a pas pu être sauvegardé!" << true << false;
         row("save 500") << Operation::save << Reply::serverError << red
                         << "Erreur: L'object n'a pas pu être sauvegardé!" << true << false;
-        row("save 401") << Operation::save << Reply::expired << red << expiredText << false << true;
+        row("save 401") << Operation::save << Reply::expired << -1 << QString() << false << true;
         row("batch") << Operation::batch << Reply::ok << green
                      << "2 éléments enregistrés avec succès." << true << false;
         row("batch refused") << Operation::batch << Reply::refused << red
@@ -201,7 +201,7 @@ private slots:
                       << true << false;
         row("delete refused") << Operation::remove << Reply::refused << red
                               << "Erreur: L'object n'a pas pu être supprimé!" << true << false;
-        row("delete 401") << Operation::remove << Reply::expired << red << expiredText << false
+        row("delete 401") << Operation::remove << Reply::expired << -1 << QString() << false
                           << true;
         row("move") << Operation::move << Reply::ok << green
                     << "Rendez-vous mis à jour avec succès." << true << false;
@@ -209,14 +209,15 @@ private slots:
                             << "Erreur: Le RDV n'a pas pu être sauvegardé. La position a été "
                                "réinitialisée."
                             << true << false;
-        row("move 401") << Operation::move << Reply::expired << red << expiredText << false << true;
+        row("move 401") << Operation::move << Reply::expired << -1 << QString() << false << true;
         row("load 500") << Operation::load << Reply::serverError << -1 << QString() << true
                         << false;
-        row("load 401") << Operation::load << Reply::expired << red << expiredText << true << true;
+        row("load 401") << Operation::load << Reply::expired << -1 << QString() << true << true;
     }
 
     // What the user sees and what follows for each operation and each kind of reply: a reply
-    // that says `success` false takes the failure road, a 401 logs off on every road.
+    // that says `success` false takes the failure road, a 401 locks the window on every road
+    // (the lock says that the session has expired: no red notice).
     void operationRoads()
     {
         QFETCH(Operation, operation);
@@ -293,11 +294,16 @@ private slots:
         if (operation != Operation::move && operation != Operation::load)
             QCOMPARE(container().isLoadingProvider()->state(), false);
         if (logsOff) {
-            // The agenda's views go with the main window: the holder is dropped, and the next
-            // one loads afresh.
-            QTRY_VERIFY(!holder);
+            // The agenda waits behind the lock for the same user's return; a load that the
+            // refusal ended is made again then.
+            QVERIFY(container().sessionLock()->isLocked());
+            QCoreApplication::processEvents();
+            QVERIFY(holder);
+            container().sessionLock()->release();
             m_fixture->signIn(7);
-            QVERIFY(agenda()->rdvNotifierProvider()->state().isLoading());
+            QCOMPARE(agenda()->rdvNotifierProvider(), holder.data());
+            if (operation == Operation::load)
+                QTRY_VERIFY(holder->state().hasValue());
         }
     }
 

@@ -4,6 +4,7 @@
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private slots:
     void cancelGivesTheWindowBack_data();
     void cancelGivesTheWindowBack();
     void overlappingGuardsKeepTheOverlayUntilTheLast();
+    void modalEditorKeepsTheLayerDown();
 };
 
 void TestFullScreenSpinner::showsTheViewAloneUntilBusy()
@@ -239,6 +241,26 @@ void TestFullScreenSpinner::overlappingGuardsKeepTheOverlayUntilTheLast()
     QVERIFY(!window.wrapper.isOverlayShown());
     window.clickUnderneath();
     QCOMPARE(window.clicks, 1);
+}
+
+// A wait that starts while a modal editor is open above the window is shown by that editor: no
+// layer over the window, whose "Annuler" the editor would keep the user from; once the editor
+// has gone, a new wait covers the window again.
+void TestFullScreenSpinner::modalEditorKeepsTheLayerDown()
+{
+    CoveredWindow window;
+    auto* editor = new QDialog(&window.wrapper);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), editor);
+    window.spinner.showSpinner(QStringLiteral("Mise à jour..."), true);
+    QVERIFY(!window.wrapper.isOverlayShown());
+    window.spinner.showSpinner(QString(), false);
+    editor->close();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    window.spinner.showSpinner(QStringLiteral("Mise à jour..."), true);
+    QVERIFY(window.wrapper.isOverlayShown());
 }
 
 AUMIRA_TEST(TestFullScreenSpinner)

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "main_window_fixture.h"
+#include "signed_in_client.h"
 #include "test_registry.h"
 
 #include "data/providers/agenda_providers.h"
@@ -8,8 +9,10 @@
 #include "data/providers/failure_reporter.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/sidebar_providers.h"
+#include "data/providers/unsaved_work.h"
 #include "data/providers/view_mode.h"
 #include "data/services/request_failure.h"
 #include "presentation/widgets/home_app_bar.h"
@@ -35,9 +38,9 @@ private slots:
     void countdownExpiresAtTheFirstTickAfterZero();
     void sessionDialogExtends_data();
     void sessionDialogExtends();
-    void shortClockExpiryLogsOff();
-    void refusedTokenIsAnnouncedAsAnExpiredSession_data();
-    void refusedTokenIsAnnouncedAsAnExpiredSession();
+    void shortClockExpiryLocksTheWindow();
+    void refusedTokenLocksTheWindowAndListsTheRefusedWork_data();
+    void refusedTokenLocksTheWindowAndListsTheRefusedWork();
     void logoutSavesItsSevenKeysBeforeTheTokenGoes();
     void cancelledQuitKeepsTheWindowAndTheSavedSize();
     void deadServerDoesNotKeepTheQuestionAway();
@@ -104,16 +107,14 @@ void TestSessionAndQuit::sessionDialogExtends()
         QCOMPARE(session->state(), SessionState::SessionActive);
         QVERIFY(fixture.container().authTokenProvider()->state().has_value());
     } else {
-        // The refused renewal has logged off; the dialog goes on counting until it ends.
+        // The refused renewal locks the window: nothing is left to count down.
         QTRY_VERIFY(!fixture.container().authTokenProvider()->state().has_value());
-        QVERIFY(dialog);
-        const int remaining = dialog->remainingSeconds();
-        QTRY_VERIFY(dialog->remainingSeconds() < remaining);
-        QVERIFY(dialog->isVisible());
+        QVERIFY(fixture.container().sessionLock()->isLocked());
+        QTRY_VERIFY(!dialog);
     }
 }
 
-void TestSessionAndQuit::shortClockExpiryLogsOff()
+void TestSessionAndQuit::shortClockExpiryLocksTheWindow()
 {
     MainWindowFixture fixture;
     fixture.page().setSessionDialogTick(1ms);
@@ -121,61 +122,64 @@ void TestSessionAndQuit::shortClockExpiryLogsOff()
     QPointer<SessionTimerDialog> dialog = fixture.page().sessionDialog();
     QVERIFY(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.container().authTokenProvider()->state().has_value(), 10000);
+    QVERIFY(fixture.container().sessionLock()->isLocked());
     QTRY_VERIFY(!dialog);
 }
 
-// A token the server refused is told as an expired session, not as inactivity: nothing counts
-// down and nothing offers to extend it, also when the inactivity warning was already counting.
-// The work that the refused calls could not save is listed, and the one button signs in anew.
-void TestSessionAndQuit::refusedTokenIsAnnouncedAsAnExpiredSession_data()
+// A token the server refused locks the window, also when the inactivity warning was already
+// counting (it closes): no red notice, and the work that the refused calls could not save is
+// listed once each, for the lock to name before it is given up.
+void TestSessionAndQuit::refusedTokenLocksTheWindowAndListsTheRefusedWork_data()
 {
     QTest::addColumn<bool>("warnedFirst");
     QTest::newRow("refused at once") << false;
     QTest::newRow("refused while the inactivity warning counts") << true;
 }
 
-void TestSessionAndQuit::refusedTokenIsAnnouncedAsAnExpiredSession()
+void TestSessionAndQuit::refusedTokenLocksTheWindowAndListsTheRefusedWork()
 {
     QFETCH(bool, warnedFirst);
     MainWindowFixture fixture;
     SessionNotifier* session = fixture.container().sessionProvider();
+    QPointer<SessionTimerDialog> dialog;
     if (warnedFirst) {
         session->triggerWarning();
-        QTRY_VERIFY(fixture.page().sessionDialog());
+        QTRY_VERIFY((dialog = fixture.page().sessionDialog()));
     }
     const RequestFailure refused
         = RequestFailure::fromText(QStringLiteral("Exception: Session expirée (401)"));
     FailureReporter* failures = fixture.container().failureReporter();
     failures->report(refused, QStringLiteral("Erreur à la sauvegarde !"),
         QStringLiteral("la fiche « Dupont Jean »"));
-    failures->report(refused, QStringLiteral("Erreur"), QStringLiteral("une note"));
-    failures->report(refused, QStringLiteral("Erreur"), QStringLiteral("une note"));
-    QPointer<SessionTimerDialog> dialog;
-    QTRY_VERIFY((dialog = fixture.page().sessionDialog()));
-    QCOMPARE(fixture.page().findChildren<SessionTimerDialog*>().size(), 1);
+    int reopened = 0;
+    const auto reopen = [&reopened] { ++reopened; };
+    failures->report(refused, QStringLiteral("Erreur"), QStringLiteral("une note"), reopen);
+    failures->report(refused, QStringLiteral("Erreur"), QStringLiteral("une note"), reopen);
+    QVERIFY(fixture.container().sessionLock()->isLocked());
+    QVERIFY(!fixture.container().authTokenProvider()->state().has_value());
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!fixture.page().sessionDialog());
     QVERIFY(fixture.env().toasts().toasts().isEmpty());
-    QStringList texts;
-    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-        if (label->isVisible())
-            texts.append(label->text());
-    }
-    QVERIFY2(texts.contains(QStringLiteral("Votre session a expiré.")),
-        qPrintable(texts.join(QLatin1Char('|'))));
-    QVERIFY(!texts.contains(QStringLiteral("Votre session va expirer pour inactivité.")));
-    QVERIFY(!texts.contains(QStringLiteral("Déconnexion automatique dans :")));
-    QCOMPARE(dialog->unsavedText(),
+    QCOMPARE(UnsavedWork::text(UnsavedWork::ofSession(fixture.container())),
         QStringLiteral("Non enregistré :\n• la fiche «\u00A0Dupont Jean\u00A0»\n• une note"));
-    QVERIFY(!dialog->extendButton()->isVisible());
-    QVERIFY(!dialog->isCounting());
-    // The window behind stays usable: what was typed there can still be copied.
-    QCOMPARE(dialog->windowModality(), Qt::NonModal);
-    QVERIFY(dialog->isVisible());
     // A pointer press does not bring the session back.
     session->resetTimer();
     QCOMPARE(session->state(), SessionState::SessionRefused);
-    QVERIFY(dialog->signInButton()->isVisible());
-    dialog->signInButton()->click();
-    QTRY_VERIFY(!fixture.container().authTokenProvider()->state().has_value());
+
+    // The same user back: the refused note is offered again, once, and still listed until saved.
+    SignedInClient::signInAgain(fixture.container(), fixture.server());
+    QVERIFY(!fixture.container().sessionLock()->isLocked());
+    const QList<ToastRecorder::Toast>& toasts = fixture.env().toasts().toasts();
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().message, QStringLiteral("Non enregistré : une note"));
+    QVERIFY(toasts.first().action && toasts.first().action->label == QStringLiteral("ROUVRIR"));
+    toasts.first().action->run();
+    QCOMPARE(reopened, 1);
+    QCOMPARE(UnsavedWork::ofSession(fixture.container()).size(), 2);
+    // A later save of the same work takes it off the list.
+    failures->resolved(QStringLiteral("une note"));
+    QCOMPARE(UnsavedWork::ofSession(fixture.container()),
+        QStringList { QStringLiteral("la fiche « Dupont Jean »") });
 }
 
 void TestSessionAndQuit::logoutSavesItsSevenKeysBeforeTheTokenGoes()

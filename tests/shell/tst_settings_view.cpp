@@ -2,6 +2,8 @@
 #include "main_window_fixture.h"
 #include "test_registry.h"
 
+#include "data/platform/toast_host.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/settings_service.h"
@@ -205,6 +207,42 @@ private slots:
             QStringLiteral("reminder.nbrDayBefore"), QStringLiteral("3")));
         QCOMPARE(m_fixture->server().callCount("/object/save"), savesBefore);
         QCOMPARE(rawValue(QStringLiteral("reminder.nbrDayBefore")), QStringLiteral("3"));
+    }
+
+    // A preference that the server did not store is told: the choice shows on screen, and a red
+    // notice says that it was not kept; a refused token locks the window instead.
+    void failedPreferenceSaveIsTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("toldInNotice");
+        QTest::newRow("500") << 500 << true;
+        QTest::newRow("401: the lock says it") << 401 << false;
+    }
+
+    void failedPreferenceSaveIsTold()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, toldInNotice);
+        open({ { "agenda.visible", "false" } });
+        m_fixture->env().dialogOpener().whenOpens<SettingValueDialog>(
+            [](SettingValueDialog* dialog) {
+                dialog->field()->setText(QStringLiteral("true"));
+                dialog->submit();
+            });
+        m_fixture->env().toasts().clear();
+        m_fixture->server().failNext("/object/save", status);
+        awaitTask(m_view->_handleEdit(QStringLiteral("agenda.visible"),
+            QStringLiteral("agenda.visible"), QStringLiteral("false")));
+        QCOMPARE(rawValue(QStringLiteral("agenda.visible")), QStringLiteral("true"));
+        const QStringList red = m_fixture->env().toasts().messages(ToasterColor::red);
+        if (toldInNotice) {
+            QCOMPARE(red.size(), 1);
+            QVERIFY2(red.first().startsWith(QStringLiteral("Préférences non enregistrées.")),
+                qPrintable(red.first()));
+        } else {
+            QVERIFY(red.isEmpty());
+            QVERIFY(m_fixture->container().sessionLock()->isLocked());
+        }
     }
 
     void deleteRemovesTheKeyAfterConfirmation_data()

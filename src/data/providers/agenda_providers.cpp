@@ -5,6 +5,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/calendar_navigator.h"
+#include "data/providers/draft_texts.h"
 #include "data/providers/month_agenda_notifier.h"
 #include "data/providers/multi_day_notifier.h"
 #include "data/providers/multi_day_templates.h"
@@ -13,6 +14,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/view_mode.h"
 #include "data/services/agenda_api_service.h"
@@ -118,6 +120,16 @@ StateNotifier<QString>* AgendaProviders::messageDuJourProvider()
         [&] { return new StateNotifier<QString>(QStringLiteral("Aucun message"), this); });
 }
 
+DraftTexts* AgendaProviders::dayMessageDrafts()
+{
+    return lazy(m_dayMessageDrafts, [&] { return new DraftTexts(this); });
+}
+
+QString AgendaProviders::dayMessageKey(int professional, const QString& day)
+{
+    return QString::number(professional) + QLatin1Char('/') + day;
+}
+
 void AgendaProviders::_writeSettings(const OrderedTextMap& changes)
 {
     runDetached(m_container->appSettingsProvider()->saveSettingsLocalServer(changes),
@@ -141,7 +153,8 @@ RdvNotifier* AgendaProviders::rdvNotifierProvider()
     return lazy(m_rdvNotifier, [this] {
         auto* holder = new RdvNotifier(this, this);
         connect(m_container->authTokenProvider(), &NotifierBase::changed, holder, [this, holder] {
-            if (m_container->authTokenProvider()->state())
+            // A locked window keeps its agenda for the same user's return.
+            if (m_container->authTokenProvider()->state() || m_container->sessionLock()->isLocked())
                 return;
             if (m_rdvNotifier == holder)
                 m_rdvNotifier = nullptr;

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class DraftTexts;
 class AgendaApiService;
 class AppContainer;
 class CalendarNavigator;
@@ -60,6 +61,11 @@ public:
     StateNotifier<DayType>* dayTypeProvider();
     // The message of the day; starts as "Aucun message".
     StateNotifier<QString>* messageDuJourProvider();
+    // The day messages typed and not saved yet, by dayMessageKey: a reload does not put the
+    // stored message back over them.
+    DraftTexts* dayMessageDrafts();
+    // The draft key of the message of `day` (its date) in the agenda of `professional`.
+    static QString dayMessageKey(int professional, const QString& day);
 
     // ---- The appointments ----
     // The appointments of the selected day or week with their operations; made and loaded on
@@ -100,6 +106,7 @@ private:
     StateNotifier<DayTemplate>* m_dayTemplate = nullptr;
     StateNotifier<DayType>* m_dayType = nullptr;
     StateNotifier<QString>* m_messageDuJour = nullptr;
+    DraftTexts* m_dayMessageDrafts = nullptr;
     RdvNotifier* m_rdvNotifier = nullptr;
     MonthAgendaNotifier* m_monthAgenda = nullptr;
     MultiDayNotifier* m_multiDay = nullptr;

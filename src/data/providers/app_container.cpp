@@ -11,6 +11,7 @@
 #include "data/providers/record_changes.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/search_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
@@ -136,6 +137,11 @@ SessionNotifier* AppContainer::sessionProvider()
 FailureReporter* AppContainer::failureReporter()
 {
     return lazy(m_failures, [&] { return new FailureReporter(sessionProvider(), this); });
+}
+
+SessionLock* AppContainer::sessionLock()
+{
+    return lazy(m_sessionLock, [&] { return new SessionLock(this); });
 }
 
 SpinnerNotifier* AppContainer::spinnerNotifierProvider()

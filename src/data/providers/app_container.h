@@ -21,6 +21,7 @@ class RecordProviders;
 class SearchNotifier;
 class SessionNotifier;
 class FailureReporter;
+class SessionLock;
 class SettingsNotifier2;
 class SettingsService;
 class SignedInSession;
@@ -73,6 +74,8 @@ public:
     SessionNotifier* sessionProvider();
     // Tells the user of failed server calls, the same way on every screen.
     FailureReporter* failureReporter();
+    // Whether the window is locked behind the sign-in panel; kept for the whole run.
+    SessionLock* sessionLock();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
     // Set once the login view's stored size has been applied in this run; never set back.
@@ -128,6 +131,7 @@ private:
     LocaleNotifier* m_currentLocale = nullptr;
     SessionNotifier* m_session = nullptr;
     FailureReporter* m_failures = nullptr;
+    SessionLock* m_sessionLock = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
     StateNotifier<bool>* m_initialLoginSizeApplied = nullptr;
     UserNotifier* m_user = nullptr;

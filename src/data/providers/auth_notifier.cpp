@@ -7,6 +7,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
@@ -25,16 +26,29 @@ constexpr double signedOutRightSidebarWidth = 300.0;
 AuthNotifier::AuthNotifier(AppContainer* container)
     : StateNotifier(std::nullopt, container)
     , m_container(container)
-{ }
+{
+    // Every refused token takes the one road to the lock, whoever met it.
+    SessionNotifier* session = container->sessionProvider();
+    connect(session, &NotifierBase::changed, this, [this, session] {
+        if (session->isRefusedByServer())
+            lock();
+    });
+}
 
 QCoro::Task<> AuthNotifier::login(QString token)
 {
     SignedInSession* session = m_container->signedInSession();
     _forgetPreviousUserIfReplaced({ session->connectedUser().id.value_or(0), session->clientId() });
-    // A new session: what the server refused of the last one is behind.
+    // A new session. The same user back at a locked window finds the refused saves offered
+    // again; anyone else starts with nothing of the last session.
+    const bool returning = m_container->sessionLock()->keepsWork();
     m_container->sessionProvider()->restart();
-    m_container->failureReporter()->clearUnsavedWork();
+    if (!returning)
+        m_container->failureReporter()->clearUnsavedWork();
     setState(token);
+    m_container->sessionLock()->release();
+    if (returning)
+        m_container->failureReporter()->offerRefusedWork();
     QPointer<AuthNotifier> self(this);
     QPointer<ApiService> api(m_container->apiServiceProvider());
     co_await api->persistTokens(token);
@@ -70,8 +84,28 @@ void AuthNotifier::logoff()
 
 void AuthNotifier::signOut()
 {
+    m_container->sessionLock()->release();
     logoff();
     m_freshStartDue = true;
+}
+
+void AuthNotifier::lock()
+{
+    if (!state())
+        return;
+    SessionNotifier* session = m_container->sessionProvider();
+    const bool told = session->isRefusedByServer();
+    m_container->sessionLock()->lock();
+    logoff();
+    // The session is over for every view (the warning's count-down ends); told once.
+    if (!told)
+        session->refuseSession();
+}
+
+bool AuthNotifier::isReturnOf(const User& user) const
+{
+    return !m_freshStartDue && m_lastSignIn
+        && *m_lastSignIn == std::pair<int, int> { user.id.value_or(0), user.idClient };
 }
 
 void AuthNotifier::beginSignIn(const User& user)
@@ -114,14 +148,14 @@ QCoro::Task<bool> AuthNotifier::refreshToken()
         if (!self || !api)
             co_return false;
         if (!stored) {
-            logoff();
+            lock();
             co_return false;
         }
         const RefreshResponse reply = co_await api->callRefreshApi();
         if (!self || !api)
             co_return false;
         if (!reply.success || !reply.accessToken) {
-            logoff();
+            lock();
             co_return false;
         }
         setState(*reply.accessToken);

@@ -24,10 +24,10 @@ public:
     AppContainer* container() const { return m_container; }
 
     // Publishes `token` (the root view switches to the main window at once), keeps it for
-    // renewals, then saves the window size as the login window's size when the settings are
-    // loaded, without waiting for that save. When a user or tenant other than the one of the
-    // previous sign-in signs in, that user's state is cleared first. A failure to keep the token
-    // is thrown after the token is published.
+    // renewals, gives a locked window back, then saves the window size as the login window's size
+    // when the settings are loaded, without waiting for that save. When a user or tenant other than
+    // the one of the previous sign-in signs in, that user's state is cleared first. A failure to
+    // keep the token is thrown after the token is published.
     QCoro::Task<> login(QString token);
     // Opens a collapsed right sidebar, sets its width to 300, forgets the kept token and drops
     // the token (the root view switches at once). The server access keeps the session's token
@@ -38,14 +38,22 @@ public:
     // starts afresh (beginSignIn). logoff() alone, as after an expired session, keeps the open
     // work for the same user's return.
     void signOut();
+    // The server refused the session's token, or the inactivity sign-out came: the window is
+    // locked (SessionLock) and then logged off, so that the views and what was typed wait for the
+    // same user's return. Does nothing when no token is held. A refusal reported to the session
+    // holder (SessionNotifier::refuseSession) comes here as well.
+    void lock();
+    // True when `user` is the user of the last sign-in coming back (same user, same tenant), with
+    // no sign-out since: the locked window is given back to them as it was.
+    bool isReturnOf(const User& user) const;
     // Called by the login window before it puts `user` in place: after a sign-out, or when
     // another user or tenant than the last one signs in, drops what was held for the last user
     // (AppContainer::clearUserState). The views of the last session are gone by then. login()
     // does the same for a sign-in that did not pass here.
     void beginSignIn(const User& user);
     // Asks the server for a new token with the current one and publishes it. A missing kept
-    // token or a refused renewal logs off and answers false; any other failure is logged and
-    // answers false without logging off. Never throws.
+    // token or a refused renewal locks the window (lock) and answers false; any other failure is
+    // logged and answers false without logging off. Never throws.
     QCoro::Task<bool> refreshToken();
 
 private:

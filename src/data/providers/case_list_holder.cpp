@@ -125,8 +125,10 @@ QCoro::Task<bool> CaseListHolder::create(
         AppLogger::error(QStringLiteral("Erreur création: ") + failure->logText());
         container->failureReporter()->report(*failure, heading, unsavedCaseLine(edit.title));
     }
-    if (done)
+    if (done) {
+        container->failureReporter()->resolved(unsavedCaseLine(edit.title));
         caseToast(ToasterColor::green, QStringLiteral("Note créée avec succès"));
+    }
     if (self && (reload || done))
         co_await self->load();
     if (self && done)
@@ -186,6 +188,7 @@ QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit, WriteKey key)
         AppLogger::error(QStringLiteral("Erreur mise à jour: ") + failure->logText());
         container->failureReporter()->report(*failure, heading, unsavedCaseLine(edit.title));
     } else if (self && selected()) {
+        container->failureReporter()->resolved(unsavedCaseLine(edit.title));
         co_await open(*selected());
         caseToast(ToasterColor::green, QStringLiteral("Note mise à jour"));
     }

@@ -22,6 +22,12 @@ quint64 FailureReporter::report(const RequestFailure& failure, const QString& he
             m_unsaved.append(unsaved);
             emit unsavedWorkChanged();
         }
+        if (reopen) {
+            // The latest attempt of the same work is the one to reopen.
+            m_refusedReopens.removeIf(
+                [&](const auto& refused) { return refused.first == unsaved; });
+            m_refusedReopens.append({ unsaved, reopen });
+        }
         m_session->refuseSession();
         return 0;
     }
@@ -42,8 +48,30 @@ quint64 FailureReporter::report(const RequestFailure& failure, const QString& he
 
 void FailureReporter::clearUnsavedWork()
 {
+    m_refusedReopens.clear();
     if (m_unsaved.isEmpty())
         return;
     m_unsaved.clear();
     emit unsavedWorkChanged();
+}
+
+void FailureReporter::resolved(const QString& unsaved)
+{
+    m_refusedReopens.removeIf([&](const auto& refused) { return refused.first == unsaved; });
+    if (m_unsaved.removeAll(unsaved) > 0)
+        emit unsavedWorkChanged();
+}
+
+void FailureReporter::offerRefusedWork()
+{
+    const auto refused = std::exchange(m_refusedReopens, {});
+    ToastHost* host = scaffoldMessengerKey().currentState();
+    if (!host)
+        return;
+    for (const auto& [unsaved, reopen] : refused) {
+        const QString text = unsaved.isEmpty() ? QStringLiteral("Non enregistré.")
+                                               : QStringLiteral("Non enregistré : ") + unsaved;
+        host->showActionToast(ToasterColor::red, text, ToastHost::untilDismissed,
+            { QStringLiteral("ROUVRIR"), reopen });
+    }
 }

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class RequestFailure;
 class SessionNotifier;
 
 // Tells the user of failed server calls, the same way on every screen:
-// - a session that the server refused raises the one session announcement, however many calls
-//   fail with it, and the work named by `unsaved` joins the list of what it says was not saved;
+// - a session that the server refused locks the window (SessionNotifier::refuseSession), however
+//   many calls fail with it, and the work named by `unsaved` joins the list of what was not saved;
+//   its `reopen`, when given, is kept and offered ("ROUVRIR") once the same user is back
+//   (offerRefusedWork), so that the refused save can be sent again. A later save of that work
+//   takes it off the list (resolved);
 // - any other failure is a red notice in French: the screen's heading for what failed, then the
 //   failure's words (the server's own reason for a refusal that gave one). Given `reopen`, the
 //   notice offers "ROUVRIR" until it is used or dismissed, so that what was typed comes back;
@@ -32,8 +37,12 @@ public:
 
     // What the refused session left unsaved, in the order it failed, each named once.
     const QStringList& unsavedWork() const { return m_unsaved; }
-    // A new session starts: nothing of the old one is listed.
+    // Another user's session starts: nothing of the old one is listed or offered.
     void clearUnsavedWork();
+    // The work named `unsaved` was saved after all: it leaves the list.
+    void resolved(const QString& unsaved);
+    // The same user is back: each refused save that can be reopened is offered again, once.
+    void offerRefusedWork();
 
 signals:
     void unsavedWorkChanged();
@@ -41,4 +50,6 @@ signals:
 private:
     SessionNotifier* m_session;
     QStringList m_unsaved;
+    // The refused saves that can be reopened, with the work they name.
+    QList<std::pair<QString, Reopen>> m_refusedReopens;
 };

@@ -103,7 +103,9 @@ QCoro::Task<> RdvNotifier::_load()
     AppLogger::error(QStringLiteral("Unable to fetchDayOrWeekRdvs!"));
     if (AgendaStateRules::isSessionExpired(failure)) {
         showRdvSpinner(m_container, false);
-        _logoff(failure, true);
+        _sessionRefused(failure);
+        // Loaded again when the same user is back.
+        m_awaitingSignIn = true;
     }
     setState(RdvsValue::error(failure));
 }
@@ -199,7 +201,7 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
     AppLogger::error(QStringLiteral("Erreur de sauvegarde batch: ") + failure->text);
     _clearLoadingFlag();
     if (failure->sessionExpired)
-        _logoff(failure->text, false);
+        _sessionRefused(failure->text);
     else if (failure->unconfirmed())
         co_await _failed(
             *failure, { QStringLiteral("Sauvegarde groupée non confirmée: "), {}, {} });
@@ -295,7 +297,7 @@ QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
     AppLogger::error(road.logPrefix + failure.text);
     if (failure.sessionExpired) {
         AppLogger::error(failure.text + road.disconnecting);
-        _logoff(failure.text, true);
+        _sessionRefused(failure.text);
         co_return;
     }
     QPointer<RdvNotifier> self(this);
@@ -312,17 +314,14 @@ QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
         showRdvToast(ToasterColor::red, road.toast);
 }
 
-void RdvNotifier::_logoff(const QString& failure, bool withToast)
+void RdvNotifier::_sessionRefused(const QString& failure)
 {
-    // A reply that comes back after the sign-out belongs to a session that is over: the login
-    // view shows nothing of it.
-    AuthNotifier* auth = m_container->authNotifierProvider();
-    if (!auth->state())
+    // A reply that comes back after the sign-out belongs to a session that is over: the sign-in
+    // shows nothing of it.
+    if (!m_container->authTokenProvider()->state())
         return;
-    // Said in the words of every other screen: the technical text is in the log.
-    if (withToast)
-        showRdvToast(ToasterColor::red, RequestFailure::fromText(failure).userText());
-    auth->logoff();
+    // The one road of every screen: the window is locked, the agenda's work kept behind it.
+    m_container->failureReporter()->report(RequestFailure::fromText(failure), QString());
 }
 
 void RdvNotifier::_clearLoadingFlag()

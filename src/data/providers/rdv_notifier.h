@@ -31,9 +31,9 @@ class MotherObject;
 // The operations report to the user by toast, not to the caller. They throw only an error value
 // of this holder: updateRdvPosition when the current load failed, and a failure road whose
 // awaited reload failed (that reload's error, with no red toast). A reply envelope that says
-// `success` false is a failure like any other. A failure whose text holds "401" logs the user off
-// instead of reloading. The saves and the delete clear the shared loading flag
-// (isLoadingProvider), which the screens raise before them.
+// `success` false is a failure like any other. A failure whose text holds "401" locks the window
+// (through the failure reporter) instead of reloading. The saves and the delete clear the shared
+// loading flag (isLoadingProvider), which the screens raise before them.
 //
 // Made by AgendaProviders::rdvNotifierProvider() and dropped at logoff (the views that watch it go
 // with the main window); a view keeps it through a QPointer.
@@ -42,7 +42,7 @@ class RdvNotifier : public LatestLoadNotifier<AgendaRdvsResponse>
     Q_OBJECT
 public:
     // `agenda` gives the selection and day holders and the agenda service, its container the
-    // busy overlay, the loading flag and the logoff; both outlive the holder.
+    // busy overlay, the loading flag and the failure reporter; both outlive the holder.
     explicit RdvNotifier(AgendaProviders* agenda, QObject* parent = nullptr);
 
     // The last reply loaded, kept while a reload runs and after a failed one; none before the
@@ -123,9 +123,9 @@ private:
     // After a failed save, delete or move: logs, then logs off (401) or reloads and waits before
     // the red toast (none when the road has no toast text).
     QCoro::Task<> _failed(Failure failure, FailureRoad road);
-    // An expired session: the failure's red toast (when asked), then the logoff; nothing when
-    // the user is signed out already.
-    void _logoff(const QString& failure, bool withToast);
+    // A refused session: told through the failure reporter, which locks the window (nothing
+    // when the session is already over).
+    void _sessionRefused(const QString& failure);
     void _clearLoadingFlag();
     QCoro::Task<AgendaRdvsResponse> _currentReply();
 

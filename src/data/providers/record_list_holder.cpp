@@ -88,6 +88,7 @@ QCoro::Task<bool> RecordListHolderBase::saveRow(std::shared_ptr<const MotherObje
         container->failureReporter()->report(*failure, heading, unsaved, reopen);
         co_return false;
     }
+    container->failureReporter()->resolved(unsaved);
     if (alive)
         co_await alive->load();
     if (activity) {

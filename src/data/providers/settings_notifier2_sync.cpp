@@ -7,10 +7,12 @@
 #include "data/models/response.h"
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
+#include "data/services/request_failure.h"
 #include "data/services/settings_service.h"
 
 #include <QStringList>
@@ -137,6 +139,12 @@ QCoro::Task<bool> SettingsNotifier2::_persistLatest()
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("❌ Erreur lors de la synchronisation des réglages : ")
             + exceptionText(error));
+        // The choice shows on screen: the user learns that it was not kept.
+        if (self) {
+            if (AppContainer* container = self->_container())
+                container->failureReporter()->report(RequestFailure::fromException(error),
+                    QStringLiteral("Préférences non enregistrées."));
+        }
     }
     co_return false;
 }

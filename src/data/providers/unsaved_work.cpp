@@ -1,6 +1,9 @@
 #include "data/providers/unsaved_work.h"
 
 #include "data/models/entity.h"
+#include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
+#include "data/providers/tab_notifier.h"
 #include "data/providers/tab_state.h"
 
 namespace {
@@ -31,4 +34,23 @@ QStringList UnsavedWork::merged(const QStringList& refused, const QStringList& p
             all.append(item);
     }
     return all;
+}
+
+QStringList UnsavedWork::ofSession(AppContainer& container)
+{
+    return merged(
+        container.failureReporter()->unsavedWork(), ofTabs(container.tabProvider()->state()));
+}
+
+QString UnsavedWork::text(const QStringList& work)
+{
+    if (work.isEmpty())
+        return {};
+    QString text = QStringLiteral("Non enregistré :");
+    for (QString item : work) {
+        item.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"));
+        item.replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
+        text += QStringLiteral("\n• ") + item;
+    }
+    return text;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class AppContainer;
 class TabState;
 
 // What a session that the server ended leaves unsaved, as its announcement lists it: the work
@@ -14,5 +15,10 @@ namespace UnsavedWork {
 QStringList ofTabs(const TabState& tabs);
 // `refused`, then each of `pending` not named already.
 QStringList merged(const QStringList& refused, const QStringList& pending);
+// What the session of `container` leaves unsaved now: the refused saves, then the open tabs.
+QStringList ofSession(AppContainer& container);
+// "Non enregistré :" then one "• " line per item (a quoted name never leaves its guillemets);
+// empty for none.
+QString text(const QStringList& work);
 
 } // namespace UnsavedWork

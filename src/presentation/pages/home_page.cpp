@@ -13,13 +13,13 @@
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/right_sidebar_resizer.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
-#include "data/providers/unsaved_work.h"
 #include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
 #include "data/services/app_logger.h"
@@ -275,12 +275,9 @@ void HomePage::_sessionChanged()
     const SessionState state = m_container->sessionProvider()->state();
     if (state == SessionState::SessionWarning && !m_sessionDialog)
         _openSessionDialog();
-    if (state != SessionState::SessionRefused)
-        return;
-    // A refused token ends the count-down of an open warning: there is nothing left to extend.
-    if (!m_sessionDialog)
-        _openSessionDialog();
-    m_sessionDialog->announceExpiredSession();
+    // A refused token locks the window (AuthNotifier::lock): nothing is left to extend or count.
+    if (state == SessionState::SessionRefused && m_sessionDialog)
+        m_sessionDialog->accept();
 }
 
 void HomePage::_openSessionDialog()
@@ -299,24 +296,14 @@ void HomePage::_openSessionDialog()
             },
             QStringLiteral("Prolongation de la session"));
     };
+    // The inactivity sign-out locks the window like a refused token: the work waits behind the
+    // sign-in panel.
     const auto expire = [dialog, container] {
-        container->authNotifierProvider()->logoff();
+        container->authNotifierProvider()->lock();
         if (*dialog)
             (*dialog)->accept();
     };
     *dialog = new SessionTimerDialog(extend, expire, this, m_sessionTick);
-    // Once the server has ended the session, the work it leaves unsaved is named: what it
-    // refused to save, and the open records' changes that were never saved.
-    FailureReporter* failures = container->failureReporter();
-    TabNotifier* tabs = container->tabProvider();
-    const auto listUnsaved = [dialog, failures, tabs] {
-        if (*dialog)
-            (*dialog)->setUnsavedWork(
-                UnsavedWork::merged(failures->unsavedWork(), UnsavedWork::ofTabs(tabs->state())));
-    };
-    listUnsaved();
-    connect(failures, &FailureReporter::unsavedWorkChanged, *dialog, listUnsaved);
-    connect(tabs, &NotifierBase::changed, *dialog, listUnsaved);
     (*dialog)->setAttribute(Qt::WA_DeleteOnClose);
     m_sessionDialog = *dialog;
     openDialog(*dialog);
@@ -326,6 +313,9 @@ void HomePage::_openSessionDialog()
 
 void HomePage::onWindowClose()
 {
+    // A locked window is closed through its sign-in panel, which lists the work left first.
+    if (m_container->sessionLock()->isLocked())
+        return;
     runFor(
         this, handleAppClosing(),
         [](bool mayClose) {

@@ -149,9 +149,10 @@ LoginFailure loginFailure(const std::exception& error, const QString& baseUrl)
 }
 } // namespace
 
-LoginPage::LoginPage(AppContainer* container, QWidget* parent)
+LoginPage::LoginPage(AppContainer* container, QWidget* parent, Role role, SpinnerNotifier* spinner)
     : QWidget(parent)
     , m_container(container)
+    , m_spinner(spinner ? spinner : container->spinnerNotifierProvider())
     , m_pages(new QStackedLayout(this))
     , m_waiting(new QWidget(this))
     , m_configError(new QLabel(this))
@@ -171,12 +172,12 @@ LoginPage::LoginPage(AppContainer* container, QWidget* parent)
     connect(settings, &NotifierBase::changed, this, &LoginPage::refresh);
     connect(
         container->currentLocaleProvider(), &NotifierBase::changed, this, &LoginPage::retranslate);
-    connect(container->spinnerNotifierProvider(), &NotifierBase::changed, this,
-        &LoginPage::updateLoginButton);
+    connect(m_spinner, &NotifierBase::changed, this, &LoginPage::updateLoginButton);
     VersionProviders* versions = container->versions();
     connect(versions->localVersionProvider(), &NotifierBase::changed, this,
         &LoginPage::updateVersionLine);
-    if (WindowManager* window = WindowManager::instance()) {
+    WindowManager* window = WindowManager::instance();
+    if (window && role == Role::window) {
         connect(window, &WindowManager::closeRequested, this,
             [this] { runDetached(onWindowClose(), QStringLiteral("Fermeture")); });
     }
@@ -359,13 +360,12 @@ void LoginPage::updateVersionLine()
 
 void LoginPage::updateLoginButton()
 {
-    m_loginButton->setEnabled(
-        !m_signingIn && !m_container->spinnerNotifierProvider()->state().visible);
+    m_loginButton->setEnabled(!m_signingIn && !m_spinner->state().visible);
 }
 
 void LoginPage::submitLogin()
 {
-    if (m_signingIn || m_container->spinnerNotifierProvider()->state().visible)
+    if (m_signingIn || m_spinner->state().visible)
         return;
     runDetached(_performLogin(m_email->text(), m_password->text(), m_codeClient->text()),
         QStringLiteral("Connexion"));
@@ -397,7 +397,7 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
         self->m_signingIn = false;
         self->updateLoginButton();
     });
-    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Connexion en cours..."));
+    BusyGuard busy(m_spinner, QStringLiteral("Connexion en cours..."));
     // The address in use for this sign-in; the settings fetched from the server do not move it.
     const QString baseUrl = Helper::baseUrl(container);
     AppLogger::info(
@@ -448,6 +448,11 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
         co_return;
     }
 
+    if (m_gate) {
+        const bool goOn = co_await m_gate(user);
+        if (!goOn || !self || !container)
+            co_return;
+    }
     Helper::showToaster(ToasterColor::green, QStringLiteral("Connexion réussie."), 5);
     setSignedInUser(*container, user);
     AppLogger::info(QStringLiteral(

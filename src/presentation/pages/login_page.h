@@ -1,11 +1,14 @@
 #pragma once
 
 #include "data/models/software_version.h"
+#include "data/models/user.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
+
+#include <functional>
 
 class AppContainer;
 class LanguageSelector;
@@ -13,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
+class SpinnerNotifier;
 class ThemeSwitcher;
 class VersionBadge;
 
@@ -30,7 +34,19 @@ class LoginPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LoginPage(AppContainer* container, QWidget* parent = nullptr);
+    // Where the view stands: the login window, or the sign-in panel of a locked main window (which
+    // leaves the window's close request to the panel).
+    enum class Role { window, lock };
+    // Asked once the server has accepted a sign-in, before anything of `user` is put in place:
+    // false ends the sign-in there, the fields kept.
+    using SignInGate = std::function<QCoro::Task<bool>(User user)>;
+
+    // `spinner`: the busy state its sign-in raises and waits behind; the window's overlay
+    // (SpinnerNotifier of the container) unless given.
+    explicit LoginPage(AppContainer* container, QWidget* parent = nullptr, Role role = Role::window,
+        SpinnerNotifier* spinner = nullptr);
+
+    void setSignInGate(SignInGate gate) { m_gate = std::move(gate); }
 
     // Starts the sign-in with the three field texts as typed, unless the busy overlay is up or a
     // sign-in is still running.
@@ -75,6 +91,7 @@ private:
     QCoro::Task<> _performLogin(QString email, QString password, QString codeClient);
 
     AppContainer* m_container;
+    SpinnerNotifier* m_spinner;
     QStackedLayout* m_pages;
     QWidget* m_waiting;
     QLabel* m_configError;
@@ -92,6 +109,7 @@ private:
     QPushButton* m_forgotten;
     LanguageSelector* m_languages;
     ThemeSwitcher* m_themeSwitch;
+    SignInGate m_gate;
     bool m_fieldsFilled = false;
     bool m_signingIn = false;
 };

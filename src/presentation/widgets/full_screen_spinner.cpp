@@ -3,6 +3,7 @@
 #include "data/providers/spinner_notifier.h"
 #include "presentation/kit/busy_indicator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -109,10 +110,18 @@ void FullScreenSpinner::applyState()
     m_overlay->setPalette(palette);
     m_message->setText(state.message);
     m_message->setHidden(state.message.isEmpty());
-    if (state.visible)
+    if (state.visible && !_modalEditorAbove())
         showOverlay();
     else
         hideOverlay();
+}
+
+// A modal editor open above the window waits in its own controls and offers its own cancel: a
+// layer over the window would put its "Annuler" where the editor keeps the user from it.
+bool FullScreenSpinner::_modalEditorAbove() const
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->window() != window();
 }
 
 void FullScreenSpinner::showOverlay()

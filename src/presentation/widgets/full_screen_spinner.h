@@ -13,7 +13,9 @@ class SpinnerNotifier;
 // Shows its view and, while the busy state is visible, an opaque layer over the whole of it
 // with a turning progress indicator and the state's message underneath. A layer still up after
 // cancelDelay offers "Annuler" (focused; Enter, Space or Escape): it takes the layer down for
-// the work under way, which runs on and ends as usual, and gives the window back.
+// the work under way, which runs on and ends as usual, and gives the window back. While a modal
+// editor is open above the window the layer stays down: the editor shows the wait and offers
+// the cancel itself.
 class FullScreenSpinner : public QWidget
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ protected:
 private:
     void applyState();
     void showOverlay();
+    bool _modalEditorAbove() const;
     void hideOverlay();
     void offerCancel();
     void cancel();

@@ -31,9 +31,7 @@ SessionTimerDialog::SessionTimerDialog(
     , m_reason(new QLabel(QStringLiteral("Votre session va expirer pour inactivité."), this))
     , m_countdownCaption(new QLabel(QStringLiteral("Déconnexion automatique dans :"), this))
     , m_countdown(new QLabel(this))
-    , m_unsaved(new QLabel(this))
     , m_extend(new QPushButton(QStringLiteral("PROLONGER LA SESSION"), this))
-    , m_signIn(new QPushButton(QStringLiteral("SE RECONNECTER"), this))
 {
     setWindowTitle(QStringLiteral("Session expirante"));
     setModal(true);
@@ -52,18 +50,11 @@ SessionTimerDialog::SessionTimerDialog(
     m_countdown->setAlignment(Qt::AlignCenter);
     setColours(m_countdown, QPalette::WindowText, timerRed);
 
-    for (QPushButton* button : { m_extend, m_signIn }) {
-        setColours(button, QPalette::Button, blue);
-        setColours(button, QPalette::ButtonText, ReadableInk::on(blue, Qt::white));
-        button->setAutoDefault(false);
-        button->setMinimumHeight(40);
-        button->setCursor(Qt::PointingHandCursor);
-    }
-    m_signIn->hide();
-    // What colleagues typed is shown as typed, never as markup.
-    m_unsaved->setTextFormat(Qt::PlainText);
-    m_unsaved->setWordWrap(true);
-    m_unsaved->hide();
+    setColours(m_extend, QPalette::Button, blue);
+    setColours(m_extend, QPalette::ButtonText, ReadableInk::on(blue, Qt::white));
+    m_extend->setAutoDefault(false);
+    m_extend->setMinimumHeight(40);
+    m_extend->setCursor(Qt::PointingHandCursor);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
@@ -72,67 +63,16 @@ SessionTimerDialog::SessionTimerDialog(
     layout->addWidget(m_reason);
     layout->addWidget(m_countdownCaption);
     layout->addWidget(m_countdown);
-    layout->addWidget(m_unsaved);
     layout->addWidget(m_extend);
-    layout->addWidget(m_signIn);
 
     connect(m_extend, &QPushButton::clicked, this, [this] {
         if (m_onExtend)
             m_onExtend();
     });
-    connect(m_signIn, &QPushButton::clicked, this, [this] {
-        if (m_onExpire)
-            m_onExpire();
-    });
     m_timer.setInterval(tick);
     connect(&m_timer, &QTimer::timeout, this, &SessionTimerDialog::tick);
     m_countdown->setText(remainingText());
     m_timer.start();
-}
-
-void SessionTimerDialog::announceExpiredSession()
-{
-    m_expired = true;
-    m_timer.stop();
-    setWindowTitle(QStringLiteral("Session expirée"));
-    m_title->setText(QStringLiteral("Session expirée"));
-    m_reason->setText(QStringLiteral("Votre session a expiré."));
-    m_countdownCaption->hide();
-    m_countdown->hide();
-    m_extend->hide();
-    m_signIn->show();
-    m_signIn->setDefault(true);
-    m_signIn->setFocus();
-    m_unsaved->setVisible(!m_unsaved->text().isEmpty());
-    // What was typed stays on screen behind the announcement, and the window stays usable, so
-    // that the user can copy it before signing in again: nothing there can be saved any more.
-    const bool shown = isVisible();
-    if (shown)
-        hide();
-    setWindowModality(Qt::NonModal);
-    if (shown)
-        show();
-}
-
-void SessionTimerDialog::setUnsavedWork(const QStringList& work)
-{
-    QString text;
-    if (!work.isEmpty()) {
-        text = QStringLiteral("Non enregistré :");
-        // A quoted name never breaks away from its guillemets.
-        for (QString item : work) {
-            item.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"));
-            item.replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
-            text += QStringLiteral("\n• ") + item;
-        }
-    }
-    m_unsaved->setText(text);
-    m_unsaved->setVisible(m_expired && !text.isEmpty());
-}
-
-QString SessionTimerDialog::unsavedText() const
-{
-    return m_unsaved->text();
 }
 
 QString SessionTimerDialog::remainingText() const

@@ -13,11 +13,8 @@ class QPushButton;
 // a clock of its own and one button that asks to extend the session. At the first tick after
 // 0:00 (301 seconds after opening) it stops and runs the expire action. A click outside and
 // Escape do not close it; its timer stops when it goes away.
-//
-// Once the server has refused the session's token (announceExpiredSession) there is nothing to
-// extend and nothing to count: it says "Votre session a expiré.", lists the work that was not
-// saved, and offers one button, "SE RECONNECTER", that runs the expire action (back to sign-in).
-// It no longer holds the window: what was typed can still be read and copied behind it.
+// Once the server has refused the session's token the window is locked, and the main window
+// closes this dialog.
 class SessionTimerDialog : public QDialog
 {
     Q_OBJECT
@@ -36,12 +33,6 @@ public:
     QString remainingText() const;
     bool isCounting() const { return m_timer.isActive(); }
     QPushButton* extendButton() const { return m_extend; }
-    QPushButton* signInButton() const { return m_signIn; }
-    // Tells a session whose token the server refused, in place of the count-down.
-    void announceExpiredSession();
-    // The work that the refused session left unsaved (shown only once it is announced).
-    void setUnsavedWork(const QStringList& work);
-    QString unsavedText() const;
 
     // One second of the dialog's clock: a second is taken off while some remain, otherwise the
     // clock stops and the expire action runs.
@@ -62,8 +53,5 @@ private:
     QLabel* m_reason;
     QLabel* m_countdownCaption;
     QLabel* m_countdown;
-    QLabel* m_unsaved;
     QPushButton* m_extend;
-    QPushButton* m_signIn;
-    bool m_expired = false;
 };

@@ -5,6 +5,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
+#include "data/providers/draft_texts.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
@@ -77,6 +78,8 @@ AgendaDayHeader::AgendaDayHeader(double columnWidth, AppContainer* container, QW
     connect(agenda->focusedDateProvider(), &NotifierBase::changed, this, refresh);
     connect(agenda->dayTemplateProvider(), &NotifierBase::changed, this, refresh);
     connect(agenda->rdvNotifierProvider(), &NotifierBase::changed, this, refresh);
+    connect(agenda->dayMessageDrafts(), &NotifierBase::changed, this,
+        &AgendaDayHeader::_showMessageLabel);
     connect(agenda->selectedProfessionalIdProvider(), &NotifierBase::changed, this,
         &AgendaDayHeader::_refreshHeader);
     connect(agenda->professionalNameProvider(), &NotifierBase::changed, this,
@@ -142,7 +145,9 @@ QWidget* AgendaDayHeader::_buildDailyMessage()
     layout->addWidget(m_messageLabel);
     layout->addWidget(m_message);
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
-        m_container->agenda()->messageDuJourProvider()->setState(m_message->toPlainText());
+        AgendaProviders* agenda = m_container->agenda();
+        agenda->dayMessageDrafts()->type(_messageKey(), m_message->toPlainText(), m_storedMessage);
+        agenda->messageDuJourProvider()->setState(m_message->toPlainText());
     });
     return box;
 }
@@ -178,9 +183,32 @@ void AgendaDayHeader::_refreshMessage()
     m_messageDay = AgendaViewRules::messageTemplate(
         focusedDay(m_container), agenda->dayTemplateProvider()->state(), replyOf(m_container));
     AppLogger::info(QStringLiteral("In agenda_header: currentDayTemplate: ") + m_messageDay.day);
-    m_messageLabel->setText(AgendaViewRules::messageLabel(m_messageDay, false));
+    // What was typed and not saved stays, whatever the reload brought.
+    DraftTexts* drafts = agenda->dayMessageDrafts();
+    m_storedMessage = m_messageDay.dayMessage;
+    const QString key = _messageKey();
+    if (drafts->pending(key) == m_storedMessage)
+        drafts->saved(key);
+    _showMessageLabel();
+    const QString shown = drafts->shown(key, m_storedMessage);
+    if (m_message->toPlainText() == shown)
+        return;
     const QSignalBlocker quiet(m_message);
-    m_message->setPlainText(m_messageDay.dayMessage);
+    m_message->setPlainText(shown);
+}
+
+QString AgendaDayHeader::_messageKey() const
+{
+    return AgendaProviders::dayMessageKey(
+        m_container->agenda()->selectedProfessionalIdProvider()->state(), m_messageDay.day);
+}
+
+void AgendaDayHeader::_showMessageLabel()
+{
+    const bool pending
+        = m_container->agenda()->dayMessageDrafts()->pending(_messageKey()).has_value();
+    m_messageLabel->setText(AgendaViewRules::messageLabel(m_messageDay, false)
+        + (pending ? AgendaViewRules::notSavedMark() : QString()));
 }
 
 void AgendaDayHeader::chooseProfessional(int index)

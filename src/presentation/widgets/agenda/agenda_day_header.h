@@ -52,6 +52,8 @@ private:
     QWidget* _buildDailyMessage();
     void _refreshHeader();
     void _refreshMessage();
+    QString _messageKey() const;
+    void _showMessageLabel();
     void _saveMessageTemplate();
     void _refreshView();
 
@@ -66,5 +68,7 @@ private:
     QLabel* m_messageLabel = nullptr;
     QPlainTextEdit* m_message = nullptr;
     DayTemplate m_messageDay;
+    // The shown day's message as the server holds it.
+    QString m_storedMessage;
     AgendaDayTitle* m_titles = nullptr;
 };

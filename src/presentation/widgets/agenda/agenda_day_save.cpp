@@ -3,6 +3,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
+#include "data/providers/draft_texts.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/signed_in_session.h"
@@ -53,6 +54,9 @@ AgendaViewRules::DayStamp stampNow(AppContainer* container)
 QCoro::Task<> performSave(
     AppContainer* container, DayTemplate day, QString dayText, QString message)
 {
+    const QString draftKey = AgendaProviders::dayMessageKey(
+        container->agenda()->selectedProfessionalIdProvider()->state(), day.day);
+    QPointer<DraftTexts> drafts(container->agenda()->dayMessageDrafts());
     const DayTemplate saved
         = AgendaViewRules::savedDay(std::move(day), dayText, message, stampNow(container));
     AppLogger::info(
@@ -62,8 +66,11 @@ QCoro::Task<> performSave(
     if (!rdvs)
         co_return;
     const bool ok = co_await rdvs->saveObject(saved);
-    if (ok)
-        Helper::showToaster(ToasterColor::green, QStringLiteral("Journée sauvegardée"));
+    if (!ok)
+        co_return;
+    if (drafts)
+        drafts->saved(draftKey);
+    Helper::showToaster(ToasterColor::green, QStringLiteral("Journée sauvegardée"));
 }
 
 } // namespace AgendaDaySave

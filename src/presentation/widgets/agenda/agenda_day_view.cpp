@@ -5,6 +5,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
+#include "data/providers/draft_texts.h"
 #include "data/providers/multi_day_notifier.h"
 #include "data/providers/multi_day_templates.h"
 #include "data/providers/rdv_notifier.h"
@@ -210,8 +211,12 @@ QWidget* AgendaDayView::_buildMessage()
     connect(save, &QToolButton::clicked, this, &AgendaDayView::saveMessage);
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
         m_firstDay.dayMessage = m_message->toPlainText();
-        m_container->agenda()->messageDuJourProvider()->setState(m_firstDay.dayMessage);
+        AgendaProviders* agenda = m_container->agenda();
+        agenda->messageDuJourProvider()->setState(m_firstDay.dayMessage);
+        agenda->dayMessageDrafts()->type(_messageKey(), m_firstDay.dayMessage, m_storedMessage);
     });
+    connect(m_container->agenda()->dayMessageDrafts(), &NotifierBase::changed, this,
+        &AgendaDayView::_showMessageLabel);
     m_messageBox->hide();
     return m_messageBox;
 }
@@ -243,12 +248,34 @@ void AgendaDayView::_showMessage(const std::optional<DayTemplate>& first)
     m_messageBox->setVisible(first.has_value());
     if (!first)
         return;
+    // What was typed and not saved stays, whatever the reload brought; the server's text once
+    // it holds what was typed.
+    DraftTexts* drafts = m_container->agenda()->dayMessageDrafts();
     m_firstDay = *first;
-    m_messageLabel->setText(AgendaViewRules::messageLabel(m_firstDay, true));
-    if (m_message->hasFocus() && m_message->toPlainText() != m_firstDay.dayMessage)
+    m_storedMessage = first->dayMessage;
+    const QString key = _messageKey();
+    if (drafts->pending(key) == m_storedMessage)
+        drafts->saved(key);
+    m_firstDay.dayMessage = drafts->shown(key, m_storedMessage);
+    _showMessageLabel();
+    if (m_message->toPlainText() == m_firstDay.dayMessage)
         return;
     const QSignalBlocker quiet(m_message);
     m_message->setPlainText(m_firstDay.dayMessage);
+}
+
+QString AgendaDayView::_messageKey() const
+{
+    return AgendaProviders::dayMessageKey(
+        m_container->agenda()->selectedProfessionalIdProvider()->state(), m_firstDay.day);
+}
+
+void AgendaDayView::_showMessageLabel()
+{
+    const bool pending
+        = m_container->agenda()->dayMessageDrafts()->pending(_messageKey()).has_value();
+    m_messageLabel->setText(AgendaViewRules::messageLabel(m_firstDay, true)
+        + (pending ? AgendaViewRules::notSavedMark() : QString()));
 }
 
 QString AgendaDayView::errorText() const
@@ -454,11 +481,16 @@ void AgendaDayView::saveMessage()
     if (day.idClient == 0)
         day.idClient = m_container->tenant();
     QPointer<RdvNotifier> rdvs(m_container->agenda()->rdvNotifierProvider());
+    QPointer<DraftTexts> drafts(m_container->agenda()->dayMessageDrafts());
     runDetached(
-        [](QPointer<RdvNotifier> holder, DayTemplate saved) -> QCoro::Task<> {
-            if (holder)
-                co_await holder->saveObject(saved);
-        }(rdvs, day),
+        [](QPointer<RdvNotifier> holder, QPointer<DraftTexts> typed, QString key,
+            DayTemplate saved) -> QCoro::Task<> {
+            if (!holder)
+                co_return;
+            const bool stored = co_await holder->saveObject(saved);
+            if (stored && typed)
+                typed->saved(key);
+        }(rdvs, drafts, _messageKey(), day),
         QStringLiteral("Message du jour"));
 }
 

@@ -71,6 +71,9 @@ private:
     QList<RendezVousGrid*> _grids() const;
     void _refreshHeader();
     void _showMessage(const std::optional<DayTemplate>& first);
+    // The draft key of the first day's message; its label, marked while the text is not saved.
+    QString _messageKey() const;
+    void _showMessageLabel();
     void _moveDay(int days);
     // The columns follow the appointment reply published now, if any.
     void _followReply();
@@ -83,6 +86,8 @@ private:
     QLabel* m_messageLabel = nullptr;
     QPlainTextEdit* m_message = nullptr;
     DayTemplate m_firstDay;
+    // The message of the first day as the server holds it.
+    QString m_storedMessage;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_state = nullptr;
     AgendaDayFooter* m_footer = nullptr;

@@ -64,6 +64,11 @@ QString messageLabel(const DayTemplate& day, bool dayView)
                     : QStringLiteral("Aucun message pour la journée");
 }
 
+QString notSavedMark()
+{
+    return QStringLiteral(" — non enregistré");
+}
+
 DayTemplate savedDay(
     DayTemplate day, const QString& dayText, const QString& message, const DayStamp& stamp)
 {

@@ -27,6 +27,8 @@ DayTemplate messageTemplate(const QString& focusedDay, const DayTemplate& held,
 // "Message du Jour (auteur: <author>)", or "Aucun message pour la journée". The week header
 // wants an author and a message; the day view's field only an author.
 QString messageLabel(const DayTemplate& day, bool dayView);
+// Added to a message's label while its typed text is not saved.
+QString notSavedMark();
 
 // ---- Saving a day ----
 // Who saves, and when.

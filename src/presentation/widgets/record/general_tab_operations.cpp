@@ -88,6 +88,8 @@ QCoro::Task<bool> GeneralTabOperations::saveRecord(std::shared_ptr<const Entity>
                 QStringLiteral("Erreur à la sauvegarde !"), unsavedLabel(*before));
             co_return false;
         }
+        // Saved after all, whichever card sent it: off the list of unsaved work.
+        self->m_container->failureReporter()->resolved(unsavedLabel(*before));
         runDetached(self->reload(false), QStringLiteral("GeneralTabOperations::reload"));
         runDetached(
             api->logActivity(QStringLiteral("UPDATE"), activity.text, before->id.value_or(0),
@@ -210,6 +212,7 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
                 QStringLiteral("Erreur lors de l'enregistrement"), self->_subItemLabel(), reopen);
             co_return false;
         }
+        self->m_container->failureReporter()->resolved(self->_subItemLabel());
         co_await reload(false);
         if (self && self->m_policy.announcesSubItemSave)
             Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré !"));

@@ -6,6 +6,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/note_templates.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/spinner_notifier.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/run_for.h"
@@ -222,9 +223,11 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     layout->addSpacing(16);
     layout->addLayout(actions);
 
-    // "Annuler" says what it does: it closes without asking.
+    // "Annuler" says what it does: it closes without asking; during a save it ends the wait.
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (!m_saving)
+        if (m_saving)
+            cancelWait();
+        else
             QDialog::reject();
     });
     connect(m_save, &QPushButton::clicked, this, &CaseHistoryEditorDialog::triggerSave);
@@ -285,7 +288,14 @@ void CaseHistoryEditorDialog::_setSaving(bool saving)
 {
     m_saving = saving;
     m_save->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
+}
+
+void CaseHistoryEditorDialog::cancelWait()
+{
+    if (!m_saving)
+        return;
+    m_container->spinnerNotifierProvider()->dismiss();
+    _setSaving(false);
 }
 
 bool CaseHistoryEditorDialog::hasEdits() const
@@ -296,9 +306,11 @@ bool CaseHistoryEditorDialog::hasEdits() const
 
 void CaseHistoryEditorDialog::reject()
 {
-    // What is being saved stays on screen until the server has answered.
-    if (m_saving)
+    // What is being saved stays on screen: Escape during a save ends the wait only.
+    if (m_saving) {
+        cancelWait();
         return;
+    }
     m_closeQuestion->closeOrAsk();
 }
 

@@ -50,10 +50,13 @@ public:
 
     // Checks the two fields and, when both are filled, accepts (the save).
     void triggerSave();
+    // Ends the wait of a save under way where the user is: the editor is usable again (its
+    // buttons enabled, the busy state down); the save runs on and ends as usual.
+    void cancelWait();
     // Whether the title, the subject or the note differs from what the editor opened with.
     bool hasEdits() const;
     // Escape or closing the window: closes at once without edits, else after a confirmation;
-    // nothing while a save is on its way.
+    // while a save is on its way it ends the wait only (cancelWait).
     void reject() override;
     // Replaces the note by the template's HTML; the title, subject, date, state and priority
     // stay.

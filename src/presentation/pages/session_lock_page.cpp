@@ -1,0 +1,94 @@
+#include "presentation/pages/session_lock_page.h"
+
+#include "data/models/user.h"
+#include "data/platform/window_manager.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/session_lock.h"
+#include "data/providers/unsaved_work.h"
+#include "data/services/detached_task.h"
+#include "presentation/pages/login_page.h"
+#include "presentation/widgets/shared/dialog_helper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QColor lockGiveUpRed(0xF4, 0x43, 0x36);
+} // namespace
+
+SessionLockPage::SessionLockPage(AppContainer* container, SpinnerNotifier* spinner, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("sessionLockPage"));
+    // Opaque: nothing of the locked work shows through.
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Votre session a expiré."), this);
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    title->setProperty("textStyle", QStringLiteral("title"));
+    column->addWidget(title);
+    m_login = new LoginPage(container, this, LoginPage::Role::lock, spinner);
+    column->addWidget(m_login, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    m_signOut = new QPushButton(QStringLiteral("Déconnexion"), this);
+    m_quit = new QPushButton(QStringLiteral("Quitter"), this);
+    row->addWidget(m_signOut);
+    row->addWidget(m_quit);
+    row->addStretch();
+    column->addLayout(row);
+
+    QPointer<SessionLockPage> self(this);
+    m_login->setSignInGate([self, container](User user) -> QCoro::Task<bool> {
+        if (container->authNotifierProvider()->isReturnOf(user))
+            co_return true;
+        if (!self)
+            co_return false;
+        co_return co_await self->giveUpWork();
+    });
+    connect(m_signOut, &QPushButton::clicked, this,
+        [this] { runDetached(signOut(), QStringLiteral("Déconnexion")); });
+    connect(m_quit, &QPushButton::clicked, this,
+        [this] { runDetached(quit(), QStringLiteral("Fermeture")); });
+    if (WindowManager* window = WindowManager::instance())
+        connect(window, &WindowManager::closeRequested, this,
+            [this] { runDetached(quit(), QStringLiteral("Fermeture")); });
+}
+
+QCoro::Task<bool> SessionLockPage::giveUpWork()
+{
+    QPointer<SessionLockPage> self(this);
+    AppContainer* container = m_container;
+    const QStringList work = UnsavedWork::ofSession(*container);
+    if (!work.isEmpty()) {
+        const bool confirmed = co_await DialogHelper::showConfirmationDialog(this,
+            QStringLiteral("Votre session a expiré."),
+            UnsavedWork::text(work) + QStringLiteral("\n\nCe travail sera perdu."),
+            QStringLiteral("Continuer"), lockGiveUpRed);
+        if (!confirmed || !self)
+            co_return false;
+    }
+    container->sessionLock()->discardWork();
+    co_return true;
+}
+
+QCoro::Task<> SessionLockPage::signOut()
+{
+    AppContainer* container = m_container;
+    if (co_await giveUpWork())
+        container->authNotifierProvider()->signOut();
+}
+
+QCoro::Task<> SessionLockPage::quit()
+{
+    if (!co_await giveUpWork())
+        co_return;
+    if (WindowManager* window = WindowManager::instance())
+        window->destroy();
+}

@@ -1,0 +1,137 @@
+#include "session_lock_fixture.h"
+
+#include "await_task.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/session_lock.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/services/api_service.h"
+#include "presentation/pages/home_page.h"
+#include "presentation/pages/login_page.h"
+#include "presentation/pages/session_lock_page.h"
+#include "presentation/widgets/full_screen_spinner.h"
+#include "settings_files.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+using LockJson = testserver::Json;
+
+testserver::TestServerOptions lockServerOptions()
+{
+    testserver::TestServerOptions options;
+    options.passwordKey = "abcdefghijklmnop";
+    return options;
+}
+
+template<typename View> View* viewInFront(const MyApp& app)
+{
+    auto* overlay = qobject_cast<FullScreenSpinner*>(app.currentPage());
+    return overlay ? qobject_cast<View*>(overlay->view()) : nullptr;
+}
+} // namespace
+
+SessionLockFixture::SessionLockFixture()
+    : m_server(lockServerOptions())
+{
+    m_server.start();
+    auto& store = m_server.store();
+    store.setTenantCode(tenant, "ACME");
+    store.insert("security.role",
+        { { "id", 3 }, { "id_client", 0 }, { "name", "Admin" }, { "rights", LockJson::array() } });
+    store.insert("person.contact",
+        { { "id", 5 }, { "id_client", tenant }, { "firstname", "Ana" }, { "lastname", "Lima" } });
+    store.insert("person.contact",
+        { { "id", 6 }, { "id_client", tenant }, { "firstname", "Bea" }, { "lastname", "Roy" } });
+    store.insert("person.contact",
+        { { "id", contactId }, { "id_client", tenant }, { "firstname", "Sophie" },
+            { "lastname", "Bernard" }, { "is_deleted", 0 } });
+    const std::string enciphered = m_server.cipher().encipher(password);
+    store.insert("person.user",
+        { { "id", anaId }, { "id_client", tenant }, { "key", "ana" }, { "value", anaEmail },
+            { "password", enciphered }, { "id_contact", 5 }, { "roles", { 3 } },
+            { "is_deleted", 0 } });
+    store.insert("person.user",
+        { { "id", beaId }, { "id_client", tenant }, { "key", "bea" }, { "value", beaEmail },
+            { "password", enciphered }, { "id_contact", 6 }, { "roles", { 3 } },
+            { "is_deleted", 0 } });
+    const LockJson settings { { "api.baseUrl", m_server.baseUrl() }, { "login.email", anaEmail },
+        { "login.codeClient", "ACME" } };
+    writeFile(settingsPath(m_env.folders()), QByteArray::fromStdString(settings.dump()));
+    awaitTask(ApiService::initCache(m_env.folders().applicationSupportFolder()));
+    m_env.window().show();
+    m_app = std::make_unique<MyApp>(&container());
+    m_app->resize(1200, 900);
+    m_app->show();
+    if (!QTest::qWaitFor([this] { return login() != nullptr; }, 20000))
+        qWarning("The login view did not come");
+    if (!signIn(login(), QString::fromLatin1(anaEmail)))
+        qWarning("The first sign-in failed");
+}
+
+SessionLockFixture::~SessionLockFixture()
+{
+    m_app.reset();
+    m_env.signOut();
+}
+
+HomePage* SessionLockFixture::home() const
+{
+    return viewInFront<HomePage>(*m_app);
+}
+
+LoginPage* SessionLockFixture::login() const
+{
+    return viewInFront<LoginPage>(*m_app);
+}
+
+SessionLockPage* SessionLockFixture::lock() const
+{
+    return m_app->lockPage();
+}
+
+bool SessionLockFixture::signIn(LoginPage* view, const QString& email)
+{
+    if (!view)
+        return false;
+    submit(view, email);
+    return awaitSignedIn();
+}
+
+void SessionLockFixture::submit(LoginPage* view, const QString& email)
+{
+    if (!QTest::qWaitFor([view] { return view->loginButton()->isEnabled(); }, 20000))
+        qWarning("The login button stayed disabled");
+    view->emailField()->setText(email);
+    view->passwordField()->setText(QString::fromLatin1(password));
+    view->codeClientField()->setText(QStringLiteral("ACME"));
+    // Enter in the password field, as a user signs in.
+    QTest::keyClick(view->passwordField(), Qt::Key_Return);
+}
+
+bool SessionLockFixture::awaitSignedIn()
+{
+    return QTest::qWaitFor(
+        [this] {
+            HomePage* page = home();
+            return container().authTokenProvider()->state().has_value()
+                && !container().sessionLock()->isLocked() && page
+                && page->content() == HomePage::Content::ready;
+        },
+        30000);
+}
+
+void SessionLockFixture::forgetSessions()
+{
+    m_server.sessions().endUser(tenant, anaId);
+    m_server.sessions().endUser(tenant, beaId);
+}
+
+bool SessionLockFixture::awaitLock()
+{
+    return QTest::qWaitFor([this] { return lock() != nullptr; }, 30000);
+}

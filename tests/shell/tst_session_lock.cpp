@@ -1,0 +1,223 @@
+#include "data/models/contact.h"
+#include "data/providers/agenda_providers.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
+#include "data/providers/rdv_notifier.h"
+#include "data/providers/session_lock.h"
+#include "data/providers/session_notifier.h"
+#include "data/providers/tab_notifier.h"
+#include "presentation/pages/home_page.h"
+#include "presentation/pages/login_page.h"
+#include "presentation/pages/session_lock_page.h"
+#include "presentation/widgets/session_timer_dialog.h"
+#include "session_lock_fixture.h"
+#include "test_registry.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+// How the refusal is met: each is one road to the same lock.
+enum class Refusal { agendaReload, inactivity, renewal };
+
+void meetRefusal(SessionLockFixture& fixture, Refusal refusal)
+{
+    AppContainer& app = fixture.container();
+    fixture.forgetSessions();
+    switch (refusal) {
+    case Refusal::agendaReload:
+        // "↻" in the agenda.
+        app.agenda()->rdvNotifierProvider()->invalidate();
+        break;
+    case Refusal::inactivity: {
+        app.sessionProvider()->triggerWarning();
+        QTRY_VERIFY(fixture.home() && fixture.home()->sessionDialog());
+        SessionTimerDialog* dialog = fixture.home()->sessionDialog();
+        for (int second = 0; second <= SessionTimerDialog::startSeconds && dialog; ++second)
+            dialog->tick();
+        break;
+    }
+    case Refusal::renewal: {
+        app.sessionProvider()->triggerWarning();
+        QTRY_VERIFY(fixture.home() && fixture.home()->sessionDialog());
+        QTest::mouseClick(fixture.home()->sessionDialog()->extendButton(), Qt::LeftButton);
+        break;
+    }
+    }
+}
+
+// An editor left open over the main view, with text typed in it.
+QDialog* openEditor(QWidget* over, const QString& typed)
+{
+    auto* editor = new QDialog(over);
+    auto* field = new QLineEdit(editor);
+    field->setObjectName(QStringLiteral("typed"));
+    (new QVBoxLayout(editor))->addWidget(field);
+    editor->open();
+    field->setFocus();
+    field->insert(typed);
+    return editor;
+}
+
+AppTab dirtyContactTab()
+{
+    auto contact = std::make_shared<Contact>();
+    contact->id = SessionLockFixture::contactId;
+    contact->idClient = SessionLockFixture::tenant;
+    contact->firstname = QStringLiteral("Sophie");
+    contact->lastname = QStringLiteral("Bernard");
+    AppTab tab;
+    tab.id = QStringLiteral("client_40");
+    tab.title = QStringLiteral("Sophie");
+    tab.type = TabType::client;
+    tab.entity = contact;
+    tab.generalDirty = true;
+    return tab;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Refusal)
+
+// A refused token locks the window: the sign-in panel covers it, the editors wait hidden, and the
+// same user signing in again finds the same main view, the editor and its text as left.
+class TestSessionLock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameUserFindsTheWindowAsLeft_data();
+    void sameUserFindsTheWindowAsLeft();
+    void anotherUserIsShownNothingOfTheFirst_data();
+    void anotherUserIsShownNothingOfTheFirst();
+    void signOutAndQuitFromTheLockListTheWorkFirst_data();
+    void signOutAndQuitFromTheLockListTheWorkFirst();
+};
+
+void TestSessionLock::sameUserFindsTheWindowAsLeft_data()
+{
+    QTest::addColumn<Refusal>("refusal");
+    QTest::newRow("agenda's reload refused") << Refusal::agendaReload;
+    QTest::newRow("inactivity sign-out") << Refusal::inactivity;
+    QTest::newRow("renewal refused") << Refusal::renewal;
+}
+
+void TestSessionLock::sameUserFindsTheWindowAsLeft()
+{
+    QFETCH(Refusal, refusal);
+    SessionLockFixture fixture;
+    QPointer<HomePage> home = fixture.home();
+    QVERIFY(home);
+    const QString typed = QStringLiteral("Allergie pénicilline & latex <vérifier>.");
+    QPointer<QDialog> editor = openEditor(home, typed);
+    QSignalSpy finished(editor.data(), &QDialog::finished);
+
+    meetRefusal(fixture, refusal);
+    QVERIFY(fixture.awaitLock());
+    SessionLockPage* lock = fixture.lock();
+    // Nothing of the work shows: the main view is behind the panel, the editor hidden.
+    QVERIFY(!fixture.home());
+    QVERIFY(home && !home->isVisible());
+    QVERIFY(editor && !editor->isVisible());
+    QCOMPARE(
+        lock->loginView()->emailField()->text(), QString::fromLatin1(SessionLockFixture::anaEmail));
+    QCOMPARE(lock->loginView()->codeClientField()->text(), QStringLiteral("ACME"));
+    QVERIFY(!fixture.container().authTokenProvider()->state());
+
+    QVERIFY(fixture.signIn(lock->loginView(), QString::fromLatin1(SessionLockFixture::anaEmail)));
+    QCOMPARE(fixture.home(), home.data());
+    QTRY_VERIFY(editor && editor->isVisible());
+    QVERIFY(editor->isModal());
+    // The warning's dialog went with the session it warned of.
+    QVERIFY(!home->sessionDialog());
+    QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("typed"))->text(), typed);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(fixture.env().dialogs().confirmations().isEmpty());
+}
+
+void TestSessionLock::anotherUserIsShownNothingOfTheFirst_data()
+{
+    QTest::addColumn<bool>("givenUp");
+    QTest::newRow("the list confirmed") << true;
+    QTest::newRow("the list refused: still locked") << false;
+}
+
+void TestSessionLock::anotherUserIsShownNothingOfTheFirst()
+{
+    QFETCH(bool, givenUp);
+    SessionLockFixture fixture;
+    AppContainer& app = fixture.container();
+    QPointer<HomePage> home = fixture.home();
+    app.tabProvider()->addTab(dirtyContactTab());
+    QPointer<QDialog> editor = openEditor(home, QStringLiteral("Salle de groupe"));
+    QSignalSpy finished(editor.data(), &QDialog::finished);
+    meetRefusal(fixture, Refusal::agendaReload);
+    QVERIFY(fixture.awaitLock());
+
+    fixture.env().dialogs().queueConfirmation(givenUp);
+    LoginPage* lockLogin = fixture.lock()->loginView();
+    fixture.submit(lockLogin, QString::fromLatin1(SessionLockFixture::beaEmail));
+    // The work that would be lost is listed first.
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.env().dialogs().confirmations().size(), 1, 20000);
+    QVERIFY2(
+        fixture.env().dialogs().confirmations().first().message.contains(QStringLiteral("Sophie")),
+        qPrintable(fixture.env().dialogs().confirmations().first().message));
+    if (!givenUp) {
+        QTRY_VERIFY(!lockLogin->isSigningIn());
+        QVERIFY(fixture.lock());
+        QVERIFY(home && editor);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!app.authTokenProvider()->state());
+        return;
+    }
+    QVERIFY(fixture.awaitSignedIn());
+    QVERIFY(!home);
+    QVERIFY(!editor || !editor->isVisible());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(fixture.home());
+    QCOMPARE(app.tabProvider()->state().indexOf(QStringLiteral("client_40")), -1);
+}
+
+void TestSessionLock::signOutAndQuitFromTheLockListTheWorkFirst_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("Déconnexion") << false;
+    QTest::newRow("Quitter") << true;
+}
+
+void TestSessionLock::signOutAndQuitFromTheLockListTheWorkFirst()
+{
+    QFETCH(bool, quit);
+    SessionLockFixture fixture;
+    AppContainer& app = fixture.container();
+    QPointer<HomePage> home = fixture.home();
+    app.tabProvider()->addTab(dirtyContactTab());
+    meetRefusal(fixture, Refusal::agendaReload);
+    QVERIFY(fixture.awaitLock());
+
+    fixture.env().dialogs().queueConfirmation(true);
+    QTest::mouseClick(
+        quit ? fixture.lock()->quitButton() : fixture.lock()->signOutButton(), Qt::LeftButton);
+    QTRY_COMPARE(fixture.env().dialogs().confirmations().size(), 1);
+    QVERIFY(
+        fixture.env().dialogs().confirmations().first().message.contains(QStringLiteral("Sophie")));
+    if (quit) {
+        QTRY_VERIFY(fixture.env().window().destroyed);
+        return;
+    }
+    QTRY_VERIFY(fixture.login());
+    QTRY_VERIFY(!fixture.lock());
+    QVERIFY(!home);
+    // The next sign-in starts afresh, even for the same user.
+    QVERIFY(fixture.signIn(fixture.login(), QString::fromLatin1(SessionLockFixture::anaEmail)));
+    QCOMPARE(app.tabProvider()->state().indexOf(QStringLiteral("client_40")), -1);
+}
+
+AUMIRA_TEST(TestSessionLock)
+#include "tst_session_lock.moc"
