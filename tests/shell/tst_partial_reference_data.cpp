@@ -4,6 +4,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/services/left_out_rows_notice.h"
 #include "presentation/widgets/main_content_area.h"
 
 #include <QDate>
@@ -19,6 +20,18 @@ class TestPartialReferenceData : public QObject
     Q_OBJECT
 
 private slots:
+    // The notice names each incomplete list in the bundle's order, in French, one row or many.
+    void theNoticeNamesEachIncompleteList()
+    {
+        QCOMPARE(LeftOutRowsNotice::text({ { QStringLiteral("lstPublicProducts"), 3 },
+                     { QStringLiteral("lstReminders"), 12 }, { QStringLiteral("lstLocals"), 1 },
+                     { QStringLiteral("lstForms"), 2 } }),
+            QStringLiteral("Données de référence incomplètes, non chargés : 1 salle, 12 rappels, "
+                           "3 produits, 2 modèles de formulaire."));
+        QCOMPARE(LeftOutRowsNotice::text({}), QString());
+        QCOMPARE(LeftOutRowsNotice::text({ { QStringLiteral("lstUsers"), 0 } }), QString());
+    }
+
     void aBundlePastItsSizeStillOpensTheWindow()
     {
         constexpr int seeded = 300;

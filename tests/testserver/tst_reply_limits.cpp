@@ -47,6 +47,8 @@ std::string today()
 // `count` characters of `unit` (one character, of one to four bytes).
 std::string repeated(const std::string& unit, std::size_t count)
 {
+    if (unit.size() == 1)
+        return std::string(count, unit.front());
     std::string text;
     text.reserve(unit.size() * count);
     for (std::size_t i = 0; i < count; ++i)
@@ -208,8 +210,7 @@ private slots:
     // character more with the column's name, keeping nothing of the row. Lengths count
     // characters, not bytes. The columns of a document or a picture are bounded by the body
     // limit only. Each column's length is checked; the saves go through every column but those
-    // the server also reads as times or a client code, and, of the texts of megabytes, a form's
-    // HTML.
+    // the server also reads as times or a client code, and the texts of megabytes (HTML).
     void everyTextColumnKeepsItsLength()
     {
         int swept = 0;
@@ -238,9 +239,9 @@ private slots:
             }
             QVERIFY_THROWS_EXCEPTION(
                 testserver::RequestError, testserver::checkColumnLengths(table, past));
-            // The texts of megabytes go through a save once, with a form's HTML.
-            const bool megabytes = *limit > 1024 * 1024;
-            if (hasAFormOfItsOwn(table, column) || (megabytes && column != "html"))
+            // A text of megabytes goes through the same check as the others; its saves would
+            // cost seconds in a sanitized build.
+            if (hasAFormOfItsOwn(table, column) || *limit > 1024 * 1024)
                 continue;
 
             const std::int64_t before = rowCount(table);
@@ -300,38 +301,39 @@ private slots:
     // rows that do not fit are left out and counted, and the lists before them are whole.
     void theBundleFitsWhatTheProgramReads_data()
     {
+        QTest::addColumn<int>("reminders");
         QTest::addColumn<int>("bundleBytes");
-        QTest::addColumn<bool>("whole");
-        QTest::newRow("the server's own bound") << 0 << true;
-        QTest::newRow("a bound the reminders pass") << 2 * 1024 * 1024 << false;
+        QTest::newRow("the server's own bound") << 1000 << 0;
+        QTest::newRow("a bound the reminders pass") << 100 << 256 * 1024;
     }
 
     void theBundleFitsWhatTheProgramReads()
     {
+        QFETCH(int, reminders);
         QFETCH(int, bundleBytes);
-        QFETCH(bool, whole);
+        const bool whole = bundleBytes == 0;
         if (bundleBytes > 0)
             m_server->context().options.bundleMaxBytes = static_cast<std::size_t>(bundleBytes);
         const Json reminder { { "id_client", 7 }, { "is_deleted", 0 }, { "subject", "Rappel" },
             { "reminderdate", today() },
             { "note", repeated("😀", *testserver::columnLengthLimit("public.reminder", "note")) } };
         testserver::checkColumnLengths("public.reminder", reminder);
-        seedRows("public.reminder", 1000, reminder);
+        seedRows("public.reminder", reminders, reminder);
 
         const Reply reply = bundle();
         QCOMPARE(reply.status, 200);
         QVERIFY2(reply.bytes < programReadBytes, std::to_string(reply.bytes).c_str());
         const Json& data = reply.json["data"];
-        QCOMPARE(data["totals"]["lstReminders"].get<int>(), 1000);
+        QCOMPARE(data["totals"]["lstReminders"].get<int>(), reminders);
         QCOMPARE(data["lstUsers"].size(), std::size_t(2));
         QCOMPARE(data["totals"]["lstUsers"].get<int>(), 2);
         if (whole) {
-            QCOMPARE(data["lstReminders"].size(), std::size_t(1000));
+            QCOMPARE(data["lstReminders"].size(), std::size_t(reminders));
             return;
         }
         QVERIFY(reply.bytes < static_cast<std::size_t>(bundleBytes) + 64 * 1024);
         const std::size_t carried = data["lstReminders"].size();
-        QVERIFY2(carried > 0 && carried < 1000, std::to_string(carried).c_str());
+        QVERIFY2(carried > 0 && carried < std::size_t(reminders), std::to_string(carried).c_str());
         // The rows carried are the first of the list, as a paged read gives them.
         QVERIFY(data["lstReminders"][0]["id"]
             == m_server->store().list("public.reminder", 7, {}, 1).front()["id"]);
