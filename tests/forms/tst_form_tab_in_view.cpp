@@ -15,6 +15,7 @@
 #include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
+#include "presentation/widgets/record_tabs/record_list_delegate.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/detail_row.h"
 #include "presentation/widgets/snack_bar.h"
@@ -280,7 +281,7 @@ void TestFormTabInView::keyboardGoesThroughThePage_data()
     QTest::newRow("light") << AppTheme::light;
 }
 
-// A form page at the width of a 1200 × 900 window with both sidebars open, from the keyboard:
+// A form page at the size of a 1200 × 900 window with both sidebars open, from the keyboard:
 // the page takes the focus when it is shown; Tab goes from the list into the page and out of it
 // to "Imprimer", the PDF button and "Sauvegarder"; Shift+Tab from the page's first field goes
 // back to the list; every control is reached both ways with its mark at 3:1; and the page keeps
@@ -302,7 +303,7 @@ void TestFormTabInView::keyboardGoesThroughThePage()
     visualThemeFor(look).apply(*qApp);
     KeyboardRules::install(*qApp);
     FocusMark::install(*qApp);
-    FormsInViewFixture fixture(480, 600);
+    FormsInViewFixture fixture(480, 840);
     QVERIFY(fixture.forms);
     fixture.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
@@ -311,13 +312,15 @@ void TestFormTabInView::keyboardGoesThroughThePage()
     QWidget* page = WebFormProbe::keyTarget(fixture.forms->page());
     QTRY_COMPARE(QApplication::focusWidget(), page);
 
+    // The page is at least as tall as the details and the list at its least (one row), which
+    // gives up its rows before the page gives up its height.
     QWidget* shownPage = fixture.forms->page()->widget();
-    const int listAndDetails
-        = fixture.forms->frame()->listView()->height() + fixture.forms->detailsColumn()->height();
-    QVERIFY2(shownPage->height() >= listAndDetails,
-        qPrintable(QStringLiteral("page %1 px, list and details %2 px")
+    QCOMPARE(fixture.forms->frame()->listView()->minimumHeight(), RecordListDelegate::rowHeight);
+    QTRY_VERIFY2(shownPage->height()
+            >= RecordListDelegate::rowHeight + fixture.forms->detailsColumn()->height(),
+        qPrintable(QStringLiteral("page %1 px, details %2 px")
                        .arg(shownPage->height())
-                       .arg(listAndDetails)));
+                       .arg(fixture.forms->detailsColumn()->height())));
 
     const FocusWalk::Result walked
         = FocusWalk::walk(fixture.window.get(), fixture.forms->newButton(),
@@ -337,7 +340,7 @@ void TestFormTabInView::keyboardGoesThroughThePage()
 // working without a click.
 void TestFormTabInView::formsOpenedByKeysKeepTheFocus()
 {
-    FormsInViewFixture fixture(480, 600, false);
+    FormsInViewFixture fixture(480, 840, false);
     fixture.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
     TabButton* formsButton = fixture.view->button(formsSubTab);
@@ -347,23 +350,25 @@ void TestFormTabInView::formsOpenedByKeysKeepTheFocus()
     QTRY_VERIFY(fixture.forms->isVisible());
     // The web view would do what it does on its first showing from the event loop: let it.
     QTest::qWait(200);
-    for (int round = 0; round < 2; ++round) {
-        QTRY_VERIFY(QApplication::focusWidget());
-        QWidget* focused = QApplication::focusWidget();
-        QVERIFY2(focused->isVisible() && focused->window() == fixture.window.get(),
-            qPrintable(FocusWalk::stopName(focused)));
-        // Tab moves on from there.
-        QTest::keyClick(focused, Qt::Key_Tab);
-        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != focused);
-        // Then a form opened: the focus goes into its page.
-        if (round == 0) {
-            // As after "Nouveau" and the choice of a template.
-            fixture.forms->newButton()->setFocus(Qt::TabFocusReason);
-            QVERIFY(fixture.openNew());
-            QTRY_COMPARE(
-                QApplication::focusWidget(), WebFormProbe::keyTarget(fixture.forms->page()));
-        }
-    }
+    QTRY_VERIFY(QApplication::focusWidget());
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(focused->isVisible() && focused->window() == fixture.window.get(),
+        qPrintable(FocusWalk::stopName(focused)));
+    // Tab moves on from there.
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != focused);
+
+    // A form opened (as after "Nouveau" and the choice of a template): the focus goes into its
+    // page, and Tab into its first field.
+    fixture.forms->newButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(fixture.openNew());
+    QWidget* page = WebFormProbe::keyTarget(fixture.forms->page());
+    QTRY_COMPARE(QApplication::focusWidget(), page);
+    QTest::keyClick(page, Qt::Key_Tab);
+    QTRY_COMPARE(WebFormProbe::evaluate(fixture.forms->page(),
+                     QStringLiteral("document.activeElement && document.activeElement.name"))
+                     .toString(),
+        QStringLiteral("motif"));
 }
 
 AUMIRA_TEST(TestFormTabInView)

@@ -2,8 +2,10 @@
 
 #include "data/models/readable_ink.h"
 
+#include <QAbstractSpinBox>
 #include <QFocusFrame>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyleOptionButton>
@@ -87,8 +89,19 @@ void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* opt
         const QPalette& around = control && control->parentWidget()
             ? control->parentWidget()->palette()
             : option->palette;
-        const QColor ring
-            = ringColour(around.color(QPalette::Window), around.color(QPalette::Highlight));
+        QColor ring = ringColour(around.color(QPalette::Window), around.color(QPalette::Highlight));
+        // The ring lies over the control's edge: a field filled with its own colour (a
+        // translucent one over a light window) must read it too.
+        if (qobject_cast<const QLineEdit*>(control)
+            || qobject_cast<const QAbstractSpinBox*>(control)) {
+            const QColor base = control->palette().color(QPalette::Base);
+            QColor opaque = base;
+            opaque.setAlpha(255);
+            const QColor fill
+                = ReadableInk::blended(around.color(QPalette::Window), opaque, base.alphaF());
+            if (ReadableInk::contrastRatio(ring, fill) < 3.0)
+                ring = ReadableInk::toward(fill, ring);
+        }
         const QRectF area(option->rect);
         const qreal outer = frameRingWidth;
         painter->save();

@@ -36,7 +36,9 @@ void link(const QList<QWidget*>& stops)
         QWidget* stop = target(each);
         if (!stop || stop == previous)
             continue;
-        if (previous)
+        // A control inside another keeps its place after it: moving it would tie the chain
+        // into a loop.
+        if (previous && !previous->isAncestorOf(stop) && !stop->isAncestorOf(previous))
             QWidget::setTabOrder(previous, stop);
         previous = stop;
     }

@@ -64,7 +64,9 @@ void ListDetailPanes::_limitStackedList()
             m_list->setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    m_list->setMaximumHeight(std::max(1, (height() - m_border->sizeHint().height()) / 2));
+    // Never below what the list pane needs to show its controls whole.
+    const int half = (height() - m_border->sizeHint().height()) / 2;
+    m_list->setMaximumHeight(std::max(m_list->minimumSizeHint().height(), half));
 }
 
 void ListDetailPanes::_arrange(bool stacked)

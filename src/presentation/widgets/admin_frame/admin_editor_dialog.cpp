@@ -1,5 +1,7 @@
 #include "presentation/widgets/admin_frame/admin_editor_dialog.h"
 
+#include "presentation/kit/focus_chain.h"
+
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/shared/plain_text.h"
 
@@ -50,6 +52,16 @@ AdminEditorDialog::AdminEditorDialog(
         AdminSave::run(m_container, _saveAndClose(), QStringLiteral("AdminEditorDialog::save"));
     });
     column->addWidget(buttons);
+}
+
+void AdminEditorDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The button box orders its buttons for the platform; the fields come from the subclass
+    // after it: the whole order is set once they all stand.
+    QList<QWidget*> stops = FocusChain::stopsWithin(m_box);
+    stops << m_cancel << m_save;
+    FocusChain::link(stops);
 }
 
 void AdminEditorDialog::fitDialogTo(const QSize& whole)

@@ -90,6 +90,9 @@ protected:
     // Shown with the keyboard's focus lost (nothing focused, or a control now hidden), the tab
     // takes it on its first control.
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab go through the tab's controls in the order _tabStops() gives, and from
+    // its last and first to the controls round the tab.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* _buildLeftColumn(QWidget* parent);
@@ -114,6 +117,10 @@ private:
     // details, "Imprimer", the PDF button and "Sauvegarder"; Shift+Tab from the page's first
     // field goes back to the list. Set again whenever those controls are made anew.
     void _orderTabStops();
+    // The controls of the tab that Tab stops on now (shown, enabled), in their order.
+    QList<QWidget*> _tabStops() const;
+    // The control next to the tab (after it, or before it), in the window's order.
+    QWidget* _neighbourOutside(bool next) const;
     // Puts the keyboard in the page just shown, unless the user is working elsewhere.
     void _focusShownPage();
     // Gives the focus to the tab's first control when the focus was lost.
