@@ -672,6 +672,78 @@ private slots:
         QCOMPARE(world.all("public.case").size(), std::size_t(1));
     }
 
+    void aLineWhoseReplyIsLostIsStoredOnce_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("new case") << "new";
+        QTest::newRow("added line") << "add";
+        QTest::newRow("edited line") << "edit";
+    }
+
+    // A save whose reply is lost after the server stored it (the network layer's own repeat
+    // included): nothing is stored twice, the user is told that the server did not confirm the
+    // save (no success, no failure), the case shows what is stored, read again, and the editor
+    // keeps what was typed; its "Enregistrer" sends the same key again and ends the save with one
+    // line.
+    void aLineWhoseReplyIsLostIsStoredOnce()
+    {
+        QFETCH(QString, start);
+        CaseTabWorld world;
+        if (start != QLatin1String("new")) {
+            world.seed(caseRowJson(1, "Suivi", 0, "2025-05-01 09:00:00"));
+            world.seed(caseLineJson(10, 1, "Séance", "2025-05-01 10:00:00"), "public.case_history");
+        }
+        world.open();
+        if (start != QLatin1String("new"))
+            world.select(1);
+        QPointer<CaseHistoryEditorDialog> editor;
+        world.fixture.env().dialogOpener().whenOpens<CaseHistoryEditorDialog>(
+            [&editor](CaseHistoryEditorDialog* opened) {
+                editor = opened;
+                fillAndSave(opened, QStringLiteral("Suivi"), QStringLiteral("Perdue ?"),
+                    QStringLiteral("<p>Douleur au genou</p>"));
+            });
+        world.fixture.server().loseReplyAfterWriteNext("/object/save", 2);
+        world.waitForOperation([&] {
+            if (start == QLatin1String("new"))
+                world.tab->frame()->newButton()->click();
+            else if (start == QLatin1String("add"))
+                world.tab->linesPane()->addLineButton()->click();
+            else
+                world.tab->linesPane()->cards().first()->editButton()->click();
+        });
+        const auto lost = [](const Json& line) {
+            return textOf(line, "description") == QStringLiteral("Perdue ?");
+        };
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->subjectField()->text(), QStringLiteral("Perdue ?"));
+        QVERIFY(world.toasts(ToasterColor::green).isEmpty());
+        QVERIFY(world.toasts(ToasterColor::red).isEmpty());
+        QCOMPARE(world.toasts(ToasterColor::orange).size(), 1);
+        QVERIFY(
+            world.toasts(ToasterColor::orange).front().contains(QStringLiteral("pas confirmé")));
+        QCOMPARE(world.all("public.case").size(), std::size_t(1));
+        std::vector<Json> lines = world.all("public.case_history");
+        QVERIFY(std::count_if(lines.begin(), lines.end(), lost) <= 1);
+        if (start != QLatin1String("new")) {
+            // The case, read again, shows the stored line.
+            QVERIFY(world.tab->selectedCase());
+            const bool storedLine = std::any_of(lines.begin(), lines.end(), lost);
+            bool shownLine = false;
+            for (const CaseHistory& line : world.tab->selectedCase()->lstCaseHistory)
+                shownLine = shownLine || line.description == QStringLiteral("Perdue ?");
+            QCOMPARE(shownLine, storedLine);
+        }
+
+        world.waitForOperation([&] { editor->saveButton()->click(); });
+        QTRY_VERIFY(!editor || !editor->isVisible());
+        QCOMPARE(world.toasts(ToasterColor::green).size(), 1);
+        lines = world.all("public.case_history");
+        QCOMPARE(std::count_if(lines.begin(), lines.end(), lost), std::ptrdiff_t(1));
+        QCOMPARE(lines.size(), std::size_t(start == QLatin1String("add") ? 2 : 1));
+        QCOMPARE(world.all("public.case").size(), std::size_t(1));
+    }
+
     void deletesALine()
     {
         CaseTabWorld world;

@@ -43,6 +43,7 @@
 #include <QTest>
 
 #include <memory>
+#include <set>
 
 using Section = GeneralTabClient::Section;
 
@@ -714,6 +715,55 @@ private slots:
         confirm(reopened);
         QCOMPARE(rows("location.address").size(), 1u);
         QCOMPARE(textOf(rows("location.address").front(), "street"), QStringLiteral("2 rue Basse"));
+    }
+
+    // A phone row saved while its reply is lost after the server stored it (the network layer's
+    // own repeat included): one row, the record read again shows it, the user is told that the
+    // server did not confirm the save (no success, no failure), and "ROUVRIR" saves the typed row
+    // again under the same key: the server answers the stored row, still one row.
+    void phoneRowWhoseReplyIsLostIsStoredOnce()
+    {
+        open();
+        tab().section(Section::communications)->addButton()->click();
+        CommunicationDialog* added = dialog<CommunicationDialog>();
+        QVERIFY(added);
+        typeInto(added->valueField(), "0611223344");
+        toasts().clear();
+        server().loseReplyAfterWriteNext(savePath, 2);
+        added->acceptButton()->click();
+        QTRY_COMPARE(toasts().messages(ToasterColor::orange).size(), 1);
+        QVERIFY(toasts()
+                    .messages(ToasterColor::orange)
+                    .front()
+                    .contains(QStringLiteral("pas confirmé")));
+        QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
+        QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
+        QCOMPARE(rows("person.communication").size(), 1u);
+        QCOMPARE(rowTitles(Section::communications)
+                     .join(QLatin1Char('|'))
+                     .count(QStringLiteral("0611223344")),
+            1);
+        const ToastRecorder::Toast notice = toasts().toasts().last();
+        QVERIFY(notice.action);
+        notice.action->run();
+        CommunicationDialog* reopened = nullptr;
+        QTRY_VERIFY((reopened = qobject_cast<CommunicationDialog*>(actions().currentDialog()))
+            && reopened->isVisible());
+        QCOMPARE(reopened->valueField()->text(), QStringLiteral("0611223344"));
+        confirm(reopened);
+        QCOMPARE(rows("person.communication").size(), 1u);
+        // The first send, the network layer's repeat and the retry carry one key.
+        std::set<std::string> keys;
+        int sends = 0;
+        for (const testserver::SeenCall& call : server().recentCalls(savePath)) {
+            if (call.body.find("0611223344") == std::string::npos)
+                continue;
+            ++sends;
+            keys.insert(call.idempotencyKey.value_or(std::string()));
+        }
+        QCOMPARE(sends, 3);
+        QCOMPARE(keys.size(), std::size_t(1));
+        QVERIFY(!keys.begin()->empty());
     }
 
     // A save takes back only its own row's offer to reopen: the offer of another row not saved

@@ -109,6 +109,12 @@ void script(
     }
 }
 
+// The activity rows stored: each read of a record writes one.
+std::size_t activityRows(RecordFixture& fixture)
+{
+    return fixture.server().store().list("public.log", std::nullopt, {}, std::nullopt).size();
+}
+
 // Opens the record of `screen` in its view at 1200×900 and waits for its first read, and for that
 // read's activity row, which is a save too: a fault scripted after it meets the screen's own
 // call. Null when the read did not come.
@@ -235,8 +241,15 @@ private slots:
             QVERIFY2(change.found(), qPrintable(name));
             change.make();
             fixture.env().toasts().clear();
+            const std::size_t reads = activityRows(fixture);
             script(fixture, fault);
             awaitTask(card->save());
+            // A connection lost once the save was sent leaves it unconfirmed: the record is read
+            // again (which writes its activity row, waited for so that the next card meets its
+            // fault), and the notice says that the server did not confirm the save.
+            const bool unconfirmed = fault == Fault::dropped || fault == Fault::neverEnds;
+            if (unconfirmed)
+                QTRY_COMPARE_WITH_TIMEOUT(activityRows(fixture), reads + 1, 10000);
             refused.append(change.made());
             QVERIFY2(card->isEditing(), qPrintable(name));
             QCOMPARE(change.shown(), change.made());
@@ -247,8 +260,10 @@ private slots:
                     fixture.container().sessionProvider()->state(), SessionState::SessionRefused);
                 QVERIFY(fixture.env().toasts().toasts().isEmpty());
             } else {
-                QCOMPARE(fixture.env().toasts().messages(ToasterColor::red).size(), 1);
-                const QString notice = fixture.env().toasts().messages(ToasterColor::red).front();
+                const ToasterColor kind = unconfirmed ? ToasterColor::orange : ToasterColor::red;
+                QCOMPARE(fixture.env().toasts().messages(kind).size(), 1);
+                QCOMPARE(fixture.env().toasts().toasts().size(), 1);
+                const QString notice = fixture.env().toasts().messages(kind).front();
                 QVERIFY2(!notice.contains(QLatin1String("Exception")), qPrintable(notice));
             }
             card->cancel();
@@ -273,6 +288,61 @@ private slots:
             const QString text = QString::fromStdString(value.get<std::string>());
             const bool wasStored = stored.contains(key) && stored.at(key) == value;
             QVERIFY2(wasStored || !refused.contains(text), key.c_str());
+        }
+    }
+
+    void lostReplyShowsWhatIsStored_data()
+    {
+        QTest::addColumn<TabType>("type");
+        for (const auto& [screen, type] : everyScreen)
+            QTest::addRow("%s", screen) << type;
+    }
+
+    // Every editable card, saved while the server stores the row and the reply is lost (the
+    // network layer's own repeat included): the row is stored once, no success is shown, the
+    // user is told that the server did not confirm the save, the card keeps what was typed, and
+    // once it is cancelled it shows what is stored, read again, not what it showed before.
+    void lostReplyShowsWhatIsStored()
+    {
+        QFETCH(TabType, type);
+        RecordFixture fixture;
+        const Screen screen = screenOf(type);
+        const std::unique_ptr<RecordDetailView> view = openScreen(fixture, screen);
+        QVERIFY(view);
+        const QList<EditableSectionCard*> cards = view->findChildren<EditableSectionCard*>();
+        QVERIFY(!cards.isEmpty());
+        const std::int64_t rows = fixture.server().store().count(screen.table, std::nullopt, {});
+        for (EditableSectionCard* card : cards) {
+            const QString name = card->objectName().isEmpty() ? QString::number(cards.indexOf(card))
+                                                              : card->objectName();
+            card->startEditing();
+            Change change(card);
+            QVERIFY2(change.found(), qPrintable(name));
+            change.make();
+            const Json before = *fixture.storedRow(screen.table, 9);
+            const std::size_t reads = activityRows(fixture);
+            fixture.env().toasts().clear();
+            fixture.server().loseReplyAfterWriteNext("/object/save", 2);
+            awaitTask(card->save());
+            // The record read again writes its activity row: a save of its own, waited for so
+            // that the next card meets the fault.
+            QTRY_COMPARE_WITH_TIMEOUT(activityRows(fixture), reads + 1, 10000);
+            QVERIFY2(card->isEditing(), qPrintable(name));
+            QCOMPARE(change.shown(), change.made());
+            QVERIFY(fixture.env().toasts().messages(ToasterColor::green).isEmpty());
+            QVERIFY(fixture.env().toasts().messages(ToasterColor::red).isEmpty());
+            QCOMPARE(fixture.env().toasts().messages(ToasterColor::orange).size(), 1);
+            QVERIFY(fixture.env()
+                        .toasts()
+                        .messages(ToasterColor::orange)
+                        .front()
+                        .contains(QStringLiteral("pas confirmé")));
+            QCOMPARE(fixture.server().store().count(screen.table, std::nullopt, {}), rows);
+            const Json stored = *fixture.storedRow(screen.table, 9);
+            QVERIFY2(stored != before, qPrintable(name));
+            card->cancel();
+            const QString shown = visibleTexts(view.get()).join(QLatin1Char('|'));
+            QVERIFY2(shown.contains(change.made()), qPrintable(name + QLatin1String(": ") + shown));
         }
     }
 

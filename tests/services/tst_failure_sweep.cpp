@@ -263,7 +263,14 @@ void script(ServerFixture& fixture, Fault fault, const std::string& path)
     }
 }
 
-RequestFailure::Kind expectedKind(Fault fault)
+// The calls that write: sent and left without a reply, they may have been stored.
+bool writes(const Call& call)
+{
+    return call.route.startsWith(QLatin1String("DELETE "))
+        || call.route.endsWith(QLatin1String("/save"));
+}
+
+RequestFailure::Kind expectedKind(Fault fault, bool write)
 {
     switch (fault) {
     case Fault::refusedToken:
@@ -276,6 +283,8 @@ RequestFailure::Kind expectedKind(Fault fault)
         return RequestFailure::Kind::unreadable;
     case Fault::dropped:
     case Fault::neverEnds:
+        // A write that reached the server may have been stored: its outcome is unknown.
+        return write ? RequestFailure::Kind::unconfirmed : RequestFailure::Kind::network;
     case Fault::noServer:
         return RequestFailure::Kind::network;
     }
@@ -340,7 +349,8 @@ private slots:
         QVERIFY2(!ending.succeeded, "a failure passed for a success");
         QVERIFY(ending.failure);
         const RequestFailure& failure = *ending.failure;
-        QVERIFY2(failure.kind() == expectedKind(fault), qPrintable(failure.logText()));
+        QVERIFY2(
+            failure.kind() == expectedKind(fault, writes(made)), qPrintable(failure.logText()));
         if (fault == Fault::forbidden)
             QCOMPARE(failure.userText(), forbiddenReason);
         const QString words = failure.notice(QStringLiteral("Erreur :"));

@@ -473,12 +473,48 @@ private slots:
             QCOMPARE(dialog->state().start, QTime(14, 30));
             QCOMPARE(timeField()->time(), QTime(14, 30));
             QCOMPARE(dialog->clientChooser()->clients().size(), 1);
-            QCOMPARE(m_fixture->toasts().messages(ToasterColor::red),
-                QStringList({ QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") }));
+            const QStringList red = m_fixture->toasts().messages(ToasterColor::red);
+            const QStringList amber = m_fixture->toasts().messages(ToasterColor::orange);
+            // A connection closed once the request was sent leaves the save unconfirmed.
+            const bool unconfirmed = fault == QStringLiteral("dropped") && red.isEmpty()
+                && amber.size() == 1 && amber.front().contains(QStringLiteral("pas confirmé"));
+            QVERIFY(unconfirmed
+                || red
+                    == QStringList(
+                        { QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") }));
         } else {
             QCOMPARE(dialog->result(), int(QDialog::Rejected));
             QVERIFY(!container().authTokenProvider()->state());
         }
+    }
+
+    // A new appointment whose reply is lost after the server stored it (the network layer's own
+    // repeat included): one appointment, no success nor failure shown, only that the server did
+    // not confirm the save; the agenda is read again; the dialog keeps what was typed, and its
+    // save sends the same key: the server answers the stored appointment, no double booking.
+    void lostReplyBooksOnce()
+    {
+        RdvCreationDialog* dialog = open(createInputs());
+        addClient("Alice");
+        dialog->setTexts(QStringLiteral("Contrôle"), QString());
+        server().loseReplyAfterWriteNext("/object/save", 2);
+        awaitTask(dialog->_onSave());
+        QTRY_VERIFY(!dialog->isSaving());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(storedRdvCount(), 1);
+        QCOMPARE(dialog->state().reason, QStringLiteral("Contrôle"));
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::red).isEmpty());
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange).size(), 1);
+        QVERIFY(m_fixture->toasts()
+                    .messages(ToasterColor::orange)
+                    .front()
+                    .contains(QStringLiteral("pas confirmé")));
+
+        awaitTask(dialog->_onSave());
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(storedRdvCount(), 1);
+        QCOMPARE(server().callCount("/object/save"), 3);
     }
 
     // A dialog closed while its save is on its way and that fails leaves a red notice whose

@@ -378,6 +378,57 @@ private slots:
         QTRY_COMPARE(reopened, typed);
     }
 
+    // A new reminder saved while the server stores it and its reply is lost (the network
+    // layer's repeat included): one row, the list read again shows it, no success nor failure is
+    // shown, only that the server did not confirm the save; "ROUVRIR" brings the editor back
+    // and its save goes under the same key: the server answers the stored row, nothing more is
+    // stored.
+    void lostReplyListsWhatIsStoredAndRetriesUnderTheSameKey()
+    {
+        listWindow();
+        const QString typed = QStringLiteral("Rappeler le fournisseur");
+        m_fixture->env().dialogOpener().whenOpens<ReminderEditorDialog>(
+            [typed](ReminderEditorDialog* dialog) {
+                dialog->noteField()->setPlainText(typed);
+                dialog->_onSave();
+            });
+        Reminder created = RemindersWidget::newReminder(
+            SidebarFixture::now(), SidebarFixture::tenant, std::nullopt);
+        created.subject = QStringLiteral("Fournisseur");
+        created.name = created.subject;
+        server().loseReplyAfterWriteNext(panelSavePath, 2);
+        toasts().clear();
+        awaitTask(panel()._editReminder(created));
+
+        const auto rows
+            = [this] { return server().store().count("public.reminder", std::nullopt, {}); };
+        QCOMPARE(rows(), std::int64_t(1));
+        QCOMPARE(titles(panel()), QStringList { "Fournisseur" });
+        QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
+        QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
+        QCOMPARE(toasts().messages(ToasterColor::orange).size(), 1);
+        QVERIFY(toasts()
+                    .messages(ToasterColor::orange)
+                    .front()
+                    .contains(QStringLiteral("pas confirmé")));
+        const ToastRecorder::Toast notice = toasts().toasts().first();
+        QVERIFY(notice.action);
+        const std::optional<std::string> firstKey
+            = server().lastCall(panelSavePath)->idempotencyKey;
+        QVERIFY(firstKey);
+
+        m_fixture->env().dialogOpener().whenOpens<ReminderEditorDialog>(
+            [](ReminderEditorDialog* dialog) { dialog->_onSave(); });
+        const int listings = server().callCount(listPath);
+        notice.action->run();
+        // Confirmed this time, the save lists the window again.
+        QTRY_VERIFY_WITH_TIMEOUT(server().callCount(listPath) > listings, 10000);
+        QCOMPARE(server().callCount(panelSavePath), 3);
+        QCOMPARE(server().lastCall(panelSavePath)->idempotencyKey, firstKey);
+        QCOMPARE(rows(), std::int64_t(1));
+        QCOMPARE(titles(panel()), QStringList { "Fournisseur" });
+    }
+
     void failedListingKeepsTheList()
     {
         m_fixture->seedReminder(1);
