@@ -52,7 +52,8 @@ std::optional<RowRefusal> FaultInjector::takeRowRefusal(const std::string& table
             || found->get<std::string>() != refusal->value)
             continue;
         RowRefusal taken = *refusal;
-        m_rowRefusals.erase(refusal);
+        if (!taken.everyRow)
+            m_rowRefusals.erase(refusal);
         return taken;
     }
     return std::nullopt;

@@ -64,6 +64,8 @@ struct RowRefusal
     std::string value;
     int status = 500;
     std::string reason;
+    // Kept for every such row, not only the next one.
+    bool everyRow = false;
 };
 
 // Lets tests make the next calls to a path slow or failing, and counts and keeps the calls per

@@ -1,6 +1,7 @@
 // aumira-testserver: serves the program's API on 127.0.0.1 for trying the client locally.
 //
 //   aumira-testserver [--port N] [--db FILE] [--key KEY] [--demo] [--lose-write-replies]
+//                     [--refuse-bill-line DESCRIPTION]
 //
 // --port   the port to listen on (8080; 0 picks a free one)
 // --db     the SQLite file to keep the rows in (a fresh in-memory database when absent)
@@ -9,6 +10,8 @@
 //          users sign in with the password in AUMIRA_DEMO_PASSWORD
 // --lose-write-replies  a fault for trying the client: every save (/object/save, /objects/save)
 //          is stored, then its connection is closed before the reply
+// --refuse-bill-line  a fault for trying the client: every bill line of that description is
+//          refused (500), and with it the save of its bill
 
 #include "demo_data.h"
 #include "test_server.h"
@@ -28,6 +31,7 @@ struct Arguments
     std::string key;
     bool demo = false;
     bool loseWriteReplies = false;
+    std::optional<std::string> refusedBillLine;
 };
 
 std::optional<Arguments> parseArguments(int argc, char* argv[])
@@ -58,6 +62,8 @@ std::optional<Arguments> parseArguments(int argc, char* argv[])
             arguments.database = value;
         } else if (option == "--key") {
             arguments.key = value;
+        } else if (option == "--refuse-bill-line") {
+            arguments.refusedBillLine = value;
         } else {
             return std::nullopt;
         }
@@ -72,7 +78,7 @@ int main(int argc, char* argv[])
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
         std::cerr << "usage: aumira-testserver [--port N] [--db FILE] [--key KEY] [--demo]"
-                     " [--lose-write-replies]\n";
+                     " [--lose-write-replies] [--refuse-bill-line DESCRIPTION]\n";
         return 2;
     }
     if (arguments->key.empty()) {
@@ -104,6 +110,9 @@ int main(int argc, char* argv[])
         }
         if (arguments->loseWriteReplies)
             server.loseRepliesAfterWrites();
+        if (arguments->refusedBillLine)
+            server.context().faults.refuseNextRow({ "product.item_resource", "description",
+                *arguments->refusedBillLine, 500, "Ligne refusée", true });
         server.start(arguments->port);
         std::cout << "aumira-testserver: listening on " << server.baseUrl() << std::endl;
         int received = 0;

@@ -486,6 +486,54 @@ private slots:
         QVERIFY(fixture().billTotalsMatchTheirLines());
     }
 
+    // A sale whose replies are lost after the server stored it is stored once: the network
+    // layer's replay and the editor's own second sending carry the same key and are answered
+    // with what was stored; with no reply at all, the editor says that the save was not
+    // confirmed, keeps what was typed, and the user's retry stores nothing twice.
+    void aSaleWhoseReplyIsLostIsStoredOnce_data()
+    {
+        QTest::addColumn<int>("lostReplies");
+        QTest::addColumn<int>("unconfirmedNotices");
+        QTest::newRow("the network layer's replay answered") << 1 << 0;
+        QTest::newRow("the editor's second sending answered") << 2 << 1;
+        QTest::newRow("no reply, then the user's retry") << 4 << 2;
+    }
+    void aSaleWhoseReplyIsLostIsStoredOnce()
+    {
+        QFETCH(int, lostReplies);
+        QFETCH(int, unconfirmedNotices);
+        const QString unconfirmed = QStringLiteral("Le serveur n'a pas confirmé "
+                                                   "l'enregistrement : ce qui est enregistré est "
+                                                   "relu et affiché.");
+        BillEditDialog* editor = open();
+        editor->nameField()->setText(QStringLiteral("Séances"));
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("60"), true, QStringLiteral("Ligne D"));
+        fixture().addLine(editor, QStringLiteral("Atelier"), QStringLiteral("1"),
+            QStringLiteral("25"), true, QStringLiteral("Ligne E"));
+        fixture().server().loseReplyAfterWriteNext("/object/save", lostReplies);
+        toasts().clear();
+        editor->saveButton()->click();
+        QTRY_VERIFY(!editor->isVisible()
+            || toasts().messages(ToasterColor::orange).size() == unconfirmedNotices);
+        QTRY_VERIFY(!editor->isSaving());
+        QCOMPARE(toasts().messages(ToasterColor::orange).count(unconfirmed), unconfirmedNotices);
+        QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
+        QCOMPARE(fixture().rows("account.bill").size(), 1u);
+        QCOMPARE(fixture().rows("product.item_resource").size(), 2u);
+        QVERIFY(fixture().billTotalsMatchTheirLines());
+        if (editor->isVisible()) {
+            QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
+            QCOMPARE(editor->nameField()->text(), QStringLiteral("Séances"));
+            QCOMPARE(editor->lineTable()->rowCount(), 2);
+            save(editor);
+        }
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(fixture().rows("account.bill").size(), 1u);
+        QCOMPARE(fixture().rows("product.item_resource").size(), 2u);
+    }
+
     // A sale number that another bill holds is refused with its reason; the editor keeps what
     // was typed and proposes the next free number, which the next save stores.
     void aTakenNumberIsReplacedByTheNextFreeOne()

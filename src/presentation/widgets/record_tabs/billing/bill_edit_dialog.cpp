@@ -350,30 +350,43 @@ void BillEditDialog::_saveBill()
 {
     if (m_saving)
         return;
+    const BillDraft current = draft();
+    _send(BillSaveRequest { current.toBill(m_stored, m_owner, BillTotals::of(current.lines),
+                                m_container->tenant(), m_container->userId(),
+                                QDateTime::currentDateTime()),
+              current.lines, m_lines->removedLines(), current.attachments,
+              m_attachments->removedAttachments(), m_saveKey },
+        false);
+}
+
+void BillEditDialog::_send(BillSaveRequest request, bool again)
+{
     m_saving = true;
     _renderSaving();
-    const BillDraft current = draft();
-    BillSaveRequest request { current.toBill(m_stored, m_owner, BillTotals::of(current.lines),
-                                  m_container->tenant(), m_container->userId(),
-                                  QDateTime::currentDateTime()),
-        current.lines, m_lines->removedLines(), current.attachments,
-        m_attachments->removedAttachments() };
-    const Bill sent = request.bill;
+    BillSaveRequest sent = request;
     runFor(
         this, m_source->save(std::move(request)),
-        [this, sent](const BillSaveOutcome& outcome) { _adoptSaveOutcome(sent, outcome); },
+        [this, sent = std::move(sent), again](
+            const BillSaveOutcome& outcome) { _adoptSaveOutcome(sent, outcome, again); },
         QStringLiteral("Enregistrement de facture"));
 }
 
-void BillEditDialog::_adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome)
+void BillEditDialog::_adoptSaveOutcome(
+    const BillSaveRequest& request, const BillSaveOutcome& outcome, bool again)
 {
+    Bill sent = request.bill;
     m_saving = false;
     _renderSaving();
     m_lines->adoptSaved(outcome.lines, outcome.removedLines);
     m_attachments->adoptSaved(outcome.attachments, outcome.removedAttachments);
+    const bool unconfirmed = outcome.failure && outcome.failure->unconfirmed();
     if (outcome.billId) {
         sent.id = outcome.billId;
         m_stored = sent;
+        // What the action sent is stored: the next save is another action. A part without a
+        // reply keeps the key, so that its retry stores it once.
+        if (!unconfirmed)
+            m_saveKey.renew();
         emit saved();
     }
     if (outcome.complete()) {
@@ -382,7 +395,6 @@ void BillEditDialog::_adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome
         QDialog::accept();
         return;
     }
-    // The editor stays open with everything as typed: another try finishes the save.
     const RequestFailure failure = outcome.failure.value_or(
         RequestFailure::fromText(QStringLiteral("Sauvegarde de facture incomplète")));
     AppLogger::error(QStringLiteral("Erreur sauvegarde facture : ") + failure.logText());
@@ -395,6 +407,15 @@ void BillEditDialog::_adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome
         : sent.name.value_or(QString());
     m_container->failureReporter()->report(
         failure, heading, QStringLiteral("la facture « ") + billName + QStringLiteral(" »"));
+    if (unconfirmed && !outcome.billId) {
+        // The server may have stored the bill: the billing tab reads the bills again, and the
+        // same request goes once more under the same key, which answers what the server stored
+        // (or stores it now), before the editor is offered again.
+        emit saved();
+        if (!again)
+            _send(request, true);
+        return;
+    }
     if (!outcome.billId && failure.status() == takenNumberStatus)
         runDetached(_proposeFreeNumber(sent.billno.value_or(QString())),
             QStringLiteral("Numéro de facture libre"));

@@ -2,6 +2,8 @@
 
 #include "data/models/bill.h"
 #include "data/models/bill_owner.h"
+#include "data/services/bill_save_service.h"
+#include "data/services/write_key.h"
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
 
 #include <QDialog>
@@ -27,7 +29,6 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class UnsavedChangesQuestion;
-struct BillSaveOutcome;
 
 // What the billing tab gives the editor when it opens it.
 struct BillEditorInput
@@ -48,12 +49,15 @@ struct BillEditorInput
 // account, the paid mark, the attachments and the lines with their totals.
 //
 // "ENREGISTRER" stores the bill with its lines as one unit, then its attachments
-// (BillEditorSource::save). Only a save that stored everything says "Facture et documents
-// enregistrés" and closes; otherwise a red message says what was not saved and everything stays
-// as typed, so that another try finishes the save. A number that the server refuses as another
-// bill's is followed by the proposal of the next free one. Every save that stored the bill emits
-// saved(); Ctrl+S saves as "ENREGISTRER" does. "ANNULER" closes without saving; closing it any
-// other way (Escape, the window's close) asks first when something was changed.
+// (BillEditorSource::save), under one Idempotency-Key per save action. A save without a reply is
+// told, and sent once more under the same key: the server answers what it stored of it (or
+// stores it now), and the billing tab reads the bills again. Only a save that stored everything
+// says "Facture et documents enregistrés" and closes; otherwise a red message says what was not
+// saved and everything stays as typed, so that another try finishes the save. A number that the
+// server refuses as another bill's is followed by the proposal of the next free one. Every save
+// that stored the bill emits saved(); Ctrl+S saves as "ENREGISTRER" does. "ANNULER" closes
+// without saving; closing it any other way (Escape, the window's close) asks first when something
+// was changed.
 //
 // The dialog holds the form, the totals, the save and the close question; the other party and
 // the account are found by their pickers, the lines and the attachments are edited in their own
@@ -95,7 +99,8 @@ public:
     void reject() override;
 
 signals:
-    // The bill was stored (the billing tab reloads).
+    // The bill was stored, or may have been by a save without a reply (the billing tab reads the
+    // bills again).
     void saved();
 
 protected:
@@ -109,8 +114,12 @@ private:
     QCoro::Task<> _initNextBillNumber();
     // Saves; nothing while a save runs.
     void _saveBill();
-    // Takes in what a save of `sent` stored, and tells how it went.
-    void _adoptSaveOutcome(Bill sent, const BillSaveOutcome& outcome);
+    // Sends `request`; `again`: the same request sent once more to learn what the server stored
+    // of it after a save without a reply.
+    void _send(BillSaveRequest request, bool again);
+    // Takes in what `request` stored, and tells how it went.
+    void _adoptSaveOutcome(
+        const BillSaveRequest& request, const BillSaveOutcome& outcome, bool again);
     // After the server refused the number `taken` as another bill's: puts the first free number
     // after it into "N° Facture", unless the user has changed the number meanwhile.
     QCoro::Task<> _proposeFreeNumber(QString taken);
@@ -125,6 +134,9 @@ private:
     std::optional<Bill> m_stored;
     BillDraft m_initial;
     bool m_saving = false;
+    // The key of the save action (write_key.h): the same on the user's retry, renewed once the
+    // server has confirmed what the action sent.
+    WriteKey m_saveKey;
     bool m_changed = false;
     bool m_proposalStarted = false;
     BillEditorSource* m_source;
