@@ -1,6 +1,7 @@
 // The pictures that others store, read as the program shows or prints them: a form holding 36
 // pictures of 5,700 x 5,700 exported to PDF (written off the UI thread, as the forms tab does), a
-// note line holding 36 such pictures laid out and painted, and 36 picture documents of that size
+// note line holding 36 such pictures laid out and painted in a scrolled column, each picture
+// painted again as it is read, and 36 picture documents of that size
 // shown in turn in the documents viewer. For each: the growth of the process's peak resident
 // memory over what it held just before (VmHWM, reset through /proc/self/clear_refs), and the
 // longest pause of the UI thread's event loop (the longest gap of a 5 ms timer while it runs).
@@ -9,6 +10,7 @@
 
 #include "data/models/form_model.h"
 #include "presentation/kit/note_text_view.h"
+#include "presentation/kit/safe_text_document.h"
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
 #include "presentation/widgets/record_tabs/forms/form_pdf.h"
 
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -169,14 +172,26 @@ int main(int argc, char* argv[])
     for (int i = 0; i < pictureCount; ++i)
         noteHtml += QStringLiteral("<p>Photo %1</p><img src='%2'>").arg(i).arg(address);
     const Figures note = measure([&](std::function<void()> done) {
+        // In a scrolled column of 600 x 900, as the record's notes are.
+        auto* column = new QScrollArea;
+        column->resize(600, 900);
+        column->setWidgetResizable(true);
         auto* view = new NoteTextView;
-        view->resize(600, 400);
+        column->setWidget(view);
         view->showHtml(noteHtml);
-        view->resize(600, view->heightForWidth(600));
-        view->show();
-        view->grab();
-        delete view;
-        done();
+        column->show();
+        column->grab();
+        // Its pictures come in one after the other, each painted as it comes.
+        auto* read = new int(0);
+        QObject::connect(view->findChild<SafeTextDocument*>(), &SafeTextDocument::pictureRead,
+            column, [column, read, done] {
+                column->grab();
+                if (++*read < pictureCount)
+                    return;
+                delete read;
+                column->deleteLater();
+                done();
+            });
     });
     print("note line (36 pictures) laid out and painted", note);
     noteHtml.clear();
@@ -197,8 +212,13 @@ int main(int argc, char* argv[])
             }
             ++*next;
             viewer.showPicture(png);
-            viewer.grab();
         });
+        // The next document once the picture of this one is shown.
+        QObject::connect(&viewer, &DocumentViewer::pictureShown, step, [&viewer, step] {
+            viewer.grab();
+            step->start(0);
+        });
+        step->setSingleShot(true);
         step->start(0);
     });
     print("36 picture documents shown in turn", documents);

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,6 +19,9 @@ const QString PictureReader::tooLargeText = QStringLiteral("Image trop grande po
 
 PictureReader::Picture PictureReader::read(const QByteArray& bytes, const QSize& box)
 {
+    // One picture decoded at a time in the whole program, whichever thread asks.
+    static QMutex oneAtATime;
+    const QMutexLocker locker(&oneAtATime);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -9,8 +9,10 @@
 // shown or printed, never at their own. A picture's size is read from its header first: one of
 // more pixels than maxSourcePixels is not decoded at all, and a mark that says so stands in its
 // place; the others are decoded straight to the size asked for where the format allows it (JPEG),
-// or decoded and scaled down at once. Callers read their pictures one after the other, so that one
-// source picture at most is in memory at a time, and keep only what was read.
+// or decoded and scaled down at once. One picture is read at a time in the whole program, from
+// whichever thread (a read waits for the one under way), so that one source picture at most is
+// in memory at a time; callers keep only what was read. Reading a large picture takes a good part
+// of a second: the screens read off the UI thread.
 class PictureReader
 {
 public:

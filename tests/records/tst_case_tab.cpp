@@ -1040,7 +1040,8 @@ private slots:
     }
 
     // A note or a template that points at a local file, at /dev/zero or at a relative path
-    // shows at once and without those pictures; a picture written inside the note shows.
+    // shows at once and without those pictures; a picture written inside the note shows, once
+    // read.
     void notesDrawNoPictureFromOutside()
     {
         CaseTabWorld world;
@@ -1069,7 +1070,8 @@ private slots:
         NoteTextView* note = world.tab->linesPane()->cards().first()->noteView();
         QVERIFY(note->toPlainText().contains(QStringLiteral("Après")));
         QCOMPARE(pixelsOf(note, Qt::red), 0);
-        QVERIFY(pixelsOf(note, Qt::green) > 1000);
+        // The picture written inside is read off the UI thread, after the text.
+        QTRY_VERIFY(pixelsOf(note, Qt::green) > 1000);
 
         Case record;
         record.id = 1;
@@ -1077,7 +1079,7 @@ private slots:
             &world.fixture.container(), CaseHistory::fromJson(line), record, nullptr, caseTabNow);
         editor.resize(900, 700);
         QCOMPARE(pixelsOf(editor.noteEditor(), Qt::red), 0);
-        QVERIFY(pixelsOf(editor.noteEditor(), Qt::green) > 1000);
+        QTRY_VERIFY(pixelsOf(editor.noteEditor(), Qt::green) > 1000);
         ServerSetting noteTemplate;
         noteTemplate.name = QStringLiteral("Modèle piégé");
         noteTemplate.text = NoteHtml::encode(html);

@@ -365,7 +365,7 @@ private slots:
 
         world.show(2);
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::picture);
-        QVERIFY(world.tab->viewer()->pictureView()->hasPicture());
+        QTRY_VERIFY(world.tab->viewer()->pictureView()->hasPicture());
 
         world.show(3);
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::pdf);

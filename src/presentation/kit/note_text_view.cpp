@@ -32,7 +32,7 @@ NoteTextView::NoteTextView(QWidget* parent)
 
 void NoteTextView::showHtml(const QString& html)
 {
-    m_document->setHtml(html);
+    m_document->setHtmlHoldingPictures(html);
     m_heights.clear();
     m_selection = QTextCursor(m_document);
     updateGeometry();

@@ -1,8 +1,11 @@
 #include "presentation/kit/safe_text_document.h"
 
+#include "data/services/off_thread.h"
+#include "data/services/run_for.h"
 #include "utils/picture_reader.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,6 +30,37 @@ std::optional<QByteArray> SafeTextDocument::inlineImage(const QUrl& address)
     return decoded.decoded;
 }
 
+void SafeTextDocument::setHtmlHoldingPictures(const QString& html)
+{
+    static const QRegularExpression inlineSource(
+        QStringLiteral(R"(src\s*=\s*(["'])(data:image/[^"']*)\1)"),
+        QRegularExpression::CaseInsensitiveOption);
+    m_heldPictures.clear();
+    QString held;
+    held.reserve(html.size());
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator matches = inlineSource.globalMatch(html);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        held += QStringView(html).mid(from, match.capturedStart() - from);
+        const QString name = QStringLiteral("heldpicture:%1").arg(m_heldPictures.size() + 1);
+        if (const std::optional<QByteArray> bytes = inlineImage(QUrl(match.captured(2))))
+            m_heldPictures.insert(name, *bytes);
+        held += QStringLiteral("src=\"%1\"").arg(name);
+        from = match.capturedEnd();
+    }
+    held += QStringView(html).mid(from);
+    setHtml(held);
+}
+
+std::optional<QByteArray> SafeTextDocument::_pictureBytes(const QUrl& address) const
+{
+    const auto held = m_heldPictures.constFind(address.toString());
+    if (held != m_heldPictures.cend())
+        return *held;
+    return inlineImage(address);
+}
+
 QImage SafeTextDocument::inlinePicture(const QUrl& address, const QSize& box)
 {
     const std::optional<QByteArray> bytes = inlineImage(address);
@@ -37,16 +71,19 @@ QVariant SafeTextDocument::loadResource(int type, const QUrl& name)
 {
     if (type == QTextDocument::ImageResource) {
         const QSize box = _pictureBox();
-        if (const std::optional<QByteArray> bytes = inlineImage(name)) {
+        if (const std::optional<QByteArray> bytes = _pictureBytes(name)) {
             const QSize source = PictureReader::sourceSize(*bytes);
             if (PictureReader::isTooLarge(source))
                 return PictureReader::tooLargeMark(box);
             if (source.isValid()) {
                 QImage blank(PictureReader::shownSize(source, box), QImage::Format_ARGB32);
                 blank.fill(Qt::transparent);
-                if (m_pending.isEmpty())
-                    QTimer::singleShot(0, this, &SafeTextDocument::_readNextPicture);
                 m_pending.append({ name, box });
+                if (!m_reading) {
+                    m_reading = true;
+                    // Once the layout that asked has ended.
+                    QTimer::singleShot(0, this, &SafeTextDocument::_readNextPicture);
+                }
                 return blank;
             }
             // A header that does not tell the size: read now.
@@ -71,15 +108,32 @@ QSize SafeTextDocument::_pictureBox() const
 
 void SafeTextDocument::_readNextPicture()
 {
-    if (m_pending.isEmpty())
+    while (!m_pending.isEmpty()) {
+        const PendingPicture next = m_pending.takeFirst();
+        std::optional<QByteArray> bytes = _pictureBytes(next.address);
+        if (!bytes)
+            continue;
+        const QUrl address = next.address;
+        runFor(
+            this, runOffThread([bytes = std::move(*bytes), box = next.box] {
+                return PictureReader::read(bytes, box).image;
+            }),
+            [this, address](const QImage& picture) {
+                _showPicture(address, picture);
+                _readNextPicture();
+            },
+            [this](const QString&) { _readNextPicture(); },
+            QStringLiteral("Lecture d'une image du texte"));
         return;
-    const PendingPicture next = m_pending.takeFirst();
-    if (!m_pending.isEmpty())
-        QTimer::singleShot(0, this, &SafeTextDocument::_readNextPicture);
-    const QImage picture = inlinePicture(next.address, next.box);
+    }
+    m_reading = false;
+}
+
+void SafeTextDocument::_showPicture(const QUrl& address, const QImage& picture)
+{
     if (picture.isNull())
         return;
-    addResource(QTextDocument::ImageResource, next.address, picture);
+    addResource(QTextDocument::ImageResource, address, picture);
     markContentsDirty(0, characterCount());
     emit pictureRead();
 }

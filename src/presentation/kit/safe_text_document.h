@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -12,9 +13,9 @@
 // A text document for rich text that others wrote (notes, templates): the one resource it loads
 // is an image written into the text itself as a `data:image/...` address, read at the size it can
 // be shown at (PictureReader): no wider than the text, and no larger than largestShownPicture.
-// A picture takes its place at once as a blank of its size and is read on a later turn of the
-// event loop, one picture a turn, so that a text of many large pictures never holds up the
-// window and holds one source picture at a time; pictureRead() tells each one read. Files,
+// A picture takes its place at once as a blank of its size and is read off the UI thread, one
+// after the other, so that a text of many large pictures never holds up the window;
+// pictureRead() tells each one read. Files,
 // relative paths, style sheets and network addresses are never read; a refused resource draws
 // nothing.
 class SafeTextDocument : public QTextDocument
@@ -26,6 +27,11 @@ public:
     // The largest box a picture of a text is read into: pictures are shown at their own size,
     // which a column of text never needs larger.
     static constexpr QSize largestShownPicture { 800, 800 };
+
+    // Shows `html` for reading only: its inline pictures are held aside by number, so that the
+    // layout and the painting never go through their long addresses (their cost grows with the
+    // picture's bytes, on every paint).
+    void setHtmlHoldingPictures(const QString& html);
 
     // The image bytes of a `data:image/...;base64,` address; none for any other address.
     static std::optional<QByteArray> inlineImage(const QUrl& address);
@@ -49,7 +55,15 @@ private:
 
     // The box a picture is read into: the text's width, within largestShownPicture.
     QSize _pictureBox() const;
+    // Reads the next picture waiting, if any, off the UI thread; shows it and goes on.
     void _readNextPicture();
+    void _showPicture(const QUrl& address, const QImage& picture);
+
+    // The bytes of `address`: inline, or held aside by setHtmlHoldingPictures().
+    std::optional<QByteArray> _pictureBytes(const QUrl& address) const;
 
     QList<PendingPicture> m_pending;
+    QHash<QString, QByteArray> m_heldPictures;
+    // A picture is being read, or its reading is about to start.
+    bool m_reading = false;
 };

@@ -2,6 +2,8 @@
 
 #include "config/themes/fixed_palette.h"
 #include "data/platform/pdf_pages.h"
+#include "data/services/off_thread.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/zoomable_picture_view.h"
@@ -103,18 +105,35 @@ void DocumentViewer::showText(const QString& text)
 bool DocumentViewer::showPicture(const QByteArray& bytes, const std::optional<QString>& path)
 {
     _closePdf();
-    // Read for the largest size it is shown at fitted to the window: the screen's.
+    if (!PictureReader::sourceSize(bytes).isValid()) {
+        showUnreadable(path);
+        return false;
+    }
+    // Read for the largest size it is shown at fitted to the window, the screen's, off the UI
+    // thread; the view is blank meanwhile.
     const QScreen* shownOn = screen();
     const QSize screenPixels = shownOn
         ? (QSizeF(shownOn->size()) * shownOn->devicePixelRatio()).toSize()
         : QSize(1920, 1080);
-    const QImage picture = PictureReader::read(bytes, screenPixels).image;
-    if (picture.isNull()) {
-        showUnreadable(path);
-        return false;
-    }
-    m_picture->setPicture(picture);
+    const quint64 shown = m_shownRequest;
+    m_picture->setPicture(QImage());
     setCurrentWidget(m_picture);
+    runFor(
+        this, runOffThread([bytes, screenPixels] {
+            return PictureReader::read(bytes, screenPixels).image;
+        }),
+        [this, shown, path](const QImage& picture) {
+            // Another document shown since.
+            if (shown != m_shownRequest)
+                return;
+            if (picture.isNull()) {
+                showUnreadable(path);
+                return;
+            }
+            m_picture->setPicture(picture);
+            emit pictureShown();
+        },
+        QStringLiteral("Lecture de l'image du document"));
     return true;
 }
 
@@ -199,6 +218,8 @@ void DocumentViewer::_pdfFailed(const QString& error, const QString& description
 
 void DocumentViewer::_closePdf()
 {
+    // Whatever is shown next replaces a picture still being read.
+    ++m_shownRequest;
     m_pdfPending = false;
     if (m_pdf)
         m_pdf->clear();

@@ -30,9 +30,9 @@ public:
 
     void showPrompt(const QString& text);
     void showText(const QString& text);
-    // Decodes and shows the picture, read no larger than the screen (a picture beyond the
-    // reader's cap shows the mark that says so); false (and the panel) when the bytes are no
-    // picture.
+    // Shows the picture, read off the UI thread no larger than the screen (a picture beyond the
+    // reader's cap shows the mark that says so); pictureShown() tells when it is in place. False
+    // (and the panel) when the bytes are no picture.
     bool showPicture(const QByteArray& bytes, const std::optional<QString>& path = std::nullopt);
     // Loads the PDF from the bytes, which the viewer keeps as long as it shows them. Ends in
     // pdfShown() or, with the panel, in pdfFailed() (also when no PDF can be shown at all).
@@ -56,6 +56,8 @@ public:
 
 signals:
     void pdfShown();
+    // The picture asked for last is read and shown.
+    void pictureShown();
     // The user asked for the document at the web address shown.
     void webAddressOpenRequested();
     // The user asked to read the document's file again after a failure.
@@ -77,6 +79,8 @@ private:
     PdfPages* m_pdf = nullptr;
     std::optional<QString> m_pdfPath;
     bool m_pdfPending = false;
+    // Counts what was asked to be shown: a picture read late shows only if nothing came since.
+    quint64 m_shownRequest = 0;
     QWidget* m_unreadable;
     QLabel* m_path;
     WebAddressPrompt* m_webAddress;
