@@ -261,4 +261,6 @@ void MyApp::_discardLockedWork()
         m_homeDiscarded = true;
     }
     m_messages->hideActionToast();
+    // Nobody waits any more for what the given-up work had under way.
+    m_container->spinnerNotifierProvider()->dismiss();
 }

@@ -80,6 +80,17 @@ class TestRdvNotifier : public QObject
 private:
     std::unique_ptr<AgendaFixture> m_fixture;
 
+    // The agenda's own toasts: not the notice of a preference that the sign-out saves and this
+    // fixture's server refuses.
+    qsizetype agendaToasts() const
+    {
+        qsizetype count = 0;
+        for (const ToastRecorder::Toast& toast : m_fixture->toasts().toasts())
+            count += toast.message.startsWith(QStringLiteral("Préférences non enregistrées.")) ? 0
+                                                                                               : 1;
+        return count;
+    }
+
     testserver::TestServer& server() { return m_fixture->server(); }
     AppContainer& container() { return m_fixture->container(); }
     AgendaProviders* agenda() { return container().agenda(); }
@@ -285,7 +296,7 @@ private slots:
 
         QCOMPARE(server().callCount(path), callsBefore + 1);
         if (toastKind < 0)
-            QCOMPARE(m_fixture->toasts().toasts().size(), 0);
+            QCOMPARE(agendaToasts(), 0);
         else
             QCOMPARE(m_fixture->toasts().messages(static_cast<ToasterColor>(toastKind)),
                 QStringList { toast });
@@ -402,7 +413,7 @@ private slots:
         QVERIFY(holder);
         QCOMPARE(server().callCount(monday), before + 1);
         QVERIFY(!holder->state().hasError());
-        QCOMPARE(m_fixture->toasts().toasts().size(), 0);
+        QCOMPARE(agendaToasts(), 0);
         QCOMPARE(tokenChanges.count(), 0);
 
         m_fixture->signIn();
