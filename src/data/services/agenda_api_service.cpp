@@ -242,8 +242,9 @@ QCoro::Task<Response> AgendaApiService::_post(
 {
     AppLogger::info(QStringLiteral("Objet à sauvegarder:"));
     AppLogger::info(loggedBody(body));
-    const HttpReply reply = co_await m_http.post(m_context->baseUrl() + path,
-        RequestHeaders::write(m_context, key), QByteArray::fromStdString(body.dump()));
+    const QByteArray bytes = QByteArray::fromStdString(body.dump());
+    const HttpReply reply = co_await m_http.post(
+        m_context->baseUrl() + path, RequestHeaders::write(m_context, key, bytes), bytes);
     Response response = envelopeOf(reply, QStringLiteral("Failed to save object: HTTP status "));
     AppLogger::info(success);
     co_return response;
@@ -274,7 +275,7 @@ QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id
 QCoro::Task<Response> AgendaApiService::_delete(QString url, QString success, WriteKey key)
 {
     const HttpReply reply
-        = co_await m_http.deleteResource(url, RequestHeaders::write(m_context, key));
+        = co_await m_http.deleteResource(url, RequestHeaders::write(m_context, key, url.toUtf8()));
     Response response = envelopeOf(reply, QStringLiteral("Failed to delete object: HTTP status "));
     AppLogger::info(success);
     co_return response;

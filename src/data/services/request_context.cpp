@@ -30,10 +30,10 @@ HttpClient::Headers json(RequestContext* context)
     return headers;
 }
 
-HttpClient::Headers write(RequestContext* context, const WriteKey& key)
+HttpClient::Headers write(RequestContext* context, const WriteKey& key, const QByteArray& content)
 {
     HttpClient::Headers headers = json(context);
-    headers.append({ QByteArray(WriteKey::headerName), key.value() });
+    headers.append({ QByteArray(WriteKey::headerName), key.forContent(content).value() });
     return headers;
 }
 

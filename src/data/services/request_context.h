@@ -45,7 +45,10 @@ namespace RequestHeaders {
 std::optional<QByteArray> authorization(const std::optional<QString>& token);
 // "Authorization" (when `context` holds a token), then "Content-Type": "application/json".
 HttpClient::Headers json(RequestContext* context);
-// The headers of a request that writes: those of json(), then "Idempotency-Key": `key`.
-HttpClient::Headers write(RequestContext* context, const WriteKey& key);
+// The headers of a request that writes: those of json(), then "Idempotency-Key": `key` bound to
+// `content` (the body, or the address of a body-less request) by WriteKey::forContent: an attempt
+// that sends again what an earlier one sent carries its key, one that sends what the user has
+// changed since carries another, so that the server stores what the user sees.
+HttpClient::Headers write(RequestContext* context, const WriteKey& key, const QByteArray& content);
 
 } // namespace RequestHeaders

@@ -1,5 +1,6 @@
 #include "data/services/write_key.h"
 
+#include <QCryptographicHash>
 #include <QUrl>
 #include <QUuid>
 
@@ -26,4 +27,10 @@ WriteKey WriteKey::part(const QString& name) const
 void WriteKey::renew()
 {
     m_value = newKeyText();
+}
+
+WriteKey WriteKey::forContent(const QByteArray& content) const
+{
+    const QByteArray digest = QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+    return WriteKey(m_value + '.' + digest.left(8).toHex());
 }

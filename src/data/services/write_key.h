@@ -38,6 +38,13 @@ public:
     // and name, distinct from the action's own key and from its other parts.
     WriteKey part(const QString& name) const;
 
+    // The key that goes with `content` (what the request sends): this key and a short digest of
+    // the content. The same action sending the same content again carries the same key, so the
+    // server answers what it stored; the same action sending content that the user has changed
+    // since (a retry after correcting a field) carries another, so the change is stored rather
+    // than answered with the first attempt's row.
+    WriteKey forContent(const QByteArray& content) const;
+
     // Makes this a new action's key, after the server confirmed the last one.
     void renew();
 
