@@ -158,7 +158,8 @@ QList<LostWrite> everyLostWrite()
                 const BillSaveOutcome outcome = co_await saver.save(std::move(request));
                 co_return LostWriteEnding { outcome.complete(), outcome.failure };
             },
-            { { "account.bill", 1 }, { "product.item_resource", 0 } } },
+            // The bill and its line are one write.
+            { { "account.bill", 1 }, { "product.item_resource", 1 } } },
     };
 }
 

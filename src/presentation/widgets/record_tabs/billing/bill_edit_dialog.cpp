@@ -64,6 +64,29 @@ void paintBillKindBadge(QLabel* badge, const QColor& color)
     badge->setFont(font);
 }
 
+// The first number after `taken` that no other sale or quote of the tenant holds (`self` is
+// the edited bill's id); none when the numbers cannot be counted on or the search fails.
+QCoro::Task<std::optional<QString>> firstFreeBillNumber(
+    BillEditorSource* source, int tenant, QString taken, int width, std::optional<int> self)
+{
+    QString candidate = std::move(taken);
+    for (int tries = 0; tries < BillNumbering::freeNumberTries; ++tries) {
+        const QString next = BillNumbering::incrementBillNo(candidate, width);
+        if (next == candidate)
+            co_return std::nullopt;
+        candidate = next;
+        try {
+            if (!co_await source->hasBill(
+                    BillNumbering::takenNumberCondition(tenant, candidate, self)))
+                co_return candidate;
+        } catch (const std::exception& error) {
+            AppLogger::error(latestNumberError + exceptionText(error));
+            co_return std::nullopt;
+        }
+    }
+    co_return std::nullopt;
+}
+
 } // namespace
 
 BillEditDialog::BillEditDialog(
@@ -417,38 +440,19 @@ void BillEditDialog::_adoptSaveOutcome(
         return;
     }
     if (!outcome.billId && failure.status() == takenNumberStatus)
-        runDetached(_proposeFreeNumber(sent.billno.value_or(QString())),
-            QStringLiteral("Numéro de facture libre"));
+        _proposeFreeNumber(sent.billno.value_or(QString()));
 }
 
-QCoro::Task<> BillEditDialog::_proposeFreeNumber(QString taken)
+void BillEditDialog::_proposeFreeNumber(const QString& taken)
 {
-    const QPointer<BillEditDialog> alive(this);
     const int width = m_container->appSettingsProvider()->getSetting<int>(billLengthKey, 0);
-    const int tenant = m_container->tenant();
-    const std::optional<int> self = billId();
-    QString candidate = taken;
-    for (int tries = 0; tries < BillNumbering::freeNumberTries; ++tries) {
-        const QString next = BillNumbering::incrementBillNo(candidate, width);
-        if (next == candidate)
-            co_return;
-        candidate = next;
-        bool isTaken = false;
-        try {
-            isTaken = co_await m_source->hasBill(
-                BillNumbering::takenNumberCondition(tenant, candidate, self));
-        } catch (const std::exception& error) {
-            AppLogger::error(latestNumberError + exceptionText(error));
-            co_return;
-        }
-        if (!alive)
-            co_return;
-        if (!isTaken) {
-            if (m_billNo->text() == taken)
-                m_billNo->setText(candidate);
-            co_return;
-        }
-    }
+    runFor(
+        this, firstFreeBillNumber(m_source, m_container->tenant(), taken, width, billId()),
+        [this, taken](const std::optional<QString>& free) {
+            if (free && m_billNo->text() == taken)
+                m_billNo->setText(*free);
+        },
+        QStringLiteral("Numéro de facture libre"));
 }
 
 void BillEditDialog::reject()

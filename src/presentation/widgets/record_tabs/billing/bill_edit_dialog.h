@@ -122,7 +122,7 @@ private:
         const BillSaveRequest& request, const BillSaveOutcome& outcome, bool again);
     // After the server refused the number `taken` as another bill's: puts the first free number
     // after it into "N° Facture", unless the user has changed the number meanwhile.
-    QCoro::Task<> _proposeFreeNumber(QString taken);
+    void _proposeFreeNumber(const QString& taken);
     void _renderTotals();
     void _renderSaving();
     void _markChanged();
