@@ -16,7 +16,8 @@ namespace testserver {
 // before the reply, or the user's retry) is answered with the reply of the first one and writes
 // nothing. Only a write that succeeded (2xx) is kept: a refused or failed one wrote nothing, so
 // the same key sent again is handled anew. One tenant's keys never answer another's. A reply is
-// kept for `lifetime` (24 hours unless given) after its write. Safe across worker threads.
+// kept for `lifetime` (24 hours unless given) after its write, in memory: like the sessions, the
+// replies are forgotten when the server restarts. Safe across worker threads.
 class WriteReplies
 {
 public:

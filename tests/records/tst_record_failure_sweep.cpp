@@ -241,8 +241,15 @@ private slots:
             QVERIFY2(change.found(), qPrintable(name));
             change.make();
             fixture.env().toasts().clear();
+            const std::size_t reads = activityRows(fixture);
             script(fixture, fault);
             awaitTask(card->save());
+            // A connection lost once the save was sent leaves it unconfirmed: the record is read
+            // again (which writes its activity row, waited for so that the next card meets its
+            // fault), and the notice says that the server did not confirm the save.
+            const bool unconfirmed = fault == Fault::dropped || fault == Fault::neverEnds;
+            if (unconfirmed)
+                QTRY_COMPARE_WITH_TIMEOUT(activityRows(fixture), reads + 1, 10000);
             refused.append(change.made());
             QVERIFY2(card->isEditing(), qPrintable(name));
             QCOMPARE(change.shown(), change.made());
@@ -253,8 +260,10 @@ private slots:
                     fixture.container().sessionProvider()->state(), SessionState::SessionRefused);
                 QVERIFY(fixture.env().toasts().toasts().isEmpty());
             } else {
-                QCOMPARE(fixture.env().toasts().messages(ToasterColor::red).size(), 1);
-                const QString notice = fixture.env().toasts().messages(ToasterColor::red).front();
+                const ToasterColor kind = unconfirmed ? ToasterColor::orange : ToasterColor::red;
+                QCOMPARE(fixture.env().toasts().messages(kind).size(), 1);
+                QCOMPARE(fixture.env().toasts().toasts().size(), 1);
+                const QString notice = fixture.env().toasts().messages(kind).front();
                 QVERIFY2(!notice.contains(QLatin1String("Exception")), qPrintable(notice));
             }
             card->cancel();
