@@ -12,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,13 +43,11 @@ SessionLockPage::SessionLockPage(AppContainer* container, SpinnerNotifier* spinn
     row->addStretch();
     column->addLayout(row);
 
-    QPointer<SessionLockPage> self(this);
-    m_login->setSignInGate([self, container](User user) -> QCoro::Task<bool> {
+    // The gate runs inside the panel's own sign-in, while the panel is there.
+    m_login->setSignInGate([this, container](User user) -> QCoro::Task<bool> {
         if (container->authNotifierProvider()->isReturnOf(user))
-            co_return true;
-        if (!self)
-            co_return false;
-        co_return co_await self->giveUpWork();
+            return []() -> QCoro::Task<bool> { co_return true; }();
+        return giveUpWork();
     });
     connect(m_signOut, &QPushButton::clicked, this,
         [this] { runDetached(signOut(), QStringLiteral("Déconnexion")); });
@@ -63,7 +60,6 @@ SessionLockPage::SessionLockPage(AppContainer* container, SpinnerNotifier* spinn
 
 QCoro::Task<bool> SessionLockPage::giveUpWork()
 {
-    QPointer<SessionLockPage> self(this);
     AppContainer* container = m_container;
     const QStringList work = UnsavedWork::ofSession(*container);
     if (!work.isEmpty()) {
@@ -71,7 +67,8 @@ QCoro::Task<bool> SessionLockPage::giveUpWork()
             QStringLiteral("Votre session a expiré."),
             UnsavedWork::text(work) + QStringLiteral("\n\nCe travail sera perdu."),
             QStringLiteral("Continuer"), lockGiveUpRed);
-        if (!confirmed || !self)
+        // Confirmed only while the panel is there (a gone view answers false).
+        if (!confirmed)
             co_return false;
     }
     container->sessionLock()->discardWork();

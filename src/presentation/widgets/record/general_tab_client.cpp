@@ -6,6 +6,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/busy_guard.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
@@ -308,6 +309,8 @@ QCoro::Task<bool> GeneralTabClient::updateClient(Json keys, WriteKey key)
                 GeneralTabOperations::unsavedLabel(*before));
             co_return false;
         }
+        // Saved after all, whichever card sent it: off the list of unsaved work.
+        m_container->failureReporter()->resolved(GeneralTabOperations::unsavedLabel(*before));
         auto saved = std::make_shared<Contact>(Contact::fromJson(object));
         // The contact's writer leaves its links out: the saved contact keeps the shown ones.
         saved->lstRelation = before->lstRelation;
