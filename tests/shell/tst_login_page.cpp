@@ -495,7 +495,7 @@ void TestLoginPage::versionBadge()
         ? QStringLiteral("Action requise : installer la v") + version
         : kind == VersionBadge::Kind::upToDate ? QStringLiteral("À jour")
         : kind == VersionBadge::Kind::unknownServerVersion
-        ? QStringLiteral("Serveur Version: Unknown")
+        ? QStringLiteral("Version du serveur : inconnue")
         : QString();
     QCOMPARE(badge.text(), expected);
 }
@@ -630,7 +630,7 @@ void TestLoginPage::closingStoresTheLanguageAndThemeChosenHere()
     QTest::mouseClick(flags->flagButton(QStringLiteral("es")), Qt::LeftButton);
     QTRY_COMPARE(fixture.container().currentLocaleProvider()->languageCode(), QStringLiteral("es"));
     QCOMPARE(flags->underlinedCode(), QStringLiteral("es"));
-    QCOMPARE(page->loginButton()->text(), QStringLiteral("Log In"));
+    QCOMPARE(page->loginButton()->text(), QStringLiteral("Iniciar sesión"));
     QCOMPARE(page->emailField()->text(), QStringLiteral("ana@example.org")); // kept
 
     const AppTheme before = fixture.container().appThemeProvider()->state();

@@ -6,6 +6,7 @@
 #include "data/providers/agenda_state_rules.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/view_mode.h"
@@ -120,22 +121,26 @@ QCoro::Task<std::optional<RdvNotifier::Failure>> RdvNotifier::_outcome(
 {
     try {
         const Response reply = co_await std::move(request);
-        if (reply.success && sent && !AgendaStateRules::keepsSentTimes(*sent, reply.data))
-            co_return Failure {
-                AppException(QStringLiteral("Le serveur a enregistré d'autres heures.")).text(),
-                false
-            };
+        if (reply.success && sent && !AgendaStateRules::keepsSentTimes(*sent, reply.data)) {
+            const QString otherHours = QStringLiteral("Le serveur a enregistré d'autres heures.");
+            co_return Failure { AppException(otherHours).text(), false,
+                RequestFailure::fromResponse(Response::failure(200, otherHours)) };
+        }
         if (reply.success)
             co_return std::nullopt;
+        // The server's reason (a refusal's) goes with the failure to the user.
+        const RequestFailure refused = RequestFailure::fromResponse(reply);
         co_return Failure { AppException(QStringLiteral("Le serveur a refusé l'opération.")).text(),
-            false };
+            refused.kind() == RequestFailure::Kind::sessionExpired, refused };
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
-        co_return Failure { text, AgendaStateRules::isSessionExpired(text) };
+        co_return Failure { text, AgendaStateRules::isSessionExpired(text),
+            RequestFailure::fromException(error) };
     }
 }
 
-QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record, FailureNotice notice)
+QCoro::Task<bool> RdvNotifier::saveObject(
+    const MotherObject& record, FailureNotice notice, QString heading)
 {
     QPointer<RdvNotifier> self(this);
     QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObject(record);
@@ -150,9 +155,9 @@ QCoro::Task<bool> RdvNotifier::saveObject(const MotherObject& record, FailureNot
     }
     _clearLoadingFlag();
     // The caller that tells the failure itself gets no toast of the holder's.
-    const QString toast = notice == FailureNotice::toast
-        ? QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!")
-        : QString();
+    if (heading.isEmpty())
+        heading = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
+    const QString toast = notice == FailureNotice::toast ? heading : QString();
     co_await _failed(*failure,
         { QStringLiteral("Erreur de sauvegarde de l'object: "),
             QStringLiteral(" \nUnable to save object, disconnecting..."), toast });
@@ -272,6 +277,7 @@ QCoro::Task<AgendaRdvsResponse> RdvNotifier::_currentReply()
 QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
 {
     AppLogger::error(road.logPrefix + failure.text);
+    m_lastFailure = failure.request;
     if (failure.sessionExpired) {
         AppLogger::error(failure.text + road.disconnecting);
         _logoff(failure.text, true);
@@ -284,8 +290,9 @@ QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
     // A reload that failed ends the operation with its error; the agenda shows it.
     if (state().hasError())
         throwText(state().error());
+    // Told as every other screen tells a failure: the heading, then the server's reason.
     if (!road.toast.isEmpty())
-        showRdvToast(ToasterColor::red, road.toast);
+        m_container->failureReporter()->report(failure.request, road.toast);
 }
 
 void RdvNotifier::_logoff(const QString& failure, bool withToast)

@@ -35,6 +35,8 @@ public:
 
     // Follows the published version from now on.
     void watchLatest(LatestVersionNotifier* latest);
+    // Shows its text again in the program's language.
+    void retranslate();
 
     // The row of the table above that applies.
     static Kind kindFor(const AsyncValue<QString>& installed,

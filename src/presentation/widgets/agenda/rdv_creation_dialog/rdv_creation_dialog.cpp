@@ -3,6 +3,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
@@ -474,9 +475,9 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     AppContainer* container = m_container;
     const QPointer<QWidget> parent = parentWidget();
     QPointer<RdvCreationDialog> self(this);
-    const bool saved = co_await _save(notifier, rdv);
+    const std::optional<RequestFailure> failure = co_await _save(notifier, rdv);
     const bool open = self && self->isVisible();
-    if (saved) {
+    if (!failure) {
         if (open) {
             self->m_saved = rdv;
             self->accept();
@@ -491,32 +492,37 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     }
     if (self)
         self->_setSaving(false);
-    _showFailure(container, reopened, parent, !open);
+    _showFailure(container, reopened, parent, !open, *failure);
 }
 
-QCoro::Task<bool> RdvCreationDialog::_save(RdvNotifier* notifier, Rdv rdv)
+QCoro::Task<std::optional<RequestFailure>> RdvCreationDialog::_save(RdvNotifier* notifier, Rdv rdv)
 {
+    QPointer<RdvNotifier> holder(notifier);
     try {
-        co_return co_await notifier->saveObject(rdv, RdvNotifier::FailureNotice::byCaller);
+        if (co_await notifier->saveObject(rdv, RdvNotifier::FailureNotice::byCaller))
+            co_return std::nullopt;
+        if (holder && holder->lastFailure())
+            co_return *holder->lastFailure();
+        co_return RequestFailure::fromText(QString());
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur de sauvegarde du RDV: ") + exceptionText(error));
-        co_return false;
+        co_return RequestFailure::fromException(error);
     }
 }
 
-void RdvCreationDialog::_showFailure(
-    AppContainer* container, const RdvDialogInputs& reopened, QWidget* parent, bool offerReopen)
+void RdvCreationDialog::_showFailure(AppContainer* container, const RdvDialogInputs& reopened,
+    QWidget* parent, bool offerReopen, const RequestFailure& failure)
 {
-    const QString text = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
+    // The one failure path: the heading, then the server's reason for a refusal.
+    const QString heading = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
     if (!offerReopen) {
-        Helper::showToaster(ToasterColor::red, text);
+        container->failureReporter()->report(failure, heading);
         return;
     }
     const QPointer<QWidget> opener(parent);
     // The offer stays until it is used or dismissed: what was typed waits for the user.
-    Helper::showSnackBar(
-        ToasterColor::red, text, 0, QStringLiteral("ROUVRIR"), [container, reopened, opener] {
-            runDetached(openRdvDialog(container, reopened, opener.data()),
-                QStringLiteral("RdvCreationDialog::reopen"));
-        });
+    container->failureReporter()->report(failure, heading, {}, [container, reopened, opener] {
+        runDetached(openRdvDialog(container, reopened, opener.data()),
+            QStringLiteral("RdvCreationDialog::reopen"));
+    });
 }

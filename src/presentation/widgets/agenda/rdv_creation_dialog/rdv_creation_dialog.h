@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/rdv.h"
+#include "data/services/request_failure.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_state.h"
 
 #include <QDateTime>
@@ -102,11 +103,11 @@ private:
     void _renderDuration();
     void _renderProfessionals();
     void _setSaving(bool saving);
-    // Whether the holder saved `rdv`; a failure it threw counts as not saved.
-    static QCoro::Task<bool> _save(RdvNotifier* notifier, Rdv rdv);
+    // None when the holder saved `rdv`, else what the failure met (one it threw included).
+    static QCoro::Task<std::optional<RequestFailure>> _save(RdvNotifier* notifier, Rdv rdv);
     // The red notice of a failed save, with "ROUVRIR" once the dialog is closed.
     static void _showFailure(AppContainer* container, const RdvDialogInputs& reopened,
-        QWidget* parent, bool offerReopen);
+        QWidget* parent, bool offerReopen, const RequestFailure& failure);
     const ReferenceData* _reference() const;
 
     AppContainer* m_container;
