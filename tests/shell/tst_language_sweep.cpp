@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -60,10 +61,14 @@ std::map<QString, std::map<QString, QString>> sweptLanguageFiles()
         QFile file(QStringLiteral(":/assets/lang_") + language + QStringLiteral(".properties"));
         if (!file.open(QIODevice::ReadOnly))
             continue;
+        // The names of the web forms' fields are for the form pages, which are not swept here.
+        bool formFields = false;
         for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
             const QString line = raw.trimmed();
+            if (line.startsWith(QLatin1Char('#')))
+                formFields = line.contains(QLatin1String("web forms"));
             const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || equals <= 0)
+            if (formFields || line.isEmpty() || line.startsWith(QLatin1Char('#')) || equals <= 0)
                 continue;
             texts[line.left(equals).trimmed()][language] = line.mid(equals + 1).trimmed();
         }
@@ -75,8 +80,8 @@ std::map<QString, std::map<QString, QString>> sweptLanguageFiles()
 std::map<QString, std::map<QString, QString>> sweptCatalogueTexts()
 {
     using Member = QString (S::*)() const;
-    const std::pair<const char*, Member> members[] = { { "email", &S::email },
-        { "password", &S::password }, { "client_code", &S::client_code },
+    const std::pair<const char*, Member> members[] = { { "appTitle", &S::appTitle },
+        { "email", &S::email }, { "password", &S::password }, { "client_code", &S::client_code },
         { "loginButton", &S::loginButton }, { "passwordForgotten", &S::passwordForgotten },
         { "phone", &S::phone }, { "webSite", &S::webSite }, { "socialNetwork", &S::socialNetwork },
         { "other", &S::other }, { "female", &S::female }, { "male", &S::male },
@@ -158,6 +163,15 @@ QStringList sweptPieces(const QString& text)
     return made;
 }
 
+// Texts that their screens write as they stand in every language, which happen to be the
+// translation of a key in some language: the quick creation's fixed French fields and choices,
+// the field "Email" of the user editor, the settings screen's title, the note editor's paragraph
+// style.
+const QSet<QString> fixedTexts { QStringLiteral("contact quick add: Autre"),
+    QStringLiteral("contact quick add: Téléphone"), QStringLiteral("contact quick add: Email"),
+    QStringLiteral("user editor: Email"), QStringLiteral("settings: Configuration"),
+    QStringLiteral("note editor: Normal") };
+
 // Waits until no progress indicator shows in `window`, then a little more for the rows drawn.
 void sweptSettle(QWidget* window)
 {
@@ -236,9 +250,12 @@ private:
         for (const QString& text : sweptShownTexts(root)) {
             for (const QString& piece : sweptPieces(text)) {
                 const auto found = m_foreign.find(piece);
-                if (found != m_foreign.end())
-                    m_faults << screen + QStringLiteral(": \"") + piece + QStringLiteral("\" is ")
-                            + found->second;
+                const QString fault = screen + QStringLiteral(": \"") + piece
+                    + QStringLiteral("\" is ")
+                    + (found != m_foreign.end() ? found->second : QString());
+                if (found != m_foreign.end() && !m_faults.contains(fault)
+                    && !fixedTexts.contains(screen + QStringLiteral(": ") + piece))
+                    m_faults << fault;
             }
         }
     }
@@ -340,6 +357,8 @@ private slots:
             dialog->show();
             look(dialog.get(), QString::fromLatin1(name));
         }
+        for (const QString& fault : std::as_const(m_faults))
+            qWarning().noquote() << fault;
         QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1Char('\n'))));
     }
 };

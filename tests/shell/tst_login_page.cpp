@@ -514,6 +514,14 @@ void TestLoginPage::versionBadgeReadsTheServer()
     QTRY_VERIFY_WITH_TIMEOUT(fixture.container().versions()->latestVersionAsked(), 800);
     QTRY_COMPARE(badge->kind(), VersionBadge::Kind::upToDate);
     QCOMPARE(fixture.server.callCount("/version"), 1);
+    // The badge speaks the language chosen on the window.
+    QCOMPARE(badge->text(), QStringLiteral("À jour"));
+    QTest::mouseClick(
+        fixture.page->languageSelector()->flagButton(QStringLiteral("en")), Qt::LeftButton);
+    QTRY_COMPARE(badge->text(), QStringLiteral("Up to date"));
+    QTest::mouseClick(
+        fixture.page->languageSelector()->flagButton(QStringLiteral("fr")), Qt::LeftButton);
+    QTRY_COMPARE(badge->text(), QStringLiteral("À jour"));
 
     // A second login window of the same run asks nothing again.
     fixture.server.setLatestVersion(

@@ -255,6 +255,7 @@ private slots:
             = std::make_unique<QuickEntityAddDialog>(&m_fixture->container(), SearchType::client);
         m_dialog->show();
         m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
+        m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
         m_fixture->env().dialogOpener().whenOpens<ProductPickerDialog>(
             [](ProductPickerDialog* picker) {
                 QTest::keyClicks(picker->field(), QStringLiteral("Consul"));
@@ -265,6 +266,7 @@ private slots:
         m_dialog->addProductButton()->click();
         QTRY_COMPARE(m_dialog->creation().products.size(), 1);
         create();
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
         const auto lines = stored("product.item_resource");
         QCOMPARE(lines.size(), std::size_t(1));
         QCOMPARE(lines.front().value("quantity", 0), 1);

@@ -171,6 +171,10 @@ void VersionBadge::rebuild()
 
 void VersionBadge::retranslate()
 {
+    // Built again in the new language, whatever it showed.
+    delete m_content;
+    m_content = nullptr;
+    m_chip = nullptr;
     rebuild();
 }
 
