@@ -656,6 +656,31 @@ private slots:
         QCOMPARE(fixture.env().toasts().messages(ToasterColor::red).isEmpty(), sessionWarning);
     }
 
+    // A password that cannot be enciphered here (no key on the workstation) sends nothing: the
+    // notice says so, not that the server failed, and the editor keeps what was typed.
+    void passwordWithoutTheKeySendsNothing()
+    {
+        AdminFixture fixture;
+        qunsetenv("AUMIRA_PASSWORD_KEY");
+        const int saves = fixture.server().callCount("/object/save");
+        bool openAfterSave = false;
+        saveThroughEditor(
+            fixture, storedUser(fixture, 4),
+            [](UserEditorDialog* editor) {
+                editor->passwordField()->setText(QStringLiteral("n0uveau!"));
+                editor->confirmationField()->setText(QStringLiteral("n0uveau!"));
+            },
+            &openAfterSave);
+        QVERIFY(openAfterSave);
+        QCOMPARE(fixture.server().callCount("/object/save"), saves);
+        const QStringList told = fixture.env().toasts().messages(ToasterColor::red);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("L'utilisateur n'a pas été enregistré : ")),
+            qPrintable(told.first()));
+        QVERIFY2(!told.first().contains(QStringLiteral("serveur a rencontré")),
+            qPrintable(told.first()));
+    }
+
     void deleteSendsTheSixBaseKeys()
     {
         AdminFixture fixture;

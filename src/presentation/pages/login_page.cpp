@@ -99,10 +99,10 @@ void setSignedInUser(AppContainer& container, const User& user)
     container.signedInSession()->setConnectedUser(user);
 }
 
-// The text of `key` in the program's language; `french` until the language's texts are loaded.
-QString languageText(const QString& key, const QString& french)
+// The text of `key` in `language`; `french` until that language's texts are loaded.
+QString languageText(const QString& key, const QString& language, const QString& french)
 {
-    const QString text = Helper::getTraduction(key);
+    const QString text = Helper::getTraductionIn(key, language);
     return text == key ? french : text;
 }
 
@@ -370,18 +370,20 @@ void LoginPage::retranslate()
     m_loginButton->setText(texts.loginButton());
     m_forgotten->setText(texts.passwordForgotten());
     if (m_badge)
-        m_badge->retranslate();
+        m_badge->setLanguage(m_container->currentLocaleProvider()->languageCode());
     updateVersionLine();
 }
 
 void LoginPage::updateVersionLine()
 {
     const AsyncValue<QString>& installed = m_container->versions()->localVersionProvider()->state();
+    const QString language = m_container->currentLocaleProvider()->languageCode();
     const QString shown = installed.hasValue() ? installed.value()
         : installed.hasError()
-        ? languageText(QStringLiteral("version.unknown"), QStringLiteral("inconnue"))
+        ? languageText(QStringLiteral("version.unknown"), language, QStringLiteral("inconnue"))
         : QStringLiteral("...");
-    m_versionLine->setText(languageText(QStringLiteral("version.label"), QStringLiteral("Version"))
+    m_versionLine->setText(
+        languageText(QStringLiteral("version.label"), language, QStringLiteral("Version"))
         + QStringLiteral(": ") + shown);
 }
 

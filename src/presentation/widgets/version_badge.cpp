@@ -12,9 +12,9 @@
 #include <QPainter>
 
 namespace {
-// The badge's text of `key` in the program's language; the French one until the language's
-// texts are loaded.
-QString badgeText(const QString& key)
+// The badge's text of `key` in `language`; the French one until that language's texts are
+// loaded.
+QString badgeText(const QString& key, const QString& language)
 {
     static const QHash<QString, QString> french {
         { QStringLiteral("version.install"), QStringLiteral("Action requise : installer la v") },
@@ -22,7 +22,7 @@ QString badgeText(const QString& key)
         { QStringLiteral("version.server_unknown"),
             QStringLiteral("Version du serveur : inconnue") },
     };
-    const QString text = Helper::getTraduction(key);
+    const QString text = Helper::getTraductionIn(key, language);
     return text == key ? french.value(key) : text;
 }
 
@@ -169,8 +169,9 @@ void VersionBadge::rebuild()
     layout()->setAlignment(m_content, Qt::AlignHCenter);
 }
 
-void VersionBadge::retranslate()
+void VersionBadge::setLanguage(const QString& language)
 {
+    m_language = language;
     // Built again in the new language, whatever it showed.
     delete m_content;
     m_content = nullptr;
@@ -186,8 +187,8 @@ QWidget* VersionBadge::buildChip(const QString& version)
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);
     row->addWidget(badgeIconLabel(AppIcon::Glyph::notifications, badgeOrange, 16, chip));
-    row->addWidget(
-        textLabel(badgeText(QStringLiteral("version.install")) + version, badgeOrange, true, chip));
+    row->addWidget(textLabel(badgeText(QStringLiteral("version.install"), m_language) + version,
+        badgeOrange, true, chip));
     chip->installEventFilter(this);
     for (QWidget* child : chip->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -202,8 +203,8 @@ QWidget* VersionBadge::buildUpToDate()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(badgeIconLabel(AppIcon::Glyph::checkCircle, upToDateGreen, 16, line));
-    row->addWidget(
-        textLabel(badgeText(QStringLiteral("version.up_to_date")), upToDateGreen, false, line));
+    row->addWidget(textLabel(
+        badgeText(QStringLiteral("version.up_to_date"), m_language), upToDateGreen, false, line));
     return line;
 }
 
@@ -212,7 +213,7 @@ QWidget* VersionBadge::buildUnknown()
     auto* line = new QWidget(this);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(
-        textLabel(badgeText(QStringLiteral("version.server_unknown")), Qt::gray, false, line));
+    row->addWidget(textLabel(
+        badgeText(QStringLiteral("version.server_unknown"), m_language), Qt::gray, false, line));
     return line;
 }
