@@ -186,10 +186,12 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
     }
     AppLogger::error(QStringLiteral("Erreur de sauvegarde batch: ") + failure->text);
     _clearLoadingFlag();
+    m_lastFailure = failure->request;
     if (failure->sessionExpired)
         _logoff(failure->text, false);
     else
-        showRdvToast(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde groupée."));
+        m_container->failureReporter()->report(
+            failure->request, QStringLiteral("Erreur lors de la sauvegarde groupée."));
 }
 
 QCoro::Task<> RdvNotifier::deleteObject(Period period)
