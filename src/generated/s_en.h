@@ -8,8 +8,8 @@ class SEn final : public S
 public:
     QString appTitle() const override { return QStringLiteral("Aumira One"); }
     QString email() const override { return QStringLiteral("Email"); }
-    QString password() const override { return QStringLiteral("password"); }
-    QString client_code() const override { return QStringLiteral("Code client"); }
+    QString password() const override { return QStringLiteral("Password"); }
+    QString client_code() const override { return QStringLiteral("Client Code"); }
     QString loginButton() const override { return QStringLiteral("Log In"); }
     QString passwordForgotten() const override { return QStringLiteral("Forgot Password?"); }
     QString phone() const override { return QStringLiteral("Phone"); }

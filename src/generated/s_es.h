@@ -8,10 +8,10 @@ class SEs final : public S
 public:
     QString appTitle() const override { return QStringLiteral("Aumira One"); }
     QString email() const override { return QStringLiteral("Correo"); }
-    QString password() const override { return QStringLiteral("password"); }
-    QString client_code() const override { return QStringLiteral("Code client"); }
-    QString loginButton() const override { return QStringLiteral("Log In"); }
-    QString passwordForgotten() const override { return QStringLiteral("Forgot Password?"); }
+    QString password() const override { return QStringLiteral("Contraseña"); }
+    QString client_code() const override { return QStringLiteral("Código cliente"); }
+    QString loginButton() const override { return QStringLiteral("Iniciar sesión"); }
+    QString passwordForgotten() const override { return QStringLiteral("¿Olvidó su contraseña?"); }
     QString phone() const override { return QStringLiteral("Teléfono"); }
     QString fax() const override { return QStringLiteral("Fax"); }
     QString webSite() const override { return QStringLiteral("Sitio Web"); }

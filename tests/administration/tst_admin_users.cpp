@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -178,6 +179,8 @@ private slots:
         QVERIFY(pro->infoText(QStringLiteral("Jours autorisés :")).isEmpty());
         QVERIFY(pro->infoText(QStringLiteral("Heures autorisées :")).isEmpty());
         QVERIFY(gestion->infoText(QStringLiteral("Accès :")).isEmpty());
+        // An account without dates has no limit, not unknown ones.
+        QCOMPARE(pro->infoText(QStringLiteral("Validité compte :")), QStringLiteral("Sans limite"));
     }
 
     // A user row with a field of the wrong type costs that row only, and the screen says so.
@@ -401,6 +404,34 @@ private slots:
         COMPARE_JSON(stored->at("id_client"), AdminFixture::tenant);
     }
 
+    // An hour typed over the whole of an hour field (Ctrl+A) is the hour saved.
+    void hourTypedOverASelectionIsSaved_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Heure début") << "Heure début (HH:mm)"
+                                     << "09:00"
+                                     << "start_time";
+        QTest::newRow("Heure fin") << "Heure fin (HH:mm)"
+                                   << "17:30"
+                                   << "end_time";
+    }
+    void hourTypedOverASelectionIsSaved()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        AdminFixture fixture;
+        saveThroughEditor(fixture, storedUser(fixture, 4), [&](UserEditorDialog* editor) {
+            QLineEdit* hour = editor->field(label)->lineEdit();
+            hour->setFocus();
+            QTest::keyClick(hour, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(hour, typed);
+        });
+        COMPARE_JSON(fixture.lastSavedObject()[key.toStdString()], typed.toStdString());
+    }
+
     // The account made on the screen signs in with its client code and the password typed.
     void newUserSignsInWithTheTypedPassword()
     {
@@ -466,6 +497,46 @@ private slots:
         COMPARE_JSON(stored["value"], "g@example.org");
         COMPARE_JSON(stored["password"], fixture.server().cipher().encipher("s3cret"));
         COMPARE_JSON(stored["create_date"], "2025-01-06 09:00:00");
+    }
+
+    // A user opened and saved without a change keeps what it held: an account without hours,
+    // days or validity stays without them, one with them keeps them.
+    void userSavedUnchangedWritesNothingNew_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QByteArray>("keys");
+        QTest::newRow("no restriction") << 2 << QByteArray("{}");
+        QTest::newRow("hours and days") << 4 << QByteArray("{}");
+        QTest::newRow("a validity only")
+            << 5 << QByteArray(R"({"start_date": "2025-02-01", "end_date": "2026-01-31"})");
+        QTest::newRow("hours only")
+            << 6 << QByteArray(R"({"start_time": "07:30", "end_time": "12:00"})");
+    }
+    void userSavedUnchangedWritesNothingNew()
+    {
+        QFETCH(int, id);
+        QFETCH(QByteArray, keys);
+        AdminFixture fixture;
+        if (id > 4) {
+            Json row = *fixture.storedRow("person.user", 2);
+            row["id"] = id;
+            row["key"] = "extra" + std::to_string(id);
+            row["value"] = "extra" + std::to_string(id) + "@example.org";
+            row.update(Json::parse(keys.toStdString()));
+            fixture.server().store().insert("person.user", row);
+        }
+        const Json before = *fixture.storedRow("person.user", id);
+        saveThroughEditor(fixture, storedUser(fixture, id), [](UserEditorDialog*) {});
+        const Json after = *fixture.storedRow("person.user", id);
+        QVERIFY(fixture.lastSavedObject().value("id", 0) == id);
+        const auto shown = [](const Json& row, const char* key) {
+            const auto found = row.find(key);
+            return found == row.end() || found->is_null() ? std::string("(none)") : found->dump();
+        };
+        for (const char* key : { "key", "value", "start_date", "end_date", "start_time", "end_time",
+                 "days", "roles", "is_deleted" })
+            QCOMPARE(QString::fromStdString(key + (": " + shown(after, key))),
+                QString::fromStdString(key + (": " + shown(before, key))));
     }
 
     // No day chosen leaves the account unrestricted instead of refusing it every day.
@@ -580,6 +651,31 @@ private slots:
         QCOMPARE(fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             sessionWarning);
         QCOMPARE(fixture.env().toasts().messages(ToasterColor::red).isEmpty(), sessionWarning);
+    }
+
+    // A password that cannot be enciphered here (no key on the workstation) sends nothing: the
+    // notice says so, not that the server failed, and the editor keeps what was typed.
+    void passwordWithoutTheKeySendsNothing()
+    {
+        AdminFixture fixture;
+        qunsetenv("AUMIRA_PASSWORD_KEY");
+        const int saves = fixture.server().callCount("/object/save");
+        bool openAfterSave = false;
+        saveThroughEditor(
+            fixture, storedUser(fixture, 4),
+            [](UserEditorDialog* editor) {
+                editor->passwordField()->setText(QStringLiteral("n0uveau!"));
+                editor->confirmationField()->setText(QStringLiteral("n0uveau!"));
+            },
+            &openAfterSave);
+        QVERIFY(openAfterSave);
+        QCOMPARE(fixture.server().callCount("/object/save"), saves);
+        const QStringList told = fixture.env().toasts().messages(ToasterColor::red);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("L'utilisateur n'a pas été enregistré : ")),
+            qPrintable(told.first()));
+        QVERIFY2(!told.first().contains(QStringLiteral("serveur a rencontré")),
+            qPrintable(told.first()));
     }
 
     void deleteSendsTheSixBaseKeys()

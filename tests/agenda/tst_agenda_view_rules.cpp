@@ -203,6 +203,9 @@ private slots:
             AgendaViewRules::headerChoice(users, 3, "marc", tous())->key, QStringLiteral("marc"));
         QCOMPARE(
             AgendaViewRules::headerChoice(users, 0, "Tous", tous())->key, QStringLiteral("Tous"));
+        // Every professional shown ("Salle" left the signed-in login as the name): "Tous".
+        QCOMPARE(
+            AgendaViewRules::headerChoice(users, 0, "claire", tous())->key, QStringLiteral("Tous"));
         QCOMPARE(
             AgendaViewRules::headerChoice(users, 9, "x", tous())->key, QStringLiteral("claire"));
         QVERIFY(!AgendaViewRules::headerChoice({}, 9, "x", tous()));

@@ -9,6 +9,7 @@
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/search_field.h"
+#include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/billing/bill_account_picker.h"
 #include "presentation/widgets/record_tabs/billing/bill_attachments_panel.h"
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
@@ -18,7 +19,10 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
 #include "presentation/widgets/record_tabs/billing/billing_tab.h"
+#include "presentation/widgets/toast_bar.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -169,6 +173,119 @@ private slots:
         QCOMPARE(names, (QStringList { "Consultation", "Dossier", "Atelier" }));
         QCOMPARE(editor->totalText(), QStringLiteral("TOTAL : 164.47 $"));
         QCOMPARE(moneyText(*stored.first().total), QStringLiteral("164.47 $"));
+    }
+
+    // The amounts the editor shows are each to the cent and its parts make its total; the bill
+    // is stored with those amounts, written without binary noise, and its lines with their
+    // totals to the cent.
+    void shownAmountsAddUp_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a quote of 5 x 72.50")
+            << QStringList { "5 72,50 t" } << QStringList { "362.50", "18.13", "36.16", "416.79" };
+        QTest::newRow("100 taxed: 9.975 of tax shows 9.98")
+            << QStringList { "1 100 t" } << QStringList { "100.00", "5.00", "9.98", "114.98" };
+        QTest::newRow("a tax of binary noise")
+            << QStringList { "1 155,20 t" } << QStringList { "155.20", "7.76", "15.48", "178.44" };
+        QTest::newRow("taxed and untaxed lines") << QStringList { "1 30,49 t", "3 0,10 t",
+            "2 19,99 n" } << QStringList { "70.77", "1.54", "3.07", "75.38" };
+    }
+    void shownAmountsAddUp()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, shown);
+        BillEditDialog* editor = open(std::nullopt, false, 1);
+        for (const QString& line : lines) {
+            const QStringList parts = line.split(QLatin1Char(' '));
+            fixture().addLine(editor, QStringLiteral("Séance"), parts[0], parts[1],
+                parts[2] == QLatin1String("t"));
+        }
+        // "Sous-total : 362.50 $" and the like, in the order shown.
+        QStringList amounts;
+        for (const QString& caption :
+            { QStringLiteral("Sous-total : "), QStringLiteral("TPS (5%) : "),
+                QStringLiteral("TVH (9.975%) : "), QStringLiteral("TOTAL : ") }) {
+            for (const QLabel* label : editor->findChildren<QLabel*>()) {
+                if (label->text().startsWith(caption))
+                    amounts << label->text().mid(caption.size()).chopped(2);
+            }
+        }
+        QCOMPARE(amounts, shown);
+        const auto cents = [](const QString& amount) { return qRound64(amount.toDouble() * 100); };
+        QCOMPARE(cents(amounts[0]) + cents(amounts[1]) + cents(amounts[2]), cents(amounts[3]));
+
+        save(editor);
+        const std::vector<Json> bills = fixture().rows("account.bill");
+        QCOMPARE(bills.size(), 1u);
+        // Stored as written: at most the cents, read back as the amounts shown.
+        QStringList stored;
+        for (const char* key : { "totalht", "taxe1", "taxe2", "total" }) {
+            const QString text = textOf(bills.front(), key);
+            QVERIFY2(text.section(QLatin1Char('.'), 1).size() <= 2, qPrintable(text));
+            stored << QString::number(text.toDouble(), 'f', 2);
+        }
+        QCOMPARE(stored, shown);
+        for (const Json& line : fixture().rows("product.item_resource")) {
+            const double total = line.at("total").get<double>();
+            QCOMPARE(total, static_cast<double>(qRound64(total * 100)) / 100);
+        }
+    }
+
+    // A refusal of "Ajouter un produit", a modal dialog over the editor, shows in that dialog,
+    // above its controls, not behind it at the bottom of the main window.
+    void refusalShowsAboveTheOpenDialog_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a quantity of 1,5") << "1,5"
+                                           << "10"
+                                           << "La quantité doit être un nombre entier";
+        QTest::newRow("a price that is no number") << "1"
+                                                   << "dix"
+                                                   << "Le prix doit être un nombre";
+    }
+    void refusalShowsAboveTheOpenDialog()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        QWidget window;
+        window.resize(1200, 900);
+        MessageArea messages(&window);
+        window.show();
+        BillEditDialog* editor = open();
+        QStringList seen;
+        bool answered = false;
+        fixture().env().dialogOpener().whenOpens<BillLineDialog>([&](BillLineDialog* dialog) {
+            dialog->searchField()->setText(QStringLiteral("Séance"));
+            dialog->quantityField()->setText(quantity);
+            dialog->priceField()->setText(price);
+            dialog->addButton()->click();
+            if (QApplication::activeModalWidget() != dialog)
+                seen << QStringLiteral("the dialog is not the modal window");
+            for (const ToastBar* toast : dialog->findChildren<ToastBar*>()) {
+                if (!toast->isVisible())
+                    continue;
+                seen << toast->text();
+                if (!dialog->rect().contains(toast->geometry()))
+                    seen << QStringLiteral("outside the dialog");
+                if (toast->parentWidget()->children().last() != toast)
+                    seen << QStringLiteral("under the dialog's controls");
+            }
+            for (const ToastBar* toast : window.findChildren<ToastBar*>()) {
+                if (toast->isVisible())
+                    seen << QStringLiteral("behind, in the window: ") + toast->text();
+            }
+
+            dialog->reject();
+            answered = true;
+        });
+        editor->addLineButton()->click();
+        QTRY_VERIFY(answered);
+        QVERIFY(toasts().toasts().isEmpty());
+        QCOMPARE(seen, QStringList { message });
     }
 
     // Each line's delete button removes its own line, also once the lines above it have moved

@@ -5,6 +5,8 @@
 #include "data/models/bill_owner.h"
 #include "data/models/billing_period.h"
 #include "data/models/billing_summary.h"
+#include "data/models/cents.h"
+#include "data/models/decimal_text.h"
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
@@ -87,9 +89,12 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("no line") << QList<BillItem> {}
                                  << QStringList { "0.00 $", "0.00 $", "0.00 $", "0.00 $" };
-        QTest::newRow("100 taxed: the sum lies below 114.975")
+        QTest::newRow("100 taxed: the parts make the total")
             << QList<BillItem> { billingLine(1, 100, true) }
-            << QStringList { "100.00 $", "5.00 $", "9.98 $", "114.97 $" };
+            << QStringList { "100.00 $", "5.00 $", "9.98 $", "114.98 $" };
+        QTest::newRow("5 x 72.50 taxed")
+            << QList<BillItem> { billingLine(5, 72.5, true) }
+            << QStringList { "362.50 $", "18.13 $", "36.16 $", "416.79 $" };
         QTest::newRow("2 x 10 taxed") << QList<BillItem> { billingLine(2, 10, true) }
                                       << QStringList { "20.00 $", "1.00 $", "2.00 $", "23.00 $" };
         QTest::newRow("untaxed line adds to neither tax")
@@ -99,7 +104,7 @@ private slots:
             billingLine(1, 60, true), billingLine(2, 45, true), billingLine(1, 15, false)
         } << QStringList { "165.00 $", "7.50 $", "14.96 $", "187.46 $" };
         QTest::newRow("30.49 taxed") << QList<BillItem> { billingLine(1, 30.49, true) }
-                                     << QStringList { "30.49 $", "1.52 $", "3.04 $", "35.06 $" };
+                                     << QStringList { "30.49 $", "1.52 $", "3.04 $", "35.05 $" };
         QTest::newRow("a credit that rounds to zero")
             << QList<BillItem> { billingLine(1, -0.001, false) }
             << QStringList { "0.00 $", "0.00 $", "0.00 $", "0.00 $" };
@@ -112,7 +117,13 @@ private slots:
         QCOMPARE((QStringList { moneyText(totals.subtotal), moneyText(totals.tps),
                      moneyText(totals.tvh), moneyText(totals.total) }),
             shown);
-        QCOMPARE(totals.total, totals.subtotal + totals.tps + totals.tvh);
+        // Each amount is held to the cent, so that it is stored without binary noise, and the
+        // parts make the total.
+        for (const double amount : { totals.subtotal, totals.tps, totals.tvh, totals.total })
+            QVERIFY2(decimalText(amount).section(QLatin1Char('.'), 1).size() <= 2,
+                qPrintable(decimalText(amount)));
+        QCOMPARE(Cents::of(totals.subtotal) + Cents::of(totals.tps) + Cents::of(totals.tvh),
+            Cents::of(totals.total));
     }
 
     void writesMoney_data()
@@ -309,8 +320,10 @@ private slots:
         QCOMPARE(json.at("date_billed").get<std::string>(), "2025-05-02");
         QCOMPARE(json.at("is_quote").get<int>(), isQuote);
         QCOMPARE(json.at("paid").get<int>(), 1);
-        QCOMPARE(*bill.total, 100 + 100 * 0.05 + 100 * 0.09975);
-        QCOMPARE(*bill.totaltx, *bill.taxe1 + *bill.taxe2);
+        // Stored to the cent, as shown: 100.00 + 5.00 + 9.98.
+        QCOMPARE(json.at("total").get<std::string>(), "114.98");
+        QCOMPARE(json.at("totaltx").get<std::string>(), "14.98");
+        QCOMPARE(json.at("taxe2").get<std::string>(), "9.98");
         QCOMPARE(*bill.totalht, 100.0);
         QVERIFY(json.at("lstItemResource").is_null());
 

@@ -233,6 +233,40 @@ private slots:
         QVERIFY(!ContactSheetWriter::write(broken).isEmpty());
     }
 
+    // A line of extra information prints under the name its screen shows ("Allergie"), not
+    // under the alias it is stored with; a description that no type has prints translated.
+    void extraInformationPrintsItsShownName()
+    {
+        RecordFixture fixture;
+        fixture.server().store().insert("public.type",
+            { { "id", 91 }, { "id_client", 7 }, { "is_deleted", 0 }, { "resource", "ex_person" },
+                { "alias", "allergy" }, { "name_fr", "Allergie" } });
+        for (const auto& [id, description] : { std::pair { 80, "allergy" }, { 81, "phone" } })
+            fixture.server().store().insert("public.extra_info",
+                { { "id", id }, { "id_client", 7 }, { "is_deleted", 0 },
+                    { "resource", "ex_person" }, { "id_resource", 5 },
+                    { "description", description }, { "value", "Pollen" } });
+        fixture.loadReferenceData();
+        const std::shared_ptr<const Contact> stored = fixture.seedContact(5);
+        const AppTab tab = fixture.openTab(stored);
+        std::unique_ptr<ClientDetailView> view(
+            static_cast<ClientDetailView*>(RecordDetailView::create(&fixture.container(), tab)));
+        view->show();
+        QTRY_COMPARE(fixture.server().callCount(sheetEntityPath), 1);
+        GeneralTabClient* general = view->generalTabClient();
+        QTRY_VERIFY(general->exportButton()->isEnabled());
+        // Once the contact's lines of extra information are in.
+        const auto sheet = [&] {
+            return pdfTextOf(general->sheetExport()->generatePdf({ QStringLiteral("extra") }))
+                .value_or(QString());
+        };
+        QTRY_VERIFY(sheet().contains(QStringLiteral("Pollen")));
+        const std::optional<QString> text = sheet();
+        QVERIFY2(text->contains(QStringLiteral("Allergie")), qPrintable(*text));
+        QVERIFY2(!text->contains(QStringLiteral("allergy")), qPrintable(*text));
+        QVERIFY2(text->contains(QStringLiteral("Téléphone")), qPrintable(*text));
+    }
+
     void exportFromTheTabWritesAndAnnounces_data()
     {
         QTest::addColumn<bool>("downloadsMissing");

@@ -420,17 +420,42 @@ private slots:
     }
 
     // "Supprimer le Rdv" is the last entry, written in the red of failures, and marks the
-    // appointment deleted at once, with no confirmation.
+    // appointment deleted at once, with no confirmation. A deletion that fails says so, with
+    // the server's reason for a refusal.
+    void deleteFromTheTileMenu_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("deleted") << 200 << QString();
+        QTest::newRow("refused with a reason")
+            << 403 << "Erreur: Le rendez-vous n'a pas pu être supprimé! Rendez-vous verrouillé";
+        QTest::newRow("server error") << 500
+                                      << "Erreur: Le rendez-vous n'a pas pu être supprimé! Le "
+                                         "serveur a rencontré une erreur (500).";
+    }
     void deleteFromTheTileMenu()
     {
+        QFETCH(int, status);
+        QFETCH(QString, notice);
         grid();
+        if (status == 403)
+            server().replyNext("/object/save",
+                { 403,
+                    R"({"type":"save","success":false,"message":"Rendez-vous verrouillé","data":null})" });
+        else if (status != 200)
+            server().failNext("/object/save", status);
         std::unique_ptr<QMenu> menu(tileOf(1)->buildMenu());
         auto* remove = qobject_cast<ColouredMenuAction*>(menu->actions().last());
         QVERIFY(remove);
         QCOMPARE(remove->text(), QStringLiteral("Supprimer le Rdv"));
         QCOMPARE(remove->colour(), QColor(0xE5, 0x39, 0x35));
         remove->trigger();
-        QTRY_COMPARE(row("agenda.rdv", 1).value("is_deleted", 0), 1);
+        if (status == 200) {
+            QTRY_COMPARE(row("agenda.rdv", 1).value("is_deleted", 0), 1);
+            return;
+        }
+        QTRY_COMPARE(m_fixture->toasts().messages(ToasterColor::red), QStringList { notice });
+        QCOMPARE(row("agenda.rdv", 1).value("is_deleted", 0), 0);
     }
 
     // Up and Down walk the slots and the tiles in time order: a tile comes right after the slot

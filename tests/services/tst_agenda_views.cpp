@@ -35,6 +35,7 @@
 #include "presentation/widgets/agenda/rdv_tile.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
 #include "presentation/widgets/agenda_area.h"
+#include "presentation/widgets/left_sidebar_content.h"
 #include "utils/helper.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -1269,6 +1271,102 @@ private slots:
         QCOMPARE(customers.size(), 3);
         QVERIFY2(
             customers.contains(QStringLiteral("Client de marc")), qPrintable(customers.join(", ")));
+    }
+
+    // The week of every professional ("Tous") with three professionals, chosen in the list or
+    // left in place by "Salle" then "Semaine": one column a day, named once by its date, holding
+    // each appointment of the day once; the professional list and the month calendar's name read
+    // "Tous", and the month counts each appointment once. One professional's week for contrast.
+    void everybodysWeekShowsEachAppointmentOnce_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("listShows");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("monthCounts");
+        const QStringList everybody { "2024-03-04: 1 4", "2024-03-05:", "2024-03-06: 2 3 5 6" };
+        const QStringList everybodysCounts { "2024-03-04: 2", "2024-03-05: 0", "2024-03-06: 4" };
+        QTest::newRow("claire alone")
+            << "claire"
+            << "claire" << QStringList { "2024-03-04: 1", "2024-03-05:", "2024-03-06: 2 3" }
+            << QStringList { "2024-03-04: 1", "2024-03-05: 0", "2024-03-06: 2" };
+        QTest::newRow("Tous chosen in the list") << "Tous"
+                                                 << "Tous" << everybody << everybodysCounts;
+        QTest::newRow("Salle then Semaine") << "Salle"
+                                            << "Tous" << everybody << everybodysCounts;
+    }
+    void everybodysWeekShowsEachAppointmentOnce()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, listShows);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, monthCounts);
+        testserver::RowStore& store = server().store();
+        store.insert("person.user", userRow(4, "julie", 2));
+        const auto dayOf = [](int id, const char* date, int contact) {
+            Json row = dayRow(id, date, "");
+            row["id_contact"] = contact;
+            return row;
+        };
+        store.insert("agenda.day_template", dayOf(4, "2024-03-04", 3));
+        store.insert("agenda.day_template", dayOf(5, "2024-03-06", 3));
+        store.insert("agenda.day_template", dayOf(6, "2024-03-06", 4));
+        store.insert("agenda.day_template", dayOf(7, "2024-03-05", 4));
+        const auto rdvOf = [](int id, const char* date, const char* start, int professional) {
+            Json row = rdvRow(id, date, start, "09:30", "Salle 1");
+            row["end_time"] = std::string(start).substr(0, 3) + "45";
+            row["id_prof"] = professional;
+            return row;
+        };
+        store.insert("agenda.rdv", rdvOf(4, "2024-03-04", "09:00", 3));
+        store.insert("agenda.rdv", rdvOf(5, "2024-03-06", "09:00", 4));
+        store.insert("agenda.rdv", rdvOf(6, "2024-03-06", "11:00", 3));
+
+        Helper::setConnectedUser(User::fromJson(userRow(2, "claire", 2)));
+        container().userProvider()->setState(Helper::connectedUser());
+        agenda()->professionalNameProvider()->setState(QStringLiteral("claire"));
+        AgendaWeekView* shown = view();
+        LeftSidebarContent sidebar(&container());
+        if (choice == QLatin1String("Tous")) {
+            shown->header()->chooseProfessional(
+                shown->header()->professionals()->findText(QStringLiteral("Tous")));
+        } else if (choice == QLatin1String("Salle")) {
+            sidebar.modeButton(QStringLiteral("Salle"))->click();
+            sidebar.modeButton(QStringLiteral("Semaine"))->click();
+        }
+        const int expected = choice == QLatin1String("claire") ? 2 : 0;
+        QTRY_COMPARE(agenda()->selectedProfessionalIdProvider()->state(), expected);
+        const auto shownColumns = [shown] {
+            QStringList made;
+            for (const RendezVousGrid* grid : shown->grids()) {
+                QList<int> ids;
+                for (const Rdv& rdv : grid->shownRdvs())
+                    ids << rdv.id.value_or(-1);
+                std::sort(ids.begin(), ids.end());
+                QString text = grid->inputs().dayTemplate.day + QLatin1Char(':');
+                for (const int id : ids)
+                    text += QLatin1Char(' ') + QString::number(id);
+                made << text;
+            }
+            return made;
+        };
+        QTRY_COMPARE(shownColumns(), columns);
+        QStringList titles;
+        for (const DayTemplate& day : shown->header()->titles()->days())
+            titles << day.day;
+        QCOMPARE(titles, QStringList({ "2024-03-04", "2024-03-05", "2024-03-06" }));
+        QCOMPARE(shown->header()->professionals()->currentText(), listShows);
+        QCOMPARE(agenda()->professionalNameProvider()->state(), listShows);
+
+        agenda()->calendarViewDateProvider()->setState(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        AgendaCalendar calendar(agenda());
+        QTRY_COMPARE(calendar.shows(), AgendaCalendar::Shows::days);
+        QStringList counts;
+        for (const MonthDayCell& cell : calendar.daysGrid()->cells()) {
+            if (cell.date >= QDate(2024, 3, 4) && cell.date <= QDate(2024, 3, 6))
+                counts << cell.date.toString(Qt::ISODate) + QStringLiteral(": ")
+                        + QString::number(cell.count);
+        }
+        QCOMPARE(counts, monthCounts);
     }
 
     // The month calendar: the month's counts and slots, a click on a day, the months around

@@ -126,8 +126,8 @@ private:
     }
 
     // Opens the dialog's time picker, puts the cursor at `cursor` (-1: as it opens, the hour
-    // selected), types `keys`, then takes the time with Enter or with OK; waits until the picker
-    // is gone.
+    // selected; -2: all of it selected with Ctrl+A; -3: the minutes selected), types `keys`,
+    // then takes the time with Enter or with OK; waits until the picker is gone.
     void typeTime(int cursor, const QString& keys, bool byEnter)
     {
         m_fixture->env().dialogOpener().whenOpens<QDialog>([=](QDialog* picker) {
@@ -136,6 +136,10 @@ private:
             if (cursor >= 0) {
                 line->deselect();
                 line->setCursorPosition(cursor);
+            } else if (cursor == -2) {
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            } else if (cursor == -3) {
+                line->setSelection(3, 2);
             }
             QTest::keyClicks(editor, keys);
             if (byEnter)
@@ -379,6 +383,14 @@ private slots:
         QTest::newRow("hour half typed") << -1 << QStringLiteral("2") << false << QTime(2, 30);
         QTest::newRow("invalid text") << 1 << QStringLiteral("ab") << true << QTime(9, 30);
         QTest::newRow("invalid hour") << -1 << QStringLiteral("7x") << false << QTime(7, 30);
+        // Typed over a selection, as at the cursor.
+        QTest::newRow("Ctrl+A, 11:00") << -2 << QStringLiteral("11:00") << true << QTime(11, 0);
+        QTest::newRow("Ctrl+A, 08:45") << -2 << QStringLiteral("08:45") << false << QTime(8, 45);
+        QTest::newRow("Ctrl+A, digits only")
+            << -2 << QStringLiteral("1445") << true << QTime(14, 45);
+        QTest::newRow("Ctrl+A, the hour only")
+            << -2 << QStringLiteral("11") << true << QTime(11, 30);
+        QTest::newRow("minutes selected") << -3 << QStringLiteral("15") << true << QTime(9, 15);
     }
 
     void typedTime()
@@ -431,19 +443,25 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("staysOpen");
-        QTest::newRow("refused") << QStringLiteral("500") << true;
-        QTest::newRow("forbidden") << QStringLiteral("403") << true;
-        QTest::newRow("connection dropped") << QStringLiteral("dropped") << true;
-        QTest::newRow("another time answered") << QStringLiteral("other time") << true;
-        QTest::newRow("session ended") << QStringLiteral("401") << false;
+        // The notice: the heading, then what the failure met (the server's reason for a refusal).
+        QTest::addColumn<QString>("words");
+        QTest::newRow("refused") << QStringLiteral("500") << true
+                                 << "Le serveur a rencontré une erreur (500).";
+        QTest::newRow("forbidden") << QStringLiteral("403") << true << "Erreur simulée";
+        QTest::newRow("connection dropped")
+            << QStringLiteral("dropped") << true << "La réponse du serveur n'a pas pu être reçue.";
+        QTest::newRow("another time answered")
+            << QStringLiteral("other time") << true << "Le serveur a enregistré d'autres heures.";
+        QTest::newRow("session ended") << QStringLiteral("401") << true << QString();
     }
 
     // A failed save shows no success and keeps the dialog open with what was typed; an ended
-    // session closes it.
+    // session too (the window is locked over it, and the same user saves it afterwards).
     void failedSave()
     {
         QFETCH(QString, fault);
         QFETCH(bool, staysOpen);
+        QFETCH(QString, words);
         RdvCreationDialog* dialog = open(createInputs());
         addClient("Alice");
         dialog->setTexts(QStringLiteral("Contrôle"), QString());
@@ -474,6 +492,11 @@ private slots:
             QCOMPARE(timeField()->time(), QTime(14, 30));
             QCOMPARE(dialog->clientChooser()->clients().size(), 1);
             const QStringList red = m_fixture->toasts().messages(ToasterColor::red);
+            if (fault == QStringLiteral("401")) {
+                QVERIFY(!container().authTokenProvider()->state());
+                QVERIFY(red.isEmpty());
+                return;
+            }
             const QStringList amber = m_fixture->toasts().messages(ToasterColor::orange);
             // A connection closed once the request was sent leaves the save unconfirmed.
             const bool unconfirmed = fault == QStringLiteral("dropped") && red.isEmpty()
@@ -481,7 +504,7 @@ private slots:
             QVERIFY(unconfirmed
                 || red
                     == QStringList(
-                        { QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!") }));
+                        { QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé! ") + words }));
         } else {
             QCOMPARE(dialog->result(), int(QDialog::Rejected));
             QVERIFY(!container().authTokenProvider()->state());
@@ -534,7 +557,9 @@ private slots:
         QTRY_COMPARE(m_fixture->toasts().toasts().size(), 1);
         const ToastRecorder::Toast offer = m_fixture->toasts().toasts().first();
         QCOMPARE(offer.kind, ToasterColor::red);
-        QCOMPARE(offer.message, QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!"));
+        QCOMPARE(offer.message,
+            QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé! Le serveur a rencontré "
+                           "une erreur (500)."));
         QVERIFY(offer.action);
         QCOMPARE(offer.action->label, QStringLiteral("ROUVRIR"));
         QTime start;

@@ -201,7 +201,9 @@ private slots:
         row("save refused") << Operation::save << Reply::refused << red
                             << "Erreur: L'object n'a pas pu être sauvegardé!" << true << false;
         row("save 500") << Operation::save << Reply::serverError << red
-                        << "Erreur: L'object n'a pas pu être sauvegardé!" << true << false;
+                        << "Erreur: L'object n'a pas pu être sauvegardé! Le serveur a rencontré "
+                           "une erreur (500)."
+                        << true << false;
         row("save 401") << Operation::save << Reply::expired << -1 << QString() << false << true;
         row("batch") << Operation::batch << Reply::ok << green
                      << "2 éléments enregistrés avec succès." << true << false;

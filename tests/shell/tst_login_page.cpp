@@ -522,7 +522,7 @@ void TestLoginPage::versionBadge()
         ? QStringLiteral("Action requise : installer la v") + version
         : kind == VersionBadge::Kind::upToDate ? QStringLiteral("À jour")
         : kind == VersionBadge::Kind::unknownServerVersion
-        ? QStringLiteral("Serveur Version: Unknown")
+        ? QStringLiteral("Version du serveur : inconnue")
         : QString();
     QCOMPARE(badge.text(), expected);
 }
@@ -541,6 +541,14 @@ void TestLoginPage::versionBadgeReadsTheServer()
     QTRY_VERIFY(fixture.container().versions()->latestVersionAsked());
     QTRY_COMPARE(badge->kind(), VersionBadge::Kind::upToDate);
     QCOMPARE(fixture.server.callCount("/version"), 1);
+    // The badge speaks the language chosen on the window.
+    QCOMPARE(badge->text(), QStringLiteral("À jour"));
+    QTest::mouseClick(
+        fixture.page->languageSelector()->flagButton(QStringLiteral("en")), Qt::LeftButton);
+    QTRY_COMPARE(badge->text(), QStringLiteral("Up to date"));
+    QTest::mouseClick(
+        fixture.page->languageSelector()->flagButton(QStringLiteral("fr")), Qt::LeftButton);
+    QTRY_COMPARE(badge->text(), QStringLiteral("À jour"));
 
     // A second login window of the same run asks nothing again.
     fixture.server.setLatestVersion(
@@ -657,7 +665,7 @@ void TestLoginPage::closingStoresTheLanguageAndThemeChosenHere()
     QTest::mouseClick(flags->flagButton(QStringLiteral("es")), Qt::LeftButton);
     QTRY_COMPARE(fixture.container().currentLocaleProvider()->languageCode(), QStringLiteral("es"));
     QCOMPARE(flags->underlinedCode(), QStringLiteral("es"));
-    QCOMPARE(page->loginButton()->text(), QStringLiteral("Log In"));
+    QCOMPARE(page->loginButton()->text(), QStringLiteral("Iniciar sesión"));
     QCOMPARE(page->emailField()->text(), QStringLiteral("ana@example.org")); // kept
 
     const AppTheme before = fixture.container().appThemeProvider()->state();

@@ -150,10 +150,10 @@ void TestMainWindow::drawerFollowsTheSignedInUsersRights_data()
     QTest::addColumn<QStringList>("rights");
     QTest::addColumn<QStringList>("entries");
     const QStringList foot { "À propos", "Déconnexion", "Quitter le logiciel" };
-    // Signing out and quitting are always there.
-    const QStringList signOutOnly { "Menu", "Déconnexion", "Quitter le logiciel" };
-    QTest::newRow("no right: sign-out only") << QStringList() << signOutOnly;
-    QTest::newRow("modules without menu.general: sign-out only")
+    // "À propos", signing out and quitting are always there.
+    const QStringList signOutOnly { "Menu", "À propos", "Déconnexion", "Quitter le logiciel" };
+    QTest::newRow("no right: about and sign-out only") << QStringList() << signOutOnly;
+    QTest::newRow("a professional without menu.general: about and sign-out only")
         << QStringList { "menu.agenda", "menu.configuration" } << signOutOnly;
     QTest::newRow("menu.general only")
         << QStringList { "menu.general" } << (QStringList { "Menu" } + foot);

@@ -230,6 +230,50 @@ private slots:
         QCOMPARE(lines.front().value("id_item", 0), 8);
     }
 
+    // A product linked with "Lier un produit" is stored with its total, quantity × price to the
+    // cent, as a product line added from the contact's screen is.
+    void linkedProductIsStoredWithItsTotal_data()
+    {
+        QTest::addColumn<QVariant>("price");
+        QTest::addColumn<double>("total");
+        QTest::newRow("a round price") << QVariant(60.0) << 60.0;
+        QTest::newRow("cents") << QVariant(72.5) << 72.5;
+        QTest::newRow("a price of binary noise") << QVariant(19.990000000000002) << 19.99;
+        QTest::newRow("no sale price") << QVariant() << 0.0;
+    }
+    void linkedProductIsStoredWithItsTotal()
+    {
+        QFETCH(QVariant, price);
+        QFETCH(double, total);
+        m_fixture = std::make_unique<MainWindowFixture>();
+        Json product { { "id", 8 }, { "id_client", tenant }, { "is_deleted", 0 },
+            { "name", "Consultation" } };
+        if (price.isValid())
+            product["price_unit_sell"] = price.toDouble();
+        m_fixture->server().store().insert("product.item", product);
+        m_dialog
+            = std::make_unique<QuickEntityAddDialog>(&m_fixture->container(), SearchType::client);
+        m_dialog->show();
+        m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
+        m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
+        m_fixture->env().dialogOpener().whenOpens<ProductPickerDialog>(
+            [](ProductPickerDialog* picker) {
+                QTest::keyClicks(picker->field(), QStringLiteral("Consul"));
+                QTRY_COMPARE(picker->list()->count(), 1);
+                QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},
+                    picker->list()->visualItemRect(picker->list()->item(0)).center());
+            });
+        m_dialog->addProductButton()->click();
+        QTRY_COMPARE(m_dialog->creation().products.size(), 1);
+        create();
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
+        const auto lines = stored("product.item_resource");
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines.front().value("quantity", 0), 1);
+        QVERIFY2(lines.front().at("total").is_number(), lines.front().dump().c_str());
+        QCOMPARE(lines.front().at("total").get<double>(), total);
+    }
+
     void aReplyWithoutIdSavesNoPendingRowAndWarns()
     {
         open(SearchType::company);

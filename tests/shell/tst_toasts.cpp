@@ -6,6 +6,7 @@
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/toast_bar.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -63,6 +64,39 @@ private slots:
         QTRY_COMPARE(toast->width(), 400 - 32);
         QCOMPARE(toast->x(), 16);
         QCOMPARE(toast->geometry().bottom() + 1, 500 - 24);
+    }
+
+    // A toast raised while a modal dialog is open shows at the bottom of that dialog, above its
+    // controls; once the dialog is closed, toasts show in the window again.
+    void toastShowsAboveTheOpenDialog()
+    {
+        QWidget window;
+        window.resize(1200, 900);
+        MessageArea area(&window);
+        area.setTheme(lightTheme());
+        window.show();
+        QDialog dialog(&window);
+        dialog.resize(500, 400);
+        auto* button = new QPushButton(QStringLiteral("Ajouter"), &dialog);
+        button->setGeometry(0, 340, 500, 60);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        area.showToast(ToasterColor::orange, QStringLiteral("Refusé"), 5s);
+        auto* toast = dialog.findChild<ToastBar*>();
+        QVERIFY(toast);
+        QVERIFY(toast->isVisible());
+        QCOMPARE(toast->text(), QStringLiteral("Refusé"));
+        QVERIFY(dialog.rect().contains(toast->geometry()));
+        QCOMPARE(dialog.children().last(), toast);
+        // The dialog's controls still take the pointer through the toast.
+        QVERIFY(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(area.currentMessage(), QStringLiteral("Refusé"));
+        QVERIFY(!area.findChild<ToastBar*>()->isVisible());
+
+        dialog.reject();
+        area.showToast(ToasterColor::green, QStringLiteral("Enregistré"), 5s);
+        QVERIFY(area.findChild<ToastBar*>()->isVisible());
+        QCOMPARE(area.currentMessage(), QStringLiteral("Enregistré"));
     }
 
     // A bar that waits for the user has no time limit: it goes when its button is used, when

@@ -194,8 +194,12 @@ private slots:
     void catalogueOfEachLanguage()
     {
         const S& en = lookupS(QLocale(QLocale::English));
-        QCOMPARE(en.password(), QStringLiteral("password"));
+        // The login window speaks one language: no French word in the English one.
+        QCOMPARE(en.password(), QStringLiteral("Password"));
+        QCOMPARE(en.client_code(), QStringLiteral("Client Code"));
         QCOMPARE(en.loginButton(), QStringLiteral("Log In"));
+        QCOMPARE(
+            lookupS(QLocale(QLocale::Spanish)).loginButton(), QStringLiteral("Iniciar sesión"));
         QCOMPARE(
             lookupS(QLocale(QLocale::French)).readyForWork(), QStringLiteral("Prêt à travailler"));
         QCOMPARE(lookupS(QLocale(QLocale::Spanish)).critical(), QStringLiteral("Crítica"));

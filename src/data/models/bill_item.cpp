@@ -1,5 +1,6 @@
 #include "data/models/bill_item.h"
 
+#include "data/models/cents.h"
 #include "data/models/item_resource.h"
 #include "data/models/unreadable_bill_line.h"
 
@@ -23,4 +24,9 @@ BillItem BillItem::fromUnreadable(const UnreadableBillLine& line)
     item.quantity = 0;
     item.unreadable = true;
     return item;
+}
+
+double BillItem::amount() const
+{
+    return Cents::rounded(quantity * unitPrice);
 }

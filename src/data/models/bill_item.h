@@ -31,6 +31,6 @@ public:
     // The stand-in of a stored line that could not be read: its id and name, quantity 0.
     static BillItem fromUnreadable(const UnreadableBillLine& line);
 
-    // quantity × unitPrice.
-    double amount() const { return quantity * unitPrice; }
+    // quantity × unitPrice, rounded to the cent.
+    double amount() const;
 };

@@ -1,5 +1,6 @@
 #include "data/models/item_resource.h"
 
+#include "data/models/cents.h"
 #include "data/models/copy_rules.h"
 #include "data/models/json_readers.h"
 
@@ -88,4 +89,9 @@ QVariant ItemResource::member(const QString& name) const
     if (name == QLatin1String("resource"))
         return optionalVariant(resource);
     return MotherObject::member(name);
+}
+
+double ItemResource::totalOf(int quantity, double price)
+{
+    return Cents::rounded(quantity * price);
 }

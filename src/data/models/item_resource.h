@@ -55,6 +55,8 @@ public:
     // "lstExtraInfo" always written (null when absent).
     Json toJson() const override;
     ItemResource copyWith(const Changes& changes) const;
+    // A line's total as every screen stores it: quantity × price, rounded to the cent.
+    static double totalOf(int quantity, double price);
     // The product's name; else the owner's display name; else empty.
     QString getFullname() const override;
     QString className() const override { return QStringLiteral("ItemResource"); }

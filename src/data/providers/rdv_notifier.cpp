@@ -123,18 +123,21 @@ QCoro::Task<std::optional<RdvNotifier::Failure>> RdvNotifier::_outcome(
 {
     try {
         const Response reply = co_await std::move(request);
-        if (reply.success && sent && !AgendaStateRules::keepsSentTimes(*sent, reply.data))
-            co_return Failure {
-                AppException(QStringLiteral("Le serveur a enregistré d'autres heures.")).text(),
-                false
-            };
+        if (reply.success && sent && !AgendaStateRules::keepsSentTimes(*sent, reply.data)) {
+            const QString otherHours = QStringLiteral("Le serveur a enregistré d'autres heures.");
+            co_return Failure { AppException(otherHours).text(), false,
+                RequestFailure::fromResponse(Response::failure(200, otherHours)) };
+        }
         if (reply.success)
             co_return std::nullopt;
+        // The server's reason (a refusal's) goes with the failure to the user.
+        const RequestFailure refused = RequestFailure::fromResponse(reply);
         co_return Failure { AppException(QStringLiteral("Le serveur a refusé l'opération.")).text(),
-            false };
+            refused.kind() == RequestFailure::Kind::sessionExpired, refused };
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
-        co_return Failure { text, AgendaStateRules::isSessionExpired(text) };
+        co_return Failure { text, AgendaStateRules::isSessionExpired(text),
+            RequestFailure::fromException(error) };
     }
 }
 
@@ -144,13 +147,14 @@ bool RdvNotifier::Failure::unconfirmed() const
 }
 
 QCoro::Task<bool> RdvNotifier::saveObject(
-    const MotherObject& record, FailureNotice notice, WriteKey key)
+    const MotherObject& record, FailureNotice notice, WriteKey key, QString heading)
 {
-    co_return co_await saveRecord(record, notice, std::move(key)) == SaveEnd::saved;
+    co_return co_await saveRecord(record, notice, std::move(key), std::move(heading))
+        == SaveEnd::saved;
 }
 
 QCoro::Task<RdvNotifier::SaveEnd> RdvNotifier::saveRecord(
-    const MotherObject& record, FailureNotice notice, WriteKey key)
+    const MotherObject& record, FailureNotice notice, WriteKey key, QString heading)
 {
     QPointer<RdvNotifier> self(this);
     QCoro::Task<Response> request
@@ -169,9 +173,9 @@ QCoro::Task<RdvNotifier::SaveEnd> RdvNotifier::saveRecord(
     }
     _clearLoadingFlag();
     // The caller that tells the failure itself gets no toast of the holder's.
-    const QString toast = notice == FailureNotice::toast
-        ? QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!")
-        : QString();
+    if (heading.isEmpty())
+        heading = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
+    const QString toast = notice == FailureNotice::toast ? heading : QString();
     co_await _failed(*failure,
         { QStringLiteral("Erreur de sauvegarde de l'object: "),
             QStringLiteral(" \nUnable to save object, disconnecting..."), toast });
@@ -200,13 +204,15 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
     }
     AppLogger::error(QStringLiteral("Erreur de sauvegarde batch: ") + failure->text);
     _clearLoadingFlag();
+    m_lastFailure = failure->request;
     if (failure->sessionExpired)
         _sessionRefused(failure->text);
     else if (failure->unconfirmed())
         co_await _failed(
             *failure, { QStringLiteral("Sauvegarde groupée non confirmée: "), {}, {} });
     else
-        showRdvToast(ToasterColor::red, QStringLiteral("Erreur lors de la sauvegarde groupée."));
+        m_container->failureReporter()->report(
+            failure->request, QStringLiteral("Erreur lors de la sauvegarde groupée."));
 }
 
 QCoro::Task<> RdvNotifier::deleteObject(Period period)
@@ -295,6 +301,7 @@ QCoro::Task<AgendaRdvsResponse> RdvNotifier::_currentReply()
 QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
 {
     AppLogger::error(road.logPrefix + failure.text);
+    m_lastFailure = failure.request;
     if (failure.sessionExpired) {
         AppLogger::error(failure.text + road.disconnecting);
         _sessionRefused(failure.text);
@@ -308,10 +315,11 @@ QCoro::Task<> RdvNotifier::_failed(Failure failure, FailureRoad road)
     if (state().hasError())
         throwText(state().error());
     // A save without a reply is not told as a failure: the agenda now shows what is stored.
+    // Otherwise told as every other screen tells a failure: the heading, then the server's reason.
     if (failure.unconfirmed() && !road.toast.isEmpty())
-        m_container->failureReporter()->report(RequestFailure::fromText(failure.text), {});
+        m_container->failureReporter()->report(failure.request, {});
     else if (!road.toast.isEmpty())
-        showRdvToast(ToasterColor::red, road.toast);
+        m_container->failureReporter()->report(failure.request, road.toast);
 }
 
 void RdvNotifier::_sessionRefused(const QString& failure)

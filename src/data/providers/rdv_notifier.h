@@ -4,6 +4,7 @@
 #include "data/models/period.h"
 #include "data/models/response.h"
 #include "data/providers/async_list_notifier.h"
+#include "data/services/request_failure.h"
 #include "data/services/write_key.h"
 
 #include <QList>
@@ -65,18 +66,22 @@ public:
     // Saves one agenda record (an appointment or a day template), read at once, so a temporary
     // may be passed. Saved means the reply says success and the row it answers, if any, keeps
     // the start and end times sent. Success: reload, green "object mis à jour avec succès.".
-    // Failure: reload awaited, then (`FailureNotice::toast`) red "Erreur: L'object n'a pas pu
-    // être sauvegardé!". Answers whether the server saved it.
+    // Failure: reload awaited, then (`FailureNotice::toast`) the failure reporter's notice under
+    // `heading` ("Erreur: L'object n'a pas pu être sauvegardé!" unless given), with the
+    // server's reason; lastFailure() holds it for a caller that tells it itself. Answers whether
+    // the server saved it.
     // `key` is the caller's action key (write_key.h). A save that the server did not confirm
     // reloads too, and is told as such (FailureReporter, by the holder for
     // `FailureNotice::toast`), never as a failure nor a success.
-    QCoro::Task<bool> saveObject(
-        const MotherObject& record, FailureNotice notice = FailureNotice::toast, WriteKey key = {});
+    QCoro::Task<bool> saveObject(const MotherObject& record,
+        FailureNotice notice = FailureNotice::toast, WriteKey key = {}, QString heading = QString());
     // How a save ended.
     enum class SaveEnd { saved, failed, unconfirmed };
     // saveObject, telling an unconfirmed save from a failure.
-    QCoro::Task<SaveEnd> saveRecord(
-        const MotherObject& record, FailureNotice notice = FailureNotice::toast, WriteKey key = {});
+    QCoro::Task<SaveEnd> saveRecord(const MotherObject& record,
+        FailureNotice notice = FailureNotice::toast, WriteKey key = {}, QString heading = QString());
+    // What the last failed save, delete or move met; none before the first failure.
+    const std::optional<RequestFailure>& lastFailure() const { return m_lastFailure; }
     // Saves periods in one request; an empty list does nothing. Raises the busy overlay with
     // "Sauvegarde groupée en cours...", which the caller lowers. Success: reload, green "<n>
     // éléments enregistrés avec succès.". Failure: red "Erreur lors de la sauvegarde groupée.",
@@ -102,6 +107,8 @@ private:
     {
         QString text;
         bool sessionExpired = false;
+        // What the user is told of it.
+        RequestFailure request = RequestFailure::fromText(text);
 
         // A write sent without a reply: the server may have stored it.
         bool unconfirmed() const;
@@ -130,6 +137,7 @@ private:
     QCoro::Task<AgendaRdvsResponse> _currentReply();
 
     AgendaProviders* m_agenda;
+    std::optional<RequestFailure> m_lastFailure;
     AppContainer* m_container;
     std::optional<AgendaRdvsResponse> m_lastReply;
     // A load was asked while signed out.

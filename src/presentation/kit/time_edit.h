@@ -4,7 +4,8 @@
 
 // A time editor in "HH:mm" whose sections take typed digits wherever the cursor stands: a digit
 // typed into a section that is already complete starts that section afresh, as it does when the
-// section is selected. The arrows step the section under the cursor as usual.
+// section is selected; over a selection of several sections (all of it, after Ctrl+A) typing
+// starts afresh in the first of them. The arrows step the section under the cursor as usual.
 class TimeEdit : public QTimeEdit
 {
     Q_OBJECT
@@ -19,4 +20,5 @@ protected:
 
 private:
     void _selectCompleteSectionAtCursor();
+    void _selectFirstSelectedSection();
 };

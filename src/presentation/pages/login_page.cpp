@@ -99,6 +99,29 @@ void setSignedInUser(AppContainer& container, const User& user)
     container.signedInSession()->setConnectedUser(user);
 }
 
+// The text of `key` in `language`; `french` until that language's texts are loaded.
+QString languageText(const QString& key, const QString& language, const QString& french)
+{
+    const QString text = Helper::getTraductionIn(key, language);
+    return text == key ? french : text;
+}
+
+// The agenda shows every professional again ("Tous") when that was the choice stored last: the
+// stored professional 0.
+void followStoredEverybody(AppContainer& container)
+{
+    const auto& settings = container.appSettingsProvider()->state();
+    if (!settings.hasValue()
+        || settings.value()
+                .appSettings.rawSettings.value(QStringLiteral("professionalId"))
+                .value_or(QString())
+            != QLatin1String("0"))
+        return;
+    const User& everybody = container.signedInSession()->userTous();
+    container.userProvider()->setState(everybody);
+    container.agenda()->professionalNameProvider()->setState(everybody.key);
+}
+
 // What a failed sign-in shows: a toast of `kind` for `seconds`.
 struct LoginFailure
 {
@@ -347,15 +370,22 @@ void LoginPage::retranslate()
     m_codeClientLabel->setText(texts.client_code());
     m_loginButton->setText(texts.loginButton());
     m_forgotten->setText(texts.passwordForgotten());
+    if (m_badge)
+        m_badge->setLanguage(m_container->currentLocaleProvider()->languageCode());
+    updateVersionLine();
 }
 
 void LoginPage::updateVersionLine()
 {
     const AsyncValue<QString>& installed = m_container->versions()->localVersionProvider()->state();
+    const QString language = m_container->currentLocaleProvider()->languageCode();
     const QString shown = installed.hasValue() ? installed.value()
-        : installed.hasError()                 ? QStringLiteral("inconnue")
-                                               : QStringLiteral("...");
-    m_versionLine->setText(QStringLiteral("Version: ") + shown);
+        : installed.hasError()
+        ? languageText(QStringLiteral("version.unknown"), language, QStringLiteral("inconnue"))
+        : QStringLiteral("...");
+    m_versionLine->setText(
+        languageText(QStringLiteral("version.label"), language, QStringLiteral("Version"))
+        + QStringLiteral(": ") + shown);
 }
 
 void LoginPage::updateLoginButton()
@@ -470,6 +500,7 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
     co_await settings->refreshSettingsFromServer(reply->token);
     if (!self || !container)
         co_return;
+    followStoredEverybody(*container);
     const OrderedTextMap changes { { QStringLiteral("login.email"), m_email->text() },
         { QStringLiteral("login.codeClient"), m_codeClient->text() },
         { QStringLiteral("localeCode"), language },

@@ -67,8 +67,11 @@ QList<DrawerEntry> HomeDrawer::entriesFor(const std::function<bool(const QString
 {
     using Kind = DrawerEntry::Kind;
     QList<DrawerEntry> entries { { Kind::title, QStringLiteral("Menu") } };
-    // Without the general menu, the drawer still lets the user sign out or quit.
+    // Without the general menu, the drawer still tells what the program is and lets the user
+    // sign out or quit.
     if (!holds(QStringLiteral("menu.general"))) {
+        entries.append({ Kind::about, QStringLiteral("À propos") });
+        entries.append({ Kind::divider, QString() });
         entries.append({ Kind::logout, QStringLiteral("Déconnexion") });
         entries.append({ Kind::quit, QStringLiteral("Quitter le logiciel") });
         return entries;

@@ -102,8 +102,13 @@ void LeftSidebarContent::_chooseMode(const QString& mode)
     AgendaProviders* agenda = m_container->agenda();
     agenda->selectedDateProvider()->setState(agenda->focusedDateProvider()->state());
     agenda->viewModeProvider()->setMode(mode);
-    if (mode == QLatin1String("room"))
-        m_container->userProvider()->setState(m_container->signedInSession()->userTous());
+    if (mode != QLatin1String("room"))
+        return;
+    // Every professional's rooms: the agenda's choice becomes "Tous", shown as such by the
+    // professional list and the month calendar.
+    const User& everybody = m_container->signedInSession()->userTous();
+    m_container->userProvider()->setState(everybody);
+    agenda->professionalNameProvider()->setState(everybody.key);
 }
 
 void LeftSidebarContent::_showMode()

@@ -4,6 +4,8 @@
 #include "presentation/widgets/snack_bar.h"
 #include "presentation/widgets/toast_bar.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QTimer>
 
@@ -46,9 +48,44 @@ void MessageArea::setTheme(const VisualTheme& theme)
     m_theme = &theme;
 }
 
+QWidget* MessageArea::_dialogInUse() const
+{
+    QWidget* own = parentWidget()->window();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != own && modal->isVisible())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != own && active->isVisible() && qobject_cast<QDialog*>(active))
+        return active;
+    return nullptr;
+}
+
+void MessageArea::_showInDialog(QWidget* dialog, const QColor& background, const QString& message,
+    std::chrono::milliseconds duration)
+{
+    delete m_dialogToast;
+    auto* toast = new ToastBar(dialog);
+    // Over the dialog's controls: every pointer event goes through to them.
+    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
+    toast->setBackground(background);
+    toast->setText(message);
+    const int width = qMin(480, qMax(0, dialog->width() - 32));
+    toast->setFixedWidth(width);
+    toast->adjustSize();
+    toast->move((dialog->width() - width) / 2, dialog->height() - toast->height() - 24);
+    toast->show();
+    toast->raise();
+    m_dialogToast = toast;
+    QTimer::singleShot(duration, toast, &QObject::deleteLater);
+}
+
 void MessageArea::showToast(
     ToasterColor kind, const QString& message, std::chrono::milliseconds duration)
 {
+    if (QWidget* dialog = _dialogInUse()) {
+        _showInDialog(dialog, m_theme->toasterColor(kind), message, duration);
+        return;
+    }
     m_toast->setBackground(m_theme->toasterColor(kind));
     m_toast->setText(message);
     m_toast->show();
@@ -86,14 +123,23 @@ void MessageArea::hideActionToast()
     place();
 }
 
+ToastBar* MessageArea::shownToast() const
+{
+    if (m_dialogToast && m_dialogToast->isVisible())
+        return m_dialogToast;
+    return m_toast->isVisible() ? m_toast : nullptr;
+}
+
 QString MessageArea::currentMessage() const
 {
-    return m_toast->isVisible() ? m_toast->text() : QString();
+    const ToastBar* shown = shownToast();
+    return shown ? shown->text() : QString();
 }
 
 QColor MessageArea::currentColor() const
 {
-    return m_toast->background();
+    const ToastBar* shown = shownToast();
+    return (shown ? shown : m_toast)->background();
 }
 
 void MessageArea::_reserveStrip(int height)

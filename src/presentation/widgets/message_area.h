@@ -2,6 +2,7 @@
 
 #include "data/platform/toast_host.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -13,10 +14,12 @@ class VisualTheme;
 
 // The window's message area: shows one floating toast at a time at the bottom of the window it
 // covers, in the theme's colour of its kind, for the given time. It lets every pointer event
-// through. A message with a button shows as a bar across the bottom of the window instead, one
-// at a time too, for its time or, given untilDismissed, until its button or its close button is
-// pressed. While the bar shows, the window's layout leaves it a strip of its own at the bottom,
-// so that the bar covers none of the window's controls.
+// through. While a dialog is the window the user is in (a modal dialog, or the active one), the
+// toast shows at the bottom of that dialog instead, above its controls. A message with a button
+// shows as a bar across the bottom of the window instead, one at a time too, for its time or, given
+// untilDismissed, until its button or its close button is pressed. While the bar shows, the
+// window's layout leaves it a strip of its own at the bottom, so that the bar covers none of the
+// window's controls.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ public:
     QString currentMessage() const;
     // The background of the toast on show.
     QColor currentColor() const;
+    // The toast on show, in this window or in a dialog; null when none shows.
+    ToastBar* shownToast() const;
     // The bar with a button.
     SnackBar* snackBar() const { return m_snack; }
 
@@ -47,12 +52,19 @@ protected:
 
 private:
     void place();
+    // The dialog the user is in, other than this area's window; null when none.
+    QWidget* _dialogInUse() const;
+    // Shows the toast at the bottom of `dialog`, in a bar that the dialog owns.
+    void _showInDialog(QWidget* dialog, const QColor& background, const QString& message,
+        std::chrono::milliseconds duration);
     // Gives the window a bottom margin of the bar's height, or its own margin back.
     void _reserveStrip(int height);
 
     const VisualTheme* m_theme;
     ToastBar* m_toast;
     QTimer* m_timer;
+    // The toast shown in a dialog; it goes with the dialog.
+    QPointer<ToastBar> m_dialogToast;
     SnackBar* m_snack;
     QTimer* m_snackTimer;
     std::function<void()> m_snackAction;

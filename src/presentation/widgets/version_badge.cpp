@@ -2,14 +2,30 @@
 
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
+#include "utils/helper.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
+// The badge's text of `key` in `language`; the French one until that language's texts are
+// loaded.
+QString badgeText(const QString& key, const QString& language)
+{
+    static const QHash<QString, QString> french {
+        { QStringLiteral("version.install"), QStringLiteral("Action requise : installer la v") },
+        { QStringLiteral("version.up_to_date"), QStringLiteral("À jour") },
+        { QStringLiteral("version.server_unknown"),
+            QStringLiteral("Version du serveur : inconnue") },
+    };
+    const QString text = Helper::getTraductionIn(key, language);
+    return text == key ? french.value(key) : text;
+}
+
 const QColor badgeOrange(0xFF, 0x98, 0x00);
 const QColor upToDateGreen(0x4C, 0xAF, 0x50);
 
@@ -153,6 +169,16 @@ void VersionBadge::rebuild()
     layout()->setAlignment(m_content, Qt::AlignHCenter);
 }
 
+void VersionBadge::setLanguage(const QString& language)
+{
+    m_language = language;
+    // Built again in the new language, whatever it showed.
+    delete m_content;
+    m_content = nullptr;
+    m_chip = nullptr;
+    rebuild();
+}
+
 QWidget* VersionBadge::buildChip(const QString& version)
 {
     auto* chip = new ChipFrame(this);
@@ -161,8 +187,8 @@ QWidget* VersionBadge::buildChip(const QString& version)
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);
     row->addWidget(badgeIconLabel(AppIcon::Glyph::notifications, badgeOrange, 16, chip));
-    row->addWidget(textLabel(
-        QStringLiteral("Action requise : installer la v") + version, badgeOrange, true, chip));
+    row->addWidget(textLabel(badgeText(QStringLiteral("version.install"), m_language) + version,
+        badgeOrange, true, chip));
     chip->installEventFilter(this);
     for (QWidget* child : chip->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -177,7 +203,8 @@ QWidget* VersionBadge::buildUpToDate()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(badgeIconLabel(AppIcon::Glyph::checkCircle, upToDateGreen, 16, line));
-    row->addWidget(textLabel(QStringLiteral("À jour"), upToDateGreen, false, line));
+    row->addWidget(textLabel(
+        badgeText(QStringLiteral("version.up_to_date"), m_language), upToDateGreen, false, line));
     return line;
 }
 
@@ -187,6 +214,6 @@ QWidget* VersionBadge::buildUnknown()
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(textLabel(
-        QStringLiteral("Serveur Version: ") + QStringLiteral("Unknown"), Qt::gray, false, line));
+        badgeText(QStringLiteral("version.server_unknown"), m_language), Qt::gray, false, line));
     return line;
 }

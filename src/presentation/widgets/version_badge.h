@@ -35,6 +35,8 @@ public:
 
     // Follows the published version from now on.
     void watchLatest(LatestVersionNotifier* latest);
+    // Shows its text in `language` ("fr" until told), built again whatever it showed.
+    void setLanguage(const QString& language);
 
     // The row of the table above that applies.
     static Kind kindFor(const AsyncValue<QString>& installed,
@@ -64,4 +66,5 @@ private:
     Kind m_kind = Kind::nothing;
     QWidget* m_content = nullptr;
     QWidget* m_chip = nullptr;
+    QString m_language = QStringLiteral("fr");
 };

@@ -13,9 +13,21 @@
 #include <QVBoxLayout>
 
 namespace {
-QString dayOrQuestion(const std::optional<QDateTime>& date)
+QString shownDay(const QDateTime& date)
 {
-    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("?");
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The account's validity: both ends, the one it has, or none at all.
+QString validityText(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
+{
+    if (start && end)
+        return shownDay(*start) + QStringLiteral(" au ") + shownDay(*end);
+    if (start)
+        return QStringLiteral("Depuis le ") + shownDay(*start);
+    if (end)
+        return QStringLiteral("Jusqu'au ") + shownDay(*end);
+    return QStringLiteral("Sans limite");
 }
 } // namespace
 
@@ -35,8 +47,7 @@ UserCard::UserCard(const User& user, QWidget* parent)
         user.lastConnexionDate
             ? user.lastConnexionDate->toString(QStringLiteral("dd/MM/yyyy HH:mm"))
             : QStringLiteral("Jamais"));
-    _addInfoRow(QStringLiteral("Validité compte :"),
-        dayOrQuestion(user.startDate) + QStringLiteral(" au ") + dayOrQuestion(user.endDate));
+    _addInfoRow(QStringLiteral("Validité compte :"), validityText(user.startDate, user.endDate));
     // Days and hours restrict the sign-in only when all three are set (Helper::isLoginPermitted).
     if (user.days && user.startTime && user.endTime) {
         _addInfoRow(QStringLiteral("Heures autorisées :"),

@@ -5,6 +5,7 @@
 #include "data/providers/admin_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
+#include "data/services/app_exception.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"
@@ -117,8 +118,17 @@ QCoro::Task<bool> UserEditorDialog::save()
         co_return false;
     }
     std::optional<QString> ciphered;
-    if (!typed.password.isEmpty())
-        ciphered = Helper::encryptPassword(typed.password);
+    if (!typed.password.isEmpty()) {
+        // Nothing reaches the server when the password cannot be enciphered here: the notice
+        // says so, and the editor keeps what was typed.
+        try {
+            ciphered = Helper::encryptPassword(typed.password);
+        } catch (const AppException& error) {
+            Helper::showToaster(ToasterColor::red,
+                QStringLiteral("L'utilisateur n'a pas été enregistré : ") + error.message());
+            co_return false;
+        }
+    }
     AppContainer* app = container();
     SignedInSession* session = app->signedInSession();
     Json map
@@ -145,8 +155,9 @@ QWidget* UserEditorDialog::_buildDates()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto makeDate = [this, row](const QString& label, const QDate& date) {
-        auto* field = new DateField(label, date, row);
+    const auto makeDate = [row](const QString& label, const std::optional<QDate>& date) {
+        auto* field = new DateField(label, FieldStyle::Dialog, row);
+        field->setDate(date);
         field->setRange(QDate(2020, 1, 1), QDate(2100, 1, 1));
         field->setEmptyStart(QDate::currentDate());
         field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

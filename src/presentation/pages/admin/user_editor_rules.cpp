@@ -31,16 +31,17 @@ const QStringList& dayNames()
 UserEditorValues initialValues(const std::optional<User>& user, const QDateTime& now)
 {
     UserEditorValues values;
-    values.startTime = QStringLiteral("08:00");
-    values.endTime = QStringLiteral("18:00");
-    values.startDate = now.date();
-    values.endDate = now.addSecs(userValiditySeconds).date();
-    if (!user)
+    if (!user) {
+        values.startTime = QStringLiteral("08:00");
+        values.endTime = QStringLiteral("18:00");
+        values.startDate = now.date();
+        values.endDate = now.addSecs(userValiditySeconds).date();
         return values;
+    }
     values.key = user->key;
     values.email = user->email.value_or(QString());
-    values.startTime = user->startTime.value_or(values.startTime);
-    values.endTime = user->endTime.value_or(values.endTime);
+    values.startTime = user->startTime.value_or(QString());
+    values.endTime = user->endTime.value_or(QString());
     if (user->startDate)
         values.startDate = user->startDate->date();
     if (user->endDate)
@@ -63,6 +64,8 @@ std::optional<QString> problem(const UserEditorValues& values, bool isNew)
         return QStringLiteral("Le mot de passe est obligatoire pour un nouvel utilisateur");
     if (!values.password.isEmpty() && values.password != values.confirmation)
         return QStringLiteral("Les mots de passe ne correspondent pas");
+    if (values.startTime.isEmpty() && values.endTime.isEmpty())
+        return std::nullopt;
     const std::optional<QTime> start = hourOfDay(values.startTime);
     const std::optional<QTime> end = hourOfDay(values.endTime);
     if (!start || !end)
@@ -82,10 +85,16 @@ Json saveMap(const UserEditorValues& values, const std::optional<int>& userId, i
     map["id_client"] = tenant;
     map["key"] = values.key.toStdString();
     map["value"] = values.email.toStdString();
-    map["start_date"] = values.startDate.toString(dayFormat).toStdString();
-    map["end_date"] = values.endDate.toString(dayFormat).toStdString();
-    map["start_time"] = values.startTime.toStdString();
-    map["end_time"] = values.endTime.toStdString();
+    const auto day = [&dayFormat](const std::optional<QDate>& date) {
+        return date ? Json(date->toString(dayFormat).toStdString()) : Json(nullptr);
+    };
+    const auto hour = [](const QString& text) {
+        return text.isEmpty() ? Json(nullptr) : Json(text.toStdString());
+    };
+    map["start_date"] = day(values.startDate);
+    map["end_date"] = day(values.endDate);
+    map["start_time"] = hour(values.startTime);
+    map["end_time"] = hour(values.endTime);
     map["is_deleted"] = 0;
     map["userid_create"] = signedInUserId;
     map["update_date"] = nowText;

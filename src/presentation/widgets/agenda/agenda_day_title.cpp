@@ -55,7 +55,7 @@ QString AgendaDayTitle::typeLine(const DayTemplate& day)
 void AgendaDayTitle::_rebuild()
 {
     const auto& state = m_container->agenda()->rdvNotifierProvider()->state();
-    m_days = state.hasValue() ? state.value().lstDayTemplate : QList<DayTemplate>();
+    m_days = state.hasValue() ? AgendaViewRules::shownDays(state.value()) : QList<DayTemplate>();
     m_titleWidth = m_columnWidth;
     if (m_container->agenda()->viewModeProvider()->state() == QLatin1String("room")) {
         const std::optional<ReferenceData> reference

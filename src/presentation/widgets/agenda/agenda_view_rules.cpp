@@ -1,6 +1,7 @@
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -106,7 +107,8 @@ std::optional<User> headerChoice(
         if (user.isProfessional() && user.idContact == selected)
             return user;
     }
-    if (professionalName == QLatin1String("Tous"))
+    // 0 is every professional's agenda: the list shows "Tous", whoever signed in.
+    if (selected == 0 || professionalName == QLatin1String("Tous"))
         return tous;
     for (const User& user : users) {
         if (user.isProfessional() && user.isDeleted.value_or(0) == 0)
@@ -155,6 +157,35 @@ DayTemplate withRdvs(DayTemplate day, const QList<Rdv>& rdvs)
             day.lstRdv.append(rdv);
     }
     return day;
+}
+
+QList<DayTemplate> shownDays(const AgendaRdvsResponse& reply)
+{
+    QList<DayTemplate> days;
+    QList<QString> dates;
+    QList<QSet<int>> seen;
+    for (const DayTemplate& day : reply.lstDayTemplate) {
+        const QString date = day.day.left(10);
+        qsizetype at = dates.indexOf(date);
+        if (at < 0) {
+            DayTemplate first = day;
+            first.lstRdv.clear();
+            days.append(first);
+            dates.append(date);
+            seen.append(QSet<int>());
+            at = days.size() - 1;
+        }
+        for (const Rdv& rdv : day.lstRdv) {
+            if (rdv.id && seen[at].contains(*rdv.id))
+                continue;
+            if (rdv.id)
+                seen[at].insert(*rdv.id);
+            days[at].lstRdv.append(rdv);
+        }
+    }
+    for (DayTemplate& day : days)
+        day = withRdvs(std::move(day), reply.lstRdv);
+    return days;
 }
 
 double weekColumnWidth(

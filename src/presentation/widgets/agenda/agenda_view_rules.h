@@ -53,8 +53,9 @@ DayTemplate retypedDay(
 // ---- Professionals and rooms ----
 // The header's choice: the professionals of `users`, deleted ones included, then `tous`.
 QList<User> headerProfessionals(const QList<User>& users, const User& tous);
-// Its value: the professional of contact `selected`; else `tous` when the name is "Tous"; else
-// the first professional not deleted; none when there is neither.
+// Its value: the professional of contact `selected`; else `tous` when `selected` is 0 (every
+// professional) or the name is "Tous"; else the first professional not deleted; none when there
+// is neither.
 std::optional<User> headerChoice(
     const QList<User>& users, int selected, const QString& professionalName, const User& tous);
 // The professionals not deleted, in order.
@@ -68,6 +69,11 @@ QList<Local> bookableRooms(const QList<Local>& rooms);
 QList<Period> columnPeriods(const DayTemplate& day, int professional);
 // `day` with the reply's appointments of its date when it carries none itself.
 DayTemplate withRdvs(DayTemplate day, const QList<Rdv>& rdvs);
+// The days of the week and room views, one per date in the reply's order: the first template of
+// each date, carrying every appointment of that date once (those the date's templates carry, else
+// the reply's). A reply for every professional ("Tous") holds one template per professional and
+// day: they make one column a day.
+QList<DayTemplate> shownDays(const AgendaRdvsResponse& reply);
 // The width of one week or room column: (window − left − R − 50 − 10) / columns, R being 0 when
 // the right sidebar is collapsed, else its width − 10. Columns below 1 count 1.
 double weekColumnWidth(

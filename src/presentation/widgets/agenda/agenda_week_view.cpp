@@ -224,7 +224,7 @@ void AgendaWeekView::_buildColumns()
             row->addWidget(_legacyColumn(build, day, local.name.value_or(QString()), content), 0,
                 Qt::AlignTop);
     } else {
-        for (const DayTemplate& day : m_reply.lstDayTemplate)
+        for (const DayTemplate& day : AgendaViewRules::shownDays(m_reply))
             row->addWidget(_legacyColumn(build, day, QString(), content), 0, Qt::AlignTop);
     }
     row->addStretch(1);

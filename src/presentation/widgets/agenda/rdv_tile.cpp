@@ -614,7 +614,7 @@ QMenu* RdvTile::buildMenu()
         AppLogger::info(QStringLiteral("Supprimer_rdv"));
         Rdv changed = m_inputs.rdv;
         changed.isDeleted = 1;
-        _saveFromMenu(changed);
+        _saveFromMenu(changed, QStringLiteral("Erreur: Le rendez-vous n'a pas pu être supprimé!"));
     });
     menu->addAction(remove);
     return menu;
@@ -632,21 +632,23 @@ void RdvTile::showMenu(QPoint globalPos)
     menu->popup(globalPos);
 }
 
-void RdvTile::_saveFromMenu(Rdv changed)
+void RdvTile::_saveFromMenu(Rdv changed, QString failureHeading)
 {
     m_isSaving = true;
     update();
     QPointer<RdvTile> self(this);
     QPointer<RdvNotifier> rdvs = m_container->agenda()->rdvNotifierProvider();
     runDetached(
-        [](QPointer<RdvTile> tile, QPointer<RdvNotifier> holder, Rdv record) -> QCoro::Task<> {
+        [](QPointer<RdvTile> tile, QPointer<RdvNotifier> holder, Rdv record,
+            QString heading) -> QCoro::Task<> {
             if (holder)
-                co_await holder->saveObject(record);
+                co_await holder->saveObject(
+                    record, RdvNotifier::FailureNotice::toast, {}, std::move(heading));
             if (tile) {
                 tile->m_isSaving = false;
                 tile->update();
             }
-        }(self, rdvs, std::move(changed)),
+        }(self, rdvs, std::move(changed), std::move(failureHeading)),
         QStringLiteral("Sauvegarde du Rdv"));
 }
 

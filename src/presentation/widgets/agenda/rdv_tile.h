@@ -152,7 +152,8 @@ private:
     QRectF _nameRect() const;
     QRectF _infoIconRect() const;
     // Saves the appointment changed from the menu, with the saving mark on meanwhile.
-    void _saveFromMenu(Rdv changed);
+    // `failureHeading` names what failed in the notice (the holder's own when empty).
+    void _saveFromMenu(Rdv changed, QString failureHeading = QString());
     void _openCustomer();
     bool _showPeriodBelowRdv() const;
     bool _dayView() const;

@@ -360,6 +360,7 @@ void QuickEntityAddDialog::_addProduct()
             line.quantity = 1;
             // A product without a sale price gives a line at 0.
             line.price = product.priceUnitSell.value_or(0.0);
+            line.total = ItemResource::totalOf(1, *line.price);
             line.tickler = 1;
             line.idClient = m_container->tenant();
             line.isDeleted = 0;

@@ -17,6 +17,7 @@
 #include "presentation/widgets/record/contact_sheet_dialog.h"
 #include "presentation/widgets/record/contact_sheet_writer.h"
 #include "presentation/widgets/record/general_tab_operations.h"
+#include "presentation/widgets/record/section_rows.h"
 #include "utils/export_file_name.h"
 #include "utils/helper.h"
 
@@ -71,6 +72,11 @@ QByteArray ContactSheetExport::generatePdf(const QStringList& sections) const
         ContactDisplay::localName(*contact, referenceData),
         m_container->signedInSession()->connectedUser().key, QDateTime::currentDateTime(),
         Helper::languageOf(m_container) };
+    // The kinds of information by the names the contact's screen shows.
+    input.extraInfoTitle = [bundle = referenceData->state().bundle, language = input.language](
+                               const ExtraInfo& info) {
+        return SectionRows::extraInfoTitle(info, SectionRows::Style::ofContact(), bundle, language);
+    };
     return ContactSheetWriter::write(input);
 }
 

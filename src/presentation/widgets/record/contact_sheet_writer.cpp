@@ -316,14 +316,16 @@ void addSection(SheetLayout& layout, const QString& code, const ContactSheetWrit
             });
     } else if (code == QLatin1String("extra")) {
         listSection(layout, QStringLiteral("Informations Supplémentaires"), contact.lstExtraInfo,
-            active, [&language = input.language](const ExtraInfo& info) {
+            active, [&input](const ExtraInfo& info) {
                 QString subtitle = text(info.value) + QLatin1Char(' ');
                 if (info.date)
                     subtitle += QLatin1Char('(') + Helper::getStringFromDatetime(info.date)
                         + QLatin1Char(')');
-                return std::pair { Helper::getTraductionIn(
-                                       info.description.value_or(QStringLiteral("Info")), language),
-                    subtitle };
+                const QString title = input.extraInfoTitle
+                    ? input.extraInfoTitle(info)
+                    : Helper::getTraductionIn(
+                        info.description.value_or(QStringLiteral("Info")), input.language);
+                return std::pair { title, subtitle };
             });
     } else if (code == QLatin1String("comm")) {
         listSection(layout, QStringLiteral("Communications"), contact.lstCommunication, active,

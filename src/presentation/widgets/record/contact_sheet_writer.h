@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
+
 // The contact sheet as a PDF document: A4 portrait, margins of 32 points, the header on the
 // first page, then the chosen sections in the chosen order, and on every page the footer
 // "Exporté par <login> le <dd/MM/yyyy HH:mm> - Page n/N". The pages are laid out first and
@@ -25,6 +27,9 @@ public:
         QDateTime exportedAt;
         // The language of the translated status, kinds of information and of communication.
         QString language;
+        // The title of a line of extra information, as the contact's screen shows it; without
+        // one, its description translated.
+        std::function<QString(const ExtraInfo&)> extraInfoTitle = {};
     };
 
     ContactSheetWriter() = delete;

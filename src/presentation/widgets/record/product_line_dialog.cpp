@@ -373,7 +373,7 @@ ItemResource ProductLineDialog::result() const
     line.lstExtraInfo = entries;
     line.quantity = quantity;
     line.price = price;
-    line.total = quantity * price;
+    line.total = ItemResource::totalOf(quantity, price);
     if (m_owner.displayName)
         line.resourceName = m_owner.displayName;
     line.tickler = m_favourite ? 1 : 0;

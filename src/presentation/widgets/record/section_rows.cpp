@@ -97,8 +97,7 @@ std::optional<QList<SubRecordRowData>> SectionRows::productLines(
         favourites, style.textsInert);
 }
 
-namespace {
-QString infoTitle(const ExtraInfo& info, const SectionRows::Style& style,
+QString SectionRows::extraInfoTitle(const ExtraInfo& info, const Style& style,
     const std::optional<ReferenceData>& bundle, const QString& language)
 {
     using T = SectionRows::InfoTitle;
@@ -115,7 +114,6 @@ QString infoTitle(const ExtraInfo& info, const SectionRows::Style& style,
     }
     return translated;
 }
-} // namespace
 
 std::optional<QList<SubRecordRowData>> SectionRows::extraInfos(const Entity& record,
     const ReferenceDataNotifier* referenceData, const Style& style, const Actions& actions,
@@ -126,7 +124,7 @@ std::optional<QList<SubRecordRowData>> SectionRows::extraInfos(const Entity& rec
     return rowsOf(
         record.lstExtraInfo, QStringLiteral("public.extra_info"), actions,
         [&bundle, &style, &language](const ExtraInfo& info, SubRecordRowData& row) {
-            row.title = infoTitle(info, style, bundle, language);
+            row.title = extraInfoTitle(info, style, bundle, language);
             row.subtitle = rowOrEmpty(info.value);
             if (info.date)
                 row.subtitle += QStringLiteral(" (") + Helper::getStringFromDatetime(info.date)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/extra_info.h"
+#include "data/models/reference_data.h"
 #include "presentation/widgets/record/sub_record_row_data.h"
 
 #include <QList>
@@ -64,6 +66,10 @@ public:
     // is_deleted is 1.
     static std::optional<QList<SubRecordRowData>> productLines(
         const Entity& record, bool showAll, const Style& style, const Actions& actions);
+    // The title of one line of extra information as the sections show it: by `style`, its
+    // type's name in `language`, else its description translated.
+    static QString extraInfoTitle(const ExtraInfo& info, const Style& style,
+        const std::optional<ReferenceData>& bundle, const QString& language);
     // The titles are translated into `language`.
     static std::optional<QList<SubRecordRowData>> extraInfos(const Entity& record,
         const ReferenceDataNotifier* referenceData, const Style& style, const Actions& actions,

@@ -477,10 +477,9 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     AppContainer* container = m_container;
     const QPointer<QWidget> parent = parentWidget();
     QPointer<RdvCreationDialog> self(this);
-    const RdvNotifier::SaveEnd end = co_await _save(notifier, rdv, m_inputs.saveKey);
-    const bool saved = end == RdvNotifier::SaveEnd::saved;
+    const std::optional<RequestFailure> failure = co_await _save(notifier, rdv, m_inputs.saveKey);
     const bool open = self && self->isVisible();
-    if (saved) {
+    if (!failure) {
         if (open) {
             self->m_saved = rdv;
             self->accept();
@@ -488,36 +487,44 @@ QCoro::Task<> RdvCreationDialog::_onSave()
         co_return;
     }
     if (!container->authTokenProvider()->state()) {
-        // The session ended: the agenda logs the user off.
-        if (open)
-            self->reject();
+        // The session ended: the window is locked with the dialog as typed behind it, and the
+        // same user signing in again saves it from there.
+        if (self)
+            self->_setSaving(false);
         co_return;
     }
     if (self)
         self->_setSaving(false);
     // A save without a reply is told once the agenda was read again; an open dialog keeps what
     // was typed, and saving again sends the same key.
-    _showFailure(container, reopened, parent, !open, end == RdvNotifier::SaveEnd::unconfirmed);
+    _showFailure(container, reopened, parent, !open, *failure);
 }
 
-QCoro::Task<RdvNotifier::SaveEnd> RdvCreationDialog::_save(
+QCoro::Task<std::optional<RequestFailure>> RdvCreationDialog::_save(
     RdvNotifier* notifier, Rdv rdv, WriteKey key)
 {
+    QPointer<RdvNotifier> holder(notifier);
     try {
-        co_return co_await notifier->saveRecord(
-            rdv, RdvNotifier::FailureNotice::byCaller, std::move(key));
+        const RdvNotifier::SaveEnd end
+            = co_await notifier->saveRecord(rdv, RdvNotifier::FailureNotice::byCaller, std::move(key));
+        if (end == RdvNotifier::SaveEnd::saved)
+            co_return std::nullopt;
+        if (end == RdvNotifier::SaveEnd::unconfirmed)
+            co_return RequestFailure::fromException(UnconfirmedWrite(QString()));
+        if (holder && holder->lastFailure())
+            co_return *holder->lastFailure();
+        co_return RequestFailure::fromText(QString());
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur de sauvegarde du RDV: ") + exceptionText(error));
-        co_return RdvNotifier::SaveEnd::failed;
+        co_return RequestFailure::fromException(error);
     }
 }
 
 void RdvCreationDialog::_showFailure(AppContainer* container, const RdvDialogInputs& reopened,
-    QWidget* parent, bool offerReopen, bool unconfirmed)
+    QWidget* parent, bool offerReopen, const RequestFailure& failure)
 {
-    const QString text = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
     const QPointer<QWidget> opener(parent);
-    if (unconfirmed) {
+    if (failure.unconfirmed()) {
         FailureReporter::Reopen reopen;
         if (offerReopen) {
             reopen = [container, reopened, opener] {
@@ -525,18 +532,18 @@ void RdvCreationDialog::_showFailure(AppContainer* container, const RdvDialogInp
                     QStringLiteral("RdvCreationDialog::reopen"));
             };
         }
-        container->failureReporter()->report(
-            RequestFailure::fromException(UnconfirmedWrite(QString())), {}, {}, reopen);
+        container->failureReporter()->report(failure, {}, {}, reopen);
         return;
     }
+    // The one failure path: the heading, then the server's reason for a refusal.
+    const QString heading = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
     if (!offerReopen) {
-        Helper::showToaster(ToasterColor::red, text);
+        container->failureReporter()->report(failure, heading);
         return;
     }
     // The offer stays until it is used or dismissed: what was typed waits for the user.
-    Helper::showSnackBar(
-        ToasterColor::red, text, 0, QStringLiteral("ROUVRIR"), [container, reopened, opener] {
-            runDetached(openRdvDialog(container, reopened, opener.data()),
-                QStringLiteral("RdvCreationDialog::reopen"));
-        });
+    container->failureReporter()->report(failure, heading, {}, [container, reopened, opener] {
+        runDetached(openRdvDialog(container, reopened, opener.data()),
+            QStringLiteral("RdvCreationDialog::reopen"));
+    });
 }

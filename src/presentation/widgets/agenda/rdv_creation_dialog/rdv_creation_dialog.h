@@ -2,6 +2,7 @@
 
 #include "data/models/rdv.h"
 #include "data/providers/rdv_notifier.h"
+#include "data/services/request_failure.h"
 #include "data/services/write_key.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_state.h"
 
@@ -105,12 +106,14 @@ private:
     void _renderDuration();
     void _renderProfessionals();
     void _setSaving(bool saving);
-    // Whether the holder saved `rdv`; a failure it threw counts as not saved.
-    static QCoro::Task<RdvNotifier::SaveEnd> _save(RdvNotifier* notifier, Rdv rdv, WriteKey key);
-    // The red notice of a failed save (the amber one of an `unconfirmed` save), with "ROUVRIR"
+    // None when the holder saved `rdv`, else what the failure met (one it threw included; a save
+    // without a reply reads as unconfirmed).
+    static QCoro::Task<std::optional<RequestFailure>> _save(
+        RdvNotifier* notifier, Rdv rdv, WriteKey key);
+    // The red notice of a failed save (the amber one of an unconfirmed save), with "ROUVRIR"
     // once the dialog is closed.
     static void _showFailure(AppContainer* container, const RdvDialogInputs& reopened,
-        QWidget* parent, bool offerReopen, bool unconfirmed);
+        QWidget* parent, bool offerReopen, const RequestFailure& failure);
     const ReferenceData* _reference() const;
 
     AppContainer* m_container;

@@ -1,6 +1,7 @@
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
 
 #include "data/models/bill_owner.h"
+#include "data/models/cents.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
 
 BillDraft BillDraft::fresh(const QDate& today, bool isExpense, int isQuote)
@@ -65,7 +66,8 @@ Bill BillDraft::toBill(const std::optional<Bill>& edited, const BillOwner& owner
     bill.customerEmail = customerEmail;
     bill.customerAddress = customerAddress;
     bill.totalht = totals.subtotal;
-    bill.totaltx = totals.tps + totals.tvh;
+    // Summed to the cent: the two taxes as shown make no binary noise.
+    bill.totaltx = Cents::rounded(totals.tps + totals.tvh);
     bill.total = totals.total;
     bill.taxe1 = totals.tps;
     bill.taxe2 = totals.tvh;

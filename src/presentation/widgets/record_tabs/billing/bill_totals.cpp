@@ -1,21 +1,28 @@
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
 
 #include "data/models/bill_item.h"
+#include "data/models/cents.h"
 
 BillTotals BillTotals::of(const QList<BillItem>& lines)
 {
-    BillTotals totals;
+    // The rates as whole fractions: 5 / 100 and 9.975 / 100 = 9975 / 100000.
+    qint64 subtotal = 0;
+    qint64 taxable = 0;
     for (const BillItem& line : lines) {
         if (line.unreadable)
             continue;
-        const double amount = line.amount();
-        totals.subtotal += amount;
-        if (line.taxable) {
-            totals.tps += amount * tpsRate;
-            totals.tvh += amount * tvhRate;
-        }
+        const qint64 amount = Cents::of(line.amount());
+        subtotal += amount;
+        if (line.taxable)
+            taxable += amount;
     }
-    totals.total = totals.subtotal + totals.tps + totals.tvh;
+    const qint64 tps = Cents::share(taxable, 5, 100);
+    const qint64 tvh = Cents::share(taxable, 9975, 100000);
+    BillTotals totals;
+    totals.subtotal = Cents::amount(subtotal);
+    totals.tps = Cents::amount(tps);
+    totals.tvh = Cents::amount(tvh);
+    totals.total = Cents::amount(subtotal + tps + tvh);
     return totals;
 }
 

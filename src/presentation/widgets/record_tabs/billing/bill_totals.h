@@ -5,8 +5,9 @@
 
 class BillItem;
 
-// A bill's subtotal, its two sales taxes and its total, computed from its lines and never
-// rounded: the amounts are rounded only when written as money.
+// A bill's subtotal, its two sales taxes and its total, each to the cent: every line's amount is
+// rounded to the cent, each tax is taken on the taxable lines' sum and rounded to the cent, and
+// the total is the sum of the three, so that the amounts shown add up to the total shown.
 struct BillTotals
 {
     static constexpr double tpsRate = 0.05;
@@ -17,8 +18,7 @@ struct BillTotals
     double tvh = 0;
     double total = 0;
 
-    // Over the lines in their order: every amount adds to the subtotal, a taxable line's amount
-    // also to each tax (summed line by line); total = (subtotal + TPS) + TVH.
+    // Over the lines in their order; an unreadable line counts for nothing.
     static BillTotals of(const QList<BillItem>& lines);
 };
 
