@@ -503,8 +503,8 @@ private slots:
                 && amber.size() == 1 && amber.front().contains(QStringLiteral("pas confirmé"));
             QVERIFY(unconfirmed
                 || red
-                    == QStringList(
-                        { QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé! ") + words }));
+                    == QStringList({ QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé! ")
+                        + words }));
         } else {
             QCOMPARE(dialog->result(), int(QDialog::Rejected));
             QVERIFY(!container().authTokenProvider()->state());

@@ -74,12 +74,14 @@ public:
     // reloads too, and is told as such (FailureReporter, by the holder for
     // `FailureNotice::toast`), never as a failure nor a success.
     QCoro::Task<bool> saveObject(const MotherObject& record,
-        FailureNotice notice = FailureNotice::toast, WriteKey key = {}, QString heading = QString());
+        FailureNotice notice = FailureNotice::toast, WriteKey key = {},
+        QString heading = QString());
     // How a save ended.
     enum class SaveEnd { saved, failed, unconfirmed };
     // saveObject, telling an unconfirmed save from a failure.
     QCoro::Task<SaveEnd> saveRecord(const MotherObject& record,
-        FailureNotice notice = FailureNotice::toast, WriteKey key = {}, QString heading = QString());
+        FailureNotice notice = FailureNotice::toast, WriteKey key = {},
+        QString heading = QString());
     // What the last failed save, delete or move met; none before the first failure.
     const std::optional<RequestFailure>& lastFailure() const { return m_lastFailure; }
     // Saves periods in one request; an empty list does nothing. Raises the busy overlay with

@@ -505,8 +505,8 @@ QCoro::Task<std::optional<RequestFailure>> RdvCreationDialog::_save(
 {
     QPointer<RdvNotifier> holder(notifier);
     try {
-        const RdvNotifier::SaveEnd end
-            = co_await notifier->saveRecord(rdv, RdvNotifier::FailureNotice::byCaller, std::move(key));
+        const RdvNotifier::SaveEnd end = co_await notifier->saveRecord(
+            rdv, RdvNotifier::FailureNotice::byCaller, std::move(key));
         if (end == RdvNotifier::SaveEnd::saved)
             co_return std::nullopt;
         if (end == RdvNotifier::SaveEnd::unconfirmed)
