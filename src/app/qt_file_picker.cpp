@@ -1,13 +1,15 @@
 #include "app/qt_file_picker.h"
 
-#include "data/providers/app_container.h"
 #include "data/services/app_logger.h"
 #include "presentation/kit/dialog_outcome.h"
-#include "utils/helper.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
+
+QtFilePicker::QtFilePicker(std::function<QString()> startFolder)
+    : m_startFolder(std::move(startFolder))
+{ }
 
 QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(Kind kind)
 {
@@ -19,7 +21,7 @@ QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(Kind kind)
     dialog->setFileMode(QFileDialog::ExistingFile);
     // The user's documents (or the export folder set in the settings), never the folder the
     // program happens to run in.
-    dialog->setDirectory(Helper::filePickerFolderOf(appContainerRef()));
+    dialog->setDirectory(m_startFolder());
     if (kind == Kind::image)
         dialog->setNameFilter(
             QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff)"));

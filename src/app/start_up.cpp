@@ -65,7 +65,8 @@ void StartUp::_installPlatformSeams()
     seams.windowManager = m_window;
     m_dialogs = std::make_unique<QtDialogPresenter>();
     m_dialogOpener = std::make_unique<QtDialogOpener>();
-    m_filePicker = std::make_unique<QtFilePicker>();
+    m_filePicker = std::make_unique<QtFilePicker>(
+        [this] { return Helper::filePickerFolderOf(m_container); });
     m_fileOpener = std::make_unique<QtFileOpener>();
     m_processLauncher = std::make_unique<QtProcessLauncher>();
     if (!seams.dialogs)

@@ -256,16 +256,25 @@ private slots:
         QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(2));
     }
 
-    // Every request that writes carries the key; reads and the sign-in do not.
+    // Every request that writes carries the action's key, bound to what it sends: the same row
+    // sent again carries the same key, a row the user changed since carries another (so that the
+    // change is stored, not answered with the first attempt). Reads and the sign-in carry none.
     void writesCarryTheKeyAndReadsDoNot()
     {
         ServerFixture fixture;
         fixture.signIn();
         const WriteKey key;
-        awaitTask(fixture.api().saveMap(
-            Json { { "id", 0 }, { "subject", "x" } }, 7, QStringLiteral("public.reminder"), key));
-        QCOMPARE(fixture.server().lastCall("/object/save")->idempotencyKey,
-            std::optional<std::string>(key.text().toStdString()));
+        const auto save = [&](const char* subject) {
+            awaitTask(fixture.api().saveMap(Json { { "id", 0 }, { "subject", subject } }, 7,
+                QStringLiteral("public.reminder"), key));
+            return fixture.server().lastCall("/object/save")->idempotencyKey.value_or("");
+        };
+        const std::string first = save("x");
+        QVERIFY(QString::fromStdString(first).startsWith(key.text() + QLatin1Char('.')));
+        QCOMPARE(save("x"), first);
+        QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(1));
+        QVERIFY(save("y") != first);
+        QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(2));
         awaitTask(fixture.api().getListObject<Reminder>(
             QStringLiteral("public.reminder"), QStringLiteral("id > 0"), &Reminder::fromJson));
         QCOMPARE(fixture.server().lastCall("/objects")->idempotencyKey, std::nullopt);
