@@ -684,6 +684,9 @@ private slots:
         QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
             status == 401);
         QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
+        // A refused token locks the window: the next search waits for the user's sign-in.
+        if (status == 401)
+            return;
 
         QTest::keyClick(added->searchField(), Qt::Key_Backspace);
         QTRY_COMPARE(server().callCount("/entity/company/criteria/Abcd"), 2);

@@ -188,11 +188,13 @@ private slots:
         m_fixture->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
         awaitResults(QStringLiteral("Alice"));
         QVERIFY(m_chooser->results().isEmpty());
-        QCOMPARE(m_fixture->toasts().messages(ToasterColor::red).size(), 1);
-        QVERIFY(m_fixture->toasts()
-                    .messages(ToasterColor::red)
-                    .first()
-                    .startsWith(QStringLiteral("La recherche a échoué. La réponse du serveur n'a pas pu être reçue.")));
+        // Only the search's own notice: the fixture's preferences save may tell its own.
+        const QStringList searchNotices = m_fixture->toasts()
+                                              .messages(ToasterColor::red)
+                                              .filter(QStringLiteral("La recherche a échoué"));
+        QCOMPARE(searchNotices.size(), 1);
+        QVERIFY(searchNotices.first().startsWith(
+            QStringLiteral("La recherche a échoué. La réponse du serveur n'a pas pu être reçue.")));
         QVERIFY(m_fixture->logLines().filter(QStringLiteral("Erreur de recherche client: ")).size()
             >= 2);
     }

@@ -65,13 +65,16 @@ void TestPlatformSeams::pickerAnswersTheFileWithItsContent()
 
     TestEnvironment environment;
     ScriptedDialogOpener& opener = environment.dialogOpener();
-    QtFilePicker picker;
+    QtFilePicker picker([&folder] { return folder.path(); });
+    QString openedIn;
     opener.whenOpens<QFileDialog>([&](QFileDialog* files) {
+        openedIn = files->directory().absolutePath();
         files->selectFile(path);
         static_cast<QDialog*>(files)->done(QDialog::Accepted);
     });
     const std::optional<PickedFile> picked = awaitTask(picker.pickFile(FilePicker::Kind::image));
     QVERIFY(picked);
+    QCOMPARE(openedIn, QDir(folder.path()).absolutePath());
     QCOMPARE(picked->name, QStringLiteral("photo.png"));
     QCOMPARE(picked->content, QByteArray("\x89PNG"));
 

@@ -5,6 +5,7 @@
 #include "server_context.h"
 #include "write_rules.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -12,8 +13,6 @@ namespace testserver {
 namespace {
 
 const char* const billLinesTable = "product.item_resource";
-constexpr double billTpsRate = 0.05;
-constexpr double billTvhRate = 0.09975;
 
 // A whole number sent as a number or as a text of digits (as typed columns take them); else 0.
 std::int64_t billWhole(const Json& row, const char* key)
@@ -99,29 +98,49 @@ Json saveBillLine(ServerContext& context, const Session& session, std::int64_t b
     return withoutSecrets(context.store.save(billLinesTable, session.tenant, std::move(line)));
 }
 
-// The totals of the bill's lines as stored, in the editor's order of sums.
+// `amount` in whole cents, halves away from zero, once the noise below the millionth is gone.
+std::int64_t billCents(double amount)
+{
+    return static_cast<std::int64_t>(std::llround(std::round(amount * 1e6) / 1e4));
+}
+
+// `cents` × `numerator` / `denominator`, to the nearest cent, halves away from zero.
+std::int64_t billCentsShare(std::int64_t cents, std::int64_t numerator, std::int64_t denominator)
+{
+    const std::int64_t product = cents * numerator;
+    const std::int64_t half = denominator / 2;
+    return product >= 0 ? (product + half) / denominator : -((-product + half) / denominator);
+}
+
+double billAmount(std::int64_t cents)
+{
+    return static_cast<double>(cents) / 100;
+}
+
+// The totals of the bill's lines as stored, as the editor sums them: each line to the cent, the
+// taxes (5 % and 9.975 %) on the taxable lines' sum to the cent, the total the sum of those parts.
 void setBillTotals(ServerContext& context, const Session& session, Json& bill)
 {
-    double subtotal = 0;
-    double tps = 0;
-    double tvh = 0;
+    std::int64_t subtotal = 0;
+    std::int64_t taxable = 0;
     const std::int64_t billId = integerOr(bill, "id", 0);
     for (const Json& line : context.store.list(
              billLinesTable, session.tenant, keyEquals("id_bill", billId), std::nullopt)) {
         if (integerOr(line, "is_deleted", 0) == 1)
             continue;
-        const double amount = billNumber(line, "quantity", 1) * billNumber(line, "price", 0);
+        const std::int64_t amount
+            = billCents(billNumber(line, "quantity", 1) * billNumber(line, "price", 0));
         subtotal += amount;
-        if (billNumber(line, "taxe", 0) == 1) {
-            tps += amount * billTpsRate;
-            tvh += amount * billTvhRate;
-        }
+        if (billNumber(line, "taxe", 0) == 1)
+            taxable += amount;
     }
-    bill["totalht"] = subtotal;
-    bill["totaltx"] = tps + tvh;
-    bill["total"] = subtotal + tps + tvh;
-    bill["taxe1"] = tps;
-    bill["taxe2"] = tvh;
+    const std::int64_t tps = billCentsShare(taxable, 5, 100);
+    const std::int64_t tvh = billCentsShare(taxable, 9975, 100000);
+    bill["totalht"] = billAmount(subtotal);
+    bill["totaltx"] = billAmount(tps + tvh);
+    bill["total"] = billAmount(subtotal + tps + tvh);
+    bill["taxe1"] = billAmount(tps);
+    bill["taxe2"] = billAmount(tvh);
 }
 
 bool isSaleOrQuote(const Json& bill)
