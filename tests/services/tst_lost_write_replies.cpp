@@ -256,25 +256,36 @@ private slots:
         QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(2));
     }
 
-    // Every request that writes carries the action's key, bound to what it sends: the same row
-    // sent again carries the same key, a row the user changed since carries another (so that the
-    // change is stored, not answered with the first attempt). Reads and the sign-in carry none.
+    // Every request that writes carries the action's key; reads and the sign-in carry none. Every
+    // attempt of one creation carries the same key, whatever was corrected in between: the row is
+    // created once. An update's key is bound to what it sends: the same row sent again carries
+    // the same key, a row the user changed since another, so that the change is stored.
     void writesCarryTheKeyAndReadsDoNot()
     {
         ServerFixture fixture;
         fixture.signIn();
-        const WriteKey key;
-        const auto save = [&](const char* subject) {
-            awaitTask(fixture.api().saveMap(Json { { "id", 0 }, { "subject", subject } }, 7,
+        const WriteKey create;
+        const auto save = [&](int id, const char* subject, const WriteKey& key) {
+            awaitTask(fixture.api().saveMap(Json { { "id", id }, { "subject", subject } }, 7,
                 QStringLiteral("public.reminder"), key));
             return fixture.server().lastCall("/object/save")->idempotencyKey.value_or("");
         };
-        const std::string first = save("x");
-        QVERIFY(QString::fromStdString(first).startsWith(key.text() + QLatin1Char('.')));
-        QCOMPARE(save("x"), first);
+        const std::string created = save(0, "x", create);
+        QCOMPARE(created, create.text().toStdString());
+        QCOMPARE(save(0, "x corrigé", create), created);
         QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(1));
-        QVERIFY(save("y") != first);
-        QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(2));
+
+        const int id = fixture.server()
+                           .store()
+                           .list("public.reminder", std::nullopt, {}, std::nullopt)
+                           .front()
+                           .value("id", 0);
+        const WriteKey update;
+        const std::string first = save(id, "y", update);
+        QVERIFY(QString::fromStdString(first).startsWith(update.text() + QLatin1Char('.')));
+        QCOMPARE(save(id, "y", update), first);
+        QVERIFY(save(id, "z", update) != first);
+        QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(1));
         awaitTask(fixture.api().getListObject<Reminder>(
             QStringLiteral("public.reminder"), QStringLiteral("id > 0"), &Reminder::fromJson));
         QCOMPARE(fixture.server().lastCall("/objects")->idempotencyKey, std::nullopt);

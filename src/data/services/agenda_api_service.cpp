@@ -243,8 +243,9 @@ QCoro::Task<Response> AgendaApiService::_post(
     AppLogger::info(QStringLiteral("Objet à sauvegarder:"));
     AppLogger::info(loggedBody(body));
     const QByteArray bytes = QByteArray::fromStdString(body.dump());
+    const QByteArray keyed = RequestHeaders::keyedContent(body.value("object", Json()), bytes);
     const HttpReply reply = co_await m_http.post(
-        m_context->baseUrl() + path, RequestHeaders::write(m_context, key, bytes), bytes);
+        m_context->baseUrl() + path, RequestHeaders::write(m_context, key, keyed), bytes);
     Response response = envelopeOf(reply, QStringLiteral("Failed to save object: HTTP status "));
     AppLogger::info(success);
     co_return response;

@@ -290,7 +290,9 @@ QCoro::Task<Response> ApiService::saveMap(
     try {
         const HttpReply reply
             = co_await m_http.post(m_context->baseUrl() + QStringLiteral("/object/save"),
-                RequestHeaders::write(m_context, writeKey, payload), payload);
+                RequestHeaders::write(
+                    m_context, writeKey, RequestHeaders::keyedContent(body["object"], payload)),
+                payload);
         response = _processResponse(reply, QStringLiteral("Save ") + table);
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);

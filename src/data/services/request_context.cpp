@@ -1,5 +1,7 @@
 #include "data/services/request_context.h"
 
+#include <nlohmann/json.hpp>
+
 QString RequestContext::defaultBaseUrl()
 {
     return QStringLiteral("http://127.0.0.1:8080/api");
@@ -35,6 +37,16 @@ HttpClient::Headers write(RequestContext* context, const WriteKey& key, const QB
     HttpClient::Headers headers = json(context);
     headers.append({ QByteArray(WriteKey::headerName), key.forContent(content).value() });
     return headers;
+}
+
+QByteArray keyedContent(const Json& row, const QByteArray& payload)
+{
+    const auto id = row.is_object() ? row.find("id") : row.end();
+    const bool stored = id != row.end()
+        && ((id->is_number() && id->get<double>() != 0)
+            || (id->is_string() && !id->get<std::string>().empty()
+                && id->get<std::string>() != "0"));
+    return stored ? payload : QByteArray();
 }
 
 } // namespace RequestHeaders

@@ -31,6 +31,8 @@ void WriteKey::renew()
 
 WriteKey WriteKey::forContent(const QByteArray& content) const
 {
+    if (content.isEmpty())
+        return *this;
     const QByteArray digest = QCryptographicHash::hash(content, QCryptographicHash::Sha256);
     return WriteKey(m_value + '.' + digest.left(8).toHex());
 }

@@ -39,10 +39,10 @@ public:
     WriteKey part(const QString& name) const;
 
     // The key that goes with `content` (what the request sends): this key and a short digest of
-    // the content. The same action sending the same content again carries the same key, so the
-    // server answers what it stored; the same action sending content that the user has changed
-    // since (a retry after correcting a field) carries another, so the change is stored rather
-    // than answered with the first attempt's row.
+    // the content (this key alone for no content). The same action sending the same content again
+    // carries the same key, so the server answers what it stored; the same action sending content
+    // that the user has changed since (a retry after correcting a field) carries another, so the
+    // change is stored rather than answered with the first attempt's row.
     WriteKey forContent(const QByteArray& content) const;
 
     // Makes this a new action's key, after the server confirmed the last one.
