@@ -5,6 +5,7 @@
 #include "presentation/web/form_bridge_script.h"
 #include "presentation/web/form_page_scheme.h"
 #include "presentation/web/hardened_form_page.h"
+#include "presentation/web/tab_entry_keys.h"
 
 #include <QLabel>
 #include <QPrintDialog>
@@ -22,6 +23,7 @@ WebFormPage::WebFormPage(QWebEngineProfile* profile, FormPageScheme* scheme, QOb
     , m_host(new QStackedWidget)
     , m_view(new QWebEngineView(m_host))
     , m_notice(new QLabel(m_host))
+    , m_tabEntry(new TabEntryKeys(m_view))
 {
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_notice->setTextFormat(Qt::PlainText);
@@ -90,8 +92,10 @@ void WebFormPage::_makePage()
 
 void WebFormPage::_revealIfShown(const QUrl& url)
 {
-    if (m_host && !m_published.isEmpty() && url == m_published)
+    if (m_host && !m_published.isEmpty() && url == m_published) {
         m_host->setCurrentWidget(m_view);
+        m_tabEntry->watch();
+    }
 }
 
 void WebFormPage::_loaded(bool ok)
@@ -99,6 +103,7 @@ void WebFormPage::_loaded(bool ok)
     m_deadline.stop();
     if (m_host)
         m_host->setCurrentWidget(m_view);
+    m_tabEntry->watch();
     emit loadFinished(ok);
 }
 

@@ -12,12 +12,14 @@ class QLabel;
 class QStackedWidget;
 class QWebEngineProfile;
 class QWebEngineView;
+class TabEntryKeys;
 
 // A form page in a web engine view: the page is served through the program's scheme, and the
 // page's posts reach messagePosted() through a FormBridge on the page's web channel. Until the new
 // document is in place, and in place of a page given up at the load deadline, a short message is
 // shown instead of the view (never the document it replaces); a page given up is replaced by a new
-// one, so that a script still running in it stops with it.
+// one, so that a script still running in it stops with it. Tab and Shift+Tab into the view go to
+// the page's first or last control, and on from there (TabEntryKeys).
 class WebFormPage : public FormPage
 {
     Q_OBJECT
@@ -47,6 +49,8 @@ private:
     QPointer<QStackedWidget> m_host;
     QWebEngineView* m_view;
     QLabel* m_notice;
+    // Holds the keys of a Tab entry until the page's focus is placed.
+    TabEntryKeys* m_tabEntry;
     HardenedFormPage* m_page = nullptr;
     QUrl m_published;
     QTimer m_deadline;
