@@ -66,10 +66,12 @@ void TabEntryKeys::_askPlaced()
     }
     // The page runs the script after the engine's own focus order, given before it.
     const int entry = ++m_entry;
-    QPointer<TabEntryKeys> self(this);
-    m_view->page()->runJavaScript(QStringLiteral("0"), [self, entry](const QVariant&) {
-        if (self && self->m_entry == entry)
-            self->_placed();
+    // This object is the view's child: while the view lives, so does it.
+    const QPointer<QWebEngineView> view(m_view);
+    TabEntryKeys* keys = this;
+    m_view->page()->runJavaScript(QStringLiteral("0"), [view, keys, entry](const QVariant&) {
+        if (view && keys->m_entry == entry)
+            keys->_placed();
     });
 }
 
