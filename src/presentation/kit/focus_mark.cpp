@@ -29,8 +29,11 @@ FocusMark::FocusMark(QObject* parent)
 
 bool FocusMark::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
+    // The focus widget is known before its FocusIn is sent. Compared by address only: the other
+    // objects that receive focus events (the web view's own items) are not touched.
+    QWidget* focused = QApplication::focusWidget();
+    if (event->type() == QEvent::FocusIn && focused && static_cast<QObject*>(focused) == watched) {
+        QWidget* widget = focused;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         _markOnly(wantsRing(widget, reason) ? widget : nullptr);
     } else if (event->type() == QEvent::FocusOut && m_frame && watched == m_frame->widget()) {

@@ -32,6 +32,8 @@ private:
     void _move(int step);
     void _focusMoved(QWidget* now);
 
-    QPointer<QLineEdit> m_field;
+    // Held as a widget: the filter still sees the field while QWidget's destructor runs, when it
+    // is no longer a line edit.
+    QPointer<QWidget> m_field;
     QPointer<QListWidget> m_list;
 };
