@@ -342,7 +342,8 @@ private slots:
             shown->field(QStringLiteral("Nom"))->setText(QStringLiteral("Autre"));
             shown->saveButton()->click();
         });
-        QTRY_COMPARE(server().callCount("/object/save"), 2);
+        // The contact's save; the preferences may be saved beside it (a refused token's lock).
+        QTRY_VERIFY(server().callCount("/object/save") >= 2);
         const auto refused = [this] {
             return container().sessionProvider()->state() == SessionState::SessionRefused;
         };
