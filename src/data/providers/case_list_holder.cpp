@@ -72,7 +72,9 @@ QCoro::Task<bool> CaseListHolder::create(
     Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created, WriteKey key)
 {
     const QPointer<CaseListHolder> self(this);
-    AppContainer* container = m_container;
+    // The container may go while a save is on its way (the session's end): nothing of it is
+    // touched after a wait unless it is still there.
+    const QPointer<AppContainer> container(m_container);
     ApiService* api = container->apiServiceProvider();
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Création de la note..."));
     std::optional<RequestFailure> failure;
@@ -88,6 +90,8 @@ QCoro::Task<bool> CaseListHolder::create(
             .state = edit.state.value_or(QStringLiteral("open")),
             .updateDate = QDateTime::currentDateTime() });
         const Response saved = co_await api->saveObject(record, key.part(QStringLiteral("case")));
+        if (!container)
+            co_return false;
         const std::optional<int> id
             = created->has_value() ? *created : savedIdFromReply(saved.data);
         if (!saved.success) {
@@ -113,6 +117,8 @@ QCoro::Task<bool> CaseListHolder::create(
     } catch (const std::exception& error) {
         failure = RequestFailure::fromException(error);
     }
+    if (!container)
+        co_return false;
     if (failure && failure->unconfirmed() && self) {
         // The server may have stored the case or its line: the list and the case show what is
         // stored before the user is told.
@@ -120,6 +126,8 @@ QCoro::Task<bool> CaseListHolder::create(
         co_await self->load();
         if (self && record.id.value_or(0) > 0)
             co_await self->open(record);
+        if (!container)
+            co_return false;
     }
     if (failure) {
         AppLogger::error(QStringLiteral("Erreur création: ") + failure->logText());
@@ -142,7 +150,9 @@ QCoro::Task<bool> CaseListHolder::create(
 QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit, WriteKey key)
 {
     const QPointer<CaseListHolder> self(this);
-    AppContainer* container = m_container;
+    // The container may go while a save is on its way (the session's end): nothing of it is
+    // touched after a wait unless it is still there.
+    const QPointer<AppContainer> container(m_container);
     ApiService* api = container->apiServiceProvider();
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
     std::optional<RequestFailure> failure;
@@ -162,6 +172,8 @@ QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit, WriteKey key)
                     .updateDate = QDateTime::currentDateTime() });
                 const Response caseSaved
                     = co_await api->saveObject(copy, key.part(QStringLiteral("case")));
+                if (!container)
+                    co_return false;
                 if (!caseSaved.success)
                     failure = RequestFailure::fromResponse(caseSaved);
                 else if (self)
@@ -184,6 +196,8 @@ QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit, WriteKey key)
         // is told.
         co_await self->open(*selected());
     }
+    if (!container)
+        co_return false;
     if (failure) {
         AppLogger::error(QStringLiteral("Erreur mise à jour: ") + failure->logText());
         container->failureReporter()->report(*failure, heading, unsavedCaseLine(edit.title));
