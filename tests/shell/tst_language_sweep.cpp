@@ -27,6 +27,7 @@
 #include "presentation/widgets/main_content_area.h"
 #include "presentation/widgets/quick_add/quick_entity_add_dialog.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
+#include "presentation/widgets/tab_button.h"
 #include "utils/helper.h"
 
 #include <QAbstractButton>
