@@ -127,17 +127,7 @@ void checkColumnLengths(const std::string& table, const Json& row)
 {
     if (!row.is_object())
         return;
-    static const std::array<std::array<const char*, 3>, 2> carried { {
-        { "agenda.rdv", "lstRdvContacts", "agenda.rdv_contact" },
-        { "product.item_resource", "lstExtraInfo", "public.extra_info" },
-    } };
-    for (const auto& [owner, key, childTable] : carried) {
-        const auto children = row.find(key);
-        if (table != owner || children == row.end() || !children->is_array())
-            continue;
-        for (const Json& child : *children)
-            checkColumnLengths(childTable, child);
-    }
+    forEachCarriedRow(table, row, checkColumnLengths);
     for (const auto& [column, value] : row.items()) {
         if (!value.is_string())
             continue;

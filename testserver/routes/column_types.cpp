@@ -323,11 +323,9 @@ void checkColumn(const Json& row, const Column& column)
 
 } // namespace
 
-void checkColumnTypes(const std::string& table, const Json& row)
+void forEachCarriedRow(const std::string& table, const Json& row,
+    const std::function<void(const std::string&, const Json&)>& each)
 {
-    if (!row.is_object())
-        return;
-    // The rows that a row carries are typed as those of their own table.
     static const std::array<std::array<const char*, 3>, 2> carried { {
         { "agenda.rdv", "lstRdvContacts", "agenda.rdv_contact" },
         { "product.item_resource", "lstExtraInfo", "public.extra_info" },
@@ -337,8 +335,16 @@ void checkColumnTypes(const std::string& table, const Json& row)
         if (table != owner || children == row.end() || !children->is_array())
             continue;
         for (const Json& child : *children)
-            checkColumnTypes(childTable, child);
+            each(childTable, child);
     }
+}
+
+void checkColumnTypes(const std::string& table, const Json& row)
+{
+    if (!row.is_object())
+        return;
+    // The rows that a row carries are typed as those of their own table.
+    forEachCarriedRow(table, row, checkColumnTypes);
     static const Columns everyTable = of(Kind::whole, { "is_deleted", "userid_create" });
     for (const Column& column : everyTable)
         checkColumn(row, column);

@@ -2,6 +2,7 @@
 
 #include "json_reading.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,11 @@ namespace testserver {
 // appointment carries ("lstRdvContacts") and the entries of a bill line ("lstExtraInfo") are
 // typed as the rows of their own tables.
 void checkColumnTypes(const std::string& table, const Json& row);
+
+// Calls `each` with the table and the row of every row that `row` of `table` carries (an
+// appointment's participants, a bill line's entries): they are checked as rows of their own table.
+void forEachCarriedRow(const std::string& table, const Json& row,
+    const std::function<void(const std::string&, const Json&)>& each);
 
 // Every column typed as a text, as its table and its name, table by table.
 std::vector<std::pair<std::string, std::string>> textColumns();
