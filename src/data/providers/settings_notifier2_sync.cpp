@@ -8,6 +8,7 @@
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
@@ -27,6 +28,8 @@
 namespace {
 
 const QString settingsTable = QStringLiteral("public.settings");
+// How the list of unsaved work names preferences whose save failed.
+const QString unstoredPreferences = QStringLiteral("les préférences");
 const QString propertiesResource = QStringLiteral("properties");
 
 QString userRowCondition(int userId)
@@ -103,6 +106,14 @@ QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
         if (!self)
             co_return;
         allSaved = allSaved && saved;
+        if (!saved) {
+            _keepUnstored(keys);
+        } else {
+            // Every held value went with this save, those of earlier failures too.
+            m_unstored.clear();
+            if (AppContainer* container = _container())
+                container->failureReporter()->resolved(unstoredPreferences);
+        }
         if (saved)
             AppLogger::info(
                 QStringLiteral("✅ Mise à jour réussie pour : ") + keys.join(QStringLiteral(", ")));
@@ -143,7 +154,7 @@ QCoro::Task<bool> SettingsNotifier2::_persistLatest()
         if (self) {
             if (AppContainer* container = self->_container())
                 container->failureReporter()->report(RequestFailure::fromException(error),
-                    QStringLiteral("Préférences non enregistrées."));
+                    QStringLiteral("Préférences non enregistrées."), unstoredPreferences);
         }
     }
     co_return false;
@@ -209,14 +220,63 @@ QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)
         ++m_rowGeneration;
         if (!row) {
             co_await _startWithoutServerRow();
-            co_return;
+        } else {
+            const AppSettings settings = mapServerSettingsToLocal(*row);
+            setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, row }));
+            co_await saveSettingsToLocal(settings);
         }
-        const AppSettings settings = mapServerSettingsToLocal(*row);
-        setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, row }));
-        co_await saveSettingsToLocal(settings);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur synchro : ") + exceptionText(error));
     }
+    if (self)
+        co_await self->_restoreUnstored();
+}
+
+std::pair<int, int> SettingsNotifier2::_signedInOwner() const
+{
+    const AppContainer* container = _container();
+    if (!container)
+        return { 0, 0 };
+    const SignedInSession& session = *container->signedInSession();
+    return { session.connectedUser().id.value_or(0), session.clientId() };
+}
+
+void SettingsNotifier2::_keepUnstored(const QStringList& keys)
+{
+    const std::pair<int, int> owner = _signedInOwner();
+    if (owner != m_unstoredOwner)
+        m_unstored.clear();
+    m_unstoredOwner = owner;
+    const OrderedTextMap held
+        = state().hasValue() ? state().value().appSettings.rawSettings : OrderedTextMap();
+    for (const QString& key : keys)
+        m_unstored.insert(key, held.value(key));
+}
+
+QCoro::Task<> SettingsNotifier2::_restoreUnstored()
+{
+    if (m_unstored.isEmpty() || !state().hasValue())
+        co_return;
+    AppContainer* container = _container();
+    const bool returning = container && container->sessionLock()->keepsWork();
+    const auto unstored = std::exchange(m_unstored, {});
+    if (!returning || _signedInOwner() != m_unstoredOwner)
+        co_return;
+    SettingsState2 next = state().value();
+    OrderedTextMap merged = next.appSettings.rawSettings;
+    QStringList keys;
+    for (auto change = unstored.cbegin(); change != unstored.cend(); ++change) {
+        if (change.value())
+            merged.insert(change.key(), *change.value());
+        else
+            merged.remove(change.key());
+        keys.append(change.key());
+    }
+    AppLogger::info(QStringLiteral("Préférences non enregistrées reprises : ")
+        + keys.join(QStringLiteral(", ")));
+    next.appSettings = AppSettings::fromJson(merged.toJson());
+    setState(AsyncValue<SettingsState2>::data(std::move(next)));
+    co_await _persist(std::move(keys));
 }
 
 QCoro::Task<> SettingsNotifier2::_startWithoutServerRow()

@@ -32,16 +32,18 @@ QCoro::Task<> runReported(QPointer<AppContainer> container, QCoro::Task<> handle
 
 namespace AdminSave {
 
-QCoro::Task<bool> save(AppContainer* container, Json map, QString table)
+QCoro::Task<bool> save(AppContainer* container, Json map, QString table, QString unsaved)
 {
     const int tenant = container->signedInSession()->clientId();
     ApiService* api = container->apiServiceProvider();
     const Response reply = co_await api->saveMap(std::move(map), tenant, table);
     if (!reply.success) {
-        container->failureReporter()->report(
-            RequestFailure::fromResponse(reply), QStringLiteral("Erreur à la sauvegarde !"));
+        container->failureReporter()->report(RequestFailure::fromResponse(reply),
+            QStringLiteral("Erreur à la sauvegarde !"), unsaved);
         co_return false;
     }
+    if (!unsaved.isEmpty())
+        container->failureReporter()->resolved(unsaved);
     co_return true;
 }
 

@@ -16,8 +16,10 @@ class RequestFailure;
 namespace AdminSave {
 
 // Saves `map` to `table` for the signed-in tenant; answers whether the reply was successful.
-// A reply that is not successful shows "Erreur à la sauvegarde !" in red, followed by why.
-QCoro::Task<bool> save(AppContainer* container, Json map, QString table);
+// A reply that is not successful shows "Erreur à la sauvegarde !" in red, followed by why. A
+// refused session lists `unsaved` (when given) among the work not saved, until a later save of
+// it succeeds.
+QCoro::Task<bool> save(AppContainer* container, Json map, QString table, QString unsaved = {});
 
 // Logs `failure` under `context` and tells the user: the session announcement for a 401, else
 // "Erreur :" and the failure's words in red.
