@@ -22,6 +22,7 @@
 #include "presentation/pages/admin/site_editor_dialog.h"
 #include "presentation/pages/admin/user_editor_dialog.h"
 #include "presentation/pages/tab_view_factory.h"
+#include "presentation/widgets/admin_frame/admin_editor_dialog.h"
 #include "presentation/widgets/home_drawer.h"
 
 #include <QAbstractButton>
@@ -272,9 +273,8 @@ private slots:
                         qPrintable(QStringLiteral("no values to type in ") + kind));
                     const QString name = QStringLiteral("Gardé %1 « é&<> »").arg(++opened);
                     const QList<TypedField> typed = fill->second(editor, name);
-                    auto* save = editor->findChild<QPushButton*>();
-                    for (QPushButton* each : editor->findChildren<QPushButton*>())
-                        save = each->text() == QStringLiteral("Enregistrer") ? each : save;
+                    QPushButton* save
+                        = qobject_cast<AdminEditorDialog*>(editor.data())->saveButton();
 
                     // The server restarted: it knows the session no more.
                     fixture.server().sessions().endUser(AdminFixture::tenant, 1);
@@ -284,6 +284,10 @@ private slots:
                         save->click();
                     QTRY_VERIFY2_WITH_TIMEOUT(
                         lock->isLocked(), qPrintable(where), TestWaits::receiptMs);
+                    // Another call may meet the refusal first: the save's own answer is awaited.
+                    QTRY_VERIFY2_WITH_TIMEOUT(
+                        !qobject_cast<AdminEditorDialog*>(editor.data())->isSaving(),
+                        qPrintable(where), TestWaits::receiptMs);
                     QVERIFY(!app.authTokenProvider()->state());
                     QVERIFY2(editor && editor->isVisible(), qPrintable(where));
                     if (first == AdminRefusal::atTheSave)

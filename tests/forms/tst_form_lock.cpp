@@ -13,6 +13,7 @@
 #include "data/providers/unsaved_work.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,7 +123,8 @@ private slots:
         QFETCH(FormRefusal, first);
         FormLockFixture fixture;
         QVERIFY(fixture.openNew());
-        const QString typed = QStringLiteral("Allergie pénicilline & latex <vérifier>.");
+        // Keys the test can press: plain letters and signs.
+        const QString typed = QStringLiteral("Allergie penicilline & latex <verifier>.");
         fixture.typeMotif(typed);
         QTRY_VERIFY_WITH_TIMEOUT(fixture.formDirty(), TestWaits::receiptMs);
         AppContainer& app = fixture.container();

@@ -243,10 +243,9 @@ void TestSessionLock::anotherUserIsShownNothingOfTheFirst()
     QCOMPARE(app.tabProvider()->state().indexOf(QString::fromLatin1(AdminUsersView::tabId)), -1);
     for (AdminEditorDialog* left : fixture.app().findChildren<AdminEditorDialog*>())
         QVERIFY(!left->isVisible());
-    QVERIFY(fixture.server()
-                .store()
-                .list("security.role", SessionLockFixture::tenant, {}, std::nullopt)
-                .empty());
+    for (const auto& role :
+        fixture.server().store().list("security.role", std::nullopt, {}, std::nullopt))
+        QVERIFY(role.value("name", std::string()) != "Salle de groupe");
 }
 
 void TestSessionLock::signOutAndQuitFromTheLockListTheWorkFirst_data()

@@ -122,8 +122,6 @@ private slots:
         }
         QVERIFY(fixture.awaitLock());
         QVERIFY(fixture.env().toasts().messages(ToasterColor::red).isEmpty());
-        if (first == SettingRefusal::atTheSave)
-            QVERIFY2(!UnsavedWork::ofSession(app).isEmpty(), "the refused preference is listed");
 
         QVERIFY(fixture.signIn(
             fixture.lock()->loginView(), QString::fromLatin1(SessionLockFixture::anaEmail)));

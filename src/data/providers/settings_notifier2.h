@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -141,6 +142,8 @@ private:
     // (user, tenant): a sign-in would otherwise put the server's older row over them.
     QHash<QString, std::optional<QString>> m_unstored;
     std::pair<int, int> m_unstoredOwner { 0, 0 };
+    // The keys changed while the window was locked, not yet written.
+    QSet<QString> m_changedWhileLocked;
     // Counts the rows that sign-ins put in place: a write begun under an earlier one keeps none.
     int m_rowGeneration = 0;
 };

@@ -28,8 +28,6 @@
 namespace {
 
 const QString settingsTable = QStringLiteral("public.settings");
-// How the list of unsaved work names preferences whose save failed.
-const QString unstoredPreferences = QStringLiteral("les préférences");
 const QString propertiesResource = QStringLiteral("properties");
 
 QString userRowCondition(int userId)
@@ -93,6 +91,12 @@ QCoro::Task<> SettingsNotifier2::removeSettingLocalServer(QString key)
 QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
 {
     m_unsavedKeys.append(changedKeys);
+    // What changes while the window is locked is the program's (the signed-out look), not the
+    // user's: it is not kept for the user's return.
+    if (AppContainer* app = _container(); app && app->sessionLock()->isLocked()) {
+        for (const QString& key : changedKeys)
+            m_changedWhileLocked.insert(key);
+    }
     // One writer at a time: two interleaved writes could finish out of order and leave the file
     // or the server row without the later change. The running writer takes what came meanwhile.
     if (m_persisting)
@@ -102,17 +106,20 @@ QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
     bool allSaved = true;
     while (!m_unsavedKeys.isEmpty()) {
         const QStringList keys = std::exchange(m_unsavedKeys, {});
+        QStringList usersKeys;
+        for (const QString& key : keys) {
+            if (!m_changedWhileLocked.remove(key))
+                usersKeys.append(key);
+        }
         const bool saved = co_await _persistLatest();
         if (!self)
             co_return;
         allSaved = allSaved && saved;
         if (!saved) {
-            _keepUnstored(keys);
+            _keepUnstored(usersKeys);
         } else {
             // Every held value went with this save, those of earlier failures too.
             m_unstored.clear();
-            if (AppContainer* container = _container())
-                container->failureReporter()->resolved(unstoredPreferences);
         }
         if (saved)
             AppLogger::info(
@@ -154,7 +161,7 @@ QCoro::Task<bool> SettingsNotifier2::_persistLatest()
         if (self) {
             if (AppContainer* container = self->_container())
                 container->failureReporter()->report(RequestFailure::fromException(error),
-                    QStringLiteral("Préférences non enregistrées."), unstoredPreferences);
+                    QStringLiteral("Préférences non enregistrées."));
         }
     }
     co_return false;
@@ -234,15 +241,20 @@ QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)
 
 std::pair<int, int> SettingsNotifier2::_signedInOwner() const
 {
-    const AppContainer* container = _container();
+    AppContainer* container = _container();
     if (!container)
         return { 0, 0 };
     const SignedInSession& session = *container->signedInSession();
-    return { session.connectedUser().id.value_or(0), session.clientId() };
+    const std::optional<User>& user = session.signedInUser();
+    return { user ? user->id.value_or(0) : 0, session.clientId() };
 }
 
 void SettingsNotifier2::_keepUnstored(const QStringList& keys)
 {
+    if (keys.isEmpty())
+        return;
+    AppLogger::info(QStringLiteral("Préférences non enregistrées gardées : ")
+        + keys.join(QStringLiteral(", ")));
     const std::pair<int, int> owner = _signedInOwner();
     if (owner != m_unstoredOwner)
         m_unstored.clear();

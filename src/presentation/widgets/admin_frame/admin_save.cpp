@@ -36,7 +36,21 @@ QCoro::Task<bool> save(AppContainer* container, Json map, QString table, QString
 {
     const int tenant = container->signedInSession()->clientId();
     ApiService* api = container->apiServiceProvider();
-    const Response reply = co_await api->saveMap(std::move(map), tenant, table);
+    std::optional<Response> answered;
+    try {
+        answered = co_await api->saveMap(std::move(map), tenant, table);
+    } catch (const std::exception& error) {
+        // A refused session is told here, where the work it leaves unsaved is known; any other
+        // failure goes on to the handler that runs the save.
+        const RequestFailure failure = RequestFailure::fromException(error);
+        if (!failure.endsSession())
+            throw;
+        AppLogger::error(QStringLiteral("AdminSave::save: ") + failure.logText());
+        container->failureReporter()->report(
+            failure, QStringLiteral("Erreur à la sauvegarde !"), unsaved);
+        co_return false;
+    }
+    const Response& reply = *answered;
     if (!reply.success) {
         container->failureReporter()->report(RequestFailure::fromResponse(reply),
             QStringLiteral("Erreur à la sauvegarde !"), unsaved);
