@@ -6,9 +6,14 @@
 #include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/edit_field.h"
+#include "presentation/pages/admin/admin_roles_tab.h"
+#include "presentation/pages/admin/admin_users_view.h"
+#include "presentation/pages/admin/role_editor_dialog.h"
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
 #include "presentation/pages/session_lock_page.h"
+#include "presentation/widgets/admin_frame/admin_editor_dialog.h"
 #include "presentation/widgets/session_timer_dialog.h"
 #include "session_lock_fixture.h"
 #include "test_registry.h"
@@ -18,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -26,6 +32,9 @@
 namespace {
 // How the refusal is met: each is one road to the same lock.
 enum class Refusal { agendaReload, inactivity, renewal };
+// The work left when the lock comes: a record card changed and an editor open, or an
+// administration editor whose save met the refusal.
+enum class LockedWork { recordCard, administrationEditor };
 
 void meetRefusal(SessionLockFixture& fixture, Refusal refusal)
 {
@@ -66,6 +75,37 @@ QDialog* openEditor(QWidget* over, const QString& typed)
     return editor;
 }
 
+// An administration editor of the main view ("Nouveau Rôle"), with text typed in its name.
+QDialog* openRoleEditor(SessionLockFixture& fixture, const QString& typed)
+{
+    AppTab tab;
+    tab.id = QString::fromLatin1(AdminUsersView::tabId);
+    tab.title = QStringLiteral("Gestion Utilisateurs");
+    tab.type = TabType::administration;
+    fixture.container().tabProvider()->addTab(tab);
+    AdminUsersView* view = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                view = fixture.home() ? fixture.home()->findChild<AdminUsersView*>() : nullptr;
+                return view && !view->isLoading() && view->rolesTab();
+            },
+            20000))
+        return nullptr;
+    view->tabs()->setCurrentWidget(view->rolesTab());
+    view->rolesTab()->newButton()->click();
+    RoleEditorDialog* editor = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                editor = fixture.app().findChild<RoleEditorDialog*>();
+                return editor && editor->isVisible();
+            },
+            20000))
+        return nullptr;
+    editor->nameField()->lineEdit()->setFocus();
+    editor->nameField()->lineEdit()->insert(typed);
+    return editor;
+}
+
 AppTab dirtyContactTab()
 {
     auto contact = std::make_shared<Contact>();
@@ -84,6 +124,7 @@ AppTab dirtyContactTab()
 } // namespace
 
 Q_DECLARE_METATYPE(Refusal)
+Q_DECLARE_METATYPE(LockedWork)
 
 // A refused token locks the window: the sign-in panel covers it, the editors wait hidden, and the
 // same user signing in again finds the same main view, the editor and its text as left.
@@ -144,20 +185,38 @@ void TestSessionLock::sameUserFindsTheWindowAsLeft()
 void TestSessionLock::anotherUserIsShownNothingOfTheFirst_data()
 {
     QTest::addColumn<bool>("givenUp");
-    QTest::newRow("the list confirmed") << true;
-    QTest::newRow("the list refused: still locked") << false;
+    QTest::addColumn<LockedWork>("work");
+    QTest::newRow("the list confirmed") << true << LockedWork::recordCard;
+    QTest::newRow("the list refused: still locked") << false << LockedWork::recordCard;
+    QTest::newRow("an administration editor's refused save, the list confirmed")
+        << true << LockedWork::administrationEditor;
 }
 
 void TestSessionLock::anotherUserIsShownNothingOfTheFirst()
 {
     QFETCH(bool, givenUp);
+    QFETCH(LockedWork, work);
     SessionLockFixture fixture;
     AppContainer& app = fixture.container();
     QPointer<HomePage> home = fixture.home();
-    app.tabProvider()->addTab(dirtyContactTab());
-    QPointer<QDialog> editor = openEditor(home, QStringLiteral("Salle de groupe"));
+    QPointer<QDialog> editor;
+    QString listed;
+    if (work == LockedWork::recordCard) {
+        app.tabProvider()->addTab(dirtyContactTab());
+        editor = openEditor(home, QStringLiteral("Salle de groupe"));
+        meetRefusal(fixture, Refusal::agendaReload);
+        listed = QStringLiteral("Sophie");
+    } else {
+        editor = openRoleEditor(fixture, QStringLiteral("Salle de groupe"));
+        QVERIFY(editor);
+        fixture.forgetSessions();
+        for (QPushButton* button : editor->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Enregistrer"))
+                button->click();
+        }
+        listed = QStringLiteral("Nouveau Rôle");
+    }
     QSignalSpy finished(editor.data(), &QDialog::finished);
-    meetRefusal(fixture, Refusal::agendaReload);
     QVERIFY(fixture.awaitLock());
 
     fixture.env().dialogs().queueConfirmation(givenUp);
@@ -165,8 +224,7 @@ void TestSessionLock::anotherUserIsShownNothingOfTheFirst()
     fixture.submit(lockLogin, QString::fromLatin1(SessionLockFixture::beaEmail));
     // The work that would be lost is listed first.
     QTRY_COMPARE_WITH_TIMEOUT(fixture.env().dialogs().confirmations().size(), 1, 20000);
-    QVERIFY2(
-        fixture.env().dialogs().confirmations().first().message.contains(QStringLiteral("Sophie")),
+    QVERIFY2(fixture.env().dialogs().confirmations().first().message.contains(listed),
         qPrintable(fixture.env().dialogs().confirmations().first().message));
     if (!givenUp) {
         QTRY_VERIFY(!lockLogin->isSigningIn());
@@ -182,6 +240,12 @@ void TestSessionLock::anotherUserIsShownNothingOfTheFirst()
     QCOMPARE(finished.count(), 1);
     QVERIFY(fixture.home());
     QCOMPARE(app.tabProvider()->state().indexOf(QStringLiteral("client_40")), -1);
+    QCOMPARE(app.tabProvider()->state().indexOf(QString::fromLatin1(AdminUsersView::tabId)), -1);
+    for (AdminEditorDialog* left : fixture.app().findChildren<AdminEditorDialog*>())
+        QVERIFY(!left->isVisible());
+    for (const auto& role :
+        fixture.server().store().list("security.role", std::nullopt, {}, std::nullopt))
+        QVERIFY(role.value("name", std::string()) != "Salle de groupe");
 }
 
 void TestSessionLock::signOutAndQuitFromTheLockListTheWorkFirst_data()

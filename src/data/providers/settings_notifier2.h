@@ -6,7 +6,9 @@
 #include "data/providers/state_notifier.h"
 #include "data/services/settings_parser.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -15,7 +17,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 class AppContainer;
 class ApiService;
@@ -118,6 +122,13 @@ private:
     QCoro::Task<> _startWithoutServerRow();
     // Gives the held row the id that the server gave it, when it still has none.
     void _adoptServerId(int id);
+    // The signed-in user and tenant; zeros without a container.
+    std::pair<int, int> _signedInOwner() const;
+    // Notes the values of `keys` held now as not stored on the server, for the signed-in user.
+    void _keepUnstored(const QStringList& keys);
+    // The same user back at the locked window: lays the values whose save failed over what the
+    // server's row gave, and saves them; anyone else forgets them.
+    QCoro::Task<> _restoreUnstored();
     // Publishes `row` as the server row to keep, with the settings published now.
     void _keepServerRow(const ServerSetting& row);
 
@@ -127,6 +138,12 @@ private:
     bool m_loadStarted = false;
     bool m_persisting = false;
     QStringList m_unsavedKeys;
+    // The changes whose save to the server failed, none for a removed key, and whose they are
+    // (user, tenant): a sign-in would otherwise put the server's older row over them.
+    QHash<QString, std::optional<QString>> m_unstored;
+    std::pair<int, int> m_unstoredOwner { 0, 0 };
+    // The keys changed while the window was locked, not yet written.
+    QSet<QString> m_changedWhileLocked;
     // Counts the rows that sign-ins put in place: a write begun under an earlier one keeps none.
     int m_rowGeneration = 0;
 };

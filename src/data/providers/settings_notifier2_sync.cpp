@@ -8,6 +8,7 @@
 #include "data/models/user.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
@@ -90,6 +91,12 @@ QCoro::Task<> SettingsNotifier2::removeSettingLocalServer(QString key)
 QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
 {
     m_unsavedKeys.append(changedKeys);
+    // What changes while the window is locked is the program's (the signed-out look), not the
+    // user's: it is not kept for the user's return.
+    if (AppContainer* app = _container(); app && app->sessionLock()->isLocked()) {
+        for (const QString& key : changedKeys)
+            m_changedWhileLocked.insert(key);
+    }
     // One writer at a time: two interleaved writes could finish out of order and leave the file
     // or the server row without the later change. The running writer takes what came meanwhile.
     if (m_persisting)
@@ -99,10 +106,21 @@ QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
     bool allSaved = true;
     while (!m_unsavedKeys.isEmpty()) {
         const QStringList keys = std::exchange(m_unsavedKeys, {});
+        QStringList usersKeys;
+        for (const QString& key : keys) {
+            if (!m_changedWhileLocked.remove(key))
+                usersKeys.append(key);
+        }
         const bool saved = co_await _persistLatest();
         if (!self)
             co_return;
         allSaved = allSaved && saved;
+        if (!saved) {
+            _keepUnstored(usersKeys);
+        } else {
+            // Every held value went with this save, those of earlier failures too.
+            m_unstored.clear();
+        }
         if (saved)
             AppLogger::info(
                 QStringLiteral("✅ Mise à jour réussie pour : ") + keys.join(QStringLiteral(", ")));
@@ -209,14 +227,68 @@ QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)
         ++m_rowGeneration;
         if (!row) {
             co_await _startWithoutServerRow();
-            co_return;
+        } else {
+            const AppSettings settings = mapServerSettingsToLocal(*row);
+            setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, row }));
+            co_await saveSettingsToLocal(settings);
         }
-        const AppSettings settings = mapServerSettingsToLocal(*row);
-        setState(AsyncValue<SettingsState2>::data(SettingsState2 { settings, row }));
-        co_await saveSettingsToLocal(settings);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur synchro : ") + exceptionText(error));
     }
+    if (self)
+        co_await self->_restoreUnstored();
+}
+
+std::pair<int, int> SettingsNotifier2::_signedInOwner() const
+{
+    AppContainer* container = _container();
+    if (!container)
+        return { 0, 0 };
+    const SignedInSession& session = *container->signedInSession();
+    const std::optional<User>& user = session.signedInUser();
+    return { user ? user->id.value_or(0) : 0, session.clientId() };
+}
+
+void SettingsNotifier2::_keepUnstored(const QStringList& keys)
+{
+    if (keys.isEmpty())
+        return;
+    AppLogger::info(QStringLiteral("Préférences non enregistrées gardées : ")
+        + keys.join(QStringLiteral(", ")));
+    const std::pair<int, int> owner = _signedInOwner();
+    if (owner != m_unstoredOwner)
+        m_unstored.clear();
+    m_unstoredOwner = owner;
+    const OrderedTextMap held
+        = state().hasValue() ? state().value().appSettings.rawSettings : OrderedTextMap();
+    for (const QString& key : keys)
+        m_unstored.insert(key, held.value(key));
+}
+
+QCoro::Task<> SettingsNotifier2::_restoreUnstored()
+{
+    if (m_unstored.isEmpty() || !state().hasValue())
+        co_return;
+    AppContainer* container = _container();
+    const bool returning = container && container->sessionLock()->keepsWork();
+    const auto unstored = std::exchange(m_unstored, {});
+    if (!returning || _signedInOwner() != m_unstoredOwner)
+        co_return;
+    SettingsState2 next = state().value();
+    OrderedTextMap merged = next.appSettings.rawSettings;
+    QStringList keys;
+    for (auto change = unstored.cbegin(); change != unstored.cend(); ++change) {
+        if (change.value())
+            merged.insert(change.key(), *change.value());
+        else
+            merged.remove(change.key());
+        keys.append(change.key());
+    }
+    AppLogger::info(QStringLiteral("Préférences non enregistrées reprises : ")
+        + keys.join(QStringLiteral(", ")));
+    next.appSettings = AppSettings::fromJson(merged.toJson());
+    setState(AsyncValue<SettingsState2>::data(std::move(next)));
+    co_await _persist(std::move(keys));
 }
 
 QCoro::Task<> SettingsNotifier2::_startWithoutServerRow()

@@ -129,7 +129,8 @@ QCoro::Task<bool> CategoryEditorDialog::save()
     Json map = AdminDataRules::categorySaveMap(m_row, typed, m_resource, session->clientId(),
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
-    const bool saved = co_await AdminSave::save(app, std::move(map), AdminTables::categories);
+    const bool saved
+        = co_await AdminSave::save(app, std::move(map), AdminTables::categories, unsavedWork());
     if (saved) {
         reference->invalidate();
         Helper::showToaster(ToasterColor::green, QStringLiteral("Catégorie enregistrée"));

@@ -124,7 +124,8 @@ QCoro::Task<bool> DayTypeEditorDialog::save()
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     AdminDayTypesHolder* dayTypes = app->administration()->adminDayTypesProvider();
     ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
-    const bool saved = co_await AdminSave::save(app, std::move(map), AdminTables::dayTypes);
+    const bool saved
+        = co_await AdminSave::save(app, std::move(map), AdminTables::dayTypes, unsavedWork());
     if (saved) {
         reference->invalidate();
         dayTypes->invalidate();

@@ -80,7 +80,8 @@ QCoro::Task<bool> LocalEditorDialog::save()
     Json map = AdminDataRules::localSaveMap(m_room, m_siteId, room, session->clientId(),
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
-    const bool saved = co_await AdminSave::save(app, std::move(map), AdminTables::rooms);
+    const bool saved
+        = co_await AdminSave::save(app, std::move(map), AdminTables::rooms, unsavedWork());
     if (saved) {
         reference->invalidate();
         Helper::showToaster(ToasterColor::green, QStringLiteral("Local enregistré"));

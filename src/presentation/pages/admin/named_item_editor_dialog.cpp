@@ -69,7 +69,7 @@ QCoro::Task<bool> NamedItemEditorDialog::save()
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
     const QString word = AdminDataRules::tableWord(m_table);
-    const bool saved = co_await AdminSave::save(app, std::move(map), m_table);
+    const bool saved = co_await AdminSave::save(app, std::move(map), m_table, unsavedWork());
     if (saved) {
         reference->invalidate();
         Helper::showToaster(ToasterColor::green, word + QStringLiteral(" enregistré"));

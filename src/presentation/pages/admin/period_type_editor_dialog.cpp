@@ -70,7 +70,8 @@ QCoro::Task<bool> PeriodTypeEditorDialog::save()
     Json map = AdminAgendaRules::periodTypeSaveMap(m_type, typed, session->clientId(),
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     AdminPeriodTypesHolder* periodTypes = app->administration()->adminPeriodTypesProvider();
-    const bool saved = co_await AdminSave::save(app, std::move(map), AdminTables::periodTypes);
+    const bool saved
+        = co_await AdminSave::save(app, std::move(map), AdminTables::periodTypes, unsavedWork());
     if (saved) {
         periodTypes->invalidate();
         Helper::showToaster(ToasterColor::green, QStringLiteral("Type de période enregistré"));

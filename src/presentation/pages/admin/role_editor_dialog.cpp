@@ -138,7 +138,8 @@ QCoro::Task<bool> RoleEditorDialog::save()
     Json map = RoleEditorRules::saveMap(roleId, session->clientId(), name, m_description->text(),
         m_rights, session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     AdminRolesHolder* roles = app->administration()->adminRolesProvider();
-    const bool saved = co_await AdminSave::save(app, std::move(map), AdminTables::roles);
+    const bool saved
+        = co_await AdminSave::save(app, std::move(map), AdminTables::roles, unsavedWork());
     if (saved)
         roles->invalidate();
     co_return saved;

@@ -134,7 +134,8 @@ QCoro::Task<bool> SiteEditorDialog::save()
     Json map = AdminDataRules::siteSaveMap(m_site, site, session->clientId(),
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
-    const bool saved = co_await AdminSave::save(app, std::move(map), AdminTables::sites);
+    const bool saved
+        = co_await AdminSave::save(app, std::move(map), AdminTables::sites, unsavedWork());
     if (saved) {
         reference->invalidate();
         Helper::showToaster(ToasterColor::green, QStringLiteral("Site enregistré"));

@@ -135,7 +135,8 @@ QCoro::Task<bool> UserEditorDialog::save()
         = UserEditorRules::saveMap(typed, m_user ? m_user->id : std::nullopt, session->clientId(),
             session->connectedUser().id.value_or(0), QDateTime::currentDateTime(), ciphered);
     AdminUsersHolder* users = app->administration()->adminUsersProvider();
-    const bool saved = co_await AdminSave::save(app, std::move(map), AdminTables::users);
+    const bool saved
+        = co_await AdminSave::save(app, std::move(map), AdminTables::users, unsavedWork());
     if (saved)
         users->invalidate();
     co_return saved;

@@ -64,6 +64,11 @@ void AdminEditorDialog::showEvent(QShowEvent* event)
     FocusChain::link(stops);
 }
 
+QString AdminEditorDialog::unsavedWork() const
+{
+    return QStringLiteral("la fenêtre « ") + windowTitle() + QStringLiteral(" »");
+}
+
 void AdminEditorDialog::fitDialogTo(const QSize& whole)
 {
     const QMargins margins = layout()->contentsMargins();

@@ -35,6 +35,9 @@ protected:
     void fitDialogTo(const QSize& whole);
     // Checks and saves; answers whether the row was saved. A failure it throws is reported.
     virtual QCoro::Task<bool> save() = 0;
+    // How the list of unsaved work names this editor's typed values while their save was
+    // refused with the session: "la fenêtre « " and the title, then " »".
+    QString unsavedWork() const;
     // Shown, Tab goes through the fields in their order, then "Annuler" and "Enregistrer".
     void showEvent(QShowEvent* event) override;
 

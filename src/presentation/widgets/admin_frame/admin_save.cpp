@@ -32,16 +32,32 @@ QCoro::Task<> runReported(QPointer<AppContainer> container, QCoro::Task<> handle
 
 namespace AdminSave {
 
-QCoro::Task<bool> save(AppContainer* container, Json map, QString table)
+QCoro::Task<bool> save(AppContainer* container, Json map, QString table, QString unsaved)
 {
     const int tenant = container->signedInSession()->clientId();
     ApiService* api = container->apiServiceProvider();
-    const Response reply = co_await api->saveMap(std::move(map), tenant, table);
-    if (!reply.success) {
+    std::optional<Response> answered;
+    try {
+        answered = co_await api->saveMap(std::move(map), tenant, table);
+    } catch (const std::exception& error) {
+        // A refused session is told here, where the work it leaves unsaved is known; any other
+        // failure goes on to the handler that runs the save.
+        const RequestFailure failure = RequestFailure::fromException(error);
+        if (!failure.endsSession())
+            throw;
+        AppLogger::error(QStringLiteral("AdminSave::save: ") + failure.logText());
         container->failureReporter()->report(
-            RequestFailure::fromResponse(reply), QStringLiteral("Erreur à la sauvegarde !"));
+            failure, QStringLiteral("Erreur à la sauvegarde !"), unsaved);
         co_return false;
     }
+    const Response& reply = *answered;
+    if (!reply.success) {
+        container->failureReporter()->report(RequestFailure::fromResponse(reply),
+            QStringLiteral("Erreur à la sauvegarde !"), unsaved);
+        co_return false;
+    }
+    if (!unsaved.isEmpty())
+        container->failureReporter()->resolved(unsaved);
     co_return true;
 }
 

@@ -62,6 +62,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace {
 
 const QString formCollectScript = QStringLiteral("window.sendDataToVelkin();");
@@ -476,20 +478,27 @@ QCoro::Task<> FormTab::_handleSave(QString values)
     FormListHolder::Stored stored = co_await std::move(storing);
     form = std::move(stored.form);
     const std::optional<RequestFailure> failure = std::move(stored.failure);
+    const QString work = QStringLiteral("le formulaire « ") + info->name + QStringLiteral(" »");
     if (failure) {
         // The page keeps its values; "ROUVRIR" asks for them again with what the dialog held.
         const QPointer<FormTab> reopenFor(self);
         const FormInfo typed = *info;
         container->failureReporter()->report(*failure,
-            QStringLiteral("Erreur lors de la sauvegarde du formulaire !"),
-            QStringLiteral("le formulaire « ") + typed.name + QStringLiteral(" »"),
+            QStringLiteral("Erreur lors de la sauvegarde du formulaire !"), work,
             [reopenFor, typed, shown] {
                 if (reopenFor)
                     reopenFor->_reopenSave(shown, typed);
             });
+    } else {
+        // Saved at last, under this name or the one it was refused with.
+        container->failureReporter()->resolved(work);
+        if (self && !self->m_refusedWork.isEmpty())
+            container->failureReporter()->resolved(std::exchange(self->m_refusedWork, {}));
     }
     if (!self)
         co_return;
+    if (failure)
+        m_refusedWork = work;
     if (!failure) {
         const std::optional<FormModel>& selected = m_list.selected();
         if (selected && selected->id == shown.id && selected->createDate == shown.createDate)

@@ -137,6 +137,8 @@ private:
     bool m_saving = false;
     // What the dialog of a failed save held, shown by the next save's dialog.
     std::optional<FormInfo> m_retyped;
+    // How the list of unsaved work names the form whose last save failed; empty when none did.
+    QString m_refusedWork;
     // The forms of the record and the one shown in the page.
     FormListHolder m_list;
     // The forms listed, in the list's order.
