@@ -427,7 +427,8 @@ private slots:
         QCOMPARE(server().callCount(panelSavePath), 3);
         QCOMPARE(server().lastCall(panelSavePath)->idempotencyKey, firstKey);
         QCOMPARE(rows(), std::int64_t(1));
-        QCOMPARE(titles(panel()), QStringList { "Fournisseur" });
+        // The listing was asked for; its reply may still be on its way.
+        QTRY_COMPARE(titles(panel()), QStringList { "Fournisseur" });
     }
 
     void failedListingKeepsTheList()
