@@ -352,6 +352,8 @@ QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, bool edited, Wri
             unsavedLabel(reminder, Helper::languageOf(container)), reopen);
         co_return;
     }
+    // Saved after all: a refusal of the ended session no longer lists it.
+    container->failureReporter()->resolved(unsavedLabel(reminder, Helper::languageOf(container)));
     if (!self)
         co_return;
     const ReminderRules::WindowDays days

@@ -51,6 +51,15 @@ constexpr int takenNumberStatus = 409;
 const QString latestNumberError
     = QStringLiteral("Erreur lors de la récupération du dernier numéro de facture : ");
 
+// How the list of unsaved work names the bill `sent`: by its name, else its number.
+QString unsavedBillLabel(const Bill& sent)
+{
+    const QString name = sent.name.value_or(QString()).isEmpty()
+        ? QStringLiteral("n° ") + sent.billno.value_or(QString())
+        : sent.name.value_or(QString());
+    return QStringLiteral("la facture « ") + name + QStringLiteral(" »");
+}
+
 void paintBillKindBadge(QLabel* badge, const QColor& color)
 {
     QPalette palette = badge->palette();
@@ -413,6 +422,8 @@ void BillEditDialog::_adoptSaveOutcome(
         emit saved();
     }
     if (outcome.complete()) {
+        // Saved after all: a refusal of the ended session no longer lists it.
+        m_container->failureReporter()->resolved(unsavedBillLabel(sent));
         Helper::showToaster(
             ToasterColor::green, QStringLiteral("Facture et documents enregistrés"));
         QDialog::accept();
@@ -425,11 +436,7 @@ void BillEditDialog::_adoptSaveOutcome(
         ? QStringLiteral("Erreur sauvegarde :")
         : QStringLiteral("Erreur sauvegarde : non enregistré : ")
             + outcome.unsaved.join(QStringLiteral(", "));
-    const QString billName = sent.name.value_or(QString()).isEmpty()
-        ? QStringLiteral("n° ") + sent.billno.value_or(QString())
-        : sent.name.value_or(QString());
-    m_container->failureReporter()->report(
-        failure, heading, QStringLiteral("la facture « ") + billName + QStringLiteral(" »"));
+    m_container->failureReporter()->report(failure, heading, unsavedBillLabel(sent));
     if (unconfirmed && !outcome.billId) {
         // The server may have stored the bill: the billing tab reads the bills again, and the
         // same request goes once more under the same key, which answers what the server stored
