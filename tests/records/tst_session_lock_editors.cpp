@@ -4,7 +4,6 @@
 
 #include "data/models/item.h"
 #include "data/models/reminder.h"
-#include "data/models/user.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/bill_editor_source.h"
 #include "data/providers/rdv_notifier.h"
@@ -12,7 +11,6 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/settings_notifier2.h"
-#include "data/providers/signed_in_session.h"
 #include "data/providers/unsaved_work.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/edit_field.h"
@@ -29,7 +27,6 @@
 #include "presentation/widgets/record/sub_record_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
-#include "presentation/widgets/record_tabs/cases/case_line_card.h"
 #include "presentation/widgets/record_tabs/cases/case_lines_pane.h"
 #include "presentation/widgets/record_tabs/cases/case_tab.h"
 #include "presentation/widgets/record_tabs/cases/note_html.h"
@@ -43,7 +40,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -111,7 +107,8 @@ void endTheSession(RecordFixture& fixture, LockFirst first)
     fixture.server().sessions().endUser(RecordFixture::tenant, 4);
     if (first == LockFirst::atTheAgendaLoad) {
         fixture.container().agenda()->rdvNotifierProvider()->invalidate();
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.container().sessionLock()->isLocked(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            fixture.container().sessionLock()->isLocked(), TestWaits::receiptMs);
     }
 }
 
@@ -241,7 +238,7 @@ void fillSubRecordDialog(SubRecordDialog* dialog, const QString& typed)
         QVERIFY(results);
         search->setFocus();
         QTest::keyClicks(search, QStringLiteral("Abcd"));
-        QTRY_VERIFY_WITH_TIMEOUT(results->count() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(results->count() > 0, TestWaits::receiptMs);
         emit results->picked(0);
     }
     if (auto* line = qobject_cast<ProductLineDialog*>(dialog)) {
@@ -281,6 +278,8 @@ public:
     virtual void sendRefusedSave() = 0;
     // Whether the editor closes before its save is answered: "ROUVRIR" brings it back.
     virtual bool closesBeforeItsSave() const { return false; }
+    // Called before "ROUVRIR" runs, for an editor that takes the dialog it opens.
+    virtual void expectReopen() { }
     // What the editor shows of the typed values.
     virtual QString shown() = 0;
     // The save that the server takes; waits for its receipt.
@@ -398,7 +397,8 @@ public:
     {
         m_fixture.env().toasts().clear();
         m_editor->saveButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_editor->isSaving() && !m_editor->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_editor->isSaving() && !m_editor->isVisible(), TestWaits::receiptMs);
         QTRY_VERIFY(!m_fixture.env().toasts().messages(ToasterColor::green).isEmpty());
     }
 
@@ -489,7 +489,7 @@ public:
     void save() override
     {
         awaitTask(m_dialog->_onSave());
-        QTRY_COMPARE_WITH_TIMEOUT(m_dialog->result(), int(QDialog::Accepted), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialog->result(), int(QDialog::Accepted), TestWaits::receiptMs);
     }
 
     int storedCopies() override { return rowsHolding(m_fixture, "agenda.rdv", typed()); }
@@ -531,7 +531,8 @@ public:
     QString shown() override
     {
         // "ROUVRIR" opens a new editor, which the script takes.
-        if (!QTest::qWaitFor([this] { return m_editor && m_editor->isVisible(); }, 10000))
+        if (!QTest::qWaitFor(
+                [this] { return m_editor && m_editor->isVisible(); }, TestWaits::receiptMs))
             return QString();
         return m_editor->noteField()->toPlainText();
     }
@@ -539,13 +540,13 @@ public:
     void save() override
     {
         m_editor->_onSave();
-        QTRY_COMPARE_WITH_TIMEOUT(storedCopies(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedCopies(), 1, TestWaits::receiptMs);
     }
 
     int storedCopies() override { return rowsHolding(m_fixture, "public.reminder", typed()); }
 
     // The editor that "ROUVRIR" opens is taken as the first was.
-    void expectReopen() { _scriptEditor(true); }
+    void expectReopen() override { _scriptEditor(true); }
 
 private:
     void _scriptEditor(bool reopened)
@@ -605,8 +606,8 @@ private slots:
     {
         QTest::addColumn<TabType>("type");
         QTest::addColumn<LockFirst>("first");
-        // How many sections offer to add a row: a section that comes to offer it is counted here
-        // once its dialog is swept.
+        // How many sections offer "+" (the product's list only): a section that comes to offer
+        // it changes the count, and its dialog joins the sweep.
         QTest::addColumn<int>("dialogs");
         const std::tuple<const char*, TabType, int> screens[] = { { "contact", TabType::client, 6 },
             { "company", TabType::company, 4 }, { "product", TabType::product, 0 } };
@@ -631,7 +632,8 @@ private slots:
             RecordDetailView::create(&fixture.container(), tab));
         view->resize(1200, 900);
         view->show();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().callCount(screen.entityPath), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            fixture.server().callCount(screen.entityPath), 1, TestWaits::receiptMs);
         const QList<SectionListCard*> sections = view->findChildren<SectionListCard*>();
         AppContainer& app = fixture.container();
         SessionLock* lock = app.sessionLock();
@@ -654,9 +656,11 @@ private slots:
             endTheSession(fixture, first);
             if (first == LockFirst::atTheSave) {
                 dialog->acceptButton()->click();
-                QTRY_VERIFY2_WITH_TIMEOUT(lock->isLocked(), qPrintable(name), 10000);
+                QTRY_VERIFY2_WITH_TIMEOUT(lock->isLocked(), qPrintable(name), TestWaits::receiptMs);
+                // The refused save is named in the list that the lock shows before anyone else
+                // signs in.
+                QVERIFY2(!UnsavedWork::ofSession(app).isEmpty(), qPrintable(name));
             }
-            QVERIFY2(!UnsavedWork::ofSession(app).isEmpty() || dialog, qPrintable(name));
             QVERIFY(fixture.env().toasts().messages(ToasterColor::red).isEmpty());
             signInAgainAtTheLock(fixture);
             QVERIFY(!lock->isLocked());
@@ -711,7 +715,9 @@ private slots:
         endTheSession(fixture, first);
         if (first == LockFirst::atTheSave) {
             editor->sendRefusedSave();
-            QTRY_VERIFY_WITH_TIMEOUT(app.sessionLock()->isLocked(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(app.sessionLock()->isLocked(), TestWaits::receiptMs);
+            // The refused save is named in the list that the lock shows before anyone else signs
+            // in.
             QVERIFY(!UnsavedWork::ofSession(app).isEmpty());
         }
         QVERIFY(fixture.env().toasts().messages(ToasterColor::red).isEmpty());
@@ -720,8 +726,7 @@ private slots:
         signInAgainAtTheLock(fixture);
         QVERIFY(!app.sessionLock()->isLocked());
         if (first == LockFirst::atTheSave && editor->closesBeforeItsSave()) {
-            if (auto* reminder = dynamic_cast<LockedReminderEditor*>(editor.get()))
-                reminder->expectReopen();
+            editor->expectReopen();
             QVERIFY(reopenRefusedWork(fixture));
         }
         QCOMPARE(editor->shown(), editor->typed());
