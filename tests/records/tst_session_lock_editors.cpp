@@ -657,10 +657,10 @@ private slots:
             if (first == LockFirst::atTheSave) {
                 dialog->acceptButton()->click();
                 QTRY_VERIFY2_WITH_TIMEOUT(lock->isLocked(), qPrintable(name), TestWaits::receiptMs);
-                // The refused save is named in the list that the lock shows before anyone else
-                // signs in.
-                QVERIFY2(!UnsavedWork::ofSession(app).isEmpty(), qPrintable(name));
             }
+            // The refused save, or the dialog open with what was typed, is named in the list
+            // that the lock shows before anyone else signs in.
+            QVERIFY2(!UnsavedWork::ofSession(app).isEmpty(), qPrintable(name));
             QVERIFY(fixture.env().toasts().messages(ToasterColor::red).isEmpty());
             signInAgainAtTheLock(fixture);
             QVERIFY(!lock->isLocked());
@@ -716,10 +716,10 @@ private slots:
         if (first == LockFirst::atTheSave) {
             editor->sendRefusedSave();
             QTRY_VERIFY_WITH_TIMEOUT(app.sessionLock()->isLocked(), TestWaits::receiptMs);
-            // The refused save is named in the list that the lock shows before anyone else signs
-            // in.
-            QVERIFY(!UnsavedWork::ofSession(app).isEmpty());
         }
+        // The refused save, or the editor open with what was typed, is named in the list that
+        // the lock shows before anyone else signs in.
+        QVERIFY(!UnsavedWork::ofSession(app).isEmpty());
         QVERIFY(fixture.env().toasts().messages(ToasterColor::red).isEmpty());
         QCOMPARE(editor->storedCopies(), 0);
         fixture.env().toasts().clear();

@@ -45,9 +45,8 @@ namespace {
 // How the session announcement names a reminder that was not saved.
 QString unsavedLabel(const Reminder& reminder, const QString& language)
 {
-    const QString subject = Helper::getTraductionIn(reminder.subject.value_or(QString()), language);
-    return subject.isEmpty() ? QStringLiteral("un rappel")
-                             : QStringLiteral("le rappel « %1 »").arg(subject);
+    return ReminderRules::unsavedName(
+        Helper::getTraductionIn(reminder.subject.value_or(QString()), language));
 }
 
 QToolButton* headerButton(AppIcon::Symbol icon, const QString& tooltip, QWidget* parent)

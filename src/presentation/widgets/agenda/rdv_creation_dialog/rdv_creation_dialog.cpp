@@ -4,6 +4,7 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/open_editors.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
@@ -73,6 +74,10 @@ RdvCreationDialog::RdvCreationDialog(
     , m_inputs(std::move(inputs))
     , m_pages(new QStackedWidget(this))
 {
+    // What the open dialog holds is typed work until it closes.
+    OpenEditors* editors = container->openEditors();
+    editors->hold(this, [this] { return unsavedRdvLabel(m_state); });
+    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
     setWindowTitle(isEditMode()
             ? QStringLiteral("MODIFIER LE RDV #") + QString::number(m_inputs.rdv->id.value_or(0))
             : QStringLiteral("CRÉER UN RDV"));
