@@ -8,6 +8,7 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/locale_notifier.h"
+#include "data/providers/open_editors.h"
 #include "data/providers/record_changes.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/search_notifier.h"
@@ -142,6 +143,11 @@ FailureReporter* AppContainer::failureReporter()
 SessionLock* AppContainer::sessionLock()
 {
     return lazy(m_sessionLock, [&] { return new SessionLock(this); });
+}
+
+OpenEditors* AppContainer::openEditors()
+{
+    return lazy(m_openEditors, [&] { return new OpenEditors(this); });
 }
 
 SpinnerNotifier* AppContainer::spinnerNotifierProvider()

@@ -21,6 +21,7 @@ class RecordProviders;
 class SearchNotifier;
 class SessionNotifier;
 class FailureReporter;
+class OpenEditors;
 class SessionLock;
 class SettingsNotifier2;
 class SettingsService;
@@ -76,6 +77,8 @@ public:
     FailureReporter* failureReporter();
     // Whether the window is locked behind the sign-in panel; kept for the whole run.
     SessionLock* sessionLock();
+    // The editors open with typed work, as the list of unsaved work names them.
+    OpenEditors* openEditors();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
     // Set once the login view's stored size has been applied in this run; never set back.
@@ -132,6 +135,7 @@ private:
     SessionNotifier* m_session = nullptr;
     FailureReporter* m_failures = nullptr;
     SessionLock* m_sessionLock = nullptr;
+    OpenEditors* m_openEditors = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
     StateNotifier<bool>* m_initialLoginSizeApplied = nullptr;
     UserNotifier* m_user = nullptr;

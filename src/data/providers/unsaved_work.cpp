@@ -3,6 +3,7 @@
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/open_editors.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/tab_state.h"
 
@@ -38,8 +39,9 @@ QStringList UnsavedWork::merged(const QStringList& refused, const QStringList& p
 
 QStringList UnsavedWork::ofSession(AppContainer& container)
 {
-    return merged(
-        container.failureReporter()->unsavedWork(), ofTabs(container.tabProvider()->state()));
+    return merged(merged(container.failureReporter()->unsavedWork(),
+                      ofTabs(container.tabProvider()->state())),
+        container.openEditors()->names());
 }
 
 QString UnsavedWork::text(const QStringList& work)

@@ -15,7 +15,8 @@ namespace UnsavedWork {
 QStringList ofTabs(const TabState& tabs);
 // `refused`, then each of `pending` not named already.
 QStringList merged(const QStringList& refused, const QStringList& pending);
-// What the session of `container` leaves unsaved now: the refused saves, then the open tabs.
+// What the session of `container` leaves unsaved now: the refused saves, then the open tabs,
+// then the editors open over them.
 QStringList ofSession(AppContainer& container);
 // "Non enregistré :" then one "• " line per item (a quoted name never leaves its guillemets);
 // empty for none.

@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
+#include "data/providers/open_editors.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "presentation/kit/busy_indicator.h"
@@ -73,6 +74,10 @@ ReminderEditorDialog::ReminderEditorDialog(
     setWindowTitle(m_reminder.id.value_or(0) == 0 ? QStringLiteral("Ajouter un rappel")
                                                   : QStringLiteral("Éditer le rappel"));
     _readStoredMoment(now.isValid() ? now : QDateTime::currentDateTime());
+    // What the open editor holds is typed work until it closes.
+    OpenEditors* editors = container->openEditors();
+    editors->hold(this, [this] { return ReminderRules::unsavedName(m_subject); });
+    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
     if (!m_container->records()->referenceDataNotifierProvider()->state().bundle) {
         auto* column = new QVBoxLayout(this);
         column->addWidget(new BusyIndicator(this, FixedPalette::grey()), 0, Qt::AlignCenter);

@@ -97,4 +97,10 @@ QString typeName(const Type& type, const QString& language)
     return type.nameFr.value_or(type.name.value_or(QString()));
 }
 
+QString unsavedName(const QString& subject)
+{
+    return subject.isEmpty() ? QStringLiteral("un rappel")
+                             : QStringLiteral("le rappel « %1 »").arg(subject);
+}
+
 } // namespace ReminderRules

@@ -19,6 +19,10 @@ namespace ReminderRules {
 inline constexpr int defaultDaysBefore = 30;
 inline constexpr int defaultDaysAfter = 90;
 
+// How the list of unsaved work names a reminder of `subject` (as shown): "le rappel « … »",
+// "un rappel" without one.
+QString unsavedName(const QString& subject);
+
 // The number that `text` writes (blanks around it allowed), else `fallback`.
 int wholeNumberOr(const QString& text, int fallback);
 

@@ -45,9 +45,8 @@ namespace {
 // How the session announcement names a reminder that was not saved.
 QString unsavedLabel(const Reminder& reminder, const QString& language)
 {
-    const QString subject = Helper::getTraductionIn(reminder.subject.value_or(QString()), language);
-    return subject.isEmpty() ? QStringLiteral("un rappel")
-                             : QStringLiteral("le rappel « %1 »").arg(subject);
+    return ReminderRules::unsavedName(
+        Helper::getTraductionIn(reminder.subject.value_or(QString()), language));
 }
 
 QToolButton* headerButton(AppIcon::Symbol icon, const QString& tooltip, QWidget* parent)
@@ -352,6 +351,8 @@ QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, bool edited, Wri
             unsavedLabel(reminder, Helper::languageOf(container)), reopen);
         co_return;
     }
+    // Saved after all: a refusal of the ended session no longer lists it.
+    container->failureReporter()->resolved(unsavedLabel(reminder, Helper::languageOf(container)));
     if (!self)
         co_return;
     const ReminderRules::WindowDays days

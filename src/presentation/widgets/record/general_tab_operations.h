@@ -103,6 +103,8 @@ public:
     void reportFailure(const RequestFailure& failure, const QString& heading,
         const QString& unsaved, const std::function<void()>& reopen = {});
     // How the announcement of a refused session names unsaved changes to `record`.
+    // How the list of unsaved work names a sub-record of the tab's record.
+    QString subItemLabel() const { return _subItemLabel(); }
     static QString unsavedLabel(const MotherObject& record);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
+#include "data/providers/open_editors.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
@@ -46,6 +47,13 @@ QCoro::Task<> SubRecordActions::_run(Dialog* dialog, QString table, Reopen reope
     const WriteKey key = std::exchange(m_reopenedKey, std::nullopt).value_or(WriteKey());
     m_current = dialog;
     emit dialogOpened(dialog);
+    // What the open dialog holds is typed work until it closes.
+    OpenEditors* editors = m_container->openEditors();
+    const QPointer<GeneralTabOperations> operations(m_operations);
+    editors->hold(
+        dialog, [operations] { return operations ? operations->subItemLabel() : QString(); });
+    QObject::connect(
+        dialog, &QDialog::finished, editors, [editors, dialog] { editors->release(dialog); });
     const int outcome = co_await openAndAwaitResult(dialog);
     if (!self || !open || outcome != QDialog::Accepted)
         co_return;

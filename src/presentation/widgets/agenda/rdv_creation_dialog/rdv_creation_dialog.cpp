@@ -4,6 +4,7 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/open_editors.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
@@ -44,6 +45,14 @@
 #include <QVBoxLayout>
 
 namespace {
+// How the list of unsaved work names an appointment as typed: by its day and start.
+QString unsavedRdvLabel(const RdvFormState& typed)
+{
+    return QStringLiteral("le rendez-vous du %1 à %2")
+        .arg(typed.date.toString(QStringLiteral("dd/MM/yyyy")),
+            typed.start.toString(QStringLiteral("HH:mm")));
+}
+
 QList<ChoiceBox::Item> itemsOf(const QStringList& names)
 {
     QList<ChoiceBox::Item> items;
@@ -65,6 +74,10 @@ RdvCreationDialog::RdvCreationDialog(
     , m_inputs(std::move(inputs))
     , m_pages(new QStackedWidget(this))
 {
+    // What the open dialog holds is typed work until it closes.
+    OpenEditors* editors = container->openEditors();
+    editors->hold(this, [this] { return unsavedRdvLabel(m_state); });
+    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
     setWindowTitle(isEditMode()
             ? QStringLiteral("MODIFIER LE RDV #") + QString::number(m_inputs.rdv->id.value_or(0))
             : QStringLiteral("CRÉER UN RDV"));
@@ -480,6 +493,8 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     const std::optional<RequestFailure> failure = co_await _save(notifier, rdv, m_inputs.saveKey);
     const bool open = self && self->isVisible();
     if (!failure) {
+        // Saved after all: a refusal of the ended session no longer lists it.
+        container->failureReporter()->resolved(unsavedRdvLabel(*reopened.typed));
         if (open) {
             self->m_saved = rdv;
             self->accept();
@@ -488,9 +503,12 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     }
     if (!container->authTokenProvider()->state()) {
         // The session ended: the window is locked with the dialog as typed behind it, and the
-        // same user signing in again saves it from there.
+        // same user signing in again saves it from there. The refusal names the appointment
+        // in the list of unsaved work; a dialog closed meanwhile is offered again.
         if (self)
             self->_setSaving(false);
+        if (failure->endsSession())
+            _showFailure(container, reopened, parent, !open, *failure);
         co_return;
     }
     if (self)
@@ -524,6 +542,7 @@ void RdvCreationDialog::_showFailure(AppContainer* container, const RdvDialogInp
     QWidget* parent, bool offerReopen, const RequestFailure& failure)
 {
     const QPointer<QWidget> opener(parent);
+    const QString unsaved = unsavedRdvLabel(reopened.typed.value_or(RdvFormState()));
     if (failure.unconfirmed()) {
         FailureReporter::Reopen reopen;
         if (offerReopen) {
@@ -532,17 +551,17 @@ void RdvCreationDialog::_showFailure(AppContainer* container, const RdvDialogInp
                     QStringLiteral("RdvCreationDialog::reopen"));
             };
         }
-        container->failureReporter()->report(failure, {}, {}, reopen);
+        container->failureReporter()->report(failure, {}, unsaved, reopen);
         return;
     }
     // The one failure path: the heading, then the server's reason for a refusal.
     const QString heading = QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé!");
     if (!offerReopen) {
-        container->failureReporter()->report(failure, heading);
+        container->failureReporter()->report(failure, heading, unsaved);
         return;
     }
     // The offer stays until it is used or dismissed: what was typed waits for the user.
-    container->failureReporter()->report(failure, heading, {}, [container, reopened, opener] {
+    container->failureReporter()->report(failure, heading, unsaved, [container, reopened, opener] {
         runDetached(openRdvDialog(container, reopened, opener.data()),
             QStringLiteral("RdvCreationDialog::reopen"));
     });

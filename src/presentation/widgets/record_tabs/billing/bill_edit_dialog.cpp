@@ -9,6 +9,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/bill_editor_source.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/open_editors.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
@@ -50,6 +51,18 @@ const QString billLengthKey = QStringLiteral("bill.length");
 constexpr int takenNumberStatus = 409;
 const QString latestNumberError
     = QStringLiteral("Erreur lors de la récupération du dernier numéro de facture : ");
+
+// How the list of unsaved work names a bill: by its name, else its number.
+QString unsavedBillLabel(const QString& name, const QString& number)
+{
+    return QStringLiteral("la facture « ")
+        + (name.isEmpty() ? QStringLiteral("n° ") + number : name) + QStringLiteral(" »");
+}
+
+QString unsavedBillLabel(const Bill& sent)
+{
+    return unsavedBillLabel(sent.name.value_or(QString()), sent.billno.value_or(QString()));
+}
 
 void paintBillKindBadge(QLabel* badge, const QColor& color)
 {
@@ -101,6 +114,10 @@ BillEditDialog::BillEditDialog(
           QStringLiteral("Fermer la facture sans enregistrer les modifications ?"),
           [this] { return m_changed; }))
 {
+    // What the open editor holds is typed work until it closes.
+    OpenEditors* editors = container->openEditors();
+    editors->hold(this, [this] { return unsavedBillLabel(m_name->text(), m_billNo->text()); });
+    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
     const QDate today = QDate::currentDate();
     m_initial = m_input.bill
         ? BillDraft::fromBill(*m_input.bill, today, m_input.isExpense, m_input.isQuote)
@@ -413,6 +430,8 @@ void BillEditDialog::_adoptSaveOutcome(
         emit saved();
     }
     if (outcome.complete()) {
+        // Saved after all: a refusal of the ended session no longer lists it.
+        m_container->failureReporter()->resolved(unsavedBillLabel(sent));
         Helper::showToaster(
             ToasterColor::green, QStringLiteral("Facture et documents enregistrés"));
         QDialog::accept();
@@ -425,11 +444,7 @@ void BillEditDialog::_adoptSaveOutcome(
         ? QStringLiteral("Erreur sauvegarde :")
         : QStringLiteral("Erreur sauvegarde : non enregistré : ")
             + outcome.unsaved.join(QStringLiteral(", "));
-    const QString billName = sent.name.value_or(QString()).isEmpty()
-        ? QStringLiteral("n° ") + sent.billno.value_or(QString())
-        : sent.name.value_or(QString());
-    m_container->failureReporter()->report(
-        failure, heading, QStringLiteral("la facture « ") + billName + QStringLiteral(" »"));
+    m_container->failureReporter()->report(failure, heading, unsavedBillLabel(sent));
     if (unconfirmed && !outcome.billId) {
         // The server may have stored the bill: the billing tab reads the bills again, and the
         // same request goes once more under the same key, which answers what the server stored

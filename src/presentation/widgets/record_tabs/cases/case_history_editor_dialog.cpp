@@ -5,6 +5,7 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/note_templates.h"
+#include "data/providers/open_editors.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/services/app_exception.h"
@@ -124,6 +125,11 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
           QStringLiteral("Fermer la note sans enregistrer les modifications ?"),
           [this] { return hasEdits(); }))
 {
+    // What the open editor holds is typed work until it closes.
+    OpenEditors* editors = container->openEditors();
+    editors->hold(
+        this, [this] { return QStringLiteral("une note du dossier « %1 »").arg(m_title->text()); });
+    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
     setWindowTitle(QStringLiteral("Édition de la note"));
     if (parent && parent->window())
         resize(parent->window()->size() * 0.8);
