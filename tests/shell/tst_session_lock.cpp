@@ -3,8 +3,10 @@
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/rdv_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
+#include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/pages/admin/admin_roles_tab.h"
@@ -139,6 +141,7 @@ private slots:
     void anotherUserIsShownNothingOfTheFirst();
     void signOutAndQuitFromTheLockListTheWorkFirst_data();
     void signOutAndQuitFromTheLockListTheWorkFirst();
+    void aLateRefusalOfTheEndedSessionLeavesTheNewOneOpen();
 };
 
 void TestSessionLock::sameUserFindsTheWindowAsLeft_data()
@@ -281,6 +284,27 @@ void TestSessionLock::signOutAndQuitFromTheLockListTheWorkFirst()
     // The next sign-in starts afresh, even for the same user.
     QVERIFY(fixture.signIn(fixture.login(), QString::fromLatin1(SessionLockFixture::anaEmail)));
     QCOMPARE(app.tabProvider()->state().indexOf(QStringLiteral("client_40")), -1);
+}
+
+// The lock's sign-out saves the opened sidebar under the refused token; when that refusal comes
+// back only after the same user signed in again, it is the ended session's, not the new one's.
+void TestSessionLock::aLateRefusalOfTheEndedSessionLeavesTheNewOneOpen()
+{
+    using namespace std::chrono_literals;
+    SessionLockFixture fixture;
+    QVERIFY(fixture.home());
+    AppContainer& app = fixture.container();
+    app.sidebars()->rightSidebarCollapsedProvider()->setState(true);
+    fixture.server().delayNext("/object/save", 8s);
+    meetRefusal(fixture, Refusal::agendaReload);
+    QVERIFY(fixture.awaitLock());
+    QVERIFY(fixture.signIn(
+        fixture.lock()->loginView(), QString::fromLatin1(SessionLockFixture::anaEmail)));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.server().endedDelays("/object/save") > 0, 60000);
+    QTRY_VERIFY(!app.appSettingsProvider()->isWriting());
+    QVERIFY(!app.sessionLock()->isLocked());
+    QVERIFY(app.authTokenProvider()->state());
+    QVERIFY(fixture.home());
 }
 
 AUMIRA_TEST(TestSessionLock)

@@ -24,6 +24,7 @@
 class AppContainer;
 class ApiService;
 class SettingsService;
+class RequestFailure;
 class SignedInSession;
 
 // The settings holder through which every view and holder reads a setting. It loads the file
@@ -105,6 +106,10 @@ private:
     // The state container that owns this holder, for its server access and signed-in user.
     AppContainer* _container() const;
     AppContainer& _requireContainer() const;
+    // Tells a failed save of the preferences, unless its token was refused after a new sign-in
+    // replaced it (`sentWith` is the token the save went with).
+    static void _reportFailure(AppContainer& container, const RequestFailure& failure,
+        const std::optional<QString>& sentWith);
     ApiService& _api() const;
     // The signed-in user and tenant of the owning container.
     SignedInSession& _session() const;

@@ -137,6 +137,8 @@ QCoro::Task<bool> SettingsNotifier2::_persistLatest()
     const std::shared_ptr<SettingsService> keepService = m_service;
     QPointer<SettingsNotifier2> self(this);
     const int generation = m_rowGeneration;
+    AppContainer* owner = _container();
+    const std::optional<QString> sentWith = owner ? owner->token() : std::nullopt;
     try {
         const SettingsState2 held = state().value();
         const ServerSetting row
@@ -160,11 +162,24 @@ QCoro::Task<bool> SettingsNotifier2::_persistLatest()
         // The choice shows on screen: the user learns that it was not kept.
         if (self) {
             if (AppContainer* container = self->_container())
-                container->failureReporter()->report(RequestFailure::fromException(error),
-                    QStringLiteral("Préférences non enregistrées."));
+                _reportFailure(*container, RequestFailure::fromException(error), sentWith);
         }
     }
     co_return false;
+}
+
+void SettingsNotifier2::_reportFailure(
+    AppContainer& container, const RequestFailure& failure, const std::optional<QString>& sentWith)
+{
+    // The token was refused after a new sign-in brought another one (the save that the lock's
+    // sign-out sent, answered once the same user was back): the session open now is not the one
+    // refused. What was not stored stays held and goes with the next save.
+    const std::optional<QString> heldNow = container.token();
+    if (failure.endsSession() && heldNow && !heldNow->isEmpty() && heldNow != sentWith) {
+        AppLogger::warning(QStringLiteral("Refus d'une session terminée ignoré (réglages)."));
+        return;
+    }
+    container.failureReporter()->report(failure, QStringLiteral("Préférences non enregistrées."));
 }
 
 QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting setting)
