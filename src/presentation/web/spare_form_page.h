@@ -1,12 +1,13 @@
 #pragma once
 
+#include "presentation/web/web_form_page.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 class FormPageScheme;
 class QWebEngineProfile;
-class WebFormPage;
 
 // One form page kept ready for the next forms tab. A new page starts a renderer process of its
 // own, which is most of a new tab's wait for its first form; the spare starts it ahead of need,
