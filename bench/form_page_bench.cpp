@@ -1,9 +1,11 @@
 // Times a saved form from its choice in the forms tab to the page reporting that it is loaded,
 // signed in on a loopback test server: the first form of the process (which starts the web
 // engine), later forms in the same tab, and a form in a new tab, chosen as soon as the new tab is
-// on screen (the user's click) and also counted from the tab's creation; against a plain web view
-// loading the same text in a new view and in the same one, in interleaved rounds. Then measures the
-// memory that the program and its web processes together add per open forms tab after the first.
+// on screen (the user's click) and also counted from the tab's creation: with the page kept ready
+// for a new tab (made while the program is idle, after a forms list has shown) and with none;
+// against a plain web view loading the same text in a new view and in the same one, in interleaved
+// rounds. Then measures the memory that the program and its web processes together add per open
+// forms tab after the first, and what the page kept ready adds.
 // Run by hand: QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ./bench/form_page_bench
 // [tabs, 5]
 //   [rounds, 9]
@@ -17,6 +19,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/web/form_page_scheme.h"
+#include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_pages.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "test_server.h"
@@ -180,6 +183,15 @@ private:
     QWebEnginePage* m_page;
 };
 
+// Waits until the page kept ready for a new tab has loaded.
+void waitForSpare(WebFormPages& pages)
+{
+    if (!QTest::qWaitFor([&pages] { return pages.spare() && pages.spare()->isReady(); }, 30000)) {
+        std::fprintf(stderr, "no page was made ready for a new tab\n");
+        std::exit(1);
+    }
+}
+
 double medianOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -257,6 +269,8 @@ int main(int argc, char* argv[])
         // Interleaved rounds: a later form in the open tab, a form in a new tab, and the plain
         // view's floor for a new view and for a later page in the same view.
         std::vector<double> later;
+        std::vector<double> spared;
+        std::vector<double> sparedFromCreation;
         std::vector<double> cold;
         std::vector<double> coldFromCreation;
         std::vector<double> floorNew;
@@ -266,13 +280,23 @@ int main(int argc, char* argv[])
         for (int round = 0; round < rounds; ++round) {
             later.push_back(openMs(*first, benchForm(10 + round), templateHtml));
             QTest::qWait(300);
-            QElapsedTimer created;
-            created.start();
-            FormTab* fresh = addTab();
-            const double shownMs = double(created.nsecsElapsed()) / 1e6;
-            cold.push_back(openMs(*fresh, benchForm(200 + round), templateHtml));
-            coldFromCreation.push_back(shownMs + cold.back());
-            open.pop_back();
+            // A new tab as the user opens one, a while after the last: its page is ready.
+            waitForSpare(pages);
+            const auto newTab = [&](std::vector<double>& fromClick,
+                                    std::vector<double>& fromCreation, int formId) {
+                QElapsedTimer created;
+                created.start();
+                FormTab* fresh = addTab();
+                const double shownMs = double(created.nsecsElapsed()) / 1e6;
+                fromClick.push_back(openMs(*fresh, benchForm(formId), templateHtml));
+                fromCreation.push_back(shownMs + fromClick.back());
+                open.pop_back();
+            };
+            newTab(spared, sparedFromCreation, 100 + round);
+            // And with none ready: the page and its renderer made at the tab's creation.
+            QTest::qWait(300);
+            pages.dropSpare();
+            newTab(cold, coldFromCreation, 200 + round);
             {
                 PlainView plainNew(&plainProfile);
                 QTest::qWait(50);
@@ -290,19 +314,34 @@ int main(int argc, char* argv[])
             bestOf(later));
         std::printf("  a form in a new tab, from the click: %.0f ms (%.0f); %.2f x a later form, "
                     "%.2f x the plain new view; from the tab's creation %.0f ms (%.0f)\n",
-            medianOf(cold), bestOf(cold), medianOf(cold) / laterMedian,
-            medianOf(cold) / floorNewMedian, medianOf(coldFromCreation), bestOf(coldFromCreation));
+            medianOf(spared), bestOf(spared), medianOf(spared) / laterMedian,
+            medianOf(spared) / floorNewMedian, medianOf(sparedFromCreation),
+            bestOf(sparedFromCreation));
+        std::printf(
+            "  the same with no page ready: %.0f ms (%.0f); %.2f x the plain new view; from "
+            "the tab's creation %.0f ms (%.0f)\n",
+            medianOf(cold), bestOf(cold), medianOf(cold) / floorNewMedian,
+            medianOf(coldFromCreation), bestOf(coldFromCreation));
         std::printf(
             "  floor, a plain web view, same page text, to its load's end: new view %.0f ms "
             "(%.0f), later page in the same view %.0f ms (%.0f)\n",
             floorNewMedian, bestOf(floorNew), medianOf(floorLater), bestOf(floorLater));
 
-        // The memory each further tab adds.
+        // What the page kept ready adds, with one forms tab open.
         openMs(*first, benchForm(301), templateHtml);
+        waitForSpare(pages);
+        QTest::qWait(1500);
+        const FamilyMemory withSpare = familyMemory();
+        pages.dropSpare();
         QTest::qWait(1500);
         const FamilyMemory withOne = familyMemory();
+        std::printf("the page kept ready for a new tab: %.1f MiB (proportional), %d process(es)\n",
+            withSpare.proportionalMiB - withOne.proportionalMiB,
+            withSpare.processes - withOne.processes);
         for (int i = 1; i < tabs; ++i)
             openMs(*addTab(), benchForm(400 + i), templateHtml);
+        // The tabs alone, as with one above.
+        pages.dropSpare();
         QTest::qWait(1500);
         const FamilyMemory withAll = familyMemory();
         const auto perTab = [tabs](double one, double all) { return (all - one) / (tabs - 1); };

@@ -6,7 +6,11 @@
 // run by hand, on the window system when a display is set (QT_QPA_PLATFORM=offscreen is set when
 // there is neither a display nor a chosen platform).
 //
-// main_window_bench [runs]     the runs, in turn, each a fresh process
+// main_window_bench [runs] [--beside OTHER]
+//                              the runs, in turn, each a fresh process; with OTHER (this bench as
+//                              another build of the program made it, say an earlier commit's), its
+//                              runs alternate with this build's against the same server, and both
+//                              medians are printed side by side
 // main_window_bench --child    one start-up and sign-in, as main() does it, that reports its times
 
 #include "app/font_config_warm_up.h"
@@ -157,7 +161,28 @@ void printFigures(const char* label, std::vector<double> values)
         values[values.size() / 2]);
 }
 
-int compare(int argc, char* argv[], int runs)
+// One build's sign-ins: the first of the user, then the steady state.
+struct Series
+{
+    QString program;
+    std::vector<SignIn> signIns;
+
+    std::vector<double> column(double SignIn::*field) const
+    {
+        std::vector<double> values;
+        for (auto it = signIns.begin() + 1; it != signIns.end(); ++it)
+            values.push_back((*it).*field);
+        return values;
+    }
+};
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int compare(int argc, char* argv[], int runs, const QString& beside)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
@@ -179,37 +204,39 @@ int compare(int argc, char* argv[], int runs)
     server.start();
     testserver::seedDemo(server, password);
 
-    const QString self = QCoreApplication::applicationFilePath();
-    std::vector<SignIn> signIns;
+    std::vector<Series> builds { { QCoreApplication::applicationFilePath(), {} } };
+    if (!beside.isEmpty())
+        builds.push_back({ beside, {} });
     for (int run = 0; run <= runs; ++run) {
-        if (!writeUserSettings(home.path(), server.baseUrl()))
-            return 1;
-        const std::optional<SignIn> signIn = runOnce(self, environment);
-        if (!signIn) {
-            std::fprintf(stderr, "A sign-in did not settle\n");
-            return 1;
+        for (Series& build : builds) {
+            if (!writeUserSettings(home.path(), server.baseUrl()))
+                return 1;
+            const std::optional<SignIn> signIn = runOnce(build.program, environment);
+            if (!signIn) {
+                std::fprintf(stderr, "A sign-in did not settle: %s\n", qPrintable(build.program));
+                return 1;
+            }
+            std::printf("run %d%s: Enter to settled %.1f ms (app bar painted %.1f ms, agenda's "
+                        "grid %.1f ms)\n",
+                run, &build == &builds.front() ? "" : " (beside)", signIn->settled, signIn->appBar,
+                signIn->grid);
+            std::fflush(stdout);
+            build.signIns.push_back(*signIn);
         }
-        std::printf("run %d: Enter to settled %.1f ms (app bar painted %.1f ms, agenda's grid "
-                    "%.1f ms)\n",
-            run, signIn->settled, signIn->appBar, signIn->grid);
-        std::fflush(stdout);
-        signIns.push_back(*signIn);
     }
-    const auto column = [&](double SignIn::*field) {
-        std::vector<double> values;
-        for (auto it = signIns.begin() + 1; it != signIns.end(); ++it)
-            values.push_back((*it).*field);
-        return values;
-    };
-    std::printf("first sign-in of the user: settled %.1f ms\n", signIns.front().settled);
-    std::printf("steady state, %d runs, each a fresh process:\n", runs);
-    const std::vector<double> settled = column(&SignIn::settled);
-    printFigures("Enter to settled main window", settled);
-    printFigures("Enter to app bar painted", column(&SignIn::appBar));
-    printFigures("Enter to agenda's grid painted", column(&SignIn::grid));
-    std::vector<double> sorted = settled;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("median settled / goal of 400 ms: %.2f\n", sorted[sorted.size() / 2] / 400.0);
+    for (const Series& build : builds) {
+        std::printf("%s\n", qPrintable(build.program));
+        std::printf("first sign-in of the user: settled %.1f ms\n", build.signIns.front().settled);
+        std::printf("steady state, %d runs, each a fresh process:\n", runs);
+        printFigures("Enter to settled main window", build.column(&SignIn::settled));
+        printFigures("Enter to app bar painted", build.column(&SignIn::appBar));
+        printFigures("Enter to agenda's grid painted", build.column(&SignIn::grid));
+    }
+    const double median = medianOf(builds.front().column(&SignIn::settled));
+    std::printf("median settled / goal of 400 ms: %.2f\n", median / 400.0);
+    if (builds.size() > 1)
+        std::printf("median settled: this build %.1f ms, beside it %.1f ms (runs alternated)\n",
+            median, medianOf(builds.back().column(&SignIn::settled)));
     return 0;
 }
 } // namespace
@@ -218,5 +245,13 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
         return runChild(argc, argv);
-    return compare(argc, argv, argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRuns);
+    int runs = defaultRuns;
+    QString beside;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--beside") == 0 && i + 1 < argc)
+            beside = QString::fromLocal8Bit(argv[++i]);
+        else
+            runs = std::max(1, std::atoi(argv[i]));
+    }
+    return compare(argc, argv, runs, beside);
 }

@@ -23,3 +23,15 @@ FormPage* FormPagesLoader::create(QObject* parent)
     FormPageFactory* pages = m_library.factory<FormPageFactory>();
     return pages ? pages->create(parent) : nullptr;
 }
+
+void FormPagesLoader::prepareSpare()
+{
+    if (FormPageFactory* pages = m_library.loadedFactory<FormPageFactory>())
+        pages->prepareSpare();
+}
+
+void FormPagesLoader::dropSpare()
+{
+    if (FormPageFactory* pages = m_library.loadedFactory<FormPageFactory>())
+        pages->dropSpare();
+}

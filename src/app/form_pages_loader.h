@@ -20,6 +20,9 @@ public:
     FormPagesLoader& operator=(const FormPagesLoader&) = delete;
 
     FormPage* create(QObject* parent) override;
+    // Passed on to the plugin when it is loaded; nothing is loaded for them.
+    void prepareSpare() override;
+    void dropSpare() override;
 
 private:
     PluginLibrary m_library;

@@ -4,6 +4,7 @@
 #include "app/session_activity_filter.h"
 #include "app/window_size_controller.h"
 #include "config/themes/visual_theme.h"
+#include "data/platform/form_page.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
@@ -149,6 +150,9 @@ void MyApp::showPage(Page page, const QString& error)
         m_homeDiscarded = false;
     if (m_built && m_page == Page::home) {
         closeSessionWindows();
+        // The form page kept ready for the session's next form goes with the session.
+        if (FormPageFactory* pages = FormPageFactory::instance())
+            pages->dropSpare();
     }
     m_built = true;
     m_page = page;

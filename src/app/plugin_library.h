@@ -27,6 +27,12 @@ public:
         return static_cast<Factory*>(m_factory);
     }
 
+    // The factory when the plugin has been loaded already; null otherwise (nothing is loaded).
+    template<typename Factory> Factory* loadedFactory() const
+    {
+        return static_cast<Factory*>(m_factory);
+    }
+
 private:
     QFunctionPointer _entry();
 

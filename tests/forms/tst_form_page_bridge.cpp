@@ -5,6 +5,8 @@
 #include "data/models/json_text.h"
 #include "data/platform/form_page.h"
 #include "presentation/web/form_page_scheme.h"
+#include "presentation/web/spare_form_page.h"
+#include "presentation/web/web_form_page.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@ private slots:
     void bridgeTakesOnlyJsonObjects();
     void hostileTemplateIsContained();
     void templateReachesNoListener();
+    void spareIsTakenByTheNextPageAndGoesWithTheSession();
     void printOpensItsDialogThroughTheHost();
 };
 
@@ -330,6 +333,61 @@ void TestFormPageBridge::templateReachesNoListener()
     const std::optional<Json> values = probe.collect();
     QVERIFY(values);
     QCOMPARE((*values)["text"].get<std::string>(), "Aimé Delorme");
+}
+
+// The page kept ready comes only once asked for while a page is open; it holds an empty page of
+// the forms' own scheme until the next page takes it, works there as a new page does, and the
+// next one is made after; it goes whole at the session's end, and none comes for a session
+// whose pages are all gone.
+void TestFormPageBridge::spareIsTakenByTheNextPageAndGoesWithTheSession()
+{
+    TestEnvironment env;
+    InstalledWebFormPages installed;
+    WebFormPages& pages = installed.pages();
+    pages.setKeepsSpare(true);
+    std::unique_ptr<FormPage> first(pages.create(nullptr));
+    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
+    QVERIFY(!pages.spare()->page());
+
+    pages.prepareSpare();
+    QVERIFY(
+        QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, TestWaits::heavyReceiptMs));
+    const QPointer<WebFormPage> spare = pages.spare()->page();
+    QVERIFY(WebFormProbe::evaluate(spare, QStringLiteral("location.href"))
+                .toString()
+                .startsWith(QString::fromLatin1(FormPageScheme::name + ':')));
+    QCOMPARE(WebFormProbe::evaluate(spare, QStringLiteral("document.body.innerHTML")),
+        QVariant(QString()));
+
+    std::unique_ptr<FormPage> second(pages.create(nullptr));
+    QCOMPARE(second.get(), spare.data());
+    QSignalSpy posted(second.get(), &FormPage::messagePosted);
+    second->load(pageWith({ { "text", "Bernard" } }));
+    QVERIFY(QTest::qWaitFor(
+        [&posted] {
+            for (const QList<QVariant>& message : posted) {
+                if (message.at(0).toString().contains(QLatin1String("PAGE_LOADED")))
+                    return true;
+            }
+            return false;
+        },
+        TestWaits::heavyReceiptMs));
+    QCOMPARE(WebFormProbe::evaluate(
+                 second.get(), QStringLiteral("document.querySelector('[name=text]').value")),
+        QVariant(QStringLiteral("Bernard")));
+    QVERIFY(
+        QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, TestWaits::heavyReceiptMs));
+    QVERIFY(pages.spare()->page() != second.get());
+
+    const QPointer<WebFormPage> next = pages.spare()->page();
+    pages.dropSpare();
+    QVERIFY(!next);
+    QVERIFY(!pages.spare()->isReady());
+    first.reset();
+    second.reset();
+    pages.prepareSpare();
+    QTest::qWait(SpareFormPage::prepareDelayMs + 300);
+    QVERIFY(!pages.spare()->page());
 }
 
 // window.print() asks the host's dialog runner for the print dialog, so that a test can answer it;

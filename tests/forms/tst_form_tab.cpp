@@ -11,6 +11,8 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/web/spare_form_page.h"
+#include "presentation/web/web_form_page.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
@@ -53,6 +55,7 @@ private slots:
     void pdfListsTheValuesInTheirOrder();
     void longExportHasTheFooterOnEveryPage();
     void pdfPrintsPicturesAtTheirPrintedSize();
+    void theNextTabOpensOnThePageKeptReady();
 };
 
 namespace {
@@ -690,6 +693,24 @@ void TestFormTab::pdfPrintsPicturesAtTheirPrintedSize()
                                 .normalized(QString::NormalizationForm_KC)
                                 .simplified();
     QVERIFY2(printed.contains(PictureReader::tooLargeText), qPrintable(printed));
+}
+
+// Once a forms list has shown, a page is made ready while the program is idle; the next forms
+// tab opens on it, and a form opens there.
+void TestFormTab::theNextTabOpensOnThePageKeptReady()
+{
+    FormTabFixture fixture;
+    WebFormPages& pages = fixture.pages.pages();
+    pages.setKeepsSpare(true);
+    fixture.reopenTab();
+    QVERIFY(
+        QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, TestWaits::heavyReceiptMs));
+    const QPointer<WebFormPage> ready = pages.spare()->page();
+
+    fixture.reopenTab();
+    QCOMPARE(fixture.tab->page(), ready.data());
+    QVERIFY(fixture.openNew());
+    QCOMPARE(fixture.fieldValue("person.lastname"), QStringLiteral("Bernard"));
 }
 
 AUMIRA_TEST(TestFormTab)

@@ -26,6 +26,9 @@ const TestRegistry::BeforeApplication webEngineStart([] {
 
 InstalledWebFormPages::InstalledWebFormPages()
 {
+    // No page kept ready for a next tab unless a test asks for it: the machine is spared the
+    // renderer.
+    m_pages.setKeepsSpare(false);
     PlatformSeams seams = Environment::current().seams();
     seams.formPages = &m_pages;
     Environment::current().installSeams(seams);

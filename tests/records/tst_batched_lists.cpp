@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -356,6 +357,39 @@ private slots:
         QVERIFY(allShown(list.built()));
         // The next turns add what the end still asks for.
         QTRY_VERIFY(holders() > before + 1);
+    }
+
+    // A batch that the grid builds as it is scrolled stops once it has spent its budget (its
+    // cards are slow here: half the budget each), and the next turns build on until every card
+    // is there.
+    void scrolledGridBatchesStopAtTheirBudget()
+    {
+        constexpr int count = AdminCardGrid::batchSize + 12;
+        AdminCardGrid grid(280, 60, QStringLiteral("Aucun site"));
+        grid.setCards(count, [](qsizetype index, QWidget* parent) -> QWidget* {
+            QThread::msleep(static_cast<unsigned long>(AdminCardGrid::turnBudget.count() / 2));
+            return new QLabel(QStringLiteral("Site %1").arg(index + 1), parent);
+        });
+        QCOMPARE(grid.cards().size(), AdminCardGrid::batchSize);
+        grid.resize(700, 500);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        auto* batches = grid.findChild<LazyBatches*>();
+        QVERIFY(batches);
+        // Connected after the grid: each count is taken once its batch is built.
+        QList<qsizetype> built;
+        connect(batches, &LazyBatches::moreWanted, this,
+            [&built, &grid] { built.append(grid.cards().size()); });
+
+        QTRY_VERIFY(grid.verticalScrollBar()->maximum() > 0);
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+        QTRY_VERIFY_WITH_TIMEOUT(grid.cards().size() == count, 60000);
+        qsizetype before = AdminCardGrid::batchSize;
+        for (const qsizetype after : std::as_const(built)) {
+            QVERIFY2(after - before >= 1 && after - before <= 2,
+                qPrintable(QStringLiteral("%1 cards in one batch").arg(after - before)));
+            before = after;
+        }
     }
 };
 

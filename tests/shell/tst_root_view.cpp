@@ -47,6 +47,16 @@ template<typename View> View* shownView(const MyApp& app)
     return overlay ? qobject_cast<View*>(overlay->view()) : nullptr;
 }
 
+// Form pages that make none and count how often what they keep ready is dropped.
+class CountingFormPages : public FormPageFactory
+{
+public:
+    FormPage* create(QObject*) override { return nullptr; }
+    void dropSpare() override { ++drops; }
+
+    int drops = 0;
+};
+
 // One root view over a fake window that the start-up has already prepared and shown.
 struct RootFixture
 {
@@ -77,6 +87,7 @@ private slots:
     void showsLoginAtTheStoredSize();
     void switchesSizesOnSignInAndOut();
     void signingOutClosesEveryDialogFirst();
+    void signingOutDropsTheSpareFormPage();
     void pointerPressResetsTheSessionAndKeysDoNot();
     void messageAreaShowsToastsOverTheView();
     void tellsThatUnreadableSettingsWereReset();
@@ -133,6 +144,21 @@ void TestRootView::signingOutClosesEveryDialogFirst()
     QVERIFY(!editor->isVisible());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+}
+
+// The form page kept ready for the next forms tab goes with the session.
+void TestRootView::signingOutDropsTheSpareFormPage()
+{
+    CountingFormPages pages;
+    RootFixture root;
+    root.env.installFormPages(&pages);
+    root.container->authNotifierProvider()->setState(QStringLiteral("token"));
+    QTRY_VERIFY(shownView<HomePage>(*root.app));
+    QCOMPARE(pages.drops, 0);
+
+    root.container->authNotifierProvider()->setState(std::nullopt);
+    QTRY_VERIFY(shownView<LoginPage>(*root.app));
+    QCOMPARE(pages.drops, 1);
 }
 
 void TestRootView::pointerPressResetsTheSessionAndKeysDoNot()

@@ -76,6 +76,7 @@ const char* const knownHashes[][2] = {
     { "2a35b1fdeabf3644", "6a5ac1a8c50ba9ef" },
     { "0189d159d4a48dcd", "e65bcba161206df6" },
     { "3bf402cf18ad2d86", "ff4aeb4628b89dfd" },
+    { "b20f33ec94517c51", "096c5d9c8c3c2de7" },
 };
 } // namespace
 
@@ -84,7 +85,7 @@ void TestAppIcon::glyphsDrawTheirKnownPixels_data()
     QTest::addColumn<int>("glyph");
     QTest::addColumn<QByteArray>("plain");
     QTest::addColumn<QByteArray>("sharp");
-    constexpr int count = static_cast<int>(AppIcon::Glyph::attach) + 1;
+    constexpr int count = static_cast<int>(AppIcon::Glyph::save) + 1;
     static_assert(std::size(knownHashes) == count, "one row of hashes for each glyph");
     for (int i = 0; i < count; ++i)
         QTest::addRow("glyph %d", i)

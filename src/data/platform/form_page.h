@@ -67,6 +67,11 @@ public:
 
     // A new page, or null when no page can be made (the form tabs then show none).
     virtual FormPage* create(QObject* parent) = 0;
+    // A forms list is on screen: a factory that keeps a page ready for the next tab makes it
+    // while the program is idle; the others do nothing.
+    virtual void prepareSpare() { }
+    // Deletes what is kept ready for the next page (the session has ended).
+    virtual void dropSpare() { }
 
     // The one of the environment's seams; null when none is installed.
     static FormPageFactory* instance();

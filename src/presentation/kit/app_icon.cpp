@@ -552,6 +552,15 @@ void drawAttach(QPainter& p, const QColor& c)
     p.drawPath(clip);
 }
 
+void drawSave(QPainter& p, const QColor& c)
+{
+    strokeOnly(p, c);
+    p.drawPolygon(QPolygonF({ QPointF(3.5, 3.5), QPointF(17, 3.5), QPointF(20.5, 7),
+        QPointF(20.5, 20.5), QPointF(3.5, 20.5) }));
+    p.drawRect(QRectF(7.5, 3.5, 8, 5));
+    p.drawRect(QRectF(7, 13, 10, 7.5));
+}
+
 using GlyphDrawing = void (*)(QPainter&, const QColor&);
 
 struct GlyphEntry
@@ -608,6 +617,7 @@ constexpr GlyphEntry glyphDrawings[] = {
     { Glyph::receipt, drawReceipt },
     { Glyph::quote, drawQuote },
     { Glyph::attach, drawAttach },
+    { Glyph::save, drawSave },
 };
 
 constexpr bool rowsFollowGlyphs()
@@ -616,7 +626,7 @@ constexpr bool rowsFollowGlyphs()
     for (const GlyphEntry& entry : glyphDrawings)
         if (static_cast<int>(entry.glyph) != row++)
             return false;
-    return row == static_cast<int>(Glyph::attach) + 1;
+    return row == static_cast<int>(Glyph::save) + 1;
 }
 static_assert(rowsFollowGlyphs(), "one row for each glyph, in the glyphs' order");
 

@@ -80,6 +80,8 @@ public:
         quote,
         // A paper clip.
         attach,
+        // A floppy disk: save.
+        save,
     };
 
     // The symbols of the record views.

@@ -3,11 +3,34 @@
 #include <QBoxLayout>
 #include <QResizeEvent>
 
+#include <functional>
+#include <utility>
+
+namespace {
+
+// The row's box, whose height follows its width as the row's arrangement does.
+class WrapRowBox : public QBoxLayout
+{
+public:
+    WrapRowBox(std::function<int(int)> height, QWidget* parent)
+        : QBoxLayout(QBoxLayout::LeftToRight, parent)
+        , m_height(std::move(height))
+    { }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_height(width); }
+
+private:
+    std::function<int(int)> m_height;
+};
+
+} // namespace
+
 WrapRow::WrapRow(QWidget* parent)
     : QWidget(parent)
     , m_lead(new QWidget(this))
     , m_tail(new QWidget(this))
-    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    , m_layout(new WrapRowBox([this](int width) { return _groupsHeight(width); }, this))
 {
     // The row's minimum is its own (minimumSizeHint), not the sum of both groups side by side,
     // which would hold the row wide open instead of letting it wrap.
@@ -42,15 +65,29 @@ void WrapRow::resizeEvent(QResizeEvent* event)
     _arrange(event->size().width());
 }
 
-void WrapRow::_arrange(int width)
+bool WrapRow::_wrapsAt(int width) const
 {
     const int sideBySide
         = m_lead->sizeHint().width() + m_layout->spacing() + m_tail->sizeHint().width();
+    return width < sideBySide;
+}
+
+int WrapRow::_groupsHeight(int width) const
+{
+    const int lead = m_lead->sizeHint().height();
+    const int tail = m_tail->sizeHint().height();
+    return _wrapsAt(width) ? lead + m_layout->spacing() + tail : qMax(lead, tail);
+}
+
+void WrapRow::_arrange(int width)
+{
     const QMargins margins = contentsMargins();
-    const bool wrapped = width - margins.left() - margins.right() < sideBySide;
+    const bool wrapped = _wrapsAt(width - margins.left() - margins.right());
     if (wrapped == m_wrapped)
         return;
     m_wrapped = wrapped;
     m_layout->setDirection(wrapped ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The groups take their places now, in the height that the row was given for its width.
+    m_layout->activate();
     updateGeometry();
 }

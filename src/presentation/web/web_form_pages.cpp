@@ -4,6 +4,7 @@
 #include "presentation/web/form_bridge_script.h"
 #include "presentation/web/form_page_scheme.h"
 #include "presentation/web/form_request_interceptor.h"
+#include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_page.h"
 
 #include <QWebEngineProfile>
@@ -16,6 +17,9 @@ WebFormPages::WebFormPages(QObject* parent)
 
 WebFormPages::~WebFormPages()
 {
+    // The pages go before their profile.
+    delete m_spare;
+    m_spare = nullptr;
     if (m_profile)
         m_profile->removeAllUrlSchemeHandlers();
 }
@@ -24,7 +28,39 @@ FormPage* WebFormPages::create(QObject* parent)
 {
     if (!m_profile)
         _startProfile();
-    return new WebFormPage(m_profile, m_scheme, parent);
+    WebFormPage* page = m_spare->take(parent);
+    const bool tookSpare = page != nullptr;
+    if (!tookSpare)
+        page = new WebFormPage(m_profile, m_scheme, parent);
+    _follow(page);
+    // The spare handed out, the next tab's is made once the program is idle again.
+    if (tookSpare)
+        prepareSpare();
+    return page;
+}
+
+void WebFormPages::prepareSpare()
+{
+    // Never before a first page, nor once none is left: a run that shows no form starts no more
+    // of the engine, and a session that has ended gets none.
+    if (m_keepsSpare && m_spare && m_openPages > 0)
+        m_spare->prepareSoon();
+}
+
+void WebFormPages::dropSpare()
+{
+    if (m_spare)
+        m_spare->drop();
+}
+
+void WebFormPages::_follow(WebFormPage* page)
+{
+    ++m_openPages;
+    connect(page, &QObject::destroyed, this, [this] {
+        // The last page gone (the tabs of a session that has ended), one on its way goes.
+        if (--m_openPages == 0 && m_spare && !m_spare->isReady())
+            m_spare->drop();
+    });
 }
 
 void WebFormPages::_startProfile()
@@ -49,4 +85,5 @@ void WebFormPages::_startProfile()
     bridge.setRunsOnSubFrames(false);
     bridge.setSourceCode(FormBridgeScript::source());
     m_profile->scripts()->insert(bridge);
+    m_spare = new SpareFormPage(m_profile, m_scheme, this);
 }

@@ -4,6 +4,7 @@
 #include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/shared/plain_text.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ AdminCardGrid::AdminCardGrid(
     setWidget(m_content);
     m_batches = new LazyBatches(this, [this] { return m_cards.size() < m_count; });
     connect(m_batches, &LazyBatches::moreWanted, this,
-        [this] { _buildUpTo(m_cards.size() + batchSize); });
+        [this] { _buildUpTo(m_cards.size() + batchSize, turnBudget); });
 }
 
 void AdminCardGrid::setCards(qsizetype count, CardBuilder build)
@@ -44,12 +45,18 @@ void AdminCardGrid::setCards(qsizetype count, CardBuilder build)
     m_empty->setVisible(m_count == 0);
 }
 
-void AdminCardGrid::_buildUpTo(qsizetype count)
+void AdminCardGrid::_buildUpTo(qsizetype count, std::optional<std::chrono::milliseconds> budget)
 {
     const qsizetype wanted = std::min(count, m_count);
     QList<QWidget*> batch;
+    QElapsedTimer spent;
+    spent.start();
     for (qsizetype index = m_cards.size(); index < wanted; ++index) {
+        if (budget && !batch.isEmpty() && std::chrono::nanoseconds(spent.nsecsElapsed()) >= *budget)
+            break;
         QWidget* card = m_build(index, m_cardsHolder);
+        // Its style taken here, within the budget, rather than as it shows.
+        card->ensurePolished();
         m_flow->addWidget(card);
         m_cards.append(card);
         batch.append(card);

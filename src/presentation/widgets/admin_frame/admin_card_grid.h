@@ -5,7 +5,9 @@
 #include <QScrollArea>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 class CardFlowLayout;
 class LazyBatches;
@@ -13,7 +15,9 @@ class QLabel;
 
 // A scrolling grid of cards of one fixed height and a bounded width, or one centred text when
 // there is no card. The cards are built a batch at a time: the first at once, the next as the
-// grid is scrolled or tabbed through to the last card built.
+// grid is scrolled or tabbed through to the last card built. A batch built then stops early once
+// it has taken `turnBudget`, so that scrolling never freezes the window for long: what it left
+// comes at the next turn of the event loop.
 class AdminCardGrid : public QScrollArea
 {
     Q_OBJECT
@@ -21,6 +25,7 @@ public:
     // Builds the card of row `index` as a child of `parent`.
     using CardBuilder = std::function<QWidget*(qsizetype index, QWidget* parent)>;
     static constexpr int batchSize = 48;
+    static constexpr std::chrono::milliseconds turnBudget { 12 };
 
     AdminCardGrid(
         int maxCardWidth, int cardHeight, const QString& emptyText, QWidget* parent = nullptr);
@@ -35,7 +40,9 @@ public:
     bool showsEmptyText() const;
 
 private:
-    void _buildUpTo(qsizetype count);
+    // Builds the cards up to row `count`; with a budget, stops once it has run out (after one card
+    // at the least).
+    void _buildUpTo(qsizetype count, std::optional<std::chrono::milliseconds> budget = {});
 
     QWidget* m_content;
     QWidget* m_cardsHolder;

@@ -14,6 +14,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/note_field_keys.h"
 #include "presentation/kit/wrap_row.h"
@@ -116,11 +117,14 @@ QWidget* AgendaDayHeader::_buildDailyHeader()
     m_professionals->setMinimumWidth(180);
     layout->addWidget(m_professionals);
     m_refresh = new QToolButton(tools);
-    m_refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    // The program's own icons, which look through no icon theme on disk.
+    m_refresh->setIcon(
+        AppIcon::icon(AppIcon::Glyph::refresh, palette().color(QPalette::ButtonText)));
     m_refresh->setToolTip(QStringLiteral("Rafraîchir la vue"));
     layout->addWidget(m_refresh);
     m_save = new QPushButton(
-        style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Sauvegarder"), tools);
+        AppIcon::icon(AppIcon::Glyph::save, palette().color(QPalette::ButtonText)),
+        QStringLiteral("Sauvegarder"), tools);
     m_save->setDefault(true);
     layout->addWidget(m_save);
     connect(m_professionals, &QComboBox::activated, this, &AgendaDayHeader::chooseProfessional);

@@ -3,6 +3,7 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/view_mode.h"
+#include "presentation/kit/app_icon.h"
 #include "presentation/widgets/agenda/agenda_step.h"
 
 #include <QKeyEvent>
@@ -13,7 +14,11 @@ AgendaStepButton::AgendaStepButton(int direction, AppContainer* container, QWidg
     , m_direction(direction)
     , m_container(container)
 {
-    setIcon(style()->standardIcon(direction < 0 ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
+    // The program's own chevrons: a style's standard icon would first look through the desktop's
+    // icon themes on disk, on the way to the main window.
+    setIcon(
+        AppIcon::icon(direction < 0 ? AppIcon::Glyph::chevronLeft : AppIcon::Glyph::chevronRight,
+            palette().color(QPalette::ButtonText)));
     setAutoRaise(true);
     setFocusPolicy(Qt::StrongFocus);
     connect(

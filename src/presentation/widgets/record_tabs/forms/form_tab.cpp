@@ -145,6 +145,9 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
 
     connect(&m_list, &RecordListHolderBase::rowsLoaded, this, [this] {
         _showForms();
+        // The next forms tab finds a page ready.
+        if (FormPageFactory* pages = FormPageFactory::instance())
+            pages->prepareSpare();
         emit formsLoaded();
     });
     connect(&m_list, &RecordListHolderBase::selectionChanged, this, &FormTab::_showSelected);
