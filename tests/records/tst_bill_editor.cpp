@@ -1,5 +1,6 @@
 #include "billing_fixture.h"
 #include "finished_replies.h"
+#include "focus_walk.h"
 #include "test_registry.h"
 
 #include "data/providers/auth_notifier.h"
@@ -859,6 +860,45 @@ private slots:
         QVERIFY(!field->hasFocus());
         QVERIFY(!results->isVisible());
         QVERIFY(dialog->isVisible());
+    }
+
+    // Tab follows the layout: from the lines table through each line's delete button, the lines
+    // shown at the opening and those added since, and only then "ANNULER" and "ENREGISTRER".
+    void tabReachesTheLinesBeforeTheButtons()
+    {
+        BillEditDialog* editor = open();
+        QTRY_COMPARE(editor->billNoField()->text(), QStringLiteral("000001"));
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("100"), true);
+        fixture().addLine(
+            editor, QStringLiteral("Suivi"), QStringLiteral("2"), QStringLiteral("10"), false);
+        save(editor);
+        const QList<Bill> stored = fixture().readBills();
+        QCOMPARE(stored.size(), 1);
+        editor = open(stored.first());
+        QCOMPARE(editor->lineTable()->rowCount(), 2);
+        fixture().addLine(
+            editor, QStringLiteral("Atelier"), QStringLiteral("1"), QStringLiteral("5"), false);
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+
+        QTableWidget* table = editor->lineTable();
+        table->setFocus(Qt::TabFocusReason);
+        QStringList reached;
+        for (int step = 0; step < 5; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            int row = -1;
+            for (int each = 0; each < table->rowCount(); ++each) {
+                if (table->cellWidget(each, 6) == focused)
+                    row = each;
+            }
+            const auto* button = qobject_cast<QPushButton*>(focused);
+            reached << (row >= 0 ? QStringLiteral("line %1").arg(row)
+                    : button     ? button->text()
+                                 : FocusWalk::stopName(focused));
+        }
+        QCOMPARE(reached, QStringList({ "line 0", "line 1", "line 2", "ANNULER", "ENREGISTRER" }));
     }
 
     // Ctrl+S saves the bill wherever the focus is in the editor, as "ENREGISTRER" does.

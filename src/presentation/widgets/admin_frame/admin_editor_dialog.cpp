@@ -62,6 +62,10 @@ void AdminEditorDialog::showEvent(QShowEvent* event)
     QList<QWidget*> stops = FocusChain::stopsWithin(m_box);
     stops << m_cancel << m_save;
     FocusChain::link(stops);
+    // Shown, the box hands the focus on to its default button from its own place in the chain,
+    // ahead of the fields made after it: Tab from the last field would go there, to
+    // "Enregistrer", over "Annuler". The buttons are the stops, not the box.
+    m_buttons->setFocusProxy(nullptr);
 }
 
 void AdminEditorDialog::fitDialogTo(const QSize& whole)
