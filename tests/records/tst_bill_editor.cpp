@@ -863,42 +863,59 @@ private slots:
     }
 
     // Tab follows the layout: from the lines table through each line's delete button, the lines
-    // shown at the opening and those added since, and only then "ANNULER" and "ENREGISTRER".
+    // added to a new bill and those of a stored one, and only then "ANNULER" and "ENREGISTRER".
     void tabReachesTheLinesBeforeTheButtons()
     {
+        const auto tabsFromTheTable = [](BillEditDialog* editor) {
+            editor->activateWindow();
+            if (!QTest::qWaitForWindowActive(editor))
+                return QStringList { QStringLiteral("the editor is not active") };
+            QTableWidget* table = editor->lineTable();
+            table->setFocus(Qt::TabFocusReason);
+            QStringList reached;
+            for (int step = 0; step < table->rowCount() + 2; ++step) {
+                if (!QApplication::focusWidget()) {
+                    reached << QStringLiteral("no focus");
+                    break;
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* focused = QApplication::focusWidget();
+                if (!focused)
+                    continue;
+                int row = -1;
+                for (int each = 0; each < table->rowCount(); ++each) {
+                    if (table->cellWidget(each, 6) == focused)
+                        row = each;
+                }
+                const auto* button = qobject_cast<QPushButton*>(focused);
+                reached << (row >= 0 ? QStringLiteral("line %1").arg(row)
+                        : button     ? button->text()
+                                     : FocusWalk::stopName(focused));
+            }
+            return reached;
+        };
         BillEditDialog* editor = open();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
         QTRY_COMPARE(editor->billNoField()->text(), QStringLiteral("000001"));
         fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
             QStringLiteral("100"), true);
+        QCOMPARE(tabsFromTheTable(editor), QStringList({ "line 0", "ANNULER", "ENREGISTRER" }));
         fixture().addLine(
             editor, QStringLiteral("Suivi"), QStringLiteral("2"), QStringLiteral("10"), false);
+        QCOMPARE(tabsFromTheTable(editor),
+            QStringList({ "line 0", "line 1", "ANNULER", "ENREGISTRER" }));
         save(editor);
+
         const QList<Bill> stored = fixture().readBills();
         QCOMPARE(stored.size(), 1);
         editor = open(stored.first());
-        QCOMPARE(editor->lineTable()->rowCount(), 2);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QCOMPARE(tabsFromTheTable(editor),
+            QStringList({ "line 0", "line 1", "ANNULER", "ENREGISTRER" }));
         fixture().addLine(
             editor, QStringLiteral("Atelier"), QStringLiteral("1"), QStringLiteral("5"), false);
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
-
-        QTableWidget* table = editor->lineTable();
-        table->setFocus(Qt::TabFocusReason);
-        QStringList reached;
-        for (int step = 0; step < 5; ++step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QWidget* focused = QApplication::focusWidget();
-            int row = -1;
-            for (int each = 0; each < table->rowCount(); ++each) {
-                if (table->cellWidget(each, 6) == focused)
-                    row = each;
-            }
-            const auto* button = qobject_cast<QPushButton*>(focused);
-            reached << (row >= 0 ? QStringLiteral("line %1").arg(row)
-                    : button     ? button->text()
-                                 : FocusWalk::stopName(focused));
-        }
-        QCOMPARE(reached, QStringList({ "line 0", "line 1", "line 2", "ANNULER", "ENREGISTRER" }));
+        QCOMPARE(tabsFromTheTable(editor),
+            QStringList({ "line 0", "line 1", "line 2", "ANNULER", "ENREGISTRER" }));
     }
 
     // Ctrl+S saves the bill wherever the focus is in the editor, as "ENREGISTRER" does.

@@ -19,7 +19,6 @@
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/float_below.h"
-#include "presentation/kit/focus_chain.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/record_tabs/billing/bill_account_picker.h"
@@ -110,7 +109,6 @@ BillEditDialog::BillEditDialog(
     setWindowTitle(QStringLiteral("FACTURE : ") + m_input.record->getFullname());
     resize(1000, 860);
     auto* content = new QWidget;
-    m_form = content;
     auto* column = new QVBoxLayout(content);
     column->addWidget(_buildHeader());
     column->addWidget(_buildInfoSection());
@@ -221,7 +219,7 @@ QWidget* BillEditDialog::_buildFooter()
 {
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
-    m_cancel = new QPushButton(QStringLiteral("ANNULER"), footer);
+    auto* cancel = new QPushButton(QStringLiteral("ANNULER"), footer);
     m_save = new QPushButton(QStringLiteral("ENREGISTRER"), footer);
     m_save->setDefault(true);
     m_saveRing = new BusyIndicator(m_save);
@@ -240,11 +238,11 @@ QWidget* BillEditDialog::_buildFooter()
         label->setAlignment(Qt::AlignRight);
         totals->addWidget(label);
     }
-    row->addWidget(m_cancel);
+    row->addWidget(cancel);
     row->addWidget(m_save);
     row->addStretch();
     row->addLayout(totals);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(m_save, &QPushButton::clicked, this, &BillEditDialog::_saveBill);
     return footer;
 }
@@ -337,10 +335,6 @@ void BillEditDialog::_renderSaving()
 void BillEditDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The form, its lines and the footer are made apart and joined into the window: the order
-    // is set here, once they all stand, rather than left to the order of their making. A line
-    // added later goes after the table's last one (BillLinesTable), before the buttons still.
-    FocusChain::link(FocusChain::stopsWithin(m_form) << m_cancel << m_save);
     if (m_proposalStarted || m_input.bill)
         return;
     m_proposalStarted = true;

@@ -104,8 +104,6 @@ signals:
     void saved();
 
 protected:
-    // Shown, Tab goes through the scrolled part in its order, the lines and their delete buttons
-    // included, then "ANNULER" and "ENREGISTRER".
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -156,9 +154,6 @@ private:
     QLabel* m_tps;
     QLabel* m_tvh;
     QLabel* m_total;
-    // The scrolled part of the editor, above its buttons.
-    QWidget* m_form;
-    QPushButton* m_cancel;
     QPushButton* m_save;
     BusyIndicator* m_saveRing;
 };
