@@ -142,7 +142,8 @@ bool insideScrolledPane(const QWidget* widget)
 }
 
 // A dialog's Tab round follows its layout down to the buttons at its foot (the lowest buttons
-// outside every scrolled pane): they are met one after the other, after everything above them.
+// outside every scrolled pane): they are met one after the other, left to right, after everything
+// above them.
 QStringList footFaults(QWidget* dialog, const QList<QWidget*>& stops)
 {
     const auto topOf
@@ -171,11 +172,19 @@ QStringList footFaults(QWidget* dialog, const QList<QWidget*>& stops)
         }
     }
     bool reached = false;
+    QWidget* left = nullptr;
     for (QWidget* stop : round) {
         reached = reached || foot.contains(stop);
         if (reached && !foot.contains(stop))
             faults << FocusWalk::stopName(stop)
                     + QStringLiteral(": reached by Tab after the buttons at the foot");
+        if (!foot.contains(stop))
+            continue;
+        // The foot is met from left to right, as it reads.
+        if (left && stop->mapTo(dialog, QPoint(0, 0)).x() < left->mapTo(dialog, QPoint(0, 0)).x())
+            faults << FocusWalk::stopName(stop) + QStringLiteral(": reached by Tab after ")
+                    + FocusWalk::stopName(left) + QStringLiteral(", on its right");
+        left = stop;
     }
     return faults;
 }

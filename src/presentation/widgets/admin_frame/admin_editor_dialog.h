@@ -35,7 +35,8 @@ protected:
     void fitDialogTo(const QSize& whole);
     // Checks and saves; answers whether the row was saved. A failure it throws is reported.
     virtual QCoro::Task<bool> save() = 0;
-    // Shown, Tab goes through the fields in their order, then "Annuler" and "Enregistrer".
+    // Shown, Tab goes through the fields in their order, then "Annuler" and "Enregistrer" from
+    // left to right as the platform places them.
     void showEvent(QShowEvent* event) override;
 
 private:
