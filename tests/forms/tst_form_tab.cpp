@@ -14,19 +14,23 @@
 #include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_page.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
+#include "presentation/widgets/record_tabs/forms/form_pdf.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/detail_row.h"
 #include "utils/picture_reader.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QPdfDocument>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +60,7 @@ private slots:
     void longExportHasTheFooterOnEveryPage();
     void pdfPrintsPicturesAtTheirPrintedSize();
     void theNextTabOpensOnThePageKeptReady();
+    void pdfPageIsTheSameInEveryLook();
 };
 
 namespace {
@@ -714,4 +719,37 @@ void TestFormTab::theNextTabOpensOnThePageKeptReady()
 }
 
 AUMIRA_TEST(TestFormTab)
+// A form's PDF prints on white paper whatever the program's look: the same page in the dark
+// look, whose text colour is white, as in the light one.
+void TestFormTab::pdfPageIsTheSameInEveryLook()
+{
+    FormModel form;
+    form.name = QStringLiteral("Bilan initial");
+    form.date = QStringLiteral("2026-12-17");
+    form.html = QStringLiteral(R"({"motif":"Douleur genou","notes":"Suivi au clavier"})");
+    const FormPdf::Setup setup { QStringLiteral("Emma Robert"), QStringLiteral("admin"),
+        QDateTime(QDate(2026, 12, 17), QTime(12, 6)), {} };
+    const QPalette palette = QApplication::palette();
+    const auto restore = qScopeGuard([&palette] { QApplication::setPalette(palette); });
+    const auto pageIn = [&](const QColor& text) {
+        QPalette look = palette;
+        look.setColor(QPalette::Text, text);
+        look.setColor(QPalette::WindowText, text);
+        QApplication::setPalette(look);
+        QByteArray bytes = FormPdf::write({ form }, setup);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&buffer);
+        if (!QTest::qWaitFor(
+                [&document] { return document.status() == QPdfDocument::Status::Ready; }, 20000))
+            return QImage();
+        return document.render(0, QSize(595, 842)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage light = pageIn(Qt::black);
+    const QImage dark = pageIn(Qt::white);
+    QVERIFY(!light.isNull());
+    QVERIFY(light == dark);
+}
+
 #include "tst_form_tab.moc"

@@ -1,5 +1,6 @@
 #include "billing_fixture.h"
 #include "finished_replies.h"
+#include "focus_walk.h"
 #include "test_registry.h"
 
 #include "data/providers/auth_notifier.h"
@@ -859,6 +860,62 @@ private slots:
         QVERIFY(!field->hasFocus());
         QVERIFY(!results->isVisible());
         QVERIFY(dialog->isVisible());
+    }
+
+    // Tab follows the layout: from the lines table through each line's delete button, the lines
+    // added to a new bill and those of a stored one, and only then "ANNULER" and "ENREGISTRER".
+    void tabReachesTheLinesBeforeTheButtons()
+    {
+        const auto tabsFromTheTable = [](BillEditDialog* editor) {
+            editor->activateWindow();
+            if (!QTest::qWaitForWindowActive(editor))
+                return QStringList { QStringLiteral("the editor is not active") };
+            QTableWidget* table = editor->lineTable();
+            table->setFocus(Qt::TabFocusReason);
+            QStringList reached;
+            for (int step = 0; step < table->rowCount() + 2; ++step) {
+                if (!QApplication::focusWidget()) {
+                    reached << QStringLiteral("no focus");
+                    break;
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* focused = QApplication::focusWidget();
+                if (!focused)
+                    continue;
+                int row = -1;
+                for (int each = 0; each < table->rowCount(); ++each) {
+                    if (table->cellWidget(each, 6) == focused)
+                        row = each;
+                }
+                const auto* button = qobject_cast<QPushButton*>(focused);
+                reached << (row >= 0 ? QStringLiteral("line %1").arg(row)
+                        : button     ? button->text()
+                                     : FocusWalk::stopName(focused));
+            }
+            return reached;
+        };
+        BillEditDialog* editor = open();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QTRY_COMPARE(editor->billNoField()->text(), QStringLiteral("000001"));
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("100"), true);
+        QCOMPARE(tabsFromTheTable(editor), QStringList({ "line 0", "ANNULER", "ENREGISTRER" }));
+        fixture().addLine(
+            editor, QStringLiteral("Suivi"), QStringLiteral("2"), QStringLiteral("10"), false);
+        QCOMPARE(tabsFromTheTable(editor),
+            QStringList({ "line 0", "line 1", "ANNULER", "ENREGISTRER" }));
+        save(editor);
+
+        const QList<Bill> stored = fixture().readBills();
+        QCOMPARE(stored.size(), 1);
+        editor = open(stored.first());
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QCOMPARE(tabsFromTheTable(editor),
+            QStringList({ "line 0", "line 1", "ANNULER", "ENREGISTRER" }));
+        fixture().addLine(
+            editor, QStringLiteral("Atelier"), QStringLiteral("1"), QStringLiteral("5"), false);
+        QCOMPARE(tabsFromTheTable(editor),
+            QStringList({ "line 0", "line 1", "line 2", "ANNULER", "ENREGISTRER" }));
     }
 
     // Ctrl+S saves the bill wherever the focus is in the editor, as "ENREGISTRER" does.

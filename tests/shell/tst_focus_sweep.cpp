@@ -56,6 +56,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -127,6 +129,64 @@ QStringList crampedPanes(QWidget* root)
         }
     }
     return cramped;
+}
+
+bool insideScrolledPane(const QWidget* widget)
+{
+    for (const QWidget* each = widget->parentWidget(); each && !each->isWindow();
+         each = each->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(each))
+            return true;
+    }
+    return false;
+}
+
+// A dialog's Tab round follows its layout down to the buttons at its foot (the lowest buttons
+// outside every scrolled pane): they are met one after the other, left to right, after everything
+// above them.
+QStringList footFaults(QWidget* dialog, const QList<QWidget*>& stops)
+{
+    const auto topOf
+        = [dialog](const QWidget* widget) { return widget->mapTo(dialog, QPoint(0, 0)).y(); };
+    QList<QWidget*> foot;
+    for (QWidget* stop : stops) {
+        if (insideScrolledPane(stop))
+            continue;
+        if (!foot.isEmpty() && topOf(stop) > topOf(foot.first()) + foot.first()->height() / 2)
+            foot.clear();
+        if (foot.isEmpty() || std::abs(topOf(stop) - topOf(foot.first())) <= stop->height() / 2)
+            foot << stop;
+    }
+    const bool buttons = std::all_of(foot.cbegin(), foot.cend(),
+        [](const QWidget* stop) { return qobject_cast<const QAbstractButton*>(stop); });
+    QStringList faults;
+    if (foot.isEmpty() || !buttons)
+        return faults;
+    // The round as it goes on from the foot: it may have begun on one of its buttons.
+    QList<QWidget*> round = stops;
+    for (qsizetype index = 0; index < stops.size(); ++index) {
+        const qsizetype before = (index + stops.size() - 1) % stops.size();
+        if (!foot.contains(stops.at(index)) && foot.contains(stops.at(before))) {
+            round = stops.mid(index) + stops.mid(0, index);
+            break;
+        }
+    }
+    bool reached = false;
+    QWidget* left = nullptr;
+    for (QWidget* stop : round) {
+        reached = reached || foot.contains(stop);
+        if (reached && !foot.contains(stop))
+            faults << FocusWalk::stopName(stop)
+                    + QStringLiteral(": reached by Tab after the buttons at the foot");
+        if (!foot.contains(stop))
+            continue;
+        // The foot is met from left to right, as it reads.
+        if (left && stop->mapTo(dialog, QPoint(0, 0)).x() < left->mapTo(dialog, QPoint(0, 0)).x())
+            faults << FocusWalk::stopName(stop) + QStringLiteral(": reached by Tab after ")
+                    + FocusWalk::stopName(left) + QStringLiteral(", on its right");
+        left = stop;
+    }
+    return faults;
 }
 
 std::shared_ptr<const Entity> recordOf(TabType type)
@@ -218,8 +278,8 @@ std::unique_ptr<QDialog> makeDialog(
 
 // Every screen and dialog from the keyboard, in both looks: Tab and Shift+Tab go round every
 // control, none keeps the focus, each shows a focus mark that stands out from how it looks
-// unfocused, Tab leaves every multi-line field with its text unchanged, and Enter presses every
-// button that Space presses.
+// unfocused, Tab leaves every multi-line field with its text unchanged, Enter presses every
+// button that Space presses, and a dialog's Tab round meets the buttons at its foot last.
 class TestFocusSweep : public QObject
 {
     Q_OBJECT
@@ -334,19 +394,10 @@ void TestFocusSweep::everyStopShowsItsFocus()
     QTest::qWait(50);
 
     QStringList faults = crampedPanes(root);
-    faults << FocusWalk::walk(root, first).faults;
-    // Faults found by this sweep in the administration editors and not mended yet: told, not
-    // failed, each by its exact text, so that any other fault of those rows still fails.
-    const bool adminEditor = dialogKind >= Dialog::categoryEditor;
-    for (const QString& open : { QStringLiteral("QPushButton \"Annuler\" (): never reached by Tab"),
-             QStringLiteral("[Choisir une couleur]: focus mark of") }) {
-        for (qsizetype index = faults.size() - 1; adminEditor && index >= 0; --index) {
-            if (faults.at(index).contains(open)) {
-                qWarning("Open fault: %s", qPrintable(faults.at(index)));
-                faults.removeAt(index);
-            }
-        }
-    }
+    const FocusWalk::Result walked = FocusWalk::walk(root, first);
+    faults << walked.faults;
+    if (dialog)
+        faults << footFaults(dialog.get(), walked.stops);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

@@ -16,6 +16,7 @@
 #include "data/services/api_service.h"
 #include "data/services/installer_address.h"
 #include "data/services/update_launcher.h"
+#include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
 #include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/theme_switcher.h"
@@ -403,7 +404,7 @@ void TestLoginPage::goodLoginSetsTheSessionAndSavesBeforeHandingOver()
 }
 
 // The look switched on this window is stored with the sign-in, like the language: the server's
-// settings read at sign-in do not bring back the one stored there, so that a session ended by
+// settings read at sign-in do not bring back the one stored there, and a session ended by
 // "Quitter" starts again in the chosen look.
 void TestLoginPage::signingInKeepsTheLookChosenHere()
 {
@@ -426,6 +427,29 @@ void TestLoginPage::signingInKeepsTheLookChosenHere()
     const auto rows = fixture.server.store().list("public.settings", 7, {}, std::nullopt);
     QCOMPARE(rows.size(), std::size_t(1));
     QVERIFY(textAt(rows.front(), "text").contains(QStringLiteral(R"("theme":"dark")")));
+
+    // The session ends with "Quitter" on the main window.
+    fixture.page.reset();
+    {
+        HomePage home(&container);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        QTRY_VERIFY_WITH_TIMEOUT(home.content() != HomePage::Content::loading, 15000);
+        fixture.env.dialogs().queueConfirmation(true);
+        QVERIFY(awaitTask(home.handleAppClosing()));
+        QCOMPARE(fixture.env.dialogs().confirmations().size(), 1);
+        QCOMPARE(
+            fixture.env.dialogs().confirmations().at(0).confirmLabel, QStringLiteral("Quitter"));
+    }
+    // The next start reads the settings file before the login window shows.
+    AppContainer next;
+    const SettingsState2 stored = awaitTask(next.appSettingsProvider()->build());
+    next.appThemeProvider()->seedFrom(stored.appSettings);
+    QCOMPARE(next.appThemeProvider()->state(), AppTheme::dark);
+    const auto afterQuit = fixture.server.store().list("public.settings", 7, {}, std::nullopt);
+    QCOMPARE(afterQuit.size(), std::size_t(1));
+    QVERIFY(textAt(afterQuit.front(), "text").contains(QStringLiteral(R"("theme":"dark")")));
 }
 
 void TestLoginPage::initialFocusIsTheFirstFieldToType_data()

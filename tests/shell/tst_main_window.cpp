@@ -26,6 +26,8 @@
 #include "presentation/widgets/home_drawer.h"
 #include "presentation/widgets/language_selector.h"
 #include "presentation/widgets/main_content_area.h"
+#include "presentation/widgets/resizable_right_sidebar.h"
+#include "presentation/widgets/right_sidebar_content.h"
 #include "presentation/widgets/right_sidebar_wrapper.h"
 #include "presentation/widgets/screen_placeholder.h"
 #include "presentation/widgets/tab_strip_item.h"
@@ -140,6 +142,7 @@ private slots:
     void tenTabsScrollAndTheBarKeepsItsPlace();
     void languageMenuSwitchesAndStoresOnlyChanges();
     void expandButtonShowsWhileCollapsedAndWritesNothing();
+    void expandButtonFromTheKeyboardGoesIntoTheSidebar();
     void searchPanelDraggedWideLeavesTheContentItsRoom();
     void failedReferenceDataKeepTheWindowUsable_data();
     void failedReferenceDataKeepTheWindowUsable();
@@ -506,6 +509,39 @@ void TestMainWindow::expandButtonShowsWhileCollapsedAndWritesNothing()
     QTRY_COMPARE(fixture.page().rightSidebar()->width(), 350);
     QTest::qWait(20);
     QCOMPARE(fixture.server().callCount("/object/save"), saves);
+}
+
+// "Déployer" pressed from the keyboard leaves the keyboard in the search field of the sidebar it
+// opened, as the sidebar's own handle does, not on the bell that follows the button; a click
+// moves no focus.
+void TestMainWindow::expandButtonFromTheKeyboardGoesIntoTheSidebar()
+{
+    MainWindowFixture fixture;
+    HomePage& page = fixture.page();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    RightSidebarCollapsed* collapsed
+        = fixture.container().sidebars()->rightSidebarCollapsedProvider();
+    auto* panel = qobject_cast<ResizableRightSidebar*>(page.rightSidebar()->content());
+    QVERIFY(panel);
+    QToolButton* expand = page.appBar()->expandButton();
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+        collapsed->setState(true);
+        QTRY_VERIFY(expand->isVisible());
+        expand->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(expand, key);
+        QVERIFY(!collapsed->state());
+        QVERIFY(panel->content());
+        QTRY_COMPARE(QApplication::focusWidget(), panel->content()->searchField());
+    }
+
+    collapsed->setState(true);
+    QTRY_VERIFY(expand->isVisible());
+    page.appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(expand, Qt::LeftButton);
+    QVERIFY(!collapsed->state());
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget(), page.appBar()->menuButton());
 }
 
 // The search panel dragged as wide as it goes stays inside the window and leaves the content

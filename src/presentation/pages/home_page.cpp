@@ -177,8 +177,10 @@ void HomePage::_buildMainLayout()
             return views.build(container, tab, parent);
         },
         m_main);
-    m_rightSidebar
-        = new RightSidebarWrapper(m_container, new ResizableRightSidebar(m_container), m_main);
+    auto* searchPanel = new ResizableRightSidebar(m_container);
+    m_rightSidebar = new RightSidebarWrapper(m_container, searchPanel, m_main);
+    connect(m_appBar, &HomeAppBar::sidebarOpenedByKeys, searchPanel,
+        &ResizableRightSidebar::focusFirstControl);
     row->addWidget(m_leftSidebar);
     row->addWidget(m_contentArea, 1);
     row->addWidget(m_rightSidebar);

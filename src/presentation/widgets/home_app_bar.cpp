@@ -176,7 +176,13 @@ HomeAppBar::HomeAppBar(AppContainer* container, QWidget* parent)
     row->addWidget(avatar(this));
 
     connect(m_menuButton, &QToolButton::clicked, this, &HomeAppBar::drawerRequested);
-    connect(m_expandButton, &QToolButton::clicked, this, [this] { m_collapsed->setState(false); });
+    connect(m_expandButton, &QToolButton::clicked, this, [this] {
+        // The button goes once the sidebar is open: the focus it held follows the sidebar.
+        const bool fromKeys = m_expandButton->hasFocus();
+        m_collapsed->setState(false);
+        if (fromKeys)
+            emit sidebarOpenedByKeys();
+    });
     connect(m_languageButton, &QToolButton::clicked, this, &HomeAppBar::_showLanguageMenu);
     connect(m_quitButton, &QToolButton::clicked, this, [] {
         if (WindowManager* window = WindowManager::instance())

@@ -59,6 +59,9 @@ public:
 signals:
     // The menu button was pressed: the main window opens its drawer, when the user has one.
     void drawerRequested();
+    // "Déployer" was pressed from the keyboard and the search sidebar opened: the keyboard goes
+    // into the sidebar, as when its own handle opens it, not on to the bell.
+    void sidebarOpenedByKeys();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -50,7 +50,7 @@ void ResizableRightSidebar::_rebuild()
         m_button = _collapseButton(true, m_body);
         column->addWidget(m_button, 0, Qt::AlignTop | Qt::AlignHCenter);
         if (hadFocus)
-            m_button->setFocus(Qt::TabFocusReason);
+            focusFirstControl();
         return;
     }
     m_body->setAutoFillBackground(true);
@@ -71,7 +71,15 @@ void ResizableRightSidebar::_rebuild()
     column->addWidget(m_content, 1);
     row->addLayout(column, 1);
     if (hadFocus)
+        focusFirstControl();
+}
+
+void ResizableRightSidebar::focusFirstControl()
+{
+    if (m_content)
         m_content->searchField()->setFocus(Qt::TabFocusReason);
+    else if (m_button)
+        m_button->setFocus(Qt::TabFocusReason);
 }
 
 QToolButton* ResizableRightSidebar::_collapseButton(bool collapsed, QWidget* parent)

@@ -20,6 +20,9 @@ public:
     RightSidebarContent* content() const { return m_content; }
     // The button shown now: the expand button while collapsed, else the collapse button.
     QToolButton* collapseButton() const { return m_button; }
+    // Gives the keyboard focus to the first control shown: the search field while expanded, the
+    // expand button while collapsed.
+    void focusFirstControl();
 
 private:
     void _rebuild();

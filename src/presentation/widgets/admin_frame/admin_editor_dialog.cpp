@@ -57,11 +57,17 @@ AdminEditorDialog::AdminEditorDialog(
 void AdminEditorDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The button box orders its buttons for the platform; the fields come from the subclass
-    // after it: the whole order is set once they all stand.
+    // The fields come from the subclass after the buttons: the whole order is set once they
+    // all stand. The button box places its buttons as the platform wants them: Tab meets them
+    // from left to right as they are shown.
     QList<QWidget*> stops = FocusChain::stopsWithin(m_box);
-    stops << m_cancel << m_save;
+    const bool cancelFirst = m_cancel->x() <= m_save->x();
+    stops << (cancelFirst ? m_cancel : m_save) << (cancelFirst ? m_save : m_cancel);
     FocusChain::link(stops);
+    // Shown, the box hands the focus on to its default button from its own place in the chain,
+    // ahead of the fields made after it: Tab from the last field would go there, to
+    // "Enregistrer", over the other button. The buttons are the stops, not the box.
+    m_buttons->setFocusProxy(nullptr);
 }
 
 QString AdminEditorDialog::unsavedWork() const

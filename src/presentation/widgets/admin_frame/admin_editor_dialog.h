@@ -38,7 +38,8 @@ protected:
     // How the list of unsaved work names this editor's typed values while their save was
     // refused with the session: "la fenêtre « " and the title, then " »".
     QString unsavedWork() const;
-    // Shown, Tab goes through the fields in their order, then "Annuler" and "Enregistrer".
+    // Shown, Tab goes through the fields in their order, then "Annuler" and "Enregistrer" from
+    // left to right as the platform places them.
     void showEvent(QShowEvent* event) override;
 
 private:

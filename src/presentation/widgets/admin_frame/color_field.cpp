@@ -9,6 +9,11 @@
 #include <QPointer>
 #include <QToolButton>
 
+namespace {
+// The width of the focus ring round a focused control, its two bands together.
+constexpr int swatchMargin = 3;
+} // namespace
+
 ColorField::ColorField(const QString& label, const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_field(new EditField(label, this))
@@ -46,10 +51,12 @@ void ColorField::setPicked(const QColor& color)
 void ColorField::_paintSwatch()
 {
     m_shown = AdminFrameRules::colorOrDefault(m_field->text(), QColor(Qt::white));
+    // The colour stands inside a margin as wide as the focus ring, which is drawn there, on the
+    // window that it is made to read on, whatever colour the square shows.
     m_swatch->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }"
-                       "QToolButton:focus { border: 2px solid palette(highlight); }")
-            .arg(m_shown.name()));
+        QStringLiteral("QToolButton { background: %1; border-radius: 6px; margin: %2px; }")
+            .arg(m_shown.name())
+            .arg(swatchMargin));
     const QColor ink = m_shown.lightnessF() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
     m_swatch->setIcon(AppIcon::icon(AppIcon::Glyph::edit, ink, 20));
 }

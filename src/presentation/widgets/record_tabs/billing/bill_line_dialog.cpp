@@ -51,6 +51,8 @@ BillLineDialog::BillLineDialog(BillEditorSource* source, QWidget* parent)
     m_taxes->setChecked(true);
 
     auto* close = new QPushButton(QStringLiteral("Fermer"), this);
+    // Tab meets the buttons as they stand, "Fermer" on the left.
+    QWidget::setTabOrder(close, m_add);
     m_add->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

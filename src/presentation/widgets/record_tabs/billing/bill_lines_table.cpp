@@ -102,9 +102,16 @@ void BillLinesTable::_render()
 
 void BillLinesTable::_orderRemoveButtons()
 {
-    QList<QWidget*> stops { m_table };
+    QList<QWidget*> stops;
     for (int row = 0; row < m_table->rowCount(); ++row)
         stops << m_table->cellWidget(row, removeColumn);
+    if (stops.isEmpty())
+        return;
+    // A button made once the editor stands joins the window's chain at its end, after
+    // "ENREGISTRER". The buttons lie inside the table, which has no focus proxy: Qt places the
+    // first right after the table itself (FocusChain::link leaves a control inside another
+    // where it is).
+    QWidget::setTabOrder(m_table, stops.first());
     FocusChain::link(stops);
 }
 
