@@ -718,7 +718,6 @@ void TestFormTab::theNextTabOpensOnThePageKeptReady()
     QCOMPARE(fixture.fieldValue("person.lastname"), QStringLiteral("Bernard"));
 }
 
-AUMIRA_TEST(TestFormTab)
 // A form's PDF prints on white paper whatever the program's look: the same page in the dark
 // look, whose text colour is white, as in the light one.
 void TestFormTab::pdfPageIsTheSameInEveryLook()
@@ -752,4 +751,5 @@ void TestFormTab::pdfPageIsTheSameInEveryLook()
     QVERIFY(light == dark);
 }
 
+AUMIRA_TEST(TestFormTab)
 #include "tst_form_tab.moc"
