@@ -349,8 +349,13 @@ private slots:
         };
         QTRY_VERIFY(!m_fixture->toasts().toasts().isEmpty() || refused());
         QCOMPARE(refused(), redToast.isEmpty());
-        QCOMPARE(m_fixture->toasts().messages(ToasterColor::red),
-            redToast.isEmpty() ? QStringList() : QStringList({ redToast }));
+        // The quick edit's own notices: not that of the preference the lock's sign-out saves and
+        // this fixture's server refuses.
+        QStringList notices = m_fixture->toasts().messages(ToasterColor::red);
+        notices.removeIf([](const QString& notice) {
+            return notice.startsWith(QStringLiteral("Préférences non enregistrées."));
+        });
+        QCOMPARE(notices, redToast.isEmpty() ? QStringList() : QStringList({ redToast }));
         QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->field(QStringLiteral("Nom"))->text(), QStringLiteral("Autre"));
