@@ -27,7 +27,7 @@ const TestRegistry::BeforeApplication webEngineStart([] {
 InstalledWebFormPages::InstalledWebFormPages()
 {
     PlatformSeams seams = Environment::current().seams();
-    seams.formPages = &m_pages;
+    seams.formPages = this;
     Environment::current().installSeams(seams);
 }
 
@@ -36,6 +36,14 @@ InstalledWebFormPages::~InstalledWebFormPages()
     PlatformSeams seams = Environment::current().seams();
     seams.formPages = nullptr;
     Environment::current().installSeams(seams);
+}
+
+FormPage* InstalledWebFormPages::create(QObject* parent)
+{
+    FormPage* page = m_pages.create(parent);
+    if (page)
+        page->setLoadDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
+    return page;
 }
 
 QVariant WebFormProbe::evaluate(FormPage* page, const QString& expression)

@@ -164,7 +164,7 @@ void TestSessionLock::anotherUserIsShownNothingOfTheFirst()
     LoginPage* lockLogin = fixture.lock()->loginView();
     fixture.submit(lockLogin, QString::fromLatin1(SessionLockFixture::beaEmail));
     // The work that would be lost is listed first.
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.env().dialogs().confirmations().size(), 1, 20000);
+    QTRY_COMPARE(fixture.env().dialogs().confirmations().size(), 1);
     QVERIFY2(
         fixture.env().dialogs().confirmations().first().message.contains(QStringLiteral("Sophie")),
         qPrintable(fixture.env().dialogs().confirmations().first().message));
