@@ -49,8 +49,7 @@ endif()
 # initialisers, which all run at load and whose names depend on how the sources are batched (unity
 # builds or not), are kept together by their section's name instead, as is the cold code the
 # compiler splits off. Only the builds that ship gain from it, so it is on by default in Release and
-# RelWithDebInfo builds alone; debug builds, the suites' included, link with the system's linker.
-# Sanitized builds keep the compiler's layout: their memory is not the program's. The test
+# RelWithDebInfo builds alone. Sanitized builds keep the compiler's layout: their memory is not the program's. The test
 # start_up_order_matches (in release builds) says how many of the list's names the build holds.
 if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
   set(AUMIRA_START_UP_ORDER_DEFAULT ON)
@@ -63,14 +62,25 @@ option(AUMIRA_START_UP_ORDER
 set(AUMIRA_START_UP_ORDER_FILE "${PROJECT_SOURCE_DIR}/cmake/start_up_order.txt")
 set(AUMIRA_ORDERED_LINK OFF)
 set(AUMIRA_PACKED_RELOCATIONS OFF)
+find_program(AUMIRA_LLD NAMES ld.lld-16 ld.lld-15 ld.lld)
+if(AUMIRA_LLD)
+  # The compiler driver runs the "ld.lld" it finds first in the folder given with -B.
+  get_filename_component(AUMIRA_LLD_DIR "${AUMIRA_LLD}" REALPATH)
+  get_filename_component(AUMIRA_LLD_DIR "${AUMIRA_LLD_DIR}" DIRECTORY)
+endif()
+
+# Every target links with lld where it is installed: the suites and benchmarks link the static
+# layers whole, with their line tables, and lld does that in a fifth of the system linker's time
+# (two seconds rather than eleven for a suite), a few minutes of every cold build.
+option(AUMIRA_LLD_LINK "Link with lld when it is installed" ON)
+if(AUMIRA_LLD_LINK AND AUMIRA_LLD)
+  add_link_options("-B${AUMIRA_LLD_DIR}" -fuse-ld=lld)
+endif()
+
 if(AUMIRA_START_UP_ORDER AND NOT AUMIRA_SANITIZE)
-  find_program(AUMIRA_LLD NAMES ld.lld-16 ld.lld-15 ld.lld)
   if(AUMIRA_LLD)
     add_compile_options(-ffunction-sections)
     set(AUMIRA_ORDERED_LINK ON)
-    # The compiler driver runs the "ld.lld" it finds first in the folder given with -B.
-    get_filename_component(AUMIRA_LLD_DIR "${AUMIRA_LLD}" REALPATH)
-    get_filename_component(AUMIRA_LLD_DIR "${AUMIRA_LLD_DIR}" DIRECTORY)
     # From lld 15 on, with a C library that reads them (glibc 2.36), the relative relocations
     # are packed: a table of a few kilobytes, where the loader read hundreds at every start.
     execute_process(COMMAND "${AUMIRA_LLD}" --version OUTPUT_VARIABLE AUMIRA_LLD_VERSION)

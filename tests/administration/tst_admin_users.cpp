@@ -222,8 +222,9 @@ private slots:
         AdminUsersView view(&fixture.container());
         view.resize(1200, 900);
         view.show();
-        // A reply of many megabytes: a sanitized build on a small machine reads it slowly.
-        QVERIFY(AdminFixture::waitLoaded(view, 120000));
+        // Six replies of many megabytes: a sanitized build read them in over three minutes on a
+        // loaded machine.
+        QVERIFY(AdminFixture::waitLoaded(view, 5 * TestWaits::heavyReceiptMs));
         QCOMPARE(fixture.container().administration()->adminUsersProvider()->rows().size(),
             ApiService::listRowCap);
         // Painted at once: the grid builds the cards that come into view, not one per row kept.

@@ -1,5 +1,7 @@
 #include "pdf_text.h"
 
+#include "generous_waits.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,8 +17,8 @@ std::optional<QString> pdfTextOf(const QByteArray& bytes)
     QProcess process;
     process.start(
         QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
+    if (!process.waitForFinished(TestWaits::receiptMs)
+        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput());
 }

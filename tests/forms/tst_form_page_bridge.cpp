@@ -239,7 +239,7 @@ void TestFormPageBridge::bridgeTakesOnlyJsonObjects()
                        "window.chrome.webview.postMessage({ big: 'x'.repeat(33 * 1024 * 1024) });"
                        "window.chrome.webview.postMessage({ last: true });"));
     // A 33 MB message crosses the channel slowly in a sanitized build on a busy machine.
-    QVERIFY(QTest::qWaitFor([&] { return probe.count() > before; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return probe.count() > before; }, TestWaits::heavyReceiptMs));
     QTest::qWait(200);
     QCOMPARE(probe.count(), before + 1);
     QCOMPARE(probe.messages().last().value("last", false), true);

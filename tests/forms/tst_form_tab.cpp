@@ -386,17 +386,17 @@ void TestFormTab::onlyTheAskedValuesAreSaved()
     const LogCapture log;
     QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
     fixture.tab->createFromTemplate(pushy);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestWaits::heavyReceiptMs));
     const QString ignored = QStringLiteral("Message de la page ignoré");
-    QVERIFY(QTest::qWaitFor([&] { return log.count(ignored) == 6; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return log.count(ignored) == 6; }, TestWaits::heavyReceiptMs));
     QVERIFY(fixture.env().dialogs().formInfos().isEmpty());
 
     fixture.env().dialogs().queueFormInfo(
         FormInfo { QStringLiteral("Accueil"), QString(), QString(), true });
     QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
     fixture.tab->requestSave();
-    QVERIFY(saved.wait(20000));
-    QVERIFY(QTest::qWaitFor([&] { return log.count(ignored) == 8; }, 10000));
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
+    QVERIFY(QTest::qWaitFor([&] { return log.count(ignored) == 8; }, TestWaits::heavyReceiptMs));
     QCOMPARE(fixture.env().dialogs().formInfos().size(), qsizetype(1));
     QCOMPARE(fixture.filledForms().size(), size_t(1));
 }
@@ -608,7 +608,7 @@ void TestFormTab::pdfListsTheValuesInTheirOrder()
     QProcess text;
     text.start(
         QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    QVERIFY(text.waitForFinished(20000));
+    QVERIFY(text.waitForFinished(TestWaits::receiptMs));
     const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(pdf.contains(QStringLiteral("Dossier Formulaires : ")), qPrintable(pdf));
     QVERIFY(pdf.indexOf(QStringLiteral("zeta")) < pdf.indexOf(QStringLiteral("alpha")));
@@ -621,7 +621,7 @@ void TestFormTab::pdfListsTheValuesInTheirOrder()
     QVERIFY(pdf.contains(QStringLiteral("Page 1/1")));
     QProcess images;
     images.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path });
-    QVERIFY(images.waitForFinished(20000));
+    QVERIFY(images.waitForFinished(TestWaits::receiptMs));
     // A header line, a rule, then one line per picture.
     const QString listed = QString::fromUtf8(images.readAllStandardOutput()).trimmed();
     QVERIFY2(listed.split(u'\n').size() >= 3, qPrintable(listed));
@@ -643,7 +643,7 @@ void TestFormTab::longExportHasTheFooterOnEveryPage()
     QProcess text;
     text.start(
         QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    QVERIFY(text.waitForFinished(20000));
+    QVERIFY(text.waitForFinished(TestWaits::receiptMs));
     QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
@@ -683,7 +683,7 @@ void TestFormTab::pdfPrintsPicturesAtTheirPrintedSize()
     QVERIFY(awaitTask(fixture.tab->exportPdf({ form }, path)));
     QProcess images;
     images.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path });
-    QVERIFY(images.waitForFinished(20000));
+    QVERIFY(images.waitForFinished(TestWaits::receiptMs));
     QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(u'\n');
     QCOMPARE(lines.size(), 3);
     const QStringList columns = lines.last().simplified().split(u' ');
@@ -692,7 +692,7 @@ void TestFormTab::pdfPrintsPicturesAtTheirPrintedSize()
     QCOMPARE(columns.value(4), QStringLiteral("208"));
     QProcess text;
     text.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
-    QVERIFY(text.waitForFinished(20000));
+    QVERIFY(text.waitForFinished(TestWaits::receiptMs));
     // The text as read, its ligatures ("ﬃ") undone.
     const QString printed = QString::fromUtf8(text.readAllStandardOutput())
                                 .normalized(QString::NormalizationForm_KC)

@@ -30,7 +30,7 @@ InstalledWebFormPages::InstalledWebFormPages()
     // renderer.
     m_pages.setKeepsSpare(false);
     PlatformSeams seams = Environment::current().seams();
-    seams.formPages = &m_pages;
+    seams.formPages = this;
     Environment::current().installSeams(seams);
 }
 
@@ -39,6 +39,14 @@ InstalledWebFormPages::~InstalledWebFormPages()
     PlatformSeams seams = Environment::current().seams();
     seams.formPages = nullptr;
     Environment::current().installSeams(seams);
+}
+
+FormPage* InstalledWebFormPages::create(QObject* parent)
+{
+    FormPage* page = m_pages.create(parent);
+    if (page)
+        page->setLoadDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
+    return page;
 }
 
 QVariant WebFormProbe::evaluate(FormPage* page, const QString& expression)

@@ -10,16 +10,19 @@ class FormPage;
 class QWidget;
 
 // The web pages of a test: installs the program's web form pages in the environment's seams
-// for its lifetime (inside a TestEnvironment, which restores the seams after it).
-class InstalledWebFormPages
+// for its lifetime (inside a TestEnvironment, which restores the seams after it). Its pages give
+// up a page that has not loaded only after a heavy receipt's deadline, not a user's twenty
+// seconds: the web engine of a sanitized build on a loaded machine takes far longer to show one.
+class InstalledWebFormPages : public FormPageFactory
 {
 public:
     InstalledWebFormPages();
-    ~InstalledWebFormPages();
+    ~InstalledWebFormPages() override;
     InstalledWebFormPages(const InstalledWebFormPages&) = delete;
     InstalledWebFormPages& operator=(const InstalledWebFormPages&) = delete;
 
-    WebFormPages& pages() { return m_pages; }
+    FormPageFactory& pages() { return *this; }
+    FormPage* create(QObject* parent) override;
 
 private:
     WebFormPages m_pages;

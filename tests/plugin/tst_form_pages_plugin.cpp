@@ -34,6 +34,9 @@ FormPage* shownPage(FormPagesLoader& loader, QWidget& host)
     FormPage* page = loader.create(&host);
     if (!page)
         return nullptr;
+    // The web engine of a sanitized build on a loaded machine takes far longer than a user's
+    // twenty seconds to show a page.
+    page->setLoadDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
     auto* column = new QVBoxLayout(&host);
     column->addWidget(page->widget());
     host.show();
@@ -63,6 +66,7 @@ private slots:
         FormPage* page = loader.create(&host);
         QVERIFY(page);
         QVERIFY(page->metaObject()->inherits(&FormPage::staticMetaObject));
+        page->setLoadDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
         QVERIFY(QOpenGLContext::globalShareContext());
         auto* column = new QVBoxLayout(&host);
         column->addWidget(page->widget());
@@ -71,10 +75,10 @@ private slots:
         QSignalSpy loaded(page, &FormPage::loadFinished);
         QSignalSpy posted(page, &FormPage::messagePosted);
         page->load(QStringLiteral("<html><body><p>Bonjour</p></body></html>"));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, TestWaits::heavyReceiptMs);
         QVERIFY(loaded.first().first().toBool());
         page->runScript(QStringLiteral("window.chrome.webview.postMessage({\"k\": \"v\"});"));
-        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 1, TestWaits::heavyReceiptMs);
         QCOMPARE(posted.first().first().toString(), QStringLiteral("{\"k\":\"v\"}"));
         page->runScript(QStringLiteral("window.location.href = 'https://example.invalid/';"));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -110,8 +114,8 @@ private slots:
         QVERIFY(watch.lookups().contains(QStringLiteral("localhost")));
         QUdpSocket probe;
         probe.writeDatagram("x", QHostAddress::LocalHost, stun.localPort());
-        QTRY_VERIFY_WITH_TIMEOUT(!watch.sends().isEmpty(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(stun.hasPendingDatagrams(), 10000);
+        QTRY_VERIFY(!watch.sends().isEmpty());
+        QTRY_VERIFY(stun.hasPendingDatagrams());
         while (stun.hasPendingDatagrams())
             stun.receiveDatagram();
         watch.clear();
@@ -170,7 +174,7 @@ private slots:
             "<div id=\"editable\" contenteditable=\"true\"></div><script>%2</script>"
             "</body></html>")
                        .arg(aheadUrl, script));
-        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 6, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 6, TestWaits::heavyReceiptMs);
         QStringList live;
         for (const QList<QVariant>& message : posted) {
             const QString text = message.first().toString();
@@ -197,25 +201,25 @@ private slots:
         QVERIFY(page);
         QSignalSpy loaded(page, &FormPage::loadFinished);
         page->load(QStringLiteral("<html><body><p>Premier</p></body></html>"));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, TestWaits::heavyReceiptMs);
         page->setLoadDeadline(std::chrono::milliseconds(3000));
         page->load(QStringLiteral("<html><body><script>while (true) {}</script></body></html>"));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, TestWaits::heavyReceiptMs);
         QCOMPARE(loaded.at(1).first().toBool(), false);
         const auto* shown = qobject_cast<QStackedWidget*>(page->widget());
         QVERIFY(shown);
         const auto* notice = qobject_cast<const QLabel*>(shown->currentWidget());
         QVERIFY(notice);
         QCOMPARE(notice->text(), QStringLiteral("Ce formulaire n'a pas pu s'afficher."));
-        page->setLoadDeadline(std::chrono::milliseconds(60000));
+        page->setLoadDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
         QSignalSpy posted(page, &FormPage::messagePosted);
         page->load(QStringLiteral("<html><body><script>"
                                   "window.chrome.webview.postMessage({ k: 'suivant' });"
                                   "</script></body></html>"));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 3, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 3, TestWaits::heavyReceiptMs);
         QVERIFY(loaded.at(2).first().toBool());
         QVERIFY(!qobject_cast<const QLabel*>(shown->currentWidget()));
-        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 1, TestWaits::heavyReceiptMs);
     }
 
     // Without the plugin the form tabs get no page, and the log says why.

@@ -250,8 +250,10 @@ private slots:
         QVERIFY(allShown(list.built()));
 
         for (int batch = 0; batch < 3; ++batch) {
-            // What was built has settled: its queued layouts have run.
-            QTest::qWait(50);
+            // What was built has settled: its queued layouts have run, however long a loaded
+            // machine took to come to them.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             const QList<QWidget*> before = list.built();
             LayoutWatch watch(before);
             bar->setValue(bar->maximum());

@@ -249,7 +249,7 @@ private slots:
             // fault), and the notice says that the server did not confirm the save.
             const bool unconfirmed = fault == Fault::dropped || fault == Fault::neverEnds;
             if (unconfirmed)
-                QTRY_COMPARE_WITH_TIMEOUT(activityRows(fixture), reads + 1, 10000);
+                QTRY_COMPARE(activityRows(fixture), reads + 1);
             refused.append(change.made());
             QVERIFY2(card->isEditing(), qPrintable(name));
             QCOMPARE(change.shown(), change.made());
@@ -326,7 +326,7 @@ private slots:
             awaitTask(card->save());
             // The record read again writes its activity row: a save of its own, waited for so
             // that the next card meets the fault.
-            QTRY_COMPARE_WITH_TIMEOUT(activityRows(fixture), reads + 1, 10000);
+            QTRY_COMPARE(activityRows(fixture), reads + 1);
             QVERIFY2(card->isEditing(), qPrintable(name));
             QCOMPARE(change.shown(), change.made());
             QVERIFY(fixture.env().toasts().messages(ToasterColor::green).isEmpty());

@@ -517,7 +517,7 @@ private slots:
         QVERIFY(wholeInView(chip, m_view));
         QVERIFY(!bar->geometry().intersects(
             QRect(chip->mapTo(m_window.get(), QPoint(0, 0)), chip->size())));
-        QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 10000);
+        QTRY_VERIFY(!bar->isVisible());
         QTRY_COMPARE(m_view->geometry().bottom() + 1, m_window->height());
 
         exportCase();

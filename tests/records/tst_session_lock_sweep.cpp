@@ -114,7 +114,7 @@ private slots:
             RecordDetailView::create(&fixture.container(), tab));
         view->resize(1200, 900);
         view->show();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().callCount(screen.entityPath), 1, 10000);
+        QTRY_COMPARE(fixture.server().callCount(screen.entityPath), 1);
         QTRY_COMPARE(activityRows(fixture, "READ"), 1);
         const QList<EditableSectionCard*> cards = view->findChildren<EditableSectionCard*>();
         QVERIFY(!cards.isEmpty());
@@ -139,7 +139,7 @@ private slots:
             fixture.server().sessions().endUser(RecordFixture::tenant, 4);
             if (first == FirstRefusal::atTheAgendaLoad) {
                 app.agenda()->rdvNotifierProvider()->invalidate();
-                QTRY_VERIFY_WITH_TIMEOUT(lock->isLocked(), 10000);
+                QTRY_VERIFY(lock->isLocked());
             } else {
                 awaitTask(card->save());
                 QVERIFY2(lock->isLocked(), qPrintable(name));

@@ -67,7 +67,7 @@ SessionLockFixture::SessionLockFixture()
     m_app = std::make_unique<MyApp>(&container());
     m_app->resize(1200, 900);
     m_app->show();
-    if (!QTest::qWaitFor([this] { return login() != nullptr; }, 20000))
+    if (!QTest::qWaitFor([this] { return login() != nullptr; }, TestWaits::receiptMs))
         qWarning("The login view did not come");
     if (!signIn(login(), QString::fromLatin1(anaEmail)))
         qWarning("The first sign-in failed");
@@ -104,7 +104,7 @@ bool SessionLockFixture::signIn(LoginPage* view, const QString& email)
 
 void SessionLockFixture::submit(LoginPage* view, const QString& email)
 {
-    if (!QTest::qWaitFor([view] { return view->loginButton()->isEnabled(); }, 20000))
+    if (!QTest::qWaitFor([view] { return view->loginButton()->isEnabled(); }, TestWaits::receiptMs))
         qWarning("The login button stayed disabled");
     view->emailField()->setText(email);
     view->passwordField()->setText(QString::fromLatin1(password));
@@ -133,5 +133,5 @@ void SessionLockFixture::forgetSessions()
 
 bool SessionLockFixture::awaitLock()
 {
-    return QTest::qWaitFor([this] { return lock() != nullptr; }, 30000);
+    return QTest::qWaitFor([this] { return lock() != nullptr; }, TestWaits::receiptMs);
 }

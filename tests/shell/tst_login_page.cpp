@@ -143,7 +143,7 @@ struct LoginFixture
         page->passwordField()->setText(typedPassword);
         page->codeClientField()->setText(code);
         page->submitLogin();
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isSigningIn(), 15000);
+        QTRY_VERIFY(!page->isSigningIn());
     }
 };
 } // namespace
@@ -375,7 +375,7 @@ void TestLoginPage::goodLoginSetsTheSessionAndSavesBeforeHandingOver()
     QVERIFY(!fixture.signedIn());
     QVERIFY(!fixture.page->loginButton()->isEnabled());
     fixture.page->submitLogin(); // ignored: one sign-in at a time
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.signedIn(), 10000);
+    QTRY_VERIFY(fixture.signedIn());
     QCOMPARE(fixture.server.callCount("/login"), 1);
 
     QCOMPARE(container.signedInSession()->clientId(), 7);
@@ -420,7 +420,7 @@ void TestLoginPage::signingInKeepsTheLookChosenHere()
     fixture.page->emailField()->setText(QStringLiteral("ana@example.org"));
     fixture.page->passwordField()->setText(QString::fromLatin1(password));
     fixture.page->submitLogin();
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.signedIn(), 10000);
+    QTRY_VERIFY(fixture.signedIn());
 
     QCOMPARE(
         textAt(readJson(settingsPath(fixture.env.folders())), "theme"), QStringLiteral("dark"));
@@ -490,7 +490,7 @@ void TestLoginPage::initialFocusIsTheFirstFieldToType()
 
     QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(password));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.signedIn(), 15000);
+    QTRY_VERIFY(fixture.signedIn());
     QCOMPARE(fixture.server.callCount("/login"), 1);
 }
 

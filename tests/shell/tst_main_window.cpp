@@ -193,7 +193,7 @@ void TestMainWindow::drawerFollowsTheSignedInUsersRights()
     QTest::mouseClick(fixture.page().appBar()->menuButton(), Qt::LeftButton);
     QTest::mouseClick(
         fixture.page().drawer()->entryButton(QStringLiteral("Déconnexion")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.container().authTokenProvider()->state().has_value(), 10000);
+    QTRY_VERIFY(!fixture.container().authTokenProvider()->state().has_value());
 }
 
 void TestMainWindow::drawerEntryOpensItsTabOnce()
@@ -669,7 +669,7 @@ void TestMainWindow::failedReferenceDataKeepTheWindowUsable()
     if (elsewhere.isEmpty())
         breakBundle(fixture);
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page.content(), HomePage::Content::failed, 10000);
+    QTRY_COMPARE(page.content(), HomePage::Content::failed);
     QCOMPARE(fixture.server().callCount(path), elsewhere.isEmpty() ? calls + 1 : 0);
     checkFailureShown();
     if (QTest::currentTestFailed())
@@ -680,7 +680,7 @@ void TestMainWindow::failedReferenceDataKeepTheWindowUsable()
     button = visibleButton(page, action);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page.content(), HomePage::Content::ready, 10000);
+    QTRY_COMPARE(page.content(), HomePage::Content::ready);
     QVERIFY(page.appBar());
     QVERIFY(page.contentArea());
     QVERIFY(page.contentArea()->isVisible());

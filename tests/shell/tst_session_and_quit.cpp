@@ -121,7 +121,7 @@ void TestSessionAndQuit::shortClockExpiryLocksTheWindow()
     fixture.container().sessionProvider()->triggerWarning();
     QPointer<SessionTimerDialog> dialog = fixture.page().sessionDialog();
     QVERIFY(dialog);
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.container().authTokenProvider()->state().has_value(), 10000);
+    QTRY_VERIFY(!fixture.container().authTokenProvider()->state().has_value());
     QVERIFY(fixture.container().sessionLock()->isLocked());
     QTRY_VERIFY(!dialog);
 }
@@ -202,7 +202,7 @@ void TestSessionAndQuit::logoutSavesItsSevenKeysBeforeTheTokenGoes()
     fixture.page().openDrawer();
     QTest::mouseClick(
         fixture.page().drawer()->entryButton(QStringLiteral("Déconnexion")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.container().authTokenProvider()->state().has_value(), 10000);
+    QTRY_VERIFY(!fixture.container().authTokenProvider()->state().has_value());
     QCOMPARE(savesBeforeLogoff, 1);
     QCOMPARE(fixture.savedSetting("mainPrefWidth"), QStringLiteral("1300.0"));
     QCOMPARE(fixture.savedSetting("mainPrefHeight"), QStringLiteral("950.0"));

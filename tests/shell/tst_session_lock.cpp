@@ -91,7 +91,7 @@ QDialog* openRoleEditor(SessionLockFixture& fixture, const QString& typed)
                 view = fixture.home() ? fixture.home()->findChild<AdminUsersView*>() : nullptr;
                 return view && !view->isLoading() && view->rolesTab();
             },
-            20000))
+            TestWaits::receiptMs))
         return nullptr;
     view->tabs()->setCurrentWidget(view->rolesTab());
     view->rolesTab()->newButton()->click();
@@ -101,7 +101,7 @@ QDialog* openRoleEditor(SessionLockFixture& fixture, const QString& typed)
                 editor = fixture.app().findChild<RoleEditorDialog*>();
                 return editor && editor->isVisible();
             },
-            20000))
+            TestWaits::receiptMs))
         return nullptr;
     editor->nameField()->lineEdit()->setFocus();
     editor->nameField()->lineEdit()->insert(typed);
@@ -226,7 +226,7 @@ void TestSessionLock::anotherUserIsShownNothingOfTheFirst()
     LoginPage* lockLogin = fixture.lock()->loginView();
     fixture.submit(lockLogin, QString::fromLatin1(SessionLockFixture::beaEmail));
     // The work that would be lost is listed first.
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.env().dialogs().confirmations().size(), 1, 20000);
+    QTRY_COMPARE(fixture.env().dialogs().confirmations().size(), 1);
     QVERIFY2(fixture.env().dialogs().confirmations().first().message.contains(listed),
         qPrintable(fixture.env().dialogs().confirmations().first().message));
     if (!givenUp) {
@@ -300,7 +300,7 @@ void TestSessionLock::aLateRefusalOfTheEndedSessionLeavesTheNewOneOpen()
     QVERIFY(fixture.awaitLock());
     QVERIFY(fixture.signIn(
         fixture.lock()->loginView(), QString::fromLatin1(SessionLockFixture::anaEmail)));
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.server().endedDelays("/object/save") > 0, 60000);
+    QTRY_VERIFY(fixture.server().endedDelays("/object/save") > 0);
     QTRY_VERIFY(!app.appSettingsProvider()->isWriting());
     QVERIFY(!app.sessionLock()->isLocked());
     QVERIFY(app.authTokenProvider()->state());

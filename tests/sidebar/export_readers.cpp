@@ -1,5 +1,7 @@
 #include "export_readers.h"
 
+#include "generous_waits.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -10,7 +12,7 @@ QByteArray output(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(TestWaits::receiptMs) || process.exitCode() != 0)
         qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
     return process.readAllStandardOutput();
 }

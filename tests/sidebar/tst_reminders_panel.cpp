@@ -422,13 +422,13 @@ private slots:
             [](ReminderEditorDialog* dialog) { dialog->_onSave(); });
         const int listings = server().callCount(listPath);
         notice.action->run();
-        // Confirmed this time, the save lists the window again.
-        QTRY_VERIFY_WITH_TIMEOUT(server().callCount(listPath) > listings, 10000);
+        // Confirmed this time, the save lists the window again: the panel shows the row once
+        // the list's reply is in, not when its request leaves.
+        QTRY_VERIFY(server().callCount(listPath) > listings);
+        QTRY_COMPARE(titles(panel()), QStringList { "Fournisseur" });
         QCOMPARE(server().callCount(panelSavePath), 3);
         QCOMPARE(server().lastCall(panelSavePath)->idempotencyKey, firstKey);
         QCOMPARE(rows(), std::int64_t(1));
-        // The listing was asked for; its reply may still be on its way.
-        QTRY_COMPARE(titles(panel()), QStringList { "Fournisseur" });
     }
 
     void failedListingKeepsTheList()

@@ -875,7 +875,7 @@ private slots:
         startServer(options);
         RawConnection spare(m_server->port());
         QVERIFY(spare.connected());
-        QTRY_VERIFY_WITH_TIMEOUT(spare.answered(), 10000);
+        QTRY_VERIFY(spare.answered());
         QCOMPARE(spare.receive(), std::string());
         QCOMPARE(m_http->Get("/api/version")->status, 200);
     }

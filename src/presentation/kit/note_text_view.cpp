@@ -13,7 +13,7 @@
 #include <cmath>
 
 namespace {
-constexpr qsizetype keptWidths = 4;
+constexpr qsizetype keptNoteWidths = 4;
 } // namespace
 
 NoteTextView::NoteTextView(QWidget* parent)
@@ -67,7 +67,7 @@ int NoteTextView::heightForWidth(int width) const
     // The text stays laid out for the width it is drawn at.
     if (shownWidth > 0)
         _layOutFor(int(shownWidth));
-    if (m_heights.size() == keptWidths)
+    if (m_heights.size() == keptNoteWidths)
         m_heights.remove(0);
     m_heights.append({ width, height });
     return height;
