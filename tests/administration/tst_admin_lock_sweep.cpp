@@ -290,12 +290,12 @@ private slots:
                         qPrintable(where), TestWaits::receiptMs);
                     QVERIFY(!app.authTokenProvider()->state());
                     QVERIFY2(editor && editor->isVisible(), qPrintable(where));
-                    if (first == AdminRefusal::atTheSave)
-                        QVERIFY2(UnsavedWork::ofSession(app)
-                                     .join(QLatin1Char('|'))
-                                     .contains(editor->windowTitle()),
-                            qPrintable(where + QLatin1Char(' ')
-                                + UnsavedWork::ofSession(app).join(QLatin1Char('|'))));
+                    // Named as unsaved work however the session ended.
+                    QVERIFY2(UnsavedWork::ofSession(app)
+                                 .join(QLatin1Char('|'))
+                                 .contains(editor->windowTitle()),
+                        qPrintable(where + QLatin1Char(' ')
+                            + UnsavedWork::ofSession(app).join(QLatin1Char('|'))));
                     QCOMPARE(rowsHolding(fixture, name), 0);
 
                     SignedInClient::signInAgain(app, fixture.server());

@@ -343,9 +343,9 @@ void TestFormPageBridge::spareIsTakenByTheNextPageAndGoesWithTheSession()
 {
     TestEnvironment env;
     InstalledWebFormPages installed;
-    WebFormPages& pages = installed.pages();
+    WebFormPages& pages = installed.webPages();
     pages.setKeepsSpare(true);
-    std::unique_ptr<FormPage> first(pages.create(nullptr));
+    std::unique_ptr<FormPage> first(installed.create(nullptr));
     QTest::qWait(SpareFormPage::prepareDelayMs + 300);
     QVERIFY(!pages.spare()->page());
 
@@ -359,7 +359,7 @@ void TestFormPageBridge::spareIsTakenByTheNextPageAndGoesWithTheSession()
     QCOMPARE(WebFormProbe::evaluate(spare, QStringLiteral("document.body.innerHTML")),
         QVariant(QString()));
 
-    std::unique_ptr<FormPage> second(pages.create(nullptr));
+    std::unique_ptr<FormPage> second(installed.create(nullptr));
     QCOMPARE(second.get(), spare.data());
     QSignalSpy posted(second.get(), &FormPage::messagePosted);
     second->load(pageWith({ { "text", "Bernard" } }));

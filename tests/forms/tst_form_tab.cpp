@@ -705,7 +705,7 @@ void TestFormTab::pdfPrintsPicturesAtTheirPrintedSize()
 void TestFormTab::theNextTabOpensOnThePageKeptReady()
 {
     FormTabFixture fixture;
-    WebFormPages& pages = fixture.pages.pages();
+    WebFormPages& pages = fixture.pages.webPages();
     pages.setKeepsSpare(true);
     fixture.reopenTab();
     QVERIFY(

@@ -22,6 +22,9 @@ public:
     InstalledWebFormPages& operator=(const InstalledWebFormPages&) = delete;
 
     FormPageFactory& pages() { return *this; }
+    // The program's pages themselves, for what a test asks of them beyond a page (the page
+    // kept ready for the next tab).
+    WebFormPages& webPages() { return m_pages; }
     FormPage* create(QObject* parent) override;
 
 private:

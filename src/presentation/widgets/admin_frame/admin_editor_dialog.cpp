@@ -1,5 +1,8 @@
 #include "presentation/widgets/admin_frame/admin_editor_dialog.h"
 
+#include "data/providers/app_container.h"
+#include "data/providers/open_editors.h"
+
 #include "presentation/kit/focus_chain.h"
 
 #include "presentation/widgets/admin_frame/admin_save.h"
@@ -20,6 +23,12 @@ AdminEditorDialog::AdminEditorDialog(
 {
     setWindowTitle(title);
     setModal(true);
+    // What the open editor holds is typed work until it closes, wherever the session ends.
+    if (container) {
+        OpenEditors* editors = container->openEditors();
+        editors->hold(this, [this] { return unsavedWork(); });
+        connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
+    }
     auto* column = new QVBoxLayout(this);
     QLabel* heading = plainTextLabel(title, this);
     heading->setProperty("textStyle", QStringLiteral("title"));
