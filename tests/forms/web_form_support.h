@@ -26,6 +26,8 @@ public:
     // kept ready for the next tab).
     WebFormPages& webPages() { return m_pages; }
     FormPage* create(QObject* parent) override;
+    void prepareSpare() override { m_pages.prepareSpare(); }
+    void dropSpare() override { m_pages.dropSpare(); }
 
 private:
     WebFormPages m_pages;

@@ -1,7 +1,10 @@
 #include "presentation/widgets/shared/pdf_page_footer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace {
 // Above the rule, the rule itself, below it.
@@ -49,4 +52,25 @@ void PdfPageFooter::paint(QPainter& painter, const QRectF& area, int page, int p
     painter.drawText(QRectF(area.left(), textTop, area.width(), area.bottom() - textTop),
         Qt::AlignRight | Qt::AlignTop, text(page, pages));
     painter.restore();
+}
+
+void PdfPageFooter::paintPages(
+    QPagedPaintDevice& device, const QTextDocument& document, const QRectF& area, int pages) const
+{
+    const qreal bodyHeight = document.pageSize().height();
+    QPainter painter(&device);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            device.newPage();
+        painter.save();
+        const QRectF shown(0, page * bodyHeight, area.width(), bodyHeight);
+        painter.translate(0, -shown.top());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = shown;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        painter.setClipRect(shown);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+        paint(painter, area, page + 1, pages);
+    }
 }

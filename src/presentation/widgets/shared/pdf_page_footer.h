@@ -4,8 +4,10 @@
 #include <QRectF>
 #include <QString>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPaintDevice;
+class QTextDocument;
 
 // The footer of every page of the record exports (contact sheet, notes, forms): 10 points below
 // the content, a grey rule across the width, 5 points of space, then "Exporté par <login> le
@@ -22,6 +24,12 @@ public:
     static qreal height(QPaintDevice* device);
     // Draws the footer at the bottom of `area` (the page's whole printable area).
     void paint(QPainter& painter, const QRectF& area, int page, int pages) const;
+    // Draws `document`, laid out in pages of the body's height (the area less the footer), one
+    // page of `device` each, with this footer on every page. The paper is white in every look:
+    // the text is black, not the look's text colour, which the document would take from the
+    // application (white in the dark look).
+    void paintPages(QPagedPaintDevice& device, const QTextDocument& document, const QRectF& area,
+        int pages) const;
 
 private:
     QString m_login;

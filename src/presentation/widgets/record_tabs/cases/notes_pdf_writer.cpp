@@ -159,21 +159,6 @@ QByteArray NotesPdfWriter::write(const Input& input)
     const int pages = std::max(1, document.pageCount());
     const PdfPageFooter footer(input.login, input.exportedAt);
 
-    QPainter painter(&writer);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        painter.save();
-        const QRectF shown(0, page * bodyHeight, area.width(), bodyHeight);
-        painter.translate(0, -shown.top());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = shown;
-        context.palette.setColor(QPalette::Text, Qt::black);
-        painter.setClipRect(shown);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
-        footer.paint(painter, area, page + 1, pages);
-    }
-    painter.end();
+    footer.paintPages(writer, document, area, pages);
     return bytes;
 }

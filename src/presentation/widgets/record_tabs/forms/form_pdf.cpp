@@ -133,23 +133,6 @@ QByteArray FormPdf::write(const QList<FormModel>& forms, const Setup& setup)
     const int pages = document.pageCount();
 
     const PdfPageFooter footer(setup.login, setup.exportedAt);
-    QPainter painter(&writer);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        painter.save();
-        const QRectF shown(0, page * bodyHeight, area.width(), bodyHeight);
-        painter.translate(0, -shown.top());
-        // The page is white in every look: the text is black, not the look's text colour (white
-        // in the dark look), which the document would take from the application.
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = shown;
-        context.palette.setColor(QPalette::Text, Qt::black);
-        painter.setClipRect(shown);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
-        footer.paint(painter, area, page + 1, pages);
-    }
-    painter.end();
+    footer.paintPages(writer, document, area, pages);
     return bytes;
 }
