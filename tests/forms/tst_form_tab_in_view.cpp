@@ -231,8 +231,10 @@ void TestFormTabInView::narrowViewShowsThePageAndItsButtons()
              static_cast<QWidget*>(fixture.forms->newButton()) })
         QTRY_VERIFY2(wholeInView(tool, fixture.view), qPrintable(tool->toolTip()));
     // The details column is built again once the page has loaded; its state chip shows whole.
-    QTRY_VERIFY(std::ranges::any_of(fixture.forms->detailsColumn()->findChildren<QPushButton*>(),
-        [&](const QPushButton* chip) { return wholeInView(chip, fixture.view); }));
+    QTRY_VERIFY(std::ranges::any_of(
+        fixture.forms->detailsColumn()->findChildren<QPushButton*>(), [&](const QPushButton* chip) {
+            return wholeInView(chip, fixture.view) && chip->height() >= chip->sizeHint().height();
+        }));
     const QWidget* page = fixture.forms->page()->widget();
     QVERIFY(page->isVisible());
     QVERIFY(fixture.view->rect().contains(
