@@ -4,12 +4,15 @@
 // prints "painted <resident kB>"; once the window has settled (what follows its first frame has
 // run: settledDelay later), prints "settled <resident kB>" and ends the process.
 
+#include "proc_status.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,17 +22,7 @@ public:
     // Past the second that the work left for after the first frame may wait for it.
     static constexpr int settledDelay = 2000;
 
-    static long residentKilobytes()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-        return 0;
-    }
+    static long residentKilobytes() { return long(std::max<qint64>(0, ProcStatus::kib("VmRSS:"))); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -8,6 +8,8 @@
 // Build in Release and run by hand:
 // QT_QPA_PLATFORM=offscreen ./bench/picture_sweep_bench [side, 5700 if not given]
 
+#include "proc_status.h"
+
 #include "data/models/form_model.h"
 #include "presentation/kit/note_text_view.h"
 #include "presentation/kit/safe_text_document.h"
@@ -36,22 +38,6 @@
 
 namespace {
 constexpr int pictureCount = 36;
-
-qint64 statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLongLong();
-    }
-    return -1;
-}
 
 // The peak resident size starts again from the present one.
 void resetPeak()
@@ -89,7 +75,7 @@ struct Figures
 Figures measure(const std::function<void(std::function<void()> done)>& work)
 {
     malloc_trim(0);
-    const qint64 before = statusKiB("VmRSS:");
+    const qint64 before = ProcStatus::kib("VmRSS:");
     resetPeak();
     QEventLoop loop;
     QElapsedTimer clock;
@@ -110,7 +96,7 @@ Figures measure(const std::function<void(std::function<void()> done)>& work)
     Figures figures;
     figures.totalMs = double(clock.nsecsElapsed()) / 1e6;
     figures.longestPauseMs = double(longest) / 1e6;
-    figures.growthMiB = double(statusKiB("VmHWM:") - before) / 1024.0;
+    figures.growthMiB = double(ProcStatus::kib("VmHWM:") - before) / 1024.0;
     return figures;
 }
 

@@ -8,6 +8,8 @@
 // in Release and run by hand:
 // QT_QPA_PLATFORM=offscreen ./bench/reply_memory_bench [rounds, 3 if not given]
 
+#include "proc_status.h"
+
 #include "data/models/case.h"
 #include "data/models/user.h"
 #include "data/services/api_service.h"
@@ -40,25 +42,9 @@ namespace {
 constexpr int rowCount = 540;
 constexpr int noteBytes = 100 * 1000;
 
-qint64 statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLongLong();
-    }
-    return -1;
-}
-
 double rssMiB()
 {
-    return double(statusKiB("VmRSS:")) / 1024.0;
+    return double(ProcStatus::kib("VmRSS:")) / 1024.0;
 }
 
 std::string replyBody()

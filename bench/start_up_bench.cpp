@@ -14,6 +14,8 @@
 // start_up_bench --child       one start-up of the program, as main() does it, that reports
 //                              when its window is first painted and exits
 
+#include "proc_status.h"
+
 #include "app/font_config_warm_up.h"
 #include "app/form_pages_loader.h"
 #include "app/pdf_pages_loader.h"
@@ -79,14 +81,7 @@ std::optional<StartUpRun> timeProcess(
 
 long residentKilobytesOf(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
+    return long(std::max<qint64>(0, ProcStatus::kib("VmRSS:", pid)));
 }
 
 // The resident memory of the program itself, in MiB, once settled: read every 50 ms from outside
