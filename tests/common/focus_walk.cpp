@@ -1,6 +1,9 @@
 #include "focus_walk.h"
 
+#include "config/themes/visual_theme.h"
 #include "data/models/readable_ink.h"
+#include "presentation/kit/focus_mark.h"
+#include "presentation/kit/keyboard_rules.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -228,6 +231,26 @@ Result walk(QWidget* root, QWidget* first, const std::function<bool(QWidget*)>& 
             result.faults << stopName(control) + QStringLiteral(": never reached by Shift+Tab");
     }
     return result;
+}
+
+ProgramLook::ProgramLook(AppTheme look)
+    : m_palette(QApplication::palette())
+    , m_styleSheet(qApp->styleSheet())
+    , m_flashTime(QApplication::cursorFlashTime())
+{
+    QApplication::setCursorFlashTime(0);
+    visualThemeFor(look).apply(*qApp);
+    KeyboardRules::install(*qApp);
+    FocusMark::install(*qApp);
+}
+
+ProgramLook::~ProgramLook()
+{
+    delete qApp->findChild<KeyboardRules*>(QString(), Qt::FindDirectChildrenOnly);
+    delete qApp->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly);
+    qApp->setStyleSheet(m_styleSheet);
+    QApplication::setPalette(m_palette);
+    QApplication::setCursorFlashTime(m_flashTime);
 }
 
 } // namespace FocusWalk

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/models/app_theme.h"
+
 #include <QList>
+#include <QPalette>
 #include <QRect>
 #include <QStringList>
 
@@ -35,5 +38,22 @@ QList<QWidget*> reachableControls(QWidget* root);
 // Walks `root` from `first` (focused here) by Tab and by Shift+Tab. `noMark` names the stops
 // whose mark is drawn by what they show (a web page) rather than by the program.
 Result walk(QWidget* root, QWidget* first, const std::function<bool(QWidget*)>& noMark = {});
+
+// For its lifetime, the application in `look` with the program's keyboard rules and focus mark,
+// and a steady caret (the images with and without the focus differ by the mark alone); what it
+// changed is put back after.
+class ProgramLook
+{
+public:
+    explicit ProgramLook(AppTheme look);
+    ~ProgramLook();
+    ProgramLook(const ProgramLook&) = delete;
+    ProgramLook& operator=(const ProgramLook&) = delete;
+
+private:
+    QPalette m_palette;
+    QString m_styleSheet;
+    int m_flashTime;
+};
 
 } // namespace FocusWalk

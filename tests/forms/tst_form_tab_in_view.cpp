@@ -291,20 +291,7 @@ void TestFormTabInView::keyboardGoesThroughThePage_data()
 void TestFormTabInView::keyboardGoesThroughThePage()
 {
     QFETCH(AppTheme, look);
-    const QPalette palette = QApplication::palette();
-    const QString styleSheet = qApp->styleSheet();
-    const int flashTime = QApplication::cursorFlashTime();
-    const auto restore = qScopeGuard([&] {
-        delete qApp->findChild<KeyboardRules*>(QString(), Qt::FindDirectChildrenOnly);
-        delete qApp->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly);
-        qApp->setStyleSheet(styleSheet);
-        QApplication::setPalette(palette);
-        QApplication::setCursorFlashTime(flashTime);
-    });
-    QApplication::setCursorFlashTime(0);
-    visualThemeFor(look).apply(*qApp);
-    KeyboardRules::install(*qApp);
-    FocusMark::install(*qApp);
+    const FocusWalk::ProgramLook programLook(look);
     FormsInViewFixture fixture(480, 840);
     QVERIFY(fixture.forms);
     fixture.window->activateWindow();

@@ -337,21 +337,7 @@ void TestFocusSweep::everyStopShowsItsFocus()
     QFETCH(TabType, record);
     QFETCH(int, subTab);
     QFETCH(Dialog, dialogKind);
-    const QPalette palette = QApplication::palette();
-    const QString styleSheet = qApp->styleSheet();
-    const int flashTime = QApplication::cursorFlashTime();
-    const auto restore = qScopeGuard([&] {
-        delete qApp->findChild<KeyboardRules*>(QString(), Qt::FindDirectChildrenOnly);
-        delete qApp->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly);
-        qApp->setStyleSheet(styleSheet);
-        QApplication::setPalette(palette);
-        QApplication::setCursorFlashTime(flashTime);
-    });
-    // A steady caret: the images with and without the focus differ by the mark alone.
-    QApplication::setCursorFlashTime(0);
-    visualThemeFor(look).apply(*qApp);
-    KeyboardRules::install(*qApp);
-    FocusMark::install(*qApp);
+    const FocusWalk::ProgramLook programLook(look);
     MainWindowFixture fixture;
     fixture.container().appThemeProvider()->setState(look);
     fixture.container().sidebars()->rightSidebarCollapsedProvider()->setState(false);
