@@ -204,9 +204,6 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     auto* details = new QWidget(column);
     m_details = new QVBoxLayout(details);
     m_details->setContentsMargins(8, 8, 8, 8);
-    // The details keep their height (a squeezed row clips its text and flattens the state
-    // button): the list above gives up its rows first.
-    details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     layout->addWidget(details);
 
     connect(m_frame, &RecordListFrame::newRequested, this, [this] { _showNewFormDialog(); });
