@@ -11,6 +11,7 @@
 #include "data/providers/tab_notifier.h"
 #include "presentation/kit/focus_mark.h"
 #include "presentation/kit/keyboard_rules.h"
+#include "presentation/kit/list_detail_panes.h"
 #include "presentation/pages/record/record_detail_view.h"
 #include "presentation/widgets/message_area.h"
 #include "presentation/widgets/record_tabs/forms/form_export_dialog.h"
@@ -244,6 +245,31 @@ void TestFormTabInView::narrowViewShowsThePageAndItsButtons()
     QVERIFY(std::none_of(areas.cbegin(), areas.cend(), [](const QScrollArea* area) {
         return area->isVisible() && area->horizontalScrollBar()->maximum() > 0;
     }));
+
+    // Saved, the form has all its details: the page's pane keeps at least the height of the list
+    // and details above it, and the state button is reached by the keyboard, whole.
+    QSignalSpy saved(fixture.forms, &FormTab::saveFinished);
+    fixture.env().dialogs().queueFormInfo(
+        FormInfo { QStringLiteral("Bilan étroit"), QString(), QStringLiteral("note"), true });
+    fixture.forms->requestSave();
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
+    QCOMPARE(saved.last().at(0).toBool(), true);
+    const auto* panes = fixture.forms->findChild<ListDetailPanes*>();
+    QVERIFY(panes);
+    const QWidget* listPane = fixture.forms->findChild<QWidget*>(QStringLiteral("formListColumn"));
+    const QWidget* pagePane = page;
+    while (pagePane && pagePane->parentWidget() != panes)
+        pagePane = pagePane->parentWidget();
+    QVERIFY(listPane && pagePane);
+    QTRY_VERIFY2(pagePane->height() + 1 >= listPane->height(),
+        qPrintable(
+            QStringLiteral("page %1, list %2").arg(pagePane->height()).arg(listPane->height())));
+    QPushButton* chip = nullptr;
+    QTRY_VERIFY((chip = fixture.forms->detailsColumn()->findChild<QPushButton*>()) != nullptr);
+    fixture.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+    chip->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(wholeInView(chip, fixture.view) && chip->height() >= chip->sizeHint().height());
 }
 
 // The PDF of the form shown: written, then announced by the bar "Fichier : " with "OUVRIR", in

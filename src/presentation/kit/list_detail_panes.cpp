@@ -1,6 +1,7 @@
 #include "presentation/kit/list_detail_panes.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QResizeEvent>
 
@@ -31,6 +32,7 @@ ListDetailPanes::ListDetailPanes(
     m_layout->addWidget(m_list);
     m_layout->addWidget(m_border);
     m_layout->addWidget(m_detail);
+    m_list->installEventFilter(this);
     _arrange(false);
 }
 
@@ -43,6 +45,14 @@ void ListDetailPanes::setStackedDetailFirst(bool detailFirst)
 {
     m_detailFirst = detailFirst;
     _arrange(m_stacked);
+}
+
+bool ListDetailPanes::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list pane's content changed: what it needs may have grown past its cap.
+    if (watched == m_list && event->type() == QEvent::LayoutRequest)
+        _limitStackedList();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListDetailPanes::resizeEvent(QResizeEvent* event)

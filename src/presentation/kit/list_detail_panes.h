@@ -21,13 +21,16 @@ public:
     // The narrowest width at which the panes stand side by side.
     int sideBySideWidth() const;
     // Stacked, the list pane gets at most half the height and the other pane the rest, so that
-    // a page that needs its height (a form) keeps it: the list gives up its rows first.
+    // a page that needs its height (a form) keeps it: the list gives up its rows first. The list
+    // pane never gets less than it needs to show its controls whole, counted again whenever its
+    // content changes (details that grow when a row is chosen).
     void setStackedDetailFirst(bool detailFirst);
 
 signals:
     void stackedChanged(bool stacked);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

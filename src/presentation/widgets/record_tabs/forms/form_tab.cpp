@@ -25,6 +25,7 @@
 #include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/content_height_scroll.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/focus_chain.h"
@@ -127,7 +128,10 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     // Stacked, the page keeps at least the height of the list and details above it: the list
     // shows fewer rows first (one at the least).
     panes->setStackedDetailFirst(true);
+    // The rows ask for no more than one row: where the column is short, the details keep their
+    // height and the list shows fewer rows; where it is tall, the rows take what is left.
     m_frame->listView()->setMinimumHeight(RecordListDelegate::rowHeight);
+    m_frame->listView()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new SidewaysScroll(panes, this));
@@ -201,10 +205,11 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     m_frame->addToolbarExtra(m_exportButton);
     layout->addWidget(m_frame, 1);
 
-    auto* details = new QWidget(column);
+    // The details scroll rather than push the page below out of its height (a narrow view).
+    auto* details = new QWidget;
     m_details = new QVBoxLayout(details);
     m_details->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(details);
+    layout->addWidget(new ContentHeightScroll(details, column));
 
     connect(m_frame, &RecordListFrame::newRequested, this, [this] { _showNewFormDialog(); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] {
