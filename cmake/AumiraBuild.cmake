@@ -12,6 +12,10 @@ else()
 endif()
 option(AUMIRA_BUILD_BENCHMARKS "Build the benchmarks (on by default in Release builds)"
   ${AUMIRA_BENCHMARKS_DEFAULT})
+# scripts/run-tests builds the suites and the fuzz targets in its sanitized pass alone when it
+# makes one.
+option(AUMIRA_BUILD_SUITES "Build the test suites (the checks of the sources are always there)" ON)
+option(AUMIRA_BUILD_FUZZERS "Build the fuzz targets (ctest runs each for a few seconds)" ON)
 option(AUMIRA_PCH "Use precompiled headers" ON)
 option(AUMIRA_LEAN_MOC "Run moc without the include search paths (see moc_without_search_paths.sh.in)"
   ON)
