@@ -34,7 +34,7 @@ private slots:
 namespace {
 const QStringList allKinds { "Category", "Type", "Status", "Local", "Site" };
 
-std::unique_ptr<ReferenceItem> read(const QString& kind, const Json& row)
+std::unique_ptr<ReferenceItem> readKind(const QString& kind, const Json& row)
 {
     if (kind == QLatin1String("Category"))
         return std::make_unique<Category>(Category::fromJson(row));
@@ -148,7 +148,7 @@ void TestReferenceKinds::readsMembers()
     QFETCH(QByteArray, row);
     QFETCH(QString, member);
     QFETCH(QString, expected);
-    QCOMPARE(shownText(read(kind, parse(row))->member(member)), expected);
+    QCOMPARE(shownText(readKind(kind, parse(row))->member(member)), expected);
 }
 
 void TestReferenceKinds::refuses_data()
@@ -176,7 +176,7 @@ void TestReferenceKinds::refuses()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, row);
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, read(kind, parse(row)));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, readKind(kind, parse(row)));
 }
 
 void TestReferenceKinds::writesFiveKeys()
@@ -184,7 +184,7 @@ void TestReferenceKinds::writesFiveKeys()
     const Json row = parse(R"({"id": "4", "id_client": 3, "name": "Centre", "name_fr": "Centre",
         "color": "#00FF00", "note": "n", "city": "Montréal", "alias": "a"})");
     for (const QString& kind : allKinds) {
-        const Json out = read(kind, row)->toJson();
+        const Json out = readKind(kind, row)->toJson();
         QCOMPARE(
             text(out), normalised(R"({"id": 4, "id_client": 3, "name": "Centre", "color": "#00FF00",
                 "is_deleted": null})"));

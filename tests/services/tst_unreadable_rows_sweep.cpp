@@ -21,9 +21,9 @@
 using testserver::ScriptedReply;
 
 namespace {
-enum class Reader { list, object, dayRange, month, search, entity, caseDetail, bundle };
+enum class RowReader { list, object, dayRange, month, search, entity, caseDetail, bundle };
 
-std::string envelopeAround(const std::string& data)
+std::string rowsEnvelope(const std::string& data)
 {
     return R"({"type": "x", "success": true, "message": "", "data": )" + data + "}";
 }
@@ -33,7 +33,7 @@ const std::string agendaHead = R"({"day1": "2024-03-04", "day2": "2024-03-04",
     "defaultTypePeriod": {"id_client": 0, "name": "Libre"}, )";
 } // namespace
 
-Q_DECLARE_METATYPE(Reader)
+Q_DECLARE_METATYPE(RowReader)
 
 // Every way the program reads rows from the server (a list, one record with its child lists, the
 // agenda's day range and month, the search, a record's read, a case's detail, the reference
@@ -48,7 +48,7 @@ private:
     ToastRecorder m_toasts;
 
     // The number of rows that `reader` kept of the list under test; none when the read failed.
-    std::optional<qsizetype> read(Reader reader)
+    std::optional<qsizetype> read(RowReader reader)
     {
         AppContainer* container = &m_fixture->container();
         EntityApiService entities(
@@ -61,38 +61,38 @@ private:
             return size(*outcome.value);
         };
         switch (reader) {
-        case Reader::list:
+        case RowReader::list:
             return sizeOf(awaitOutcome(api.getListObject<Role>(
                               QStringLiteral("public.role"), QString(), &Role::fromJson)),
                 [](const QList<Role>& rows) { return rows.size(); });
-        case Reader::object:
+        case RowReader::object:
             return sizeOf(
                 awaitOutcome(api.getObjectFromCondition<User>(QStringLiteral("public.users"),
                     QStringLiteral("id = 4"), [](const Json& row) { return User::fromJson(row); })),
                 [](const std::optional<User>& user) { return user ? user->lstRoles->size() : -1; });
-        case Reader::dayRange:
+        case RowReader::dayRange:
             return sizeOf(awaitOutcome(agenda.fetchDayOrWeekRdvs(
                               QStringLiteral("2024-03-04"), QStringLiteral("2024-03-04"), 2)),
                 [](const AgendaRdvsResponse& reply) { return reply.lstRdv.size(); });
-        case Reader::month:
+        case RowReader::month:
             return sizeOf(awaitOutcome(agenda.fetchMonthAgenda(2, QDate(2024, 3, 7))),
                 [](const AgendaMonthResponse& reply) { return reply.lstCountedRdvs.size(); });
-        case Reader::search:
+        case RowReader::search:
             return sizeOf(awaitOutcome(entities.searchEntity(
                               QStringLiteral("Dupont"), QStringLiteral("person"))),
                 [](const QList<std::shared_ptr<Entity>>& rows) { return rows.size(); });
-        case Reader::entity:
+        case RowReader::entity:
             return sizeOf(awaitOutcome(entities.fetchEntity(QStringLiteral("person"), 1)),
                 [](const std::shared_ptr<Entity>& record) {
                     return record ? record->lstCommunication->size() : -1;
                 });
-        case Reader::caseDetail: {
+        case RowReader::caseDetail: {
             Case given;
             given.id = 5;
             return sizeOf(awaitOutcome(entities.readCaseDetail(given)),
                 [](const Case& detail) { return detail.lstCaseHistory.size(); });
         }
-        case Reader::bundle: {
+        case RowReader::bundle: {
             ReferenceDataRepository repository(container->networkAccess());
             return sizeOf(awaitOutcome(repository.fetchAllReferenceData(container,
                               QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"))),
@@ -121,55 +121,54 @@ private slots:
 
     void keepsTheGoodRowsAndTellsTheOthers_data()
     {
-        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<RowReader>("reader");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("body");
         QTest::addColumn<qsizetype>("kept");
         QTest::addColumn<int>("dropped");
-        QTest::newRow("list") << Reader::list << "/objects"
-                              << QString::fromStdString(
-                                     envelopeAround(R"([{"id": 1, "name": "Admin"},
+        QTest::newRow("list") << RowReader::list << "/objects"
+                              << QString::fromStdString(rowsEnvelope(R"([{"id": 1, "name": "Admin"},
                 {"id": 2, "name": 5}, {"id": 3, "name": "Prof"}])"))
                               << qsizetype(2) << 1;
         QTest::newRow("record with its children")
-            << Reader::object << "/object"
-            << QString::fromStdString(envelopeAround(R"({"id": 4, "id_client": 7,
+            << RowReader::object << "/object"
+            << QString::fromStdString(rowsEnvelope(R"({"id": 4, "id_client": 7,
                 "lstRoles": [{"id": 1, "name": "Admin"}, {"id": 2, "name": [5]}]})"))
             << qsizetype(1) << 1;
         QTest::newRow("agenda day range")
-            << Reader::dayRange << "/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-04/rdvs"
+            << RowReader::dayRange << "/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-04/rdvs"
             << QString::fromStdString(agendaHead + R"("lstRdv": [
                 {"id": 1, "id_client": 7, "time": 30, "date_rdv": "2024-03-04"},
                 {"id": 2, "id_client": 7, "time": 30, "date_rdv": 20240304},
                 {"id": 3, "id_client": 7, "time": 30, "date_rdv": "2024-03-04"}]})")
             << qsizetype(2) << 1;
         QTest::newRow("agenda month")
-            << Reader::month << "/agenda/client/7/prof/2/day1/2024-03-07/month"
+            << RowReader::month << "/agenda/client/7/prof/2/day1/2024-03-07/month"
             << R"({"lstCountedRdvs": [{"date_rdv": "2024-03-05", "nb_rdv": 3},
                 {"date_rdv": "2024-03-06", "nb_rdv": {}}], "lstDayTemplate": [
                 {"id": 1, "day": "2024-03-05", "lstRdv": [{"id_client": 7, "time": null}]}]})"
             << qsizetype(1) << 2;
-        QTest::newRow("search") << Reader::search << "/entity/person/criteria/Dupont"
-                                << QString::fromStdString(envelopeAround(R"([
+        QTest::newRow("search") << RowReader::search << "/entity/person/criteria/Dupont"
+                                << QString::fromStdString(rowsEnvelope(R"([
                 {"id": 1, "id_client": 7, "firstname": "Marie"},
                 {"id": "deux", "id_client": 7, "firstname": "Paul"},
                 {"id": 3, "id_client": 7, "firstname": "Anne"}])"))
                                 << qsizetype(2) << 1;
-        QTest::newRow("record read") << Reader::entity << "/entity/person/1"
-                                     << QString::fromStdString(envelopeAround(R"({"id": 1,
+        QTest::newRow("record read") << RowReader::entity << "/entity/person/1"
+                                     << QString::fromStdString(rowsEnvelope(R"({"id": 1,
                 "id_client": 7, "firstname": "Marie", "lstCommunication": [
                 {"id": 1, "id_client": 7, "key": "Téléphone", "value": "514"},
                 {"id": 2, "id_client": 7, "key": 12, "value": "x"}],
                 "lstAddress": [{"id": 1, "id_client": 7, "city": "Montréal"}]})"))
                                      << qsizetype(1) << 1;
         QTest::newRow("case detail")
-            << Reader::caseDetail << "/entity/case/detail/5"
-            << QString::fromStdString(envelopeAround(R"({"id": 5, "id_client": 7,
+            << RowReader::caseDetail << "/entity/case/detail/5"
+            << QString::fromStdString(rowsEnvelope(R"({"id": 5, "id_client": 7,
                 "lstCaseHistory": [{"id": 1, "id_client": 7}, {"id": 2, "id_client": "7"}]})"))
             << qsizetype(1) << 1;
         QTest::newRow("reference bundle")
-            << Reader::bundle << "/initialObjects/date1/2024-01-01/date2/2024-12-31"
-            << QString::fromStdString(envelopeAround(R"({"lstSites": [
+            << RowReader::bundle << "/initialObjects/date1/2024-01-01/date2/2024-12-31"
+            << QString::fromStdString(rowsEnvelope(R"({"lstSites": [
                 {"id": 1, "id_client": 7, "name": "Centre",
                  "lstLocals": [{"id": 1, "name": "A"}, {"id": 2, "key": 1}]},
                 {"id": 2, "id_client": 7, "shortname": 1}]})"))
@@ -178,7 +177,7 @@ private slots:
 
     void keepsTheGoodRowsAndTellsTheOthers()
     {
-        QFETCH(Reader, reader);
+        QFETCH(RowReader, reader);
         QFETCH(QString, path);
         QFETCH(QString, body);
         QFETCH(qsizetype, kept);
@@ -198,8 +197,8 @@ private slots:
     void aReadWithoutOddRowsTellsNothing()
     {
         m_fixture->server().replyNext(
-            "/objects", ScriptedReply { 200, envelopeAround(R"([{"id": 1, "name": "Admin"}])") });
-        QCOMPARE(read(Reader::list), std::optional<qsizetype>(1));
+            "/objects", ScriptedReply { 200, rowsEnvelope(R"([{"id": 1, "name": "Admin"}])") });
+        QCOMPARE(read(RowReader::list), std::optional<qsizetype>(1));
         QVERIFY(m_toasts.toasts().isEmpty());
     }
 
