@@ -1,3 +1,4 @@
+#include "form_tab_fixture.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 #include "web_form_support.h"
@@ -21,83 +22,11 @@
 
 namespace {
 
-constexpr int lockedFormTemplateId = 60;
-
 const char lockedFormHtml[] = "<html><head><title>Bilan</title></head><body>"
                               "<textarea name=\"motif\"></textarea></body></html>";
 
 // Where the refusal is first met: at the form's own save, or before it, on the agenda's load.
 enum class FormRefusal { atTheSave, atTheAgendaLoad };
-
-// A contact's forms tab in a real web view, a new form from the template "Bilan" open in it.
-class FormLockFixture : public RecordFixture
-{
-public:
-    FormLockFixture()
-    {
-        server().store().insert("public.form",
-            { { "id", lockedFormTemplateId }, { "id_client", tenant }, { "is_deleted", 0 },
-                { "name", "Bilan" }, { "html", lockedFormHtml }, { "id_form", 0 },
-                { "lang", "fr" } });
-        loadReferenceData();
-        contact = seedContact(12, { { "lastname", "Bernard" } });
-        tabId = openTab(contact).id;
-        tab = std::make_unique<FormTab>(
-            &container(), contact, tabId, QStringLiteral("form_webview_") + tabId);
-        QSignalSpy firstList(tab.get(), &FormTab::formsLoaded);
-        tab->resize(1200, 800);
-        tab->show();
-        if (!firstList.wait(TestWaits::receiptMs))
-            qWarning("The forms did not load in time");
-    }
-    ~FormLockFixture() { tab.reset(); }
-
-    bool openNew()
-    {
-        FormModel form;
-        form.id = lockedFormTemplateId;
-        form.name = QStringLiteral("Bilan");
-        form.html = QString::fromUtf8(lockedFormHtml);
-        QSignalSpy loaded(tab.get(), &FormTab::pageLoaded);
-        tab->createFromTemplate(form);
-        return loaded.wait(TestWaits::heavyReceiptMs) || !loaded.isEmpty();
-    }
-    QString motif()
-    {
-        return WebFormProbe::evaluate(
-            tab->page(), QStringLiteral("document.getElementsByName('motif')[0].value"))
-            .toString();
-    }
-    void typeMotif(const QString& text)
-    {
-        WebFormProbe::evaluate(
-            tab->page(), QStringLiteral("document.getElementsByName('motif')[0].focus(); true"));
-        QTest::keyClicks(WebFormProbe::keyTarget(tab->page()), text);
-        if (!QTest::qWaitFor([&] { return motif().endsWith(text); }, TestWaits::receiptMs))
-            qWarning("The typed text did not reach the page");
-    }
-    bool formDirty()
-    {
-        const TabState& tabs = container().tabProvider()->state();
-        return tabs.openedTabs.at(tabs.indexOf(tabId)).formDirty;
-    }
-    // The filled forms of the template, as stored.
-    std::vector<Json> filledForms()
-    {
-        std::vector<Json> filled;
-        for (const Json& row :
-            server().store().list("public.form", std::nullopt, {}, std::nullopt)) {
-            if (row.value("id_form", 0) == lockedFormTemplateId)
-                filled.push_back(row);
-        }
-        return filled;
-    }
-
-    InstalledWebFormPages pages;
-    std::shared_ptr<const Contact> contact;
-    QString tabId;
-    std::unique_ptr<FormTab> tab;
-};
 
 } // namespace
 
@@ -121,12 +50,12 @@ private slots:
     void typedValuesOutliveTheRefusedToken()
     {
         QFETCH(FormRefusal, first);
-        FormLockFixture fixture;
+        FormTabFixture fixture(lockedFormHtml);
         QVERIFY(fixture.openNew());
         // Keys the test can press: plain letters and signs.
         const QString typed = QStringLiteral("Allergie penicilline & latex <verifier>.");
-        fixture.typeMotif(typed);
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.formDirty(), TestWaits::receiptMs);
+        fixture.typeInto("motif", typed);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.appTab().formDirty, TestWaits::receiptMs);
         AppContainer& app = fixture.container();
         const FormInfo info { QStringLiteral("Bilan du soir"), QStringLiteral("Entrée"),
             QStringLiteral("note"), true };
@@ -149,8 +78,8 @@ private slots:
 
         fixture.signInAgain();
         QVERIFY(!app.sessionLock()->isLocked());
-        QCOMPARE(fixture.motif(), typed);
-        QVERIFY(fixture.formDirty());
+        QCOMPARE(fixture.fieldValue("motif"), typed);
+        QVERIFY(fixture.appTab().formDirty);
         fixture.env().dialogs().queueFormInfo(info);
         if (first == FormRefusal::atTheSave) {
             // The refused save is offered again.
@@ -169,7 +98,7 @@ private slots:
             JsonText::parse(rows.front().value("html", std::string()))["motif"].get<std::string>(),
             typed.toStdString());
         QCOMPARE(rows.front().value("name", std::string()), "Bilan du soir");
-        QVERIFY(!fixture.formDirty());
+        QVERIFY(!fixture.appTab().formDirty);
         QTRY_VERIFY2(UnsavedWork::ofSession(app).isEmpty(),
             qPrintable(UnsavedWork::ofSession(app).join(QLatin1Char('|'))));
     }

@@ -1,4 +1,5 @@
 #include "focus_walk.h"
+#include "form_tab_fixture.h"
 #include "record_fixture.h"
 #include "test_registry.h"
 #include "web_form_support.h"
@@ -125,34 +126,11 @@ public:
         forms->createFromTemplate(formTemplate);
         return loaded.wait(TestWaits::heavyReceiptMs) || !loaded.isEmpty();
     }
-    // Types into the page's field `name` as a user does, and waits until the field holds it.
     void typeInto(const char* name, const QString& text)
     {
-        WebFormProbe::evaluate(forms->page(),
-            QStringLiteral("document.getElementsByName('%1')[0].focus(); true")
-                .arg(QLatin1String(name)));
-        QTest::keyClicks(WebFormProbe::keyTarget(forms->page()), text);
-        if (!QTest::qWaitFor(
-                [&] {
-                    return WebFormProbe::evaluate(forms->page(),
-                        QStringLiteral("document.getElementsByName('%1')[0].value")
-                            .arg(QLatin1String(name)))
-                        .toString()
-                        .endsWith(text);
-                },
-                TestWaits::receiptMs))
-            qWarning("The typed text did not reach the field %s", name);
+        typeIntoPage(forms->page(), name, text);
     }
-    std::vector<Json> filledForms()
-    {
-        std::vector<Json> filled;
-        for (const Json& row :
-            server().store().list("public.form", std::nullopt, {}, std::nullopt)) {
-            if (row.value("id_form", 0) == inViewTemplateId)
-                filled.push_back(row);
-        }
-        return filled;
-    }
+    std::vector<Json> filledForms() { return filledFormsOf(server().store(), inViewTemplateId); }
     AppTab appTab()
     {
         const TabState& tabs = container().tabProvider()->state();
