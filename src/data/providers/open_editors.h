@@ -21,6 +21,13 @@ public:
 
     // `editor` holds typed work, named by `name` (asked each time, so that it follows the typing).
     void hold(QObject* editor, std::function<QString()> name);
+    // The same, until `editor` sends `closed` (a dialog's `finished`).
+    template<typename Editor, typename Signal>
+    void holdWhileOpen(Editor* editor, Signal closed, std::function<QString()> name)
+    {
+        hold(editor, std::move(name));
+        connect(editor, closed, this, [this, editor] { release(editor); });
+    }
     // `editor` was saved or closed.
     void release(QObject* editor);
     // The names of the editors held, in the order they opened.

@@ -24,11 +24,9 @@ AdminEditorDialog::AdminEditorDialog(
     setWindowTitle(title);
     setModal(true);
     // What the open editor holds is typed work until it closes, wherever the session ends.
-    if (container) {
-        OpenEditors* editors = container->openEditors();
-        editors->hold(this, [this] { return unsavedWork(); });
-        connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
-    }
+    if (container)
+        container->openEditors()->holdWhileOpen(
+            this, &QDialog::finished, [this] { return unsavedWork(); });
     auto* column = new QVBoxLayout(this);
     QLabel* heading = plainTextLabel(title, this);
     heading->setProperty("textStyle", QStringLiteral("title"));

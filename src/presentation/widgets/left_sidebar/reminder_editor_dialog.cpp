@@ -75,9 +75,8 @@ ReminderEditorDialog::ReminderEditorDialog(
                                                   : QStringLiteral("Éditer le rappel"));
     _readStoredMoment(now.isValid() ? now : QDateTime::currentDateTime());
     // What the open editor holds is typed work until it closes.
-    OpenEditors* editors = container->openEditors();
-    editors->hold(this, [this] { return ReminderRules::unsavedName(m_subject); });
-    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
+    container->openEditors()->holdWhileOpen(
+        this, &QDialog::finished, [this] { return ReminderRules::unsavedName(m_subject); });
     if (!m_container->records()->referenceDataNotifierProvider()->state().bundle) {
         auto* column = new QVBoxLayout(this);
         column->addWidget(new BusyIndicator(this, FixedPalette::grey()), 0, Qt::AlignCenter);

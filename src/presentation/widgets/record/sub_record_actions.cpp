@@ -48,12 +48,9 @@ QCoro::Task<> SubRecordActions::_run(Dialog* dialog, QString table, Reopen reope
     m_current = dialog;
     emit dialogOpened(dialog);
     // What the open dialog holds is typed work until it closes.
-    OpenEditors* editors = m_container->openEditors();
     const QPointer<GeneralTabOperations> operations(m_operations);
-    editors->hold(
-        dialog, [operations] { return operations ? operations->subItemLabel() : QString(); });
-    QObject::connect(
-        dialog, &QDialog::finished, editors, [editors, dialog] { editors->release(dialog); });
+    m_container->openEditors()->holdWhileOpen(dialog, &QDialog::finished,
+        [operations] { return operations ? operations->subItemLabel() : QString(); });
     const int outcome = co_await openAndAwaitResult(dialog);
     if (!self || !open || outcome != QDialog::Accepted)
         co_return;

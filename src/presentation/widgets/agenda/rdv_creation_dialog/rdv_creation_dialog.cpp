@@ -75,9 +75,8 @@ RdvCreationDialog::RdvCreationDialog(
     , m_pages(new QStackedWidget(this))
 {
     // What the open dialog holds is typed work until it closes.
-    OpenEditors* editors = container->openEditors();
-    editors->hold(this, [this] { return unsavedRdvLabel(m_state); });
-    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
+    container->openEditors()->holdWhileOpen(
+        this, &QDialog::finished, [this] { return unsavedRdvLabel(m_state); });
     setWindowTitle(isEditMode()
             ? QStringLiteral("MODIFIER LE RDV #") + QString::number(m_inputs.rdv->id.value_or(0))
             : QStringLiteral("CRÉER UN RDV"));

@@ -115,9 +115,8 @@ BillEditDialog::BillEditDialog(
           [this] { return m_changed; }))
 {
     // What the open editor holds is typed work until it closes.
-    OpenEditors* editors = container->openEditors();
-    editors->hold(this, [this] { return unsavedBillLabel(m_name->text(), m_billNo->text()); });
-    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
+    container->openEditors()->holdWhileOpen(this, &QDialog::finished,
+        [this] { return unsavedBillLabel(m_name->text(), m_billNo->text()); });
     const QDate today = QDate::currentDate();
     m_initial = m_input.bill
         ? BillDraft::fromBill(*m_input.bill, today, m_input.isExpense, m_input.isQuote)

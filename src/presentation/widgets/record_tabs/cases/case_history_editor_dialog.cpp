@@ -126,10 +126,8 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
           [this] { return hasEdits(); }))
 {
     // What the open editor holds is typed work until it closes.
-    OpenEditors* editors = container->openEditors();
-    editors->hold(
-        this, [this] { return QStringLiteral("une note du dossier « %1 »").arg(m_title->text()); });
-    connect(this, &QDialog::finished, editors, [editors, this] { editors->release(this); });
+    container->openEditors()->holdWhileOpen(this, &QDialog::finished,
+        [this] { return QStringLiteral("une note du dossier « %1 »").arg(m_title->text()); });
     setWindowTitle(QStringLiteral("Édition de la note"));
     if (parent && parent->window())
         resize(parent->window()->size() * 0.8);
