@@ -1,6 +1,7 @@
 #include "guarded_http_server.h"
 
 #include "routes/route_support.h"
+#include "worker_pool.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -332,7 +333,7 @@ public:
 
 private:
     GuardedHttpServer& m_server;
-    httplib::ThreadPool m_pool;
+    WorkerPool m_pool;
 };
 
 GuardedHttpServer::GuardedHttpServer(const RequestLimits& limits, std::size_t workers)

@@ -33,7 +33,8 @@ struct TestServerOptions
     // the program reads: the rows past it are left out, and the bundle's "totals" count them.
     std::size_t bundleMaxBytes = 48 * 1024 * 1024;
     // Requests served at once. A connection takes a worker only once its request's header is
-    // in; a slow body holds one at most until its request's time limit.
+    // in; a slow body holds one at most until its request's time limit. Workers are started as
+    // requests need them, up to this many.
     std::size_t workerThreads = 32;
     std::chrono::seconds readTimeout { 5 };
     // The headers and the time of each request (431 and 408 beyond them).
