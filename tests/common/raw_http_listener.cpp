@@ -18,6 +18,8 @@ RawHttpListener::RawHttpListener(Reply reply, QObject* parent)
 {
     if (m_reply.pattern.isEmpty())
         m_reply.pattern = "x";
+    const qsizetype copies = (pieceSize + m_reply.pattern.size() - 1) / m_reply.pattern.size() + 1;
+    m_repeated = m_reply.pattern.repeated(copies);
     m_server.listen(QHostAddress::LocalHost);
     connect(&m_server, &QTcpServer::newConnection, this, &RawHttpListener::_accept);
 }
@@ -67,13 +69,8 @@ void RawHttpListener::_feed(QTcpSocket* socket)
             return;
         }
     }
-    QByteArray bytes;
-    bytes.reserve(piece);
     // The pattern goes on where the previous piece left it.
-    while (bytes.size() < piece) {
-        const qint64 at = (sent + bytes.size()) % m_reply.pattern.size();
-        bytes += m_reply.pattern.mid(at, piece - bytes.size());
-    }
+    const QByteArray bytes = m_repeated.mid(sent % m_reply.pattern.size(), piece);
     auto write = [this, socket = QPointer<QTcpSocket>(socket), bytes, sent] {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;

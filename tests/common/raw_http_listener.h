@@ -43,6 +43,8 @@ private:
     void _feed(QTcpSocket* socket);
 
     Reply m_reply;
+    // The pattern repeated to a piece and one pattern more: any piece is one slice of it.
+    QByteArray m_repeated;
     QTcpServer m_server;
     QList<QByteArray> m_requests;
     qint64 m_sent = 0;
