@@ -14,11 +14,12 @@ ContentHeightScroll::ContentHeightScroll(QWidget* content, QWidget* parent)
 
 QSize ContentHeightScroll::sizeHint() const
 {
-    // The content's hint as it is now: a plain scroll area keeps the first one it read.
+    // The content's height as it is now: a plain scroll area keeps the first hint it read. The
+    // width stays a scroll area's, bounded, so that a long line does not widen the column.
+    const QSize area = FocusFollowingScroll::sizeHint();
     if (!widget())
-        return FocusFollowingScroll::sizeHint();
-    const int frame = 2 * frameWidth();
-    return widget()->sizeHint() + QSize(frame, frame);
+        return area;
+    return QSize(area.width(), widget()->sizeHint().height() + 2 * frameWidth());
 }
 
 bool ContentHeightScroll::eventFilter(QObject* watched, QEvent* event)

@@ -3,9 +3,9 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/pure_helper.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/content_height_scroll.h"
 #include "presentation/widgets/shared/detail_row.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,32 +20,17 @@ constexpr int rowsMinimumHeight = 56;
 
 // The area of the rows: it asks for their whole height, as they are now, and scrolls when it
 // gets less.
-class RowsArea : public QScrollArea
+class RowsArea : public ContentHeightScroll
 {
 public:
-    using QScrollArea::QScrollArea;
-
-    QSize sizeHint() const override
-    {
-        const QSize area = QScrollArea::sizeHint();
-        return widget() ? QSize(area.width(), widget()->sizeHint().height()) : area;
-    }
+    using ContentHeightScroll::ContentHeightScroll;
 
     // The rows are a few: they all stay in view, and the panes round them give way instead
     // (the viewer's empty space, not a scroll box of two rows).
     QSize minimumSizeHint() const override
     {
-        const QSize least = QScrollArea::minimumSizeHint();
+        const QSize least = ContentHeightScroll::minimumSizeHint();
         return QSize(least.width(), std::max(rowsMinimumHeight, sizeHint().height()));
-    }
-
-protected:
-    // New rows, or rows laid out anew (polished, say): the area asks for their height again.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
     }
 };
 } // namespace
@@ -76,11 +61,7 @@ DocumentDetailsColumn::DocumentDetailsColumn(QWidget* parent)
     m_chip->setAutoFillBackground(true);
     // The rows scroll on their own, between the heading and the state's chip, only where even
     // their whole height cannot be given.
-    m_rowsScroll = new RowsArea(details);
-    m_rowsScroll->setFrameShape(QFrame::NoFrame);
-    m_rowsScroll->setWidgetResizable(true);
-    m_rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsScroll->setWidget(m_rows);
+    m_rowsScroll = new RowsArea(m_rows, details);
     auto* layout = new QVBoxLayout(details);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(heading);
