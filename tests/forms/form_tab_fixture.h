@@ -58,6 +58,18 @@ inline std::vector<Json> filledFormsOf(testserver::RowStore& store, int template
     return filled;
 }
 
+// Stores a form template of `tenant`, `html` in the category `categoryId` (stored with it).
+inline void storeFormTemplate(testserver::RowStore& store, int tenant, int id, int categoryId,
+    const char* name, const char* html)
+{
+    store.insert("public.category",
+        { { "id", categoryId }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Bilans" },
+            { "resource", "form" } });
+    store.insert("public.form",
+        { { "id", id }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", name },
+            { "html", html }, { "id_form", 0 }, { "id_category", categoryId }, { "lang", "fr" } });
+}
+
 // A contact with the forms tab of its record tab, its template stored and the reference data read.
 class FormTabFixture : public RecordFixture
 {
@@ -65,23 +77,11 @@ public:
     explicit FormTabFixture(const char* templateHtml = formTabTemplate)
         : templateText(templateHtml)
     {
-        server().store().insert("public.category",
-            { { "id", 5 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Bilans" },
-                { "resource", "form" } });
-        server().store().insert("public.form",
-            { { "id", formTemplateId }, { "id_client", tenant }, { "is_deleted", 0 },
-                { "name", "Accueil" }, { "html", templateHtml }, { "id_form", 0 },
-                { "id_category", 5 }, { "lang", "fr" } });
+        storeFormTemplate(server().store(), tenant, formTemplateId, 5, "Accueil", templateHtml);
         loadReferenceData();
         contact = seedContact(12, { { "lastname", "Bernard" } });
         tabId = openTab(contact).id;
-        tab = std::make_unique<FormTab>(
-            &container(), contact, tabId, QStringLiteral("form_webview_") + tabId);
-        QSignalSpy firstList(tab.get(), &FormTab::formsLoaded);
-        tab->resize(1200, 800);
-        tab->show();
-        if (!firstList.wait(TestWaits::receiptMs))
-            qWarning("The forms did not load in time");
+        reopenTab();
     }
     ~FormTabFixture() { tab.reset(); }
 
@@ -120,7 +120,7 @@ public:
                 { "id_form", formTemplateId }, { "resource", "person" }, { "id_resource", 12 },
                 { "userid_create", author }, { "date", day.toString(Qt::ISODate).toStdString() } });
     }
-    // A new tab for the contact, once its first list has loaded.
+    // A new tab for the contact (the one it replaces is gone), once its first list has loaded.
     void reopenTab()
     {
         tab = std::make_unique<FormTab>(

@@ -80,13 +80,7 @@ class FormsInViewFixture : public RecordFixture
 public:
     explicit FormsInViewFixture(int width = 1000, int height = 800, bool showForms = true)
     {
-        server().store().insert("public.category",
-            { { "id", 6 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Bilans" },
-                { "resource", "form" } });
-        server().store().insert("public.form",
-            { { "id", inViewTemplateId }, { "id_client", tenant }, { "is_deleted", 0 },
-                { "name", "Bilan" }, { "html", inViewTemplate }, { "id_form", 0 },
-                { "id_category", 6 }, { "lang", "fr" } });
+        storeFormTemplate(server().store(), tenant, inViewTemplateId, 6, "Bilan", inViewTemplate);
         loadReferenceData();
         const AppTab tab = openTab(seedContact(12, { { "lastname", "Bernard" } }));
         window = std::make_unique<QWidget>();
