@@ -39,7 +39,8 @@ std::vector<std::function<void()>>& TestRegistry::beforeApplication()
     return steps;
 }
 
-// Runs every registered test class; the exit code counts the classes that failed.
+// Runs every registered test class, or those whose name holds the text of AUMIRA_TEST_CLASS
+// when it is set; the exit code counts the classes that failed.
 int main(int argc, char* argv[])
 {
     pinLocalTimeZone();
@@ -50,9 +51,12 @@ int main(int argc, char* argv[])
     // A crash or a time-out must end the run at once: no debugger is attached for a stack dump.
     QStringList arguments = app.arguments();
     arguments.insert(1, QStringLiteral("-nocrashhandler"));
+    const QString only = qEnvironmentVariable("AUMIRA_TEST_CLASS");
     int failedClasses = 0;
     for (const auto& factory : TestRegistry::factories()) {
         const std::unique_ptr<QObject> test = factory();
+        if (!only.isEmpty() && !QString::fromLatin1(test->metaObject()->className()).contains(only))
+            continue;
         if (QTest::qExec(test.get(), arguments) != 0 || !leftEnvironmentClean(*test))
             ++failedClasses;
     }
