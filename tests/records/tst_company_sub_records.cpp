@@ -370,9 +370,12 @@ private slots:
                                                                  : line->noteField();
             typeCompany(edit, QStringLiteral("3"));
         }
+        // The tab is marked while its editor holds typed work; the editor given up, the mark
+        // goes with what was typed.
+        QCOMPARE(generalDirty(), dirty);
         line->reject();
         QTRY_VERIFY(!actions().currentDialog());
-        QCOMPARE(generalDirty(), dirty);
+        QTRY_VERIFY(!generalDirty());
     }
 
     void failedDeactivationPutsTheRowBack()

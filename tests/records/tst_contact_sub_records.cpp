@@ -788,14 +788,15 @@ private slots:
         const auto reopen = [&reopened] { ++reopened; };
 
         server().failNext(savePath, 500);
-        QVERIFY(!awaitTask(
-            operations->saveSubItem(newAddress("1 rue Basse"), "location.address", reopen)));
+        QVERIFY(!awaitTask(operations->saveSubItem(
+            newAddress("1 rue Basse"), "location.address", WriteKey::oneOff(), reopen)));
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->message(),
             QStringLiteral(
                 "Erreur lors de l'enregistrement. Le serveur a rencontré une erreur (500)."));
         // Another new row saved: the first one's offer stays.
-        QVERIFY(awaitTask(operations->saveSubItem(newAddress("2 rue Haute"), "location.address")));
+        QVERIFY(awaitTask(operations->saveSubItem(
+            newAddress("2 rue Haute"), "location.address", WriteKey::oneOff())));
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->message(),
             QStringLiteral(
@@ -806,21 +807,23 @@ private slots:
         // What follows a save reaches the server first (calls of its own to the same address).
         QTRY_COMPARE(server().callCount(savePath), 4);
         server().failNext(savePath, 500);
-        QVERIFY(!awaitTask(operations->saveSubItem(saved, "location.address", reopen)));
+        QVERIFY(!awaitTask(
+            operations->saveSubItem(saved, "location.address", WriteKey::oneOff(), reopen)));
         area->showActionToast(ToasterColor::blue, QStringLiteral("Fichier : fiche.pdf"),
             ToastHost::untilDismissed, { QStringLiteral("OUVRIR"), [] {} });
-        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address")));
+        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address", WriteKey::oneOff())));
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->message(), QStringLiteral("Fichier : fiche.pdf"));
 
         // Saved again while its own offer shows, the row takes it back.
         QTRY_COMPARE(server().callCount(savePath), 7);
         server().failNext(savePath, 500);
-        QVERIFY(!awaitTask(operations->saveSubItem(saved, "location.address", reopen)));
+        QVERIFY(!awaitTask(
+            operations->saveSubItem(saved, "location.address", WriteKey::oneOff(), reopen)));
         QCOMPARE(bar->message(),
             QStringLiteral(
                 "Erreur lors de l'enregistrement. Le serveur a rencontré une erreur (500)."));
-        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address")));
+        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address", WriteKey::oneOff())));
         QVERIFY(!bar->isVisible());
         QCOMPARE(reopened, 0);
         area.reset();

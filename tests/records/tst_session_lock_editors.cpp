@@ -521,7 +521,8 @@ public:
             = RemindersWidget::newReminder(QDateTime::currentDateTime(), RecordFixture::tenant, 4);
         created.subject = QStringLiteral("Fournisseur");
         created.name = created.subject;
-        runDetached(m_panel->_editReminder(created), QStringLiteral("reminder"));
+        runDetached(
+            m_panel->_editReminder(created, WriteKey::oneOff()), QStringLiteral("reminder"));
         QTRY_VERIFY_WITH_TIMEOUT(m_editor && m_editor->isVisible(), TestWaits::receiptMs);
     }
 

@@ -116,7 +116,8 @@ private slots:
 
         Json keys = Json::object();
         keys["phone"] = "0611223344";
-        QVERIFY(awaitTask(m_view->generalTabClient()->updateClient(std::move(keys))));
+        QVERIFY(awaitTask(
+            m_view->generalTabClient()->updateClient(std::move(keys), WriteKey::oneOff())));
         QCOMPARE(phoneOf(inTab()), QStringLiteral("0611223344"));
         QTRY_COMPARE(phoneOf(shown(container())), QStringLiteral("0611223344"));
 
@@ -126,8 +127,9 @@ private slots:
         line.idResource = 5;
         line.value = QStringLiteral("0799887766");
         line.isDeleted = 0;
-        QVERIFY(awaitTask(container().apiServiceProvider()->saveMap(line.toJson(),
-                              RecordFixture::tenant, QStringLiteral("person.communication")))
+        QVERIFY(awaitTask(
+            container().apiServiceProvider()->saveMap(line.toJson(), RecordFixture::tenant,
+                QStringLiteral("person.communication"), WriteKey::oneOff()))
                     .success);
         QTRY_VERIFY(communicationValues(shown(container())).contains(QStringLiteral("0799887766")));
         QCOMPARE(phoneOf(shown(container())), QStringLiteral("0611223344"));

@@ -202,20 +202,21 @@ private slots:
     void saveOneListAndDelete()
     {
         Period period = Period::fromJson(periodRow(0, "2024-03-06"));
-        const auto saved = awaitOutcome(service().saveObject(period));
+        const auto saved = awaitOutcome(service().saveObject(period, WriteKey::oneOff()));
         QVERIFY2(saved.value && saved.value->success, qPrintable(saved.error.value_or(QString())));
         const int id = saved.value->data->at("id").get<int>();
 
         const auto many = awaitOutcome(service().saveObjects(
             { std::make_shared<Period>(Period::fromJson(periodRow(0, "2024-03-07"))),
-                std::make_shared<Period>(Period::fromJson(periodRow(0, "2024-03-08"))) }));
+                std::make_shared<Period>(Period::fromJson(periodRow(0, "2024-03-08"))) },
+            WriteKey::oneOff()));
         QVERIFY2(many.value && many.value->success, qPrintable(many.error.value_or(QString())));
         QVERIFY(Json::parse(server().lastCall("/objects/save")->body)["id_client"] == 7);
         QVERIFY(m_fixture->logLines().last().endsWith(
             QStringLiteral("✅ List d'Objects  mis à jour sur le serveur")));
 
         period.id = id;
-        const auto removed = awaitOutcome(service().deleteObject(period));
+        const auto removed = awaitOutcome(service().deleteObject(period, WriteKey::oneOff()));
         QVERIFY2(
             removed.value && removed.value->success, qPrintable(removed.error.value_or(QString())));
         QCOMPARE(server().callCount("/object/agenda.periode/id/" + std::to_string(id)), 1);
@@ -224,22 +225,24 @@ private slots:
 
     void saveFailures()
     {
-        QCOMPARE(awaitOutcome(service().saveObjects({})).error,
+        QCOMPARE(awaitOutcome(service().saveObjects({}, WriteKey::oneOff())).error,
             QStringLiteral("Exception: Aucun objet à sauvegarder"));
         QCOMPARE(server().callCount("/objects/save"), 0);
 
         server().failNext("/object/save", 401);
-        QCOMPARE(
-            awaitOutcome(service().saveObject(Period::fromJson(periodRow(0, "2024-03-06")))).error,
+        QCOMPARE(awaitOutcome(service().saveObject(
+                                  Period::fromJson(periodRow(0, "2024-03-06")), WriteKey::oneOff()))
+                     .error,
             QStringLiteral("Exception: Authentication error (401): Invalid or missing token."));
         server().failNext("/object/save", 500);
-        QCOMPARE(
-            awaitOutcome(service().saveObject(Period::fromJson(periodRow(0, "2024-03-06")))).error,
+        QCOMPARE(awaitOutcome(service().saveObject(
+                                  Period::fromJson(periodRow(0, "2024-03-06")), WriteKey::oneOff()))
+                     .error,
             QStringLiteral("Exception: Failed to save object: HTTP status 500"));
         QVERIFY(m_fixture->logLines().last().endsWith(QStringLiteral(
             "Error saving object: Exception: Failed to save object: HTTP status 500")));
         Period gone = Period::fromJson(periodRow(40, "2024-03-06"));
-        QCOMPARE(awaitOutcome(service().deleteObject(gone)).error,
+        QCOMPARE(awaitOutcome(service().deleteObject(gone, WriteKey::oneOff())).error,
             QStringLiteral("Exception: Failed to delete object: HTTP status 404"));
     }
 
@@ -248,7 +251,8 @@ private slots:
     {
         Json row = rdvRow(0, 7, 2, "2024-03-06", "11:00");
         row["password"] = "s3cret-code";
-        const auto saved = awaitOutcome(service().saveObject(Rdv::fromJson(row)));
+        const auto saved
+            = awaitOutcome(service().saveObject(Rdv::fromJson(row), WriteKey::oneOff()));
         QVERIFY2(saved.value && saved.value->success, qPrintable(saved.error.value_or(QString())));
         const QString log = m_fixture->logLines().join(QLatin1Char('\n'));
         QVERIFY(!log.contains(QStringLiteral("s3cret-code")));

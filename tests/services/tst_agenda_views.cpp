@@ -1396,8 +1396,9 @@ private slots:
         if (appointment) {
             Json row = rdvRow(0, "2024-03-06", "11:00", "11:30", "Salle 1");
             row.erase("id");
-            QVERIFY(
-                awaitTask(agenda()->agendaApiService()->saveObject(Rdv::fromJson(row))).success);
+            QVERIFY(awaitTask(
+                agenda()->agendaApiService()->saveObject(Rdv::fromJson(row), WriteKey::oneOff()))
+                        .success);
         } else {
             header->messageField()->setPlainText(message);
             header->save();

@@ -555,13 +555,16 @@ private slots:
         auto& server = fixture().server();
         QVERIFY(readSettings().value->has_value());
         const Json type { { "id", 0 }, { "id_client", 7 }, { "name", "Nouveau" } };
-        QVERIFY(awaitOutcome(api().saveMap(type, 7, QStringLiteral("public.type"))).value->success);
+        QVERIFY(
+            awaitOutcome(api().saveMap(type, 7, QStringLiteral("public.type"), WriteKey::oneOff()))
+                .value->success);
         QVERIFY(readSettings().value->has_value());
         QCOMPARE(server.callCount("/object"), 1);
 
         const Json settings { { "id", 9 }, { "id_client", 7 }, { "id_user", 1 },
             { "resource", "properties" }, { "is_deleted", 0 }, { "name", "modifiés" } };
-        QVERIFY(awaitOutcome(api().saveMap(settings, 7, QStringLiteral("public.settings")))
+        QVERIFY(awaitOutcome(
+            api().saveMap(settings, 7, QStringLiteral("public.settings"), WriteKey::oneOff()))
                     .value->success);
         QCOMPARE(readSettings().value->value().name, QStringLiteral("modifiés"));
         QCOMPARE(server.callCount("/object"), 2);
@@ -619,7 +622,8 @@ private slots:
     void saveMapAnswersTheSavedRow()
     {
         const Json row = Json::parse(R"({"id": 0, "id_client": 7, "name": "Été", "note": null})");
-        const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
+        const auto result = awaitOutcome(
+            api().saveMap(row, 7, QStringLiteral("public.type"), WriteKey::oneOff()));
         QVERIFY(result.value->success);
         const int id = (*result.value->data)["id"].get<int>();
         QVERIFY(id > 4);
@@ -649,7 +653,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, ApiService::cacheStore()->keys());
 
         const Json row = Json::parse(R"({"id": 0, "id_client": 7, "name": "Été"})");
-        const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
+        const auto result = awaitOutcome(
+            api().saveMap(row, 7, QStringLiteral("public.type"), WriteKey::oneOff()));
 
         QVERIFY(!result.error);
         QVERIFY(result.value->success);
@@ -684,8 +689,8 @@ private slots:
             fixture().server().delayNext("/object/save", std::chrono::seconds(5));
         }
         const Json row { { "id", 0 }, { "id_client", tenant }, { "name", "x" } };
-        const auto result
-            = awaitOutcome(api().saveMap(row, tenant, QStringLiteral("public.settings")));
+        const auto result = awaitOutcome(
+            api().saveMap(row, tenant, QStringLiteral("public.settings"), WriteKey::oneOff()));
         QVERIFY(!result.error);
         QVERIFY(!result.value->success);
         QVERIFY(!result.value->data);
@@ -698,7 +703,8 @@ private slots:
     {
         fixture().container().authNotifierProvider()->setState(QStringLiteral("expired"));
         const Json row { { "id", 0 }, { "id_client", 7 }, { "name", "x" } };
-        const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
+        const auto result = awaitOutcome(
+            api().saveMap(row, 7, QStringLiteral("public.type"), WriteKey::oneOff()));
         QCOMPARE(result.error, QStringLiteral("Exception: Session expirée (401)"));
         QVERIFY(errorLines(fixture().logLines()).last().endsWith(*result.error));
     }
@@ -706,7 +712,8 @@ private slots:
     void saveMapRefusesAMapThatIsNotJson()
     {
         const Json row { { "name", std::string("\xff\xfe") } };
-        const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
+        const auto result = awaitOutcome(
+            api().saveMap(row, 7, QStringLiteral("public.type"), WriteKey::oneOff()));
         QVERIFY(result.error);
         QCOMPARE(fixture().server().callCount("/object/save"), 0);
     }
@@ -716,13 +723,13 @@ private slots:
         LabelRecord label;
         label.idClient = 7;
         label.name = QStringLiteral("Par classe");
-        const auto saved = awaitOutcome(api().saveObject(label));
+        const auto saved = awaitOutcome(api().saveObject(label, WriteKey::oneOff()));
         QVERIFY(saved.value->success);
         QCOMPARE(Json::parse(fixture().server().lastCall("/object/save")->body)["table"].dump(),
             Json("public.type").dump());
 
         label.kind = QStringLiteral("Contact");
-        const auto refused = awaitOutcome(api().saveObject(label));
+        const auto refused = awaitOutcome(api().saveObject(label, WriteKey::oneOff()));
         QCOMPARE(refused.error, QStringLiteral("Exception: Table non trouvée pour Contact"));
         QCOMPARE(fixture().server().callCount("/object/save"), 1);
     }

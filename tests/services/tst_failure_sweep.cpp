@@ -116,20 +116,20 @@ QList<Call> everyCall()
             [](ServerFixture&) { return std::string("/object/save"); },
             [](ServerFixture& fixture) {
                 Json row { { "id", 5 }, { "firstname", "Refusé" } };
-                return endingOfSave(
-                    fixture.api().saveMap(std::move(row), 7, QStringLiteral("person.contact")));
+                return endingOfSave(fixture.api().saveMap(
+                    std::move(row), 7, QStringLiteral("person.contact"), WriteKey::oneOff()));
             } },
         { QStringLiteral("POST /objects/save"),
             [](ServerFixture&) { return std::string("/objects/save"); },
             [](ServerFixture& fixture) {
                 return endingOfSave(fixture.container().agenda()->agendaApiService()->saveObjects(
-                    { std::make_shared<Period>(period(0)) }));
+                    { std::make_shared<Period>(period(0)) }, WriteKey::oneOff()));
             } },
         { QStringLiteral(R"(DELETE /object/([^/]+)/id/(-?\d+))"),
             [](ServerFixture&) { return std::string("/object/agenda.periode/id/3"); },
             [](ServerFixture& fixture) {
-                return endingOfSave(
-                    fixture.container().agenda()->agendaApiService()->deleteObject(period(3)));
+                return endingOfSave(fixture.container().agenda()->agendaApiService()->deleteObject(
+                    period(3), WriteKey::oneOff()));
             } },
         { QStringLiteral(
               R"(GET /agenda/client/(-?\d+)/prof/(-?\d+)/day1/([^/]+)/day2/([^/]+)/rdvs)"),

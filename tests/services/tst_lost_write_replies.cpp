@@ -87,8 +87,8 @@ QList<LostWrite> everyLostWrite()
             [](ServerFixture& fixture) {
                 Json row { { "id", 0 }, { "id_client", 7 }, { "subject", "Rappeler" },
                     { "reminderdate", "2024-03-04" } };
-                return lostWriteEnding(
-                    fixture.api().saveMap(std::move(row), 7, QStringLiteral("public.reminder")));
+                return lostWriteEnding(fixture.api().saveMap(
+                    std::move(row), 7, QStringLiteral("public.reminder"), WriteKey::oneOff()));
             },
             { { "public.reminder", 1 } } },
         { QStringLiteral("ApiService::saveObject, a change"), QStringLiteral("POST /object/save"),
@@ -103,7 +103,7 @@ QList<LostWrite> everyLostWrite()
                 reminder.idClient = 7;
                 reminder.isDeleted = 0;
                 reminder.subject = QStringLiteral("Après");
-                return lostWriteEnding(fixture.api().saveObject(reminder));
+                return lostWriteEnding(fixture.api().saveObject(reminder, WriteKey::oneOff()));
             },
             { { "public.reminder", 1 } } },
         { QStringLiteral("AgendaApiService::saveObject, a new appointment"),
@@ -117,8 +117,8 @@ QList<LostWrite> everyLostWrite()
                 rdv.startTime = QStringLiteral("10:00");
                 rdv.endTime = QStringLiteral("10:30");
                 rdv.idProf = 1;
-                return lostWriteEnding(
-                    fixture.container().agenda()->agendaApiService()->saveObject(rdv));
+                return lostWriteEnding(fixture.container().agenda()->agendaApiService()->saveObject(
+                    rdv, WriteKey::oneOff()));
             },
             { { "agenda.rdv", 1 } } },
         { QStringLiteral("AgendaApiService::saveObjects, new periods"),
@@ -126,7 +126,7 @@ QList<LostWrite> everyLostWrite()
             [](ServerFixture& fixture) {
                 return lostWriteEnding(
                     fixture.container().agenda()->agendaApiService()->saveObjects(
-                        { std::make_shared<Period>(lostWritePeriod()) }));
+                        { std::make_shared<Period>(lostWritePeriod()) }, WriteKey::oneOff()));
             },
             { { "agenda.periode", 1 } } },
         { QStringLiteral("AgendaApiService::deleteObject, a period"),
@@ -139,14 +139,14 @@ QList<LostWrite> everyLostWrite()
             [](ServerFixture& fixture) {
                 return lostWriteEnding(
                     fixture.container().agenda()->agendaApiService()->deleteObject(
-                        lostWritePeriod(3)));
+                        lostWritePeriod(3), WriteKey::oneOff()));
             },
             { { "agenda.periode", 0 } } },
         { QStringLiteral("BillSaveService::save, a new bill"), QStringLiteral("POST /object/save"),
             "/object/save", [](ServerFixture&) {},
             [](ServerFixture& fixture) -> QCoro::Task<LostWriteEnding> {
                 BillSaveService saver(&fixture.api(), &fixture.container());
-                BillSaveRequest request;
+                BillSaveRequest request { .key = WriteKey::oneOff() };
                 request.bill.id = 0;
                 request.bill.idClient = 7;
                 request.bill.isDeleted = 0;
@@ -239,7 +239,7 @@ private slots:
     {
         ServerFixture fixture;
         fixture.signIn();
-        const WriteKey key;
+        const WriteKey key = WriteKey::oneOff();
         const Json row { { "id", 0 }, { "id_client", 7 }, { "subject", "Rappeler" } };
         fixture.server().loseReplyAfterWriteNext("/object/save", 2);
         const Response lost
@@ -251,40 +251,26 @@ private slots:
         QVERIFY(retried.data && (*retried.data)["id"].get<int>() > 0);
         QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(1));
         // Another action is another key: it stores its own row.
-        QVERIFY(
-            awaitTask(fixture.api().saveMap(row, 7, QStringLiteral("public.reminder"))).success);
+        QVERIFY(awaitTask(
+            fixture.api().saveMap(row, 7, QStringLiteral("public.reminder"), WriteKey::oneOff()))
+                    .success);
         QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(2));
     }
 
-    // Every request that writes carries the action's key; reads and the sign-in carry none. Every
-    // attempt of one creation carries the same key, whatever was corrected in between: the row is
-    // created once. An update's key is bound to what it sends: the same row sent again carries
-    // the same key, a row the user changed since another, so that the change is stored.
+    // Every request that writes carries the action's key as it is, whatever it sends: the server
+    // binds the key to the first request (another body under it is refused); reads carry none.
     void writesCarryTheKeyAndReadsDoNot()
     {
         ServerFixture fixture;
         fixture.signIn();
-        const WriteKey create;
+        const WriteKey action = WriteKey::oneOff();
         const auto save = [&](int id, const char* subject, const WriteKey& key) {
             awaitTask(fixture.api().saveMap(Json { { "id", id }, { "subject", subject } }, 7,
                 QStringLiteral("public.reminder"), key));
             return fixture.server().lastCall("/object/save")->idempotencyKey.value_or("");
         };
-        const std::string created = save(0, "x", create);
-        QCOMPARE(created, create.text().toStdString());
-        QCOMPARE(save(0, "x corrigé", create), created);
-        QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(1));
-
-        const int id = fixture.server()
-                           .store()
-                           .list("public.reminder", std::nullopt, {}, std::nullopt)
-                           .front()
-                           .value("id", 0);
-        const WriteKey update;
-        const std::string first = save(id, "y", update);
-        QVERIFY(QString::fromStdString(first).startsWith(update.text() + QLatin1Char('.')));
-        QCOMPARE(save(id, "y", update), first);
-        QVERIFY(save(id, "z", update) != first);
+        QCOMPARE(save(0, "x", action), action.text().toStdString());
+        QCOMPARE(save(0, "x", action), action.text().toStdString());
         QCOMPARE(lostWriteRows(fixture, "public.reminder"), std::int64_t(1));
         awaitTask(fixture.api().getListObject<Reminder>(
             QStringLiteral("public.reminder"), QStringLiteral("id > 0"), &Reminder::fromJson));

@@ -273,16 +273,19 @@ private slots:
             break;
         case Operation::save:
             // The caller learns the outcome.
-            QCOMPARE(
-                awaitTask(holder->saveObject(Period::fromJson(notifierPeriodRow(0, "2024-03-04")))),
+            QCOMPARE(awaitTask(holder->saveObject(
+                         Period::fromJson(notifierPeriodRow(0, "2024-03-04")), WriteKey::oneOff())),
                 reply == Reply::ok);
             break;
         case Operation::batch:
-            awaitTask(holder->saveObjects({ Period::fromJson(notifierPeriodRow(0, "2024-03-04")),
-                Period::fromJson(notifierPeriodRow(0, "2024-03-05")) }));
+            awaitTask(
+                holder->saveObjects({ Period::fromJson(notifierPeriodRow(0, "2024-03-04")),
+                                        Period::fromJson(notifierPeriodRow(0, "2024-03-05")) },
+                    WriteKey::oneOff()));
             break;
         case Operation::remove:
-            awaitTask(holder->deleteObject(Period::fromJson(notifierPeriodRow(1, "2024-03-05"))));
+            awaitTask(holder->deleteObject(
+                Period::fromJson(notifierPeriodRow(1, "2024-03-05")), WriteKey::oneOff()));
             break;
         case Operation::move: {
             const AgendaRdvsResponse shown
@@ -389,8 +392,8 @@ private slots:
         m_fixture->toasts().clear();
         server().failNext("/object/save", 500);
         server().failNext(monday, 500);
-        const std::optional<QString> failure
-            = failureOf(holder->saveObject(Period::fromJson(notifierPeriodRow(0, "2024-03-04"))));
+        const std::optional<QString> failure = failureOf(holder->saveObject(
+            Period::fromJson(notifierPeriodRow(0, "2024-03-04")), WriteKey::oneOff()));
         QVERIFY(failure);
         QCOMPARE(*failure, holder->state().error());
         QVERIFY(failure->contains(QStringLiteral("500")));
@@ -428,7 +431,7 @@ private slots:
     {
         RdvNotifier* holder = loadedHolder();
         m_fixture->toasts().clear();
-        awaitTask(holder->saveObjects({}));
+        awaitTask(holder->saveObjects({}, WriteKey::oneOff()));
         QCOMPARE(server().callCount("/objects/save"), 0);
         QCOMPARE(m_fixture->toasts().toasts().size(), 0);
         QCOMPARE(container().spinnerNotifierProvider()->state().visible, false);

@@ -310,7 +310,7 @@ private slots:
         const int listings = server().callCount(listPath);
         server().replyNext(panelSavePath,
             { 200, R"({"type":"save","success":false,"message":"Refusé","data":null})" });
-        awaitTask(panel()._saveReminder(panel().cards().first()->reminder()));
+        awaitTask(panel()._saveReminder(panel().cards().first()->reminder(), WriteKey::oneOff()));
 
         QCOMPARE(
             toasts().messages(ToasterColor::red), QStringList { "Erreur lors de la mise à jour" });
@@ -350,7 +350,7 @@ private slots:
             = R"({"type":"error","success":false,"message":"Rappels verrouillés","data":null})";
         server().replyNext(panelSavePath, { status, refusal });
         toasts().clear();
-        awaitTask(panel()._editReminder(panel().cards().first()->reminder()));
+        awaitTask(panel()._editReminder(panel().cards().first()->reminder(), WriteKey::oneOff()));
 
         QCOMPARE(m_fixture->storedRow("public.reminder", 1), stored);
         QCOMPARE(server().callCount(listPath), listings);
@@ -399,7 +399,7 @@ private slots:
         created.name = created.subject;
         server().loseReplyAfterWriteNext(panelSavePath, 2);
         toasts().clear();
-        awaitTask(panel()._editReminder(created));
+        awaitTask(panel()._editReminder(created, WriteKey::oneOff()));
 
         const auto rows
             = [this] { return server().store().count("public.reminder", std::nullopt, {}); };

@@ -1,6 +1,8 @@
 #include "data/models/contact.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/tab_rules.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "test_registry.h"
 
 #include <QSignalSpy>
@@ -85,6 +87,7 @@ private slots:
     void justSavedMarkLastsTwoSeconds_data();
     void justSavedMarkLastsTwoSeconds();
     void saveOfAClosedTabChangesNothing();
+    void eachEditorMarksItsOwnPart();
     void earlierValuesStayUnchanged();
 };
 
@@ -261,17 +264,16 @@ void TestTabRules::justSavedMarkLastsTwoSeconds()
 
     QCoro::Task<> saving = holder.triggerSaveSuccess(id, isGeneral);
     QCOMPARE(clock.waits, QList<std::chrono::milliseconds> { std::chrono::milliseconds(2000) });
+    // The unsaved marks stay: they follow the list of unsaved work, not the saves.
     QCOMPARE(marks(),
-        isGeneral ? QList<bool>({ false, true, true, false })
-                  : QList<bool>({ true, false, false, true }));
+        isGeneral ? QList<bool>({ true, true, true, false })
+                  : QList<bool>({ true, false, true, true }));
     QCOMPARE(holder.state().openedTabs[1].activeSubTabIndex, 1);
     holder.updateSubTabIndex(id, 4);
 
     clock.tick();
     QTRY_VERIFY(saving.isReady());
-    QCOMPARE(marks(),
-        isGeneral ? QList<bool>({ false, false, true, false })
-                  : QList<bool>({ true, false, false, false }));
+    QCOMPARE(marks(), QList<bool>({ true, false, true, false }));
     QCOMPARE(holder.state().openedTabs[1].activeSubTabIndex, 4);
 }
 
@@ -292,6 +294,45 @@ void TestTabRules::saveOfAClosedTabChangesNothing()
     clock.tick();
     QTRY_VERIFY(saving.isReady());
     QCOMPARE(text(holder.state()), QStringLiteral("*agenda"));
+}
+
+// A card, a sub-record and the form page of one tab, and a card of another: the tab's marks say
+// whether any of its own editors holds unsaved work, and one editor's save leaves the others'.
+void TestTabRules::eachEditorMarksItsOwnPart()
+{
+    TabNotifier holder;
+    holder.addTab(tab(QStringLiteral("A"), QStringLiteral("A")));
+    holder.addTab(tab(QStringLiteral("B"), QStringLiteral("B")));
+    UnsavedWorkList work;
+    QObject::connect(
+        &work, &NotifierBase::changed, &holder, [&] { holder.followUnsavedWork(work); });
+    QObject owner;
+    const auto entry = [&](EditorKind kind, const QString& tabId) {
+        auto* made = new WorkEntry(
+            &work, kind, [] { return QStringLiteral("x"); }, &owner);
+        made->setTabId(tabId);
+        return made;
+    };
+    WorkEntry* card = entry(EditorKind::recordCard, QStringLiteral("A"));
+    WorkEntry* subRecord = entry(EditorKind::subRecord, QStringLiteral("A"));
+    WorkEntry* form = entry(EditorKind::formPage, QStringLiteral("A"));
+    WorkEntry* other = entry(EditorKind::recordCard, QStringLiteral("B"));
+    const auto marks = [&](int index) {
+        const AppTab& t = holder.state().openedTabs[index];
+        return QList<bool> { t.generalDirty, t.formDirty };
+    };
+    for (WorkEntry* typed : { card, subRecord, form, other })
+        typed->setUnsaved(true);
+    QCOMPARE(marks(1), QList<bool>({ true, true }));
+
+    card->setUnsaved(false);
+    QCOMPARE(marks(1), QList<bool>({ true, true }));
+    form->setUnsaved(false);
+    QCOMPARE(marks(1), QList<bool>({ true, false }));
+    delete subRecord;
+    QTRY_COMPARE(marks(1), QList<bool>({ false, false }));
+    QCOMPARE(marks(2), QList<bool>({ true, false }));
+    QCOMPARE(work.unsavedNames(), QStringList { QStringLiteral("x") });
 }
 
 void TestTabRules::earlierValuesStayUnchanged()

@@ -8,7 +8,6 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/locale_notifier.h"
-#include "data/providers/open_editors.h"
 #include "data/providers/record_changes.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/search_notifier.h"
@@ -20,6 +19,7 @@
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
+#include "data/providers/unsaved_work_list.h"
 #include "data/providers/version_providers.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
@@ -145,9 +145,16 @@ SessionLock* AppContainer::sessionLock()
     return lazy(m_sessionLock, [&] { return new SessionLock(this); });
 }
 
-OpenEditors* AppContainer::openEditors()
+UnsavedWorkList* AppContainer::unsavedWork()
 {
-    return lazy(m_openEditors, [&] { return new OpenEditors(this); });
+    return lazy(m_unsavedWork, [&] {
+        auto* work = new UnsavedWorkList(this);
+        connect(work, &NotifierBase::changed, this, [this, work] {
+            if (m_tabs)
+                m_tabs->followUnsavedWork(*work);
+        });
+        return work;
+    });
 }
 
 SpinnerNotifier* AppContainer::spinnerNotifierProvider()

@@ -21,7 +21,6 @@ class RecordProviders;
 class SearchNotifier;
 class SessionNotifier;
 class FailureReporter;
-class OpenEditors;
 class SessionLock;
 class SettingsNotifier2;
 class SettingsService;
@@ -30,6 +29,7 @@ class SidebarProviders;
 class ThemeNotifier;
 class SpinnerNotifier;
 class TabNotifier;
+class UnsavedWorkList;
 class User;
 class VersionProviders;
 
@@ -77,8 +77,8 @@ public:
     FailureReporter* failureReporter();
     // Whether the window is locked behind the sign-in panel; kept for the whole run.
     SessionLock* sessionLock();
-    // The editors open with typed work, as the list of unsaved work names them.
-    OpenEditors* openEditors();
+    // The open editors with their typed work, one entry each; a record tab's marks follow it.
+    UnsavedWorkList* unsavedWork();
     // The busy overlay shown over the whole window.
     SpinnerNotifier* spinnerNotifierProvider();
     // Set once the login view's stored size has been applied in this run; never set back.
@@ -135,7 +135,7 @@ private:
     SessionNotifier* m_session = nullptr;
     FailureReporter* m_failures = nullptr;
     SessionLock* m_sessionLock = nullptr;
-    OpenEditors* m_openEditors = nullptr;
+    UnsavedWorkList* m_unsavedWork = nullptr;
     SpinnerNotifier* m_spinner = nullptr;
     StateNotifier<bool>* m_initialLoginSizeApplied = nullptr;
     UserNotifier* m_user = nullptr;

@@ -212,14 +212,14 @@ QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit, WriteKey key)
     co_return !failure;
 }
 
-QCoro::Task<> CaseListHolder::deleteLine(CaseHistory line)
+QCoro::Task<> CaseListHolder::deleteLine(CaseHistory line, WriteKey key)
 {
     const QPointer<CaseListHolder> self(this);
     AppContainer* container = m_container;
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Suppression..."));
     try {
         const Response saved = co_await container->apiServiceProvider()->saveObject(
-            line.copyWith({ .isDeleted = 1 }));
+            line.copyWith({ .isDeleted = 1 }), std::move(key));
         if (!saved.success) {
             caseToast(ToasterColor::red, QStringLiteral("Erreur lors de la suppression"));
         } else if (self && selected()) {

@@ -48,12 +48,12 @@ public:
     // under its parts "case" and "line", the same when the editor saves again. A save that the
     // server did not confirm is told once the cases (or the selected case) are read again.
     QCoro::Task<bool> create(Case prepared, CaseHistoryEdit edit,
-        std::shared_ptr<std::optional<int>> created, WriteKey key = {});
+        std::shared_ptr<std::optional<int>> created, WriteKey key);
     // Saves the selected case when the editor changed its title, state or priority, then the
     // line; opens the case again once both are saved. Answers whether both were saved.
-    QCoro::Task<bool> updateLine(CaseHistoryEdit edit, WriteKey key = {});
+    QCoro::Task<bool> updateLine(CaseHistoryEdit edit, WriteKey key);
     // Deactivates `line`; opens the selected case again once saved.
-    QCoro::Task<> deleteLine(CaseHistory line);
+    QCoro::Task<> deleteLine(CaseHistory line, WriteKey key);
     // `cases` with their lines as the server holds them.
     QCoro::Task<ExportCases> withLinesRead(QList<Case> cases);
 

@@ -20,14 +20,15 @@ FormListHolder::FormListHolder(AppContainer* container, RecordListTexts texts,
     , m_listFilter(container, std::move(setup))
 { }
 
-QCoro::Task<FormListHolder::Stored> FormListHolder::store(FormModel form, QDateTime now)
+QCoro::Task<FormListHolder::Stored> FormListHolder::store(
+    FormModel form, QDateTime now, WriteKey key)
 {
     ApiService* api = m_container->apiServiceProvider();
     Stored stored { std::move(form), std::nullopt };
     FormModel& saved = stored.form;
     std::optional<RequestFailure>& failure = stored.failure;
     try {
-        const Response reply = co_await api->saveObject(saved);
+        const Response reply = co_await api->saveObject(saved, std::move(key));
         if (!reply.success) {
             AppLogger::error(QStringLiteral("Erreur lors de la sauvegarde : ") + reply.failureText);
             failure = RequestFailure::fromResponse(reply);

@@ -4,6 +4,7 @@
 #include "data/providers/record_list_filter.h"
 #include "data/providers/record_list_holder.h"
 #include "data/services/request_failure.h"
+#include "data/services/write_key.h"
 
 #include <QDateTime>
 #include <QString>
@@ -36,7 +37,7 @@ public:
 
     // Saves `form` (a failure is logged). Once stored, the form has the id the server gave a new
     // row, and `now` to the second as its update moment when the writer left it out.
-    QCoro::Task<Stored> store(FormModel form, QDateTime now);
+    QCoro::Task<Stored> store(FormModel form, QDateTime now, WriteKey key);
 
 private:
     AppContainer* m_container;

@@ -17,11 +17,11 @@ QCoro::Task<QList<ServerSetting>> NoteTemplates::load(AppContainer* container)
         QStringLiteral("public.settings"), std::move(condition), &ServerSetting::fromJson);
 }
 
-QCoro::Task<bool> NoteTemplates::store(AppContainer* container, ServerSetting row)
+QCoro::Task<bool> NoteTemplates::store(AppContainer* container, ServerSetting row, WriteKey key)
 {
     ApiService* api = container->apiServiceProvider();
     try {
-        const Response response = co_await api->saveObject(row);
+        const Response response = co_await api->saveObject(row, std::move(key));
         co_return response.success;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur sauvegarde modèle: ") + exceptionText(error));

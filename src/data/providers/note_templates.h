@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/server_setting.h"
+#include "data/services/write_key.h"
 
 #include <QList>
 
@@ -14,5 +15,5 @@ namespace NoteTemplates {
 // same table.
 QCoro::Task<QList<ServerSetting>> load(AppContainer* container);
 // Stores `row` as a note template; answers whether the server took it (a failure is logged).
-QCoro::Task<bool> store(AppContainer* container, ServerSetting row);
+QCoro::Task<bool> store(AppContainer* container, ServerSetting row, WriteKey key);
 } // namespace NoteTemplates

@@ -147,14 +147,14 @@ bool RdvNotifier::Failure::unconfirmed() const
 }
 
 QCoro::Task<bool> RdvNotifier::saveObject(
-    const MotherObject& record, FailureNotice notice, WriteKey key, QString heading)
+    const MotherObject& record, WriteKey key, FailureNotice notice, QString heading)
 {
-    co_return co_await saveRecord(record, notice, std::move(key), std::move(heading))
+    co_return co_await saveRecord(record, std::move(key), notice, std::move(heading))
         == SaveEnd::saved;
 }
 
 QCoro::Task<RdvNotifier::SaveEnd> RdvNotifier::saveRecord(
-    const MotherObject& record, FailureNotice notice, WriteKey key, QString heading)
+    const MotherObject& record, WriteKey key, FailureNotice notice, QString heading)
 {
     QPointer<RdvNotifier> self(this);
     QCoro::Task<Response> request
@@ -182,7 +182,7 @@ QCoro::Task<RdvNotifier::SaveEnd> RdvNotifier::saveRecord(
     co_return end;
 }
 
-QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
+QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods, WriteKey key)
 {
     if (periods.isEmpty())
         co_return;
@@ -191,7 +191,8 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
     for (const Period& period : periods)
         records.append(std::make_shared<Period>(period));
     QPointer<RdvNotifier> self(this);
-    QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObjects(records);
+    QCoro::Task<Response> request
+        = m_agenda->agendaApiService()->saveObjects(records, std::move(key));
     const std::optional<Failure> failure = co_await _outcome(std::move(request));
     if (!self)
         co_return;
@@ -215,10 +216,11 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods)
             failure->request, QStringLiteral("Erreur lors de la sauvegarde groupée."));
 }
 
-QCoro::Task<> RdvNotifier::deleteObject(Period period)
+QCoro::Task<> RdvNotifier::deleteObject(Period period, WriteKey key)
 {
     QPointer<RdvNotifier> self(this);
-    QCoro::Task<Response> request = m_agenda->agendaApiService()->deleteObject(period);
+    QCoro::Task<Response> request
+        = m_agenda->agendaApiService()->deleteObject(period, std::move(key));
     const std::optional<Failure> failure = co_await _outcome(std::move(request));
     if (!self)
         co_return;
@@ -260,7 +262,9 @@ QCoro::Task<AgendaRdvsResponse> RdvNotifier::updateRdvPosition(
 
     showRdvSpinner(m_container, true, QStringLiteral("Sauvegarde du RDV en cours..."));
     const AgendaRdvsResponse snapshot = current.copyWith();
-    QCoro::Task<Response> request = m_agenda->agendaApiService()->saveObject(*check.moved);
+    // A move is one gesture: the user makes another rather than trying it again.
+    QCoro::Task<Response> request
+        = m_agenda->agendaApiService()->saveObject(*check.moved, WriteKey::oneOff());
     const std::optional<Failure> failure = co_await _outcome(std::move(request));
     if (!self)
         co_return snapshot;

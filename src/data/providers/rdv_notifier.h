@@ -73,25 +73,23 @@ public:
     // `key` is the caller's action key (write_key.h). A save that the server did not confirm
     // reloads too, and is told as such (FailureReporter, by the holder for
     // `FailureNotice::toast`), never as a failure nor a success.
-    QCoro::Task<bool> saveObject(const MotherObject& record,
-        FailureNotice notice = FailureNotice::toast, WriteKey key = {},
-        QString heading = QString());
+    QCoro::Task<bool> saveObject(const MotherObject& record, WriteKey key,
+        FailureNotice notice = FailureNotice::toast, QString heading = QString());
     // How a save ended.
     enum class SaveEnd { saved, failed, unconfirmed };
     // saveObject, telling an unconfirmed save from a failure.
-    QCoro::Task<SaveEnd> saveRecord(const MotherObject& record,
-        FailureNotice notice = FailureNotice::toast, WriteKey key = {},
-        QString heading = QString());
+    QCoro::Task<SaveEnd> saveRecord(const MotherObject& record, WriteKey key,
+        FailureNotice notice = FailureNotice::toast, QString heading = QString());
     // What the last failed save, delete or move met; none before the first failure.
     const std::optional<RequestFailure>& lastFailure() const { return m_lastFailure; }
     // Saves periods in one request; an empty list does nothing. Raises the busy overlay with
     // "Sauvegarde groupée en cours...", which the caller lowers. Success: reload, green "<n>
     // éléments enregistrés avec succès.". Failure: red "Erreur lors de la sauvegarde groupée.",
     // no reload; a 401 logs off without a toast.
-    QCoro::Task<> saveObjects(QList<Period> periods);
+    QCoro::Task<> saveObjects(QList<Period> periods, WriteKey key);
     // Deletes one period. Success: reload, green "Object supprimé avec succès.". Failure: reload
     // awaited, then red "Erreur: L'object n'a pas pu être supprimé!".
-    QCoro::Task<> deleteObject(Period period);
+    QCoro::Task<> deleteObject(Period period, WriteKey key);
     // Moves or resizes appointment `rdvId` of the current reply to `date` ("yyyy-MM-dd") from
     // `startTime` to `endTime` ("HH:mm:ss" or "HH:mm"; note the end comes first). Waits for the
     // running load first and throws its error as an AppException when it failed. An end not after

@@ -66,7 +66,8 @@ SpinnerNotifier* RecordListHolderBase::spinner() const
 }
 
 QCoro::Task<bool> RecordListHolderBase::saveRow(std::shared_ptr<const MotherObject> row,
-    std::optional<RecordListActivity> activity, QString unsaved, std::function<void()> reopen)
+    WriteKey key, std::optional<RecordListActivity> activity, QString unsaved,
+    std::function<void()> reopen)
 {
     const QPointer<RecordListHolderBase> alive(this);
     AppContainer* container = m_container;
@@ -77,7 +78,7 @@ QCoro::Task<bool> RecordListHolderBase::saveRow(std::shared_ptr<const MotherObje
     BusyGuard busy(spinner(), QStringLiteral("Sauvegarde en cours..."));
     std::optional<RequestFailure> failure;
     try {
-        const Response reply = co_await api->saveObject(*row);
+        const Response reply = co_await api->saveObject(*row, std::move(key));
         if (!reply.success)
             failure = RequestFailure::fromResponse(reply);
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include "data/providers/notifier_base.h"
 #include "data/services/app_logger.h"
 #include "data/services/request_failure.h"
+#include "data/services/write_key.h"
 
 #include <QList>
 #include <QString>
@@ -95,7 +96,8 @@ protected:
     // was typed, and answers false, so that the caller keeps what was typed. Once saved, the rows
     // are loaded again, the activity row (if any) is written (a failure of it is logged only),
     // the selection follows the saved row (selectSaved) and the texts' toast shows; answers true.
-    QCoro::Task<bool> saveRow(std::shared_ptr<const MotherObject> row,
+    // `key` is the action's key (write_key.h).
+    QCoro::Task<bool> saveRow(std::shared_ptr<const MotherObject> row, WriteKey key,
         std::optional<RecordListActivity> activity, QString unsaved = {},
         std::function<void()> reopen = {});
     // A row just saved: a new one (id 0) clears the selection, the selected one replaces it.
@@ -207,11 +209,12 @@ public:
     }
 
     // Saves `row` (a new row, or a state switch) as saveRow does.
-    QCoro::Task<bool> save(T row, std::optional<RecordListActivity> activity = std::nullopt,
-        QString unsaved = {}, std::function<void()> reopen = {})
+    QCoro::Task<bool> save(T row, WriteKey key,
+        std::optional<RecordListActivity> activity = std::nullopt, QString unsaved = {},
+        std::function<void()> reopen = {})
     {
-        return saveRow(std::make_shared<const T>(std::move(row)), std::move(activity),
-            std::move(unsaved), std::move(reopen));
+        return saveRow(std::make_shared<const T>(std::move(row)), std::move(key),
+            std::move(activity), std::move(unsaved), std::move(reopen));
     }
 
 protected:

@@ -202,7 +202,7 @@ QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting
             row = setting.copyWith(PureHelper::updateDate(), changes);
         }
         QPointer<ApiService> api(&_api());
-        const Response reply = co_await api->saveObject(row);
+        const Response reply = co_await api->saveObject(row, WriteKey::oneOff());
         if (!reply.success)
             throw AppException(QStringLiteral("le serveur n'a pas enregistré les préférences"));
         AppLogger::info(QStringLiteral("✅ Configuration sauvegardée sur le serveur."));

@@ -1,5 +1,8 @@
 #include "data/providers/tab_notifier.h"
 
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
+
 #include "data/providers/tab_rules.h"
 
 #include <QPointer>
@@ -59,23 +62,42 @@ QCoro::Task<> TabNotifier::triggerSaveSuccess(QString tabId, bool isGeneral)
     if (state().indexOf(tabId) < 0)
         co_return;
     if (isGeneral)
-        _updateStatus(tabId, { .generalDirty = false, .generalJustSaved = true });
+        _updateStatus(tabId, { .generalJustSaved = true });
     else
-        _updateStatus(tabId, { .formDirty = false, .formJustSaved = true });
+        _updateStatus(tabId, { .formJustSaved = true });
 
     QPointer<TabNotifier> self(this);
     co_await m_delay(justSavedDuration);
     if (!self)
         co_return;
     if (isGeneral)
-        _updateStatus(tabId, { .generalDirty = false, .generalJustSaved = false });
+        _updateStatus(tabId, { .generalJustSaved = false });
     else
-        _updateStatus(tabId, { .formDirty = false, .formJustSaved = false });
+        _updateStatus(tabId, { .formJustSaved = false });
 }
 
 void TabNotifier::updateTab(const QString& tabId, std::shared_ptr<const Entity> entity)
 {
     setState(TabRules::replaceEntity(state(), tabId, std::move(entity)));
+}
+
+void TabNotifier::followUnsavedWork(const UnsavedWorkList& work)
+{
+    TabState next = state();
+    bool changedMarks = false;
+    for (AppTab& tab : next.openedTabs) {
+        const bool form = work.hasUnsaved(tab.id, EditorKind::formPage);
+        bool general = false;
+        for (const WorkEntry* entry : work.unsavedEntries())
+            general
+                = general || (entry->tabId() == tab.id && entry->kind() != EditorKind::formPage);
+        if (tab.generalDirty == general && tab.formDirty == form)
+            continue;
+        tab = tab.copyWith({ .formDirty = form, .generalDirty = general });
+        changedMarks = true;
+    }
+    if (changedMarks)
+        setState(std::move(next));
 }
 
 void TabNotifier::_updateStatus(const QString& tabId, const AppTabChanges& changes)

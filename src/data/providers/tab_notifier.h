@@ -8,8 +8,13 @@
 #include <chrono>
 #include <functional>
 
+class UnsavedWorkList;
+
 // The open tabs of the main window (published as tabProvider). Every operation replaces the whole
 // state; none fails: a position outside the list or an id that no open tab has changes nothing.
+// A record tab's unsaved marks follow the list of unsaved work (followUnsavedWork): the general
+// mark while an editor of the tab other than its form page holds unsaved work, the form mark while
+// its form page does.
 class TabNotifier : public StateNotifier<TabState>
 {
     Q_OBJECT
@@ -32,11 +37,15 @@ public:
     void clearFormDirty(const QString& tabId);
     // Writes false to hasUnsavedChanges; the state is replaced all the same.
     void setUnsavedChanges(const QString& tabId);
-    // Clears the saved part's dirty mark and shows its just-saved mark, which is cleared
-    // justSavedDuration later; completes once cleared. The sub-tab shown is never changed.
+    // Shows the saved part's just-saved mark, which is cleared justSavedDuration later; completes
+    // once cleared. The unsaved marks stay as the list of unsaved work says: a save clears its
+    // own editor's entry, not the work of the tab's other editors. The sub-tab shown is never
+    // changed.
     QCoro::Task<> triggerSaveSuccess(QString tabId, bool isGeneral);
     // The tab shows `entity` from sub-tab 0 with every mark cleared; id, title and kind are kept.
     void updateTab(const QString& tabId, std::shared_ptr<const Entity> entity);
+    // Sets each record tab's unsaved marks from `work`; notifies only when one changes.
+    void followUnsavedWork(const UnsavedWorkList& work);
 
 private:
     void _updateStatus(const QString& tabId, const AppTabChanges& changes);

@@ -3,9 +3,9 @@
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
-#include "data/providers/open_editors.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/tab_state.h"
+#include "data/providers/unsaved_work_list.h"
 
 namespace {
 QString recordName(const AppTab& tab)
@@ -41,7 +41,7 @@ QStringList UnsavedWork::ofSession(AppContainer& container)
 {
     return merged(merged(container.failureReporter()->unsavedWork(),
                       ofTabs(container.tabProvider()->state())),
-        container.openEditors()->names());
+        container.unsavedWork()->unsavedNames());
 }
 
 QString UnsavedWork::text(const QStringList& work)

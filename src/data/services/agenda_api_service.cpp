@@ -10,6 +10,7 @@
 #include "data/services/logged_body.h"
 #include "data/services/network_error.h"
 #include "data/services/request_context.h"
+#include "data/services/request_failure.h"
 #include "data/services/service_request.h"
 #include "data/services/unconfirmed_write.h"
 #include "data/services/unreadable_rows_notice.h"
@@ -192,6 +193,12 @@ QCoro::Task<Response> AgendaApiService::_answered(QCoro::Task<Response> write, S
             throw;
         emit rowUnconfirmed(sent);
         throw UnconfirmedWrite(error.text());
+    } catch (const HttpStatusError& error) {
+        // A gateway that could not reach the server in time says nothing of the write.
+        if (!RequestFailure::isGatewayStatus(error.status()))
+            throw;
+        emit rowUnconfirmed(sent);
+        throw UnconfirmedWrite(error.text());
     }
 }
 
@@ -243,9 +250,8 @@ QCoro::Task<Response> AgendaApiService::_post(
     AppLogger::info(QStringLiteral("Objet à sauvegarder:"));
     AppLogger::info(loggedBody(body));
     const QByteArray bytes = QByteArray::fromStdString(body.dump());
-    const QByteArray keyed = RequestHeaders::keyedContent(body.value("object", Json()), bytes);
     const HttpReply reply = co_await m_http.post(
-        m_context->baseUrl() + path, RequestHeaders::write(m_context, key, keyed), bytes);
+        m_context->baseUrl() + path, RequestHeaders::write(m_context, key), bytes);
     Response response = envelopeOf(reply, QStringLiteral("Failed to save object: HTTP status "));
     AppLogger::info(success);
     co_return response;
@@ -276,7 +282,7 @@ QCoro::Task<Response> AgendaApiService::_deleteOne(QString className, QString id
 QCoro::Task<Response> AgendaApiService::_delete(QString url, QString success, WriteKey key)
 {
     const HttpReply reply
-        = co_await m_http.deleteResource(url, RequestHeaders::write(m_context, key, url.toUtf8()));
+        = co_await m_http.deleteResource(url, RequestHeaders::write(m_context, key));
     Response response = envelopeOf(reply, QStringLiteral("Failed to delete object: HTTP status "));
     AppLogger::info(success);
     co_return response;

@@ -44,12 +44,12 @@ public:
     // key, so that a retry stores nothing twice).
     // POST /object/save of one record under the table of its class. The record is read at once,
     // so a temporary may be passed. An appointment's start and end times are sent as "HH:mm".
-    QCoro::Task<Response> saveObject(const MotherObject& record, WriteKey key = {});
+    QCoro::Task<Response> saveObject(const MotherObject& record, WriteKey key);
     // POST /objects/save of a non-empty list of records of one class, for the current tenant.
     QCoro::Task<Response> saveObjects(
-        const QList<std::shared_ptr<MotherObject>>& records, WriteKey key = {});
+        const QList<std::shared_ptr<MotherObject>>& records, WriteKey key);
     // DELETE /object/{table}/id/{id}: removes the row outright (agenda periods).
-    QCoro::Task<Response> deleteObject(const MotherObject& record, WriteKey key = {});
+    QCoro::Task<Response> deleteObject(const MotherObject& record, WriteKey key);
 
     // The longest a request may take in all (HttpClient::defaultOverallDeadline unless set).
     void setOverallDeadline(std::chrono::milliseconds deadline)

@@ -15,6 +15,7 @@
 #include "data/services/key_value_store.h"
 #include "data/services/network_error.h"
 #include "data/services/request_context.h"
+#include "data/services/request_failure.h"
 #include "data/services/unconfirmed_write.h"
 #include "data/services/unreadable_rows_notice.h"
 
@@ -290,9 +291,7 @@ QCoro::Task<Response> ApiService::saveMap(
     try {
         const HttpReply reply
             = co_await m_http.post(m_context->baseUrl() + QStringLiteral("/object/save"),
-                RequestHeaders::write(
-                    m_context, writeKey, RequestHeaders::keyedContent(body["object"], payload)),
-                payload);
+                RequestHeaders::write(m_context, writeKey), payload);
         response = _processResponse(reply, QStringLiteral("Save ") + table);
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
@@ -305,6 +304,11 @@ QCoro::Task<Response> ApiService::saveMap(
             co_return Response::unconfirmedWrite(UnconfirmedWrite(network->text()).text());
         }
         const auto* status = dynamic_cast<const HttpStatusError*>(&error);
+        if (status && RequestFailure::isGatewayStatus(status->status())) {
+            // A gateway that could not reach the server in time says nothing of the write.
+            emit rowUnconfirmed(SavedRow::of(table, body["object"]));
+            co_return Response::unconfirmedWrite(UnconfirmedWrite(text).text());
+        }
         co_return Response::failure(
             status ? status->status() : 0, status ? status->reason() : QString(), text);
     }

@@ -91,11 +91,11 @@ public:
     // as a failed Response, except one whose text contains "401", which is thrown; so is a map
     // that cannot be written as JSON. A save sent without a reply is answered
     // Response::unconfirmedWrite, after rowUnconfirmed.
-    QCoro::Task<Response> saveMap(Json object, int idClient, QString table, WriteKey key = {});
+    QCoro::Task<Response> saveMap(Json object, int idClient, QString table, WriteKey key);
     // Saves a record under the table of its class; a class outside PureHelper::classNameTable
     // throws "Table non trouvée pour " + the class name before anything is sent. The record is read
     // at once, so a temporary may be passed. `key` as for saveMap.
-    QCoro::Task<Response> saveObject(const MotherObject& record, WriteKey key = {});
+    QCoro::Task<Response> saveObject(const MotherObject& record, WriteKey key);
 
     // The latest published version of the client: GET /version, without a token. None when the
     // reply is not a success with a version; never throws (api_service_activity.cpp).
@@ -168,12 +168,12 @@ QCoro::Task<QList<T>> ApiService::getListObject(
     QString table, QString condition, Reader fromJson, std::optional<int> limit)
 {
     QList<T> records;
-    co_await _readList(
-        std::move(table), std::move(condition), limit, [&records, &fromJson](const Json& row) {
-            std::optional<T> record = fromJson(row);
-            if (record)
-                records.append(std::move(*record));
-        });
+    const RowReader readRow = [&records, &fromJson](const Json& row) {
+        std::optional<T> record = fromJson(row);
+        if (record)
+            records.append(std::move(*record));
+    };
+    co_await _readList(std::move(table), std::move(condition), limit, readRow);
     co_return records;
 }
 
@@ -182,7 +182,7 @@ QCoro::Task<std::optional<T>> ApiService::getObjectFromCondition(
     QString table, QString condition, Reader fromJson)
 {
     std::optional<T> record;
-    co_await _readObject(std::move(table), std::move(condition),
-        [&record, &fromJson](const Json& row) { record = fromJson(row); });
+    const RowReader readRow = [&record, &fromJson](const Json& row) { record = fromJson(row); };
+    co_await _readObject(std::move(table), std::move(condition), readRow);
     co_return record;
 }

@@ -69,5 +69,6 @@ QCoro::Task<> ApiService::logActivity(QString action, QString description, int r
     if (!value.isEmpty())
         row.value = value;
     row.isDeleted = 0;
-    co_await saveObject(row);
+    // An activity row is written once per act: no user tries it again as such.
+    co_await saveObject(row, WriteKey::oneOff());
 }

@@ -32,21 +32,11 @@ HttpClient::Headers json(RequestContext* context)
     return headers;
 }
 
-HttpClient::Headers write(RequestContext* context, const WriteKey& key, const QByteArray& content)
+HttpClient::Headers write(RequestContext* context, const WriteKey& key)
 {
     HttpClient::Headers headers = json(context);
-    headers.append({ QByteArray(WriteKey::headerName), key.forContent(content).value() });
+    headers.append({ QByteArray(WriteKey::headerName), key.value() });
     return headers;
-}
-
-QByteArray keyedContent(const Json& row, const QByteArray& payload)
-{
-    const auto id = row.is_object() ? row.find("id") : row.end();
-    const bool stored = id != row.end()
-        && ((id->is_number() && id->get<double>() != 0)
-            || (id->is_string() && !id->get<std::string>().empty()
-                && id->get<std::string>() != "0"));
-    return stored ? payload : QByteArray();
 }
 
 } // namespace RequestHeaders

@@ -46,13 +46,7 @@ namespace RequestHeaders {
 std::optional<QByteArray> authorization(const std::optional<QString>& token);
 // "Authorization" (when `context` holds a token), then "Content-Type": "application/json".
 HttpClient::Headers json(RequestContext* context);
-// The headers of a request that writes: those of json(), then "Idempotency-Key": `key`, bound to
-// `content` when there is any (WriteKey::forContent).
-HttpClient::Headers write(RequestContext* context, const WriteKey& key, const QByteArray& content);
-// What binds the key of a save of `row` (sent as `payload`): for a row already stored (an id), the
-// payload, so that a retry of what the user has changed since stores the change rather than being
-// answered with the first attempt; for a new row nothing, so that every attempt of one creation
-// carries the one key and the row is created once, whatever the user corrects in between.
-QByteArray keyedContent(const Json& row, const QByteArray& payload);
+// The headers of a request that writes: those of json(), then "Idempotency-Key": `key`.
+HttpClient::Headers write(RequestContext* context, const WriteKey& key);
 
 } // namespace RequestHeaders

@@ -23,6 +23,8 @@ RequestFailure::Kind kindOfStatus(int status, const QString& reason = {})
         return RequestFailure::Kind::sessionExpired;
     case 403:
         return RequestFailure::Kind::forbidden;
+    case 422:
+        return RequestFailure::Kind::storedAlready;
     case 400:
     case 409:
         return reason.isEmpty() ? RequestFailure::Kind::serverError : RequestFailure::Kind::refused;
@@ -130,8 +132,16 @@ QString RequestFailure::userText() const
     case Kind::unconfirmed:
         return QStringLiteral("Le serveur n'a pas confirmé l'enregistrement : ce qui est "
                               "enregistré est relu et affiché.");
+    case Kind::storedAlready:
+        return QStringLiteral("Une tentative précédente de cet enregistrement a déjà été "
+                              "enregistrée : ce qui est enregistré est relu et affiché.");
     }
     return {};
+}
+
+bool RequestFailure::isGatewayStatus(int status)
+{
+    return status == 502 || status == 503 || status == 504;
 }
 
 QString RequestFailure::notice(const QString& heading) const

@@ -25,9 +25,14 @@ public:
         unreadable,
         // No reply, a cut one, or none in time.
         network,
-        // A write sent without a reply: the server may have stored it or not. Not a failure and
-        // never a success: the screen reads the row again and shows what is stored.
+        // A write sent without a reply (or answered by a gateway's 502, 503 or 504): the server
+        // may have stored it or not. Not a failure and never a success: the screen reads the row
+        // again and shows what is stored.
         unconfirmed,
+        // A write whose key the server holds for another request (422): an earlier attempt of
+        // the same action was stored. Not a failure of what was stored, nor a success of what was
+        // sent now.
+        storedAlready,
     };
 
     // The longest server reason shown; a longer one is cut with "…".
@@ -46,6 +51,11 @@ public:
     const QString& logText() const { return m_logText; }
     bool endsSession() const { return m_kind == Kind::sessionExpired; }
     bool unconfirmed() const { return m_kind == Kind::unconfirmed; }
+    bool storedAlready() const { return m_kind == Kind::storedAlready; }
+
+    // The statuses by which a gateway answers for a server that it could not reach in time: a
+    // write sent through it may have been stored or not.
+    static bool isGatewayStatus(int status);
 
     // The user's words for the failure, in French ("La réponse du serveur est illisible."); the
     // server's reason for a refusal that gave one; empty for a plain refusal.

@@ -228,7 +228,7 @@ QCoro::Task<> AdminAgendaView::_handleDelete(DayType type)
         co_return;
     AppContainer* app = m_container;
     Json map = AdminFrameRules::softDeleteMap(type.toJson(), true, QDateTime::currentDateTime());
-    if (co_await AdminSave::save(app, std::move(map), AdminTables::dayTypes)) {
+    if (co_await AdminSave::saveOnce(app, std::move(map), AdminTables::dayTypes)) {
         app->records()->referenceDataNotifierProvider()->invalidate();
         app->administration()->adminDayTypesProvider()->invalidate();
         Helper::showToaster(ToasterColor::green, QStringLiteral("Type supprimé"));
@@ -247,7 +247,7 @@ QCoro::Task<> AdminAgendaView::_handleDeletePeriodType(TypePeriod type)
         co_return;
     AppContainer* app = m_container;
     Json map = AdminFrameRules::softDeleteMap(type.toJson(), true, QDateTime::currentDateTime());
-    if (co_await AdminSave::save(app, std::move(map), AdminTables::periodTypes)) {
+    if (co_await AdminSave::saveOnce(app, std::move(map), AdminTables::periodTypes)) {
         app->administration()->adminPeriodTypesProvider()->invalidate();
         Helper::showToaster(ToasterColor::green, QStringLiteral("Type supprimé"));
     }

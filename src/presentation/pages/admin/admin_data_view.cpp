@@ -395,7 +395,7 @@ QCoro::Task<> AdminDataView::_handleDelete(Json row, QString table)
         co_return;
     AppContainer* app = m_container;
     Json map = AdminFrameRules::softDeleteMap(std::move(row), true, QDateTime::currentDateTime());
-    if (co_await AdminSave::save(app, std::move(map), table)) {
+    if (co_await AdminSave::saveOnce(app, std::move(map), table)) {
         app->records()->referenceDataNotifierProvider()->invalidate();
         Helper::showToaster(ToasterColor::green, word + QStringLiteral(" supprimé"));
     }

@@ -96,7 +96,7 @@ QCoro::Task<> AdminRolesTab::_saveDeletedFlag(Role role, bool deleted, QString d
 {
     Json map = AdminFrameRules::softDeleteMap(role.toJson(), deleted, QDateTime::currentDateTime());
     AdminRolesHolder* roles = m_container->administration()->adminRolesProvider();
-    if (co_await AdminSave::save(m_container, std::move(map), AdminTables::roles)) {
+    if (co_await AdminSave::saveOnce(m_container, std::move(map), AdminTables::roles)) {
         roles->invalidate();
         Helper::showToaster(ToasterColor::green, doneText);
     }

@@ -108,7 +108,7 @@ QCoro::Task<> AdminUsersTab::_saveDeletedFlag(User user, bool deleted, QString d
     Json map = AdminFrameRules::softDeleteMap(
         user.MotherObject::toJson(), deleted, QDateTime::currentDateTime());
     AdminUsersHolder* users = m_container->administration()->adminUsersProvider();
-    if (co_await AdminSave::save(m_container, std::move(map), AdminTables::users)) {
+    if (co_await AdminSave::saveOnce(m_container, std::move(map), AdminTables::users)) {
         users->invalidate();
         Helper::showToaster(ToasterColor::green, doneText);
     }

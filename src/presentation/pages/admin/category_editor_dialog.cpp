@@ -8,6 +8,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/work_entry.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
@@ -129,8 +130,14 @@ QCoro::Task<bool> CategoryEditorDialog::save()
     Json map = AdminDataRules::categorySaveMap(m_row, typed, m_resource, session->clientId(),
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
-    const bool saved
-        = co_await AdminSave::save(app, std::move(map), AdminTables::categories, unsavedWork());
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    RowWrite::BuildRow build = [map = std::move(map)](std::optional<int> storedId) {
+        return RowWrite::withId(map, storedId);
+    };
+    const WriteAction write = work()->write();
+    const bool saved = co_await AdminSave::save(
+        app, write, std::move(build), AdminTables::categories, unsavedWork());
     if (saved) {
         reference->invalidate();
         Helper::showToaster(ToasterColor::green, QStringLiteral("Catégorie enregistrée"));

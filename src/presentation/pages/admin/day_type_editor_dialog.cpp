@@ -8,6 +8,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/work_entry.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/switch_button.h"
@@ -124,8 +125,14 @@ QCoro::Task<bool> DayTypeEditorDialog::save()
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     AdminDayTypesHolder* dayTypes = app->administration()->adminDayTypesProvider();
     ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
-    const bool saved
-        = co_await AdminSave::save(app, std::move(map), AdminTables::dayTypes, unsavedWork());
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    RowWrite::BuildRow build = [map = std::move(map)](std::optional<int> storedId) {
+        return RowWrite::withId(map, storedId);
+    };
+    const WriteAction write = work()->write();
+    const bool saved = co_await AdminSave::save(
+        app, write, std::move(build), AdminTables::dayTypes, unsavedWork());
     if (saved) {
         reference->invalidate();
         dayTypes->invalidate();

@@ -7,6 +7,7 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/work_entry.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/admin_frame/color_field.h"
@@ -69,7 +70,14 @@ QCoro::Task<bool> NamedItemEditorDialog::save()
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     ReferenceDataNotifier* reference = app->records()->referenceDataNotifierProvider();
     const QString word = AdminDataRules::tableWord(m_table);
-    const bool saved = co_await AdminSave::save(app, std::move(map), m_table, unsavedWork());
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    RowWrite::BuildRow build = [map = std::move(map)](std::optional<int> storedId) {
+        return RowWrite::withId(map, storedId);
+    };
+    const WriteAction write = work()->write();
+    const bool saved
+        = co_await AdminSave::save(app, write, std::move(build), m_table, unsavedWork());
     if (saved) {
         reference->invalidate();
         Helper::showToaster(ToasterColor::green, word + QStringLiteral(" enregistré"));

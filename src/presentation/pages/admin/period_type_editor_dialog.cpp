@@ -6,6 +6,7 @@
 #include "data/providers/admin_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/work_entry.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
@@ -70,8 +71,14 @@ QCoro::Task<bool> PeriodTypeEditorDialog::save()
     Json map = AdminAgendaRules::periodTypeSaveMap(m_type, typed, session->clientId(),
         session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     AdminPeriodTypesHolder* periodTypes = app->administration()->adminPeriodTypesProvider();
-    const bool saved
-        = co_await AdminSave::save(app, std::move(map), AdminTables::periodTypes, unsavedWork());
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    RowWrite::BuildRow build = [map = std::move(map)](std::optional<int> storedId) {
+        return RowWrite::withId(map, storedId);
+    };
+    const WriteAction write = work()->write();
+    const bool saved = co_await AdminSave::save(
+        app, write, std::move(build), AdminTables::periodTypes, unsavedWork());
     if (saved) {
         periodTypes->invalidate();
         Helper::showToaster(ToasterColor::green, QStringLiteral("Type de période enregistré"));

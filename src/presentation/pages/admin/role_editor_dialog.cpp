@@ -5,6 +5,7 @@
 #include "data/providers/admin_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/work_entry.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/pages/admin/role_editor_rules.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
@@ -138,8 +139,14 @@ QCoro::Task<bool> RoleEditorDialog::save()
     Json map = RoleEditorRules::saveMap(roleId, session->clientId(), name, m_description->text(),
         m_rights, session->connectedUser().id.value_or(0), QDateTime::currentDateTime());
     AdminRolesHolder* roles = app->administration()->adminRolesProvider();
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    RowWrite::BuildRow build = [map = std::move(map)](std::optional<int> storedId) {
+        return RowWrite::withId(map, storedId);
+    };
+    const WriteAction write = work()->write();
     const bool saved
-        = co_await AdminSave::save(app, std::move(map), AdminTables::roles, unsavedWork());
+        = co_await AdminSave::save(app, write, std::move(build), AdminTables::roles, unsavedWork());
     if (saved)
         roles->invalidate();
     co_return saved;

@@ -5,6 +5,7 @@
 #include "data/providers/admin_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/work_entry.h"
 #include "data/services/app_exception.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_field.h"
@@ -135,8 +136,14 @@ QCoro::Task<bool> UserEditorDialog::save()
         = UserEditorRules::saveMap(typed, m_user ? m_user->id : std::nullopt, session->clientId(),
             session->connectedUser().id.value_or(0), QDateTime::currentDateTime(), ciphered);
     AdminUsersHolder* users = app->administration()->adminUsersProvider();
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    RowWrite::BuildRow build = [map = std::move(map)](std::optional<int> storedId) {
+        return RowWrite::withId(map, storedId);
+    };
+    const WriteAction write = work()->write();
     const bool saved
-        = co_await AdminSave::save(app, std::move(map), AdminTables::users, unsavedWork());
+        = co_await AdminSave::save(app, write, std::move(build), AdminTables::users, unsavedWork());
     if (saved)
         users->invalidate();
     co_return saved;

@@ -1,7 +1,8 @@
 #include "presentation/widgets/admin_frame/admin_editor_dialog.h"
 
 #include "data/providers/app_container.h"
-#include "data/providers/open_editors.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 
 #include "presentation/kit/focus_chain.h"
 
@@ -24,9 +25,11 @@ AdminEditorDialog::AdminEditorDialog(
     setWindowTitle(title);
     setModal(true);
     // What the open editor holds is typed work until it closes, wherever the session ends.
-    if (container)
-        container->openEditors()->holdWhileOpen(
-            this, &QDialog::finished, [this] { return unsavedWork(); });
+    m_work = new WorkEntry(
+        container ? container->unsavedWork() : nullptr, EditorKind::adminEditor,
+        [this] { return unsavedWork(); }, this);
+    m_work->setUnsaved(true);
+    connect(this, &QDialog::finished, m_work, [this] { m_work->setUnsaved(false); });
     auto* column = new QVBoxLayout(this);
     QLabel* heading = plainTextLabel(title, this);
     heading->setProperty("textStyle", QStringLiteral("title"));

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 class AppContainer;
+class WorkEntry;
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
@@ -30,6 +31,8 @@ protected:
     // Where the subclass puts its fields.
     QVBoxLayout* fields() const { return m_fields; }
     AppContainer* container() const { return m_container; }
+    // The editor's entry in the list of unsaved work, with its write action.
+    WorkEntry* work() const { return m_work; }
     // Makes the whole dialog `whole` large, title and buttons included: the fields' box takes
     // what they leave.
     void fitDialogTo(const QSize& whole);
@@ -46,6 +49,7 @@ private:
     QCoro::Task<> _saveAndClose();
 
     AppContainer* m_container;
+    WorkEntry* m_work;
     QLabel* m_heading;
     QScrollArea* m_scroller;
     QWidget* m_box;

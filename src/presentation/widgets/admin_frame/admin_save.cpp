@@ -32,33 +32,35 @@ QCoro::Task<> runReported(QPointer<AppContainer> container, QCoro::Task<> handle
 
 namespace AdminSave {
 
-QCoro::Task<bool> save(AppContainer* container, Json map, QString table, QString unsaved)
+QCoro::Task<bool> save(AppContainer* container, WriteAction write, RowWrite::BuildRow build,
+    QString table, QString unsaved)
 {
+    const QPointer<AppContainer> app(container);
     const int tenant = container->signedInSession()->clientId();
-    ApiService* api = container->apiServiceProvider();
-    std::optional<Response> answered;
-    try {
-        answered = co_await api->saveMap(std::move(map), tenant, table);
-    } catch (const std::exception& error) {
-        // A refused session is told here, where the work it leaves unsaved is known; any other
-        // failure goes on to the handler that runs the save.
-        const RequestFailure failure = RequestFailure::fromException(error);
-        if (!failure.endsSession())
-            throw;
-        AppLogger::error(QStringLiteral("AdminSave::save: ") + failure.logText());
-        container->failureReporter()->report(
-            failure, QStringLiteral("Erreur à la sauvegarde !"), unsaved);
+    const RowWrite::Result result = co_await RowWrite::save(
+        container->apiServiceProvider(), std::move(write), table, tenant, std::move(build));
+    if (!app)
         co_return false;
-    }
-    const Response& reply = *answered;
-    if (!reply.success) {
-        container->failureReporter()->report(RequestFailure::fromResponse(reply),
-            QStringLiteral("Erreur à la sauvegarde !"), unsaved);
+    if (result.failure) {
+        AppLogger::error(QStringLiteral("AdminSave::save: ") + result.failure->logText());
+        app->failureReporter()->report(
+            *result.failure, QStringLiteral("Erreur à la sauvegarde !"), unsaved);
         co_return false;
     }
     if (!unsaved.isEmpty())
-        container->failureReporter()->resolved(unsaved);
+        app->failureReporter()->resolved(unsaved);
     co_return true;
+}
+
+QCoro::Task<bool> saveOnce(AppContainer* container, Json map, QString table)
+{
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    RowWrite::BuildRow build = [map = std::move(map)](std::optional<int> storedId) {
+        return RowWrite::withId(map, storedId);
+    };
+    const WriteAction write;
+    co_return co_await save(container, write, std::move(build), std::move(table));
 }
 
 void reportFailure(AppContainer* container, const QString& context, const RequestFailure& failure)

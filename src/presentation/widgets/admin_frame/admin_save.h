@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "data/providers/row_write.h"
+#include "data/services/write_action.h"
 
 #include <QString>
 
@@ -15,11 +17,15 @@ class RequestFailure;
 // French.
 namespace AdminSave {
 
-// Saves `map` to `table` for the signed-in tenant; answers whether the reply was successful.
-// A reply that is not successful shows "Erreur à la sauvegarde !" in red, followed by why. A
-// refused session answers false and lists `unsaved` (when given) among the work not saved, until
-// a later save of it succeeds; other failures that the request throws are thrown on.
-QCoro::Task<bool> save(AppContainer* container, Json map, QString table, QString unsaved = {});
+// Saves the row that `build` makes to `table` for the signed-in tenant under `write` (the
+// editor's action: row_write.h); answers whether the server confirmed it. A reply that is not
+// successful shows "Erreur à la sauvegarde !" in red, followed by why; a save that the server did
+// not confirm is told in amber. A refused session answers false and lists `unsaved` (when given)
+// among the work not saved, until a later save of it succeeds.
+QCoro::Task<bool> save(AppContainer* container, WriteAction write, RowWrite::BuildRow build,
+    QString table, QString unsaved = {});
+// The same for a row saved once from a list's action (a switch): a new action.
+QCoro::Task<bool> saveOnce(AppContainer* container, Json map, QString table);
 
 // Logs `failure` under `context` and tells the user: the session announcement for a 401, else
 // "Erreur :" and the failure's words in red.

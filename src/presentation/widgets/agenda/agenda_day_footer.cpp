@@ -97,7 +97,8 @@ void AgendaDayFooter::chooseDayType(int index)
     runDetached(
         [](QPointer<RdvNotifier> holder, DayTemplate day) -> QCoro::Task<> {
             if (holder)
-                co_await holder->saveObject(day);
+                // A choice of the day's type: choosing again is another choice.
+                co_await holder->saveObject(day, WriteKey::oneOff());
         }(rdvs, retyped),
         QStringLiteral("Type de la journée"));
 }

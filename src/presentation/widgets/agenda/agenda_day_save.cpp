@@ -65,7 +65,7 @@ QCoro::Task<> performSave(
     QPointer<RdvNotifier> rdvs(container->agenda()->rdvNotifierProvider());
     if (!rdvs)
         co_return;
-    const bool ok = co_await rdvs->saveObject(saved);
+    const bool ok = co_await rdvs->saveObject(saved, WriteKey::oneOff());
     if (!ok)
         co_return;
     if (drafts)

@@ -487,7 +487,7 @@ void AgendaDayView::saveMessage()
             DayTemplate saved) -> QCoro::Task<> {
             if (!holder)
                 co_return;
-            const bool stored = co_await holder->saveObject(saved);
+            const bool stored = co_await holder->saveObject(saved, WriteKey::oneOff());
             if (stored && typed)
                 typed->saved(key);
         }(rdvs, drafts, _messageKey(), day),

@@ -172,7 +172,7 @@ void PeriodMenu::_save(const Period& slot, const QString& periodName,
         [](QPointer<RdvNotifier> notifier, QList<Period> periods,
             QPointer<AppContainer> container) -> QCoro::Task<> {
             if (notifier)
-                co_await notifier->saveObjects(periods);
+                co_await notifier->saveObjects(periods, WriteKey::oneOff());
             if (container)
                 Helper::showSpinner(container, false);
         }(holder, *planned, QPointer<AppContainer>(m_container)),
@@ -186,7 +186,7 @@ void PeriodMenu::_delete(const Period& slot)
     runDetached(
         [](QPointer<RdvNotifier> notifier, Period period) -> QCoro::Task<> {
             if (notifier)
-                co_await notifier->deleteObject(period);
+                co_await notifier->deleteObject(period, WriteKey::oneOff());
         }(holder, slot),
         QStringLiteral("Suppression de la période"));
 }

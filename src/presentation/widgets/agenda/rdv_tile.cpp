@@ -642,8 +642,8 @@ void RdvTile::_saveFromMenu(Rdv changed, QString failureHeading)
         [](QPointer<RdvTile> tile, QPointer<RdvNotifier> holder, Rdv record,
             QString heading) -> QCoro::Task<> {
             if (holder)
-                co_await holder->saveObject(
-                    record, RdvNotifier::FailureNotice::toast, {}, std::move(heading));
+                co_await holder->saveObject(record, WriteKey::oneOff(),
+                    RdvNotifier::FailureNotice::toast, std::move(heading));
             if (tile) {
                 tile->m_isSaving = false;
                 tile->update();

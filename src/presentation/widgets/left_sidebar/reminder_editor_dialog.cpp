@@ -3,9 +3,10 @@
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/providers/app_container.h"
-#include "data/providers/open_editors.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
@@ -75,8 +76,11 @@ ReminderEditorDialog::ReminderEditorDialog(
                                                   : QStringLiteral("Éditer le rappel"));
     _readStoredMoment(now.isValid() ? now : QDateTime::currentDateTime());
     // What the open editor holds is typed work until it closes.
-    container->openEditors()->holdWhileOpen(
-        this, &QDialog::finished, [this] { return ReminderRules::unsavedName(m_subject); });
+    auto* work = new WorkEntry(
+        container->unsavedWork(), EditorKind::reminder,
+        [this] { return ReminderRules::unsavedName(m_subject); }, this);
+    work->setUnsaved(true);
+    connect(this, &QDialog::finished, work, [work] { work->setUnsaved(false); });
     if (!m_container->records()->referenceDataNotifierProvider()->state().bundle) {
         auto* column = new QVBoxLayout(this);
         column->addWidget(new BusyIndicator(this, FixedPalette::grey()), 0, Qt::AlignCenter);

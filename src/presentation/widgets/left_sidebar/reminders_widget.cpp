@@ -256,7 +256,7 @@ ReminderCard* RemindersWidget::_buildCard(const Reminder& reminder, const QList<
     marks.canAcknowledge = !m_showTreated;
     auto* card = new ReminderCard(reminder, marks, this);
     connect(card, &ReminderCard::editRequested, this, [this](const Reminder& chosen) {
-        _run(_editReminder(chosen), QStringLiteral("Édition d'un rappel"));
+        _run(_editReminder(chosen, WriteKey::oneOff()), QStringLiteral("Édition d'un rappel"));
     });
     connect(card, &ReminderCard::acknowledgeRequested, this, [this](const Reminder& chosen) {
         _run(_acknowledgeReminder(chosen), QStringLiteral("Acquittement d'un rappel"));
@@ -313,7 +313,7 @@ QCoro::Task<> RemindersWidget::_fetchAndRefreshReminders(int before, int after)
         self->_setLoading(false);
 }
 
-QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, bool edited, WriteKey key)
+QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, WriteKey key, bool edited)
 {
     const QPointer<RemindersWidget> self(this);
     AppContainer* container = m_container;
@@ -372,7 +372,7 @@ QCoro::Task<> RemindersWidget::_acknowledgeReminder(Reminder reminder)
     Reminder::Changes changes;
     changes.acknowledgeReminder = 1;
     Reminder acknowledged = reminder.copyWith(changes);
-    co_await self->_saveReminder(std::move(acknowledged));
+    co_await self->_saveReminder(std::move(acknowledged), WriteKey::oneOff());
 }
 
 QCoro::Task<> RemindersWidget::_deleteReminder(Reminder reminder)
@@ -386,7 +386,7 @@ QCoro::Task<> RemindersWidget::_deleteReminder(Reminder reminder)
     Reminder::Changes changes;
     changes.isDeleted = 1;
     Reminder deleted = reminder.copyWith(changes);
-    co_await self->_saveReminder(std::move(deleted));
+    co_await self->_saveReminder(std::move(deleted), WriteKey::oneOff());
 }
 
 Reminder RemindersWidget::newReminder(const QDateTime& now, int tenant, std::optional<int> author)
@@ -411,7 +411,7 @@ QCoro::Task<> RemindersWidget::_addReminder()
 {
     Reminder created = newReminder(
         m_clock(), m_container->tenant(), m_container->signedInSession()->connectedUser().id);
-    co_await _editReminder(std::move(created));
+    co_await _editReminder(std::move(created), WriteKey::oneOff());
 }
 
 QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder, WriteKey key)
@@ -422,7 +422,7 @@ QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder, WriteKey key)
     if (!edited || !self)
         co_return;
     Reminder chosen = *edited;
-    co_await self->_saveReminder(std::move(chosen), true, std::move(key));
+    co_await self->_saveReminder(std::move(chosen), std::move(key), true);
 }
 
 QCoro::Task<> RemindersWidget::_showDateRangeDialog()

@@ -64,14 +64,14 @@ public:
     // "ROUVRIR", which brings the editor back with what was typed. A save that the server did
     // not confirm lists the window again first, so that the list shows what is stored. `key` is
     // the action's Idempotency-Key: "ROUVRIR" saves again under it.
-    QCoro::Task<> _saveReminder(Reminder reminder, bool edited = false, WriteKey key = {});
+    QCoro::Task<> _saveReminder(Reminder reminder, WriteKey key, bool edited = false);
     QCoro::Task<> _acknowledgeReminder(Reminder reminder);
     QCoro::Task<> _deleteReminder(Reminder reminder);
     // A new reminder of the signed-in user for now, handed to the editor.
     QCoro::Task<> _addReminder();
     // Opens the editor on `reminder` and saves what it returns under `key` (a new action
     // unless the editor is reopened after a failed or unconfirmed save).
-    QCoro::Task<> _editReminder(Reminder reminder, WriteKey key = {});
+    QCoro::Task<> _editReminder(Reminder reminder, WriteKey key);
     // Edits the window's two settings and lists the new window.
     QCoro::Task<> _showDateRangeDialog();
     // The export of the reminders of a period: the dialog, from the window of the settings.

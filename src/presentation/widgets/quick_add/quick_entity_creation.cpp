@@ -26,8 +26,8 @@ QCoro::Task<QuickEntityCreation::Result> QuickEntityCreation::run(Json record)
     if (!m_recordSaved) {
         ApiService* api = m_container->apiServiceProvider();
         const QString table = QuickAddRules::mainTable(m_kind);
-        const Response response
-            = co_await api->saveMap(std::move(record), m_container->tenant(), table);
+        const Response response = co_await api->saveMap(
+            std::move(record), m_container->tenant(), table, WriteKey::oneOff());
         if (!response.success) {
             m_recordFailure = RequestFailure::fromResponse(response);
             co_return Result::failed;
@@ -70,7 +70,8 @@ QCoro::Task<QuickEntityCreation::Result> QuickEntityCreation::run(Json record)
 QCoro::Task<bool> QuickEntityCreation::_saveRow(Json row, QString table)
 {
     ApiService* api = m_container->apiServiceProvider();
-    const Response response = co_await api->saveMap(std::move(row), m_container->tenant(), table);
+    const Response response
+        = co_await api->saveMap(std::move(row), m_container->tenant(), table, WriteKey::oneOff());
     co_return response.success;
 }
 

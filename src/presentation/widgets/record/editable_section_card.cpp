@@ -24,6 +24,7 @@ EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon
     , m_cancelButton(new QPushButton(QStringLiteral("Annuler"), m_editPage))
     , m_saveButton(new QPushButton(m_editPage))
     , m_saveIndicator(new BusyIndicator(m_saveButton, Qt::white))
+    , m_write(this)
 {
     m_pencilIcon = AppIcon::symbol(AppIcon::Symbol::pencil, FixedPalette::white(70), 18);
     m_pencil->setIcon(m_pencilIcon);
@@ -120,7 +121,7 @@ void EditableSectionCard::_focusFirstField()
 void EditableSectionCard::cancel()
 {
     m_editing = false;
-    m_saveKey.renew();
+    m_write = WriteAction(this);
     _apply();
     if (m_onCancel)
         m_onCancel();
@@ -137,7 +138,7 @@ QCoro::Task<> EditableSectionCard::save()
     const SaveAction action = m_onSave;
     bool saved = false;
     try {
-        saved = co_await action();
+        saved = co_await action(m_write.key());
     } catch (...) {
         if (self) {
             self->m_saving = false;
@@ -152,7 +153,7 @@ QCoro::Task<> EditableSectionCard::save()
     // "Annuler" was pressed meanwhile.
     m_editing = m_editing && !saved;
     if (saved)
-        m_saveKey.renew();
+        m_write = WriteAction(this);
     _apply();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/record/section_frame.h"
 
 #include <QIcon>
@@ -32,7 +32,8 @@ public:
     // Saves the form and answers whether the server confirmed it; the card waits for it. It
     // reports its own failures; after one (false, or a throw, which reaches the card) the card
     // stays in edit mode.
-    using SaveAction = std::function<QCoro::Task<bool>()>;
+    // It sends its request under `key`, the key of the card's edit.
+    using SaveAction = std::function<QCoro::Task<bool>(WriteKey key)>;
     using CancelAction = std::function<void()>;
 
     EditableSectionCard(const QString& title, const QIcon& icon, QWidget* parent = nullptr);
@@ -54,9 +55,10 @@ public:
     void cancel();
     // "Sauvegarder": waits for onSave; throws what onSave throws. Does nothing while saving.
     QCoro::Task<> save();
-    // The key of the edit (write_key.h) that onSave sends with the card's save: the same for
-    // every save of one edit, a new one once a save is confirmed or the edit cancelled.
-    const WriteKey& saveKey() const { return m_saveKey; }
+    // The write action of the edit (write_action.h), whose key onSave sends with the card's
+    // save: the same for every save of one edit, a new one once a save is confirmed or the edit
+    // cancelled.
+    const WriteAction& writeAction() const { return m_write; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -79,7 +81,7 @@ private:
     QPushButton* m_saveButton;
     BusyIndicator* m_saveIndicator;
     SaveAction m_onSave;
-    WriteKey m_saveKey;
+    WriteAction m_write;
     CancelAction m_onCancel;
     QIcon m_pencilIcon;
     bool m_hovered = false;

@@ -72,8 +72,7 @@ GeneralTabClient::GeneralTabClient(AppContainer* container, std::shared_ptr<cons
     m_actions = new SubRecordActions(
         container, m_operations,
         [this] {
-            return SubRecordOwner::ofContact(
-                *m_contact, [this] { m_operations->markGeneralDirty(); });
+            return SubRecordOwner::ofContact(*m_contact, [this] { m_actions->markTyped(); });
         },
         this);
     AppLogger::info(QStringLiteral("initState _GeneralTabClientState"));
@@ -128,7 +127,7 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     connect(m_locationForm, &SiteRoomChoices::edited, m_operations,
         &GeneralTabOperations::markGeneralDirty);
     m_locationCard->setEditContent(m_locationForm);
-    m_locationCard->setOnSave([this] { return saveLocationCard(); });
+    m_locationCard->setOnSave([this](WriteKey key) { return saveLocationCard(std::move(key)); });
     m_locationCard->setOnCancel([this] { resetFields(false); });
     layout->addWidget(m_locationCard);
     return column;
@@ -158,7 +157,7 @@ QWidget* GeneralTabClient::_buildRightColumn()
     connect(m_contactForm, &ContactEditForm::edited, m_operations,
         &GeneralTabOperations::markGeneralDirty);
     m_contactCard->setEditContent(m_contactForm);
-    m_contactCard->setOnSave([this] { return saveContactCard(); });
+    m_contactCard->setOnSave([this](WriteKey key) { return saveContactCard(std::move(key)); });
     m_contactCard->setOnCancel([this] { resetFields(true); });
     return GeneralTabFrame::actionsOver({ m_refresh, m_export, m_delete }, m_contactCard);
 }
@@ -249,23 +248,23 @@ void GeneralTabClient::_renderBusy()
 
 void GeneralTabClient::resetFields(bool withTexts)
 {
-    m_container->tabProvider()->updateGeneralDirty(m_tabId, false);
+    m_operations->markGeneralSaved();
     if (withTexts)
         m_contactForm->setTexts(ContactTexts::of(*m_contact));
     m_formState->resetSelections(*m_contact);
 }
 
-QCoro::Task<bool> GeneralTabClient::saveContactCard()
+QCoro::Task<bool> GeneralTabClient::saveContactCard(WriteKey key)
 {
     return updateClient(ContactSaveKeys::contactCard(
                             m_contactForm->texts(), m_formState->selections(), m_referenceData),
-        m_contactCard->saveKey());
+        std::move(key));
 }
 
-QCoro::Task<bool> GeneralTabClient::saveLocationCard()
+QCoro::Task<bool> GeneralTabClient::saveLocationCard(WriteKey key)
 {
-    return updateClient(ContactSaveKeys::location(m_formState->selections(), m_referenceData),
-        m_locationCard->saveKey());
+    return updateClient(
+        ContactSaveKeys::location(m_formState->selections(), m_referenceData), std::move(key));
 }
 
 QCoro::Task<> GeneralTabClient::deactivateClient()
@@ -278,7 +277,8 @@ QCoro::Task<> GeneralTabClient::deactivateClient()
         co_return;
     Json keys = Json::object();
     keys["is_deleted"] = 1;
-    co_await self->updateClient(std::move(keys));
+    // A switch is made once from its button: choosing it again is another switch.
+    co_await self->updateClient(std::move(keys), WriteKey::oneOff());
 }
 
 QCoro::Task<bool> GeneralTabClient::updateClient(Json keys, WriteKey key)
@@ -321,6 +321,8 @@ QCoro::Task<bool> GeneralTabClient::updateClient(Json keys, WriteKey key)
                 QStringLiteral("Mise à jour des informations de base"), before->id.value_or(0),
                 QStringLiteral("CONTACT"), QStringLiteral("person"), before->getFullname()),
             QStringLiteral("GeneralTabClient::logActivity"));
+        if (self)
+            self->m_operations->markGeneralSaved();
         runDetached(
             tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabClient::saved"));
         Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré avec succès !"));

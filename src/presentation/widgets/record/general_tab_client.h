@@ -89,10 +89,10 @@ public:
     // failure through the failure reporter; a save that the server did not confirm reads the
     // record again before it is told. `key` is the action's key (the card's). Answers whether
     // the server confirmed the save; never throws.
-    QCoro::Task<bool> updateClient(Json keys, WriteKey key = {});
+    QCoro::Task<bool> updateClient(Json keys, WriteKey key);
     // The cards' saves; false leaves the card in edit mode with what was typed.
-    QCoro::Task<bool> saveContactCard();
-    QCoro::Task<bool> saveLocationCard();
+    QCoro::Task<bool> saveContactCard(WriteKey key);
+    QCoro::Task<bool> saveLocationCard(WriteKey key);
     // "Supprimer": asks, then saves "is_deleted" 1.
     QCoro::Task<> deactivateClient();
     // The cards' "Annuler": clears the tab's unsaved mark, takes the pending choices (and the

@@ -66,8 +66,7 @@ GeneralTabCompany::GeneralTabCompany(AppContainer* container,
     m_actions = new SubRecordActions(
         container, m_operations,
         [this] {
-            return SubRecordOwner::ofCompany(
-                *m_company, [this] { m_operations->markGeneralDirty(); });
+            return SubRecordOwner::ofCompany(*m_company, [this] { m_actions->markTyped(); });
         },
         this);
     AppLogger::info(QStringLiteral("initState _GeneralTabCompanyState"));
@@ -113,7 +112,7 @@ QWidget* GeneralTabCompany::_buildRightColumn()
     connect(
         m_form, &CompanyEditForm::edited, m_operations, &GeneralTabOperations::markGeneralDirty);
     m_card->setEditContent(m_form);
-    m_card->setOnSave([this] { return saveCompanyCard(); });
+    m_card->setOnSave([this](WriteKey key) { return saveCompanyCard(std::move(key)); });
     m_card->setOnCancel([this] { resetFields(); });
     return GeneralTabFrame::actionsOver({ m_refresh, m_deactivate }, m_card);
 }
@@ -200,13 +199,13 @@ void GeneralTabCompany::_renderBusy()
 void GeneralTabCompany::resetFields()
 {
     m_form->reset(*m_company);
-    m_container->tabProvider()->updateGeneralDirty(m_tabId, false);
+    m_operations->markGeneralSaved();
 }
 
-QCoro::Task<bool> GeneralTabCompany::saveCompanyCard()
+QCoro::Task<bool> GeneralTabCompany::saveCompanyCard(WriteKey key)
 {
     Json keys = m_form->editKeys();
-    co_return co_await updateCompany(std::move(keys), m_card->saveKey());
+    co_return co_await updateCompany(std::move(keys), std::move(key));
 }
 
 void GeneralTabCompany::deactivateCompany()
@@ -223,7 +222,7 @@ void GeneralTabCompany::deactivateCompany()
             Json keys = Json::object();
             keys["is_deleted"] = 1;
             runFor(
-                this, updateCompany(std::move(keys)), [](bool) {}, context);
+                this, updateCompany(std::move(keys), WriteKey::oneOff()), [](bool) {}, context);
         },
         context);
 }

@@ -67,10 +67,10 @@ public:
     // reloads the company silently, writes the "UPDATE" activity row and sets the saved mark;
     // failure is told in red, or by the session warning. Answers whether it was saved; never
     // throws.
-    QCoro::Task<bool> updateCompany(Json keys, WriteKey key = {});
+    QCoro::Task<bool> updateCompany(Json keys, WriteKey key);
     // The card's save: the form's keys; false after a failure, so that the card stays in edit
     // mode with what was typed.
-    QCoro::Task<bool> saveCompanyCard();
+    QCoro::Task<bool> saveCompanyCard(WriteKey key);
     // "Désactiver": asks, then saves "is_deleted" 1.
     void deactivateCompany();
     // The card's "Annuler": the form from the tab's current company, the unsaved mark cleared.

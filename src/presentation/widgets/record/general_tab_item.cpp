@@ -91,7 +91,7 @@ GeneralTabItem::GeneralTabItem(AppContainer* container, std::shared_ptr<const It
     connect(
         m_form, &ProductEditForm::edited, m_operations, &GeneralTabOperations::markGeneralDirty);
     m_card->setEditContent(m_form);
-    m_card->setOnSave([this] { return saveProductCard(); });
+    m_card->setOnSave([this](WriteKey key) { return saveProductCard(std::move(key)); });
     m_card->setOnCancel([this] { resetFields(); });
     QVBoxLayout* layout = GeneralTabFrame::build(this, m_header,
         GeneralTabFrame::actionsOver({ m_refresh, m_deactivate }, m_card), &m_progress);
@@ -183,12 +183,12 @@ void GeneralTabItem::_renderBusy()
 
 void GeneralTabItem::resetFields()
 {
-    m_container->tabProvider()->updateGeneralDirty(m_tabId, false);
+    m_operations->markGeneralSaved();
     m_form->setTexts(ProductTexts::onCancel(*m_item));
     m_form->setUnit(WarrantyUnits::normalize(m_item->warrantyUnit));
 }
 
-QCoro::Task<bool> GeneralTabItem::saveProductCard()
+QCoro::Task<bool> GeneralTabItem::saveProductCard(WriteKey key)
 {
     std::optional<Json> keys = m_form->texts().saveKeys(m_form->selectedUnit());
     if (!keys) {
@@ -198,7 +198,7 @@ QCoro::Task<bool> GeneralTabItem::saveProductCard()
     // A buy price the product does not have is written only when one is typed.
     if (!m_item->priceUnitBuy && keys->value("price_unit_buy", std::string()).empty())
         keys->erase("price_unit_buy");
-    co_return co_await updateItem(std::move(*keys), m_card->saveKey());
+    co_return co_await updateItem(std::move(*keys), std::move(key));
 }
 
 QCoro::Task<bool> GeneralTabItem::updateItem(Json keys, WriteKey key)

@@ -61,10 +61,10 @@ public:
     // reloads the product silently, writes the "UPDATE" activity row and sets the saved mark;
     // failure is told in red, or by the session warning. Answers whether it was saved; never
     // throws.
-    QCoro::Task<bool> updateItem(Json keys, WriteKey key = {});
+    QCoro::Task<bool> updateItem(Json keys, WriteKey key);
     // The card's save: refuses, with an amber message, a price that is not a number; false
     // after a refusal or a failure, so that the card stays in edit mode with what was typed.
-    QCoro::Task<bool> saveProductCard();
+    QCoro::Task<bool> saveProductCard(WriteKey key);
     // The card's "Annuler": the unsaved mark cleared, the form from the tab's current product.
     void resetFields();
 

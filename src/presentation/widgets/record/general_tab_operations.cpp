@@ -1,5 +1,8 @@
 #include "presentation/widgets/record/general_tab_operations.h"
 
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
+
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/models/response.h"
@@ -30,7 +33,16 @@ GeneralTabOperations::GeneralTabOperations(
     , m_container(container)
     , m_tabId(tabId)
     , m_policy(std::move(policy))
-{ }
+    , m_work(new WorkEntry(
+          container->unsavedWork(), EditorKind::recordCard,
+          [this] {
+              const std::shared_ptr<const Entity> shown = record();
+              return shown ? unsavedLabel(*shown) : QString();
+          },
+          this))
+{
+    m_work->setTabId(tabId);
+}
 
 std::shared_ptr<const Entity> GeneralTabOperations::record() const
 {
@@ -41,10 +53,12 @@ std::shared_ptr<const Entity> GeneralTabOperations::record() const
 
 void GeneralTabOperations::markGeneralDirty()
 {
-    TabNotifier* tabs = m_container->tabProvider();
-    const int index = tabs->state().indexOf(m_tabId);
-    if (index >= 0 && !tabs->state().openedTabs[index].generalDirty)
-        tabs->updateGeneralDirty(m_tabId, true);
+    m_work->setUnsaved(true);
+}
+
+void GeneralTabOperations::markGeneralSaved()
+{
+    m_work->setUnsaved(false);
 }
 
 void GeneralTabOperations::reloadAfterFirstFrame()
@@ -90,6 +104,7 @@ QCoro::Task<bool> GeneralTabOperations::saveRecord(std::shared_ptr<const Entity>
         }
         // Saved after all, whichever card sent it: off the list of unsaved work.
         self->m_container->failureReporter()->resolved(unsavedLabel(*before));
+        self->markGeneralSaved();
         runDetached(self->reload(false), QStringLiteral("GeneralTabOperations::reload"));
         runDetached(
             api->logActivity(QStringLiteral("UPDATE"), activity.text, before->id.value_or(0),
@@ -170,14 +185,14 @@ QString GeneralTabOperations::_rowKey(const Json& row, const QString& table)
 }
 
 QCoro::Task<bool> GeneralTabOperations::saveSubItem(
-    const MotherObject& row, const QString& table, std::function<void()> reopen, WriteKey writeKey)
+    const MotherObject& row, const QString& table, WriteKey writeKey, std::function<void()> reopen)
 {
     // The row is written out now: the caller's object need not outlive the save.
-    return _saveRow(row.toJson(), row.idClient, table, std::move(reopen), std::move(writeKey));
+    return _saveRow(row.toJson(), row.idClient, table, std::move(writeKey), std::move(reopen));
 }
 
 QCoro::Task<bool> GeneralTabOperations::_saveRow(
-    Json row, int idClient, QString table, std::function<void()> reopen, WriteKey writeKey)
+    Json row, int idClient, QString table, WriteKey writeKey, std::function<void()> reopen)
 {
     const QPointer<GeneralTabOperations> self(this);
     BusyGuard busyGuard(&m_busy);
@@ -248,7 +263,8 @@ QCoro::Task<> GeneralTabOperations::_toggleRow(Json row, bool active, int idClie
     if (!confirmed || !self)
         co_return;
     row["is_deleted"] = active ? 1 : 0;
-    co_await self->_saveRow(std::move(row), idClient, table);
+    // A switch is made once from its menu: choosing it again is another switch.
+    co_await self->_saveRow(std::move(row), idClient, table, WriteKey::oneOff());
 }
 
 void GeneralTabOperations::_offerReopen(const QString& row, const std::function<void()>& reopen)

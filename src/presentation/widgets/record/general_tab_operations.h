@@ -14,6 +14,7 @@
 #include <memory>
 
 class AppContainer;
+class WorkEntry;
 class Entity;
 class MotherObject;
 class RequestFailure;
@@ -65,8 +66,10 @@ public:
     StateNotifier<bool>* busy() { return &m_busy; }
     bool isBusy() const { return m_busy.state(); }
 
-    // Marks the tab's general part as changed, unless it is marked already.
+    // Marks the tab's general part as changed: its cards' typed values are unsaved work.
     void markGeneralDirty();
+    // The cards' typed values were saved or given up.
+    void markGeneralSaved();
 
     // The silent reload once the first frame is out, so that the record the tab was opened with
     // shows first.
@@ -81,7 +84,7 @@ public:
     // `key` is the action's key (write_key.h); a save that the server did not confirm reloads
     // the record before it is told, and so does one of a sub-record.
     QCoro::Task<bool> saveRecord(std::shared_ptr<const Entity> before, Json keys, QString table,
-        RecordActivity activity, WriteKey key = {});
+        RecordActivity activity, WriteKey key);
     // Replaces the tab's record by the server's (updateTab), silently or with "Données
     // rafraîchies" / "Erreur lors du rafraîchissement". Never throws.
     QCoro::Task<> reload(bool announce);
@@ -90,8 +93,8 @@ public:
     // false; given `reopen`, the red message offers it ("ROUVRIR") until it is used or
     // dismissed, or until another save of the same row, so that the dialog that built the row
     // can be opened again with what was typed. Never throws.
-    QCoro::Task<bool> saveSubItem(const MotherObject& row, const QString& table,
-        std::function<void()> reopen = {}, WriteKey key = {});
+    QCoro::Task<bool> saveSubItem(const MotherObject& row, const QString& table, WriteKey key,
+        std::function<void()> reopen = {});
     // Asks "Désactiver ?" for an active sub-record (is_deleted 0), "Réactiver ?" otherwise, then
     // saves it with the flag flipped. The record shown is not touched before the save: after a
     // failure it shows the flag as it was. Never throws.
@@ -108,8 +111,8 @@ public:
     static QString unsavedLabel(const MotherObject& record);
 
 private:
-    QCoro::Task<bool> _saveRow(Json row, int idClient, QString table,
-        std::function<void()> reopen = {}, WriteKey key = {});
+    QCoro::Task<bool> _saveRow(
+        Json row, int idClient, QString table, WriteKey key, std::function<void()> reopen = {});
     QCoro::Task<> _toggleRow(Json row, bool active, int idClient, QString table);
     QCoro::Task<> _reload(bool announce, quint64 ticket, QString kind, int id);
     bool _mayApplyReload(quint64 ticket) const;
@@ -124,6 +127,8 @@ private:
     AppContainer* m_container;
     QString m_tabId;
     RecordOwnerPolicy m_policy;
+    // The cards' typed values in the list of unsaved work.
+    WorkEntry* m_work;
     StateNotifier<bool> m_busy { false };
     quint64 m_sequence = 0;
     quint64 m_lastRecordSave = 0;

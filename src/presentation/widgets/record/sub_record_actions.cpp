@@ -2,7 +2,11 @@
 
 #include "data/providers/app_container.h"
 #include "data/providers/locale_notifier.h"
-#include "data/providers/open_editors.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
+
+#include "presentation/kit/search_field.h"
+
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
@@ -17,6 +21,11 @@
 #include "presentation/widgets/record/relation_dialog.h"
 #include "presentation/widgets/record/type_ahead_search.h"
 #include "utils/helper.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace {
 bool isNewRow(const MotherObject& row)
@@ -44,26 +53,55 @@ QCoro::Task<> SubRecordActions::_run(Dialog* dialog, QString table, Reopen reope
     const QPointer<SubRecordActions> self(this);
     const QPointer<Dialog> open(dialog);
     // A reopened editor saves the same action again; any other is a new one.
-    const WriteKey key = std::exchange(m_reopenedKey, std::nullopt).value_or(WriteKey());
+    const bool reopened = m_reopenedWrite.has_value();
+    const WriteAction write
+        = std::exchange(m_reopenedWrite, std::nullopt).value_or(WriteAction(m_operations));
     m_current = dialog;
     emit dialogOpened(dialog);
     // What the open dialog holds is typed work until it closes.
     const QPointer<GeneralTabOperations> operations(m_operations);
-    m_container->openEditors()->holdWhileOpen(dialog, &QDialog::finished,
-        [operations] { return operations ? operations->subItemLabel() : QString(); });
+    auto* work = new WorkEntry(
+        m_container->unsavedWork(), EditorKind::subRecord,
+        [operations] { return operations ? operations->subItemLabel() : QString(); }, dialog);
+    work->setTabId(m_operations->tabId());
+    work->continueWith(write);
+    // A reopened editor holds what was typed before.
+    work->setUnsaved(reopened);
+    m_currentWork = work;
+    // Whatever the user types or picks in the editor is typed work, whichever field it is, but
+    // for what is typed to search.
+    for (QLineEdit* field : dialog->template findChildren<QLineEdit*>()) {
+        if (!qobject_cast<SearchField*>(field->parentWidget()))
+            connect(field, &QLineEdit::textEdited, work, [work] { work->setUnsaved(true); });
+    }
+    for (QTextEdit* field : dialog->template findChildren<QTextEdit*>())
+        connect(field, &QTextEdit::textChanged, work, [work] { work->setUnsaved(true); });
+    for (QPlainTextEdit* field : dialog->template findChildren<QPlainTextEdit*>())
+        connect(field, &QPlainTextEdit::textChanged, work, [work] { work->setUnsaved(true); });
+    for (QComboBox* choice : dialog->template findChildren<QComboBox*>())
+        connect(choice, &QComboBox::activated, work, [work] { work->setUnsaved(true); });
+    for (QAbstractButton* box : dialog->template findChildren<QCheckBox*>())
+        connect(box, &QAbstractButton::clicked, work, [work] { work->setUnsaved(true); });
+    connect(dialog, &QDialog::finished, work, [work] { work->setUnsaved(false); });
     const int outcome = co_await openAndAwaitResult(dialog);
     if (!self || !open || outcome != QDialog::Accepted)
         co_return;
     const auto row = open->result();
-    std::function<void()> reopenTyped = [self, row, reopen, key] {
+    std::function<void()> reopenTyped = [self, row, reopen, write] {
         if (!self)
             return;
-        self->m_reopenedKey = key;
+        self->m_reopenedWrite = write;
         reopen(self.data(), row);
-        self->m_reopenedKey.reset();
+        self->m_reopenedWrite.reset();
     };
     // Saved after the editor has closed, and not awaited by it.
-    co_await self->m_operations->saveSubItem(row, table, std::move(reopenTyped), key);
+    co_await self->m_operations->saveSubItem(row, table, write.key(), std::move(reopenTyped));
+}
+
+void SubRecordActions::markTyped()
+{
+    if (m_currentWork)
+        m_currentWork->setUnsaved(true);
 }
 
 SectionRows::Actions SubRecordActions::rowActions()

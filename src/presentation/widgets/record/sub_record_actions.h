@@ -6,7 +6,7 @@
 #include "data/models/extra_info.h"
 #include "data/models/item_resource.h"
 #include "data/models/relation.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/record/section_rows.h"
 #include "presentation/widgets/record/sub_record_owner.h"
 
@@ -21,6 +21,7 @@
 
 class AppContainer;
 class GeneralTabOperations;
+class WorkEntry;
 
 class QWidget;
 
@@ -58,6 +59,8 @@ public:
 
     // The editor on show, or null.
     QDialog* currentDialog() const { return m_current; }
+    // The user typed in the editor on show: its entry in the list of unsaved work says so.
+    void markTyped();
 
 signals:
     void dialogOpened(QDialog* dialog);
@@ -73,6 +76,7 @@ private:
     std::function<SubRecordOwner()> m_owner;
     QWidget* m_dialogParent;
     QPointer<QDialog> m_current;
-    // The key of the save that a reopened editor takes up: set while reopen runs.
-    std::optional<WriteKey> m_reopenedKey;
+    QPointer<WorkEntry> m_currentWork;
+    // The save that a reopened editor takes up: set while reopen runs.
+    std::optional<WriteAction> m_reopenedWrite;
 };

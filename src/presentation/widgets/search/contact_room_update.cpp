@@ -47,8 +47,8 @@ QCoro::Task<bool> ContactRoomUpdate::run(
             object["local"] = room.name->toStdString();
         else
             object["local"] = nullptr;
-        const Response response
-            = co_await api->saveMap(std::move(object), idClient, QStringLiteral("person.contact"));
+        const Response response = co_await api->saveMap(
+            std::move(object), idClient, QStringLiteral("person.contact"), WriteKey::oneOff());
         if (!response.success) {
             reportFailure(container, RequestFailure::fromResponse(response), name);
             co_return false;

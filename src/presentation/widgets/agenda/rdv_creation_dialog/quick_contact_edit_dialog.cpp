@@ -45,7 +45,7 @@ QCoro::Task<bool> storeQuickEdit(ApiService* api, FailureReporter* reporter, Jso
     const QString heading = QStringLiteral("Erreur lors de la mise à jour");
     const QString unsaved = QStringLiteral("le contact « %1 »").arg(formerName);
     try {
-        const Response reply = co_await api->saveMap(map, tenant, table);
+        const Response reply = co_await api->saveMap(map, tenant, table, WriteKey::oneOff());
         if (!reply.success) {
             const RequestFailure failure = RequestFailure::fromResponse(reply);
             AppLogger::error(QStringLiteral("Contact not saved: ") + failure.logText());

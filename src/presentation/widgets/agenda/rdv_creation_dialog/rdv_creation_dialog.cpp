@@ -4,12 +4,13 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
-#include "data/providers/open_editors.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
@@ -75,8 +76,13 @@ RdvCreationDialog::RdvCreationDialog(
     , m_pages(new QStackedWidget(this))
 {
     // What the open dialog holds is typed work until it closes.
-    container->openEditors()->holdWhileOpen(
-        this, &QDialog::finished, [this] { return unsavedRdvLabel(m_state); });
+    m_work = new WorkEntry(
+        container->unsavedWork(), EditorKind::appointment,
+        [this] { return unsavedRdvLabel(m_state); }, this);
+    m_work->setUnsaved(true);
+    connect(this, &QDialog::finished, m_work, [this] { m_work->setUnsaved(false); });
+    if (m_inputs.write)
+        m_work->continueWith(*m_inputs.write);
     setWindowTitle(isEditMode()
             ? QStringLiteral("MODIFIER LE RDV #") + QString::number(m_inputs.rdv->id.value_or(0))
             : QStringLiteral("CRÉER UN RDV"));
@@ -486,10 +492,12 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     // What to reopen should the dialog be closed before the save fails.
     RdvDialogInputs reopened = m_inputs;
     reopened.typed = m_state;
+    reopened.write = m_work->write();
     AppContainer* container = m_container;
     const QPointer<QWidget> parent = parentWidget();
     QPointer<RdvCreationDialog> self(this);
-    const std::optional<RequestFailure> failure = co_await _save(notifier, rdv, m_inputs.saveKey);
+    const std::optional<RequestFailure> failure
+        = co_await _save(notifier, rdv, m_work->write().key());
     const bool open = self && self->isVisible();
     if (!failure) {
         // Saved after all: a refusal of the ended session no longer lists it.
@@ -523,7 +531,7 @@ QCoro::Task<std::optional<RequestFailure>> RdvCreationDialog::_save(
     QPointer<RdvNotifier> holder(notifier);
     try {
         const RdvNotifier::SaveEnd end = co_await notifier->saveRecord(
-            rdv, RdvNotifier::FailureNotice::byCaller, std::move(key));
+            rdv, std::move(key), RdvNotifier::FailureNotice::byCaller);
         if (end == RdvNotifier::SaveEnd::saved)
             co_return std::nullopt;
         if (end == RdvNotifier::SaveEnd::unconfirmed)

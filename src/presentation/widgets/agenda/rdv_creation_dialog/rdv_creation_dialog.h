@@ -3,7 +3,7 @@
 #include "data/models/rdv.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/services/request_failure.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_state.h"
 
 #include <QDateTime>
@@ -26,6 +26,7 @@ class QPushButton;
 class QStackedWidget;
 class ReferenceData;
 class TimePickerField;
+class WorkEntry;
 
 // What the agenda gives the appointment dialog when it opens it.
 struct RdvDialogInputs
@@ -42,8 +43,9 @@ struct RdvDialogInputs
     int granularity = 15;
     // What was typed in a dialog closed before its save failed: the form opens with it.
     std::optional<RdvFormState> typed;
-    // The key of the save (write_key.h): a reopened dialog saves again under it.
-    WriteKey saveKey;
+    // The save of the dialog that closed before its save failed: the reopened dialog goes on
+    // with it (write_action.h).
+    std::optional<WriteAction> write;
 };
 
 // The modal dialog that creates an appointment at a chosen time or edits one: place, status,
@@ -117,6 +119,7 @@ private:
     const ReferenceData* _reference() const;
 
     AppContainer* m_container;
+    WorkEntry* m_work = nullptr;
     RdvDialogInputs m_inputs;
     RdvFormState m_state;
     bool m_filled = false;

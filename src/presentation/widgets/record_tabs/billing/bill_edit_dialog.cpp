@@ -9,8 +9,9 @@
 #include "data/providers/app_container.h"
 #include "data/providers/bill_editor_source.h"
 #include "data/providers/failure_reporter.h"
-#include "data/providers/open_editors.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
@@ -115,8 +116,11 @@ BillEditDialog::BillEditDialog(
           [this] { return m_changed; }))
 {
     // What the open editor holds is typed work until it closes.
-    container->openEditors()->holdWhileOpen(this, &QDialog::finished,
-        [this] { return unsavedBillLabel(m_name->text(), m_billNo->text()); });
+    m_work = new WorkEntry(
+        container->unsavedWork(), EditorKind::bill,
+        [this] { return unsavedBillLabel(m_name->text(), m_billNo->text()); }, this);
+    m_work->setUnsaved(true);
+    connect(this, &QDialog::finished, m_work, [this] { m_work->setUnsaved(false); });
     const QDate today = QDate::currentDate();
     m_initial = m_input.bill
         ? BillDraft::fromBill(*m_input.bill, today, m_input.isExpense, m_input.isQuote)
@@ -394,7 +398,7 @@ void BillEditDialog::_saveBill()
                                 m_container->tenant(), m_container->userId(),
                                 QDateTime::currentDateTime()),
               current.lines, m_lines->removedLines(), current.attachments,
-              m_attachments->removedAttachments(), m_saveKey },
+              m_attachments->removedAttachments(), m_work->write().key() },
         false);
 }
 
@@ -425,7 +429,7 @@ void BillEditDialog::_adoptSaveOutcome(
         // What the action sent is stored: the next save is another action. A part without a
         // reply keeps the key, so that its retry stores it once.
         if (!unconfirmed)
-            m_saveKey.renew();
+            m_work->continueWith(WriteAction(this));
         emit saved();
     }
     if (outcome.complete()) {

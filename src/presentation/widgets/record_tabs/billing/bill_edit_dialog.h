@@ -15,6 +15,7 @@
 #include <optional>
 
 class AppContainer;
+class WorkEntry;
 class BillAccountPicker;
 class BillAttachmentsPanel;
 class BillEditorSource;
@@ -136,7 +137,7 @@ private:
     bool m_saving = false;
     // The key of the save action (write_key.h): the same on the user's retry, renewed once the
     // server has confirmed what the action sent.
-    WriteKey m_saveKey;
+    WorkEntry* m_work = nullptr;
     bool m_changed = false;
     bool m_proposalStarted = false;
     BillEditorSource* m_source;

@@ -5,9 +5,10 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/note_templates.h"
-#include "data/providers/open_editors.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/run_for.h"
@@ -76,7 +77,7 @@ bool editorBlank(const QString& text)
 // Stores `row` as a note template; a refusal or a failure is told in red (and a failure logged).
 QCoro::Task<> storeTemplate(AppContainer* container, ServerSetting row)
 {
-    const bool saved = co_await NoteTemplates::store(container, std::move(row));
+    const bool saved = co_await NoteTemplates::store(container, std::move(row), WriteKey::oneOff());
     if (!saved)
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde modèle"));
 }
@@ -126,8 +127,11 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
           [this] { return hasEdits(); }))
 {
     // What the open editor holds is typed work until it closes.
-    container->openEditors()->holdWhileOpen(this, &QDialog::finished,
-        [this] { return QStringLiteral("une note du dossier « %1 »").arg(m_title->text()); });
+    auto* work = new WorkEntry(
+        container->unsavedWork(), EditorKind::caseNote,
+        [this] { return QStringLiteral("une note du dossier « %1 »").arg(m_title->text()); }, this);
+    work->setUnsaved(true);
+    connect(this, &QDialog::finished, work, [work] { work->setUnsaved(false); });
     setWindowTitle(QStringLiteral("Édition de la note"));
     if (parent && parent->window())
         resize(parent->window()->size() * 0.8);

@@ -268,9 +268,9 @@ void CaseTab::_openNewCaseEditor()
     // The case stored by an attempt whose line failed: a new attempt saves it again, not anew.
     auto created = std::make_shared<std::optional<int>>();
     // One key for what this editor stores: each of its attempts sends it again.
-    editor->setSaveAction([this, prepared, created, key = WriteKey()](CaseHistoryEdit edit) {
-        return _createCase(prepared, std::move(edit), created, key);
-    });
+    editor->setSaveAction(
+        [this, prepared, created, key = WriteKey::oneOff()](
+            CaseHistoryEdit edit) { return _createCase(prepared, std::move(edit), created, key); });
     const FocusReturn origin(this);
     runFor(
         this, openAndAwaitResult(editor), [origin](int) { origin.giveBack(); },
@@ -309,7 +309,7 @@ void CaseTab::_editHistory(const CaseHistory& line)
         const QPointer<CaseHistoryEditorDialog> editor(
             new CaseHistoryEditorDialog(m_container, line, *m_list.selected(), this, m_clock()));
         // One key for what this editor stores: each of its attempts sends it again.
-        editor->setSaveAction([this, key = WriteKey()](CaseHistoryEdit edit) {
+        editor->setSaveAction([this, key = WriteKey::oneOff()](CaseHistoryEdit edit) {
             return _updateHistory(std::move(edit), key);
         });
         // The line's rebuilt card stands for the pencil that opened the editor.
@@ -343,7 +343,8 @@ void CaseTab::_deleteHistory(const CaseHistory& line)
             QStringLiteral("Supprimer la note"), QStringLiteral("Supprimer"), FixedPalette::red()),
         [this, line](bool confirmed) {
             if (confirmed)
-                _start(m_list.deleteLine(line), QStringLiteral("CaseTab::_deleteHistory"));
+                _start(m_list.deleteLine(line, WriteKey::oneOff()),
+                    QStringLiteral("CaseTab::_deleteHistory"));
         },
         QStringLiteral("CaseTab::_deleteHistory"));
 }
@@ -378,7 +379,7 @@ void CaseTab::_handleSave(Case record)
         QStringLiteral("CASE"), m_frame->kindCode(), RecordSubTab::record()->id.value_or(0),
         RecordSubTab::record()->getFullname() };
     runFor(
-        this, m_list.save(std::move(record), std::move(activity)),
+        this, m_list.save(std::move(record), WriteKey::oneOff(), std::move(activity)),
         [this](bool) { emit operationFinished(); }, QStringLiteral("CaseTab::_handleSave"));
 }
 

@@ -428,7 +428,9 @@ void DocumentTab::_describeAndSave(PickedFile file, FormInfo proposed)
 void DocumentTab::_saveDocument(Document document, QString unsaved, std::function<void()> reopen)
 {
     runFor(
-        this, m_list.save(std::move(document), std::nullopt, std::move(unsaved), std::move(reopen)),
+        this,
+        m_list.save(std::move(document), WriteKey::oneOff(), std::nullopt, std::move(unsaved),
+            std::move(reopen)),
         [this](bool) { emit operationFinished(); }, QStringLiteral("DocumentTab::_saveDocument"));
 }
 

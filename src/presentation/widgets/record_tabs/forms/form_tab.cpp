@@ -19,6 +19,8 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/off_thread.h"
@@ -120,7 +122,16 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     , m_container(container)
     , m_tabId(tabId)
     , m_list(container, formListTexts(), formListSetup(), &FormSaveRules::filtered)
+    , m_work(new WorkEntry(
+          container->unsavedWork(), EditorKind::formPage,
+          [this] {
+              const std::shared_ptr<const Entity> shown = RecordSubTab::record();
+              return QStringLiteral("le formulaire en cours de la fiche « %1 »")
+                  .arg(shown ? shown->getFullname() : QString());
+          },
+          this))
 {
+    m_work->setTabId(tabId);
     // A record view narrower than the two columns (a 1200-wide window with both sidebars open)
     // shows the list above the page, so that the page and its buttons stay in view.
     auto* panes = new ListDetailPanes(
@@ -323,9 +334,7 @@ void FormTab::openListedForm(int row)
 
 bool FormTab::_pageDirty() const
 {
-    const TabState& tabs = m_container->tabProvider()->state();
-    const int index = tabs.indexOf(m_tabId);
-    return index >= 0 && tabs.openedTabs.at(index).formDirty;
+    return m_work->isUnsaved();
 }
 
 void FormTab::_replacePage(const FormModel& form, const QString& templateHtml)
@@ -361,7 +370,7 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
     m_valuesAsked = false;
     // The mark belongs to the page that is replaced: the new one has no edit yet.
     if (_pageDirty())
-        m_container->tabProvider()->clearFormDirty(m_tabId);
+        m_work->setUnsaved(false);
     m_list.select(form);
     AppLogger::info(QStringLiteral("Formulaire %1 ouvert (%2 octets)")
                         .arg(form.id.value_or(0))
@@ -424,7 +433,7 @@ void FormTab::_onPageMessage(const QString& json)
             return;
         AppLogger::info(QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
                             .arg(m_list.selected()->id.value_or(0)));
-        m_container->tabProvider()->updateFormDirty(m_tabId);
+        m_work->setUnsaved(true);
         return;
     }
     // Only the answer to the host's request is a save: a page cannot open the dialog by itself.
@@ -482,7 +491,8 @@ QCoro::Task<> FormTab::_handleSave(QString values)
                         .arg(form.id.value_or(0))
                         .arg(form.idForm)
                         .arg(form.html.toUtf8().size()));
-    QCoro::Task<FormListHolder::Stored> storing = m_list.store(std::move(form), input.now);
+    QCoro::Task<FormListHolder::Stored> storing
+        = m_list.store(std::move(form), input.now, WriteKey::oneOff());
     FormListHolder::Stored stored = co_await std::move(storing);
     form = std::move(stored.form);
     const std::optional<RequestFailure> failure = std::move(stored.failure);
@@ -515,6 +525,7 @@ QCoro::Task<> FormTab::_handleSave(QString values)
         if (!self)
             co_return;
         _showSelected();
+        m_work->setUnsaved(false);
         runDetached(container->tabProvider()->triggerSaveSuccess(tabId, false),
             QStringLiteral("Marque sauvegardé"));
         Helper::showToaster(

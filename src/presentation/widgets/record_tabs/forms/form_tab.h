@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppContainer;
+class WorkEntry;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -141,6 +142,8 @@ private:
     QString m_refusedWork;
     // The forms of the record and the one shown in the page.
     FormListHolder m_list;
+    // The page's typed values in the list of unsaved work.
+    WorkEntry* m_work;
     // The forms listed, in the list's order.
     QList<FormModel> m_shownForms;
 

@@ -1,0 +1,66 @@
+#include "data/providers/row_write.h"
+
+#include "data/services/api_service.h"
+#include "data/services/unconfirmed_write.h"
+
+#include <QPointer>
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+namespace RowWrite {
+
+QCoro::Task<Result> save(
+    ApiService* api, WriteAction action, QString table, int tenant, BuildRow build)
+{
+    auto last = std::make_shared<Result>();
+    QPointer<ApiService> service(api);
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    const WriteAction::MakeAttempt make
+        = [service, last, table, tenant, build](std::optional<int> storedId) {
+              const Json row = build(storedId);
+              return [service, last, table, tenant, row](
+                         WriteKey key) -> QCoro::Task<WriteAction::Outcome> {
+                  if (!service)
+                      co_return WriteAction::Outcome {};
+                  try {
+                      last->reply = co_await service->saveMap(row, tenant, table, std::move(key));
+                  } catch (const std::exception& error) {
+                      last->reply = Response::failure();
+                      last->failure = RequestFailure::fromException(error);
+                      co_return WriteAction::Outcome { WriteAction::endOf(*last->failure), {} };
+                  }
+                  last->failure.reset();
+                  if (!last->reply.success)
+                      last->failure = RequestFailure::fromResponse(last->reply);
+                  co_return WriteAction::outcomeOf(last->reply);
+              };
+          };
+    const WriteAction::Outcome outcome = co_await action.send(make);
+    Result result = *last;
+    result.outcome = outcome;
+    if (outcome.end == WriteAction::End::confirmed)
+        result.failure.reset();
+    else if (action.isUnconfirmed())
+        result.failure = RequestFailure::fromException(
+            UnconfirmedWrite(result.failure ? result.failure->logText() : QString()));
+    co_return result;
+}
+
+Json withId(Json row, std::optional<int> storedId)
+{
+    if (!storedId || !row.is_object())
+        return row;
+    const auto id = row.find("id");
+    const bool hasOwn = id != row.end()
+        && ((id->is_number() && id->get<double>() != 0)
+            || (id->is_string() && !id->get<std::string>().empty()
+                && id->get<std::string>() != "0"));
+    if (!hasOwn)
+        row["id"] = *storedId;
+    return row;
+}
+
+} // namespace RowWrite
