@@ -228,6 +228,11 @@ RowStore::RowStore(const std::string& path)
     // Not a table of the API: no request names it.
     _execute("CREATE TABLE IF NOT EXISTS tenant_code (code TEXT PRIMARY KEY,"
              " id_client INTEGER NOT NULL UNIQUE)");
+    // Neither: its name has no schema, so no table check lets it through.
+    _execute("CREATE TABLE IF NOT EXISTS idempotency_key (id_client INTEGER NOT NULL,"
+             " key TEXT NOT NULL, fingerprint TEXT NOT NULL, reply TEXT NOT NULL,"
+             " written_at INTEGER NOT NULL, PRIMARY KEY (id_client, key))");
+    _execute("CREATE INDEX IF NOT EXISTS idempotency_key_written ON idempotency_key (written_at)");
 }
 
 RowStore::~RowStore()
@@ -314,6 +319,22 @@ void RowStore::atomically(const std::function<void()>& work)
     transaction.commit();
 }
 
+std::vector<Json> RowStore::rowsById(
+    const std::string& table, std::int64_t tenant, const std::vector<std::int64_t>& ids)
+{
+    const std::string sql
+        = "SELECT data FROM " + quoted(table) + " WHERE id = ? AND id_client IN (?, 0)";
+    std::vector<Json> rows;
+    std::lock_guard lock(m_mutex);
+    for (const std::int64_t id : ids) {
+        Statement select(m_db, sql);
+        select.bind(id).bind(tenant);
+        if (select.step())
+            rows.push_back(readRow(select.text(0)));
+    }
+    return rows;
+}
+
 void RowStore::remove(const std::string& table, std::int64_t tenant, std::int64_t id)
 {
     std::lock_guard lock(m_mutex);
@@ -355,6 +376,39 @@ std::optional<std::string> RowStore::codeOfTenant(std::int64_t tenant)
     Statement select(m_db, "SELECT code FROM tenant_code WHERE id_client = ?");
     select.bind(tenant);
     return select.step() ? std::optional(select.text(0)) : std::nullopt;
+}
+
+std::optional<RowStore::KeyedWrite> RowStore::keyedWrite(
+    std::int64_t tenant, const std::string& key)
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(m_db,
+        "SELECT fingerprint, reply, written_at FROM idempotency_key"
+        " WHERE id_client = ? AND key = ?");
+    select.bind(tenant).bind(key);
+    if (!select.step())
+        return std::nullopt;
+    return KeyedWrite { select.text(0), select.text(1), select.integer(2) };
+}
+
+void RowStore::keepKeyedWrite(std::int64_t tenant, const std::string& key, const KeyedWrite& write)
+{
+    std::lock_guard lock(m_mutex);
+    Statement(m_db,
+        "INSERT OR REPLACE INTO idempotency_key (id_client, key, fingerprint, reply, written_at)"
+        " VALUES (?, ?, ?, ?, ?)")
+        .bind(tenant)
+        .bind(key)
+        .bind(write.fingerprint)
+        .bind(write.reply)
+        .bind(write.writtenAt)
+        .step();
+}
+
+void RowStore::removeKeyedWritesBefore(std::int64_t writtenAt)
+{
+    std::lock_guard lock(m_mutex);
+    Statement(m_db, "DELETE FROM idempotency_key WHERE written_at < ?").bind(writtenAt).step();
 }
 
 void RowStore::setClock(Clock clock)

@@ -58,6 +58,11 @@ public:
     std::vector<Json> saveAll(
         const std::string& table, std::int64_t tenant, std::vector<Json> rows);
 
+    // The rows of `table` under `ids` that `tenant` can see (its own and the shared ones), in the
+    // order of `ids`; an id without such a row is left out.
+    std::vector<Json> rowsById(
+        const std::string& table, std::int64_t tenant, const std::vector<std::int64_t>& ids);
+
     // Deletes a row of `tenant`: 404 when the tenant cannot see it, 403 for a shared row.
     void remove(const std::string& table, std::int64_t tenant, std::int64_t id);
 
@@ -76,6 +81,23 @@ public:
     // test sets the moment that the program under test takes as now).
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     void setClock(Clock clock);
+
+    // The writes kept under their Idempotency-Key (see WriteReplies), in a table of the server's
+    // own that no request names. Call them inside atomically(), with the write they keep.
+    struct KeyedWrite
+    {
+        // What was asked: the request's fingerprint.
+        std::string fingerprint;
+        // What was answered, as WriteReplies writes it.
+        std::string reply;
+        // Seconds since the epoch.
+        std::int64_t writtenAt = 0;
+    };
+    std::optional<KeyedWrite> keyedWrite(std::int64_t tenant, const std::string& key);
+    // Keeps `write` under `key` in `tenant`, in place of any write kept under it.
+    void keepKeyedWrite(std::int64_t tenant, const std::string& key, const KeyedWrite& write);
+    // Removes the kept writes written before `writtenAt`.
+    void removeKeyedWritesBefore(std::int64_t writtenAt);
 
     // True while no table holds a row.
     bool isEmpty();

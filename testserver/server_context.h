@@ -80,7 +80,7 @@ struct ServerContext
     SessionRegistry sessions;
     SignInThrottle signIns;
     FaultInjector faults;
-    // The replies of the writes that carried an Idempotency-Key, answered again to a repeat.
+    // The writes that carried an Idempotency-Key, kept in the store, answered again to a repeat.
     WriteReplies writeReplies;
     // The row that GET /version answers in "data".
     GuardedValue<Json> latestVersion;

@@ -29,6 +29,8 @@ public:
 
     // Threads started so far.
     std::size_t threadCount() const;
+    // Threads started and waiting for a job.
+    std::size_t idleCount() const;
 
 private:
     void _work();

@@ -1,39 +1,45 @@
 #include "write_replies.h"
 
+#include "row_store.h"
+
+#include <stdexcept>
+
 namespace testserver {
 
-WriteReplies::WriteReplies(std::chrono::seconds lifetime)
-    : m_lifetime(lifetime)
+WriteReplies::WriteReplies(RowStore& store, std::chrono::seconds lifetime)
+    : m_store(store)
+    , m_lifetime(lifetime)
 { }
 
-std::optional<WriteReplies::Reply> WriteReplies::find(std::int64_t tenant, const std::string& key)
+std::optional<WriteReplies::Kept> WriteReplies::find(std::int64_t tenant, const std::string& key)
 {
-    std::lock_guard lock(m_mutex);
-    const auto found = m_replies.find({ tenant, key });
-    if (found == m_replies.end() || m_clock() - found->second.written >= m_lifetime)
+    const std::optional<RowStore::KeyedWrite> write = m_store.keyedWrite(tenant, key);
+    if (!write || _now() - write->writtenAt >= m_lifetime.count())
         return std::nullopt;
-    return found->second.reply;
+    const std::optional<Json> json = readJson(write->reply);
+    std::optional<KeptReply> reply = json ? KeptReply::fromJson(*json) : std::nullopt;
+    if (!reply)
+        throw std::runtime_error("unreadable kept reply");
+    return Kept { write->fingerprint, std::move(*reply) };
 }
 
-void WriteReplies::remember(std::int64_t tenant, const std::string& key, Reply reply)
+void WriteReplies::keep(std::int64_t tenant, const std::string& key, const Kept& kept)
 {
-    std::lock_guard lock(m_mutex);
-    const Clock::time_point now = m_clock();
-    std::erase_if(
-        m_replies, [&](const auto& entry) { return now - entry.second.written >= m_lifetime; });
-    m_replies[{ tenant, key }] = Kept { std::move(reply), now };
+    const std::int64_t now = _now();
+    m_store.removeKeyedWritesBefore(now - m_lifetime.count() + 1);
+    m_store.keepKeyedWrite(tenant, key, { kept.fingerprint, kept.reply.toJson().dump(), now });
 }
 
-void WriteReplies::forget(std::int64_t tenant, const std::string& key)
+void WriteReplies::setClock(Clock clock)
 {
-    std::lock_guard lock(m_mutex);
-    m_replies.erase({ tenant, key });
-}
-
-void WriteReplies::setClock(std::function<Clock::time_point()> clock)
-{
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_clockMutex);
     m_clock = std::move(clock);
+}
+
+std::int64_t WriteReplies::_now() const
+{
+    std::lock_guard lock(m_clockMutex);
+    return std::chrono::duration_cast<std::chrono::seconds>(m_clock().time_since_epoch()).count();
 }
 
 } // namespace testserver

@@ -1,59 +1,61 @@
 #pragma once
 
+#include "kept_reply.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace testserver {
 
-// The replies of the writes that carried an "Idempotency-Key", per tenant and key, so that a
-// write sent again (the client's network layer replaying a request whose connection closed
-// before the reply, or the user's retry) is answered with the reply of the first one and writes
-// nothing. Only a write that succeeded (2xx) is kept: a refused or failed one wrote nothing, so
-// the same key sent again is handled anew. One tenant's keys never answer another's. A reply is
-// kept for `lifetime` (24 hours unless given) after its write, in memory: like the sessions, the
-// replies are forgotten when the server restarts. Safe across worker threads.
+class RowStore;
+
+// The reason given (422) for a key already kept for another request.
+inline constexpr const char* keyReusedReason
+    = "Clé d'idempotence déjà utilisée pour une autre requête";
+
+// The writes that carried an "Idempotency-Key", per tenant and key, so that a write sent again
+// (the client's network layer replaying a request whose connection closed before the reply, or
+// the user's retry) writes nothing and is answered from the rows the first one wrote. A key is
+// kept with the fingerprint of its request (requestFingerprint), by which a repeat is told from
+// another request under the same key, and with the first reply as a KeptReply (status and row
+// ids, never bodies). One tenant's keys never answer another's.
+// Keys are kept in the server's database, in the write's own transaction: find() and keep() are
+// called inside the write's RowStore::atomically(), so that the check, the write and the key are
+// one unit, a rolled back write keeps no key, two requests under one key never both write, and
+// the keys survive a restart on the same database. A key is kept for `lifetime` (24 hours unless
+// given) after its write; the expired ones are removed as new ones are kept.
 class WriteReplies
 {
 public:
-    struct Reply
-    {
-        int status = 200;
-        std::string body;
-        std::string contentType;
-    };
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    using Clock = std::chrono::steady_clock;
-
-    explicit WriteReplies(std::chrono::seconds lifetime = std::chrono::hours(24));
-
-    // The reply kept for `key` in `tenant`, if it is younger than the lifetime.
-    std::optional<Reply> find(std::int64_t tenant, const std::string& key);
-    // Keeps `reply` as the answer to `key` in `tenant`, and lets go of the replies past their
-    // lifetime.
-    void remember(std::int64_t tenant, const std::string& key, Reply reply);
-    // Forgets `key` in `tenant` (its write was rolled back after all).
-    void forget(std::int64_t tenant, const std::string& key);
-
-    // The clock by which replies age; steady_clock::now until a test sets another.
-    void setClock(std::function<Clock::time_point()> clock);
-
-private:
     struct Kept
     {
-        Reply reply;
-        Clock::time_point written;
+        std::string fingerprint;
+        KeptReply reply;
     };
 
-    std::mutex m_mutex;
+    explicit WriteReplies(RowStore& store, std::chrono::seconds lifetime = std::chrono::hours(24));
+
+    // What is kept under `key` in `tenant`, if it is younger than the lifetime.
+    std::optional<Kept> find(std::int64_t tenant, const std::string& key);
+    // Keeps `kept` under `key` in `tenant`, and removes the keys past their lifetime.
+    void keep(std::int64_t tenant, const std::string& key, const Kept& kept);
+
+    // The clock by which keys age; the system's until a test sets another. Safe across threads.
+    void setClock(Clock clock);
+
+private:
+    std::int64_t _now() const;
+
+    RowStore& m_store;
     std::chrono::seconds m_lifetime;
-    std::function<Clock::time_point()> m_clock = [] { return Clock::now(); };
-    std::map<std::pair<std::int64_t, std::string>, Kept> m_replies;
+    mutable std::mutex m_clockMutex;
+    Clock m_clock = [] { return std::chrono::system_clock::now(); };
 };
 
 } // namespace testserver

@@ -267,6 +267,49 @@ private slots:
             QCOMPARE(
                 reply.message(), std::string("Le numéro de facture « 000042 » est déjà utilisé"));
     }
+
+    // A sale's number is stored without outer spaces and compared without them, a number stored
+    // with spaces before this rule included.
+    void aSaleNumberIsComparedWithoutOuterSpaces_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("status");
+        QTest::newRow("spaces around a taken number") << "0777007"
+                                                      << " 0777007 " << 409;
+        QTest::newRow("a tab after a taken number") << "0777007"
+                                                    << "0777007\t" << 409;
+        QTest::newRow("taken number stored with spaces") << " 0777007 "
+                                                         << "0777007" << 409;
+        QTest::newRow("spaces around a free number") << "0777007"
+                                                     << " 0777008 " << 200;
+    }
+
+    void aSaleNumberIsComparedWithoutOuterSpaces()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, saved);
+        QFETCH(int, status);
+        Json first = saleRow(stored.toStdString());
+        first["id"] = 40;
+        m_server->store().insert("account.bill", first);
+
+        const BillReply reply
+            = saveBill(saleRow(saved.toStdString(), { billLine("Ligne", 1, 40, 1) }));
+        QCOMPARE(reply.status, status);
+        const std::string number = saved.trimmed().toStdString();
+        if (status == 409) {
+            QCOMPARE(reply.message(), "Le numéro de facture « " + number + " » est déjà utilisé");
+            QCOMPARE(rows("account.bill").size(), std::size_t(1));
+            return;
+        }
+        QCOMPARE(reply.json["data"]["billno"].get<std::string>(), number);
+        QCOMPARE(m_server->store()
+                     .rowsById("account.bill", billTenant, { reply.json["data"]["id"].get<int>() })
+                     .at(0)["billno"]
+                     .get<std::string>(),
+            number);
+    }
 };
 
 AUMIRA_TEST(TestBillSaves)

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -72,10 +71,11 @@ private slots:
             });
             std::unique_lock lock(mutex);
             QVERIFY(done.wait_for(lock, 60s, [&] { return ran; }));
+            lock.unlock();
+            // The next request comes once the thread is back waiting: it takes it.
+            QTRY_VERIFY(pool.idleCount() == pool.threadCount());
         }
-        // A thread whose job has just finished may not be waiting again when the next job comes,
-        // and another is started then: a few at most, never one per job.
-        QVERIFY2(pool.threadCount() < 4, std::to_string(pool.threadCount()).c_str());
+        QCOMPARE(pool.threadCount(), std::size_t(1));
     }
 
     void busyThreadsAddOnesUpToTheLimit()

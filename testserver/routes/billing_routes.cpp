@@ -148,6 +148,30 @@ bool isSaleOrQuote(const Json& bill)
     return billWhole(bill, "is_quote") == 1 || billWhole(bill, "id_company") > 0;
 }
 
+// The characters that a bill number is stored and compared without, at either end.
+constexpr const char* billNumberSpaces = " \t\r\n";
+
+// `bill` with its number ("billno", when a text) without outer spaces.
+void trimBillNumber(Json& bill)
+{
+    const auto number = bill.find("billno");
+    if (number == bill.end() || !number->is_string())
+        return;
+    const std::string text = number->get<std::string>();
+    const std::size_t first = text.find_first_not_of(billNumberSpaces);
+    *number = first == std::string::npos
+        ? std::string()
+        : text.substr(first, text.find_last_not_of(billNumberSpaces) - first + 1);
+}
+
+// The bills whose number is `number` once their own outer spaces are left out (bills stored
+// before numbers were stored without them included).
+SqlCondition billNumberEquals(const std::string& number)
+{
+    return SqlCondition { "trim(json_extract(data, '$.billno'), ?) = ?",
+        { std::string(billNumberSpaces), number }, {}, {} };
+}
+
 void checkBillNumberFree(ServerContext& context, const Session& session, const Json& bill)
 {
     const std::string number = billText(bill, "billno");
@@ -155,7 +179,7 @@ void checkBillNumberFree(ServerContext& context, const Session& session, const J
         return;
     const std::int64_t id = integerOr(bill, "id", 0);
     for (const Json& other : context.store.list(
-             "account.bill", session.tenant, keyEquals("billno", number), std::nullopt)) {
+             "account.bill", session.tenant, billNumberEquals(number), std::nullopt)) {
         if (integerOr(other, "id", 0) == id || integerOr(other, "id_client", 0) != session.tenant
             || billWhole(other, "is_deleted") == 1 || !isSaleOrQuote(other))
             continue;
@@ -170,6 +194,7 @@ Json saveBill(ServerContext& context, const Session& session, Json bill)
     if (!bill.is_object())
         return context.store.save("account.bill", session.tenant, std::move(bill));
     std::vector<Json> lines = takeBillLines(bill);
+    trimBillNumber(bill);
     Json saved = context.store.save("account.bill", session.tenant, std::move(bill));
     const std::int64_t billId = integerOr(saved, "id", 0);
     Json written = Json::array();

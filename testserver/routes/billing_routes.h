@@ -18,9 +18,10 @@ struct ServerContext;
 // - The bill's totals are those of its lines as stored once they are written, whatever it sent:
 //   "totalht" the sum of quantity × price, "taxe1" 5 % and "taxe2" 9.975 % of the taxed lines'
 //   amounts (summed line by line), "totaltx" their sum and "total" the whole.
-// - The number ("billno") of a sale or a quote (a bill of a company side, or "is_quote" 1) that
-//   is not deleted is no other such bill's in the tenant: a taken number is refused (409) with
-//   its reason. Expenses carry the numbers of others, and a bill without number is not checked.
+// - The number ("billno") is stored without outer spaces. The number of a sale or a quote (a bill
+//   of a company side, or "is_quote" 1) that is not deleted is no other such bill's in the tenant,
+//   compared without outer spaces: a taken number is refused (409) with its reason. Expenses carry
+//   the numbers of others, and a bill without number is not checked.
 // Answers the bill as stored with its lines as written, in the order sent.
 Json saveBill(ServerContext& context, const Session& session, Json bill);
 

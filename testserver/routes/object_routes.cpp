@@ -152,9 +152,43 @@ void findRow(ServerContext& context, const httplib::Request& request, httplib::R
                 withoutSecrets(withUserRoles(context, table, rows.front()))));
 }
 
-void saveRow(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+// The rows that a saved row of `table` carries and that its reply shows inside it, each stored as
+// a row of its own: a product line's information entries, a bill's lines.
+struct NestedRows
 {
-    const Session session = authorize(context, request);
+    const char* table;
+    const char* key;
+};
+
+std::optional<NestedRows> nestedRowsOf(const std::string& table)
+{
+    if (table == "product.item_resource")
+        return NestedRows { "public.extra_info", "lstExtraInfo" };
+    if (table == "account.bill")
+        return NestedRows { "product.item_resource", "lstItemResource" };
+    return std::nullopt;
+}
+
+std::vector<std::int64_t> idsOf(const Json& rows)
+{
+    std::vector<std::int64_t> ids;
+    for (const Json& row : rows)
+        ids.push_back(integerOr(row, "id", 0));
+    return ids;
+}
+
+// The rows of `table` under `ids` as the tenant's replies show them.
+Json storedRows(ServerContext& context, const Session& session, const std::string& table,
+    const std::vector<std::int64_t>& ids)
+{
+    Json rows = Json::array();
+    for (Json& row : context.store.rowsById(table, session.tenant, ids))
+        rows.push_back(withoutSecrets(std::move(row)));
+    return rows;
+}
+
+KeptReply saveRow(ServerContext& context, const Session& session, const httplib::Request& request)
+{
     const Json body = bodyObject(request);
     const std::string table = knownTable(body);
     checkTenant(body, session);
@@ -179,13 +213,24 @@ void saveRow(ServerContext& context, const httplib::Request& request, httplib::R
         guard.check({ saved });
     });
     endTokensOfRemovedUser(context, session, table, saved);
-    send(response, 200,
-        envelope("save", true, "Objet enregistré", withoutSecrets(std::move(saved))));
+    KeptReply reply { 200, table, { integerOr(saved, "id", 0) }, {} };
+    if (const std::optional<NestedRows> nested = nestedRowsOf(table))
+        reply.nestedIds = idsOf(saved.value(nested->key, Json::array()));
+    return reply;
 }
 
-void saveRows(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+// The saved row in "data", with the rows it carries as they were sent.
+Json savedRowReply(ServerContext& context, const Session& session, const KeptReply& reply)
 {
-    const Session session = authorize(context, request);
+    Json rows = storedRows(context, session, reply.table, reply.ids);
+    Json data = rows.empty() ? Json() : std::move(rows.front());
+    if (const std::optional<NestedRows> nested = nestedRowsOf(reply.table); nested && !rows.empty())
+        data[nested->key] = storedRows(context, session, nested->table, reply.nestedIds);
+    return envelope("save", true, "Objet enregistré", std::move(data));
+}
+
+KeptReply saveRows(ServerContext& context, const Session& session, const httplib::Request& request)
+{
     const Json body = bodyObject(request);
     const std::string table = knownTable(body);
     checkTenant(body, session);
@@ -197,22 +242,28 @@ void saveRows(ServerContext& context, const httplib::Request& request, httplib::
     for (const Json& each : *rows)
         checkAgendaTimes(table, each);
     std::vector<Json> toSave = rows->get<std::vector<Json>>();
-    Json saved = Json::array();
+    std::vector<Json> written;
     context.store.atomically([&] {
         for (Json& each : toSave) {
             checkSettingsWrite(context, session, table, each);
             checkRowWrite(context, session, table, each);
         }
         const TenantWriteGuard guard(context, session, table);
-        const std::vector<Json> written
-            = context.store.saveAll(table, session.tenant, std::move(toSave));
+        written = context.store.saveAll(table, session.tenant, std::move(toSave));
         guard.check(written);
-        for (const Json& row : written)
-            saved.push_back(withoutSecrets(row));
     });
-    for (const Json& row : saved)
+    KeptReply reply { 200, table, {}, {} };
+    for (const Json& row : written) {
         endTokensOfRemovedUser(context, session, table, row);
-    send(response, 200, envelope("saveList", true, "Objets enregistrés", std::move(saved)));
+        reply.ids.push_back(integerOr(row, "id", 0));
+    }
+    return reply;
+}
+
+Json savedRowsReply(ServerContext& context, const Session& session, const KeptReply& reply)
+{
+    return envelope("saveList", true, "Objets enregistrés",
+        storedRows(context, session, reply.table, reply.ids));
 }
 
 // The tables whose rows the program removes for good: the agenda's periods. Every other row is
@@ -222,9 +273,8 @@ bool isRemovable(const std::string& table)
     return table == "agenda.periode";
 }
 
-void deleteRow(ServerContext& context, const httplib::Request& request, httplib::Response& response)
+KeptReply deleteRow(ServerContext& context, const Session& session, const httplib::Request& request)
 {
-    const Session session = authorize(context, request);
     const std::string table = request.matches[1];
     if (!isKnownTable(table))
         throw RequestError(400, "Table inconnue : " + table);
@@ -244,7 +294,13 @@ void deleteRow(ServerContext& context, const httplib::Request& request, httplib:
         context.store.remove(table, session.tenant, id);
     });
     endTokensOfRemovedUser(context, session, table, Json { { "id", id }, { "is_deleted", 1 } });
-    send(response, 200, envelope("delete", true, "Objet supprimé", nullptr));
+    return KeptReply { 200, table, { id }, {} };
+}
+
+// The row is gone: the reply carries none.
+Json deletedRowReply(ServerContext&, const Session&, const KeptReply&)
+{
+    return envelope("delete", true, "Objet supprimé", nullptr);
 }
 
 } // namespace
@@ -253,9 +309,10 @@ void registerObjectRoutes(RouteRegistry& routes)
 {
     routes.post("/objects", listRows);
     routes.post("/object", findRow);
-    routes.post("/object/save", saveRow);
-    routes.post("/objects/save", saveRows);
-    routes.remove(R"(/object/([^/]+)/id/(-?\d+))", deleteRow);
+    routes.post("/object/save", RouteRegistry::WriteRoute { saveRow, savedRowReply });
+    routes.post("/objects/save", RouteRegistry::WriteRoute { saveRows, savedRowsReply });
+    routes.remove(
+        R"(/object/([^/]+)/id/(-?\d+))", RouteRegistry::WriteRoute { deleteRow, deletedRowReply });
 }
 
 } // namespace testserver

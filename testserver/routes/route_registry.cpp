@@ -3,6 +3,7 @@
 #include "guarded_http_server.h"
 #include "reply_encoding.h"
 #include "request_error.h"
+#include "request_fingerprint.h"
 #include "route_support.h"
 #include "server_context.h"
 
@@ -119,45 +120,41 @@ Scripted applyScript(
     return Scripted::replied;
 }
 
-// Runs `handler` once per tenant and Idempotency-Key: a write that carries a key already
-// answered with success gets that first reply again and writes nothing; otherwise the handler
-// runs, and its reply is kept when it succeeded, in the same transaction as what it wrote. A
-// call without a key, a read (GET) and a call without a valid session (its handler answers it)
-// run as they come.
-void handleOnce(ServerContext& context, const RouteRegistry::Handler& handler,
+// The reply that `route` gives to a write under `key` in the session's tenant: the first request
+// under the key writes and keeps the key with its fingerprint and its reply; the same request
+// again writes nothing and gets the kept reply; another request is refused. Runs inside the
+// write's transaction.
+KeptReply writeOnce(ServerContext& context, const RouteRegistry::WriteRoute& route,
+    const Session& session, const std::string& key, const httplib::Request& request)
+{
+    const std::string fingerprint
+        = requestFingerprint(session.userId, request.method, request.path, request.body);
+    if (std::optional<WriteReplies::Kept> kept = context.writeReplies.find(session.tenant, key)) {
+        if (kept->fingerprint != fingerprint)
+            throw RequestError(422, keyReusedReason);
+        return std::move(kept->reply);
+    }
+    KeptReply reply = route.write(context, session, request);
+    if (reply.status >= 200 && reply.status < 300)
+        context.writeReplies.keep(session.tenant, key, { fingerprint, reply });
+    return reply;
+}
+
+// Runs a write route: the write, the key it carries and the reading of its reply are one
+// transaction, so that a refusal or a failure of any part keeps nothing.
+void handleWrite(ServerContext& context, const RouteRegistry::WriteRoute& route,
     const httplib::Request& request, httplib::Response& response)
 {
+    const Session session = authorize(context, request);
     const std::string key = request.get_header_value(idempotencyHeader);
-    const std::optional<Session> session = key.empty() || request.method == "GET"
-        ? std::nullopt
-        : context.sessions.find(bearerToken(request));
-    if (!session) {
-        handler(context, request, response);
-        return;
-    }
-    bool kept = false;
-    try {
-        context.store.atomically([&] {
-            if (const std::optional<WriteReplies::Reply> first
-                = context.writeReplies.find(session->tenant, key)) {
-                response.status = first->status;
-                response.set_content(first->body, first->contentType);
-                return;
-            }
-            handler(context, request, response);
-            if (response.status < 200 || response.status >= 300)
-                return;
-            context.writeReplies.remember(session->tenant, key,
-                WriteReplies::Reply {
-                    response.status, response.body, response.get_header_value("Content-Type") });
-            kept = true;
-        });
-    } catch (...) {
-        // What the handler wrote was rolled back: so is its reply.
-        if (kept)
-            context.writeReplies.forget(session->tenant, key);
-        throw;
-    }
+    KeptReply reply;
+    Json body;
+    context.store.atomically([&] {
+        reply = key.empty() ? route.write(context, session, request)
+                            : writeOnce(context, route, session, key, request);
+        body = route.answer(context, session, reply);
+    });
+    send(response, reply.status, body);
 }
 
 } // namespace
@@ -211,16 +208,27 @@ void RouteRegistry::post(const std::string& path, Handler handler)
     m_http.Post(m_context.options.basePath + path, _wrapped(std::move(handler)));
 }
 
+void RouteRegistry::post(const std::string& path, WriteRoute route)
+{
+    post(path, _writing(std::move(route)));
+}
+
 void RouteRegistry::put(const std::string& path, Handler handler)
 {
     m_context.routes.push_back("PUT " + path);
     m_http.Put(m_context.options.basePath + path, _wrapped(std::move(handler)));
 }
 
-void RouteRegistry::remove(const std::string& path, Handler handler)
+void RouteRegistry::remove(const std::string& path, WriteRoute route)
 {
     m_context.routes.push_back("DELETE " + path);
-    m_http.Delete(m_context.options.basePath + path, _wrapped(std::move(handler)));
+    m_http.Delete(m_context.options.basePath + path, _wrapped(_writing(std::move(route))));
+}
+
+RouteRegistry::Handler RouteRegistry::_writing(WriteRoute route)
+{
+    return [route = std::move(route)](ServerContext& context, const httplib::Request& request,
+               httplib::Response& response) { handleWrite(context, route, request, response); };
 }
 
 RouteRegistry::HttpHandler RouteRegistry::_wrapped(Handler handler)
@@ -231,7 +239,7 @@ RouteRegistry::HttpHandler RouteRegistry::_wrapped(Handler handler)
         try {
             const Scripted scripted = applyScript(context, request, response);
             if (scripted != Scripted::replied)
-                handleOnce(context, handler, request, response);
+                handler(context, request, response);
             if (scripted == Scripted::dropAfterHandler)
                 ServedConnection::drop();
         } catch (const RequestError& error) {
