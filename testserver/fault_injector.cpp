@@ -15,6 +15,13 @@ void FaultInjector::scriptEvery(const std::string& path, const ScriptedCall& cal
     m_standing[path] = call;
 }
 
+void FaultInjector::clearScripts(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_scripts.erase(path);
+    m_standing.erase(path);
+}
+
 std::optional<ScriptedCall> FaultInjector::take(const std::string& path, SeenCall seen)
 {
     std::lock_guard lock(m_mutex);

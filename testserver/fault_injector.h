@@ -77,6 +77,8 @@ public:
     void scriptNext(const std::string& path, const ScriptedCall& call, int count = 1);
     // Makes `call` what happens to every call to `path` that has no step queued.
     void scriptEvery(const std::string& path, const ScriptedCall& call);
+    // Drops the steps queued for `path` and its standing step: its calls are answered as usual.
+    void clearScripts(const std::string& path);
     // Counts and keeps a call to `path`, and takes the step queued for it, if any (else the
     // standing one).
     std::optional<ScriptedCall> take(const std::string& path, SeenCall seen);

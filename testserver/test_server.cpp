@@ -118,6 +118,11 @@ void TestServer::loseRepliesAfterWrites()
         m_context.faults.scriptEvery(path, ScriptedCall { {}, {}, lost });
 }
 
+void TestServer::answerNormally(const std::string& path)
+{
+    m_context.faults.clearScripts(path);
+}
+
 void TestServer::trickleNext(const std::string& path, std::chrono::milliseconds interval, int count)
 {
     const ConnectionFault trickle { ConnectionFault::Kind::Trickle, interval };

@@ -71,6 +71,8 @@ public:
     // Does so for every later save (/object/save and /objects/save): the switch by which the
     // program is tried against lost replies.
     void loseRepliesAfterWrites();
+    // Answers the calls to `path` as usual again: what was scripted for it is dropped.
+    void answerNormally(const std::string& path);
     // Answers the next calls with status 200 and the headers, then one byte of body every
     // `interval` and no end, until the server stops or the client goes.
     void trickleNext(const std::string& path, std::chrono::milliseconds interval, int count = 1);

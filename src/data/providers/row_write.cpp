@@ -41,12 +41,24 @@ QCoro::Task<Result> save(
     const WriteAction::Outcome outcome = co_await action.send(make);
     Result result = *last;
     result.outcome = outcome;
+    result.unconfirmed = action.isUnconfirmed();
     if (outcome.end == WriteAction::End::confirmed)
         result.failure.reset();
-    else if (action.isUnconfirmed())
-        result.failure = RequestFailure::fromException(
-            UnconfirmedWrite(result.failure ? result.failure->logText() : QString()));
     co_return result;
+}
+
+std::optional<RequestFailure> Result::toTell() const
+{
+    if (saved())
+        return std::nullopt;
+    if (failure && failure->endsSession())
+        return failure;
+    if (outcome.end == WriteAction::End::sessionRefused)
+        return RequestFailure::fromText(QStringLiteral("Session expirée (401)"));
+    if (unconfirmed)
+        return RequestFailure::fromException(
+            UnconfirmedWrite(failure ? failure->logText() : QString()));
+    return failure.value_or(RequestFailure::fromText(QStringLiteral("Enregistrement refusé")));
 }
 
 Json withId(Json row, std::optional<int> storedId)

@@ -25,11 +25,16 @@ struct Result
     WriteAction::Outcome outcome;
     // The reply of the last attempt sent (a failed one as the generic save answers it).
     Response reply;
-    // Why the last attempt did not succeed; none when it did. Unconfirmed when the action is
-    // left unconfirmed, whatever the last attempt met (a refused session included).
+    // Why the last attempt did not succeed; none when it did.
     std::optional<RequestFailure> failure;
+    // The action is left unconfirmed: what it sent may be stored, whatever the last attempt met
+    // (a refused session included).
+    bool unconfirmed = false;
 
     bool saved() const { return outcome.end == WriteAction::End::confirmed; }
+    // What to tell the user: a refused session as such (it locks the window), else an
+    // unconfirmed action as unconfirmed, else the failure; none after a success.
+    std::optional<RequestFailure> toTell() const;
 };
 
 // Builds the row to send; `storedId` is the id of the row that an earlier unconfirmed attempt

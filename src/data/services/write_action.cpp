@@ -73,7 +73,7 @@ QCoro::Task<WriteAction::Outcome> WriteAction::send(MakeAttempt make)
     if (state->unconfirmed) {
         const Outcome earlier = co_await resolve();
         if (earlier.end == End::unconfirmed || earlier.end == End::sessionRefused)
-            co_return Outcome { End::unconfirmed, std::nullopt };
+            co_return Outcome { earlier.end, std::nullopt };
         if (earlier.end == End::confirmed)
             earlierId = earlier.storedId;
     }

@@ -75,8 +75,9 @@ public:
     // Sends the attempt that `make` builds. An unconfirmed attempt is sent again first; while it
     // stays unanswered nothing else is sent and the answer is unconfirmed. Answers the outcome of
     // the last attempt sent (of the earlier one answered again when the new one ended unconfirmed
-    // and was answered in turn). When the server refused the session after an unconfirmed
-    // attempt, the answer is unconfirmed as well: what was sent earlier may be stored.
+    // and was answered in turn). When the server refused the session while it was asked again
+    // for an unconfirmed attempt, the answer is that refusal and the action stays unconfirmed:
+    // what was sent earlier may be stored.
     QCoro::Task<Outcome> send(MakeAttempt make);
     // Sends the unconfirmed attempt again, if any, and answers its outcome (confirmed when none
     // is kept).

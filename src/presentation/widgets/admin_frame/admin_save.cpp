@@ -41,10 +41,10 @@ QCoro::Task<bool> save(AppContainer* container, WriteAction write, RowWrite::Bui
         container->apiServiceProvider(), std::move(write), table, tenant, std::move(build));
     if (!app)
         co_return false;
-    if (result.failure) {
-        AppLogger::error(QStringLiteral("AdminSave::save: ") + result.failure->logText());
+    if (const std::optional<RequestFailure> failure = result.toTell()) {
+        AppLogger::error(QStringLiteral("AdminSave::save: ") + failure->logText());
         app->failureReporter()->report(
-            *result.failure, QStringLiteral("Erreur à la sauvegarde !"), unsaved);
+            *failure, QStringLiteral("Erreur à la sauvegarde !"), unsaved);
         co_return false;
     }
     if (!unsaved.isEmpty())
