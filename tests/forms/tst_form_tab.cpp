@@ -583,21 +583,25 @@ void TestFormTab::pdfPrintsPicturesAtTheirPrintedSize()
     QVERIFY2(printed.contains(PictureReader::tooLargeText), qPrintable(printed));
 }
 
-// Once a forms list has shown, a page is made ready while the program is idle; the next forms
-// tab opens on it, and a form opens there.
+// Once a form has shown, a page is made ready while the program is idle; the next forms tab's
+// first form opens on it. Before that, a forms tab shown makes none.
 void TestFormTab::theNextTabOpensOnThePageKeptReady()
 {
     FormTabFixture fixture;
     WebFormPages& pages = fixture.pages.webPages();
     pages.setKeepsSpare(true);
     fixture.reopenTab();
+    QVERIFY(!pages.spare());
+    QVERIFY(fixture.openNew());
     QVERIFY(
         QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, TestWaits::heavyReceiptMs));
     const QPointer<WebFormPage> ready = pages.spare()->page();
 
+    const std::unique_ptr<FormTab> first = std::move(fixture.tab);
     fixture.reopenTab();
-    QCOMPARE(fixture.tab->page(), ready.data());
+    QVERIFY(!fixture.tab->page());
     QVERIFY(fixture.openNew());
+    QCOMPARE(fixture.tab->page(), ready.data());
     QCOMPARE(fixture.fieldValue("person.lastname"), QStringLiteral("Bernard"));
 }
 

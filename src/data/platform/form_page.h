@@ -68,7 +68,8 @@ public:
     // A new page, or null when no page can be made (the form tabs then show none).
     virtual FormPage* create(QObject* parent) = 0;
     // A forms list is on screen: a factory that keeps a page ready for the next tab makes it
-    // while the program is idle; the others do nothing.
+    // while the program is idle, once a form has been shown in the session; the others do
+    // nothing.
     virtual void prepareSpare() { }
     // Deletes what is kept ready for the next page (the session has ended).
     virtual void dropSpare() { }

@@ -136,17 +136,6 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new SidewaysScroll(panes, this));
 
-    if (FormPageFactory* pages = FormPageFactory::instance())
-        m_page = pages->create(this);
-    if (m_page) {
-        m_page->setDialogRunner(openAndAwaitResult);
-        m_webArea->addWidget(m_page->widget());
-        connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
-        // The web view makes its inner view as the page loads: the order is set again then.
-        connect(m_page, &FormPage::loadFinished, this, &FormTab::_orderTabStops);
-        AppLogger::info(QStringLiteral("WebView prête pour Windows"));
-    }
-
     connect(&m_list, &RecordListHolderBase::rowsLoaded, this, [this] {
         _showForms();
         // The next forms tab finds a page ready.
@@ -159,6 +148,23 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     _showSelected();
     _orderTabStops();
     runDetached(reload(), QStringLiteral("Formulaires"));
+}
+
+bool FormTab::_ensurePage()
+{
+    if (m_page)
+        return true;
+    if (FormPageFactory* pages = FormPageFactory::instance())
+        m_page = pages->create(this);
+    if (!m_page)
+        return false;
+    m_page->setDialogRunner(openAndAwaitResult);
+    m_webArea->addWidget(m_page->widget());
+    connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
+    // The web view makes its inner view as the page loads: the order is set again then.
+    connect(m_page, &FormPage::loadFinished, this, &FormTab::_orderTabStops);
+    AppLogger::info(QStringLiteral("WebView prête pour Windows"));
+    return true;
 }
 
 void FormTab::recordReplaced()
@@ -256,7 +262,8 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
     layout->addWidget(m_centreLine);
 
     m_webArea = new QStackedWidget(column);
-    m_webArea->addWidget(Loaders::buildBarLoader());
+    m_loadingPanel = Loaders::buildBarLoader();
+    m_webArea->addWidget(m_loadingPanel);
     m_noPage = new QWidget(m_webArea);
     m_webArea->addWidget(m_noPage);
     layout->addWidget(m_webArea, 1);
@@ -368,7 +375,10 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
                         .arg(page.size()));
     if (!m_page) {
         AppLogger::info(QStringLiteral("Attente de l'initialisation..."));
-        return;
+        if (!_ensurePage())
+            return;
+        _showSelected();
+        _orderTabStops();
     }
     m_page->load(page);
 }
@@ -542,9 +552,13 @@ void FormTab::_showSelected()
     m_header->setVisible(selected.has_value());
     m_centreLine->setVisible(!selected.has_value());
     // The web view shows only with a form in it: shown empty, it would take the keyboard's
-    // focus and leave no mark of it.
-    if (m_page)
-        m_webArea->setCurrentWidget(selected ? m_page->widget() : m_noPage);
+    // focus and leave no mark of it. Without a page the loading panel stands in its place.
+    if (!selected)
+        m_webArea->setCurrentWidget(m_noPage);
+    else if (m_page)
+        m_webArea->setCurrentWidget(m_page->widget());
+    else
+        m_webArea->setCurrentWidget(m_loadingPanel);
     if (selected)
         m_headerTitle->setText(formTitle(*selected));
     m_saveButton->setVisible(!m_pageLoading);

@@ -40,6 +40,8 @@ public:
     const std::optional<FormModel>& selectedForm() const { return m_list.selected(); }
     // True from opening a form until its page reports that it has loaded.
     bool isPageLoading() const { return m_pageLoading; }
+    // The web page; null until a first form is opened in the tab (the web engine starts then,
+    // not when the record opens), or when no page can be made.
     FormPage* page() const { return m_page; }
 
     // The list of the record's forms within the frame's window, loaded again; a load overtaken by
@@ -95,6 +97,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Makes the tab's web page and places it, unless it has one; false when none can be made.
+    bool _ensurePage();
     QWidget* _buildLeftColumn(QWidget* parent);
     QWidget* _buildRightColumn(QWidget* parent);
     void _onPageMessage(const QString& json);
@@ -154,6 +158,8 @@ private:
     QToolButton* m_exportOneButton = nullptr;
     QLabel* m_centreLine = nullptr;
     QStackedWidget* m_webArea = nullptr;
+    // Stands in the page's place while a form is chosen and no page could be made.
+    QWidget* m_loadingPanel = nullptr;
     // Stands in the page's place while no form is chosen: an empty web view takes no focus.
     QWidget* m_noPage = nullptr;
 };
