@@ -4,7 +4,10 @@
 
 #include "data/models/json_text.h"
 #include "data/platform/form_page.h"
+#include "presentation/web/engine_isolation.h"
+#include "presentation/web/form_bridge.h"
 #include "presentation/web/form_page_scheme.h"
+#include "presentation/web/message_budget.h"
 #include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_page.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
@@ -12,12 +15,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +37,8 @@ class TestFormPageBridge : public QObject
     Q_OBJECT
 
 private slots:
+    void budgetTakesItsBurstThenItsRate_data();
+    void budgetTakesItsBurstThenItsRate();
     void valuesComeBackAsTyped_data();
     void valuesComeBackAsTyped();
     void radioGroupRoundTrip();
@@ -41,6 +50,7 @@ private slots:
     void templateReachesNoListener();
     void spareIsTakenByTheNextPageAndGoesWithTheSession();
     void printOpensItsDialogThroughTheHost();
+    void aPagePastItsMemoryIsReplacedByANotice();
 };
 
 namespace {
@@ -126,6 +136,46 @@ QString pageWith(const Json& saved, const Json& defaults = Json::object())
         QString::fromStdString(defaults.dump()), QString());
 }
 } // namespace
+
+void TestFormPageBridge::budgetTakesItsBurstThenItsRate_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<qsizetype>("characters");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("then");
+    QTest::addColumn<bool>("spent");
+    constexpr qsizetype largest = FormBridge::maxMessageLength;
+    QTest::newRow("a burst") << 1000 << qsizetype(10) << 0.0 << 0 << false;
+    QTest::newRow("past the burst") << 1001 << qsizetype(10) << 0.0 << 0 << true;
+    QTest::newRow("the rate after a burst") << 1000 << qsizetype(10) << 1.0 << 100 << false;
+    QTest::newRow("past the rate") << 1000 << qsizetype(10) << 1.0 << 101 << true;
+    QTest::newRow("two of the largest") << 2 << largest << 0.0 << 0 << false;
+    QTest::newRow("three of the largest") << 3 << largest << 0.0 << 0 << true;
+    QTest::newRow("the largest again, later") << 2 << largest << 8.0 << 1 << false;
+    QTest::newRow("spent for good") << 1001 << qsizetype(10) << 3600.0 << 1 << true;
+}
+
+// A page's messages within the budget pass; past it, none does, however long after.
+void TestFormPageBridge::budgetTakesItsBurstThenItsRate()
+{
+    QFETCH(int, first);
+    QFETCH(qsizetype, characters);
+    QFETCH(double, seconds);
+    QFETCH(int, then);
+    QFETCH(bool, spent);
+    const MessageBudget::Clock::time_point start;
+    MessageBudget budget(start);
+    bool taken = true;
+    for (int i = 0; i < first; ++i)
+        taken = budget.take(characters, start) && taken;
+    const auto later = start
+        + std::chrono::duration_cast<MessageBudget::Clock::duration>(
+            std::chrono::duration<double>(seconds));
+    for (int i = 0; i < then; ++i)
+        taken = budget.take(characters, later) && taken;
+    QCOMPARE(!taken, spent);
+    QCOMPARE(budget.spent(), spent);
+}
 
 void TestFormPageBridge::valuesComeBackAsTyped_data()
 {
@@ -411,6 +461,54 @@ void TestFormPageBridge::printOpensItsDialogThroughTheHost()
     QTest::qWait(300);
     for (QWidget* shown : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<QDialog*>(shown), shown->metaObject()->className());
+}
+
+// A page whose scripts hold more than the engine's heap bound, which its renderer is started
+// with, ends that renderer: the page says it was stopped, a notice stands in its place, and the
+// next form loads in a new one.
+void TestFormPageBridge::aPagePastItsMemoryIsReplacedByANotice()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    QSignalSpy stopped(probe.page(), &FormPage::stopped);
+    QVERIFY(probe.open(pageWith(Json::object())));
+    const auto* view = probe.page()->widget()->findChild<QWebEngineView*>();
+    QVERIFY(view);
+    // The renderer's peak memory, as far as it is seen while the page grows.
+    const qint64 renderer = view->page()->renderProcessPid();
+    qint64 peakKib = 0;
+    const auto seePeak = [renderer, &peakKib] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(renderer));
+        if (!status.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKib = std::max(peakKib, line.mid(6).trimmed().split(' ').first().toLongLong());
+        }
+    };
+
+    probe.page()->runScript(
+        QStringLiteral("var kept = [];"
+                       "setTimeout(function grow() {"
+                       "  for (var i = 0; i < 16; ++i) kept.push(new Array(1 << 20).fill(i + 0.5));"
+                       "  setTimeout(grow, 0);"
+                       "}, 0);"));
+    QTRY_VERIFY_WITH_TIMEOUT((seePeak(), !stopped.isEmpty()), TestWaits::heavyReceiptMs);
+    QCOMPARE(
+        stopped.first().first().value<FormPage::StopReason>(), FormPage::StopReason::rendererEnded);
+    // Bounded near the heap's bound, where the engine's own limit is a few GiB.
+    QVERIFY2(peakKib < (EngineIsolation::scriptHeapMiB + 512) * 1024,
+        qPrintable(QStringLiteral("%1 KiB").arg(peakKib)));
+    const auto* shown = qobject_cast<QStackedWidget*>(probe.page()->widget());
+    QVERIFY(shown);
+    const auto* notice = qobject_cast<const QLabel*>(shown->currentWidget());
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QStringLiteral("Ce formulaire a été arrêté."));
+
+    QVERIFY(probe.open(pageWith({ { "text", "Bernard" } })));
+    QCOMPARE(WebFormProbe::evaluate(
+                 probe.page(), QStringLiteral("document.querySelector('[name=text]').value")),
+        QVariant(QStringLiteral("Bernard")));
 }
 
 AUMIRA_TEST(TestFormPageBridge)

@@ -18,10 +18,22 @@ class QWidget;
 // through this interface (a page that calls window.print() is printed by the page itself, after
 // the print dialog that the host's dialog runner opens), so that only the program (and the suite
 // that tests the page) links the web engine.
+// The page's scripts come from the server, and the host bounds what they cost: a page that posts
+// past its budget of messages, or whose process ends (past its memory bound, say), is stopped
+// (stopped()).
 class AUMIRA_CORE_EXPORT FormPage : public QObject
 {
     Q_OBJECT
 public:
+    // Why a page was stopped.
+    enum class StopReason {
+        // It posted past its budget of messages.
+        tooManyMessages,
+        // The process that ran it ended: past its memory bound, or a crash.
+        rendererEnded,
+    };
+    Q_ENUM(StopReason)
+
     // Opens a dialog and completes with its result (the host's way of opening dialogs, so that a
     // test can answer them); the dialog is the runner's to delete once it has finished.
     using DialogRunner = std::function<QCoro::Task<int>(QDialog*)>;
@@ -49,6 +61,10 @@ signals:
     // bounded, valid JSON object reaches the host.
     void messagePosted(const QString& json);
     void loadFinished(bool ok);
+    // The page was stopped for `reason`: nothing of it runs any more, a short notice stands in
+    // its place, and the next load() starts afresh (a load on its way ends with
+    // loadFinished(false)).
+    void stopped(FormPage::StopReason reason);
 
 protected:
     const DialogRunner& dialogRunner() const { return m_dialogRunner; }

@@ -59,6 +59,7 @@ void WebFormPage::load(const QString& pageText)
     m_published = m_scheme->publish(pageText.toUtf8());
     m_notice->setText(QStringLiteral("Chargement du formulaire…"));
     m_host->setCurrentWidget(m_notice);
+    m_bridge->startDocument();
     m_deadline.start(loadDeadline());
     m_page->loadOnly(m_published);
 }
@@ -80,11 +81,32 @@ void WebFormPage::_makePage()
     m_view->setPage(page);
     delete m_page;
     m_page = page;
+    m_bridge = bridge;
     connect(bridge, &FormBridge::messagePosted, this, [this](const QString& json) {
         // A page that talks has its document in place, even before its load has ended.
         _revealIfShown(m_page->url());
         emit messagePosted(json);
     });
+    // The page goes once the bridge's call is over, and only if it is still the one shown.
+    const QPointer<HardenedFormPage> made(page);
+    connect(
+        bridge, &FormBridge::budgetSpent, this,
+        [this, made] {
+            if (made && made == m_page)
+                _stop(StopReason::tooManyMessages,
+                    QStringLiteral("plus de messages que son budget (%1 d'un coup, puis %2 par "
+                                   "seconde)")
+                        .arg(MessageBudget::burstMessages)
+                        .arg(MessageBudget::messagesPerSecond));
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_page, &QWebEnginePage::renderProcessTerminated, this,
+        [this, made](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+            if (made && made == m_page)
+                _rendererEnded(status, exitCode);
+        },
+        Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::urlChanged, this, &WebFormPage::_revealIfShown);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebFormPage::_loaded);
     connect(m_page, &QWebEnginePage::printRequested, this, &WebFormPage::_print);
@@ -120,6 +142,33 @@ void WebFormPage::_loadTimedOut()
     m_published.clear();
     _makePage();
     emit loadFinished(false);
+}
+
+void WebFormPage::_stop(StopReason reason, const QString& why)
+{
+    if (!m_host)
+        return;
+    AppLogger::warning(QStringLiteral("Formulaire arrêté : ") + why);
+    const bool loading = m_deadline.isActive();
+    m_deadline.stop();
+    m_notice->setText(QStringLiteral("Ce formulaire a été arrêté."));
+    m_host->setCurrentWidget(m_notice);
+    if (!m_published.isEmpty() && m_scheme)
+        m_scheme->withdraw(m_published);
+    m_published.clear();
+    _makePage();
+    emit stopped(reason);
+    if (loading)
+        emit loadFinished(false);
+}
+
+void WebFormPage::_rendererEnded(
+    QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    _stop(StopReason::rendererEnded,
+        QStringLiteral("fin de son processus de rendu (état %1, code %2)")
+            .arg(int(status))
+            .arg(exitCode));
 }
 
 void WebFormPage::_print()

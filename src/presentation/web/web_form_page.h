@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 
+class FormBridge;
 class FormPageScheme;
 class HardenedFormPage;
 class QLabel;
@@ -16,10 +18,11 @@ class TabEntryKeys;
 
 // A form page in a web engine view: the page is served through the program's scheme, and the
 // page's posts reach messagePosted() through a FormBridge on the page's web channel. Until the new
-// document is in place, and in place of a page given up at the load deadline, a short message is
-// shown instead of the view (never the document it replaces); a page given up is replaced by a new
-// one, so that a script still running in it stops with it. Tab and Shift+Tab into the view go to
-// the page's first or last control, and on from there (TabEntryKeys).
+// document is in place, and in place of a page given up at the load deadline or stopped, a short
+// message is shown instead of the view (never the document it replaces); a page given up or
+// stopped is replaced by a new one, so that a script still running in it stops with it. Tab and
+// Shift+Tab into the view go to the page's first or last control, and on from there
+// (TabEntryKeys).
 class WebFormPage : public FormPage
 {
     Q_OBJECT
@@ -38,6 +41,9 @@ private:
     void _revealIfShown(const QUrl& url);
     void _loaded(bool ok);
     void _loadTimedOut();
+    // Replaces the page by a new one and a notice in its place; `why` is logged.
+    void _stop(StopReason reason, const QString& why);
+    void _rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     // window.print(): the print dialog through the host's runner, then the page as shown.
     void _print();
     static QCoro::Task<> _printAfterDialog(QPointer<QWebEngineView> view, DialogRunner runDialog);
@@ -52,6 +58,7 @@ private:
     // Holds the keys of a Tab entry until the page's focus is placed.
     TabEntryKeys* m_tabEntry;
     HardenedFormPage* m_page = nullptr;
+    FormBridge* m_bridge = nullptr;
     QUrl m_published;
     QTimer m_deadline;
 };

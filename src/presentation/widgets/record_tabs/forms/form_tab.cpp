@@ -28,6 +28,7 @@
 #include "presentation/kit/content_height_scroll.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/focus_chain.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
@@ -163,6 +164,7 @@ bool FormTab::_ensurePage()
     connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
     // The web view makes its inner view as the page loads: the order is set again then.
     connect(m_page, &FormPage::loadFinished, this, &FormTab::_orderTabStops);
+    connect(m_page, &FormPage::stopped, this, &FormTab::_pageStopped);
     AppLogger::info(QStringLiteral("WebView prête pour Windows"));
     return true;
 }
@@ -266,6 +268,8 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
     m_webArea->addWidget(m_loadingPanel);
     m_noPage = new QWidget(m_webArea);
     m_webArea->addWidget(m_noPage);
+    m_stoppedPanel = new FailedLoadPanel(m_webArea);
+    m_webArea->addWidget(m_stoppedPanel);
     layout->addWidget(m_webArea, 1);
 
     connect(print, &QToolButton::clicked, this, [this] {
@@ -278,6 +282,7 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
                 _showExportDialog({ *m_list.selected() }, false), QStringLiteral("Export PDF"));
     });
     connect(m_saveButton, &QPushButton::clicked, this, &FormTab::requestSave);
+    connect(m_stoppedPanel, &FailedLoadPanel::retryRequested, this, &FormTab::_reloadShown);
     return column;
 }
 
@@ -366,6 +371,8 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
         toQString(defaults.dump()), FormDefaults::logo(referenceData));
     m_pageLoading = true;
     m_valuesAsked = false;
+    m_stoppedNotice.clear();
+    m_pageLog.reset();
     // The mark belongs to the page that is replaced: the new one has no edit yet.
     if (_pageDirty())
         m_container->tabProvider()->clearFormDirty(m_tabId);
@@ -404,7 +411,7 @@ void FormTab::saveShown()
 
 void FormTab::requestSave()
 {
-    if (!m_list.selected() || m_pageLoading || !m_page || m_saving)
+    if (!m_list.selected() || m_pageLoading || !m_page || m_saving || !m_stoppedNotice.isEmpty())
         return;
     m_valuesAsked = true;
     m_page->runScript(formCollectScript);
@@ -412,7 +419,7 @@ void FormTab::requestSave()
 
 void FormTab::_onPageMessage(const QString& json)
 {
-    AppLogger::info(QStringLiteral("Appel reçu de JS !"));
+    m_pageLog.info(QStringLiteral("Appel reçu de JS"), QStringLiteral("Appel reçu de JS !"));
     const QByteArray utf8 = json.toUtf8();
     const std::optional<Json> message
         = JsonText::tryParse(std::string_view(utf8.data(), size_t(utf8.size())));
@@ -420,7 +427,8 @@ void FormTab::_onPageMessage(const QString& json)
         return;
     const QString state = postedState(*message);
     if (state == QLatin1String("PAGE_LOADED")) {
-        AppLogger::info(QStringLiteral("From JS: PAGE_LOADED !"));
+        m_pageLog.info(
+            QStringLiteral("From JS: PAGE_LOADED"), QStringLiteral("From JS: PAGE_LOADED !"));
         m_pageLoading = false;
         _showSelected();
         _orderTabStops();
@@ -432,21 +440,52 @@ void FormTab::_onPageMessage(const QString& json)
         // An edit counts only on a page that has reported its start-up.
         if (m_pageLoading || !m_list.selected())
             return;
-        AppLogger::info(QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
-                            .arg(m_list.selected()->id.value_or(0)));
+        m_pageLog.info(QStringLiteral("From JS: FORM_DIRTY"),
+            QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
+                .arg(m_list.selected()->id.value_or(0)));
         m_container->tabProvider()->updateFormDirty(m_tabId);
         return;
     }
     // Only the answer to the host's request is a save: a page cannot open the dialog by itself.
     if (!m_valuesAsked || m_saving) {
-        AppLogger::warning(QStringLiteral("Message de la page ignoré : %1 (%2 octets)")
-                               .arg(m_saving ? QStringLiteral("une sauvegarde est en cours")
-                                             : QStringLiteral("valeurs non demandées"))
-                               .arg(utf8.size()));
+        m_pageLog.warning(QStringLiteral("Message de la page ignoré"),
+            QStringLiteral("Message de la page ignoré : %1 (%2 octets)")
+                .arg(m_saving ? QStringLiteral("une sauvegarde est en cours")
+                              : QStringLiteral("valeurs non demandées"))
+                .arg(utf8.size()));
         return;
     }
     m_valuesAsked = false;
     runDetached(_handleSave(json), QStringLiteral("Sauvegarde du formulaire"));
+}
+
+void FormTab::_pageStopped(FormPage::StopReason reason)
+{
+    const std::optional<FormModel>& shown = m_list.selected();
+    const QString why = reason == FormPage::StopReason::tooManyMessages
+        ? QStringLiteral("sa page envoyait trop de messages")
+        : QStringLiteral("sa page a dépassé la mémoire permise ou s'est interrompue");
+    m_stoppedNotice = QStringLiteral("Le formulaire « %1 » a été arrêté : %2.\nSes modifications "
+                                     "non sauvegardées sont perdues.")
+                          .arg(shown ? shown->name : QString(), why);
+    m_valuesAsked = false;
+    _showSelected();
+    _orderTabStops();
+}
+
+void FormTab::_reloadShown()
+{
+    const std::optional<FormModel> shown = m_list.selected();
+    if (!shown)
+        return;
+    const std::optional<FormModel> formTemplate
+        = m_container->records()->referenceDataNotifierProvider()->getFormById(shown->idForm);
+    if (!formTemplate) {
+        Helper::showToaster(ToasterColor::orange,
+            QStringLiteral("Le modèle de ce formulaire n'est plus disponible"));
+        return;
+    }
+    openForm(*shown, formTemplate->html);
 }
 
 QCoro::Task<> FormTab::_handleSave(QString values)
@@ -553,15 +592,19 @@ void FormTab::_showSelected()
     m_centreLine->setVisible(!selected.has_value());
     // The web view shows only with a form in it: shown empty, it would take the keyboard's
     // focus and leave no mark of it. Without a page the loading panel stands in its place.
-    if (!selected)
+    if (!selected) {
         m_webArea->setCurrentWidget(m_noPage);
-    else if (m_page)
+    } else if (!m_stoppedNotice.isEmpty()) {
+        m_webArea->setCurrentWidget(m_stoppedPanel);
+        m_stoppedPanel->showFailure(m_stoppedNotice);
+    } else if (m_page) {
         m_webArea->setCurrentWidget(m_page->widget());
-    else
+    } else {
         m_webArea->setCurrentWidget(m_loadingPanel);
+    }
     if (selected)
         m_headerTitle->setText(formTitle(*selected));
-    m_saveButton->setVisible(!m_pageLoading);
+    m_saveButton->setVisible(!m_pageLoading && m_stoppedNotice.isEmpty());
     _showDetails();
 }
 

@@ -4,6 +4,7 @@
 #include "data/platform/dialog_presenter.h"
 #include "data/platform/form_page.h"
 #include "data/providers/form_list_holder.h"
+#include "data/services/bounded_log.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class AppContainer;
+class FailedLoadPanel;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -25,7 +27,9 @@ class QVBoxLayout;
 // The forms sub-tab ("FORMULAIRES") of a contact, company or product: the forms filled for the
 // record, a new form from a template, the chosen form as a web page whose values are saved as
 // the form's row, printing, and the PDF export. It sets the form marks of its record tab itself:
-// dirty at the page's first edit, just saved after a save.
+// dirty at the page's first edit, just saved after a save. A page stopped by the host is replaced
+// by a notice naming the form, with "Réessayer" to open it again. What it logs of a page's
+// messages is bounded per kind and page.
 class FormTab : public RecordSubTab
 {
     Q_OBJECT
@@ -75,6 +79,8 @@ public:
     QToolButton* exportOneButton() const { return m_exportOneButton; }
     QCheckBox* inactiveBox() const;
     QLabel* headerTitle() const { return m_headerTitle; }
+    // The notice in the place of a page stopped by the host, with "Réessayer".
+    FailedLoadPanel* stoppedNotice() const { return m_stoppedPanel; }
     // The details of the selected form ("Par :" and the others).
     QWidget* detailsColumn() const;
 
@@ -102,6 +108,10 @@ private:
     QWidget* _buildLeftColumn(QWidget* parent);
     QWidget* _buildRightColumn(QWidget* parent);
     void _onPageMessage(const QString& json);
+    // The page was stopped: a notice naming the form stands in its place.
+    void _pageStopped(FormPage::StopReason reason);
+    // Opens the form shown again, from its template and its stored values.
+    void _reloadShown();
     // Saves the shown form with the page's `values`, after its dialog; a failure is told through
     // the failure reporter, whose "ROUVRIR" brings the dialog back as it was answered.
     QCoro::Task<> _handleSave(QString values);
@@ -143,6 +153,10 @@ private:
     std::optional<FormInfo> m_retyped;
     // How the list of unsaved work names the form whose last save failed; empty when none did.
     QString m_refusedWork;
+    // Why the page shown was stopped; empty while it runs.
+    QString m_stoppedNotice;
+    // The lines about the page's messages, a few per kind for each form opened.
+    BoundedLog m_pageLog;
     // The forms of the record and the one shown in the page.
     FormListHolder m_list;
     // The forms listed, in the list's order.
@@ -160,6 +174,8 @@ private:
     QStackedWidget* m_webArea = nullptr;
     // Stands in the page's place while a form is chosen and no page could be made.
     QWidget* m_loadingPanel = nullptr;
+    // Stands in the place of a page stopped by the host.
+    FailedLoadPanel* m_stoppedPanel = nullptr;
     // Stands in the page's place while no form is chosen: an empty web view takes no focus.
     QWidget* m_noPage = nullptr;
 };
