@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "test_environment.h"
 #include "test_registry.h"
 #include "web_form_support.h"
@@ -49,7 +50,7 @@ private slots:
     void hostileTemplateIsContained();
     void templateReachesNoListener();
     void spareIsTakenByTheNextPageAndGoesWithTheSession();
-    void printOpensItsDialogThroughTheHost();
+    void printOpensOnlyOnAGesture();
     void aPagePastItsMemoryIsReplacedByANotice();
 };
 
@@ -92,6 +93,16 @@ public:
         for (const QList<QVariant>& message : *m_messages)
             texts << message.at(0).toString();
         return texts;
+    }
+    // The first message with the member `key`; -1 when none has come.
+    int indexOfKey(const char* key) const
+    {
+        const QList<Json> read = messages();
+        for (int i = 0; i < read.size(); ++i) {
+            if (read.at(i).contains(key))
+                return i;
+        }
+        return -1;
     }
     int indexOfState(const char* state) const
     {
@@ -440,25 +451,51 @@ void TestFormPageBridge::spareIsTakenByTheNextPageAndGoesWithTheSession()
     QVERIFY(!pages.spare()->page());
 }
 
-// window.print() asks the host's dialog runner for the print dialog, so that a test can answer it;
-// a page that was handed no runner opens no dialog at all.
-void TestFormPageBridge::printOpensItsDialogThroughTheHost()
+// The page's own window.print() opens the print dialog, through the host's dialog runner, only on
+// the user's gesture in the page, once per gesture: three calls as the page starts open nothing,
+// three in one click open one dialog. The host's print button opens one; with no runner, none.
+void TestFormPageBridge::printOpensOnlyOnAGesture()
 {
+    TestEnvironment env;
+    const LogCapture log;
     BridgeProbe probe;
-    QVERIFY(probe.open(pageWith(Json::object())));
     QStringList opened;
     probe.page()->setDialogRunner([&opened](QDialog* dialog) -> QCoro::Task<int> {
         opened << QString::fromLatin1(dialog->metaObject()->className());
         dialog->deleteLater();
         co_return QDialog::Rejected;
     });
-    probe.page()->runScript(QStringLiteral("window.print();"));
-    QVERIFY(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, TestWaits::receiptMs));
-    QCOMPARE(opened, QStringList { "QPrintDialog" });
+    const QString templateHtml = QStringLiteral(
+        "<html><head></head><body><button id=\"print\" onclick=\"window.print(); "
+        "window.print(); window.print(); window.chrome.webview.postMessage({ clicked: true });"
+        "\">Imprimer</button><script>window.addEventListener('load', function () {"
+        "  setTimeout(function () {"
+        "    for (var i = 0; i < 3; ++i) window.print();"
+        "    window.chrome.webview.postMessage({ printedAlone: true });"
+        "  }, 0);"
+        "});</script></body></html>");
+    QVERIFY(probe.open(
+        FormPageText::build(templateHtml, QStringLiteral("{}"), QStringLiteral("{}"), QString())));
+    const QString refused = QStringLiteral("Impression refusée : ");
+    QTRY_VERIFY_WITH_TIMEOUT(probe.indexOfKey("printedAlone") >= 0, TestWaits::heavyReceiptMs);
+    QTRY_COMPARE(log.count(refused), 3);
+    QCOMPARE(opened, QStringList());
+
+    WebFormProbe::evaluate(
+        probe.page(), QStringLiteral("document.getElementById('print').focus()"));
+    QTest::keyClick(WebFormProbe::keyTarget(probe.page()), Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.indexOfKey("clicked") >= 0, TestWaits::heavyReceiptMs);
+    QTRY_COMPARE(opened, QStringList { "QPrintDialog" });
+    QTRY_COMPARE(log.count(refused), 3 + 2);
+
+    probe.page()->print();
+    QTRY_COMPARE(opened.size(), 2);
+    QCOMPARE(opened.last(), QStringLiteral("QPrintDialog"));
 
     probe.page()->setDialogRunner({});
-    probe.page()->runScript(QStringLiteral("window.print();"));
+    probe.page()->print();
     QTest::qWait(300);
+    QCOMPARE(opened.size(), 2);
     for (QWidget* shown : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<QDialog*>(shown), shown->metaObject()->className());
 }

@@ -15,12 +15,12 @@ class QWidget;
 
 // An HTML page shown in an embedded web view, with a script bridge: the page posts JSON objects
 // to the host, and the host runs scripts in the page. The form tab reaches the web view only
-// through this interface (a page that calls window.print() is printed by the page itself, after
-// the print dialog that the host's dialog runner opens), so that only the program (and the suite
-// that tests the page) links the web engine.
+// through this interface, so that only the program (and the suite that tests the page) links the
+// web engine.
 // The page's scripts come from the server, and the host bounds what they cost: a page that posts
 // past its budget of messages, or whose process ends (past its memory bound, say), is stopped
-// (stopped()).
+// (stopped()); the page's own window.print() opens the print dialog only on its user's gesture in
+// the page (a key, a click), one dialog at a time.
 class AUMIRA_CORE_EXPORT FormPage : public QObject
 {
     Q_OBJECT
@@ -55,6 +55,9 @@ public:
     std::chrono::milliseconds loadDeadline() const { return m_loadDeadline; }
     // Runs `script` in the page, without waiting for it.
     virtual void runScript(const QString& script) = 0;
+    // The host's print button: runs the page's window.print(), whose print dialog opens through
+    // the host's runner (as on the user's gesture), then prints the page as shown.
+    virtual void print() = 0;
 
 signals:
     // One object posted by the page, as the JSON text it posted (its key order kept). Only a

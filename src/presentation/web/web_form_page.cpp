@@ -5,6 +5,7 @@
 #include "presentation/web/form_bridge_script.h"
 #include "presentation/web/form_page_scheme.h"
 #include "presentation/web/hardened_form_page.h"
+#include "presentation/web/print_gate.h"
 #include "presentation/web/tab_entry_keys.h"
 
 #include <QLabel>
@@ -24,6 +25,7 @@ WebFormPage::WebFormPage(QWebEngineProfile* profile, FormPageScheme* scheme, QOb
     , m_view(new QWebEngineView(m_host))
     , m_notice(new QLabel(m_host))
     , m_tabEntry(new TabEntryKeys(m_view))
+    , m_printGate(new PrintGate(m_view))
 {
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_notice->setTextFormat(Qt::PlainText);
@@ -59,6 +61,7 @@ void WebFormPage::load(const QString& pageText)
     m_published = m_scheme->publish(pageText.toUtf8());
     m_notice->setText(QStringLiteral("Chargement du formulaire…"));
     m_host->setCurrentWidget(m_notice);
+    m_log.reset();
     m_bridge->startDocument();
     m_deadline.start(loadDeadline());
     m_page->loadOnly(m_published);
@@ -68,6 +71,16 @@ void WebFormPage::runScript(const QString& script)
 {
     if (m_host)
         m_page->runJavaScript(script);
+}
+
+void WebFormPage::print()
+{
+    if (!m_host)
+        return;
+    // The host's button is the user's gesture; the page prints itself as its window.print()
+    // does (a template may have its own).
+    m_printGate->grant();
+    m_page->runJavaScript(QStringLiteral("window.print();"));
 }
 
 void WebFormPage::_makePage()
@@ -117,6 +130,7 @@ void WebFormPage::_revealIfShown(const QUrl& url)
     if (m_host && !m_published.isEmpty() && url == m_published) {
         m_host->setCurrentWidget(m_view);
         m_tabEntry->watch();
+        m_printGate->watch();
     }
 }
 
@@ -126,6 +140,7 @@ void WebFormPage::_loaded(bool ok)
     if (m_host)
         m_host->setCurrentWidget(m_view);
     m_tabEntry->watch();
+    m_printGate->watch();
     emit loadFinished(ok);
 }
 
@@ -173,26 +188,50 @@ void WebFormPage::_rendererEnded(
 
 void WebFormPage::_print()
 {
-    if (m_host && dialogRunner())
-        _printAfterDialog(m_view, dialogRunner()); // runs on by itself; it never throws
+    if (!m_host || !dialogRunner())
+        return;
+    switch (m_printGate->admit()) {
+    case PrintGate::Answer::admitted:
+        _printAfterDialog(m_view, dialogRunner(), m_printGate); // runs on by itself; never throws
+        return;
+    case PrintGate::Answer::noGesture:
+        m_log.warning(QStringLiteral("Impression refusée"),
+            QStringLiteral(
+                "Impression refusée : demandée par la page sans geste de l'utilisateur"));
+        return;
+    case PrintGate::Answer::dialogOpen:
+        m_log.warning(QStringLiteral("Impression refusée"),
+            QStringLiteral("Impression refusée : une impression du formulaire est déjà en cours"));
+        return;
+    }
 }
 
-QCoro::Task<> WebFormPage::_printAfterDialog(QPointer<QWebEngineView> view, DialogRunner runDialog)
+QCoro::Task<> WebFormPage::_printAfterDialog(
+    QPointer<QWebEngineView> view, DialogRunner runDialog, QPointer<PrintGate> gate)
 {
+    // The gate opens again once the dialog is answered no, or the page printed.
+    bool printing = false;
     try {
         // The printer lives while the dialog that shows it does, and until the page is printed.
         const auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         auto* dialog = new QPrintDialog(printer.get(), view);
         QObject::connect(dialog, &QObject::destroyed, [printer] {});
         const int result = co_await runDialog(dialog);
-        if (result != QDialog::Accepted || !view)
-            co_return;
-        auto done = std::make_shared<QMetaObject::Connection>();
-        *done = QObject::connect(view, &QWebEngineView::printFinished, view,
-            [printer, done](bool) { QObject::disconnect(*done); });
-        view->print(printer.get());
+        if (result == QDialog::Accepted && view) {
+            auto done = std::make_shared<QMetaObject::Connection>();
+            *done = QObject::connect(
+                view, &QWebEngineView::printFinished, view, [printer, done, gate](bool) {
+                    QObject::disconnect(*done);
+                    if (gate)
+                        gate->finished();
+                });
+            view->print(printer.get());
+            printing = true;
+        }
     } catch (const std::exception& error) {
         AppLogger::error(
             QStringLiteral("Impression du formulaire : ") + QString::fromUtf8(error.what()));
     }
+    if (!printing && gate)
+        gate->finished();
 }

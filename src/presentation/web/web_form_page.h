@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/platform/form_page.h"
+#include "data/services/bounded_log.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -10,6 +11,7 @@
 class FormBridge;
 class FormPageScheme;
 class HardenedFormPage;
+class PrintGate;
 class QLabel;
 class QStackedWidget;
 class QWebEngineProfile;
@@ -22,7 +24,7 @@ class TabEntryKeys;
 // message is shown instead of the view (never the document it replaces); a page given up or
 // stopped is replaced by a new one, so that a script still running in it stops with it. Tab and
 // Shift+Tab into the view go to the page's first or last control, and on from there
-// (TabEntryKeys).
+// (TabEntryKeys). The page's own window.print() opens the print dialog only as PrintGate admits.
 class WebFormPage : public FormPage
 {
     Q_OBJECT
@@ -33,6 +35,7 @@ public:
     QWidget* widget() override;
     void load(const QString& pageText) override;
     void runScript(const QString& script) override;
+    void print() override;
 
 private:
     // A new engine page with its bridge in the view, in place of the one there (deleted).
@@ -44,9 +47,11 @@ private:
     // Replaces the page by a new one and a notice in its place; `why` is logged.
     void _stop(StopReason reason, const QString& why);
     void _rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
-    // window.print(): the print dialog through the host's runner, then the page as shown.
+    // window.print(): the print dialog through the host's runner, then the page as shown, when
+    // the gate admits it.
     void _print();
-    static QCoro::Task<> _printAfterDialog(QPointer<QWebEngineView> view, DialogRunner runDialog);
+    static QCoro::Task<> _printAfterDialog(
+        QPointer<QWebEngineView> view, DialogRunner runDialog, QPointer<PrintGate> gate);
 
     QWebEngineProfile* m_profile;
     QPointer<FormPageScheme> m_scheme;
@@ -57,8 +62,11 @@ private:
     QLabel* m_notice;
     // Holds the keys of a Tab entry until the page's focus is placed.
     TabEntryKeys* m_tabEntry;
+    PrintGate* m_printGate;
     HardenedFormPage* m_page = nullptr;
     FormBridge* m_bridge = nullptr;
     QUrl m_published;
     QTimer m_deadline;
+    // What the page's document costs the log (print requests refused).
+    BoundedLog m_log;
 };

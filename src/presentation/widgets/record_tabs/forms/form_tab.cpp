@@ -69,7 +69,6 @@
 namespace {
 
 const QString formCollectScript = QStringLiteral("window.sendDataToVelkin();");
-const QString formPrintScript = QStringLiteral("window.print();");
 // Room for the header's buttons and a readable page beside the list.
 constexpr int minimumPageWidth = 420;
 
@@ -274,7 +273,7 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
 
     connect(print, &QToolButton::clicked, this, [this] {
         if (m_page && m_list.selected())
-            m_page->runScript(formPrintScript);
+            m_page->print();
     });
     connect(exportOne, &QToolButton::clicked, this, [this] {
         if (m_list.selected())
