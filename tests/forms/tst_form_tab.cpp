@@ -68,6 +68,7 @@ private slots:
     void pdfPrintsPicturesAtTheirPrintedSize();
     void theNextTabOpensOnThePageKeptReady();
     void aPageThatFloodsTheHostIsStopped();
+    void aPageHungAfterLoadingIsToldAtTheSave();
     void pdfPageIsTheSameInEveryLook();
 };
 
@@ -665,6 +666,44 @@ void TestFormTab::aPageThatFloodsTheHostIsStopped()
     QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
     notice->retryButton()->click();
     QVERIFY(loaded.wait(TestWaits::heavyReceiptMs) || !loaded.isEmpty());
+}
+
+// A page whose script never ends once it has loaded: "Sauvegarder" says so in a bar, within the
+// page's answer deadline, and "RECHARGER" opens the form in a new page, which saves.
+void TestFormTab::aPageHungAfterLoadingIsToldAtTheSave()
+{
+    FormTabFixture fixture;
+    QVERIFY(fixture.openNew());
+    fixture.tab->page()->setAnswerDeadline(std::chrono::milliseconds(1000));
+    WebFormProbe::evaluate(
+        fixture.tab->page(), QStringLiteral("setTimeout(function () { for (;;) {} }, 0); true"));
+    fixture.tab->saveButton()->click();
+    const auto hungBar = [&fixture]() -> std::optional<ToastRecorder::Toast> {
+        for (const ToastRecorder::Toast& toast : fixture.env().toasts().toasts()) {
+            if (toast.kind == ToasterColor::red && toast.action)
+                return toast;
+        }
+        return std::nullopt;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(hungBar(), TestWaits::heavyReceiptMs);
+    QCOMPARE(hungBar()->message,
+        QStringLiteral("Le formulaire « Accueil » ne répond pas : ses valeurs ne peuvent pas être "
+                       "lues pour la sauvegarde."));
+    QCOMPARE(hungBar()->action->label, QStringLiteral("RECHARGER"));
+    QVERIFY(fixture.env().dialogs().formInfos().isEmpty());
+
+    QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
+    hungBar()->action->run();
+    QVERIFY(loaded.wait(TestWaits::heavyReceiptMs) || !loaded.isEmpty());
+    fixture.tab->page()->setAnswerDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
+    fixture.typeInto("motif", QStringLiteral("Genou"));
+    fixture.env().dialogs().queueFormInfo(
+        FormInfo { QStringLiteral("Accueil"), QString(), QString(), true });
+    QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
+    fixture.tab->saveButton()->click();
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
+    QCOMPARE(saved.last().at(0).toBool(), true);
+    QCOMPARE(fixture.filledForms().size(), size_t(1));
 }
 
 // A form's PDF prints on white paper whatever the program's look: the same page in the dark

@@ -19,8 +19,9 @@ class QWidget;
 // web engine.
 // The page's scripts come from the server, and the host bounds what they cost: a page that posts
 // past its budget of messages, or whose process ends (past its memory bound, say), is stopped
-// (stopped()); the page's own window.print() opens the print dialog only on its user's gesture in
-// the page (a key, a click), one dialog at a time.
+// (stopped()); a script of the host left unanswered is told (unresponsive()); the page's own
+// window.print() opens the print dialog only on its user's gesture in the page (a key, a click),
+// one dialog at a time.
 class AUMIRA_CORE_EXPORT FormPage : public QObject
 {
     Q_OBJECT
@@ -53,8 +54,11 @@ public:
     virtual void load(const QString& pageText) = 0;
     void setLoadDeadline(std::chrono::milliseconds deadline) { m_loadDeadline = deadline; }
     std::chrono::milliseconds loadDeadline() const { return m_loadDeadline; }
-    // Runs `script` in the page, without waiting for it.
+    // Runs `script` in the page, without waiting for it. A script still unanswered after the
+    // answer deadline makes unresponsive() follow.
     virtual void runScript(const QString& script) = 0;
+    void setAnswerDeadline(std::chrono::milliseconds deadline) { m_answerDeadline = deadline; }
+    std::chrono::milliseconds answerDeadline() const { return m_answerDeadline; }
     // The host's print button: runs the page's window.print(), whose print dialog opens through
     // the host's runner (as on the user's gesture), then prints the page as shown.
     virtual void print() = 0;
@@ -68,6 +72,10 @@ signals:
     // its place, and the next load() starts afresh (a load on its way ends with
     // loadFinished(false)).
     void stopped(FormPage::StopReason reason);
+    // A script run by runScript() has had no answer within the answer deadline: the page is busy
+    // with a script that does not end, or far slower than a form. The page stays as it is; an
+    // answer may still come. The next load() replaces it unless it has answered since.
+    void unresponsive();
 
 protected:
     const DialogRunner& dialogRunner() const { return m_dialogRunner; }
@@ -75,6 +83,8 @@ protected:
 private:
     DialogRunner m_dialogRunner;
     std::chrono::milliseconds m_loadDeadline { 20000 };
+    // A form answers a script at once; a few seconds is what a user waits for a button.
+    std::chrono::milliseconds m_answerDeadline { 5000 };
 };
 
 // Makes the web pages of the form tabs. The program installs one in its platform seams; with

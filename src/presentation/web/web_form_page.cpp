@@ -15,6 +15,7 @@
 #include <QWebChannel>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 
 WebFormPage::WebFormPage(QWebEngineProfile* profile, FormPageScheme* scheme, QObject* parent)
@@ -36,6 +37,8 @@ WebFormPage::WebFormPage(QWebEngineProfile* profile, FormPageScheme* scheme, QOb
     m_host->setFocusProxy(m_view);
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &WebFormPage::_loadTimedOut);
+    m_answerWait.setSingleShot(true);
+    connect(&m_answerWait, &QTimer::timeout, this, &WebFormPage::_noAnswer);
     _makePage();
 }
 
@@ -56,6 +59,10 @@ void WebFormPage::load(const QString& pageText)
 {
     if (!m_scheme || !m_host)
         return;
+    // A page that has left a script unanswered may be running one that never ends: the new
+    // document goes into a new page.
+    if (m_scriptsAnswered < m_scriptsRun)
+        _makePage();
     if (!m_published.isEmpty())
         m_scheme->withdraw(m_published);
     m_published = m_scheme->publish(pageText.toUtf8());
@@ -69,8 +76,17 @@ void WebFormPage::load(const QString& pageText)
 
 void WebFormPage::runScript(const QString& script)
 {
-    if (m_host)
-        m_page->runJavaScript(script);
+    if (!m_host)
+        return;
+    const quint64 run = ++m_scriptsRun;
+    const QPointer<WebFormPage> self(this);
+    const QPointer<HardenedFormPage> page(m_page);
+    m_page->runJavaScript(script, [self, page, run](const QVariant&) {
+        if (self && page && page == self->m_page)
+            self->_answered(run);
+    });
+    if (!m_answerWait.isActive())
+        m_answerWait.start(answerDeadline());
 }
 
 void WebFormPage::print()
@@ -95,6 +111,9 @@ void WebFormPage::_makePage()
     delete m_page;
     m_page = page;
     m_bridge = bridge;
+    m_scriptsRun = 0;
+    m_scriptsAnswered = 0;
+    m_answerWait.stop();
     connect(bridge, &FormBridge::messagePosted, this, [this](const QString& json) {
         // A page that talks has its document in place, even before its load has ended.
         _revealIfShown(m_page->url());
@@ -184,6 +203,24 @@ void WebFormPage::_rendererEnded(
         QStringLiteral("fin de son processus de rendu (état %1, code %2)")
             .arg(int(status))
             .arg(exitCode));
+}
+
+void WebFormPage::_answered(quint64 run)
+{
+    m_scriptsAnswered = std::max(m_scriptsAnswered, run);
+    if (m_scriptsAnswered < m_scriptsRun)
+        m_answerWait.start(answerDeadline());
+    else
+        m_answerWait.stop();
+}
+
+void WebFormPage::_noAnswer()
+{
+    if (m_scriptsAnswered >= m_scriptsRun)
+        return;
+    AppLogger::warning(
+        QStringLiteral("Formulaire sans réponse depuis %1 ms").arg(answerDeadline().count()));
+    emit unresponsive();
 }
 
 void WebFormPage::_print()

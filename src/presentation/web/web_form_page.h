@@ -22,9 +22,10 @@ class TabEntryKeys;
 // page's posts reach messagePosted() through a FormBridge on the page's web channel. Until the new
 // document is in place, and in place of a page given up at the load deadline or stopped, a short
 // message is shown instead of the view (never the document it replaces); a page given up or
-// stopped is replaced by a new one, so that a script still running in it stops with it. Tab and
-// Shift+Tab into the view go to the page's first or last control, and on from there
-// (TabEntryKeys). The page's own window.print() opens the print dialog only as PrintGate admits.
+// stopped is replaced by a new one, so that a script still running in it stops with it, and so is
+// one that has left a script unanswered when the next load comes. Tab and Shift+Tab into the view
+// go to the page's first or last control, and on from there (TabEntryKeys). The page's own
+// window.print() opens the print dialog only as PrintGate admits.
 class WebFormPage : public FormPage
 {
     Q_OBJECT
@@ -47,6 +48,9 @@ private:
     // Replaces the page by a new one and a notice in its place; `why` is logged.
     void _stop(StopReason reason, const QString& why);
     void _rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    // The host's scripts answered up to the `run`th; the answers come in the order of the runs.
+    void _answered(quint64 run);
+    void _noAnswer();
     // window.print(): the print dialog through the host's runner, then the page as shown, when
     // the gate admits it.
     void _print();
@@ -67,6 +71,10 @@ private:
     FormBridge* m_bridge = nullptr;
     QUrl m_published;
     QTimer m_deadline;
+    // The host's scripts run in the page and answered so far, and the wait for the next answer.
+    quint64 m_scriptsRun = 0;
+    quint64 m_scriptsAnswered = 0;
+    QTimer m_answerWait;
     // What the page's document costs the log (print requests refused).
     BoundedLog m_log;
 };

@@ -164,6 +164,7 @@ bool FormTab::_ensurePage()
     // The web view makes its inner view as the page loads: the order is set again then.
     connect(m_page, &FormPage::loadFinished, this, &FormTab::_orderTabStops);
     connect(m_page, &FormPage::stopped, this, &FormTab::_pageStopped);
+    connect(m_page, &FormPage::unresponsive, this, &FormTab::_pageUnresponsive);
     AppLogger::info(QStringLiteral("WebView prête pour Windows"));
     return true;
 }
@@ -372,6 +373,7 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
     m_valuesAsked = false;
     m_stoppedNotice.clear();
     m_pageLog.reset();
+    Helper::hideSnackBar(std::exchange(m_unansweredBar, 0));
     // The mark belongs to the page that is replaced: the new one has no edit yet.
     if (_pageDirty())
         m_container->tabProvider()->clearFormDirty(m_tabId);
@@ -418,6 +420,8 @@ void FormTab::requestSave()
 
 void FormTab::_onPageMessage(const QString& json)
 {
+    // The page talks: a save that it left unanswered is no longer in question.
+    Helper::hideSnackBar(std::exchange(m_unansweredBar, 0));
     m_pageLog.info(QStringLiteral("Appel reçu de JS"), QStringLiteral("Appel reçu de JS !"));
     const QByteArray utf8 = json.toUtf8();
     const std::optional<Json> message
@@ -468,8 +472,26 @@ void FormTab::_pageStopped(FormPage::StopReason reason)
                                      "non sauvegardées sont perdues.")
                           .arg(shown ? shown->name : QString(), why);
     m_valuesAsked = false;
+    Helper::hideSnackBar(std::exchange(m_unansweredBar, 0));
     _showSelected();
     _orderTabStops();
+}
+
+void FormTab::_pageUnresponsive()
+{
+    const std::optional<FormModel>& shown = m_list.selected();
+    if (!m_valuesAsked || !shown)
+        return;
+    Helper::hideSnackBar(m_unansweredBar);
+    const QPointer<FormTab> self(this);
+    m_unansweredBar = Helper::showSnackBar(ToasterColor::red,
+        QStringLiteral("Le formulaire « %1 » ne répond pas : ses valeurs ne peuvent pas être "
+                       "lues pour la sauvegarde.")
+            .arg(shown->name),
+        0, QStringLiteral("RECHARGER"), [self] {
+            if (self)
+                self->_reloadShown();
+        });
 }
 
 void FormTab::_reloadShown()

@@ -28,8 +28,9 @@ class QVBoxLayout;
 // record, a new form from a template, the chosen form as a web page whose values are saved as
 // the form's row, printing, and the PDF export. It sets the form marks of its record tab itself:
 // dirty at the page's first edit, just saved after a save. A page stopped by the host is replaced
-// by a notice naming the form, with "Réessayer" to open it again. What it logs of a page's
-// messages is bounded per kind and page.
+// by a notice naming the form, with "Réessayer" to open it again; a page that leaves a save's
+// request unanswered is told in a bar with "RECHARGER". What it logs of a page's messages is
+// bounded per kind and page.
 class FormTab : public RecordSubTab
 {
     Q_OBJECT
@@ -110,6 +111,8 @@ private:
     void _onPageMessage(const QString& json);
     // The page was stopped: a notice naming the form stands in its place.
     void _pageStopped(FormPage::StopReason reason);
+    // The page has not answered the request for its values in time: the bar says so.
+    void _pageUnresponsive();
     // Opens the form shown again, from its template and its stored values.
     void _reloadShown();
     // Saves the shown form with the page's `values`, after its dialog; a failure is told through
@@ -155,6 +158,8 @@ private:
     QString m_refusedWork;
     // Why the page shown was stopped; empty while it runs.
     QString m_stoppedNotice;
+    // The bar that says the page left a save unanswered; 0 when none shows.
+    quint64 m_unansweredBar = 0;
     // The lines about the page's messages, a few per kind for each form opened.
     BoundedLog m_pageLog;
     // The forms of the record and the one shown in the page.
