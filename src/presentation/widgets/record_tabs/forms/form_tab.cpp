@@ -268,12 +268,19 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
     m_webArea->addWidget(m_loadingPanel);
     m_noPage = new QWidget(m_webArea);
     m_webArea->addWidget(m_noPage);
-    m_stoppedPanel = new FailedLoadPanel(m_webArea);
-    m_webArea->addWidget(m_stoppedPanel);
+    // The notice and its button together, in the middle of the page's place.
+    m_stoppedPlace = new QWidget(m_webArea);
+    auto* stoppedColumn = new QVBoxLayout(m_stoppedPlace);
+    m_stoppedPanel = new FailedLoadPanel(m_stoppedPlace);
+    stoppedColumn->addStretch();
+    stoppedColumn->addWidget(m_stoppedPanel);
+    stoppedColumn->addStretch();
+    m_webArea->addWidget(m_stoppedPlace);
     layout->addWidget(m_webArea, 1);
 
     connect(print, &QToolButton::clicked, this, [this] {
-        if (m_page && m_list.selected())
+        // A stopped page has nothing to print.
+        if (m_page && m_list.selected() && m_stoppedNotice.isEmpty())
             m_page->print();
     });
     connect(exportOne, &QToolButton::clicked, this, [this] {
@@ -616,7 +623,7 @@ void FormTab::_showSelected()
     if (!selected) {
         m_webArea->setCurrentWidget(m_noPage);
     } else if (!m_stoppedNotice.isEmpty()) {
-        m_webArea->setCurrentWidget(m_stoppedPanel);
+        m_webArea->setCurrentWidget(m_stoppedPlace);
         m_stoppedPanel->showFailure(m_stoppedNotice);
     } else if (m_page) {
         m_webArea->setCurrentWidget(m_page->widget());

@@ -179,7 +179,8 @@ private:
     QStackedWidget* m_webArea = nullptr;
     // Stands in the page's place while a form is chosen and no page could be made.
     QWidget* m_loadingPanel = nullptr;
-    // Stands in the place of a page stopped by the host.
+    // Stands in the place of a page stopped by the host, with the notice.
+    QWidget* m_stoppedPlace = nullptr;
     FailedLoadPanel* m_stoppedPanel = nullptr;
     // Stands in the page's place while no form is chosen: an empty web view takes no focus.
     QWidget* m_noPage = nullptr;
