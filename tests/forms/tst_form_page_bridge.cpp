@@ -52,6 +52,7 @@ private slots:
     void spareIsTakenByTheNextPageAndGoesWithTheSession();
     void printOpensOnlyOnAGesture();
     void aPagePastItsMemoryIsReplacedByANotice();
+    void aHungPageGivesWayToTheNextForm();
 };
 
 namespace {
@@ -542,6 +543,22 @@ void TestFormPageBridge::aPagePastItsMemoryIsReplacedByANotice()
     QVERIFY(notice);
     QCOMPARE(notice->text(), QStringLiteral("Ce formulaire a été arrêté."));
 
+    QVERIFY(probe.open(pageWith({ { "text", "Bernard" } })));
+    QCOMPARE(WebFormProbe::evaluate(
+                 probe.page(), QStringLiteral("document.querySelector('[name=text]').value")),
+        QVariant(QStringLiteral("Bernard")));
+}
+
+// A page whose script never ends once loaded does not hold the next form back: it is replaced
+// once it has not answered within its answer deadline, and the next form loads.
+void TestFormPageBridge::aHungPageGivesWayToTheNextForm()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    QVERIFY(probe.open(pageWith(Json::object())));
+    probe.page()->setAnswerDeadline(std::chrono::milliseconds(1000));
+    WebFormProbe::evaluate(
+        probe.page(), QStringLiteral("setTimeout(function () { for (;;) {} }, 0); true"));
     QVERIFY(probe.open(pageWith({ { "text", "Bernard" } })));
     QCOMPARE(WebFormProbe::evaluate(
                  probe.page(), QStringLiteral("document.querySelector('[name=text]').value")),

@@ -61,8 +61,10 @@ void WebFormPage::load(const QString& pageText)
         return;
     // A page that has left a script unanswered may be running one that never ends: the new
     // document goes into a new page.
-    if (m_scriptsAnswered < m_scriptsRun)
+    const bool unanswered = m_scriptsAnswered < m_scriptsRun;
+    if (unanswered)
         _makePage();
+    const bool replacing = !m_published.isEmpty() && !unanswered;
     if (!m_published.isEmpty())
         m_scheme->withdraw(m_published);
     m_published = m_scheme->publish(pageText.toUtf8());
@@ -71,13 +73,21 @@ void WebFormPage::load(const QString& pageText)
     m_log.reset();
     m_bridge->startDocument();
     m_deadline.start(loadDeadline());
+    m_committed = false;
     m_page->loadOnly(m_published);
+    // The document it replaces must answer meanwhile, or it holds the new one back (_noAnswer).
+    if (replacing)
+        _runTracked(QStringLiteral("0"));
 }
 
 void WebFormPage::runScript(const QString& script)
 {
-    if (!m_host)
-        return;
+    if (m_host)
+        _runTracked(script);
+}
+
+void WebFormPage::_runTracked(const QString& script)
+{
     const quint64 run = ++m_scriptsRun;
     const QPointer<WebFormPage> self(this);
     const QPointer<HardenedFormPage> page(m_page);
@@ -147,15 +157,27 @@ void WebFormPage::_makePage()
 void WebFormPage::_revealIfShown(const QUrl& url)
 {
     if (m_host && !m_published.isEmpty() && url == m_published) {
+        _committed();
         m_host->setCurrentWidget(m_view);
         m_tabEntry->watch();
         m_printGate->watch();
     }
 }
 
+void WebFormPage::_committed()
+{
+    if (m_committed)
+        return;
+    m_committed = true;
+    // What was asked of the document it replaced is moot.
+    m_scriptsAnswered = m_scriptsRun;
+    m_answerWait.stop();
+}
+
 void WebFormPage::_loaded(bool ok)
 {
     m_deadline.stop();
+    _committed();
     if (m_host)
         m_host->setCurrentWidget(m_view);
     m_tabEntry->watch();
@@ -218,6 +240,16 @@ void WebFormPage::_noAnswer()
 {
     if (m_scriptsAnswered >= m_scriptsRun)
         return;
+    if (m_deadline.isActive() && !m_committed) {
+        // The document being replaced runs a script that does not end, in the process the new
+        // one needs: the new one goes into a new page.
+        AppLogger::warning(QStringLiteral("Formulaire précédent sans réponse depuis %1 ms : le "
+                                          "suivant est chargé dans une nouvelle page")
+                               .arg(answerDeadline().count()));
+        _makePage();
+        m_page->loadOnly(m_published);
+        return;
+    }
     AppLogger::warning(
         QStringLiteral("Formulaire sans réponse depuis %1 ms").arg(answerDeadline().count()));
     emit unresponsive();

@@ -23,9 +23,10 @@ class TabEntryKeys;
 // document is in place, and in place of a page given up at the load deadline or stopped, a short
 // message is shown instead of the view (never the document it replaces); a page given up or
 // stopped is replaced by a new one, so that a script still running in it stops with it, and so is
-// one that has left a script unanswered when the next load comes. Tab and Shift+Tab into the view
-// go to the page's first or last control, and on from there (TabEntryKeys). The page's own
-// window.print() opens the print dialog only as PrintGate admits.
+// one that has left a script unanswered when the next load comes, or that does not answer while
+// the next document waits for it. Tab and Shift+Tab into the view go to the page's first or last
+// control, and on from there (TabEntryKeys). The page's own window.print() opens the print dialog
+// only as PrintGate admits.
 class WebFormPage : public FormPage
 {
     Q_OBJECT
@@ -48,9 +49,15 @@ private:
     // Replaces the page by a new one and a notice in its place; `why` is logged.
     void _stop(StopReason reason, const QString& why);
     void _rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    // Runs `script` in the page; _noAnswer() follows when it is not answered in time.
+    void _runTracked(const QString& script);
     // The host's scripts answered up to the `run`th; the answers come in the order of the runs.
     void _answered(quint64 run);
+    // A script is unanswered at the deadline: unresponsive(), or, while a new document is on its
+    // way and the one it replaces holds it back, the new one loaded in a new page.
     void _noAnswer();
+    // The document last published is in place (once per load).
+    void _committed();
     // window.print(): the print dialog through the host's runner, then the page as shown, when
     // the gate admits it.
     void _print();
@@ -75,6 +82,8 @@ private:
     quint64 m_scriptsRun = 0;
     quint64 m_scriptsAnswered = 0;
     QTimer m_answerWait;
+    // Whether the document last published is in place.
+    bool m_committed = false;
     // What the page's document costs the log (print requests refused).
     BoundedLog m_log;
 };
