@@ -6,6 +6,7 @@
 #include "presentation/web/form_page_scheme.h"
 #include "presentation/web/hardened_form_page.h"
 #include "presentation/web/print_gate.h"
+#include "presentation/web/script_answers.h"
 #include "presentation/web/tab_entry_keys.h"
 
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include <QWebChannel>
 #include <QWebEngineView>
 
-#include <algorithm>
 #include <memory>
 
 WebFormPage::WebFormPage(QWebEngineProfile* profile, FormPageScheme* scheme, QObject* parent)
@@ -37,8 +37,6 @@ WebFormPage::WebFormPage(QWebEngineProfile* profile, FormPageScheme* scheme, QOb
     m_host->setFocusProxy(m_view);
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &WebFormPage::_loadTimedOut);
-    m_answerWait.setSingleShot(true);
-    connect(&m_answerWait, &QTimer::timeout, this, &WebFormPage::_noAnswer);
     _makePage();
 }
 
@@ -61,7 +59,7 @@ void WebFormPage::load(const QString& pageText)
         return;
     // A page that has left a script unanswered may be running one that never ends: the new
     // document goes into a new page.
-    const bool unanswered = m_scriptsAnswered < m_scriptsRun;
+    const bool unanswered = m_answers->pending();
     if (unanswered)
         _makePage();
     const bool replacing = !m_published.isEmpty() && !unanswered;
@@ -77,26 +75,13 @@ void WebFormPage::load(const QString& pageText)
     m_page->loadOnly(m_published);
     // The document it replaces must answer meanwhile, or it holds the new one back (_noAnswer).
     if (replacing)
-        _runTracked(QStringLiteral("0"));
+        m_answers->run(QStringLiteral("0"), answerDeadline());
 }
 
 void WebFormPage::runScript(const QString& script)
 {
     if (m_host)
-        _runTracked(script);
-}
-
-void WebFormPage::_runTracked(const QString& script)
-{
-    const quint64 run = ++m_scriptsRun;
-    const QPointer<WebFormPage> self(this);
-    const QPointer<HardenedFormPage> page(m_page);
-    m_page->runJavaScript(script, [self, page, run](const QVariant&) {
-        if (self && page && page == self->m_page)
-            self->_answered(run);
-    });
-    if (!m_answerWait.isActive())
-        m_answerWait.start(answerDeadline());
+        m_answers->run(script, answerDeadline());
 }
 
 void WebFormPage::print()
@@ -121,9 +106,8 @@ void WebFormPage::_makePage()
     delete m_page;
     m_page = page;
     m_bridge = bridge;
-    m_scriptsRun = 0;
-    m_scriptsAnswered = 0;
-    m_answerWait.stop();
+    m_answers = new ScriptAnswers(page);
+    connect(m_answers, &ScriptAnswers::unanswered, this, &WebFormPage::_noAnswer);
     connect(bridge, &FormBridge::messagePosted, this, [this](const QString& json) {
         // A page that talks has its document in place, even before its load has ended.
         _revealIfShown(m_page->url());
@@ -170,8 +154,7 @@ void WebFormPage::_committed()
         return;
     m_committed = true;
     // What was asked of the document it replaced is moot.
-    m_scriptsAnswered = m_scriptsRun;
-    m_answerWait.stop();
+    m_answers->forget();
 }
 
 void WebFormPage::_loaded(bool ok)
@@ -227,19 +210,8 @@ void WebFormPage::_rendererEnded(
             .arg(exitCode));
 }
 
-void WebFormPage::_answered(quint64 run)
-{
-    m_scriptsAnswered = std::max(m_scriptsAnswered, run);
-    if (m_scriptsAnswered < m_scriptsRun)
-        m_answerWait.start(answerDeadline());
-    else
-        m_answerWait.stop();
-}
-
 void WebFormPage::_noAnswer()
 {
-    if (m_scriptsAnswered >= m_scriptsRun)
-        return;
     if (m_deadline.isActive() && !m_committed) {
         // The document being replaced runs a script that does not end, in the process the new
         // one needs: the new one goes into a new page.

@@ -16,6 +16,7 @@ class QLabel;
 class QStackedWidget;
 class QWebEngineProfile;
 class QWebEngineView;
+class ScriptAnswers;
 class TabEntryKeys;
 
 // A form page in a web engine view: the page is served through the program's scheme, and the
@@ -49,10 +50,6 @@ private:
     // Replaces the page by a new one and a notice in its place; `why` is logged.
     void _stop(StopReason reason, const QString& why);
     void _rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
-    // Runs `script` in the page; _noAnswer() follows when it is not answered in time.
-    void _runTracked(const QString& script);
-    // The host's scripts answered up to the `run`th; the answers come in the order of the runs.
-    void _answered(quint64 run);
     // A script is unanswered at the deadline: unresponsive(), or, while a new document is on its
     // way and the one it replaces holds it back, the new one loaded in a new page.
     void _noAnswer();
@@ -78,10 +75,8 @@ private:
     FormBridge* m_bridge = nullptr;
     QUrl m_published;
     QTimer m_deadline;
-    // The host's scripts run in the page and answered so far, and the wait for the next answer.
-    quint64 m_scriptsRun = 0;
-    quint64 m_scriptsAnswered = 0;
-    QTimer m_answerWait;
+    // The host's scripts run in the engine page and their answers; the engine page's child.
+    ScriptAnswers* m_answers = nullptr;
     // Whether the document last published is in place.
     bool m_committed = false;
     // What the page's document costs the log (print requests refused).

@@ -37,6 +37,8 @@ class FormTab : public RecordSubTab
 public:
     FormTab(AppContainer* container, std::shared_ptr<const Entity> record, const QString& tabId,
         const QString& pageStorageKey, QWidget* parent = nullptr);
+    // Takes away the bar about a page that did not answer, if it still shows.
+    ~FormTab() override;
 
     // Control+S in the record view: requestSave() when the page has edits.
     void saveShown() override;
