@@ -1,14 +1,20 @@
-// Times a saved form from its choice in the forms tab to the page reporting that it is loaded,
+// Times a saved form from the user's click on its row in the forms tab to the page's content on
+// screen (the page's own background read back from the screen where the tab shows the page),
 // signed in on a loopback test server: the first form of the process (which starts the web
-// engine), later forms in the same tab, and a form in a new tab, chosen as soon as the new tab is
-// on screen (the user's click) and also counted from the tab's creation: with the page kept ready
-// for a new tab (made while the program is idle, after a forms list has shown) and with none;
-// against a plain web view loading the same text in a new view and in the same one, in interleaved
-// rounds. Then measures the memory that the program and its web processes together add per open
-// forms tab after the first, and what the page kept ready adds.
-// Run by hand: QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ./bench/form_page_bench
-// [tabs, 5]
-//   [rounds, 9]
+// engine), later forms in the same tab, and a form in a new tab, clicked as soon as the new tab has
+// listed its forms, with the page kept ready for a new tab (made while the program is idle, once a
+// form has shown) and with none; beside its floor, a plain web view whose renderer is running
+// (it has shown an empty page) given the same page text, and a later page in the same plain view,
+// in interleaved rounds. Then measures the memory that the program and its web processes together
+// add per open forms tab after the first, and what the page kept ready adds, and how soon a page
+// that posts in a loop is stopped and what it costs until then.
+// First of all, the memory of three sessions of the program, each a fresh process signed in to
+// the demo tenant: one that opened no record, one that opened a contact (FORMULAIRES never
+// clicked), and one that then opened the contact's form.
+//
+// Run by hand on a window system (the content is read from the screen), in a Release build:
+//   QTWEBENGINE_DISABLE_SANDBOX=1 DISPLAY=:13 ./bench/form_page_bench [tabs, 5] [rounds, 9]
+//     [sessions, 3]
 #include "data/models/contact.h"
 #include "data/models/user.h"
 #include "data/platform/environment.h"
@@ -18,18 +24,25 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
+#include "demo_data.h"
+#include "family_memory.h"
 #include "presentation/web/form_page_scheme.h"
 #include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_pages.h"
+#include "presentation/widgets/record_tabs/forms/form_page_text.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
+#include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "test_server.h"
+#include "user_home.h"
 #include "utils/local_time_zone.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QListView>
+#include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -38,123 +51,168 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// A template of a few dozen fields and a signature, and its saved values.
-QString benchTemplate()
+constexpr int tenant = 1;
+constexpr int contactId = 12;
+// Two templates of the same fields on two backgrounds, so that a form replacing another shows.
+constexpr std::array<int, 2> templateIds { 2, 3 };
+const std::array<QColor, 2> backgrounds { QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0) };
+// The stored forms of the contact: the first of each kind, then more of the first.
+constexpr int formsStored = 2;
+
+[[noreturn]] void fail(const char* why)
+{
+    std::fprintf(stderr, "form_page_bench: %s\n", why);
+    std::exit(1);
+}
+
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A template of a few dozen fields and a signature on the background of `kind`.
+QString benchTemplate(int kind)
 {
     QString fields;
     for (int i = 0; i < 40; ++i)
         fields += QStringLiteral("<label>Champ %1 <input name=\"champ%1\"></label>").arg(i);
-    return QStringLiteral("<html><head><title>Bilan</title></head><body>") + fields
+    return QStringLiteral("<html><head><title>Bilan</title><style>body{background:%1}</style>"
+                          "</head><body>")
+               .arg(backgrounds.at(size_t(kind)).name())
+        + fields
         + QStringLiteral("<canvas id=\"canvasClient\" name=\"canvasClient\" width=\"360\" "
                          "height=\"90\"></canvas></body></html>");
 }
 
-FormModel benchForm(int id)
+Json savedValues()
 {
     Json values = Json::object();
     for (int i = 0; i < 40; ++i)
         values["champ" + std::to_string(i)] = "Valeur " + std::to_string(i);
-    FormModel form;
-    form.id = id;
-    form.idForm = 1;
-    form.name = QStringLiteral("Bilan %1").arg(id);
-    form.html = QString::fromStdString(values.dump());
-    return form;
+    return values;
 }
 
-// The memory of this process and of every process started below it (the web engine's zygote,
-// renderers and GPU process), summed.
-struct FamilyMemory
+// The page text a form of `kind` makes in the tab: also what the plain view is given.
+QString pageText(int kind)
 {
-    int processes = 0;
-    // Resident: each process counts every page it maps, so the web engine's libraries, mapped by
-    // each of its processes, count once per process.
-    double residentMiB = 0;
-    // Proportional: a page shared by n processes counts 1/n in each, so the sum is what the family
-    // takes from the machine. This is the figure the goal is about.
-    double proportionalMiB = 0;
-};
-
-// The parent of process `pid`, or 0 when it is gone.
-int parentOf(int pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    // "pid (name) state ppid ...": the name may hold spaces and brackets, so read after the last.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 ? fields.at(1).toInt() : 0;
+    return FormPageText::build(benchTemplate(kind), QString::fromStdString(savedValues().dump()),
+        QStringLiteral("{}"), QString());
 }
 
-// This process and its descendants, found through each process's parent: /proc's children lists
-// hold only what one thread started, and the web engine may start processes from any thread.
-std::vector<int> processFamily()
+// The form with id `id` is of this kind.
+int kindOf(int id)
 {
-    std::multimap<int, int> children;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool number = false;
-        const int pid = entry.toInt(&number);
-        if (number)
-            children.emplace(parentOf(pid), pid);
-    }
-    std::vector<int> family { int(QCoreApplication::applicationPid()) };
-    for (std::size_t i = 0; i < family.size(); ++i) {
-        const auto [first, last] = children.equal_range(family[i]);
-        for (auto child = first; child != last; ++child)
-            family.push_back(child->second);
-    }
-    return family;
+    return id % 2;
 }
 
-double kibField(const QByteArray& line, const char* name)
+// A form whose page posts in a loop, 5,000 messages a task, once loaded.
+constexpr int floodTemplateId = 4;
+constexpr int floodForm = 200;
+
+void storeForms(testserver::RowStore& store)
 {
-    return line.mid(int(qstrlen(name))).trimmed().split(' ').first().toDouble();
+    store.insert("public.category",
+        { { "id", 5 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Bilans" },
+            { "resource", "form" } });
+    for (int kind = 0; kind < 2; ++kind)
+        store.insert("public.form",
+            { { "id", templateIds.at(size_t(kind)) }, { "id_client", tenant }, { "is_deleted", 0 },
+                { "name", "Bilan" }, { "html", benchTemplate(kind).toStdString() },
+                { "id_form", 0 }, { "id_category", 5 }, { "lang", "fr" } });
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    for (int id = 100; id < 100 + formsStored; ++id)
+        store.insert("public.form",
+            { { "id", id }, { "id_client", tenant }, { "is_deleted", 0 },
+                { "name", "Bilan " + std::to_string(id) }, { "html", savedValues().dump() },
+                { "id_form", templateIds.at(size_t(kindOf(id))) }, { "resource", "person" },
+                { "id_resource", contactId }, { "date", today } });
+    store.insert("public.form",
+        { { "id", floodTemplateId }, { "id_client", tenant }, { "is_deleted", 0 },
+            { "name", "En boucle" },
+            { "html",
+                "<html><head><title>En boucle</title></head><body><input name=\"champ\"><script>"
+                "window.addEventListener('load', function () {"
+                "  setTimeout(function flood() {"
+                "    for (var i = 0; i < 5000; ++i)"
+                "      window.chrome.webview.postMessage({ state: 'X', n: i });"
+                "    setTimeout(flood, 0);"
+                "  }, 0);"
+                "});</script></body></html>" },
+            { "id_form", 0 }, { "id_category", 5 }, { "lang", "fr" } });
+    store.insert("public.form",
+        { { "id", floodForm }, { "id_client", tenant }, { "is_deleted", 0 },
+            { "name", "En boucle" }, { "html", "{}" }, { "id_form", floodTemplateId },
+            { "resource", "person" }, { "id_resource", contactId }, { "date", today } });
 }
 
-FamilyMemory familyMemory()
+// Whether the screen shows `colour` near the bottom right corner of `area`, where the page's own
+// background shows: what the user sees, read back from the screen.
+bool showsColour(QWidget* area, const QColor& colour)
 {
-    FamilyMemory memory;
-    for (int pid : processFamily()) {
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        ++memory.processes;
-        for (const QByteArray& line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Rss:"))
-                memory.residentMiB += kibField(line, "Rss:") / 1024.0;
-            else if (line.startsWith("Pss:"))
-                memory.proportionalMiB += kibField(line, "Pss:") / 1024.0;
-        }
-    }
-    return memory;
+    if (!area || !area->isVisible() || area->width() < 40 || area->height() < 40)
+        return false;
+    const QPoint at = area->mapToGlobal(QPoint(area->width() - 16, area->height() - 16));
+    const QImage shot = area->screen()->grabWindow(0, at.x(), at.y(), 2, 2).toImage();
+    if (shot.isNull())
+        return false;
+    const QColor seen = shot.pixelColor(0, 0);
+    return std::abs(seen.red() - colour.red()) < 8 && std::abs(seen.green() - colour.green()) < 8
+        && std::abs(seen.blue() - colour.blue()) < 8;
 }
 
-// Opens `form` in `tab` and answers the milliseconds until its page reported it was loaded.
-double openMs(FormTab& tab, const FormModel& form, const QString& templateHtml)
+// Runs the event loop until `area()` shows `colour` on screen; fails after 30 s.
+void waitForColour(const std::function<QWidget*()>& area, const QColor& colour)
 {
-    QSignalSpy loaded(&tab, &FormTab::pageLoaded);
     QElapsedTimer timer;
     timer.start();
-    tab.openForm(form, templateHtml);
-    if (!loaded.wait(30000)) {
-        std::fprintf(stderr, "the page did not load\n");
-        std::exit(1);
+    while (!showsColour(area(), colour)) {
+        if (timer.elapsed() > 30000)
+            fail("the page's content never showed on screen (is a window system there?)");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The floor: a plain web view of a profile of its own, shown as the tab shows its page, loading the
-// same page text, timed to its load's end.
+// Clicks the row of the form `formId` in `tab`, as the user does.
+void clickRow(FormTab& tab, int formId)
+{
+    tab.window()->raise();
+    QListView* list = tab.frame()->listView();
+    const QList<RecordListRow>& rows = tab.frame()->rows();
+    const auto row = std::find_if(rows.cbegin(), rows.cend(),
+        [formId](const RecordListRow& each) { return each.id == formId; });
+    if (row == rows.cend())
+        fail("a stored form is not listed");
+    const QModelIndex index = list->model()->index(int(row - rows.cbegin()), 0);
+    list->scrollTo(index);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+// Clicks the row of the form `formId` in `tab` and answers the milliseconds until its page's
+// content is on screen.
+double clickToContent(FormTab& tab, int formId)
+{
+    QElapsedTimer timer;
+    timer.start();
+    clickRow(tab, formId);
+    waitForColour([&tab] { return tab.page() ? tab.page()->widget() : nullptr; },
+        backgrounds.at(size_t(kindOf(formId))));
+    return msSince(timer);
+}
+
+// The floor: a plain web view of a profile of its own, its renderer running (it has shown an
+// empty page), shown as the tab shows its page.
 class PlainView
 {
 public:
@@ -162,20 +220,23 @@ public:
         : m_page(new QWebEnginePage(profile, &m_view))
     {
         m_view.setPage(m_page);
-        m_view.resize(800, 800);
+        m_view.resize(800, 700);
         m_view.show();
-    }
-    double openMs(const QString& pageText)
-    {
         QSignalSpy loaded(m_page, &QWebEnginePage::loadFinished);
+        m_page->setHtml(QStringLiteral("<html><body></body></html>"));
+        if (!loaded.wait(30000))
+            fail("the plain view did not start");
+    }
+    // The milliseconds from the page text handed over to its content on screen.
+    double showMs(int kind)
+    {
+        m_view.raise();
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        m_page->setHtml(pageText, QUrl(QStringLiteral("https://form.invalid/")));
-        if (!loaded.wait(30000)) {
-            std::fprintf(stderr, "the plain page did not load\n");
-            std::exit(1);
-        }
-        return double(timer.nsecsElapsed()) / 1e6;
+        m_page->setHtml(pageText(kind), QUrl(QStringLiteral("https://form.invalid/")));
+        waitForColour([this] { return &m_view; }, backgrounds.at(size_t(kind)));
+        return msSince(timer);
     }
 
 private:
@@ -183,13 +244,10 @@ private:
     QWebEnginePage* m_page;
 };
 
-// Waits until the page kept ready for a new tab has loaded.
 void waitForSpare(WebFormPages& pages)
 {
-    if (!QTest::qWaitFor([&pages] { return pages.spare() && pages.spare()->isReady(); }, 30000)) {
-        std::fprintf(stderr, "no page was made ready for a new tab\n");
-        std::exit(1);
-    }
+    if (!QTest::qWaitFor([&pages] { return pages.spare() && pages.spare()->isReady(); }, 30000))
+        fail("no page was made ready for a new tab");
 }
 
 double medianOf(std::vector<double> values)
@@ -201,6 +259,63 @@ double medianOf(std::vector<double> values)
 double bestOf(const std::vector<double>& values)
 {
     return *std::min_element(values.begin(), values.end());
+}
+
+// The memory of sessions of the program, each in a fresh process; `runs` of each, in turn.
+void measureSessions(int runs)
+{
+    const char* password = "demo1234";
+    QTemporaryDir home;
+    testserver::TestServerOptions options;
+    options.passwordKey = "benchKey12345678";
+    testserver::TestServer server(options);
+    server.start();
+    testserver::seedDemo(server, password);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    environment.insert(
+        QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("AUMIRA_DEMO_PASSWORD"), QString::fromLatin1(password));
+    const std::vector<QString> modes { QStringLiteral("none"), QStringLiteral("record"),
+        QStringLiteral("form") };
+    std::map<QString, std::vector<FamilyMemory::Figures>> figures;
+    for (int run = 0; run < runs; ++run) {
+        for (const QString& mode : modes) {
+            if (!writeUserSettings(home.path(), server.baseUrl()))
+                fail("the user's settings could not be written");
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QStringLiteral(AUMIRA_SESSION_CHILD), { mode });
+            if (!child.waitForFinished(180000))
+                fail("a session did not end");
+            const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+            if (words.size() != 4 || words[0] != "memory")
+                fail("a session did not report its memory");
+            figures[mode].push_back({ words[3].toInt(), words[2].toDouble(), words[1].toDouble() });
+        }
+    }
+    const auto median = [&figures](const QString& mode, auto field) {
+        std::vector<double> values;
+        for (const FamilyMemory::Figures& each : figures[mode])
+            values.push_back(double(each.*field));
+        return medianOf(values);
+    };
+    std::printf("sessions of the program signed in to the demo tenant, each a fresh process, "
+                "medians of %d (the program and its web processes, proportional set size):\n",
+        runs);
+    const char* labels[] = { "no record opened", "a contact opened, FORMULAIRES never clicked",
+        "the contact's form opened" };
+    for (size_t i = 0; i < modes.size(); ++i)
+        std::printf("  %-44s %6.1f MiB, %.0f process(es) (resident %.1f MiB)\n", labels[i],
+            median(modes[i], &FamilyMemory::Figures::proportionalMiB),
+            median(modes[i], &FamilyMemory::Figures::processes),
+            median(modes[i], &FamilyMemory::Figures::residentMiB));
+    std::printf("  a contact opened adds %.1f MiB to a session that opened none\n",
+        median(modes[1], &FamilyMemory::Figures::proportionalMiB)
+            - median(modes[0], &FamilyMemory::Figures::proportionalMiB));
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -215,6 +330,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int tabs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    const int sessions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+
+    measureSessions(sessions);
 
     WebFormPages pages;
     PlatformSeams seams;
@@ -226,6 +344,7 @@ int main(int argc, char* argv[])
         options.passwordKey = "abcdefghijklmnop";
         testserver::TestServer server(options);
         server.start();
+        storeForms(server.store());
         AppContainer container;
         setAppContainerRef(&container);
         SettingsState2 settings;
@@ -233,129 +352,132 @@ int main(int argc, char* argv[])
             OrderedTextMap { { "api.baseUrl", QString::fromStdString(server.baseUrl()) } });
         container.appSettingsProvider()->setState(AsyncValue<SettingsState2>::data(settings));
         container.authNotifierProvider()->setState(
-            QString::fromStdString(server.sessions().open(1, 1)));
+            QString::fromStdString(server.sessions().open(tenant, 1)));
         User user;
         user.id = 1;
-        user.idClient = 1;
+        user.idClient = tenant;
         container.userProvider()->setState(user);
-        container.signedInSession()->setClientId(1);
+        container.signedInSession()->setClientId(tenant);
         ReferenceDataNotifier* referenceData = container.records()->referenceDataNotifierProvider();
         if (!QTest::qWaitFor([referenceData] { return !referenceData->state().isLoading; }, 5000))
-            std::printf("the reference data did not load\n");
-        auto contact = std::make_shared<Contact>(
-            Contact::fromJson({ { "id", 12 }, { "id_client", 1 }, { "lastname", "Bernard" } }));
-        const QString templateHtml = benchTemplate();
+            fail("the reference data did not load");
+        auto contact = std::make_shared<Contact>(Contact::fromJson(
+            { { "id", contactId }, { "id_client", tenant }, { "lastname", "Bernard" } }));
         std::vector<std::unique_ptr<FormTab>> open;
-        // A new forms tab, shown and painted: the earliest that the user can click a form in it.
+        // A new forms tab, shown, its forms listed: the earliest that the user can click one.
         const auto addTab = [&] {
             auto tab = std::make_unique<FormTab>(&container, contact, QStringLiteral("Contact_12"),
                 QStringLiteral("form_webview_Contact_12"));
-            tab->resize(1200, 800);
+            QSignalSpy listed(tab.get(), &FormTab::formsLoaded);
+            tab->resize(1100, 800);
             tab->show();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            tab->repaint();
+            if (!listed.wait(30000))
+                fail("a new tab did not list its forms");
             open.push_back(std::move(tab));
             return open.back().get();
         };
 
         FormTab* first = addTab();
-        const double firstMs = openMs(*first, benchForm(1), templateHtml);
+        const double firstMs = clickToContent(*first, 100);
         // Warm-up: one form of each kind, not counted.
-        openMs(*first, benchForm(2), templateHtml);
+        clickToContent(*first, 101);
         QWebEngineProfile plainProfile;
-        const QString plainText = templateHtml;
-        PlainView(&plainProfile).openMs(plainText);
+        PlainView(&plainProfile).showMs(0);
 
-        // Interleaved rounds: a later form in the open tab, a form in a new tab, and the plain
-        // view's floor for a new view and for a later page in the same view.
+        // Interleaved rounds: a later form in the open tab, a form in a new tab with a page kept
+        // ready and with none, and the plain view's floor for both.
         std::vector<double> later;
         std::vector<double> spared;
-        std::vector<double> sparedFromCreation;
         std::vector<double> cold;
-        std::vector<double> coldFromCreation;
         std::vector<double> floorNew;
         std::vector<double> floorLater;
         PlainView plainKept(&plainProfile);
-        plainKept.openMs(plainText);
+        int shownInFirst = 101;
         for (int round = 0; round < rounds; ++round) {
-            later.push_back(openMs(*first, benchForm(10 + round), templateHtml));
+            shownInFirst = shownInFirst == 100 ? 101 : 100;
+            later.push_back(clickToContent(*first, shownInFirst));
             QTest::qWait(300);
-            // A new tab as the user opens one, a while after the last: its page is ready.
             waitForSpare(pages);
-            const auto newTab = [&](std::vector<double>& fromClick,
-                                    std::vector<double>& fromCreation, int formId) {
-                QElapsedTimer created;
-                created.start();
-                FormTab* fresh = addTab();
-                const double shownMs = double(created.nsecsElapsed()) / 1e6;
-                fromClick.push_back(openMs(*fresh, benchForm(formId), templateHtml));
-                fromCreation.push_back(shownMs + fromClick.back());
-                open.pop_back();
-            };
-            newTab(spared, sparedFromCreation, 100 + round);
-            // And with none ready: the page and its renderer made at the tab's creation.
+            spared.push_back(clickToContent(*addTab(), 100));
+            open.pop_back();
             QTest::qWait(300);
             pages.dropSpare();
-            newTab(cold, coldFromCreation, 200 + round);
+            cold.push_back(clickToContent(*addTab(), 100));
+            open.pop_back();
             {
                 PlainView plainNew(&plainProfile);
-                QTest::qWait(50);
-                floorNew.push_back(plainNew.openMs(plainText));
+                floorNew.push_back(plainNew.showMs(0));
             }
-            floorLater.push_back(plainKept.openMs(plainText));
+            floorLater.push_back(plainKept.showMs(round % 2));
         }
-        const double laterMedian = medianOf(later);
         const double floorNewMedian = medianOf(floorNew);
-        std::printf("first form of the run: %.0f ms (goal <= 1500)\n", firstMs);
-        std::printf(
-            "medians (best) over %d interleaved rounds, to the page's report of its load:\n",
-            rounds);
-        std::printf("  a later form in the same tab: %.0f ms (%.0f) (goal <= 300)\n", laterMedian,
-            bestOf(later));
-        std::printf("  a form in a new tab, from the click: %.0f ms (%.0f); %.2f x a later form, "
-                    "%.2f x the plain new view; from the tab's creation %.0f ms (%.0f)\n",
-            medianOf(spared), bestOf(spared), medianOf(spared) / laterMedian,
-            medianOf(spared) / floorNewMedian, medianOf(sparedFromCreation),
-            bestOf(sparedFromCreation));
-        std::printf(
-            "  the same with no page ready: %.0f ms (%.0f); %.2f x the plain new view; from "
-            "the tab's creation %.0f ms (%.0f)\n",
-            medianOf(cold), bestOf(cold), medianOf(cold) / floorNewMedian,
-            medianOf(coldFromCreation), bestOf(coldFromCreation));
-        std::printf(
-            "  floor, a plain web view, same page text, to its load's end: new view %.0f ms "
-            "(%.0f), later page in the same view %.0f ms (%.0f)\n",
-            floorNewMedian, bestOf(floorNew), medianOf(floorLater), bestOf(floorLater));
+        std::printf("from the click on a form's row to its page's content on screen:\n");
+        std::printf("  first form of the run (the web engine starts): %.0f ms\n", firstMs);
+        std::printf("medians (best) over %d interleaved rounds:\n", rounds);
+        std::printf("  a later form in the same tab: %.0f ms (%.0f); floor, a later page in the "
+                    "same plain view: %.0f ms (%.0f)\n",
+            medianOf(later), bestOf(later), medianOf(floorLater), bestOf(floorLater));
+        std::printf("  a form in a new tab, a page kept ready: %.0f ms (%.0f), %.2f x its floor\n",
+            medianOf(spared), bestOf(spared), medianOf(spared) / floorNewMedian);
+        std::printf("  a form in a new tab, no page kept ready: %.0f ms (%.0f), %.2f x its floor\n",
+            medianOf(cold), bestOf(cold), medianOf(cold) / floorNewMedian);
+        std::printf("  floor, a plain web view with its renderer running given the same page "
+                    "text: %.0f ms (%.0f)\n",
+            floorNewMedian, bestOf(floorNew));
 
         // What the page kept ready adds, with one forms tab open.
-        openMs(*first, benchForm(301), templateHtml);
+        clickToContent(*first, shownInFirst == 100 ? 101 : 100);
         waitForSpare(pages);
         QTest::qWait(1500);
-        const FamilyMemory withSpare = familyMemory();
+        const FamilyMemory::Figures withSpare = FamilyMemory::ofThisProcess();
         pages.dropSpare();
         QTest::qWait(1500);
-        const FamilyMemory withOne = familyMemory();
+        const FamilyMemory::Figures withOne = FamilyMemory::ofThisProcess();
         std::printf("the page kept ready for a new tab: %.1f MiB (proportional), %d process(es)\n",
             withSpare.proportionalMiB - withOne.proportionalMiB,
             withSpare.processes - withOne.processes);
         for (int i = 1; i < tabs; ++i)
-            openMs(*addTab(), benchForm(400 + i), templateHtml);
+            clickToContent(*addTab(), 100);
         // The tabs alone, as with one above.
         pages.dropSpare();
         QTest::qWait(1500);
-        const FamilyMemory withAll = familyMemory();
+        const FamilyMemory::Figures withAll = FamilyMemory::ofThisProcess();
         const auto perTab = [tabs](double one, double all) { return (all - one) / (tabs - 1); };
         std::printf("processes: %d with one forms tab, %d with %d\n", withOne.processes,
             withAll.processes, tabs);
         std::printf("memory added per forms tab after the first, program and web processes "
-                    "together (proportional, shared pages split): %.1f MiB (goal <= 80); "
-                    "%.0f MiB with one tab, %.0f MiB with %d\n",
+                    "together (proportional, shared pages split): %.1f MiB; %.0f MiB with one "
+                    "tab, %.0f MiB with %d\n",
             perTab(withOne.proportionalMiB, withAll.proportionalMiB), withOne.proportionalMiB,
             withAll.proportionalMiB, tabs);
-        std::printf("  resident, shared pages counted in every process (not the goal's figure): "
-                    "%.1f MiB per tab; %.0f MiB with one tab, %.0f MiB with %d\n",
+        std::printf("  resident, shared pages counted in every process: %.1f MiB per tab; %.0f "
+                    "MiB with one tab, %.0f MiB with %d\n",
             perTab(withOne.residentMiB, withAll.residentMiB), withOne.residentMiB,
             withAll.residentMiB, tabs);
+
+        // A page that posts in a loop: stopped, and what it cost the program and its web
+        // processes meanwhile (sampled every 50 ms).
+        open.clear();
+        FormTab* flooded = addTab();
+        QElapsedTimer flooding;
+        flooding.start();
+        clickRow(*flooded, floodForm);
+        QSignalSpy posted(flooded->page(), &FormPage::messagePosted);
+        QSignalSpy stopped(flooded->page(), &FormPage::stopped);
+        FamilyMemory::Figures peak;
+        while (stopped.isEmpty() && flooding.elapsed() < 120000) {
+            const FamilyMemory::Figures now = FamilyMemory::ofThisProcess();
+            peak.proportionalMiB = std::max(peak.proportionalMiB, now.proportionalMiB);
+            peak.residentMiB = std::max(peak.residentMiB, now.residentMiB);
+            QTest::qWait(50);
+        }
+        if (stopped.isEmpty())
+            fail("the page posting in a loop was not stopped");
+        std::printf("a page posting 5,000 messages a task: stopped %.0f ms after the click, %lld "
+                    "messages passed on; the program and its web processes peaked at %.0f MiB "
+                    "(resident %.0f MiB)\n",
+            msSince(flooding), qlonglong(posted.size()), peak.proportionalMiB, peak.residentMiB);
+        open.clear();
     }
     setAppContainerRef(nullptr);
     Environment::current().installSeams(PlatformSeams());

@@ -1,10 +1,14 @@
+#include "log_capture.h"
 #include "test_environment.h"
 #include "test_registry.h"
 #include "web_form_support.h"
 
 #include "data/models/json_text.h"
 #include "data/platform/form_page.h"
+#include "presentation/web/engine_isolation.h"
+#include "presentation/web/form_bridge.h"
 #include "presentation/web/form_page_scheme.h"
+#include "presentation/web/message_budget.h"
 #include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_page.h"
 #include "presentation/widgets/record_tabs/forms/form_page_text.h"
@@ -12,12 +16,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +38,8 @@ class TestFormPageBridge : public QObject
     Q_OBJECT
 
 private slots:
+    void budgetTakesItsBurstThenItsRate_data();
+    void budgetTakesItsBurstThenItsRate();
     void valuesComeBackAsTyped_data();
     void valuesComeBackAsTyped();
     void radioGroupRoundTrip();
@@ -40,7 +50,9 @@ private slots:
     void hostileTemplateIsContained();
     void templateReachesNoListener();
     void spareIsTakenByTheNextPageAndGoesWithTheSession();
-    void printOpensItsDialogThroughTheHost();
+    void printOpensOnlyOnAGesture();
+    void aPagePastItsMemoryIsReplacedByANotice();
+    void aHungPageGivesWayToTheNextForm();
 };
 
 namespace {
@@ -82,6 +94,16 @@ public:
         for (const QList<QVariant>& message : *m_messages)
             texts << message.at(0).toString();
         return texts;
+    }
+    // The first message with the member `key`; -1 when none has come.
+    int indexOfKey(const char* key) const
+    {
+        const QList<Json> read = messages();
+        for (int i = 0; i < read.size(); ++i) {
+            if (read.at(i).contains(key))
+                return i;
+        }
+        return -1;
     }
     int indexOfState(const char* state) const
     {
@@ -126,6 +148,46 @@ QString pageWith(const Json& saved, const Json& defaults = Json::object())
         QString::fromStdString(defaults.dump()), QString());
 }
 } // namespace
+
+void TestFormPageBridge::budgetTakesItsBurstThenItsRate_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<qsizetype>("characters");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("then");
+    QTest::addColumn<bool>("spent");
+    constexpr qsizetype largest = FormBridge::maxMessageLength;
+    QTest::newRow("a burst") << 1000 << qsizetype(10) << 0.0 << 0 << false;
+    QTest::newRow("past the burst") << 1001 << qsizetype(10) << 0.0 << 0 << true;
+    QTest::newRow("the rate after a burst") << 1000 << qsizetype(10) << 1.0 << 100 << false;
+    QTest::newRow("past the rate") << 1000 << qsizetype(10) << 1.0 << 101 << true;
+    QTest::newRow("two of the largest") << 2 << largest << 0.0 << 0 << false;
+    QTest::newRow("three of the largest") << 3 << largest << 0.0 << 0 << true;
+    QTest::newRow("the largest again, later") << 2 << largest << 8.0 << 1 << false;
+    QTest::newRow("spent for good") << 1001 << qsizetype(10) << 3600.0 << 1 << true;
+}
+
+// A page's messages within the budget pass; past it, none does, however long after.
+void TestFormPageBridge::budgetTakesItsBurstThenItsRate()
+{
+    QFETCH(int, first);
+    QFETCH(qsizetype, characters);
+    QFETCH(double, seconds);
+    QFETCH(int, then);
+    QFETCH(bool, spent);
+    const MessageBudget::Clock::time_point start;
+    MessageBudget budget(start);
+    bool taken = true;
+    for (int i = 0; i < first; ++i)
+        taken = budget.take(characters, start) && taken;
+    const auto later = start
+        + std::chrono::duration_cast<MessageBudget::Clock::duration>(
+            std::chrono::duration<double>(seconds));
+    for (int i = 0; i < then; ++i)
+        taken = budget.take(characters, later) && taken;
+    QCOMPARE(!taken, spent);
+    QCOMPARE(budget.spent(), spent);
+}
 
 void TestFormPageBridge::valuesComeBackAsTyped_data()
 {
@@ -390,27 +452,117 @@ void TestFormPageBridge::spareIsTakenByTheNextPageAndGoesWithTheSession()
     QVERIFY(!pages.spare()->page());
 }
 
-// window.print() asks the host's dialog runner for the print dialog, so that a test can answer it;
-// a page that was handed no runner opens no dialog at all.
-void TestFormPageBridge::printOpensItsDialogThroughTheHost()
+// The page's own window.print() opens the print dialog, through the host's dialog runner, only on
+// the user's gesture in the page, once per gesture: three calls as the page starts open nothing,
+// three in one click open one dialog. The host's print button opens one; with no runner, none.
+void TestFormPageBridge::printOpensOnlyOnAGesture()
 {
+    TestEnvironment env;
+    const LogCapture log;
     BridgeProbe probe;
-    QVERIFY(probe.open(pageWith(Json::object())));
     QStringList opened;
     probe.page()->setDialogRunner([&opened](QDialog* dialog) -> QCoro::Task<int> {
         opened << QString::fromLatin1(dialog->metaObject()->className());
         dialog->deleteLater();
         co_return QDialog::Rejected;
     });
-    probe.page()->runScript(QStringLiteral("window.print();"));
-    QVERIFY(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, TestWaits::receiptMs));
-    QCOMPARE(opened, QStringList { "QPrintDialog" });
+    const QString templateHtml = QStringLiteral(
+        "<html><head></head><body><button id=\"print\" onclick=\"window.print(); "
+        "window.print(); window.print(); window.chrome.webview.postMessage({ clicked: true });"
+        "\">Imprimer</button><script>window.addEventListener('load', function () {"
+        "  setTimeout(function () {"
+        "    for (var i = 0; i < 3; ++i) window.print();"
+        "    window.chrome.webview.postMessage({ printedAlone: true });"
+        "  }, 0);"
+        "});</script></body></html>");
+    QVERIFY(probe.open(
+        FormPageText::build(templateHtml, QStringLiteral("{}"), QStringLiteral("{}"), QString())));
+    const QString refused = QStringLiteral("Impression refusée : ");
+    QTRY_VERIFY_WITH_TIMEOUT(probe.indexOfKey("printedAlone") >= 0, TestWaits::heavyReceiptMs);
+    QTRY_COMPARE(log.count(refused), 3);
+    QCOMPARE(opened, QStringList());
+
+    WebFormProbe::evaluate(
+        probe.page(), QStringLiteral("document.getElementById('print').focus()"));
+    QTest::keyClick(WebFormProbe::keyTarget(probe.page()), Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.indexOfKey("clicked") >= 0, TestWaits::heavyReceiptMs);
+    QTRY_COMPARE(opened, QStringList { "QPrintDialog" });
+    QTRY_COMPARE(log.count(refused), 3 + 2);
+
+    probe.page()->print();
+    QTRY_COMPARE(opened.size(), 2);
+    QCOMPARE(opened.last(), QStringLiteral("QPrintDialog"));
 
     probe.page()->setDialogRunner({});
-    probe.page()->runScript(QStringLiteral("window.print();"));
+    probe.page()->print();
     QTest::qWait(300);
+    QCOMPARE(opened.size(), 2);
     for (QWidget* shown : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<QDialog*>(shown), shown->metaObject()->className());
+}
+
+// A page whose scripts hold more than the engine's heap bound, which its renderer is started
+// with, ends that renderer: the page says it was stopped, a notice stands in its place, and the
+// next form loads in a new one.
+void TestFormPageBridge::aPagePastItsMemoryIsReplacedByANotice()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    QSignalSpy stopped(probe.page(), &FormPage::stopped);
+    QVERIFY(probe.open(pageWith(Json::object())));
+    const auto* view = probe.page()->widget()->findChild<QWebEngineView*>();
+    QVERIFY(view);
+    // The renderer's peak memory, as far as it is seen while the page grows.
+    const qint64 renderer = view->page()->renderProcessPid();
+    qint64 peakKib = 0;
+    const auto seePeak = [renderer, &peakKib] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(renderer));
+        if (!status.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKib = std::max(peakKib, line.mid(6).trimmed().split(' ').first().toLongLong());
+        }
+    };
+
+    probe.page()->runScript(
+        QStringLiteral("var kept = [];"
+                       "setTimeout(function grow() {"
+                       "  for (var i = 0; i < 16; ++i) kept.push(new Array(1 << 20).fill(i + 0.5));"
+                       "  setTimeout(grow, 0);"
+                       "}, 0);"));
+    QTRY_VERIFY_WITH_TIMEOUT((seePeak(), !stopped.isEmpty()), TestWaits::heavyReceiptMs);
+    QCOMPARE(
+        stopped.first().first().value<FormPage::StopReason>(), FormPage::StopReason::rendererEnded);
+    // Bounded near the heap's bound, where the engine's own limit is a few GiB.
+    QVERIFY2(peakKib < (EngineIsolation::scriptHeapMiB + 512) * 1024,
+        qPrintable(QStringLiteral("%1 KiB").arg(peakKib)));
+    const auto* shown = qobject_cast<QStackedWidget*>(probe.page()->widget());
+    QVERIFY(shown);
+    const auto* notice = qobject_cast<const QLabel*>(shown->currentWidget());
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QStringLiteral("Ce formulaire a été arrêté."));
+
+    QVERIFY(probe.open(pageWith({ { "text", "Bernard" } })));
+    QCOMPARE(WebFormProbe::evaluate(
+                 probe.page(), QStringLiteral("document.querySelector('[name=text]').value")),
+        QVariant(QStringLiteral("Bernard")));
+}
+
+// A page whose script never ends once loaded does not hold the next form back: it is replaced
+// once it has not answered within its answer deadline, and the next form loads.
+void TestFormPageBridge::aHungPageGivesWayToTheNextForm()
+{
+    TestEnvironment env;
+    BridgeProbe probe;
+    QVERIFY(probe.open(pageWith(Json::object())));
+    probe.page()->setAnswerDeadline(std::chrono::milliseconds(1000));
+    WebFormProbe::evaluate(
+        probe.page(), QStringLiteral("setTimeout(function () { for (;;) {} }, 0); true"));
+    QVERIFY(probe.open(pageWith({ { "text", "Bernard" } })));
+    QCOMPARE(WebFormProbe::evaluate(
+                 probe.page(), QStringLiteral("document.querySelector('[name=text]').value")),
+        QVariant(QStringLiteral("Bernard")));
 }
 
 AUMIRA_TEST(TestFormPageBridge)

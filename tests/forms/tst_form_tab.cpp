@@ -12,6 +12,10 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
+#include "data/services/app_logger.h"
+#include "data/services/bounded_log.h"
+#include "presentation/kit/failed_load_panel.h"
+#include "presentation/web/message_budget.h"
 #include "presentation/web/spare_form_page.h"
 #include "presentation/web/web_form_page.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
@@ -25,6 +29,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
@@ -61,6 +67,8 @@ private slots:
     void longExportHasTheFooterOnEveryPage();
     void pdfPrintsPicturesAtTheirPrintedSize();
     void theNextTabOpensOnThePageKeptReady();
+    void aPageThatFloodsTheHostIsStopped();
+    void aPageHungAfterLoadingIsToldAtTheSave();
     void pdfPageIsTheSameInEveryLook();
 };
 
@@ -269,9 +277,11 @@ void TestFormTab::onlyTheAskedValuesAreSaved()
     const LogCapture log;
     QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
     fixture.tab->createFromTemplate(pushy);
+    QVERIFY(fixture.tab->page());
+    QSignalSpy posted(fixture.tab->page(), &FormPage::messagePosted);
     QVERIFY(loaded.wait(TestWaits::heavyReceiptMs));
-    const QString ignored = QStringLiteral("Message de la page ignoré");
-    QVERIFY(QTest::qWaitFor([&] { return log.count(ignored) == 6; }, TestWaits::heavyReceiptMs));
+    // "PAGE_LOADED" and the six unasked values.
+    QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 7, TestWaits::heavyReceiptMs);
     QVERIFY(fixture.env().dialogs().formInfos().isEmpty());
 
     fixture.env().dialogs().queueFormInfo(
@@ -279,9 +289,15 @@ void TestFormTab::onlyTheAskedValuesAreSaved()
     QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
     fixture.tab->requestSave();
     QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
-    QVERIFY(QTest::qWaitFor([&] { return log.count(ignored) == 8; }, TestWaits::heavyReceiptMs));
+    QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 10, TestWaits::heavyReceiptMs);
     QCOMPARE(fixture.env().dialogs().formInfos().size(), qsizetype(1));
     QCOMPARE(fixture.filledForms().size(), size_t(1));
+    // Eight ignored: the log tells the first few, and that it leaves out the others.
+    const QString ignored = QStringLiteral("Message de la page ignoré");
+    QCOMPARE(log.count(ignored + QStringLiteral(" : ")), BoundedLog::defaultPerKind);
+    QCOMPARE(
+        log.count(QStringLiteral("Lignes « ") + ignored + QStringLiteral(" » suivantes omises")),
+        1);
 }
 
 void TestFormTab::cancelledSaveKeepsTheMarkAndAnInactiveFormStaysInactive()
@@ -583,22 +599,111 @@ void TestFormTab::pdfPrintsPicturesAtTheirPrintedSize()
     QVERIFY2(printed.contains(PictureReader::tooLargeText), qPrintable(printed));
 }
 
-// Once a forms list has shown, a page is made ready while the program is idle; the next forms
-// tab opens on it, and a form opens there.
+// Once a form has shown, a page is made ready while the program is idle; the next forms tab's
+// first form opens on it. Before that, a forms tab shown makes none.
 void TestFormTab::theNextTabOpensOnThePageKeptReady()
 {
     FormTabFixture fixture;
     WebFormPages& pages = fixture.pages.webPages();
     pages.setKeepsSpare(true);
     fixture.reopenTab();
+    QVERIFY(!pages.spare());
+    QVERIFY(fixture.openNew());
     QVERIFY(
         QTest::qWaitFor([&pages] { return pages.spare()->isReady(); }, TestWaits::heavyReceiptMs));
     const QPointer<WebFormPage> ready = pages.spare()->page();
 
+    const std::unique_ptr<FormTab> first = std::move(fixture.tab);
     fixture.reopenTab();
-    QCOMPARE(fixture.tab->page(), ready.data());
+    QVERIFY(!fixture.tab->page());
     QVERIFY(fixture.openNew());
+    QCOMPARE(fixture.tab->page(), ready.data());
     QCOMPARE(fixture.fieldValue("person.lastname"), QStringLiteral("Bernard"));
+}
+
+// A page that posts in a loop (5,000 messages a task) is stopped once past its budget: a notice
+// naming the form stands in its place, with "Réessayer"; the host took no more than the budget
+// allows, and the log holds a few lines of each kind.
+void TestFormTab::aPageThatFloodsTheHostIsStopped()
+{
+    FormTabFixture fixture("<html><head><title>Accueil</title></head><body>"
+                           "<textarea name=\"motif\"></textarea><script>"
+                           "window.addEventListener('load', function () {"
+                           "  setTimeout(function flood() {"
+                           "    for (var i = 0; i < 5000; ++i)"
+                           "      window.chrome.webview.postMessage({ state: 'X', n: i });"
+                           "    setTimeout(flood, 0);"
+                           "  }, 0);"
+                           "});</script></body></html>");
+    const LogCapture log;
+    QElapsedTimer flooding;
+    flooding.start();
+    fixture.tab->createFromTemplate(fixture.formTemplate());
+    QVERIFY(fixture.tab->page());
+    QSignalSpy posted(fixture.tab->page(), &FormPage::messagePosted);
+    QSignalSpy stopped(fixture.tab->page(), &FormPage::stopped);
+    QVERIFY(stopped.wait(TestWaits::heavyReceiptMs) || !stopped.isEmpty());
+    const double seconds = double(flooding.elapsed()) / 1000;
+    QCOMPARE(stopped.first().first().value<FormPage::StopReason>(),
+        FormPage::StopReason::tooManyMessages);
+    QVERIFY2(double(posted.size())
+            <= MessageBudget::burstMessages + MessageBudget::messagesPerSecond * (seconds + 1),
+        qPrintable(QStringLiteral("%1 messages in %2 s").arg(posted.size()).arg(seconds)));
+
+    FailedLoadPanel* notice = fixture.tab->stoppedNotice();
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(notice->text(),
+        QStringLiteral("Le formulaire « Accueil » a été arrêté : sa page envoyait trop de "
+                       "messages.\nSes modifications non sauvegardées sont perdues."));
+    QVERIFY(!fixture.tab->saveButton()->isVisible());
+    QCOMPARE(log.count(QStringLiteral("Appel reçu de JS")), BoundedLog::defaultPerKind + 1);
+    QCOMPARE(
+        log.count(QStringLiteral("Message de la page ignoré")), BoundedLog::defaultPerKind + 1);
+    QCOMPARE(log.count(QStringLiteral("Formulaire arrêté : plus de messages que son budget")), 1);
+    QVERIFY(QFileInfo(AppLogger::logFilePath()).size() < 64 * 1024);
+
+    // Opened again from the notice, it loads as a new page.
+    QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
+    notice->retryButton()->click();
+    QVERIFY(loaded.wait(TestWaits::heavyReceiptMs) || !loaded.isEmpty());
+}
+
+// A page whose script never ends once it has loaded: "Sauvegarder" says so in a bar, within the
+// page's answer deadline, and "RECHARGER" opens the form in a new page, which saves.
+void TestFormTab::aPageHungAfterLoadingIsToldAtTheSave()
+{
+    FormTabFixture fixture;
+    QVERIFY(fixture.openNew());
+    fixture.tab->page()->setAnswerDeadline(std::chrono::milliseconds(1000));
+    WebFormProbe::evaluate(
+        fixture.tab->page(), QStringLiteral("setTimeout(function () { for (;;) {} }, 0); true"));
+    fixture.tab->saveButton()->click();
+    const auto hungBar = [&fixture]() -> std::optional<ToastRecorder::Toast> {
+        for (const ToastRecorder::Toast& toast : fixture.env().toasts().toasts()) {
+            if (toast.kind == ToasterColor::red && toast.action)
+                return toast;
+        }
+        return std::nullopt;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(hungBar(), TestWaits::heavyReceiptMs);
+    QCOMPARE(hungBar()->message,
+        QStringLiteral("Le formulaire « Accueil » ne répond pas : ses valeurs ne peuvent pas être "
+                       "lues pour la sauvegarde."));
+    QCOMPARE(hungBar()->action->label, QStringLiteral("RECHARGER"));
+    QVERIFY(fixture.env().dialogs().formInfos().isEmpty());
+
+    QSignalSpy loaded(fixture.tab.get(), &FormTab::pageLoaded);
+    hungBar()->action->run();
+    QVERIFY(loaded.wait(TestWaits::heavyReceiptMs) || !loaded.isEmpty());
+    fixture.tab->page()->setAnswerDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
+    fixture.typeInto("motif", QStringLiteral("Genou"));
+    fixture.env().dialogs().queueFormInfo(
+        FormInfo { QStringLiteral("Accueil"), QString(), QString(), true });
+    QSignalSpy saved(fixture.tab.get(), &FormTab::saveFinished);
+    fixture.tab->saveButton()->click();
+    QVERIFY(saved.wait(TestWaits::heavyReceiptMs));
+    QCOMPARE(saved.last().at(0).toBool(), true);
+    QCOMPARE(fixture.filledForms().size(), size_t(1));
 }
 
 // A form's PDF prints on white paper whatever the program's look: the same page in the dark

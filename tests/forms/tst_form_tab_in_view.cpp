@@ -1,3 +1,4 @@
+#include "await_task.h"
 #include "focus_walk.h"
 #include "form_tab_fixture.h"
 #include "record_fixture.h"
@@ -49,6 +50,7 @@ class TestFormTabInView : public QObject
     Q_OBJECT
 
 private slots:
+    void theWebEngineStartsWithTheFirstForm();
     void controlSSavesWhereverTheFocusIs();
     void narrowViewShowsThePageAndItsButtons();
     void exportShowsItsBar();
@@ -144,6 +146,25 @@ QString storedMotif(const Json& row)
     return QString::fromStdString(values.value("motif", std::string()));
 }
 } // namespace
+
+// A record opened, its forms listed on screen, starts nothing of the web engine: no page and no
+// profile (the page kept ready for a next tab comes with the profile). The first form opened
+// starts it.
+void TestFormTabInView::theWebEngineStartsWithTheFirstForm()
+{
+    FormsInViewFixture fixture;
+    QVERIFY(fixture.forms);
+    QTRY_VERIFY(fixture.forms->isVisible());
+    awaitTask(fixture.forms->reload());
+    QCOMPARE(fixture.view->currentIndex(), formsSubTab);
+    QVERIFY(!fixture.forms->page());
+    QVERIFY(!fixture.pages.webPages().spare());
+
+    QVERIFY(fixture.openNew());
+    QVERIFY(fixture.forms->page());
+    QVERIFY(fixture.pages.webPages().spare());
+    QVERIFY(fixture.forms->page()->widget()->isVisible());
+}
 
 // Control+S of the record view saves the form shown, with the focus in the page and with the
 // focus in the list: the view's one binding of the key, no longer made ambiguous by a second one

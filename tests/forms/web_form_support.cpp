@@ -44,8 +44,10 @@ InstalledWebFormPages::~InstalledWebFormPages()
 FormPage* InstalledWebFormPages::create(QObject* parent)
 {
     FormPage* page = m_pages.create(parent);
-    if (page)
+    if (page) {
         page->setLoadDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
+        page->setAnswerDeadline(std::chrono::milliseconds(TestWaits::heavyReceiptMs));
+    }
     return page;
 }
 

@@ -11,8 +11,9 @@ class QWidget;
 
 // The web pages of a test: installs the program's web form pages in the environment's seams
 // for its lifetime (inside a TestEnvironment, which restores the seams after it). Its pages give
-// up a page that has not loaded only after a heavy receipt's deadline, not a user's twenty
-// seconds: the web engine of a sanitized build on a loaded machine takes far longer to show one.
+// up a page that has not loaded, or call one unresponsive, only after a heavy receipt's deadline,
+// not a user's twenty or five seconds: the web engine of a sanitized build on a loaded machine
+// takes far longer to show one.
 class InstalledWebFormPages : public FormPageFactory
 {
 public:

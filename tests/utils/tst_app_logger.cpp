@@ -23,6 +23,7 @@ private slots:
     void secondRunOfTheDayAppends();
     void removedLogsFolderIsRecreated();
     void missingDocumentsFolderLeavesConsoleOnly();
+    void fileStopsAtItsBoundAndSaysSo();
 
 private:
     static QStringList fileLines();
@@ -132,6 +133,41 @@ void TestAppLogger::missingDocumentsFolderLeavesConsoleOnly()
     AppLogger::error(QStringLiteral("still logged to the console"));
     QCOMPARE(AppLogger::logFilePath(), QString());
     QVERIFY(QDir(folders.root()).entryList(QDir::Files).isEmpty());
+}
+
+// A log that would outgrow its bound takes the lines that fit and one line saying it is full, in
+// the usual form; nothing more reaches the file in that run, and the day's next run stays
+// within the same bound.
+void TestAppLogger::fileStopsAtItsBoundAndSaysSo()
+{
+    TempUserFolders folders;
+    AppLogger::init();
+    const QString block(1024 * 1024, u'x');
+    for (qint64 logged = 0; logged <= AppLogger::maxFileBytes; logged += block.size())
+        AppLogger::info(block);
+    AppLogger::info(QStringLiteral("after the bound"));
+    QStringList lines = fileLines();
+    QVERIFY(QFileInfo(AppLogger::logFilePath()).size() <= AppLogger::maxFileBytes);
+    QVERIFY2(QRegularExpression(QStringLiteral(R"(^\[LogLevel\.warning\] \d\d:\d\d:\d\d\.\d\d\d - )"
+                                               "Fichier de log plein \\(16 Mio\\) : les lignes "
+                                               "suivantes ne sont écrites que sur la console$"))
+                 .match(lines.last())
+                 .hasMatch(),
+        qPrintable(lines.last().left(200)));
+    QCOMPARE(lines.filter(QStringLiteral("Fichier de log plein")).size(), 1);
+    // Every line before it is whole.
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i)
+        QCOMPARE(lines.at(i).size(),
+            QStringLiteral("[LogLevel.info] 00:00:00.000 - ").size() + block.size());
+
+    // The day's next run has the room that is left, and no more.
+    AppLogger::resetForTests();
+    AppLogger::init();
+    AppLogger::info(block);
+    AppLogger::info(block);
+    lines = fileLines();
+    QVERIFY(lines.last().contains(QStringLiteral("Fichier de log plein")));
+    QVERIFY(QFileInfo(AppLogger::logFilePath()).size() <= AppLogger::maxFileBytes);
 }
 
 AUMIRA_TEST(TestAppLogger)

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 #include <QTimer>
 
@@ -20,6 +21,9 @@ struct LoggerState
     bool initialised = false;
     QStringList pending;
     bool flushScheduled = false;
+    // The file's size as this run knows it, and whether it has reached its bound.
+    qint64 fileBytes = 0;
+    bool full = false;
 };
 
 LoggerState& state()
@@ -33,16 +37,42 @@ void printToConsole(const QString& line)
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
 }
 
-void appendLines(const QString& path, const QStringList& lines)
+QString formatLine(LogLevel level, const QString& message)
 {
-    QFile file(path);
+    return QStringLiteral("[") + logLevelText(level) + QStringLiteral("] ")
+        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral(" - ")
+        + message;
+}
+
+// Room kept at the end of a file for the line that says it is full.
+constexpr qint64 fullLineRoom = 256;
+
+// Appends the lines that fit within the file's bound; at the first that does not, the line that
+// says so, and the file takes no more.
+void appendLines(LoggerState& s, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        const QByteArray utf8 = line.toUtf8() + '\n';
+        if (s.fileBytes + bytes.size() + utf8.size() + fullLineRoom > AppLogger::maxFileBytes) {
+            const QString full = formatLine(LogLevel::warning,
+                QStringLiteral("Fichier de log plein (%1 Mio) : les lignes suivantes ne sont "
+                               "écrites que sur la console")
+                    .arg(AppLogger::maxFileBytes / (1024 * 1024)));
+            printToConsole(full);
+            bytes += full.toUtf8() + '\n';
+            s.full = true;
+            break;
+        }
+        bytes += utf8;
+    }
+    QFile file(s.filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append, OwnerOnly::filePermissions))
         return;
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + '\n';
-    file.write(bytes);
+    const qint64 written = file.write(bytes);
     file.flush();
+    if (written > 0)
+        s.fileBytes += written;
 }
 } // namespace
 
@@ -103,9 +133,7 @@ void AppLogger::_log(LogLevel level, const QString& message)
 {
     if (level < state().currentLevel)
         return;
-    const QString line = QStringLiteral("[") + logLevelText(level) + QStringLiteral("] ")
-        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral(" - ")
-        + message;
+    const QString line = formatLine(level, message);
     printToConsole(line);
     _writeToLogFile(line);
 }
@@ -115,7 +143,7 @@ void AppLogger::_log(LogLevel level, const QString& message)
 void AppLogger::_writeToLogFile(const QString& line)
 {
     LoggerState& s = state();
-    if (!s.initialised || s.filePath.isEmpty())
+    if (!s.initialised || s.filePath.isEmpty() || s.full)
         return;
     s.pending.append(line);
     if (s.flushScheduled)
@@ -135,8 +163,8 @@ void AppLogger::flush()
     if (s.pending.isEmpty())
         return;
     const QStringList lines = std::exchange(s.pending, {});
-    if (s.initialised)
-        appendLines(s.filePath, lines);
+    if (s.initialised && !s.full)
+        appendLines(s, lines);
 }
 
 void AppLogger::_initializeLogFile()
@@ -165,6 +193,8 @@ void AppLogger::_initializeLogFile()
         if (failure.isEmpty()) {
             s.filePath = path;
             s.initialised = true;
+            // An earlier run of the day may have filled part of it: this run has what is left.
+            s.fileBytes = QFileInfo(path).size();
             info(QStringLiteral("AppLogger initialisé avec succès. Fichier : ") + s.filePath);
             return;
         }

@@ -14,9 +14,16 @@ AUMIRA_CORE_EXPORT QString logLevelText(LogLevel level);
 // "[LogLevel.info] HH:mm:ss.SSS - message", printed on the console and appended to the day's
 // file "AumiraOne/logs/app_log_yyyy-MM-dd.txt" under the user's documents folder.
 // Logging never blocks on the file and never throws.
+// The file holds at most maxFileBytes, whatever loops: the first line that would take it past
+// that (less room for one more line) is not written; one warning line in the same form then says
+// that the file is full, and from there on the run's lines reach the console only. A later run of
+// the same day writes into the room that is left, and says so again when it is full.
 class AUMIRA_CORE_EXPORT AppLogger
 {
 public:
+    // Far above a day of work (a few thousand lines of a few hundred bytes).
+    static constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+
     // Sets the threshold to info and opens the day's file. Lines logged before stay console-only.
     static void init();
 

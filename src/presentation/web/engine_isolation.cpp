@@ -8,10 +8,13 @@ const char engineFlagsVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 
 // disable_non_proxied_udp: no UDP socket and no address of this machine, relays over TCP only. The
 // resolver rule fails every host, names and addresses alike, before any look-up or connection:
-// those relays, the TCP candidates and the engine's own requests get nowhere.
+// those relays, the TCP candidates and the engine's own requests get nowhere. The script engine's
+// heap limit (in MiB) ends a renderer whose scripts hold more: a form holds a few MiB.
 const QByteArray EngineIsolation::switches
     = QByteArrayLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp "
-                        "--host-resolver-rules=\"MAP * ~NOTFOUND\"");
+                        "--host-resolver-rules=\"MAP * ~NOTFOUND\" "
+                        "--js-flags=--max-old-space-size=")
+    + QByteArray::number(EngineIsolation::scriptHeapMiB);
 
 QByteArray EngineIsolation::flagsWith(const QByteArray& flags)
 {

@@ -9,6 +9,9 @@
 // looked up and no packet leaves, for peer connections (STUN, TURN, mDNS), requests or
 // connections opened ahead of need. The request interceptor and the pages' policy stay in front
 // of it for what a page asks by address.
+// The same switches bound each renderer's script heap (scriptHeapMiB): a page whose scripts would
+// hold more ends its renderer, which the page reports (FormPage::stopped) rather than taking the
+// machine's memory.
 //
 // The engine reads its switches once, from QTWEBENGINE_CHROMIUM_FLAGS, when its first profile is
 // made (the program's arguments are then ignored): an object of this class sets them there for
@@ -19,6 +22,8 @@
 class EngineIsolation
 {
 public:
+    // The heap that the scripts of one renderer may hold, in MiB: a hundred times a form's.
+    static constexpr int scriptHeapMiB = 512;
     // The switches, as the variable takes them.
     static const QByteArray switches;
     // `flags` (the variable's text) followed by the switches, which win over the same switches

@@ -1,7 +1,5 @@
 #include "presentation/web/hardened_form_page.h"
 
-#include "data/services/app_logger.h"
-
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineSettings>
 
@@ -29,6 +27,9 @@ HardenedFormPage::HardenedFormPage(QWebEngineProfile* profile, QObject* parent)
 void HardenedFormPage::loadOnly(const QUrl& url)
 {
     m_allowed = url;
+    // A new document: its lines are logged afresh.
+    m_log.reset();
+    m_consoleLines.fill(0);
     load(url);
 }
 
@@ -36,9 +37,23 @@ bool HardenedFormPage::acceptNavigationRequest(const QUrl& url, NavigationType, 
 {
     if (isMainFrame && url == m_allowed)
         return true;
-    AppLogger::warning(QStringLiteral("Navigation refusée depuis un formulaire : ")
-        + url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+    m_log.warning(QStringLiteral("Navigation refusée depuis un formulaire"),
+        QStringLiteral("Navigation refusée depuis un formulaire : ")
+            + url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
     return false;
+}
+
+void HardenedFormPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+    const QString& message, int lineNumber, const QString& sourceID)
+{
+    int& lines = m_consoleLines.at(qBound(0, int(level), int(m_consoleLines.size()) - 1));
+    if (lines > BoundedLog::defaultPerKind)
+        return;
+    if (++lines > BoundedLog::defaultPerKind)
+        QWebEnginePage::javaScriptConsoleMessage(
+            level, QStringLiteral("Messages suivants de ce niveau omis"), 0, QString());
+    else
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
 }
 
 QWebEnginePage* HardenedFormPage::createWindow(WebWindowType)

@@ -1,25 +1,33 @@
 #pragma once
 
 #include "data/platform/form_page.h"
+#include "data/services/bounded_log.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 
+class FormBridge;
 class FormPageScheme;
 class HardenedFormPage;
+class PrintGate;
 class QLabel;
 class QStackedWidget;
 class QWebEngineProfile;
 class QWebEngineView;
+class ScriptAnswers;
 class TabEntryKeys;
 
 // A form page in a web engine view: the page is served through the program's scheme, and the
 // page's posts reach messagePosted() through a FormBridge on the page's web channel. Until the new
-// document is in place, and in place of a page given up at the load deadline, a short message is
-// shown instead of the view (never the document it replaces); a page given up is replaced by a new
-// one, so that a script still running in it stops with it. Tab and Shift+Tab into the view go to
-// the page's first or last control, and on from there (TabEntryKeys).
+// document is in place, and in place of a page given up at the load deadline or stopped, a short
+// message is shown instead of the view (never the document it replaces); a page given up or
+// stopped is replaced by a new one, so that a script still running in it stops with it, and so is
+// one that has left a script unanswered when the next load comes, or that does not answer while
+// the next document waits for it. Tab and Shift+Tab into the view go to the page's first or last
+// control, and on from there (TabEntryKeys). The page's own window.print() opens the print dialog
+// only as PrintGate admits.
 class WebFormPage : public FormPage
 {
     Q_OBJECT
@@ -30,6 +38,7 @@ public:
     QWidget* widget() override;
     void load(const QString& pageText) override;
     void runScript(const QString& script) override;
+    void print() override;
 
 private:
     // A new engine page with its bridge in the view, in place of the one there (deleted).
@@ -38,9 +47,19 @@ private:
     void _revealIfShown(const QUrl& url);
     void _loaded(bool ok);
     void _loadTimedOut();
-    // window.print(): the print dialog through the host's runner, then the page as shown.
+    // Replaces the page by a new one and a notice in its place; `why` is logged.
+    void _stop(StopReason reason, const QString& why);
+    void _rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    // A script is unanswered at the deadline: unresponsive(), or, while a new document is on its
+    // way and the one it replaces holds it back, the new one loaded in a new page.
+    void _noAnswer();
+    // The document last published is in place (once per load).
+    void _committed();
+    // window.print(): the print dialog through the host's runner, then the page as shown, when
+    // the gate admits it.
     void _print();
-    static QCoro::Task<> _printAfterDialog(QPointer<QWebEngineView> view, DialogRunner runDialog);
+    static QCoro::Task<> _printAfterDialog(
+        QPointer<QWebEngineView> view, DialogRunner runDialog, QPointer<PrintGate> gate);
 
     QWebEngineProfile* m_profile;
     QPointer<FormPageScheme> m_scheme;
@@ -51,7 +70,15 @@ private:
     QLabel* m_notice;
     // Holds the keys of a Tab entry until the page's focus is placed.
     TabEntryKeys* m_tabEntry;
+    PrintGate* m_printGate;
     HardenedFormPage* m_page = nullptr;
+    FormBridge* m_bridge = nullptr;
     QUrl m_published;
     QTimer m_deadline;
+    // The host's scripts run in the engine page and their answers; the engine page's child.
+    ScriptAnswers* m_answers = nullptr;
+    // Whether the document last published is in place.
+    bool m_committed = false;
+    // What the page's document costs the log (print requests refused).
+    BoundedLog m_log;
 };

@@ -41,7 +41,7 @@ FormPage* WebFormPages::create(QObject* parent)
 
 void WebFormPages::prepareSpare()
 {
-    // Never before a first page, nor once none is left: a run that shows no form starts no more
+    // Never before a first page, nor once none is left: a session that shows no form starts none
     // of the engine, and a session that has ended gets none.
     if (m_keepsSpare && m_spare && m_openPages > 0)
         m_spare->prepareSoon();
@@ -56,6 +56,11 @@ void WebFormPages::dropSpare()
 void WebFormPages::_follow(WebFormPage* page)
 {
     ++m_openPages;
+    // A form has been shown in the session: the next tab's page is made once the program is idle.
+    connect(page, &FormPage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            prepareSpare();
+    });
     connect(page, &QObject::destroyed, this, [this] {
         // The last page gone (the tabs of a session that has ended), one on its way goes.
         if (--m_openPages == 0 && m_spare && !m_spare->isReady())

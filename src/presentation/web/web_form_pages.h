@@ -12,9 +12,10 @@ class WebFormPage;
 // The program's form pages: one private, in-memory web profile for all of them, which serves the
 // pages through the program's scheme, lets no request leave them (FormRequestInterceptor) and
 // installs the bridge script in each. The profile, and with it the web engine, starts with the
-// first page asked for, so a run that opens no form never starts it; the engine starts isolated
-// from the network (EngineIsolation). Once a forms list has been shown, a page is kept ready for
-// the next tab (SpareFormPage): a new tab takes it, and the next is made when the program is idle.
+// first page asked for (the forms tab asks when it opens its first form), so a run that opens no
+// form never starts it; the engine starts isolated from the network (EngineIsolation). Once a
+// page has loaded a form, and while a page is open, a page is kept ready for the next tab
+// (SpareFormPage): a new tab takes it, and the next is made when the program is idle.
 // Install it in the platform seams; FormPageScheme::registerScheme must have run before the
 // engine's start.
 class WebFormPages : public QObject, public FormPageFactory

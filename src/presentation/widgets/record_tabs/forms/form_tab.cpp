@@ -30,6 +30,7 @@
 #include "presentation/kit/content_height_scroll.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/focus_chain.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
@@ -70,7 +71,6 @@
 namespace {
 
 const QString formCollectScript = QStringLiteral("window.sendDataToVelkin();");
-const QString formPrintScript = QStringLiteral("window.print();");
 // Room for the header's buttons and a readable page beside the list.
 constexpr int minimumPageWidth = 420;
 
@@ -146,17 +146,6 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new SidewaysScroll(panes, this));
-
-    if (FormPageFactory* pages = FormPageFactory::instance())
-        m_page = pages->create(this);
-    if (m_page) {
-        m_page->setDialogRunner(openAndAwaitResult);
-        m_webArea->addWidget(m_page->widget());
-        connect(m_page, &FormPage::messagePosted, this, &FormTab::_onPageMessage);
-        // The web view makes its inner view as the page loads: the order is set again then.
-        connect(m_page, &FormPage::loadFinished, this, &FormTab::_orderTabStops);
-        AppLogger::info(QStringLiteral("WebView prête pour Windows"));
-    }
 
     connect(&m_list, &RecordListHolderBase::rowsLoaded, this, [this] {
         _showForms();
@@ -267,14 +256,24 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
     layout->addWidget(m_centreLine);
 
     m_webArea = new QStackedWidget(column);
-    m_webArea->addWidget(Loaders::buildBarLoader());
+    m_loadingPanel = Loaders::buildBarLoader();
+    m_webArea->addWidget(m_loadingPanel);
     m_noPage = new QWidget(m_webArea);
     m_webArea->addWidget(m_noPage);
+    // The notice and its button together, in the middle of the page's place.
+    m_stoppedPlace = new QWidget(m_webArea);
+    auto* stoppedColumn = new QVBoxLayout(m_stoppedPlace);
+    m_stoppedPanel = new FailedLoadPanel(m_stoppedPlace);
+    stoppedColumn->addStretch();
+    stoppedColumn->addWidget(m_stoppedPanel);
+    stoppedColumn->addStretch();
+    m_webArea->addWidget(m_stoppedPlace);
     layout->addWidget(m_webArea, 1);
 
     connect(print, &QToolButton::clicked, this, [this] {
-        if (m_page && m_list.selected())
-            m_page->runScript(formPrintScript);
+        // A stopped page has nothing to print.
+        if (m_page && m_list.selected() && m_stoppedNotice.isEmpty())
+            m_page->print();
     });
     connect(exportOne, &QToolButton::clicked, this, [this] {
         if (m_list.selected())
@@ -282,6 +281,7 @@ QWidget* FormTab::_buildRightColumn(QWidget* parent)
                 _showExportDialog({ *m_list.selected() }, false), QStringLiteral("Export PDF"));
     });
     connect(m_saveButton, &QPushButton::clicked, this, &FormTab::requestSave);
+    connect(m_stoppedPanel, &FailedLoadPanel::retryRequested, this, &FormTab::_reloadShown);
     return column;
 }
 
@@ -368,6 +368,9 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
         toQString(defaults.dump()), FormDefaults::logo(referenceData));
     m_pageLoading = true;
     m_valuesAsked = false;
+    m_stoppedNotice.clear();
+    m_pageLog.reset();
+    Helper::hideSnackBar(std::exchange(m_unansweredBar, 0));
     // The mark belongs to the page that is replaced: the new one has no edit yet.
     if (_pageDirty())
         m_work->setUnsaved(false);
@@ -377,7 +380,10 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
                         .arg(page.size()));
     if (!m_page) {
         AppLogger::info(QStringLiteral("Attente de l'initialisation..."));
-        return;
+        if (!_ensurePage())
+            return;
+        _showSelected();
+        _orderTabStops();
     }
     m_page->load(page);
 }
@@ -403,7 +409,7 @@ void FormTab::saveShown()
 
 void FormTab::requestSave()
 {
-    if (!m_list.selected() || m_pageLoading || !m_page || m_saving)
+    if (!m_list.selected() || m_pageLoading || !m_page || m_saving || !m_stoppedNotice.isEmpty())
         return;
     m_valuesAsked = true;
     m_page->runScript(formCollectScript);
@@ -411,7 +417,9 @@ void FormTab::requestSave()
 
 void FormTab::_onPageMessage(const QString& json)
 {
-    AppLogger::info(QStringLiteral("Appel reçu de JS !"));
+    // The page talks: a save that it left unanswered is no longer in question.
+    Helper::hideSnackBar(std::exchange(m_unansweredBar, 0));
+    m_pageLog.info(QStringLiteral("Appel reçu de JS"), QStringLiteral("Appel reçu de JS !"));
     const QByteArray utf8 = json.toUtf8();
     const std::optional<Json> message
         = JsonText::tryParse(std::string_view(utf8.data(), size_t(utf8.size())));
@@ -419,7 +427,8 @@ void FormTab::_onPageMessage(const QString& json)
         return;
     const QString state = postedState(*message);
     if (state == QLatin1String("PAGE_LOADED")) {
-        AppLogger::info(QStringLiteral("From JS: PAGE_LOADED !"));
+        m_pageLog.info(
+            QStringLiteral("From JS: PAGE_LOADED"), QStringLiteral("From JS: PAGE_LOADED !"));
         m_pageLoading = false;
         _showSelected();
         _orderTabStops();
@@ -431,17 +440,25 @@ void FormTab::_onPageMessage(const QString& json)
         // An edit counts only on a page that has reported its start-up.
         if (m_pageLoading || !m_list.selected())
             return;
+<<<<<<< HEAD
         AppLogger::info(QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
                             .arg(m_list.selected()->id.value_or(0)));
         m_work->setUnsaved(true);
+=======
+        m_pageLog.info(QStringLiteral("From JS: FORM_DIRTY"),
+            QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
+                .arg(m_list.selected()->id.value_or(0)));
+        m_container->tabProvider()->updateFormDirty(m_tabId);
+>>>>>>> web
         return;
     }
     // Only the answer to the host's request is a save: a page cannot open the dialog by itself.
     if (!m_valuesAsked || m_saving) {
-        AppLogger::warning(QStringLiteral("Message de la page ignoré : %1 (%2 octets)")
-                               .arg(m_saving ? QStringLiteral("une sauvegarde est en cours")
-                                             : QStringLiteral("valeurs non demandées"))
-                               .arg(utf8.size()));
+        m_pageLog.warning(QStringLiteral("Message de la page ignoré"),
+            QStringLiteral("Message de la page ignoré : %1 (%2 octets)")
+                .arg(m_saving ? QStringLiteral("une sauvegarde est en cours")
+                              : QStringLiteral("valeurs non demandées"))
+                .arg(utf8.size()));
         return;
     }
     m_valuesAsked = false;
@@ -553,12 +570,20 @@ void FormTab::_showSelected()
     m_header->setVisible(selected.has_value());
     m_centreLine->setVisible(!selected.has_value());
     // The web view shows only with a form in it: shown empty, it would take the keyboard's
-    // focus and leave no mark of it.
-    if (m_page)
-        m_webArea->setCurrentWidget(selected ? m_page->widget() : m_noPage);
+    // focus and leave no mark of it. Without a page the loading panel stands in its place.
+    if (!selected) {
+        m_webArea->setCurrentWidget(m_noPage);
+    } else if (!m_stoppedNotice.isEmpty()) {
+        m_webArea->setCurrentWidget(m_stoppedPlace);
+        m_stoppedPanel->showFailure(m_stoppedNotice);
+    } else if (m_page) {
+        m_webArea->setCurrentWidget(m_page->widget());
+    } else {
+        m_webArea->setCurrentWidget(m_loadingPanel);
+    }
     if (selected)
         m_headerTitle->setText(formTitle(*selected));
-    m_saveButton->setVisible(!m_pageLoading);
+    m_saveButton->setVisible(!m_pageLoading && m_stoppedNotice.isEmpty());
     _showDetails();
 }
 

@@ -4,6 +4,7 @@
 #include "data/platform/dialog_presenter.h"
 #include "data/platform/form_page.h"
 #include "data/providers/form_list_holder.h"
+#include "data/services/bounded_log.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class AppContainer;
+class FailedLoadPanel;
 class WorkEntry;
 class QCheckBox;
 class QLabel;
@@ -26,13 +28,18 @@ class QVBoxLayout;
 // The forms sub-tab ("FORMULAIRES") of a contact, company or product: the forms filled for the
 // record, a new form from a template, the chosen form as a web page whose values are saved as
 // the form's row, printing, and the PDF export. It sets the form marks of its record tab itself:
-// dirty at the page's first edit, just saved after a save.
+// dirty at the page's first edit, just saved after a save. A page stopped by the host is replaced
+// by a notice naming the form, with "Réessayer" to open it again; a page that leaves a save's
+// request unanswered is told in a bar with "RECHARGER". What it logs of a page's messages is
+// bounded per kind and page.
 class FormTab : public RecordSubTab
 {
     Q_OBJECT
 public:
     FormTab(AppContainer* container, std::shared_ptr<const Entity> record, const QString& tabId,
         const QString& pageStorageKey, QWidget* parent = nullptr);
+    // Takes away the bar about a page that did not answer, if it still shows.
+    ~FormTab() override;
 
     // Control+S in the record view: requestSave() when the page has edits.
     void saveShown() override;
@@ -41,6 +48,8 @@ public:
     const std::optional<FormModel>& selectedForm() const { return m_list.selected(); }
     // True from opening a form until its page reports that it has loaded.
     bool isPageLoading() const { return m_pageLoading; }
+    // The web page; null until a first form is opened in the tab (the web engine starts then,
+    // not when the record opens), or when no page can be made.
     FormPage* page() const { return m_page; }
 
     // The list of the record's forms within the frame's window, loaded again; a load overtaken by
@@ -74,6 +83,8 @@ public:
     QToolButton* exportOneButton() const { return m_exportOneButton; }
     QCheckBox* inactiveBox() const;
     QLabel* headerTitle() const { return m_headerTitle; }
+    // The notice in the place of a page stopped by the host, with "Réessayer".
+    FailedLoadPanel* stoppedNotice() const { return m_stoppedPanel; }
     // The details of the selected form ("Par :" and the others).
     QWidget* detailsColumn() const;
 
@@ -96,9 +107,17 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Makes the tab's web page and places it, unless it has one; false when none can be made.
+    bool _ensurePage();
     QWidget* _buildLeftColumn(QWidget* parent);
     QWidget* _buildRightColumn(QWidget* parent);
     void _onPageMessage(const QString& json);
+    // The page was stopped: a notice naming the form stands in its place.
+    void _pageStopped(FormPage::StopReason reason);
+    // The page has not answered the request for its values in time: the bar says so.
+    void _pageUnresponsive();
+    // Opens the form shown again, from its template and its stored values.
+    void _reloadShown();
     // Saves the shown form with the page's `values`, after its dialog; a failure is told through
     // the failure reporter, whose "ROUVRIR" brings the dialog back as it was answered.
     QCoro::Task<> _handleSave(QString values);
@@ -140,6 +159,12 @@ private:
     std::optional<FormInfo> m_retyped;
     // How the list of unsaved work names the form whose last save failed; empty when none did.
     QString m_refusedWork;
+    // Why the page shown was stopped; empty while it runs.
+    QString m_stoppedNotice;
+    // The bar that says the page left a save unanswered; 0 when none shows.
+    quint64 m_unansweredBar = 0;
+    // The lines about the page's messages, a few per kind for each form opened.
+    BoundedLog m_pageLog;
     // The forms of the record and the one shown in the page.
     FormListHolder m_list;
     // The page's typed values in the list of unsaved work.
@@ -157,6 +182,11 @@ private:
     QToolButton* m_exportOneButton = nullptr;
     QLabel* m_centreLine = nullptr;
     QStackedWidget* m_webArea = nullptr;
+    // Stands in the page's place while a form is chosen and no page could be made.
+    QWidget* m_loadingPanel = nullptr;
+    // Stands in the place of a page stopped by the host, with the notice.
+    QWidget* m_stoppedPlace = nullptr;
+    FailedLoadPanel* m_stoppedPanel = nullptr;
     // Stands in the page's place while no form is chosen: an empty web view takes no focus.
     QWidget* m_noPage = nullptr;
 };
