@@ -440,16 +440,10 @@ void FormTab::_onPageMessage(const QString& json)
         // An edit counts only on a page that has reported its start-up.
         if (m_pageLoading || !m_list.selected())
             return;
-<<<<<<< HEAD
-        AppLogger::info(QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
-                            .arg(m_list.selected()->id.value_or(0)));
-        m_work->setUnsaved(true);
-=======
         m_pageLog.info(QStringLiteral("From JS: FORM_DIRTY"),
             QStringLiteral("From JS: FORM_DIRTY ! (formulaire %1)")
                 .arg(m_list.selected()->id.value_or(0)));
-        m_container->tabProvider()->updateFormDirty(m_tabId);
->>>>>>> web
+        m_work->setUnsaved(true);
         return;
     }
     // Only the answer to the host's request is a save: a page cannot open the dialog by itself.
