@@ -553,6 +553,8 @@ private slots:
                     500, R"({"type":"error","success":false,"message":"Erreur","data":null})" } });
         runDetached(dialog->_onSave(), QStringLiteral("save"));
         QTRY_VERIFY(dialog->isSaving());
+        // Closed once the user agrees to drop what was typed.
+        m_fixture->env().dialogs().queueConfirmation(true);
         dialog->reject();
         QTRY_COMPARE(m_fixture->toasts().toasts().size(), 1);
         const ToastRecorder::Toast offer = m_fixture->toasts().toasts().first();
@@ -568,6 +570,8 @@ private slots:
             [&](RdvCreationDialog* reopened) {
                 start = reopened->state().start;
                 clients = reopened->clientChooser()->clients().size();
+                // What it brought back is unsaved work: the user agrees to drop it.
+                m_fixture->env().dialogs().queueConfirmation(true);
                 reopened->reject();
             });
         offer.action->run();

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 QString lineTwoDecimals(std::optional<double> value)
 {
@@ -350,6 +352,16 @@ bool ProductLineDialog::mayAccept()
         return false;
     }
     return true;
+}
+
+bool ProductLineDialog::hasTypedWork() const
+{
+    const QList<ExtraInfo> opened = m_line.lstExtraInfo.value_or(QList<ExtraInfo>());
+    const auto same = [](const ExtraInfo& one, const ExtraInfo& other) {
+        return one.toJson() == other.toJson();
+    };
+    return SubRecordDialog::hasTypedWork() || m_favourite != (m_isNew || m_line.tickler == 1)
+        || !std::equal(m_entries.cbegin(), m_entries.cend(), opened.cbegin(), opened.cend(), same);
 }
 
 ItemResource ProductLineDialog::result() const
