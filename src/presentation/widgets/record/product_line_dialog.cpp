@@ -70,7 +70,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     , m_searchBox(new SearchField(QStringLiteral("Rechercher un produit...")))
     , m_searchField(m_searchBox->lineEdit())
     , m_results(new SearchResultList(
-          AppIcon::symbol(AppIcon::Symbol::inventory, FixedPalette::white(70))))
+          AppIcon::symbol(AppIcon::Symbol::inventory, FixedPalette::white(70)), m_searchField))
     , m_quantity(new EditField(QStringLiteral("Quantité")))
     , m_price(new EditField(QStringLiteral("Prix Unitaire")))
     , m_note(new EditField(QStringLiteral("Description / Note")))
