@@ -87,8 +87,9 @@ void saveThroughEditor(
         if (!QTest::qWaitFor(
                 [editor] { return !editor || !editor->isSaving(); }, TestWaits::receiptMs))
             qWarning("The save did not end in time");
+        // Closed past the question about what was typed.
         if (editor && editor->isVisible())
-            editor->reject();
+            editor->done(QDialog::Rejected);
     });
     awaitTask(open());
 }
@@ -238,6 +239,8 @@ private slots:
                 QTest::qWait(20);
                 stayedOpen = editor->isVisible() && !editor->isSaving();
                 keptStart = editor->startField()->text();
+                // What was typed is dropped once the user agrees.
+                fixture.env().dialogs().queueConfirmation(true);
                 editor->reject();
             });
         awaitTask(view._showDayTypeEditor(std::nullopt));

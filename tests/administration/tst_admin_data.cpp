@@ -119,8 +119,9 @@ void saveDataEditor(
         if (!QTest::qWaitFor(
                 [editor] { return !editor || !editor->isSaving(); }, TestWaits::receiptMs))
             qWarning("The save did not end in time");
+        // Closed past the question about what was typed.
         if (editor && editor->isVisible())
-            editor->reject();
+            editor->done(QDialog::Rejected);
     });
     awaitTask(open());
 }

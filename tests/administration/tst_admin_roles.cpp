@@ -62,8 +62,9 @@ void saveRoleThroughEditor(
             if (!QTest::qWaitFor(
                     [editor] { return !editor || !editor->isSaving(); }, TestWaits::receiptMs))
                 qWarning("The save did not end in time");
+            // Closed past the question about what was typed.
             if (editor && editor->isVisible())
-                editor->reject();
+                editor->done(QDialog::Rejected);
         });
     awaitTask(view.rolesTab()->_showRoleEditor(std::move(role)));
 }

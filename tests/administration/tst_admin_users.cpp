@@ -95,8 +95,9 @@ void saveThroughEditor(AdminFixture& fixture, std::optional<User> user,
             const bool open = editor && editor->isVisible();
             if (openAfterSave)
                 *openAfterSave = open;
+            // Closed past the question about what was typed.
             if (open)
-                editor->reject();
+                editor->done(QDialog::Rejected);
         });
     awaitTask(view.usersTab()->_showUserEditor(std::move(user)));
 }
@@ -643,7 +644,7 @@ private slots:
                 qWarning("The save did not end in time");
             openAfterSave = editor->isVisible();
             typed = editor->field(QStringLiteral("Email"))->text();
-            editor->reject();
+            editor->done(QDialog::Rejected);
         });
         awaitTask(tab._showUserEditor(storedUser(fixture, 4)));
         QVERIFY(openAfterSave);

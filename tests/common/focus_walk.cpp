@@ -1,14 +1,25 @@
 #include "focus_walk.h"
 
+#include "generous_waits.h"
+#include "scripted_dialog_presenter.h"
+
 #include "config/themes/visual_theme.h"
 #include "data/models/readable_ink.h"
+#include "presentation/kit/editor_keys.h"
+#include "presentation/kit/focus_chain.h"
 #include "presentation/kit/focus_mark.h"
 #include "presentation/kit/keyboard_rules.h"
+#include "presentation/kit/picker_list_keys.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -53,9 +64,9 @@ int markedPixels(const QImage& unfocused, const QImage& focused)
     return marked;
 }
 
-// Whether a key presses `button`: the button made checkable for the while, its signals held back
-// so that nothing it does runs, and its check state read after the key.
-bool pressedBy(QAbstractButton* button, Qt::Key key)
+// Whether `press` presses `button`: the button made checkable for the while, its signals held
+// back so that nothing it does runs, and its check state read after the press.
+bool pressedBy(QAbstractButton* button, const std::function<void()>& press)
 {
     const QSignalBlocker quiet(button);
     QButtonGroup* group = button->group();
@@ -68,7 +79,7 @@ bool pressedBy(QAbstractButton* button, Qt::Key key)
     button->setAutoExclusive(false);
     button->setCheckable(true);
     button->setChecked(false);
-    QTest::keyClick(button, key);
+    press();
     const bool pressed = button->isChecked();
     button->setChecked(checked);
     button->setCheckable(checkable);
@@ -107,9 +118,10 @@ QWidget* pressTab(QWidget* stop, bool forward)
     return QApplication::focusWidget();
 }
 
-// One way round from `first`: the stops met, until the focus comes back to `first`.
-QList<QWidget*> walkRound(
-    QWidget* first, bool forward, const std::function<void(QWidget*)>& atStop, QStringList& faults)
+// One way round from `first`: the stops met, until the focus comes back to `first`. The only
+// stop of its window (`alone`) keeps the focus: its round ends there.
+QList<QWidget*> walkRound(QWidget* first, bool forward, bool alone,
+    const std::function<void(QWidget*)>& atStop, QStringList& faults)
 {
     const QString keyName = forward ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
     QList<QWidget*> stops;
@@ -125,7 +137,7 @@ QList<QWidget*> walkRound(
         const bool stuck = !reached || reached == stop;
         if (multiLine(stop) && (stuck || multiLineText(stop) != text))
             faults << name + QStringLiteral(": %1 does not leave it").arg(keyName);
-        else if (stuck)
+        else if (stuck && !alone)
             faults << name + QStringLiteral(": %1 goes nowhere").arg(keyName);
         if (stuck || reached == first)
             break;
@@ -138,6 +150,87 @@ QList<QWidget*> walkRound(
     if (QApplication::focusWidget() != first)
         faults << QStringLiteral("%1 does not come back to the first stop").arg(keyName);
     return stops;
+}
+
+// The fields of the pickers of `dialog`.
+QList<QLineEdit*> pickerFields(const QDialog* dialog)
+{
+    QList<QLineEdit*> fields;
+    for (const PickerListKeys* picker : dialog->findChildren<PickerListKeys*>()) {
+        if (picker->field())
+            fields << picker->field();
+    }
+    return fields;
+}
+
+// The first control of `dialog`'s Tab round where text is typed (no picker's search field,
+// nothing read-only), or null.
+QWidget* firstTextField(QDialog* dialog)
+{
+    const QList<QLineEdit*> searches = pickerFields(dialog);
+    for (QWidget* stop : FocusChain::stopsWithin(dialog)) {
+        if (!stop->isVisible() || !stop->isEnabled())
+            continue;
+        if (const auto* line = qobject_cast<const QLineEdit*>(stop)) {
+            const QWidget* holder = line->parentWidget();
+            if (!line->isReadOnly() && !searches.contains(line)
+                && !qobject_cast<const QComboBox*>(holder)
+                && !qobject_cast<const QAbstractSpinBox*>(holder))
+                return stop;
+        } else if (const auto* rich = qobject_cast<const QTextEdit*>(stop)) {
+            if (!rich->isReadOnly())
+                return stop;
+        } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(stop)) {
+            if (!plain->isReadOnly())
+                return stop;
+        }
+    }
+    return nullptr;
+}
+
+// The button of `dialog` that reads "Annuler", in any case; null when it has none.
+QAbstractButton* cancelButton(const QDialog* dialog)
+{
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        QString text = button->text();
+        text.remove(QLatin1Char('&'));
+        if (button->isVisible() && text.compare(QLatin1String("Annuler"), Qt::CaseInsensitive) == 0)
+            return button;
+    }
+    return nullptr;
+}
+
+// The faults of one picker of `dialog`, worked from its `field`.
+QStringList pickerFaultsOf(
+    QDialog* dialog, PickerListKeys* picker, QLineEdit* field, const QString& text)
+{
+    QListWidget* list = picker->list();
+    const QString name
+        = stopName(field) + QStringLiteral(" \"") + field->placeholderText() + QStringLiteral("\"");
+    const bool editor = dialog->findChild<EditorKeys*>() != nullptr;
+    QSignalSpy finished(dialog, &QDialog::finished);
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    if (!QTest::qWaitFor([list] { return list && list->isVisible() && list->count() > 0; },
+            TestWaits::receiptMs))
+        return { name + QStringLiteral(": lists nothing for ") + text };
+    QStringList faults;
+    QTest::keyClick(field, Qt::Key_Escape);
+    if (list->isVisible() || !dialog->isVisible() || !finished.isEmpty())
+        faults << name + QStringLiteral(": Escape does not close the list alone");
+    QTest::keyClick(field, Qt::Key_Down);
+    if (!list->isVisible() || list->currentRow() != 0)
+        faults << name + QStringLiteral(": Down does not open the list on its first choice");
+    QSignalSpy picked(picker, &PickerListKeys::picked);
+    QTest::keyClick(field, Qt::Key_Return);
+    if (picked.size() != 1 || picked.first().first().toInt() != 0)
+        faults << name + QStringLiteral(": Enter picks nothing");
+    if (editor && (!dialog->isVisible() || !finished.isEmpty()))
+        faults << name + QStringLiteral(": Enter closes the editor");
+    else if (dialog->isVisible() && list->isVisible())
+        faults << name + QStringLiteral(": the list stays open after the choice");
+    return faults;
 }
 
 } // namespace
@@ -189,8 +282,8 @@ QString keysFault(QWidget* stop)
     if (!button || !button->isEnabled()
         || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
         return {};
-    const bool space = pressedBy(button, Qt::Key_Space);
-    const bool enter = pressedBy(button, Qt::Key_Return);
+    const bool space = pressedBy(button, [button] { QTest::keyClick(button, Qt::Key_Space); });
+    const bool enter = pressedBy(button, [button] { QTest::keyClick(button, Qt::Key_Return); });
     if (space == enter && space)
         return {};
     return QStringLiteral("Space %1, Enter %2")
@@ -222,15 +315,98 @@ Result walk(QWidget* root, QWidget* first, const std::function<bool(QWidget*)>& 
         if (const QString fault = keysFault(stop); !fault.isEmpty())
             result.faults << name + QStringLiteral(": ") + fault;
     };
-    result.stops = walkRound(first, true, check, result.faults);
-    const QList<QWidget*> back = walkRound(first, false, {}, result.faults);
-    for (QWidget* control : reachableControls(root)) {
+    const QList<QWidget*> reachable = reachableControls(root);
+    const bool alone = reachable.size() == 1 && reachable.first() == first;
+    result.stops = walkRound(first, true, alone, check, result.faults);
+    const QList<QWidget*> back = walkRound(first, false, alone, {}, result.faults);
+    for (QWidget* control : reachable) {
         if (!result.stops.contains(control))
             result.faults << stopName(control) + QStringLiteral(": never reached by Tab");
         if (!back.contains(control))
             result.faults << stopName(control) + QStringLiteral(": never reached by Shift+Tab");
     }
     return result;
+}
+
+QStringList pickerFaults(QDialog* dialog, const QString& text, const std::function<int()>& writes)
+{
+    const int before = writes();
+    QStringList faults;
+    // A list of choices that no PickerListKeys works takes none of the keys.
+    for (const QListWidget* list : dialog->findChildren<QListWidget*>()) {
+        if (!list->findChild<PickerListKeys*>(QString(), Qt::FindDirectChildrenOnly))
+            faults << stopName(list) + QStringLiteral(": a list that the keyboard does not work");
+    }
+    for (PickerListKeys* picker : dialog->findChildren<PickerListKeys*>()) {
+        QLineEdit* field = picker->field();
+        if (!dialog->isVisible())
+            break;
+        if (field && field->isVisible() && field->isEnabled() && !field->isReadOnly())
+            faults << pickerFaultsOf(dialog, picker, field, text);
+    }
+    if (writes() != before)
+        faults << QStringLiteral("a choice saved something (%1 saves)").arg(writes() - before);
+    return faults;
+}
+
+QStringList openingFaults(QDialog* editor, ScriptedDialogPresenter& questions)
+{
+    const auto* keys = editor->findChild<EditorKeys*>();
+    if (!keys)
+        return { QStringLiteral("no editor keys") };
+    QStringList faults;
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* first = EditorKeys::firstField(editor);
+    if (!focused || focused != first)
+        faults << QStringLiteral("opens on %1, not on its first field %2")
+                      .arg(focused ? stopName(focused) : QStringLiteral("nothing"),
+                          first ? stopName(first) : QStringLiteral("(none)"));
+    QWidget* at = focused ? focused : editor;
+    QAbstractButton* save = keys->saveButton();
+    if (!save || !pressedBy(save, [at] { QTest::keyClick(at, Qt::Key_S, Qt::ControlModifier); }))
+        faults << QStringLiteral("Ctrl+S does not press the save button");
+    const qsizetype asked = questions.confirmations().size();
+    QTest::keyClick(at, Qt::Key_Escape);
+    if (questions.confirmations().size() != asked)
+        faults << QStringLiteral("Escape asks with nothing typed");
+    if (!QTest::qWaitFor([editor] { return !editor->isVisible(); }, TestWaits::receiptMs))
+        faults << QStringLiteral("Escape leaves it open with nothing typed");
+    return faults;
+}
+
+QStringList typedWorkFaults(
+    QDialog* editor, ScriptedDialogPresenter& questions, const std::function<int()>& writes)
+{
+    QWidget* field = firstTextField(editor);
+    if (!field)
+        return { QStringLiteral("no field to type in") };
+    const int before = writes();
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, QStringLiteral("x"));
+    QStringList faults;
+    // Each way out, the answer keeping the work: a question, and the editor stays.
+    const auto keptBy = [&](const QString& way, const std::function<void()>& press) {
+        const qsizetype asked = questions.confirmations().size();
+        press();
+        if (questions.confirmations().size() != asked + 1
+            || questions.confirmations().last().title
+                != QStringLiteral("Modifications non enregistrées"))
+            faults << way + QStringLiteral(" with typed work asks nothing");
+        if (!editor->isVisible())
+            faults << way + QStringLiteral(" closes it although the answer kept the work");
+    };
+    if (QAbstractButton* cancel = cancelButton(editor))
+        keptBy(QStringLiteral("\"Annuler\""), [cancel] { cancel->click(); });
+    keptBy(QStringLiteral("Escape"), [field] { QTest::keyClick(field, Qt::Key_Escape); });
+    questions.queueConfirmation(true);
+    QTest::keyClick(field, Qt::Key_Escape);
+    if (!QTest::qWaitFor([editor] { return !editor->isVisible(); }, TestWaits::receiptMs))
+        faults << QStringLiteral("stays open once the answer drops the work");
+    else if (editor->result() != QDialog::Rejected)
+        faults << QStringLiteral("closes as saved");
+    if (writes() != before)
+        faults << QStringLiteral("closing it saved something");
+    return faults;
 }
 
 ProgramLook::ProgramLook(AppTheme look)

@@ -280,6 +280,8 @@ private slots:
                     seen << QStringLiteral("behind, in the window: ") + toast->text();
             }
 
+            // Closed once the user agrees to drop what was typed.
+            fixture().env().dialogs().queueConfirmation(true);
             dialog->reject();
             answered = true;
         });
@@ -578,6 +580,8 @@ private slots:
         QVERIFY(fixture().rows("product.item_resource") == lines);
 
         if (way == QLatin1String("ANNULER")) {
+            // The typed lines are dropped once the user agrees.
+            fixture().env().dialogs().queueConfirmation(true);
             for (QPushButton* button : editor->findChildren<QPushButton*>()) {
                 if (button->text() == QLatin1String("ANNULER"))
                     button->click();

@@ -357,8 +357,10 @@ private slots:
         } else if (field == QLatin1String("Valeur")) {
             bool answered = false;
             m_fixture->env().dialogOpener().whenOpens<ExtraInfoDialog>(
-                [&answered](ExtraInfoDialog* entry) {
+                [this, &answered](ExtraInfoDialog* entry) {
                     typeCompany(entry->valueField(), QStringLiteral("Dos"));
+                    // "Annuler", once the user agrees to drop what was typed.
+                    m_fixture->env().dialogs().queueConfirmation(true);
                     entry->reject();
                     answered = true;
                 });
@@ -370,9 +372,11 @@ private slots:
                                                                  : line->noteField();
             typeCompany(edit, QStringLiteral("3"));
         }
-        // The tab is marked while its editor holds typed work; the editor given up, the mark
-        // goes with what was typed.
+        // The tab is marked while its editor holds typed work; the editor given up (once the
+        // user agrees to drop what was typed in the line), the mark goes with what was typed.
         QCOMPARE(generalDirty(), dirty);
+        if (field != QLatin1String("Valeur"))
+            m_fixture->env().dialogs().queueConfirmation(true);
         line->reject();
         QTRY_VERIFY(!actions().currentDialog());
         QTRY_VERIFY(!generalDirty());

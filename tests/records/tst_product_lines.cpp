@@ -399,6 +399,8 @@ private slots:
         dialog->entryRemoveButtons().first()->click();
         typeLine(dialog->quantityField(), "9");
         const int saves = server().callCount("/object/save");
+        // "Annuler" asks first: the user agrees to drop the changes.
+        m_fixture->env().dialogs().queueConfirmation(true);
         dialog->cancelButton()->click();
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(server().callCount("/object/save"), saves);

@@ -361,6 +361,8 @@ private slots:
         QCOMPARE(dialog->field(QStringLiteral("Nom"))->text(), QStringLiteral("Autre"));
         QCOMPARE(m_chooser->clients().first().getFullname(), QStringLiteral("Alice, Martin"));
         QCOMPARE(server().store().list("person.contact", 7, {}, std::nullopt), before);
+        // Closed once the user agrees to drop what was typed.
+        m_fixture->env().dialogs().queueConfirmation(true);
         dialog->reject();
     }
 

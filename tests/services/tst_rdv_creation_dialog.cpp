@@ -553,6 +553,8 @@ private slots:
                     500, R"({"type":"error","success":false,"message":"Erreur","data":null})" } });
         runDetached(dialog->_onSave(), QStringLiteral("save"));
         QTRY_VERIFY(dialog->isSaving());
+        // Closed once the user agrees to drop what was typed.
+        m_fixture->env().dialogs().queueConfirmation(true);
         dialog->reject();
         QTRY_COMPARE(m_fixture->toasts().toasts().size(), 1);
         const ToastRecorder::Toast offer = m_fixture->toasts().toasts().first();
@@ -568,6 +570,8 @@ private slots:
             [&](RdvCreationDialog* reopened) {
                 start = reopened->state().start;
                 clients = reopened->clientChooser()->clients().size();
+                // What it brought back is unsaved work: the user agrees to drop it.
+                m_fixture->env().dialogs().queueConfirmation(true);
                 reopened->reject();
             });
         offer.action->run();
@@ -576,8 +580,9 @@ private slots:
         QCOMPARE(storedRdvCount(), 0);
     }
 
-    // From the keyboard alone: Tab reaches the search, Down the found persons, Enter picks the
-    // current one, and Tab then Enter on the save button stores the appointment.
+    // From the keyboard alone: Tab reaches the search, Down makes the first person found the
+    // current one while the search keeps the focus, Enter picks it, and Tab then Enter on the save
+    // button stores the appointment.
     void keyboardOnlyCreates()
     {
         RdvCreationDialog* dialog = open(createInputs());
@@ -587,12 +592,9 @@ private slots:
         QTest::keyClicks(chooser->searchField(), QStringLiteral("Martin"));
         QTRY_VERIFY(chooser->resultList()->isVisible());
         QTest::keyClick(chooser->searchField(), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), chooser->resultList());
-        QCOMPARE(chooser->resultList()->currentRow(), 0);
-        QTest::keyClick(chooser->resultList(), Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), chooser->searchField());
-        QTest::keyClick(chooser->searchField(), Qt::Key_Down);
-        QTest::keyClick(chooser->resultList(), Qt::Key_Return);
+        QCOMPARE(chooser->resultList()->currentRow(), 0);
+        QTest::keyClick(chooser->searchField(), Qt::Key_Return);
         QCOMPARE(chooser->clients().size(), 1);
         QCOMPARE(chooser->clients().first().id, std::optional<int>(11));
         QVERIFY(dialog->isVisible());
@@ -621,32 +623,46 @@ private slots:
         QVERIFY(dialog->isVisible());
     }
 
-    // Escape closes the dialog without saving, wherever the focus is.
-    void escapeCloses_data()
+    // Escape closes the list of persons found and nothing else. Then it closes the dialog,
+    // saving nothing: at once while nothing was changed, and once a person is picked only when
+    // the user agrees to drop the change.
+    void escapeClosesTheListThenTheDialog_data()
     {
-        QTest::addColumn<QString>("focus");
-        QTest::newRow("search with results") << QStringLiteral("search");
-        QTest::newRow("result list") << QStringLiteral("results");
-        QTest::newRow("save button") << QStringLiteral("save");
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("nothing changed") << false;
+        QTest::newRow("a person picked") << true;
     }
 
-    void escapeCloses()
+    void escapeClosesTheListThenTheDialog()
     {
-        QFETCH(QString, focus);
+        QFETCH(bool, picked);
         RdvCreationDialog* dialog = open(createInputs());
         QVERIFY(QTest::qWaitForWindowActive(dialog));
+        if (picked)
+            addClient("Alice");
         ClientChooser* chooser = dialog->clientChooser();
-        chooser->searchField()->setFocus();
-        QTest::keyClicks(chooser->searchField(), QStringLiteral("Martin"));
+        QLineEdit* search = chooser->searchField();
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("Martin"));
         QTRY_VERIFY(chooser->resultList()->isVisible());
-        if (focus == QStringLiteral("results"))
-            QTest::keyClick(chooser->searchField(), Qt::Key_Down);
-        else if (focus == QStringLiteral("save"))
-            dialog->saveButton()->setFocus();
         const int before = storedRdvCount();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(search, Qt::Key_Escape);
+        QVERIFY(!chooser->resultList()->isVisible());
+        QVERIFY(dialog->isVisible());
+        ScriptedDialogPresenter& questions = m_fixture->env().dialogs();
+        QTest::keyClick(search, Qt::Key_Escape);
+        if (picked) {
+            // Kept by the answer to the question.
+            QCOMPARE(questions.confirmations().size(), 1);
+            QCOMPARE(questions.confirmations().first().title,
+                QStringLiteral("Modifications non enregistrées"));
+            QVERIFY(dialog->isVisible());
+            questions.queueConfirmation(true);
+            QTest::keyClick(search, Qt::Key_Escape);
+        }
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(questions.confirmations().size(), picked ? 2 : 0);
         QCOMPARE(storedRdvCount(), before);
     }
 

@@ -2,6 +2,7 @@
 
 #include "presentation/kit/note_field_keys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -34,6 +35,8 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Polish) {
         if (auto* scroll = qobject_cast<QScrollArea*>(watched))
             _leaveToControls(scroll);
+        else if (auto* view = qobject_cast<QAbstractItemView*>(watched))
+            view->setTabKeyNavigation(false);
         else if (auto* rich = qobject_cast<QTextEdit*>(watched))
             NoteFieldKeys::install(rich);
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched))

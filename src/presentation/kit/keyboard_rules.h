@@ -13,7 +13,9 @@ class QScrollArea;
 // - every multi-line field, rich or plain, is left by Tab and Shift+Tab (NoteFieldKeys);
 //   Control+Tab types a tab character in it;
 // - a scroll area that holds controls is no stop of its own: Tab goes to its controls, and the
-//   area scrolls to show the focused one.
+//   area scrolls to show the focused one;
+// - every table, list and tree is one stop, left by Tab and Shift+Tab for the controls beside
+//   it (its cells' buttons included): the arrows move between its cells.
 class KeyboardRules : public QObject
 {
     Q_OBJECT

@@ -27,6 +27,11 @@ PickerListKeys::PickerListKeys(QLineEdit* field, QListWidget* list)
         [this](QWidget*, QWidget* now) { _focusMoved(now); });
 }
 
+QLineEdit* PickerListKeys::field() const
+{
+    return qobject_cast<QLineEdit*>(m_field.data());
+}
+
 bool PickerListKeys::_open() const
 {
     return m_list && m_list->isVisible() && m_list->count() > 0;
@@ -51,38 +56,60 @@ void PickerListKeys::_focusMoved(QWidget* now)
     m_list->hide();
 }
 
+bool PickerListKeys::_takes(const QKeyEvent& key) const
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || m_list->count() == 0)
+        return false;
+    // Down opens again a list that the focus closed when it left the field.
+    if (key.key() == Qt::Key_Down)
+        return true;
+    return _open()
+        && (key.key() == Qt::Key_Up || key.key() == Qt::Key_Escape || key.key() == Qt::Key_Return
+            || key.key() == Qt::Key_Enter);
+}
+
+void PickerListKeys::_answer(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Down:
+        if (m_list->isVisible()) {
+            _move(1);
+            return;
+        }
+        // Opened again on the choice that was current when it closed.
+        m_list->show();
+        if (m_list->currentRow() < 0)
+            _move(1);
+        else
+            m_list->scrollToItem(m_list->currentItem());
+        return;
+    case Qt::Key_Up:
+        _move(-1);
+        return;
+    case Qt::Key_Escape:
+        m_list->hide();
+        return;
+    default:
+        // Enter held down picks once.
+        if (!key.isAutoRepeat())
+            emit picked(std::max(m_list->currentRow(), 0));
+    }
+}
+
 bool PickerListKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_field || !m_list)
+    if (watched != m_field || !m_list
+        || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
         return QObject::eventFilter(watched, event);
-    // A dialog's Enter and Escape are taken before the field sees them: answer them here first.
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (!_takes(key))
         return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || m_list->count() == 0)
-        return QObject::eventFilter(watched, event);
-    // Down opens again a list that the focus closed when it left the field.
-    const bool reopen = key->key() == Qt::Key_Down && !m_list->isVisible();
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const bool handled = reopen
-        || (_open()
-            && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up
-                || key->key() == Qt::Key_Escape || (enter && m_list->currentRow() >= 0)));
-    if (!handled)
-        return QObject::eventFilter(watched, event);
+    // A dialog's Enter and Escape are taken before the field sees them: they are claimed here
+    // first, so that the field receives them as keys, and answered here.
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
         return false;
     }
-    if (reopen)
-        m_list->show();
-    if (key->key() == Qt::Key_Down)
-        _move(1);
-    else if (key->key() == Qt::Key_Up)
-        _move(-1);
-    else if (key->key() == Qt::Key_Escape)
-        m_list->hide();
-    else
-        emit picked(m_list->currentRow());
+    _answer(key);
     return true;
 }

@@ -41,8 +41,13 @@ void UnsavedChangesQuestion::closeOrAsk()
         this, presenter->confirm(m_dialog, unsavedChangesRequest(m_message)),
         [this](bool discard) {
             m_asking = false;
-            if (discard)
+            if (discard) {
                 _close();
+                return;
+            }
+            // The work goes on from the keyboard where it was left, whatever window the window
+            // system activated when the question closed.
+            m_dialog->activateWindow();
         },
         [this](const QString&) { m_asking = false; }, QStringLiteral("Fermeture"));
 }

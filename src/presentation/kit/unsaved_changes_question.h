@@ -12,8 +12,8 @@ class QDialog;
 // The question an editor dialog asks before it closes with unsaved changes. The dialog's
 // reject() calls closeOrAsk(): without changes the dialog closes at once; with changes the user
 // is asked "Modifications non enregistrées" with `message` and "Fermer", and the dialog closes
-// only when the user confirms. While the question is open, another closeOrAsk() asks nothing
-// more.
+// only when the user confirms; otherwise it takes the keyboard back. While the question is open,
+// another closeOrAsk() asks nothing more.
 class UnsavedChangesQuestion : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,8 @@
 #include "data/services/app_logger.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/editor_keys.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/pages/settings/setting_value_rules.h"
 #include "presentation/widgets/shared/plain_text.h"
 
@@ -52,6 +54,15 @@ SettingValueDialog::SettingValueDialog(
     connect(save, &QPushButton::clicked, this, &SettingValueDialog::submit);
     layout->addWidget(buttons);
     m_field->setFocus();
+    EditorKeys::install(this, save);
+    m_closeQuestion = new UnsavedChangesQuestion(this,
+        QStringLiteral("Fermer sans enregistrer la nouvelle valeur ?"),
+        [this] { return value() != m_current; });
+}
+
+void SettingValueDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 QString SettingValueDialog::errorText() const

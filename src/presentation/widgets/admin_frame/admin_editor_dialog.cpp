@@ -4,7 +4,10 @@
 #include "data/providers/unsaved_work_list.h"
 #include "data/providers/work_entry.h"
 
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/focus_chain.h"
+#include "presentation/kit/typed_fields.h"
+#include "presentation/kit/unsaved_changes_question.h"
 
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/shared/plain_text.h"
@@ -62,6 +65,17 @@ AdminEditorDialog::AdminEditorDialog(
         AdminSave::run(m_container, _saveAndClose(), QStringLiteral("AdminEditorDialog::save"));
     });
     column->addWidget(buttons);
+    EditorKeys::install(this, m_save, [this] { return m_saving; });
+    auto* typed = new TypedFields(this);
+    m_closeQuestion = new UnsavedChangesQuestion(this,
+        QStringLiteral("Fermer la fenêtre « ") + title
+            + QStringLiteral(" » sans enregistrer les modifications ?"),
+        [typed] { return typed->changed(); });
+}
+
+void AdminEditorDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 void AdminEditorDialog::showEvent(QShowEvent* event)

@@ -11,11 +11,14 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class UnsavedChangesQuestion;
 
 // The modal editor of one administration row: its fields in a box of fixed width that scrolls
-// when they do not fit, then "Annuler" (closes, saves nothing) and "Enregistrer" (the subclass's
-// checks and save; the editor closes only when the save succeeded, and keeps everything typed
-// otherwise). Further presses of "Enregistrer" are ignored while a save is on its way.
+// when they do not fit, then "Annuler" (closes, saves nothing, once the user agrees to drop what
+// was changed in the fields since the editor opened) and "Enregistrer" (also Ctrl+S: the
+// subclass's checks and save; the editor closes only when the save succeeded, and keeps
+// everything typed otherwise). It opens on its first field. Further presses of "Enregistrer"
+// are ignored while a save is on its way.
 class AdminEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -26,6 +29,9 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
     bool isSaving() const { return m_saving; }
+
+    // Closes the editor, saving nothing, once the user agrees to drop what was changed.
+    void reject() override;
 
 protected:
     // Where the subclass puts its fields.
@@ -58,4 +64,5 @@ private:
     QPushButton* m_save;
     QPushButton* m_cancel;
     bool m_saving = false;
+    UnsavedChangesQuestion* m_closeQuestion = nullptr;
 };

@@ -8,7 +8,10 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/signed_in_session.h"
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/note_field_keys.h"
+#include "presentation/kit/typed_fields.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "utils/helper.h"
 
 #include <QComboBox>
@@ -159,6 +162,18 @@ PeriodSettingsDialog::PeriodSettingsDialog(int step, QString periodName, Period 
     connect(save, &QPushButton::clicked, this, &QDialog::accept);
     resize(420, 560);
     _refresh();
+    EditorKeys::install(this, save);
+    auto* typed = new TypedFields(this);
+    m_closeQuestion
+        = new UnsavedChangesQuestion(this, QStringLiteral("Fermer sans enregistrer la période ?"),
+            [this, typed, duration = m_durationMinutes, repeat = m_repeatCount] {
+                return typed->changed() || m_durationMinutes != duration || m_repeatCount != repeat;
+            });
+}
+
+void PeriodSettingsDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 QStringList PeriodSettingsDialog::periodNames() const

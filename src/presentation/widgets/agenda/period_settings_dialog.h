@@ -14,11 +14,13 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class UnsavedChangesQuestion;
 
 // Plans a period from a fixed start: its type, its length in steps, on how many days in a row,
 // a note and the professional it applies to. It only collects the choices; result() answers
-// them once the dialog is accepted. Nothing is validated: the length never falls below one step
-// and the repeat count below 1.
+// them once the dialog is accepted ("Sauvegarder" or Ctrl+S). Nothing is validated: the length
+// never falls below one step and the repeat count below 1. "Annuler" or Escape asks first once
+// something was changed.
 class PeriodSettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     // Adds `delta` minutes to the length unless it would fall below one step.
     void _updateDuration(int delta);
     void setRepeatCount(int count);
+    // Closes with nothing, asking first when something was changed.
+    void reject() override;
 
     QPushButton* durationMinus() const { return m_durationMinus; }
     QPushButton* durationPlus() const { return m_durationPlus; }
@@ -68,4 +72,5 @@ private:
     QPushButton* m_durationPlus;
     QPushButton* m_repeatMinus;
     QPushButton* m_repeatPlus;
+    UnsavedChangesQuestion* m_closeQuestion = nullptr;
 };

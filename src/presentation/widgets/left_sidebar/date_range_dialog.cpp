@@ -1,5 +1,8 @@
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 
+#include "presentation/kit/editor_keys.h"
+#include "presentation/kit/unsaved_changes_question.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -21,10 +24,19 @@ DateRangeDialog::DateRangeDialog(const QString& before, const QString& after, QW
     column->addLayout(form);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole);
+    QPushButton* save = buttons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
+    EditorKeys::install(this, save);
+    m_closeQuestion = new UnsavedChangesQuestion(this,
+        QStringLiteral("Fermer sans enregistrer la plage des rappels ?"),
+        [this, before, after] { return m_before->text() != before || m_after->text() != after; });
+}
+
+void DateRangeDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 ReminderRules::WindowDays DateRangeDialog::result() const

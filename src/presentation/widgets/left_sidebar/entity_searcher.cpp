@@ -13,6 +13,7 @@
 #include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
+#include "presentation/kit/picker_list_keys.h"
 #include "presentation/kit/readable_label.h"
 
 #include <QHBoxLayout>
@@ -82,8 +83,8 @@ EntitySearcher::EntitySearcher(AppContainer* container, const QString& label,
     connect(m_kindBox, &ChoiceBox::chosen, this, &EntitySearcher::_kindChosen);
     connect(m_search, &QLineEdit::textEdited, this, &EntitySearcher::_textEdited);
     connect(m_clear, &QToolButton::clicked, this, &EntitySearcher::_clear);
-    connect(m_results, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { chooseFound(m_results->row(item)); });
+    connect(PickerListKeys::attach(m_search, m_results), &PickerListKeys::picked, this,
+        &EntitySearcher::chooseFound);
     _refreshField();
     _setFound({});
 }

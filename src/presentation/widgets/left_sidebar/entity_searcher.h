@@ -21,7 +21,8 @@ class QToolButton;
 
 // One record chooser of the reminder editor: the kind of record ("person", "company",
 // "product") and a search field that lists the records of that kind whose text holds what was
-// typed, once the typing has paused; a tap on one chooses it, and the clear button forgets it.
+// typed, once the typing has paused; a tap on one chooses it, as Enter does on the current one
+// (PickerListKeys), and the clear button forgets it.
 // The chooser remembers whether the user changed its record, so that an untouched chooser
 // keeps the stored record. A failed search says so under the field, in place of any record found
 // before; the next search that answers takes its place.

@@ -12,8 +12,10 @@
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/dialog_heading.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/note_field_keys.h"
 #include "presentation/kit/time_picker_field.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
 #include "utils/helper.h"
@@ -22,9 +24,12 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 // Hour and minute of "H:m" (each a whole number); 0 and 0 for no time; none when unreadable.
@@ -71,6 +76,9 @@ ReminderEditorDialog::ReminderEditorDialog(
           m_reminder.subject.value_or(QString()), Helper::languageOf(container)))
     , m_typeId(m_reminder.idType)
     , m_siteId(m_reminder.idSite)
+    , m_closeQuestion(new UnsavedChangesQuestion(this,
+          QStringLiteral("Fermer le rappel sans enregistrer les modifications ?"),
+          [this] { return _hasTypedWork(); }))
 {
     setWindowTitle(m_reminder.id.value_or(0) == 0 ? QStringLiteral("Ajouter un rappel")
                                                   : QStringLiteral("Éditer le rappel"));
@@ -148,11 +156,14 @@ void ReminderEditorDialog::_buildForm()
     outer->addWidget(scroll, 1);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("Sauvegarder"), QDialogButtonBox::AcceptRole);
+    QPushButton* save
+        = buttons->addButton(QStringLiteral("Sauvegarder"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &ReminderEditorDialog::_onSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     outer->addWidget(buttons);
     resize(640, 560);
+    EditorKeys::install(this, save);
+    m_opened = _editedCopy();
 }
 
 QWidget* ReminderEditorDialog::_buildSubjectDropdown()
@@ -258,8 +269,18 @@ Reminder ReminderEditorDialog::_editedCopy() const
     return copy;
 }
 
+bool ReminderEditorDialog::_hasTypedWork() const
+{
+    return m_opened && _editedCopy().toJson() != m_opened->toJson();
+}
+
 void ReminderEditorDialog::_onSave()
 {
     m_saved = _editedCopy();
     accept();
+}
+
+void ReminderEditorDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }

@@ -17,11 +17,13 @@ class DateField;
 class EntitySearcher;
 class QPlainTextEdit;
 class TimePickerField;
+class UnsavedChangesQuestion;
 
 // Creates or changes a reminder: its subject (a reminder type), site, date, time, the record it
-// concerns, a linked record and a note. It writes nothing to the server: "Sauvegarder" closes
-// it with a changed copy of the reminder, "Annuler" or a dismissal with nothing. Nothing is
-// checked before closing.
+// concerns, a linked record and a note. It writes nothing to the server: "Sauvegarder" (or
+// Ctrl+S) closes it with a changed copy of the reminder, "Annuler" or a dismissal with nothing,
+// once the user has confirmed dropping what was changed since it opened. Nothing is checked
+// before closing.
 class ReminderEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -51,6 +53,8 @@ public:
 
     // Closes the dialog with the changed copy of the reminder.
     void _onSave();
+    // Closes it with nothing, asking first when something was changed since it opened.
+    void reject() override;
 
 private:
     void _readStoredMoment(const QDateTime& now);
@@ -62,6 +66,7 @@ private:
     EntitySearcher* _buildEntitySearcher(
         const QString& label, const std::optional<QString>& kind, std::optional<int> storedId);
     Reminder _editedCopy() const;
+    bool _hasTypedWork() const;
 
     AppContainer* m_container;
     Reminder m_reminder;
@@ -71,6 +76,8 @@ private:
     QDate m_selectedDate;
     QTime m_selectedTime;
     std::optional<Reminder> m_saved;
+    // The copy that "Sauvegarder" would have returned as the form opened.
+    std::optional<Reminder> m_opened;
     ChoiceBox* m_subjectBox = nullptr;
     ChoiceBox* m_siteBox = nullptr;
     DateField* m_dateField = nullptr;
@@ -78,4 +85,5 @@ private:
     EntitySearcher* m_concerned = nullptr;
     EntitySearcher* m_linked = nullptr;
     QPlainTextEdit* m_noteCtrl = nullptr;
+    UnsavedChangesQuestion* m_closeQuestion;
 };

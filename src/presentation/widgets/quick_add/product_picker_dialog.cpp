@@ -2,6 +2,7 @@
 
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/picker_list_keys.h"
 #include "presentation/widgets/shared/search_row_cells.h"
 
 #include <QLabel>
@@ -27,6 +28,7 @@ ProductPickerDialog::ProductPickerDialog(Search search, QWidget* parent)
         QLineEdit::LeadingPosition);
     layout->addWidget(m_field);
     m_list->setFixedSize(300, 200);
+    m_list->hide();
     layout->addWidget(m_list);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.size() < minimumLength)
@@ -36,13 +38,13 @@ ProductPickerDialog::ProductPickerDialog(Search search, QWidget* parent)
             [this, text](const QList<std::shared_ptr<Entity>>& found) { _show(text, found); },
             QStringLiteral("ProductPickerDialog::search"));
     });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_list->row(item);
-        if (row < 0 || row >= m_shown.size())
-            return;
-        m_chosen = m_shown.at(row);
-        accept();
-    });
+    connect(
+        PickerListKeys::attach(m_field, m_list), &PickerListKeys::picked, this, [this](int row) {
+            if (row < 0 || row >= m_shown.size())
+                return;
+            m_chosen = m_shown.at(row);
+            accept();
+        });
 }
 
 void ProductPickerDialog::_show(const QString& text, const QList<std::shared_ptr<Entity>>& found)
@@ -59,4 +61,5 @@ void ProductPickerDialog::_show(const QString& text, const QList<std::shared_ptr
         m_list->addItem(item->name.value_or(QString()) + QLatin1Char('\n')
             + SearchRowCells::priceText(item->priceUnitSell) + QStringLiteral("$"));
     }
+    m_list->setVisible(!m_shown.isEmpty());
 }

@@ -16,7 +16,8 @@ class QListWidget;
 // "Rechercher un produit": a field "Nom ou Ref" whose every change of 3 characters or more
 // searches the products, and the list of those found. An answer is shown only when the field
 // still holds the text it was asked for, so a late answer to an older text is dropped. A tap on
-// a product chooses it and closes the dialog.
+// a product chooses it and closes the dialog, as Enter does on the current one (Down and Up move
+// it, Escape closes the list: PickerListKeys).
 class ProductPickerDialog : public QDialog
 {
     Q_OBJECT

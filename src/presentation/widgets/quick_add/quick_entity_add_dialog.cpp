@@ -18,6 +18,9 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/editor_keys.h"
+#include "presentation/kit/typed_fields.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "presentation/widgets/quick_add/quick_extra_info_dialog.h"
@@ -61,6 +64,10 @@ QuickEntityAddDialog::QuickEntityAddDialog(
     : QDialog(parent)
     , m_container(container)
     , m_creation(std::make_shared<QuickEntityCreation>(container, kind))
+    , m_typed(new TypedFields(this))
+    , m_closeQuestion(new UnsavedChangesQuestion(this,
+          QStringLiteral("Fermer sans créer la fiche ? Ce qui a été saisi sera perdu."),
+          [this] { return _hasTypedWork(); }))
 {
     setObjectName(QStringLiteral("QuickEntityAddDialog"));
     setWindowTitle(QuickAddRules::title(kind));
@@ -117,6 +124,7 @@ QuickEntityAddDialog::QuickEntityAddDialog(
     actions->addWidget(m_cancel);
     actions->addWidget(m_create);
     outer->addLayout(actions);
+    EditorKeys::install(this, m_create, [this] { return m_saving; });
 
     // The pending lines name their descriptions by the reference types in the interface
     // language.
@@ -448,6 +456,18 @@ void QuickEntityAddDialog::_lockGeneralFields()
         m_gender->setEnabled(false);
     if (m_birthDate)
         m_birthDate->setEnabled(false);
+}
+
+bool QuickEntityAddDialog::_hasTypedWork() const
+{
+    const bool pending = !m_creation->extraInfos.isEmpty() || !m_creation->products.isEmpty();
+    // Once the record is stored, only its pending rows may still be lost.
+    return pending || (!m_creation->isRecordSaved() && m_typed->changed());
+}
+
+void QuickEntityAddDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 void QuickEntityAddDialog::_setSaving(bool saving)

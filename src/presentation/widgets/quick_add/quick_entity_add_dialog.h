@@ -19,11 +19,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class TypedFields;
+class UnsavedChangesQuestion;
 
 // Creates a client, company or product in one step, with any number of extra information rows
 // and, for a client or a company, of linked products. The record is saved first, then the
 // pending rows under its new id; the dialog closes once everything is saved. After a partial
-// failure it stays open and a new "Créer l'entité" saves only what is still pending.
+// failure it stays open and a new "Créer l'entité" saves only what is still pending. Ctrl+S
+// creates as "Créer l'entité" does; "Annuler", Escape or closing the window ask first while
+// something typed or pending would be lost.
 class QuickEntityAddDialog : public QDialog
 {
     Q_OBJECT
@@ -47,6 +51,8 @@ public:
     void _addProduct();
     // "Créer l'entité".
     QCoro::Task<> _handleSave();
+    // Closes the dialog, creating nothing more, once the user agrees to drop what is unsaved.
+    void reject() override;
 
 private:
     void _buildGeneralInfoSection(QVBoxLayout* layout);
@@ -59,6 +65,7 @@ private:
     void _showPendingLines();
     void _setSaving(bool saving);
     void _lockGeneralFields();
+    bool _hasTypedWork() const;
     QString _descriptionName(const std::optional<QString>& alias) const;
 
     AppContainer* m_container;
@@ -77,4 +84,6 @@ private:
     QPushButton* m_create = nullptr;
     QWidget* m_content = nullptr;
     bool m_saving = false;
+    TypedFields* m_typed;
+    UnsavedChangesQuestion* m_closeQuestion;
 };

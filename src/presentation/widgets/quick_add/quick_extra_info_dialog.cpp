@@ -5,6 +5,9 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/editor_keys.h"
+#include "presentation/kit/typed_fields.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "utils/helper.h"
 
 #include <QCalendarWidget>
@@ -55,12 +58,23 @@ QuickExtraInfoDialog::QuickExtraInfoDialog(const QList<std::pair<QString, QStrin
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
+    QPushButton* save
+        = buttons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    EditorKeys::install(this, save);
+    auto* typed = new TypedFields(this);
+    m_closeQuestion
+        = new UnsavedChangesQuestion(this, QStringLiteral("Fermer sans ajouter l'information ?"),
+            [this, typed] { return typed->changed() || m_date.has_value(); });
+}
+
+void QuickExtraInfoDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 void QuickExtraInfoDialog::setDate(const std::optional<QDate>& date)

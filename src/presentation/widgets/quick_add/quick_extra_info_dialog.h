@@ -13,9 +13,11 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class UnsavedChangesQuestion;
 
 // "Ajouter Info": one piece of extra information for the quick creation, with its description
-// (a choice of the reference types), value, note and date. "Enregistrer" checks nothing.
+// (a choice of the reference types), value, note and date. "Enregistrer" (or Ctrl+S) checks
+// nothing; "Annuler" or Escape asks before dropping what was typed.
 class QuickExtraInfoDialog : public QDialog
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
     // The new pending row: id 0, the tenant, not deleted, dated now, by the signed-in user, with
     // the chosen description (none when none is chosen), the texts as typed and the date.
     ExtraInfo value() const;
+    // Closes with nothing, asking first when something was typed.
+    void reject() override;
 
 private:
     void _pickDate();
@@ -47,4 +51,5 @@ private:
     QPushButton* m_dateButton;
     QToolButton* m_clearDate;
     std::optional<QDate> m_date;
+    UnsavedChangesQuestion* m_closeQuestion = nullptr;
 };

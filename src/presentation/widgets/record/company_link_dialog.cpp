@@ -45,8 +45,8 @@ CompanyLinkDialog::CompanyLinkDialog(const SubRecordOwner& owner, ContactCompany
     , m_chosenFunction(m_link.function)
     , m_searchBox(new SearchField(QStringLiteral("Rechercher une compagnie...")))
     , m_searchField(m_searchBox->lineEdit())
-    , m_results(
-          new SearchResultList(AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::white(70))))
+    , m_results(new SearchResultList(
+          AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::white(70)), m_searchField))
     , m_chosenLine(new ChosenRecordLine(
           AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::deepPurpleAccent()),
           QStringLiteral("Changer de compagnie")))

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 QString lineTwoDecimals(std::optional<double> value)
 {
@@ -68,7 +70,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     , m_searchBox(new SearchField(QStringLiteral("Rechercher un produit...")))
     , m_searchField(m_searchBox->lineEdit())
     , m_results(new SearchResultList(
-          AppIcon::symbol(AppIcon::Symbol::inventory, FixedPalette::white(70))))
+          AppIcon::symbol(AppIcon::Symbol::inventory, FixedPalette::white(70)), m_searchField))
     , m_quantity(new EditField(QStringLiteral("Quantité")))
     , m_price(new EditField(QStringLiteral("Prix Unitaire")))
     , m_note(new EditField(QStringLiteral("Description / Note")))
@@ -350,6 +352,16 @@ bool ProductLineDialog::mayAccept()
         return false;
     }
     return true;
+}
+
+bool ProductLineDialog::hasTypedWork() const
+{
+    const QList<ExtraInfo> opened = m_line.lstExtraInfo.value_or(QList<ExtraInfo>());
+    const auto same = [](const ExtraInfo& one, const ExtraInfo& other) {
+        return one.toJson() == other.toJson();
+    };
+    return SubRecordDialog::hasTypedWork() || m_favourite != (m_isNew || m_line.tickler == 1)
+        || !std::equal(m_entries.cbegin(), m_entries.cend(), opened.cbegin(), opened.cend(), same);
 }
 
 ItemResource ProductLineDialog::result() const

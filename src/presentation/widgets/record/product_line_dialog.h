@@ -70,6 +70,8 @@ public:
 
 protected:
     bool mayAccept() override;
+    // Also the favourite mark and the entries, changed since the dialog opened.
+    bool hasTypedWork() const override;
 
 private:
     void _chooseProduct(int index);

@@ -1,17 +1,19 @@
 #include "presentation/widgets/record/search_result_list.h"
 
+#include "presentation/kit/picker_list_keys.h"
+
 namespace {
 constexpr int tallest = 200;
 } // namespace
 
-SearchResultList::SearchResultList(const QIcon& icon, QWidget* parent)
+SearchResultList::SearchResultList(const QIcon& icon, QLineEdit* field, QWidget* parent)
     : QListWidget(parent)
     , m_icon(icon)
 {
     setMaximumHeight(tallest);
     setFrameShape(QFrame::StyledPanel);
-    connect(this, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { emit picked(row(item)); });
+    connect(PickerListKeys::attach(field, this), &PickerListKeys::picked, this,
+        &SearchResultList::picked);
     hide();
 }
 

@@ -3,9 +3,12 @@
 #include <QIcon>
 #include <QListWidget>
 
+class QLineEdit;
+
 // The framed list of a type-ahead search's results under its field: at most 200 pixels high
 // (it scrolls beyond), thin lines between rows, each row an icon, a title and an optional
-// second line. Hidden while it has no row. A tap on a row reports its index.
+// second line. Hidden while it has no row. A tap on a row reports its index, as Enter in the
+// field does for the current row (PickerListKeys: Down and Up move it, Escape closes the list).
 class SearchResultList : public QListWidget
 {
     Q_OBJECT
@@ -16,7 +19,8 @@ public:
         QString subtitle;
     };
 
-    SearchResultList(const QIcon& icon, QWidget* parent = nullptr);
+    // `field` is the search field above the list.
+    SearchResultList(const QIcon& icon, QLineEdit* field, QWidget* parent = nullptr);
 
     void setRows(const QList<Row>& rows);
 

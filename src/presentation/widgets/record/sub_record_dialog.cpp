@@ -1,6 +1,9 @@
 #include "presentation/widgets/record/sub_record_dialog.h"
 
 #include "config/themes/record_look.h"
+#include "presentation/kit/editor_keys.h"
+#include "presentation/kit/typed_fields.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
@@ -22,6 +25,11 @@ SubRecordDialog::SubRecordDialog(const QString& title, QWidget* parent, const QS
     , m_accept(new QPushButton(acceptLabel, this))
     , m_cancel(new QPushButton(QStringLiteral("Annuler"), this))
     , m_actions(new QHBoxLayout)
+    , m_typed(new TypedFields(this))
+    , m_closeQuestion(new UnsavedChangesQuestion(this,
+          QStringLiteral("Fermer la fenêtre « ") + title
+              + QStringLiteral(" » sans enregistrer les modifications ?"),
+          [this] { return hasTypedWork(); }))
 {
     setWindowTitle(title);
     setModal(true);
@@ -64,6 +72,17 @@ SubRecordDialog::SubRecordDialog(const QString& title, QWidget* parent, const QS
         if (mayAccept())
             accept();
     });
+    EditorKeys::install(this, m_accept);
+}
+
+void SubRecordDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
+}
+
+bool SubRecordDialog::hasTypedWork() const
+{
+    return m_typed->changed();
 }
 
 void SubRecordDialog::setTitleControl(QWidget* control)

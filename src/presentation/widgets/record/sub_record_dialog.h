@@ -5,11 +5,14 @@
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+class TypedFields;
+class UnsavedChangesQuestion;
 
 // The frame of a sub-record's modal editor: the title, a column that scrolls, and the actions
-// "Annuler" (closes, keeps nothing) and the accept button ("Enregistrer"). The accept button
-// closes the dialog only when mayAccept() lets it; a refusal tells the user why itself and
-// leaves everything as typed. Closing the dialog any other way acts as "Annuler".
+// "Annuler" (closes, keeps nothing) and the accept button ("Enregistrer", also Ctrl+S). The
+// accept button closes the dialog only when mayAccept() lets it; a refusal tells the user why
+// itself and leaves everything as typed. Closing the dialog any other way acts as "Annuler",
+// which asks first when something was typed since the dialog opened (hasTypedWork()).
 class SubRecordDialog : public QDialog
 {
     Q_OBJECT
@@ -20,6 +23,9 @@ public:
     QPushButton* acceptButton() const { return m_accept; }
     QPushButton* cancelButton() const { return m_cancel; }
 
+    // Closes the dialog, keeping nothing, once the user agrees to drop what was typed.
+    void reject() override;
+
 protected:
     // The column that the subclass fills.
     QVBoxLayout* column() const { return m_column; }
@@ -29,6 +35,9 @@ protected:
     // its height to the column (up to a limit, beyond which the column scrolls).
     void applyLook();
     virtual bool mayAccept() { return true; }
+    // Whether the user changed something since the dialog opened: by default, a field shows
+    // another value.
+    virtual bool hasTypedWork() const;
 
 private:
     void _putActionsLast();
@@ -39,4 +48,6 @@ private:
     QPushButton* m_accept;
     QPushButton* m_cancel;
     QHBoxLayout* m_actions;
+    TypedFields* m_typed;
+    UnsavedChangesQuestion* m_closeQuestion;
 };

@@ -1,7 +1,10 @@
 #include "presentation/widgets/shared/form_info_dialog.h"
 
 #include "presentation/kit/dialog_heading.h"
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/note_field_keys.h"
+#include "presentation/kit/typed_fields.h"
+#include "presentation/kit/unsaved_changes_question.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
@@ -35,18 +37,26 @@ FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cancelButton"));
-    buttons->addButton(QStringLiteral("Sauvegarder"), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("saveButton"));
+    QPushButton* save
+        = buttons->addButton(QStringLiteral("Sauvegarder"), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("saveButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    save->setContext(Qt::WindowShortcut);
-    connect(save, &QShortcut::activated, this, &QDialog::accept);
+    EditorKeys::install(this, save);
+    auto* typed = new TypedFields(this);
+    m_closeQuestion = new UnsavedChangesQuestion(this,
+        QStringLiteral("Fermer sans enregistrer les informations du formulaire ?"),
+        [typed] { return typed->changed(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dialogHeading(this));
     layout->addLayout(form);
     layout->addWidget(buttons);
+}
+
+void FormInfoDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 FormInfo FormInfoDialog::value() const

@@ -7,9 +7,11 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class UnsavedChangesQuestion;
 
 // Edits the name, description, note and active flag of a form or document. "Sauvegarder" or
-// Ctrl+S accepts; "Annuler" rejects. Tab leaves the note for the switch and the buttons
+// Ctrl+S accepts; "Annuler" or Escape rejects, once the user agrees to drop what was changed
+// since it opened. Tab leaves the note for the switch and the buttons
 // (Control+Tab types a tab). The texts are answered as typed, the note without the blanks and
 // line breaks after its last word.
 class FormInfoDialog : public QDialog
@@ -19,10 +21,13 @@ public:
     explicit FormInfoDialog(const FormInfo& initial, QWidget* parent = nullptr);
 
     FormInfo value() const;
+    // Closes with nothing, asking first when something was changed.
+    void reject() override;
 
 private:
     QLineEdit* m_name;
     QLineEdit* m_description;
     QPlainTextEdit* m_note;
     QCheckBox* m_active;
+    UnsavedChangesQuestion* m_closeQuestion = nullptr;
 };

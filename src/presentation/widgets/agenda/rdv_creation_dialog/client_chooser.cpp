@@ -13,6 +13,7 @@
 #include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/field_caption.h"
+#include "presentation/kit/picker_list_keys.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/quick_contact_edit_dialog.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/removable_chip.h"
@@ -73,54 +74,21 @@ ClientChooser::ClientChooser(AppContainer* container, QWidget* parent)
     column->addWidget(m_chipBox);
     connect(m_search, &QLineEdit::textChanged, this, &ClientChooser::_onClientSearchChanged);
     connect(m_found, &NotifierBase::changed, this, &ClientChooser::_showResults);
-    connect(m_resultList, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { pick(m_resultList->row(item)); });
     m_search->installEventFilter(this);
-    m_resultList->installEventFilter(this);
+    connect(PickerListKeys::attach(m_search, m_resultList), &PickerListKeys::picked, this,
+        &ClientChooser::pick);
 }
 
 bool ClientChooser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // Enter belongs to the search: with no person listed it does nothing, rather than reach the
+    // dialog's buttons (a listed person is picked by PickerListKeys, which sees the key first).
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == m_search)
-            return _onSearchKey(key);
-        if (watched == m_resultList)
-            return _onResultKey(key);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool ClientChooser::_onSearchKey(int key)
-{
-    const bool shown = !m_results.isEmpty();
-    if (key == Qt::Key_Down && shown) {
-        m_resultList->setCurrentRow(0);
-        m_resultList->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    // Enter belongs to the search: it never reaches the dialog's buttons.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (shown)
-            pick(0);
-        return true;
-    }
-    return false;
-}
-
-bool ClientChooser::_onResultKey(int key)
-{
-    if (key == Qt::Key_Up && m_resultList->currentRow() <= 0) {
-        m_search->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const int row = m_resultList->currentRow();
-        m_search->setFocus(Qt::TabFocusReason);
-        pick(row);
-        return true;
-    }
-    return false;
 }
 
 void ClientChooser::setProvisionalClients(const QList<Contact>& clients)

@@ -21,9 +21,10 @@ class QHBoxLayout;
 // finds for the typed text once the typing has paused, a tap on one adds it to the selected
 // clients, and a chip per selected client whose delete mark removes it. It holds the selected
 // clients; those built from an appointment's rows are provisional until their full records have
-// been read, and only a full record may be changed by the quick edit. From the keyboard, Down in
-// the search field moves into the found persons (Up from the first one moves back), and Enter
-// picks the current one, or the first one from the search field.
+// been read, and only a full record may be changed by the quick edit. From the keyboard, the
+// search field keeps the focus: Down and Up move the current person found, Enter picks it (the
+// first one when none is current) and Escape closes the list (PickerListKeys); Enter with no
+// person listed does nothing.
 class ClientChooser : public QWidget
 {
     Q_OBJECT
@@ -66,8 +67,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool _onSearchKey(int key);
-    bool _onResultKey(int key);
     void _onClientSearchChanged(const QString& text);
     void _setResults(QList<Contact> results);
     // Shows the found persons as the search holder changes (a running search keeps the list).

@@ -13,8 +13,11 @@
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/field_caption.h"
 #include "presentation/kit/note_field_keys.h"
+#include "presentation/kit/typed_fields.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
@@ -92,6 +95,16 @@ QuickContactEditDialog::QuickContactEditDialog(
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, &QuickContactEditDialog::_save);
     column->addWidget(buttons);
+    EditorKeys::install(this, m_saveButton, [this] { return m_saving; });
+    auto* typed = new TypedFields(this);
+    m_closeQuestion = new UnsavedChangesQuestion(this,
+        QStringLiteral("Fermer le contact sans enregistrer les modifications ?"),
+        [typed] { return typed->changed(); });
+}
+
+void QuickContactEditDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 QCoro::Task<std::optional<Contact>> QuickContactEditDialog::edit(

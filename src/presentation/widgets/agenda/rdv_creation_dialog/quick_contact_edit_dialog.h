@@ -15,11 +15,13 @@ class DateField;
 class EditField;
 class QPlainTextEdit;
 class QPushButton;
+class UnsavedChangesQuestion;
 
 // The small editor of a client's main details opened from the appointment dialog: names, sex,
 // date of birth, phone, e-mail, street, city, province and note. "Sauvegarder" saves the contact
 // at once ("person.contact") and closes with the contact as saved; a refused or failed save keeps
-// the editor open with what was typed. "Annuler" closes with nothing.
+// the editor open with what was typed; Ctrl+S saves as "Sauvegarder" does. "Annuler" or Escape
+// closes with nothing, once the user agrees to drop what was changed.
 class QuickContactEditDialog : public QDialog
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     void setBirthDate(const std::optional<QDate>& date);
 
     void _save();
+    // Closes with nothing, asking first when something was changed.
+    void reject() override;
 
 private:
     QWidget* _buildFields();
@@ -56,4 +60,5 @@ private:
     DateField* m_birth = nullptr;
     QPlainTextEdit* m_note = nullptr;
     QPushButton* m_saveButton = nullptr;
+    UnsavedChangesQuestion* m_closeQuestion = nullptr;
 };

@@ -22,8 +22,10 @@
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/field_caption.h"
 #include "presentation/kit/time_picker_field.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/client_chooser.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/contact_details_table.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_rules.h"
@@ -40,7 +42,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,6 +67,26 @@ QVariant selection(const std::optional<QString>& value)
 {
     return value ? QVariant(*value) : QVariant();
 }
+
+template<typename Row> QList<std::optional<int>> idsOf(const QList<Row>& list)
+{
+    QList<std::optional<int>> ids;
+    for (const Row& each : list)
+        ids.append(each.id);
+    return ids;
+}
+
+// Whether the two forms hold the same appointment as the user fills it in.
+bool sameForm(const RdvFormState& one, const RdvFormState& other)
+{
+    return one.date == other.date && one.start == other.start && one.duration == other.duration
+        && one.reason == other.reason && one.note == other.note
+        && idsOf(one.clients) == idsOf(other.clients)
+        && idsOf(one.professionals) == idsOf(other.professionals) && one.site == other.site
+        && one.room == other.room && one.status == other.status && one.type == other.type
+        && one.product == other.product && one.priority == other.priority
+        && one.urgent == other.urgent && one.confidential == other.confidential;
+}
 } // namespace
 
 RdvCreationDialog::RdvCreationDialog(
@@ -74,6 +95,9 @@ RdvCreationDialog::RdvCreationDialog(
     , m_container(container)
     , m_inputs(std::move(inputs))
     , m_pages(new QStackedWidget(this))
+    , m_closeQuestion(new UnsavedChangesQuestion(this,
+          QStringLiteral("Fermer le rendez-vous sans enregistrer les modifications ?"),
+          [this] { return _hasTypedWork(); }))
 {
     // What the open dialog holds is typed work until it closes.
     m_work = new WorkEntry(
@@ -93,9 +117,6 @@ RdvCreationDialog::RdvCreationDialog(
         resize(shown->width() / 2, shown->height() * 3 / 4);
     else
         resize(900, 700);
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(save, &QShortcut::activated, this,
-        [this] { runDetached(_onSave(), QStringLiteral("RdvCreationDialog::save")); });
     ReferenceDataNotifier* reference = m_container->records()->referenceDataNotifierProvider();
     connect(reference, &NotifierBase::changed, this, [this] {
         if (m_filled)
@@ -155,6 +176,7 @@ void RdvCreationDialog::_fillForm()
             *reference, m_inputs.startDateTime, m_inputs.roomName, professional, step);
     }
     m_filled = true;
+    m_opened = m_state;
     _buildForm();
     if (isEditMode() || m_inputs.typed) {
         m_chooser->setProvisionalClients(m_state.clients);
@@ -381,6 +403,7 @@ QWidget* RdvCreationDialog::_buildActions()
     connect(m_saveButton, &QPushButton::clicked, this,
         [this] { runDetached(_onSave(), QStringLiteral("RdvCreationDialog::save")); });
     line->addWidget(m_saveButton);
+    EditorKeys::install(this, m_saveButton, [this] { return m_saving; });
     return actions;
 }
 
@@ -456,6 +479,23 @@ void RdvCreationDialog::_renderProfessionals()
         });
         m_professionalRow->insertWidget(m_professionalRow->count() - 1, chip);
     }
+}
+
+bool RdvCreationDialog::_hasTypedWork() const
+{
+    if (!m_chooser)
+        return false;
+    // A dialog opened again after a failed save holds what was typed and never stored.
+    if (m_inputs.typed)
+        return true;
+    RdvFormState shown = m_state;
+    shown.clients = m_chooser->clients();
+    return !sameForm(shown, m_opened);
+}
+
+void RdvCreationDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 void RdvCreationDialog::_setSaving(bool saving)

@@ -26,6 +26,7 @@ class QPushButton;
 class QStackedWidget;
 class ReferenceData;
 class TimePickerField;
+class UnsavedChangesQuestion;
 class WorkEntry;
 
 // What the agenda gives the appointment dialog when it opens it.
@@ -56,8 +57,9 @@ struct RdvDialogInputs
 // ended (the agenda logs off). A dialog closed while its save was on its way and that failed
 // leaves a red notice whose "ROUVRIR" opens it again with what was typed. Ctrl+S, and Enter in a
 // field other than the client search, save as the save button does, and are ignored while a save
-// runs; Escape closes it as "Annuler" does. Shows only a spinner until the reference data are
-// there.
+// runs; Escape closes it as "Annuler" does, once the user agrees to drop what was changed since
+// it opened (or what a reopened dialog brought back). Shows only a spinner until the reference
+// data are there.
 class RdvCreationDialog : public QDialog
 {
     Q_OBJECT
@@ -92,6 +94,8 @@ public:
     void removeProfessional(int index);
 
     QCoro::Task<> _onSave();
+    // Closes the dialog, saving nothing, once the user agrees to drop what was changed.
+    void reject() override;
 
 private:
     void _fillForm();
@@ -117,11 +121,14 @@ private:
     static void _showFailure(AppContainer* container, const RdvDialogInputs& reopened,
         QWidget* parent, bool offerReopen, const RequestFailure& failure);
     const ReferenceData* _reference() const;
+    bool _hasTypedWork() const;
 
     AppContainer* m_container;
     WorkEntry* m_work = nullptr;
     RdvDialogInputs m_inputs;
     RdvFormState m_state;
+    // The form as it opened.
+    RdvFormState m_opened;
     bool m_filled = false;
     bool m_saving = false;
     std::optional<Rdv> m_saved;
@@ -145,6 +152,7 @@ private:
     QHBoxLayout* m_professionalRow = nullptr;
     QPushButton* m_saveButton = nullptr;
     QWidget* m_saveSpinner = nullptr;
+    UnsavedChangesQuestion* m_closeQuestion;
 };
 
 // Opens the appointment dialog over `parent`'s window without anyone awaiting its answer: the

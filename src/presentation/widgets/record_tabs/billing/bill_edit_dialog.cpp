@@ -20,6 +20,7 @@
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/float_below.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/kit/unsaved_changes_question.h"
@@ -39,7 +40,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -148,11 +148,7 @@ BillEditDialog::BillEditDialog(
     FloatBelow::attach(m_account->results(), m_account->field());
 
     // Ctrl+S saves from anywhere in the editor, as "ENREGISTRER" does.
-    auto* saveKey = new QShortcut(QKeySequence::Save, this);
-    connect(saveKey, &QShortcut::activated, this, [this] {
-        if (m_save->isEnabled())
-            _saveBill();
-    });
+    EditorKeys::install(this, m_save, [this] { return m_saving; });
 
     connect(m_attachments, &BillAttachmentsPanel::edited, this, &BillEditDialog::_markChanged);
     connect(m_lines, &BillLinesTable::edited, this, [this] {
@@ -262,7 +258,7 @@ QWidget* BillEditDialog::_buildFooter()
     row->addWidget(m_save);
     row->addStretch();
     row->addLayout(totals);
-    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &BillEditDialog::_saveBill);
     return footer;
 }

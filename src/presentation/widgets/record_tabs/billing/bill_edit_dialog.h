@@ -56,9 +56,8 @@ struct BillEditorInput
 // says "Facture et documents enregistrés" and closes; otherwise a red message says what was not
 // saved and everything stays as typed, so that another try finishes the save. A number that the
 // server refuses as another bill's is followed by the proposal of the next free one. Every save
-// that stored the bill emits saved(); Ctrl+S saves as "ENREGISTRER" does. "ANNULER" closes
-// without saving; closing it any other way (Escape, the window's close) asks first when something
-// was changed.
+// that stored the bill emits saved(); Ctrl+S saves as "ENREGISTRER" does. "ANNULER", Escape
+// and the window's close close it without saving, and ask first when something was changed.
 //
 // The dialog holds the form, the totals, the save and the close question; the other party and
 // the account are found by their pickers, the lines and the attachments are edited in their own

@@ -7,9 +7,12 @@
 #include "data/services/app_logger.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/picker_list_keys.h"
 #include "presentation/kit/plain_tool_tip.h"
 #include "presentation/kit/search_field.h"
+#include "presentation/kit/typed_fields.h"
+#include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/record_tabs/billing/typed_amount.h"
 #include "utils/helper.h"
 
@@ -77,7 +80,16 @@ BillLineDialog::BillLineDialog(BillEditorSource* source, QWidget* parent)
         [this](const QString& text) { searchProducts(text); });
     connect(PickerListKeys::attach(m_search->lineEdit(), m_results), &PickerListKeys::picked, this,
         &BillLineDialog::pickProduct);
+    EditorKeys::install(this, m_add);
+    auto* typed = new TypedFields(this);
+    m_closeQuestion = new UnsavedChangesQuestion(this,
+        QStringLiteral("Fermer sans ajouter le produit ?"), [typed] { return typed->changed(); });
     applyRecordLook(this);
+}
+
+void BillLineDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 QLineEdit* BillLineDialog::searchField() const

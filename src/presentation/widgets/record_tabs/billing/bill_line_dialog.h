@@ -18,11 +18,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class SearchField;
+class UnsavedChangesQuestion;
 
 // "Ajouter un produit": a new line of a bill. Its label is the text of the product search, which
 // from 3 characters on lists the tenant's products; picking one fills the label, the description
-// and the unit price. "Ajouter" accepts only a whole quantity and a numeric price ("," read as
-// "."), and tells an amber message otherwise; "Fermer" adds nothing.
+// and the unit price. "Ajouter" (or Ctrl+S) accepts only a whole quantity and a numeric price
+// ("," read as "."), and tells an amber message otherwise; "Fermer" or Escape adds nothing, once
+// the user agrees to drop what was typed.
 class BillLineDialog : public QDialog
 {
     Q_OBJECT
@@ -45,6 +47,8 @@ public:
     void searchProducts(const QString& text);
     // Fills the line's fields from the listed product `index`.
     void pickProduct(int index);
+    // Closes, adding nothing, asking first when something was typed.
+    void reject() override;
 
 private:
     void _tryAdd();
@@ -61,4 +65,5 @@ private:
     EditField* m_price;
     QCheckBox* m_taxes;
     QPushButton* m_add;
+    UnsavedChangesQuestion* m_closeQuestion = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/editor_keys.h"
 #include "presentation/kit/safe_text_document.h"
 #include "presentation/kit/time_edit.h"
 #include "presentation/kit/unsaved_changes_question.h"
@@ -34,7 +35,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -231,17 +231,11 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     layout->addSpacing(16);
     layout->addLayout(actions);
 
-    // "Annuler" says what it does: it closes without asking; during a save it ends the wait.
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_saving)
-            cancelWait();
-        else
-            QDialog::reject();
-    });
+    // "Annuler" acts as Escape: during a save it ends the wait, else it asks before dropping
+    // what was typed.
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &CaseHistoryEditorDialog::triggerSave);
-    auto* saveKey = new QShortcut(QKeySequence::Save, this);
-    saveKey->setContext(Qt::WindowShortcut);
-    connect(saveKey, &QShortcut::activated, this, &CaseHistoryEditorDialog::triggerSave);
+    EditorKeys::install(this, m_save, [this] { return m_saving; });
     connect(m_dateButton, &QPushButton::clicked, this, &CaseHistoryEditorDialog::_pickDateTime);
     connect(m_saveTemplate, &QPushButton::clicked, this, [this] { saveAsTemplate(); });
     _showTemplates();

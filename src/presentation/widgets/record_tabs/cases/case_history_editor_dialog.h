@@ -27,9 +27,9 @@ class QTextEdit;
 // action and stays open, its buttons disabled, until the action answers: it closes (accepts) once
 // the action says the server took it, and otherwise stays open with what was typed. Without a
 // save action it accepts at once. It keeps the tenant's note templates:
-// applies one to the note, or saves the note as a new one. "Annuler" closes it; Escape or the
-// window's close asks first when the title, the subject or the note has been edited, as the bill
-// editor does.
+// applies one to the note, or saves the note as a new one. "Annuler", Escape or the window's
+// close asks first when the title, the subject or the note has been edited, as the bill editor
+// does. It opens on the title.
 class CaseHistoryEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -55,8 +55,8 @@ public:
     void cancelWait();
     // Whether the title, the subject or the note differs from what the editor opened with.
     bool hasEdits() const;
-    // Escape or closing the window: closes at once without edits, else after a confirmation;
-    // while a save is on its way it ends the wait only (cancelWait).
+    // "Annuler", Escape or closing the window: closes at once without edits, else after a
+    // confirmation; while a save is on its way it ends the wait only (cancelWait).
     void reject() override;
     // Replaces the note by the template's HTML; the title, subject, date, state and priority
     // stay.

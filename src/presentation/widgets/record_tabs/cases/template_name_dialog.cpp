@@ -1,6 +1,8 @@
 #include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
 
 #include "presentation/kit/dialog_heading.h"
+#include "presentation/kit/editor_keys.h"
+#include "presentation/kit/unsaved_changes_question.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -18,7 +20,8 @@ TemplateNameDialog::TemplateNameDialog(QWidget* parent)
         m_name->fontMetrics().horizontalAdvance(m_name->placeholderText()) + 48);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("Créer"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    QPushButton* create = buttons->addButton(QStringLiteral("Créer"), QDialogButtonBox::AcceptRole);
+    create->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -26,6 +29,14 @@ TemplateNameDialog::TemplateNameDialog(QWidget* parent)
     layout->addWidget(m_name);
     layout->addWidget(buttons);
     m_name->setFocus();
+    EditorKeys::install(this, create);
+    m_closeQuestion = new UnsavedChangesQuestion(this,
+        QStringLiteral("Fermer sans créer le modèle ?"), [this] { return !name().isEmpty(); });
+}
+
+void TemplateNameDialog::reject()
+{
+    m_closeQuestion->closeOrAsk();
 }
 
 QString TemplateNameDialog::name() const
