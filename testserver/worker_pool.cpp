@@ -48,6 +48,12 @@ std::size_t WorkerPool::threadCount() const
     return m_threads.size();
 }
 
+std::size_t WorkerPool::idleCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_idle;
+}
+
 void WorkerPool::_work()
 {
     for (;;) {

@@ -29,6 +29,9 @@ public:
 
     // Threads started so far.
     std::size_t threadCount() const;
+    // Threads waiting for a job. A thread whose job has returned is still busy until it waits
+    // again.
+    std::size_t idleCount() const;
 
 private:
     void _work();

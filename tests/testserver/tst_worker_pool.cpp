@@ -72,10 +72,12 @@ private slots:
             });
             std::unique_lock lock(mutex);
             QVERIFY(done.wait_for(lock, 60s, [&] { return ran; }));
+            lock.unlock();
+            // The next request comes once the thread that served this one is waiting again: a
+            // thread still on its way back counts as busy, and the pool may add one for it.
+            QTRY_COMPARE(pool.idleCount(), pool.threadCount());
         }
-        // A thread whose job has just finished may not be waiting again when the next job comes,
-        // and another is started then: a few at most, never one per job.
-        QVERIFY2(pool.threadCount() < 4, std::to_string(pool.threadCount()).c_str());
+        QCOMPARE(pool.threadCount(), std::size_t(1));
     }
 
     void busyThreadsAddOnesUpToTheLimit()
