@@ -66,6 +66,17 @@ int FaultInjector::callCount(const std::string& path) const
     return found == m_counts.end() ? 0 : found->second;
 }
 
+int FaultInjector::callCountContaining(const std::string& part) const
+{
+    std::lock_guard lock(m_mutex);
+    int count = 0;
+    for (const auto& [path, calls] : m_counts) {
+        if (path.find(part) != std::string::npos)
+            count += calls;
+    }
+    return count;
+}
+
 void FaultInjector::endDelay(const std::string& path)
 {
     std::lock_guard lock(m_mutex);

@@ -81,6 +81,8 @@ public:
     // standing one).
     std::optional<ScriptedCall> take(const std::string& path, SeenCall seen);
     int callCount(const std::string& path) const;
+    // How many calls reached a path that contains `part`.
+    int callCountContaining(const std::string& part) const;
     // Marks the end of a delayed call's pause: its reply is made and sent now.
     void endDelay(const std::string& path);
     // How many delayed calls to `path` have ended their pause.

@@ -129,6 +129,11 @@ int TestServer::callCount(const std::string& path) const
     return m_context.faults.callCount(path);
 }
 
+int TestServer::callCountContaining(const std::string& part) const
+{
+    return m_context.faults.callCountContaining(part);
+}
+
 int TestServer::endedDelays(const std::string& path) const
 {
     return m_context.faults.endedDelays(path);

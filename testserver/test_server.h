@@ -76,6 +76,8 @@ public:
     void trickleNext(const std::string& path, std::chrono::milliseconds interval, int count = 1);
     // How many calls reached `path` since the start, and what the last one carried.
     int callCount(const std::string& path) const;
+    // How many calls reached a path that contains `part` (every month of the agenda: "/month").
+    int callCountContaining(const std::string& part) const;
     // How many calls to `path` delayed by delayNext have ended their delay: their replies are on
     // their way (a test waits for a late reply with it).
     int endedDelays(const std::string& path) const;
