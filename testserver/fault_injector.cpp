@@ -112,6 +112,25 @@ bool FaultInjector::pause(std::chrono::milliseconds delay)
     return !m_wake.wait_for(lock, delay, [this] { return m_interrupted; });
 }
 
+bool FaultInjector::awaitRelease(const std::string& path)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [&] { return m_interrupted || m_releases[path] > 0; });
+    if (m_interrupted)
+        return false;
+    --m_releases[path];
+    return true;
+}
+
+void FaultInjector::release(const std::string& path)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_releases[path];
+    }
+    m_wake.notify_all();
+}
+
 void FaultInjector::interrupt()
 {
     {
