@@ -7,6 +7,7 @@
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
+#include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/view_mode.h"

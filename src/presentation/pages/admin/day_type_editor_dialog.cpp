@@ -16,6 +16,8 @@
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>

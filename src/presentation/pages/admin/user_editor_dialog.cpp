@@ -13,6 +13,8 @@
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -18,6 +18,8 @@
 #include "presentation/widgets/record/type_ahead_search.h"
 #include "utils/helper.h"
 
+#include <QLabel>
+
 namespace {
 bool isNewRow(const MotherObject& row)
 {

@@ -3,6 +3,7 @@
 #include "presentation/kit/dialog_heading.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
