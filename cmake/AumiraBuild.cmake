@@ -123,6 +123,30 @@ if(AUMIRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# How the tests of a sanitized build meet the sanitizers, whoever runs ctest in its folder
+# (scripts/run-tests, a loaded run, a developer): any finding ends the test at once and fails it.
+# Leak reports are off: Qt, fontconfig and the platform plugin keep process-lifetime allocations
+# that are not faults of ours. Findings inside Qt's and QCoro's headers are suppressed (see the
+# file). Options already in the environment come after these, and win.
+set(AUMIRA_ASAN_OPTIONS
+  "detect_leaks=0:abort_on_error=1:strict_init_order=1:detect_stack_use_after_return=0")
+set(AUMIRA_UBSAN_OPTIONS
+  "halt_on_error=1:print_stacktrace=1:suppressions=${PROJECT_SOURCE_DIR}/scripts/ubsan-suppressions.txt")
+
+# Gives every test defined so far in the calling folder the sanitizers' options (in a sanitized
+# build; nothing otherwise).
+function(aumira_sanitizer_options_for_tests)
+  if(NOT AUMIRA_SANITIZE)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+      "ASAN_OPTIONS=string_prepend:${AUMIRA_ASAN_OPTIONS}:"
+      "UBSAN_OPTIONS=string_prepend:${AUMIRA_UBSAN_OPTIONS}:")
+  endforeach()
+endfunction()
+
 # What the precompiled headers hold. A target adds its own list with aumira_precompile().
 set(AUMIRA_PCH_STD <algorithm> <chrono> <functional> <memory> <optional> <string> <utility>
   <vector>)

@@ -73,6 +73,17 @@ int FaultInjector::callCount(const std::string& path) const
     return found == m_counts.end() ? 0 : found->second;
 }
 
+int FaultInjector::callCountContaining(const std::string& part) const
+{
+    std::lock_guard lock(m_mutex);
+    int count = 0;
+    for (const auto& [path, calls] : m_counts) {
+        if (path.find(part) != std::string::npos)
+            count += calls;
+    }
+    return count;
+}
+
 void FaultInjector::endDelay(const std::string& path)
 {
     std::lock_guard lock(m_mutex);
@@ -106,6 +117,25 @@ bool FaultInjector::pause(std::chrono::milliseconds delay)
 {
     std::unique_lock lock(m_mutex);
     return !m_wake.wait_for(lock, delay, [this] { return m_interrupted; });
+}
+
+bool FaultInjector::awaitRelease(const std::string& path)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [&] { return m_interrupted || m_releases[path] > 0; });
+    if (m_interrupted)
+        return false;
+    --m_releases[path];
+    return true;
+}
+
+void FaultInjector::release(const std::string& path)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_releases[path];
+    }
+    m_wake.notify_all();
 }
 
 void FaultInjector::interrupt()

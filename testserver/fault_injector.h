@@ -45,6 +45,8 @@ struct ScriptedCall
     std::chrono::milliseconds delay { 0 };
     std::optional<ScriptedReply> reply;
     std::optional<ConnectionFault> fault;
+    // Waits, after its delay, until the test releases it (release) or the server stops.
+    bool held = false;
 };
 
 // What a call carried, as tests inspect it.
@@ -83,6 +85,8 @@ public:
     // standing one).
     std::optional<ScriptedCall> take(const std::string& path, SeenCall seen);
     int callCount(const std::string& path) const;
+    // How many calls reached a path that contains `part`.
+    int callCountContaining(const std::string& part) const;
     // Marks the end of a delayed call's pause: its reply is made and sent now.
     void endDelay(const std::string& path);
     // How many delayed calls to `path` have ended their pause.
@@ -99,6 +103,10 @@ public:
 
     // Waits `delay`, or less when the server stops. False when cut short.
     bool pause(std::chrono::milliseconds delay);
+    // Waits until a release of `path` is there and takes it; false when the server stops first.
+    bool awaitRelease(const std::string& path);
+    // Lets one held call to `path` go on, now or when it comes.
+    void release(const std::string& path);
     // Wakes every pause, and makes later ones return at once.
     void interrupt();
 
@@ -110,6 +118,7 @@ private:
     std::map<std::string, ScriptedCall> m_standing;
     std::map<std::string, int> m_counts;
     std::map<std::string, int> m_endedDelays;
+    std::map<std::string, int> m_releases;
     std::map<std::string, std::deque<SeenCall>> m_recentCalls;
     std::deque<RowRefusal> m_rowRefusals;
 };

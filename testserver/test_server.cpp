@@ -74,6 +74,18 @@ void TestServer::delayNext(const std::string& path, std::chrono::milliseconds de
     m_context.faults.scriptNext(path, ScriptedCall { delay, std::nullopt }, count);
 }
 
+void TestServer::holdNext(const std::string& path, int count)
+{
+    ScriptedCall held;
+    held.held = true;
+    m_context.faults.scriptNext(path, held, count);
+}
+
+void TestServer::releaseHeld(const std::string& path)
+{
+    m_context.faults.release(path);
+}
+
 void TestServer::failNext(const std::string& path, int status, int count)
 {
     const std::string body = envelope("error", false, "Erreur simulée", nullptr).dump();
@@ -132,6 +144,11 @@ void TestServer::trickleNext(const std::string& path, std::chrono::milliseconds 
 int TestServer::callCount(const std::string& path) const
 {
     return m_context.faults.callCount(path);
+}
+
+int TestServer::callCountContaining(const std::string& part) const
+{
+    return m_context.faults.callCountContaining(part);
 }
 
 int TestServer::endedDelays(const std::string& path) const

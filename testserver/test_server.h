@@ -50,6 +50,10 @@ public:
 
     // Scripting the next calls to a path under the base path ("/objects", "/object/save").
     void delayNext(const std::string& path, std::chrono::milliseconds delay, int count = 1);
+    // Holds the next calls before they are handled, each until releaseHeld(path) lets one go on
+    // (or the server stops): a test looks at the client while the server has its call.
+    void holdNext(const std::string& path, int count = 1);
+    void releaseHeld(const std::string& path);
     // Answers `status` with an error envelope.
     void failNext(const std::string& path, int status, int count = 1);
     // Answers `status` with an error envelope that gives `reason` as its message.
@@ -78,6 +82,8 @@ public:
     void trickleNext(const std::string& path, std::chrono::milliseconds interval, int count = 1);
     // How many calls reached `path` since the start, and what the last one carried.
     int callCount(const std::string& path) const;
+    // How many calls reached a path that contains `part` (every month of the agenda: "/month").
+    int callCountContaining(const std::string& part) const;
     // How many calls to `path` delayed by delayNext have ended their delay: their replies are on
     // their way (a test waits for a late reply with it).
     int endedDelays(const std::string& path) const;

@@ -29,7 +29,8 @@ public:
 
     // Threads started so far.
     std::size_t threadCount() const;
-    // Threads started and waiting for a job.
+    // Threads waiting for a job. A thread whose job has returned is still busy until it waits
+    // again.
     std::size_t idleCount() const;
 
 private:

@@ -207,13 +207,13 @@ private slots:
         QCOMPARE(oddNotices, QStringList { QStringLiteral("1 ligne illisible ignorée") });
     }
 
-    // A server that answers 150,000 users to every read: the list keeps the most it asks for, and
-    // the window still repaints at once.
+    // A server that answers five times the rows a list asks for to every read: the list keeps
+    // the most it asks for, and the window still repaints at once.
     void listKeepsTheRowsItAskedFor()
     {
         AdminFixture fixture;
         Json rows = Json::array();
-        for (int id = 1; id <= 150000; ++id)
+        for (int id = 1; id <= 5 * ApiService::listRowCap; ++id)
             rows.push_back({ { "id", id }, { "id_client", AdminFixture::tenant },
                 { "key", "u" + std::to_string(id) }, { "is_deleted", 0 } });
         const Json envelope { { "type", "list" }, { "success", true }, { "message", "" },
@@ -223,9 +223,7 @@ private slots:
         AdminUsersView view(&fixture.container());
         view.resize(1200, 900);
         view.show();
-        // Six replies of many megabytes: a sanitized build read them in over three minutes on a
-        // loaded machine.
-        QVERIFY(AdminFixture::waitLoaded(view, 5 * TestWaits::heavyReceiptMs));
+        QVERIFY(AdminFixture::waitLoaded(view, TestWaits::heavyReceiptMs));
         QCOMPARE(fixture.container().administration()->adminUsersProvider()->rows().size(),
             ApiService::listRowCap);
         // Painted at once: the grid builds the cards that come into view, not one per row kept.

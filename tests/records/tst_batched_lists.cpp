@@ -5,6 +5,7 @@
 #include "data/models/case.h"
 #include "data/models/extra_info.h"
 #include "data/models/item_resource.h"
+#include "data/models/reference_data.h"
 #include "presentation/kit/lazy_batches.h"
 #include "presentation/kit/note_text_view.h"
 #include "presentation/widgets/admin_frame/admin_card_grid.h"

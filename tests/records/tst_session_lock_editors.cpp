@@ -40,6 +40,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>

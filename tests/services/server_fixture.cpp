@@ -6,6 +6,7 @@
 #include "data/services/api_service.h"
 
 #include "await_task.h"
+#include "generous_waits.h"
 
 #include <QDir>
 #include <QFile>

@@ -425,13 +425,13 @@ private slots:
         QTRY_VERIFY(dialog->clientChooser()->isFull(11));
         typeTime(1, QStringLiteral("14"), true);
         QCOMPARE(timeField()->time(), QTime(14, 0));
-        // Long enough for a loaded machine to look at the dialog while the server holds the save.
-        server().delayNext("/object/save", std::chrono::milliseconds(2000));
+        server().holdNext("/object/save");
         dialog->saveButton()->setFocus();
         QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
         QTRY_VERIFY(server().callCount("/object/save") >= 1);
         QVERIFY(dialog->isSaving());
         QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
+        server().releaseHeld("/object/save");
         QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
         COMPARE_JSON(storedRdv(40)["start_time"], "14:00");
         COMPARE_JSON(storedRdv(40)["end_time"], "14:30");

@@ -437,8 +437,8 @@ private slots:
         QCOMPARE(container().spinnerNotifierProvider()->state().visible, false);
     }
 
-    // The month holder: a fetch, its failure (no toast, no logoff), and its resets on a new
-    // professional after a fetch and on a new token.
+    // The month holder: a fetch, its failure (no toast, no logoff), its resets on a new
+    // professional after a fetch and on a new token, and no fetch without a token.
     void monthHolder()
     {
         MonthAgendaNotifier* month = agenda()->monthAgendaProvider();
@@ -466,6 +466,13 @@ private slots:
 
         container().authNotifierProvider()->setState(QStringLiteral("renewed-token"));
         QCOMPARE(replaced.count(), 2);
+        QVERIFY(month->state().isLoading());
+
+        // Signed out (a locked window), nothing is asked: the next sign-in resets it.
+        container().authNotifierProvider()->setState(std::nullopt);
+        const int asked = server().callCount("/agenda/client/7/prof/3/day1/2024-03-01/month");
+        awaitTask(month->fetchMonthData(QDate(2024, 3, 1)));
+        QCOMPARE(server().callCount("/agenda/client/7/prof/3/day1/2024-03-01/month"), asked);
         QVERIFY(month->state().isLoading());
     }
 };

@@ -7,6 +7,7 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/agenda_state_rules.h"
 #include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/reference_data_notifier.h"

@@ -2,12 +2,15 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/month_agenda_notifier.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
+#include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
+#include "data/providers/view_mode.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/pages/admin/admin_roles_tab.h"
 #include "presentation/pages/admin/admin_users_view.h"
@@ -142,6 +145,8 @@ private slots:
     void signOutAndQuitFromTheLockListTheWorkFirst_data();
     void signOutAndQuitFromTheLockListTheWorkFirst();
     void aLateRefusalOfTheEndedSessionLeavesTheNewOneOpen();
+    void theReturnReadsEachViewOnce_data();
+    void theReturnReadsEachViewOnce();
 };
 
 void TestSessionLock::sameUserFindsTheWindowAsLeft_data()
@@ -305,6 +310,44 @@ void TestSessionLock::aLateRefusalOfTheEndedSessionLeavesTheNewOneOpen()
     QVERIFY(!app.sessionLock()->isLocked());
     QVERIFY(app.authTokenProvider()->state());
     QVERIFY(fixture.home());
+}
+
+void TestSessionLock::theReturnReadsEachViewOnce_data()
+{
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("agenda's reload refused, week") << Refusal::agendaReload << "week";
+    QTest::newRow("agenda's reload refused, day") << Refusal::agendaReload << "day";
+    QTest::newRow("inactivity sign-out, week") << Refusal::inactivity << "week";
+    QTest::newRow("renewal refused, day") << Refusal::renewal << "day";
+}
+
+void TestSessionLock::theReturnReadsEachViewOnce()
+{
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, mode);
+    SessionLockFixture fixture;
+    QVERIFY(fixture.home());
+    AppContainer& app = fixture.container();
+    const testserver::TestServer& server = fixture.server();
+    AgendaProviders* agenda = app.agenda();
+    agenda->viewModeProvider()->setMode(mode);
+    QTRY_VERIFY(agenda->monthAgendaProvider()->state().hasValue());
+    QTRY_VERIFY(agenda->rdvNotifierProvider()->state().hasValue());
+    const int monthsBefore = server.callCountContaining("/month");
+
+    meetRefusal(fixture, refusal);
+    QVERIFY(fixture.awaitLock());
+    // The refused reload of the agenda, when that is the refusal, has been asked by now.
+    const int appointmentsAtTheLock = server.callCountContaining("/rdvs");
+    QVERIFY(fixture.signIn(
+        fixture.lock()->loginView(), QString::fromLatin1(SessionLockFixture::anaEmail)));
+    QTRY_VERIFY(agenda->monthAgendaProvider()->state().hasValue());
+    QTRY_VERIFY(agenda->rdvNotifierProvider()->state().hasValue());
+    // Nothing was asked while the window was locked; the return asks the month once, and the
+    // appointments at most once (a view that kept them asks nothing).
+    QCOMPARE(server.callCountContaining("/month") - monthsBefore, 1);
+    QCOMPARE_LE(server.callCountContaining("/rdvs") - appointmentsAtTheLock, 1);
 }
 
 AUMIRA_TEST(TestSessionLock)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -72,8 +73,9 @@ private slots:
             std::unique_lock lock(mutex);
             QVERIFY(done.wait_for(lock, 60s, [&] { return ran; }));
             lock.unlock();
-            // The next request comes once the thread is back waiting: it takes it.
-            QTRY_VERIFY(pool.idleCount() == pool.threadCount());
+            // The next request comes once the thread that served this one is waiting again: a
+            // thread still on its way back counts as busy, and the pool may add one for it.
+            QTRY_COMPARE(pool.idleCount(), pool.threadCount());
         }
         QCOMPARE(pool.threadCount(), std::size_t(1));
     }

@@ -53,11 +53,14 @@ SqlCondition inRange(const char* dateKey, const std::string& first, const std::s
     condition.where = "substr(json_extract(data, ?), 1, 10) BETWEEN ? AND ?";
     if (deleted == Deleted::leftOut)
         condition.where += " AND coalesce(json_extract(data, '$.is_deleted'), 0) <> 1";
-    condition.whereParameters = { std::string("$.") + dateKey, first, last };
+    // Each list is made whole: growing a vector of SqlValue makes g++ 12 at -O2 take the moved
+    // null alternative for an uninitialised read.
     if (professional > 0) {
         condition.where += " AND json_extract(data, ?) = ?";
-        condition.whereParameters.push_back(std::string("$.") + professionalKey);
-        condition.whereParameters.push_back(professional);
+        condition.whereParameters = { std::string("$.") + dateKey, first, last,
+            std::string("$.") + professionalKey, professional };
+    } else {
+        condition.whereParameters = { std::string("$.") + dateKey, first, last };
     }
     condition.orderBy = "json_extract(data, ?), json_extract(data, ?)";
     condition.orderParameters = { std::string("$.") + dateKey, std::string("$.") + orderKey };

@@ -107,6 +107,10 @@ Scripted applyScript(
         }
         context.faults.endDelay(path);
     }
+    if (call->held && !context.faults.awaitRelease(path)) {
+        sendError(response, 503, "Serveur arrêté");
+        return Scripted::replied;
+    }
     if (call->fault && call->fault->kind == ConnectionFault::Kind::WriteThenDrop)
         return Scripted::dropAfterHandler;
     if (call->fault) {

@@ -167,8 +167,8 @@ RdvNotifier* AgendaProviders::rdvNotifierProvider()
 MonthAgendaNotifier* AgendaProviders::monthAgendaProvider()
 {
     return lazy(m_monthAgenda, [this] {
-        auto* holder
-            = new MonthAgendaNotifier(agendaApiService(), selectedProfessionalIdProvider(), this);
+        auto* holder = new MonthAgendaNotifier(agendaApiService(), selectedProfessionalIdProvider(),
+            m_container->authTokenProvider(), this);
         for (NotifierBase* source : std::initializer_list<NotifierBase*> {
                  m_container->authTokenProvider(), m_container->userProvider() })
             connect(source, &NotifierBase::changed, holder, &MonthAgendaNotifier::reset);

@@ -6,15 +6,19 @@ namespace {
 using MonthValue = AsyncValue<AgendaMonthResponse>;
 } // namespace
 
-MonthAgendaNotifier::MonthAgendaNotifier(
-    AgendaApiService* service, StateNotifier<int>* professional, QObject* parent)
+MonthAgendaNotifier::MonthAgendaNotifier(AgendaApiService* service,
+    StateNotifier<int>* professional, const StateNotifier<std::optional<QString>>* token,
+    QObject* parent)
     : LatestLoadNotifier(MonthValue::loading(), parent)
     , m_service(service)
     , m_professional(professional)
+    , m_token(token)
 { }
 
 QCoro::Task<> MonthAgendaNotifier::fetchMonthData(QDate date)
 {
+    if (!m_token->state())
+        co_return;
     if (!m_professionalWatch)
         m_professionalWatch
             = connect(m_professional, &NotifierBase::changed, this, &MonthAgendaNotifier::reset);

@@ -1,5 +1,7 @@
 #include "data/services/logged_body.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <string_view>
 

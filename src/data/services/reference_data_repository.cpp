@@ -10,6 +10,8 @@
 #include "data/services/service_request.h"
 #include "data/services/unreadable_rows_notice.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 ReferenceDataRepository::ReferenceDataRepository(NetworkAccess network, QObject* parent)

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPointer>
 #include <QTextCharFormat>
 #include <QVBoxLayout>

@@ -1,6 +1,7 @@
 #include "presentation/web/spare_form_page.h"
 
 #include "data/services/app_logger.h"
+#include "presentation/web/form_page_scheme.h"
 #include "presentation/web/web_form_page.h"
 
 namespace {

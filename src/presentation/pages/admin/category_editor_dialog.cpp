@@ -16,6 +16,8 @@
 #include "presentation/widgets/admin_frame/color_field.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>

@@ -13,6 +13,8 @@
 #include "presentation/widgets/admin_frame/color_field.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QLineEdit>
 #include <QVBoxLayout>
 

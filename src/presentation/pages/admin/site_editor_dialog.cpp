@@ -18,6 +18,8 @@
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>

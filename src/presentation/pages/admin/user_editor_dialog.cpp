@@ -14,6 +14,8 @@
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>

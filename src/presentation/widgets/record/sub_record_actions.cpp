@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <QLabel>
+
 namespace {
 bool isNewRow(const MotherObject& row)
 {

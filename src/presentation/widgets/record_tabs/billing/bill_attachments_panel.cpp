@@ -13,6 +13,7 @@
 #include "utils/helper.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

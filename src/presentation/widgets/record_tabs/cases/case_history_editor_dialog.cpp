@@ -4,6 +4,7 @@
 #include "data/models/user.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
+#include "data/providers/failure_reporter.h"
 #include "data/providers/note_templates.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
@@ -11,6 +12,7 @@
 #include "data/providers/work_entry.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
+#include "data/services/request_failure.h"
 #include "data/services/run_for.h"
 #include "generated/s.h"
 #include "presentation/kit/app_icon.h"
@@ -343,9 +345,11 @@ void CaseHistoryEditorDialog::loadNoteTemplates()
             m_templates = std::move(templates);
             _showTemplates();
         },
-        [](const QString& text) {
-            Helper::showToaster(
-                ToasterColor::red, QStringLiteral("Erreur chargement modèles: ") + text);
+        // A refused session locks the window like every other call; any other failure is the
+        // usual red notice.
+        [container = m_container](const QString& text) {
+            container->failureReporter()->report(
+                RequestFailure::fromText(text), QStringLiteral("Erreur chargement modèles:"));
         },
         QStringLiteral("Erreur lors du chargement des modèles de note"));
 }

@@ -5,6 +5,7 @@
 #include "presentation/kit/unsaved_changes_question.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

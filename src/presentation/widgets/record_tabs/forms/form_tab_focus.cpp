@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 void FormTab::showEvent(QShowEvent* event)
 {
