@@ -195,7 +195,9 @@ private slots:
         QCOMPARE(m_view->currentIndex(), 0);
         QVERIFY(toasts().toasts().isEmpty());
         ContactDetailsView* details = tab().detailsView();
-        QCOMPARE(details->row(QStringLiteral("Statut"))->valueColor(), QColor(0, 255, 0));
+        const QString statusInk
+            = inkFault(details->row(QStringLiteral("Statut")), QColor(0, 255, 0));
+        QVERIFY2(statusInk.isEmpty(), qPrintable(statusInk));
         QCOMPARE(details->row(QStringLiteral("Genre"))->value(), QStringLiteral("Féminin"));
         QCOMPARE(details->row(QStringLiteral("Local"))->value(), QStringLiteral("Salle 1"));
         QCOMPARE(details->row(QStringLiteral("Note"))->value(), QStringLiteral("Aucune note"));

@@ -1,4 +1,5 @@
 #include "focus_walk.h"
+#include "look_contrast.h"
 #include "main_window_fixture.h"
 #include "test_registry.h"
 
@@ -276,7 +277,8 @@ std::unique_ptr<QDialog> makeDialog(
 }
 } // namespace
 
-// Every screen and dialog from the keyboard, in both looks: Tab and Shift+Tab go round every
+// Every screen and dialog, in both looks: every field's text reads at 4.5:1 on its face and every
+// icon at 3:1 on what lies under it; and from the keyboard, Tab and Shift+Tab go round every
 // control, none keeps the focus, each shows a focus mark that stands out from how it looks
 // unfocused, Tab leaves every multi-line field with its text unchanged, Enter presses every
 // button that Space presses, and a dialog's Tab round meets the buttons at its foot last.
@@ -380,6 +382,7 @@ void TestFocusSweep::everyStopShowsItsFocus()
     QTest::qWait(50);
 
     QStringList faults = crampedPanes(root);
+    faults << LookContrast::faults(root);
     const FocusWalk::Result walked = FocusWalk::walk(root, first);
     faults << walked.faults;
     if (dialog)

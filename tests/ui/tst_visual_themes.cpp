@@ -272,12 +272,21 @@ private slots:
         }
     }
 
-    // A focused field on a record card (light text on a dark fill) keeps its own colours in the
-    // light look: its text reads while it is typed.
-    void focusedFieldKeepsItsColours()
+    // A focused field on a record card takes the field colours of the look the window has (a
+    // dark fill in the dark look, a light one in the light look) and keeps them while it is
+    // typed in: its text reads on its fill.
+    void focusedFieldTakesTheLook_data()
     {
+        QTest::addColumn<bool>("light");
+        QTest::newRow("light") << true;
+        QTest::newRow("dark") << false;
+    }
+
+    void focusedFieldTakesTheLook()
+    {
+        QFETCH(bool, light);
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        lightTheme().apply(*app);
+        (light ? lightTheme() : darkTheme()).apply(*app);
         QWidget card;
         applyRecordLook(&card);
         auto* field = new QLineEdit(QStringLiteral("Bernard"), &card);
@@ -299,7 +308,7 @@ private slots:
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             strongest
                 = std::max(strongest, ReadableInk::contrastRatio(QColor(it.key()), QColor(fill)));
-        QVERIFY2(QColor(fill).lightness() < 80, qPrintable(QColor(fill).name()));
+        QVERIFY2((QColor(fill).lightness() > 200) == light, qPrintable(QColor(fill).name()));
         QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
     }
 };

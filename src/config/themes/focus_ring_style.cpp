@@ -2,6 +2,7 @@
 
 #include "data/models/readable_ink.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -166,9 +167,16 @@ void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* opt
         painter->setPen(QPen(ring, outer, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter->drawRect(area.adjusted(outer / 2, outer / 2, -outer / 2, -outer / 2));
         // Black or white, whichever stands farther from the ring: where a control paints its
-        // own background, unlike its window, one of the two bands reads on it.
-        painter->setPen(
-            QPen(ReadableInk::on(ring, ring), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        // own background, unlike its window, one of the two bands reads on it. A button filled
+        // with a colour of its own takes the one that stands farther from its fill, which the
+        // inner band lies on.
+        QColor inner = ReadableInk::on(ring, ring);
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        if (button && button->palette().isBrushSet(QPalette::Active, QPalette::Button)) {
+            const QColor fill = button->palette().color(QPalette::Button);
+            inner = ReadableInk::on(fill, Qt::black);
+        }
+        painter->setPen(QPen(inner, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter->drawRect(area.adjusted(outer + 0.5, outer + 0.5, -outer - 0.5, -outer - 0.5));
         painter->restore();
         return;

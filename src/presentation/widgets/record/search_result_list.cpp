@@ -1,12 +1,14 @@
 #include "presentation/widgets/record/search_result_list.h"
 
+#include "config/themes/look_ink.h"
+
 namespace {
 constexpr int tallest = 200;
 } // namespace
 
-SearchResultList::SearchResultList(const QIcon& icon, QWidget* parent)
+SearchResultList::SearchResultList(AppIcon::Symbol symbol, QWidget* parent)
     : QListWidget(parent)
-    , m_icon(icon)
+    , m_symbol(symbol)
 {
     setMaximumHeight(tallest);
     setFrameShape(QFrame::StyledPanel);
@@ -18,10 +20,11 @@ SearchResultList::SearchResultList(const QIcon& icon, QWidget* parent)
 void SearchResultList::setRows(const QList<Row>& rows)
 {
     clear();
+    const QIcon icon = AppIcon::symbol(m_symbol, LookInk::dim(palette(), 70));
     for (const Row& row : rows) {
         const QString text
             = row.subtitle.isEmpty() ? row.title : row.title + QLatin1Char('\n') + row.subtitle;
-        addItem(new QListWidgetItem(m_icon, text));
+        addItem(new QListWidgetItem(icon, text));
     }
     setVisible(!rows.isEmpty());
     if (!rows.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QIcon>
+#include "presentation/kit/app_icon.h"
+
 #include <QListWidget>
 
 // The framed list of a type-ahead search's results under its field: at most 200 pixels high
@@ -16,7 +17,8 @@ public:
         QString subtitle;
     };
 
-    SearchResultList(const QIcon& icon, QWidget* parent = nullptr);
+    // Each row shows `symbol` in the faint ink of the look the list stands in.
+    SearchResultList(AppIcon::Symbol symbol, QWidget* parent = nullptr);
 
     void setRows(const QList<Row>& rows);
 
@@ -24,5 +26,5 @@ signals:
     void picked(int index);
 
 private:
-    QIcon m_icon;
+    AppIcon::Symbol m_symbol;
 };
