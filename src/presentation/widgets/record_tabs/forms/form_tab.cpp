@@ -157,6 +157,10 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
         emit formsLoaded();
     });
     connect(&m_list, &RecordListHolderBase::selectionChanged, this, &FormTab::_showSelected);
+    // With no form open the page shows only a hint: the list takes the height it does not need.
+    const auto idleWithoutForm = [this, panes] { panes->setDetailIdle(!m_list.selected()); };
+    connect(&m_list, &RecordListHolderBase::selectionChanged, panes, idleWithoutForm);
+    idleWithoutForm();
 
     _showSelected();
     _orderTabStops();
