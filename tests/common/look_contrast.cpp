@@ -57,6 +57,8 @@ QString fault(
     const QWidget* widget, const char* what, const QColor& ink, const QColor& face, double needed)
 {
     QString name = FocusWalk::stopName(widget);
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        name += QStringLiteral(" \"%1\"").arg(label->text());
     // Where it stands, for a control without a name of its own: its nearest parent of a class of
     // the program's.
     for (const QWidget* above = widget->parentWidget(); above && !above->isWindow();
@@ -137,6 +139,23 @@ double iconStandsOut(const QPixmap& icon, const QColor& face, QColor* ink)
     return best;
 }
 
+// The drawn colour in `area` of `image` that stands farthest from `ground`.
+QColor farthestFrom(const QImage& image, const QRect& area, const QColor& ground)
+{
+    QColor farthest = ground;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel(line[x]);
+            if (ReadableInk::contrastRatio(pixel, ground)
+                > ReadableInk::contrastRatio(farthest, ground))
+                farthest = pixel;
+        }
+    }
+    return farthest;
+}
+
 } // namespace
 
 QStringList faults(QWidget* root)
@@ -161,6 +180,16 @@ QStringList faults(QWidget* root)
             const QColor ink = ReadableInk::blended(background, drawnInk, drawnInk.alphaF());
             if (ReadableInk::contrastRatio(ink, background) < textContrast)
                 found << fault(widget, "text", ink, background, textContrast);
+        }
+        // A label measured where a line of its text shows whole, not cut by a scrolled pane.
+        if (const auto* label = qobject_cast<const QLabel*>(widget); label
+            && label->pixmap().isNull() && !label->text().trimmed().isEmpty()
+            && FocusWalk::shownRect(label).height() >= label->fontMetrics().height()) {
+            const QRect area = shownInWindow(widget, 0);
+            const QColor ground = faceColour(image, area);
+            const QColor ink = farthestFrom(image, area, ground);
+            if (ReadableInk::contrastRatio(ink, ground) < labelContrast)
+                found << fault(widget, "label", ink, ground, labelContrast);
         }
         const QPixmap icon = shownIcon(widget);
         if (icon.isNull())
