@@ -97,4 +97,11 @@ void keepSymbol(QAbstractButton* button, AppIcon::Symbol symbol, LookInk::Ink in
         [symbol, size](const QColor& colour) { return AppIcon::symbol(symbol, colour, size); });
 }
 
+void keepGlyph(QLabel* label, AppIcon::Glyph glyph, LookInk::Ink ink, int size)
+{
+    keepPixmap(label, std::move(ink), [label, glyph, size](const QColor& colour) {
+        return AppIcon::pixmap(glyph, size, colour, label->devicePixelRatioF());
+    });
+}
+
 } // namespace InkKeeper

@@ -31,5 +31,7 @@ void keepPixmap(QLabel* label, LookInk::Ink ink, std::function<QPixmap(const QCo
 // `button`'s icon: the glyph or the symbol, `size` pixels square, in `ink`.
 void keepGlyph(QAbstractButton* button, AppIcon::Glyph glyph, LookInk::Ink ink, int size = 24);
 void keepSymbol(QAbstractButton* button, AppIcon::Symbol symbol, LookInk::Ink ink, int size = 20);
+// `label`'s picture: the glyph, `size` pixels square, in `ink`.
+void keepGlyph(QLabel* label, AppIcon::Glyph glyph, LookInk::Ink ink, int size);
 
 } // namespace InkKeeper
