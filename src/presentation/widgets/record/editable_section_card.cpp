@@ -30,7 +30,8 @@ EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon
     , m_editPage(new QWidget(m_stack))
     , m_cancelButton(new QPushButton(QStringLiteral("Annuler"), m_editPage))
     , m_saveButton(new QPushButton(m_editPage))
-    , m_saveIndicator(new BusyIndicator(m_saveButton, Qt::white))
+    , m_saveIndicator(
+          new BusyIndicator(m_saveButton, m_saveButton->palette().color(QPalette::ButtonText)))
 {
     m_pencilIcon = pencilIcon(m_pencil->palette());
     m_pencil->setIcon(m_pencilIcon);
