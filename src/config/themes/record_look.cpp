@@ -75,14 +75,15 @@ private:
     const QPalette& _look()
     {
         const QPalette window = QApplication::palette();
-        if (!m_window || window != *m_window) {
-            m_window = window;
+        if (!m_window || window.cacheKey() != *m_window) {
+            m_window = window.cacheKey();
             m_look = recordPalette(window);
         }
         return m_look;
     }
 
-    std::optional<QPalette> m_window;
+    // The window's look the record look was made from.
+    std::optional<qint64> m_window;
     QPalette m_look;
 };
 } // namespace
