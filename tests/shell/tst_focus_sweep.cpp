@@ -277,11 +277,12 @@ std::unique_ptr<QDialog> makeDialog(
 }
 } // namespace
 
-// Every screen and dialog, in both looks: every field's text reads at 4.5:1 on its face and every
-// icon at 3:1 on what lies under it; and from the keyboard, Tab and Shift+Tab go round every
-// control, none keeps the focus, each shows a focus mark that stands out from how it looks
-// unfocused, Tab leaves every multi-line field with its text unchanged, Enter presses every
-// button that Space presses, and a dialog's Tab round meets the buttons at its foot last.
+// Every screen and dialog, in both looks: every field's text reads at 4.5:1 on its face, every
+// label's text as drawn and every icon at 3:1 on what lies under them; and from the keyboard, Tab
+// and Shift+Tab go round every control, none keeps the focus, each shows a focus mark that stands
+// out from how it looks unfocused, Tab leaves every multi-line field with its text unchanged, Enter
+// presses every button that Space presses, and a dialog's Tab round meets the buttons at its foot
+// last.
 class TestFocusSweep : public QObject
 {
     Q_OBJECT
