@@ -1,5 +1,7 @@
 #include "utils/export_file_name.h"
 
+#include "data/models/direction_marks.h"
+
 namespace {
 bool isForbidden(QChar c)
 {
@@ -7,14 +9,6 @@ bool isForbidden(QChar c)
     return forbidden.contains(c) || c.category() == QChar::Other_Control;
 }
 
-// The marks and embeddings that reorder how a name is shown: with them a name can show an
-// extension it does not have.
-bool isDirectionFormat(QChar c)
-{
-    const char16_t code = c.unicode();
-    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069)
-        || code == 0x200E || code == 0x200F || code == 0x061C;
-}
 } // namespace
 
 QString safeExportFileName(const QString& fileName)
@@ -22,7 +16,7 @@ QString safeExportFileName(const QString& fileName)
     QString name;
     name.reserve(fileName.size());
     for (const QChar c : fileName) {
-        if (!isDirectionFormat(c))
+        if (!DirectionMarks::isMark(c))
             name.append(isForbidden(c) ? QLatin1Char('_') : c);
     }
     name.replace(QStringLiteral(".."), QStringLiteral("_"));

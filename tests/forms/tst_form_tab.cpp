@@ -21,6 +21,7 @@
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/forms/form_pdf.h"
 #include "presentation/widgets/record_tabs/forms/form_tab.h"
+#include "presentation/widgets/record_tabs/record_list_delegate.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "presentation/widgets/shared/detail_row.h"
 #include "utils/picture_reader.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QProcess>
@@ -61,6 +63,7 @@ private slots:
     void replacingAnEditedPageAsksFirst();
     void formWithoutItsTemplateSaysSo();
     void listFollowsItsWindowAndKeepsTheSelection();
+    void listTakesTheHeightWhileNoFormIsOpen();
     void authorShownByItsLogin_data();
     void authorShownByItsLogin();
     void pdfListsTheValuesInTheirOrder();
@@ -451,6 +454,29 @@ void TestFormTab::listFollowsItsWindowAndKeepsTheSelection()
     QCOMPARE(frame->selectedId(), std::optional<int>(81));
     QCOMPARE(frame->windowButton()->text(),
         from.toString(Qt::ISODate) + QStringLiteral(" - ") + to.toString(Qt::ISODate));
+}
+
+// In a view too narrow for the list beside the page, with no form open, the list takes the height
+// that the page's hint does not need: its forms show, not one row of them. A form opened, the page
+// takes its height back.
+void TestFormTab::listTakesTheHeightWhileNoFormIsOpen()
+{
+    FormTabFixture fixture;
+    const QDate today = QDate::currentDate();
+    for (int id = 80; id < 85; ++id)
+        fixture.storeForm(id, today);
+    fixture.reopenTab();
+    QCOMPARE(fixture.listedIds().size(), 5);
+    fixture.tab->resize(480, 800);
+    const QListView* list = fixture.tab->frame()->listView();
+    QTRY_VERIFY2(list->viewport()->height() >= 5 * RecordListDelegate::rowHeight,
+        qPrintable(QString::number(list->viewport()->height())));
+
+    QVERIFY(fixture.openNew());
+    QWidget* page = fixture.tab->page()->widget();
+    QTRY_VERIFY2(page->height() > list->height(),
+        qPrintable(
+            QStringLiteral("page %1 px, list %2 px").arg(page->height()).arg(list->height())));
 }
 
 void TestFormTab::authorShownByItsLogin_data()

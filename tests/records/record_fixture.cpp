@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "signed_in_client.h"
 
+#include "data/models/readable_ink.h"
 #include "data/models/user.h"
 #include "data/providers/auth_notifier.h"
 #include "data/providers/record_providers.h"
@@ -10,6 +11,7 @@
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
+#include "presentation/widgets/record/info_row.h"
 
 #include <QTest>
 
@@ -23,6 +25,17 @@ User signedInUser()
     return user;
 }
 } // namespace
+
+QString inkFault(const InfoRow* row, const QColor& meant)
+{
+    const QColor drawn = row->valueColor();
+    const QColor panel = row->palette().color(QPalette::Window);
+    const bool reads = ReadableInk::contrastRatio(drawn, panel) >= 4.5;
+    const bool sameHue = std::abs(drawn.hslHue() - meant.hslHue()) <= 3;
+    if (reads && sameHue)
+        return {};
+    return QStringLiteral("%1 drawn for %2 on %3").arg(drawn.name(), meant.name(), panel.name());
+}
 
 QString textOf(const Json& row, const char* key)
 {

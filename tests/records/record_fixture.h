@@ -10,11 +10,16 @@
 
 #include <memory>
 
+class InfoRow;
 class ReferenceDataNotifier;
 
 // The value of `key` in a stored row: a text as it is, anything else as its JSON ("null" when
 // absent).
 QString textOf(const Json& row, const char* key);
+
+// Whether `row`'s value is drawn in the hue of `meant` (a status's colour), made to read at 4.5:1
+// on the row's panel; a failure names the colours.
+QString inkFault(const InfoRow* row, const QColor& meant);
 
 // One case's world for the record views: the test environment (toasts and dialogs recorded), a
 // fresh test server that the root container talks to, a user of tenant 7 signed in, and the

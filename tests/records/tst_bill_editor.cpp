@@ -715,6 +715,80 @@ private slots:
         QTRY_COMPARE(editor->billNoField()->text(), proposal);
     }
 
+    // A picked party fills the address with the parts it has, in order: no empty place between
+    // two commas for a missing street or postal code.
+    void pickedPartyAddressHasThePartsPresent_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("street");
+        QTest::addColumn<QString>("postalCode");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("address");
+        const QString company = QStringLiteral("company");
+        const QString person = QStringLiteral("person");
+        QTest::newRow("company, every part") << company << "3 rue Crébillon"
+                                             << "44000"
+                                             << "Nantes"
+                                             << "3 rue Crébillon, 44000, Nantes";
+        QTest::newRow("company without a street") << company << ""
+                                                  << ""
+                                                  << "Nantes"
+                                                  << "Nantes";
+        QTest::newRow("company with a blank street") << company << "  "
+                                                     << "44000"
+                                                     << "Nantes"
+                                                     << "44000, Nantes";
+        QTest::newRow("company with a street only") << company << "3 rue Crébillon"
+                                                    << ""
+                                                    << ""
+                                                    << "3 rue Crébillon";
+        QTest::newRow("company without an address") << company << ""
+                                                    << ""
+                                                    << ""
+                                                    << "";
+        QTest::newRow("contact, every part") << person << "8 quai Saint-Vincent"
+                                             << ""
+                                             << "Lyon"
+                                             << "8 quai Saint-Vincent, Lyon";
+        QTest::newRow("contact without a street") << person << ""
+                                                  << ""
+                                                  << "Lyon"
+                                                  << "Lyon";
+        QTest::newRow("contact without a city") << person << "8 quai Saint-Vincent"
+                                                << ""
+                                                << ""
+                                                << "8 quai Saint-Vincent";
+    }
+
+    void pickedPartyAddressHasThePartsPresent()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, street);
+        QFETCH(QString, postalCode);
+        QFETCH(QString, city);
+        QFETCH(QString, address);
+        // An empty part is a missing one in the stored row.
+        const auto part = [](const QString& text) {
+            return text.isEmpty() ? Json() : Json(text.toStdString());
+        };
+        Json keys { { "street", part(street) }, { "city", part(city) } };
+        if (kind == QLatin1String("company")) {
+            keys.update({ { "name", "Abc Nantes" }, { "postal_code", part(postalCode) } });
+            fixture().seedCompany(21, keys);
+        } else {
+            keys.update({ { "firstname", "Lise" }, { "lastname", "Abcdaire" } });
+            fixture().seedContact(22, keys);
+        }
+        QWidget fields;
+        BillDraft draft;
+        draft.otherPartyKind = kind;
+        BillPartyPicker picker(source(), draft, &fields);
+        picker.search(QStringLiteral("abc"));
+        QTRY_COMPARE(picker.results()->count(), 1);
+        picker.select(0);
+        QCOMPARE(picker.addressField()->text(), address);
+    }
+
     // A picker lists what its newest search found: the slow answer of "abc", which comes after
     // that of "abcd", is dropped.
     void pickersShowTheNewestSearchOnly_data()

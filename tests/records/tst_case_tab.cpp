@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "finished_replies.h"
+#include "focus_walk.h"
 #include "pdf_text.h"
 #include "record_fixture.h"
 #include "test_registry.h"
@@ -12,6 +13,7 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/spinner_notifier.h"
 #include "presentation/kit/note_text_view.h"
+#include "presentation/kit/safe_text_document.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
 #include "presentation/widgets/record_tabs/cases/case_history_editor_dialog.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
@@ -21,6 +23,7 @@
 #include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 #include "utils/helper.h"
+#include "utils/picture_reader.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -39,7 +42,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -1037,6 +1042,35 @@ private slots:
         for (int press = 0; press < 5 && last->isAncestorOf(QApplication::focusWidget()); ++press)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(pane->cards().at(scrolled)->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // A picture too large to be shown stands in a note line as its mark at the mark's own size,
+    // even where the note gives the picture a small one (48 × 48, as the editor writes): squeezed
+    // into it, the mark's words would not read.
+    void tooLargePictureShowsItsWholeMark()
+    {
+        CaseTabWorld world;
+        const QByteArray header("P6\n30000 30000\n255\n");
+        const QString html
+            = QStringLiteral("<p>Avant</p><p><img src=\"data:image/x-portable-pixmap;"
+                             "base64,%1\" width=\"48\" height=\"48\"></p><p>Après</p>")
+                  .arg(QString::fromLatin1(header.toBase64()));
+        Json line = caseLineJson(10, 1, "Radio", "2025-05-10 10:00:00");
+        line["note"] = NoteHtml::encode(html).toStdString();
+        world.seed(caseRowJson(1, "Dossier", 0, "2025-05-01 09:00:00"));
+        world.seed(line, "public.case_history");
+        world.open();
+        world.tab->show();
+        world.select(1);
+        NoteTextView* note = world.tab->linesPane()->cards().first()->noteView();
+        QTRY_VERIFY(note->isVisible() && note->width() > 0);
+        const QImage mark = PictureReader::tooLargeMark(SafeTextDocument::largestShownPicture);
+        const QTextBlock pictureLine = note->document()->findBlockByNumber(1);
+        const QTextLine laidOut = pictureLine.layout()->lineAt(0);
+        QVERIFY2(laidOut.naturalTextWidth() >= mark.width() && laidOut.height() >= mark.height(),
+            qPrintable(
+                QStringLiteral("%1 × %2").arg(laidOut.naturalTextWidth()).arg(laidOut.height())));
+        QVERIFY(note->toPlainText().contains(QStringLiteral("Après")));
     }
 
     // A note or a template that points at a local file, at /dev/zero or at a relative path

@@ -176,6 +176,23 @@ private slots:
         QVERIFY(captionOf(name)->toolTip().isEmpty());
     }
 
+    // A name written with a right-to-left override shows as written, in the tab and in the
+    // record's header, and what was typed stays stored.
+    void nameWithADirectionOverrideShowsAsWritten()
+    {
+        const QString typed = QString(QChar(0x202E)) + QStringLiteral("fdp.exe");
+        m_fixture->loadReferenceData();
+        const AppTab opened = m_fixture->openTab(
+            m_fixture->seedContact(5, { { "lastname", typed.toStdString() } }));
+        QCOMPARE(opened.title, QStringLiteral("Aimé, fdp.exe"));
+        m_tabId = opened.id;
+        m_view.reset(static_cast<ClientDetailView*>(
+            RecordDetailView::create(&m_fixture->container(), opened)));
+        m_view->show();
+        QTRY_COMPARE(tab().header()->fullname(), QStringLiteral("Aimé, fdp.exe"));
+        QCOMPARE(textOf(*m_fixture->storedRow("person.contact", 5), "lastname"), typed);
+    }
+
     void showsTheOpenedRecordThenTheServersSilently()
     {
         server().store().insert("public.extra_info",
@@ -195,7 +212,9 @@ private slots:
         QCOMPARE(m_view->currentIndex(), 0);
         QVERIFY(toasts().toasts().isEmpty());
         ContactDetailsView* details = tab().detailsView();
-        QCOMPARE(details->row(QStringLiteral("Statut"))->valueColor(), QColor(0, 255, 0));
+        const QString statusInk
+            = inkFault(details->row(QStringLiteral("Statut")), QColor(0, 255, 0));
+        QVERIFY2(statusInk.isEmpty(), qPrintable(statusInk));
         QCOMPARE(details->row(QStringLiteral("Genre"))->value(), QStringLiteral("Féminin"));
         QCOMPARE(details->row(QStringLiteral("Local"))->value(), QStringLiteral("Salle 1"));
         QCOMPARE(details->row(QStringLiteral("Note"))->value(), QStringLiteral("Aucune note"));

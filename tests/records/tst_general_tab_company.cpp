@@ -159,7 +159,9 @@ private slots:
             { "is_deleted", deleted } });
         InfoRow* row = tab().detailsView()->row(QStringLiteral("Statut"));
         QCOMPARE(row->value(), text);
-        QCOMPARE(row->valueColor(), colour);
+        // The status's colour, made to read on the card.
+        const QString fault = inkFault(row, colour);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void cardSaveSendsTheFormOverTheCompanyAsRead()

@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "test_registry.h"
 
+#include "data/models/readable_ink.h"
 #include "presentation/kit/section_grid_layout.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/section_list_card.h"
@@ -305,12 +306,13 @@ private slots:
 
         // The title's wrapped lines are all drawn inside the texts' place.
         QImage image(row->size(), QImage::Format_ARGB32);
-        image.fill(Qt::black);
+        const QColor ground = row->palette().color(QPalette::Window);
+        image.fill(ground);
         row->render(&image, {}, {}, QWidget::RenderFlags());
         int inkLines = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = texts.left(); x <= texts.right(); ++x) {
-                if (qGray(image.pixel(x, y)) > 100) {
+                if (ReadableInk::contrastRatio(QColor(image.pixel(x, y)), ground) > 2.0) {
                     ++inkLines;
                     break;
                 }

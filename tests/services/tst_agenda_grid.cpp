@@ -634,6 +634,39 @@ private slots:
         }
     }
 
+    // A press on a tile that moves off before the 2-second hold moves nothing, says how to move
+    // the appointment, and leaves the grid without a mark: it looks as it did before the press.
+    void dragBeforeTheHoldMovesNothingAndSaysHow()
+    {
+        grid();
+        m_grid->resize(m_grid->sizeHint());
+        m_grid->show();
+        m_grid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
+        // As it looks before the keyboard or the pointer has come to it.
+        m_grid->clearFocus();
+        const QImage before = m_grid->grab().toImage();
+        const QStringList storedBefore = stored(1);
+        const QPointF onTile = tileOf(1)->geometry().topLeft() + QPointF(150, 60);
+        const QPointF free = inSlot(QStringLiteral("14:00"));
+        const auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+            QMouseEvent event(
+                type, at, m_grid->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(m_grid.get(), &event);
+        };
+        send(QEvent::MouseButtonPress, onTile, Qt::LeftButton);
+        send(QEvent::MouseMove, onTile + QPointF(0, 40), Qt::LeftButton);
+        send(QEvent::MouseMove, free, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, free, Qt::NoButton);
+
+        QCOMPARE(
+            m_fixture->toasts().messages(ToasterColor::blue), QStringList { RdvTile::holdHint() });
+        QVERIFY(!agenda()->canDragProvider()->state());
+        QCOMPARE(m_grid->focusedRdv(), std::nullopt);
+        QCOMPARE(m_grid->grab().toImage(), before);
+        QCOMPARE(stored(1), storedBefore);
+    }
+
     // A right press on a tile stays with the tile (its own menu), never reaching the grid's
     // period menu under it.
     void rightPressStaysOnTheTile()

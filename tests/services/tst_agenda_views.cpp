@@ -601,6 +601,32 @@ private slots:
         QCOMPARE(shown->dateLabel()->text(), QStringLiteral("mercredi 6 mars 2024"));
     }
 
+    // "Tous" chosen in the week view shows in the day view: the header's list and the column's,
+    // which follows the selected professional, read "Tous"; choosing a professional in the header
+    // gives the column that professional again.
+    void dayViewShowsEverybodyChosenInTheWeek()
+    {
+        setMode("day", "2");
+        QTRY_COMPARE(dayView()->columns().size(), 1);
+        agenda()->viewModeProvider()->setMode(QStringLiteral("week"));
+        AgendaWeekView* week = view();
+        week->header()->chooseProfessional(
+            week->header()->professionals()->findText(QStringLiteral("Tous")));
+        QTRY_COMPARE(agenda()->selectedProfessionalIdProvider()->state(), 0);
+        agenda()->viewModeProvider()->setMode(QStringLiteral("day"));
+        AgendaDayView* shown = dayView();
+        QCOMPARE(shown->professionals()->currentText(), QStringLiteral("Tous"));
+        QCOMPARE(shown->columns().size(), 1);
+        QCOMPARE(shown->columns()[0]->professionals()->currentText(), QStringLiteral("Tous"));
+
+        QComboBox* list = shown->professionals();
+        list->setCurrentIndex(list->findText(QStringLiteral("claire")));
+        emit list->activated(list->currentIndex());
+        QTRY_COMPARE(agenda()->selectedProfessionalIdProvider()->state(), 2);
+        QTRY_COMPARE(
+            dayView()->columns()[0]->professionals()->currentText(), QStringLiteral("claire"));
+    }
+
     // At 1200×900 with both sidebars open the day view's three columns get what the sidebars
     // leave: every button of the view stays inside what it shows or scrolls to.
     void threeColumnsKeepEveryButtonWithinReach()

@@ -1,5 +1,6 @@
 #include "focus_walk.h"
 #include "generous_waits.h"
+#include "look_contrast.h"
 #include "main_window_fixture.h"
 #include "scripted_dialog_opener.h"
 #include "scripted_dialog_presenter.h"
@@ -452,12 +453,13 @@ QStringList keyFaults(const std::function<QDialog*()>& open, ScriptedDialogPrese
 }
 } // namespace
 
-// Every screen and dialog from the keyboard, in both looks, with rows in every table: Tab and
-// Shift+Tab go round every control, none keeps the focus (a table is left by Tab, its cells'
-// buttons reached), each shows a focus mark that stands out from how it looks unfocused, Tab
-// leaves every multi-line field with its text unchanged, Enter presses every button that Space
-// presses, and a dialog's Tab round meets the buttons at its foot last. A screen with tabs is
-// walked on each of them.
+// Every screen and dialog, in both looks, with rows in every table: every field's text reads at
+// 4.5:1 on its face, every label's text as drawn and every icon at 3:1 on what lies under them;
+// and from the keyboard, Tab and Shift+Tab go round every control, none keeps the focus (a table
+// is left by Tab, its cells' buttons reached), each shows a focus mark that stands out from how it
+// looks unfocused, Tab leaves every multi-line field with its text unchanged, Enter presses every
+// button that Space presses, and a dialog's Tab round meets the buttons at its foot last. A screen
+// with tabs is walked on each of them.
 //
 // Every picker and every editor of those dialogs, and every editor that a record's sections
 // open: a choice made by Down and Enter in each picker keeps the dialog open and saves nothing;
@@ -559,6 +561,7 @@ void TestFocusSweep::everyStopShowsItsFocus()
             QTest::qWait(50);
         }
         QStringList met = crampedPanes(root);
+        met << LookContrast::faults(root);
         const FocusWalk::Result walked = FocusWalk::walk(root, first);
         met << walked.faults;
         if (dialog)

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "focus_walk.h"
 #include "main_window_fixture.h"
 #include "search_failure_rows.h"
 #include "test_registry.h"
@@ -6,9 +7,11 @@
 #include "data/providers/session_notifier.h"
 #include "data/providers/session_state.h"
 
+#include "config/themes/visual_theme.h"
 #include "data/models/company.h"
 #include "data/models/contact.h"
 #include "data/models/item.h"
+#include "data/models/readable_ink.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/right_sidebar_collapsed.h"
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -339,6 +343,58 @@ private slots:
         const TabNotifier* tabs = m_fixture->container().tabProvider();
         const AppTab& active = tabs->state().openedTabs.at(tabs->state().activeIndex);
         QCOMPARE(active.id, QStringLiteral("con_") + QString::number(second->id.value_or(0)));
+    }
+
+    // The current rows of both tables show in the full selection colour while the table holds
+    // the focus, and in the quiet one, on screen, once the keyboard has left it.
+    void selectionTurnsQuietWhenTheKeyboardLeaves_data()
+    {
+        QTest::addColumn<AppTheme>("look");
+        QTest::newRow("light") << AppTheme::light;
+        QTest::newRow("dark") << AppTheme::dark;
+    }
+
+    void selectionTurnsQuietWhenTheKeyboardLeaves()
+    {
+        QFETCH(AppTheme, look);
+        const FocusWalk::ProgramLook programLook(look);
+        open();
+        seedContact(11, { { "lastname", "Dupuis" } });
+        search(QStringLiteral("Dupuis"));
+        SearchTableView* results = m_panel->resultsTable();
+        SearchTableView* history = m_panel->historyTable();
+        results->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(results, Qt::Key_Return);
+        QTRY_COMPARE(history->model()->rowCount(), 1);
+        m_panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
+        m_panel->searchField()->setFocus(Qt::TabFocusReason);
+        // The first row as the screen shows it, at the right end of its first cell.
+        const auto shown = [this](SearchTableView* table) {
+            const QRect cell = table->visualRect(table->model()->index(0, 0));
+            const QPoint spot = table->viewport()->mapTo(
+                m_panel.get(), QPoint(cell.right() - 3, cell.center().y()));
+            return m_panel->screen()
+                ->grabWindow(m_panel->winId(), spot.x(), spot.y(), 1, 1)
+                .toImage()
+                .pixelColor(0, 0);
+        };
+        const QPalette& palette = visualThemeFor(look).palette;
+        // The style shades the colour it fills with a little.
+        const auto near = [](const QColor& drawn, const QColor& meant) {
+            return ReadableInk::contrastRatio(drawn, meant) < 1.1;
+        };
+        const QColor full = palette.color(QPalette::Active, QPalette::Highlight);
+        const QColor quiet = palette.color(QPalette::Inactive, QPalette::Highlight);
+
+        results->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(near(shown(results), full), qPrintable(shown(results).name()));
+        history->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(near(shown(history), full), qPrintable(shown(history).name()));
+        QTRY_VERIFY2(near(shown(results), quiet), qPrintable(shown(results).name()));
+        m_panel->searchField()->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY2(near(shown(history), quiet), qPrintable(shown(history).name()));
+        QVERIFY(near(shown(results), quiet));
     }
 
     void contextMenu_data()

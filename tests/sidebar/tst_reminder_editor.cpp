@@ -188,6 +188,32 @@ private slots:
             QStringLiteral("Aimé, Delorme"));
     }
 
+    // The records found lie over the fields below the search, as a popup does: showing them moves
+    // nothing, and they stand right under the field, as wide as it, on top of what lies there.
+    void foundRecordsFloatOverTheFieldsBelow()
+    {
+        seedContact();
+        auto dialog = editor(
+            Reminder::fromJson(readJson(R"({"id":5,"resource_concerned_type":"person"})")));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        EntitySearcher* concerned = dialog->concerned();
+        QWidget* below = dialog->linked();
+        const QPoint before = below->mapTo(dialog.get(), QPoint());
+        QTest::keyClicks(concerned->searchField(), QStringLiteral("Delo"));
+        QListWidget* list = concerned->resultList();
+        QTRY_VERIFY(list->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(below->mapTo(dialog.get(), QPoint()), before);
+        const QLineEdit* field = concerned->searchField();
+        const QRect fieldArea(field->mapTo(dialog.get(), QPoint()), field->size());
+        const QRect listArea(list->mapTo(dialog.get(), QPoint()), list->size());
+        QCOMPARE(listArea.top(), fieldArea.bottom() + 1);
+        QCOMPARE(listArea.left(), fieldArea.left());
+        QCOMPARE(listArea.width(), fieldArea.width());
+        QVERIFY(list->isAncestorOf(dialog->childAt(listArea.center())));
+    }
+
     void failedSearchSaysSoUntilOneAnswers_data() { SearchFailureRows::add(); }
 
     // A failed search says what failed under the field in place of the records found for the

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -208,12 +211,82 @@ private slots:
         }
     }
 
-    // A focused field on a record card (light text on a dark fill) keeps its own colours in the
-    // light look: its text reads while it is typed.
-    void focusedFieldKeepsItsColours()
+    // A table's selected row shows in the look's full selection colour while the table holds the
+    // focus and in its quiet one, on screen, once the keyboard has left it; the row's text reads
+    // on both.
+    void selectionTurnsQuietWithoutTheFocus_data()
     {
+        QTest::addColumn<bool>("light");
+        QTest::newRow("light") << true;
+        QTest::newRow("dark") << false;
+    }
+
+    void selectionTurnsQuietWithoutTheFocus()
+    {
+        QFETCH(bool, light);
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        lightTheme().apply(*app);
+        const VisualTheme& theme = light ? lightTheme() : darkTheme();
+        theme.apply(*app);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* table = new QTableWidget(2, 1, &window);
+        table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Bernard")));
+        table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Martin")));
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->selectRow(0);
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(table);
+        layout->addWidget(other);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The row as the screen shows it, at its left edge, before its text.
+        const QRect row = table->visualRect(table->model()->index(0, 0));
+        const QPoint spot
+            = table->viewport()->mapTo(&window, QPoint(row.right() - 4, row.center().y()));
+        const auto shown = [&window, spot] {
+            return window.screen()
+                ->grabWindow(window.winId(), spot.x(), spot.y(), 1, 1)
+                .toImage()
+                .pixelColor(0, 0);
+        };
+        const QPalette& palette = theme.palette;
+        const QColor full = palette.color(QPalette::Active, QPalette::Highlight);
+        const QColor quiet = palette.color(QPalette::Inactive, QPalette::Highlight);
+        QVERIFY(full != quiet);
+
+        // The style shades the colour it fills with a little.
+        const auto near = [](const QColor& drawn, const QColor& meant) {
+            return ReadableInk::contrastRatio(drawn, meant) < 1.1;
+        };
+        table->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(near(shown(), full), qPrintable(shown().name()));
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(near(shown(), quiet), qPrintable(shown().name()));
+        table->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(near(shown(), full), qPrintable(shown().name()));
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+            QVERIFY(ReadableInk::contrastRatio(palette.color(group, QPalette::HighlightedText),
+                        palette.color(group, QPalette::Highlight))
+                >= 4.5);
+        }
+    }
+
+    // A focused field on a record card takes the field colours of the look the window has (a
+    // dark fill in the dark look, a light one in the light look) and keeps them while it is
+    // typed in: its text reads on its fill.
+    void focusedFieldTakesTheLook_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::newRow("light") << true;
+        QTest::newRow("dark") << false;
+    }
+
+    void focusedFieldTakesTheLook()
+    {
+        QFETCH(bool, light);
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        (light ? lightTheme() : darkTheme()).apply(*app);
         QWidget card;
         applyRecordLook(&card);
         auto* field = new QLineEdit(QStringLiteral("Bernard"), &card);
@@ -235,7 +308,7 @@ private slots:
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             strongest
                 = std::max(strongest, ReadableInk::contrastRatio(QColor(it.key()), QColor(fill)));
-        QVERIFY2(QColor(fill).lightness() < 80, qPrintable(QColor(fill).name()));
+        QVERIFY2((QColor(fill).lightness() > 200) == light, qPrintable(QColor(fill).name()));
         QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
     }
 };

@@ -1,5 +1,6 @@
 #include "test_registry.h"
 
+#include "data/models/readable_ink.h"
 #include "utils/picture_reader.h"
 
 #include <QBuffer>
@@ -84,6 +85,15 @@ private slots:
         QVERIFY(!picture.image.isNull());
         QVERIFY(picture.image.width() <= 200 && picture.image.height() <= 100);
         QCOMPARE(picture.image.pixelColor(2, 2), QColor(0xEE, 0xEE, 0xEE));
+        // Its words read on its ground, whichever look the text around it has.
+        double strongest = 1;
+        for (int y = 0; y < picture.image.height(); ++y) {
+            for (int x = 0; x < picture.image.width(); ++x)
+                strongest = std::max(strongest,
+                    ReadableInk::contrastRatio(
+                        picture.image.pixelColor(x, y), QColor(0xEE, 0xEE, 0xEE)));
+        }
+        QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
     }
 
     void bytesThatAreNoPictureGiveNothing()

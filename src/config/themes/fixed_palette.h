@@ -2,25 +2,10 @@
 
 #include <QColor>
 
-// The fixed colours of the program, whatever the window's look: the record views' dark panel with
-// framed cards, and the accents of the sidebars, dialogs and forms. The names are those of the
-// Material palette.
+// The fixed colours of the program, whatever the window's look: the accents of the sidebars,
+// dialogs, forms and record views. The names are those of the Material palette. The record views'
+// panels and the inks on them follow the look (config/themes/look_ink.h).
 namespace FixedPalette {
-// The panel behind a record's general tab.
-inline QColor panel()
-{
-    return QColor(0x12, 0x12, 0x12);
-}
-// The sub-tab bar.
-inline QColor subTabBar()
-{
-    return QColor(0x1A, 0x1A, 0x1A);
-}
-// White at `percent` % opacity: card fills, borders, dimmed texts.
-inline QColor white(int percent)
-{
-    return QColor(255, 255, 255, percent * 255 / 100);
-}
 inline QColor deepPurpleAccent()
 {
     return QColor(0x7C, 0x4D, 0xFF);

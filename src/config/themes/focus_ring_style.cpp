@@ -2,9 +2,11 @@
 
 #include "data/models/readable_ink.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QFocusFrame>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOption>
@@ -39,6 +41,27 @@ bool drawWithSharedPalette(const QStyleOption* option, SharedPalettes& palettes,
     copy.palette = palettes.shared(copy.palette);
     draw(&copy);
     return true;
+}
+
+// Whether `widget` is a list or table that neither holds the focus nor holds the control that
+// does (an editor open in one of its cells).
+bool listWithoutFocus(const QWidget* widget)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+    if (!view || view->hasFocus())
+        return false;
+    const QWidget* focused = QApplication::focusWidget();
+    return !focused || !view->isAncestorOf(focused);
+}
+
+// `option` as a row of a list without the focus is drawn: in the palette's inactive group, whose
+// highlight is the quiet selection colour.
+template<typename Option> Option quietRow(const Option& option)
+{
+    Option quiet = option;
+    quiet.state &= ~QStyle::State_Active;
+    quiet.palette.setCurrentColorGroup(QPalette::Inactive);
+    return quiet;
 }
 } // namespace
 
@@ -76,9 +99,43 @@ void FocusRingStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     painter->restore();
 }
 
+void FocusRingStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // A list is drawn again when the focus enters or leaves it, so that its selection turns
+    // quiet or full.
+    if (qobject_cast<QAbstractItemView*>(widget))
+        widget->installEventFilter(this);
+}
+
+void FocusRingStyle::unpolish(QWidget* widget)
+{
+    if (qobject_cast<QAbstractItemView*>(widget))
+        widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool FocusRingStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(watched))
+            view->viewport()->update();
+    }
+    return QProxyStyle::eventFilter(watched, event);
+}
+
 void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* option,
     QPainter* painter, const QWidget* widget) const
 {
+    if (element == CE_ItemViewItem && listWithoutFocus(widget)) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+            if (item->state & State_Selected) {
+                const QStyleOptionViewItem quiet = quietRow(*item);
+                QProxyStyle::drawControl(element, &quiet, painter, widget);
+                return;
+            }
+        }
+    }
     if (element == CE_FocusFrame) {
         // Drawn over the control's own edge, where no neighbour and no scroll area clips it: the
         // outer band reads on the window.
@@ -110,9 +167,16 @@ void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* opt
         painter->setPen(QPen(ring, outer, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter->drawRect(area.adjusted(outer / 2, outer / 2, -outer / 2, -outer / 2));
         // Black or white, whichever stands farther from the ring: where a control paints its
-        // own background, unlike its window, one of the two bands reads on it.
-        painter->setPen(
-            QPen(ReadableInk::on(ring, ring), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        // own background, unlike its window, one of the two bands reads on it. A button filled
+        // with a colour of its own takes the one that stands farther from its fill, which the
+        // inner band lies on.
+        QColor inner = ReadableInk::on(ring, ring);
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        if (button && button->palette().isBrushSet(QPalette::Active, QPalette::Button)) {
+            const QColor fill = button->palette().color(QPalette::Button);
+            inner = ReadableInk::on(fill, Qt::black);
+        }
+        painter->setPen(QPen(inner, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter->drawRect(area.adjusted(outer + 0.5, outer + 0.5, -outer - 0.5, -outer - 0.5));
         painter->restore();
         return;
@@ -131,6 +195,15 @@ void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* opt
 void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
     QPainter* painter, const QWidget* widget) const
 {
+    // A table fills a selected row's panel before it draws each of the row's cells over it.
+    const bool rowOrItem = element == PE_PanelItemViewItem || element == PE_PanelItemViewRow;
+    if (rowOrItem && (option->state & State_Selected) && listWithoutFocus(widget)) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+            const QStyleOptionViewItem quiet = quietRow(*item);
+            QProxyStyle::drawPrimitive(element, &quiet, painter, widget);
+            return;
+        }
+    }
     if (element == PE_PanelButtonCommand) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             QStyleOptionButton plain = withoutIdleDefault(*button);
@@ -174,7 +247,7 @@ QIcon FocusRingStyle::standardIcon(
     if (option)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     const Qt::LayoutDirection direction
-        = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        = widget ? widget->layoutDirection() : QApplication::layoutDirection();
     const std::pair<int, int> key(standardIcon, direction);
     if (const auto found = m_standardIcons.constFind(key); found != m_standardIcons.constEnd())
         return *found;

@@ -19,11 +19,18 @@
 //   when it is not.
 // - An outline round an unchecked box or round button that reads on the window, so that an empty
 //   box shows on a dark panel as on a light one.
+// - The selected rows of a list or table that does not hold the focus drawn in the look's quiet
+//   selection colour (the palette's inactive highlight), and in full again when the focus comes
+//   back to it.
 class FocusRingStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
     FocusRingStyle();
+
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
         QPainter* painter, const QWidget* widget = nullptr) const override;

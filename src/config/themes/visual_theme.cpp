@@ -8,6 +8,8 @@
 #include <QStyle>
 
 namespace {
+// The colours of a look. Its texts, the muted one included, read at 4.5:1 or more on the window,
+// the surface and the alternate rows.
 struct Colours
 {
     QColor window, surface, alternate, text, mutedText, primary, onPrimary, border;
@@ -34,6 +36,12 @@ QPalette paletteOf(const Colours& c)
     for (const QPalette::ColorRole role :
         { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         p.setColor(QPalette::Disabled, role, c.mutedText);
+    // Selected rows of a list that does not hold the focus (the style draws them in this group),
+    // and of a window in the background: the selection shows, quietly, without looking like the
+    // place of the keyboard.
+    const QColor quiet = ReadableInk::blended(c.surface, c.primary, 0.25);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, quiet);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, ReadableInk::on(quiet, c.text));
     return p;
 }
 
@@ -125,7 +133,7 @@ const VisualTheme& lightTheme()
 {
     static const VisualTheme theme
         = build({ QColor(0xFA, 0xFA, 0xFA), Qt::white, QColor(0xF0, 0xF4, 0xF8),
-                    QColor(0x21, 0x21, 0x21), QColor(0x75, 0x75, 0x75), QColor(0x21, 0x96, 0xF3),
+                    QColor(0x21, 0x21, 0x21), QColor(0x6B, 0x6B, 0x6B), QColor(0x21, 0x96, 0xF3),
                     Qt::white, QColor(0xBD, 0xBD, 0xBD) },
             800, 700, 600);
     return theme;
@@ -135,7 +143,7 @@ const VisualTheme& darkTheme()
 {
     static const VisualTheme theme
         = build({ QColor(0x30, 0x30, 0x30), QColor(0x42, 0x42, 0x42), QColor(0x38, 0x38, 0x38),
-                    Qt::white, QColor(0x9E, 0x9E, 0x9E), QColor(0xFF, 0xC1, 0x07), Qt::black,
+                    Qt::white, QColor(0xB0, 0xB0, 0xB0), QColor(0xFF, 0xC1, 0x07), Qt::black,
                     QColor(0x61, 0x61, 0x61) },
             QFont::Normal, QFont::Normal, QFont::Normal);
     return theme;

@@ -1,5 +1,6 @@
 #include "data/models/company.h"
 
+#include "data/models/direction_marks.h"
 #include "data/models/json_readers.h"
 
 using namespace JsonRead;
@@ -75,7 +76,7 @@ Json Company::toJson() const
 
 QString Company::getFullname() const
 {
-    return name.value_or(QString());
+    return DirectionMarks::inert(name.value_or(QString()));
 }
 
 QVariant Company::member(const QString& memberName) const

@@ -41,7 +41,7 @@ public:
     static Company fromJson(const Json& json);
     // The entity writer's keys unchanged, then the own keys, the logo as Base64.
     Json toJson() const override;
-    // The name, or empty.
+    // The name without direction marks, or empty.
     QString getFullname() const override;
     QString className() const override { return QStringLiteral("Company"); }
     QVariant member(const QString& name) const override;

@@ -1,5 +1,6 @@
 #include "data/models/contact.h"
 
+#include "data/models/direction_marks.h"
 #include "data/models/json_readers.h"
 
 using namespace JsonRead;
@@ -84,7 +85,8 @@ Json Contact::toJson() const
 
 QString Contact::getFullname() const
 {
-    return firstname.value_or(QString()) + QStringLiteral(", ") + lastname.value_or(QString());
+    return DirectionMarks::inert(
+        firstname.value_or(QString()) + QStringLiteral(", ") + lastname.value_or(QString()));
 }
 
 QVariant Contact::member(const QString& name) const

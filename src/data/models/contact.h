@@ -53,7 +53,7 @@ public:
     // null, dates as ISO-8601), then the own keys, the photo last as Base64. The relations and
     // company links are not written.
     Json toJson() const override;
-    // "firstname, lastname", a missing part counting as empty.
+    // "firstname, lastname", a missing part counting as empty, without direction marks.
     QString getFullname() const override;
     QString className() const override { return QStringLiteral("Contact"); }
     QVariant member(const QString& name) const override;

@@ -1,5 +1,6 @@
 #include "data/models/item.h"
 
+#include "data/models/direction_marks.h"
 #include "data/models/json_readers.h"
 
 #include <cmath>
@@ -90,6 +91,11 @@ Item Item::fromJson(const Json& json)
     item.isnotModifiable = truncatedInt(json, "isnot_modifiable");
     item.isPublic = truncatedInt(json, "is_public");
     return item;
+}
+
+QString Item::getFullname() const
+{
+    return DirectionMarks::inert(name.value_or(QString()));
 }
 
 Json Item::toJson() const

@@ -53,8 +53,8 @@ public:
     // All 47 keys: the base writer's, the four lists (null when absent), then the own keys in
     // declaration order, prices as decimals and the photo as an array of numbers.
     Json toJson() const override;
-    // The name, or empty.
-    QString getFullname() const override { return name.value_or(QString()); }
+    // The name without direction marks, or empty.
+    QString getFullname() const override;
     QString className() const override { return QStringLiteral("Item"); }
     // The photo (bytePhotos) is answered as a QByteArray, as for the other records.
     QVariant member(const QString& memberName) const override;

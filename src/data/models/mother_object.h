@@ -25,7 +25,9 @@ public:
     // The base writer: "id" (0 when absent), "id_client", "is_deleted" (null when absent),
     // "create_date" and "update_date" ("yyyy-MM-dd HH:mm:ss", now when absent), "userid_create".
     virtual Json toJson() const;
-    // The display name shown in tabs, pickers, lists, log rows and file names.
+    // The display name shown in tabs, pickers, lists, log rows and file names. The names of the
+    // records that open in a tab (contacts, companies, products) hold no direction marks
+    // (DirectionMarks): shown, they read as written.
     virtual QString getFullname() const = 0;
     // The class name, which the generic save maps to a server table.
     virtual QString className() const = 0;

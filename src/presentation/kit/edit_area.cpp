@@ -13,10 +13,6 @@ EditArea::EditArea(const QString& label, QWidget* parent)
     , m_edit(new QPlainTextEdit(this))
 {
     QVBoxLayout* layout = addCaptionedColumn(this, label);
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Base, QColor(0, 0, 0, 60));
-    palette.setColor(QPalette::Text, Qt::white);
-    m_edit->setPalette(palette);
     const int lines = 3;
     NoteFieldKeys::install(m_edit);
     m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() * lines + 16);

@@ -4,9 +4,9 @@
 
 class QPlainTextEdit;
 
-// The multi-line text field of the edit forms (three lines high): its label above it and the
-// same faint dark fill as the single-line field. It only edits its text: what a change does is
-// the general tab's (connect to edited()).
+// The multi-line text field of the edit forms (three lines high): its label above it, in the
+// field colours of the look it stands in, as the single-line field. It only edits its text: what
+// a change does is the general tab's (connect to edited()).
 class EditArea : public QWidget
 {
     Q_OBJECT

@@ -11,10 +11,6 @@ EditField::EditField(const QString& label, QWidget* parent)
     , m_edit(new QLineEdit(this))
 {
     QVBoxLayout* layout = addCaptionedColumn(this, label);
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Base, QColor(0, 0, 0, 60));
-    palette.setColor(QPalette::Text, Qt::white);
-    m_edit->setPalette(palette);
     layout->addWidget(m_edit);
     connect(m_edit, &QLineEdit::textEdited, this, &EditField::edited);
 }

@@ -5,9 +5,9 @@
 class QLabel;
 class QLineEdit;
 
-// The single-line text field of the edit forms: its label above it, a faint dark fill and a faint
-// white outline that turns deep-purple accent while it has the focus. It only edits its text:
-// what a change does is the general tab's (connect to edited()).
+// The single-line text field of the edit forms: its label above it, in the field colours of the
+// look it stands in. It only edits its text: what a change does is the general tab's (connect to
+// edited()).
 class EditField : public QWidget
 {
     Q_OBJECT

@@ -5,7 +5,7 @@
 class QVBoxLayout;
 class QWidget;
 
-// How a labelled field looks: a small faint caption over the dark record panels and edit forms,
+// How a labelled field looks: a small faint caption over the record panels and edit forms,
 // or a plain caption in the dialogs (where a picker field's button also carries its icon).
 enum class FieldStyle { Form, Dialog };
 

@@ -1,11 +1,13 @@
 #include "presentation/kit/form_caption.h"
 
-#include "config/themes/fixed_palette.h"
+#include "presentation/kit/ink_keeper.h"
 
 FormCaption::FormCaption(const QString& text, QWidget* parent)
-    : ReadableLabel(text, FixedPalette::white(60), parent)
+    : QLabel(text, parent)
 {
+    setTextFormat(Qt::PlainText);
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
+    InkKeeper::keepText(this, LookInk::dimmed(60));
 }

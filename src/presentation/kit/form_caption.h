@@ -1,11 +1,10 @@
 #pragma once
 
-#include "presentation/kit/readable_label.h"
+#include <QLabel>
 
-// The small faint caption over a form's field: white at 60 % on the dark record panels, and the
-// readable ink of its background wherever the faint white would not read (a dialog in the light
-// look).
-class FormCaption : public ReadableLabel
+// The small faint caption over a form's field: the look's text ink at 60 % (light on the dark
+// look's panels, dark on the light look's), never fainter than reads at 4.5:1 on its background.
+class FormCaption : public QLabel
 {
     Q_OBJECT
 public:

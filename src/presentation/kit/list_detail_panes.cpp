@@ -47,6 +47,14 @@ void ListDetailPanes::setStackedDetailFirst(bool detailFirst)
     _arrange(m_stacked);
 }
 
+void ListDetailPanes::setDetailIdle(bool idle)
+{
+    if (idle == m_detailIdle)
+        return;
+    m_detailIdle = idle;
+    _arrange(m_stacked);
+}
+
 bool ListDetailPanes::eventFilter(QObject* watched, QEvent* event)
 {
     // The list pane's content changed: what it needs may have grown past its cap.
@@ -69,7 +77,7 @@ void ListDetailPanes::resizeEvent(QResizeEvent* event)
 
 void ListDetailPanes::_limitStackedList()
 {
-    if (!m_stacked || !m_detailFirst) {
+    if (!m_stacked || !m_detailFirst || m_detailIdle) {
         if (m_stacked)
             m_list->setMaximumHeight(QWIDGETSIZE_MAX);
         return;
@@ -92,6 +100,13 @@ void ListDetailPanes::_arrange(bool stacked)
         m_list->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     _limitStackedList();
-    m_layout->setStretchFactor(m_list, stacked ? (m_detailFirst ? 0 : stackedListStretch) : 0);
-    m_layout->setStretchFactor(m_detail, stacked ? stackedDetailStretch : 1);
+    int listStretch = m_detailFirst ? 0 : stackedListStretch;
+    int detailStretch = stackedDetailStretch;
+    // An idle other pane gives the list what it does not need.
+    if (m_detailIdle) {
+        listStretch = 1;
+        detailStretch = 0;
+    }
+    m_layout->setStretchFactor(m_list, stacked ? listStretch : 0);
+    m_layout->setStretchFactor(m_detail, stacked ? detailStretch : 1);
 }

@@ -25,6 +25,9 @@ public:
     // pane never gets less than it needs to show its controls whole, counted again whenever its
     // content changes (details that grow when a row is chosen).
     void setStackedDetailFirst(bool detailFirst);
+    // Whether the other pane shows only a hint for the while (nothing chosen): stacked, it then
+    // takes the height it needs and the list pane the rest, so that the list shows its rows.
+    void setDetailIdle(bool idle);
 
 signals:
     void stackedChanged(bool stacked);
@@ -45,4 +48,5 @@ private:
     QBoxLayout* m_layout;
     bool m_stacked = false;
     bool m_detailFirst = false;
+    bool m_detailIdle = false;
 };

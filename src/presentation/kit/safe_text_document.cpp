@@ -6,6 +6,10 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QTimer>
 #include <QUrl>
 
@@ -51,6 +55,27 @@ void SafeTextDocument::setHtmlHoldingPictures(const QString& html)
     }
     held += QStringView(html).mid(from);
     setHtml(held);
+    _showTooLargeAtTheirSize();
+}
+
+void SafeTextDocument::_showTooLargeAtTheirSize()
+{
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator part = block.begin(); !part.atEnd(); ++part) {
+            const QTextFragment fragment = part.fragment();
+            QTextImageFormat picture = fragment.charFormat().toImageFormat();
+            const auto held = m_heldPictures.constFind(picture.name());
+            if (!picture.isValid() || held == m_heldPictures.cend()
+                || !PictureReader::isTooLarge(PictureReader::sourceSize(*held)))
+                continue;
+            picture.clearProperty(QTextFormat::ImageWidth);
+            picture.clearProperty(QTextFormat::ImageHeight);
+            QTextCursor cursor(this);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(picture);
+        }
+    }
 }
 
 std::optional<QByteArray> SafeTextDocument::_pictureBytes(const QUrl& address) const

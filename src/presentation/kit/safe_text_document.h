@@ -30,7 +30,8 @@ public:
 
     // Shows `html` for reading only: its inline pictures are held aside by number, so that the
     // layout and the painting never go through their long addresses (their cost grows with the
-    // picture's bytes, on every paint).
+    // picture's bytes, on every paint). A picture too large to be read shows its mark whole,
+    // whatever size the text gives the picture.
     void setHtmlHoldingPictures(const QString& html);
 
     // The image bytes of a `data:image/...;base64,` address; none for any other address.
@@ -55,6 +56,9 @@ private:
 
     // The box a picture is read into: the text's width, within largestShownPicture.
     QSize _pictureBox() const;
+    // A held picture too large to be read shows its mark at the mark's own size, whatever size
+    // the text gives the picture: squeezed into a small one, its words would not read.
+    void _showTooLargeAtTheirSize();
     // Reads the next picture waiting, if any, off the UI thread; shows it and goes on.
     void _readNextPicture();
     void _showPicture(const QUrl& address, const QImage& picture);

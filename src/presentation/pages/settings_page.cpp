@@ -1,5 +1,6 @@
 #include "presentation/pages/settings_page.h"
 
+#include "config/themes/look_ink.h"
 #include "config/themes/visual_theme.h"
 #include "data/models/ordered_text_map.h"
 #include "data/providers/app_container.h"
@@ -153,7 +154,8 @@ void SettingsView::_rebuildList()
     m_list = new QWidget;
     auto* column = new QVBoxLayout(m_list);
     column->setContentsMargins(0, 8, 0, 8);
-    const QColor accent = palette().color(QPalette::Highlight);
+    // The look's main colour, darkened or lightened where it would not read on the page.
+    const QColor accent = LookInk::readable(palette(), palette().color(QPalette::Highlight));
     for (const SettingValueRules::Group& group :
         SettingValueRules::groups(settings.value().appSettings.rawSettings, m_appliedFilter)) {
         QLabel* heading = plainTextLabel(group.name.toUpper(), m_list);

@@ -238,6 +238,13 @@ void HomeAppBar::_applyTheme()
     m_menuButton->setIcon(AppIcon::icon(AppIcon::Glyph::menu, ink, 24));
     m_bell->setIcon(AppIcon::icon(AppIcon::Glyph::notifications, ink, 22));
     m_languageButton->setIcon(AppIcon::icon(AppIcon::Glyph::translate, ink, 20));
+    // The coloured icons keep their colour where it stands out at 3:1 from the bar, and take the
+    // bar's ink where it does not.
+    const auto standingOut = [&bar, &ink](const QColor& colour) {
+        return ReadableInk::contrastRatio(colour, bar) >= 3.0 ? colour : ink;
+    };
+    m_expandButton->setIcon(AppIcon::icon(AppIcon::Glyph::arrowBack, standingOut(purple), 18));
+    m_quitButton->setIcon(AppIcon::icon(AppIcon::Glyph::power, standingOut(appBarRed), 24));
 }
 
 void HomeAppBar::_rebuildTabs()

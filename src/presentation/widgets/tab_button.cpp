@@ -1,5 +1,7 @@
 #include "presentation/widgets/tab_button.h"
 
+#include "data/models/readable_ink.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -176,7 +178,8 @@ void TabButton::paintEvent(QPaintEvent*)
     }
 
     painter.setFont(labelFont());
-    painter.setPen(m_selected ? accent : plainTextColor());
+    painter.setPen(m_selected ? ReadableInk::toward(palette().color(QPalette::Window), accent)
+                              : plainTextColor());
     const QFontMetrics metrics(painter.font());
     const QRectF textRect(horizontalPadding, 0, metrics.horizontalAdvance(m_label), height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, m_label);

@@ -10,6 +10,7 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/pages/admin/categories_table.h"
 #include "presentation/pages/admin/category_editor_dialog.h"
 #include "presentation/pages/admin/local_card.h"
@@ -295,8 +296,8 @@ void AdminDataView::_buildLocalsGrid(const ReferenceData& bundle)
         auto* column = new QVBoxLayout(hint);
         column->addStretch();
         auto* icon = new QLabel(hint);
-        icon->setPixmap(AppIcon::pixmap(
-            AppIcon::Glyph::warning, 64, FixedPalette::orange(), devicePixelRatioF()));
+        InkKeeper::keepGlyph(
+            icon, AppIcon::Glyph::warning, LookInk::readableOf(FixedPalette::orange()), 64);
         column->addWidget(icon, 0, Qt::AlignCenter);
         column->addWidget(
             plainTextLabel(QStringLiteral("Aucun site disponible"), hint), 0, Qt::AlignCenter);

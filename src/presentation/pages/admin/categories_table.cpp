@@ -4,6 +4,7 @@
 #include "data/providers/admin_data_rules.h"
 #include "data/providers/admin_frame_rules.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/pages/admin/reference_actions_cell.h"
 #include "presentation/pages/admin/template_card_marks.h"
 
@@ -22,8 +23,8 @@ QWidget* categoryIconCell(const Category& row, QWidget* parent)
         icon->setPixmap(
             picture.scaled(32, 32, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     else
-        icon->setPixmap(AppIcon::pixmap(
-            AppIcon::Glyph::folderOpen, 24, FixedPalette::grey(), icon->devicePixelRatioF()));
+        InkKeeper::keepGlyph(
+            icon, AppIcon::Glyph::folderOpen, LookInk::readableOf(FixedPalette::grey()), 24);
     return icon;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "presentation/pages/admin/category_editor_dialog.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/admin_data_rules.h"
 #include "data/providers/admin_providers.h"
@@ -115,12 +116,12 @@ void CategoryEditorDialog::_showPicture()
         m_preview->setPixmap(
             picture.scaled(100, 100, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     else
-        m_preview->setPixmap(AppIcon::pixmap(
-            AppIcon::Glyph::folderOpen, 48, FixedPalette::grey(), devicePixelRatioF()));
+        m_preview->setPixmap(AppIcon::pixmap(AppIcon::Glyph::folderOpen, 48,
+            LookInk::readable(palette(), FixedPalette::grey()), devicePixelRatioF()));
     const bool hasPicture = m_picture && !m_picture->isEmpty();
     m_remove->setVisible(hasPicture);
     m_pick->setIcon(AppIcon::icon(hasPicture ? AppIcon::Glyph::edit : AppIcon::Glyph::add,
-        palette().color(QPalette::Highlight), 18));
+        LookInk::readable(palette(), palette().color(QPalette::Highlight)), 18));
 }
 
 QCoro::Task<bool> CategoryEditorDialog::save()

@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/providers/admin_data_rules.h"
 #include "data/providers/admin_frame_rules.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/pages/admin/template_card_marks.h"
 #include "presentation/widgets/shared/plain_text.h"
 
@@ -30,8 +31,8 @@ LocalCard::LocalCard(const Local& room, const QList<Type>& types, QWidget* paren
     auto* marks = new QHBoxLayout;
     if (room.isRdv.value_or(0) == 1) {
         auto* rdv = new QLabel(this);
-        rdv->setPixmap(AppIcon::pixmap(
-            AppIcon::Glyph::calendarMonth, 18, FixedPalette::green(), devicePixelRatioF()));
+        InkKeeper::keepGlyph(
+            rdv, AppIcon::Glyph::calendarMonth, LookInk::readableOf(FixedPalette::green()), 18);
         rdv->setToolTip(QStringLiteral("Disponible pour RDV"));
         rdv->setAccessibleName(rdv->toolTip());
         marks->addWidget(rdv);
@@ -39,8 +40,8 @@ LocalCard::LocalCard(const Local& room, const QList<Type>& types, QWidget* paren
     if (room.maxQuantity.value_or(0) > 0) {
         m_capacity = QString::number(*room.maxQuantity);
         auto* capacity = new QLabel(this);
-        capacity->setPixmap(
-            AppIcon::pixmap(AppIcon::Glyph::person, 18, FixedPalette::grey(), devicePixelRatioF()));
+        InkKeeper::keepGlyph(
+            capacity, AppIcon::Glyph::person, LookInk::readableOf(FixedPalette::grey()), 18);
         capacity->setToolTip(QStringLiteral("Capacité"));
         marks->addWidget(capacity);
         marks->addWidget(plainTextLabel(m_capacity, this));

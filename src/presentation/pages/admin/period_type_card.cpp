@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/providers/admin_frame_rules.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/pages/admin/template_card_marks.h"
 #include "presentation/widgets/shared/plain_text.h"
 
@@ -19,8 +20,8 @@ PeriodTypeCard::PeriodTypeCard(const TypePeriod& type, QWidget* parent)
     header()->insertWidget(0, TemplateCardMarks::dot(m_dot, this));
     if (type.disableRdv.value_or(0) == 1) {
         auto* busy = new QLabel(this);
-        busy->setPixmap(AppIcon::pixmap(
-            AppIcon::Glyph::calendarMonth, 18, FixedPalette::orange(), devicePixelRatioF()));
+        InkKeeper::keepGlyph(
+            busy, AppIcon::Glyph::calendarMonth, LookInk::readableOf(FixedPalette::orange()), 18);
         busy->setToolTip(QStringLiteral("RDV Interdits"));
         busy->setAccessibleName(busy->toolTip());
         header()->addWidget(busy);

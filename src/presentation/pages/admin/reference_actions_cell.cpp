@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,8 +16,8 @@ ReferenceActionsCell::ReferenceActionsCell(bool systemRow, bool deleted, QWidget
     if (systemRow) {
         m_lock = true;
         auto* lock = new QLabel(this);
-        lock->setPixmap(
-            AppIcon::pixmap(AppIcon::Glyph::lock, 18, FixedPalette::grey(), devicePixelRatioF()));
+        InkKeeper::keepGlyph(
+            lock, AppIcon::Glyph::lock, LookInk::readableOf(FixedPalette::grey()), 18);
         lock->setToolTip(QStringLiteral("Donnée système (non modifiable)"));
         lock->setAccessibleName(lock->toolTip());
         row->addWidget(lock);
@@ -39,7 +40,8 @@ ReferenceActionsCell::ReferenceActionsCell(bool systemRow, bool deleted, QWidget
 QToolButton* ReferenceActionsCell::_add(int glyph, const QString& toolTip, const QColor& color)
 {
     auto* button = new QToolButton(this);
-    button->setIcon(AppIcon::icon(static_cast<AppIcon::Glyph>(glyph), color, 18));
+    InkKeeper::keepGlyph(
+        button, static_cast<AppIcon::Glyph>(glyph), LookInk::readableOf(color), 18);
     button->setAutoRaise(true);
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);

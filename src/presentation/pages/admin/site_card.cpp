@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/providers/admin_data_rules.h"
 #include "data/providers/admin_frame_rules.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/pages/admin/template_card_marks.h"
 #include "presentation/widgets/shared/plain_text.h"
 
@@ -33,8 +34,8 @@ SiteCard::SiteCard(const Site& site, const QList<Type>& types, QWidget* parent)
         marks->addWidget(TemplateCardMarks::star(QStringLiteral("Site par défaut"), this));
     if (site.isRdv) {
         auto* rdv = new QLabel(this);
-        rdv->setPixmap(AppIcon::pixmap(
-            AppIcon::Glyph::calendarMonth, 18, FixedPalette::green(), devicePixelRatioF()));
+        InkKeeper::keepGlyph(
+            rdv, AppIcon::Glyph::calendarMonth, LookInk::readableOf(FixedPalette::green()), 18);
         rdv->setToolTip(QStringLiteral("Disponible pour RDV"));
         rdv->setAccessibleName(rdv->toolTip());
         marks->addWidget(rdv);

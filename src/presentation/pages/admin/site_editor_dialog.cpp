@@ -12,6 +12,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/admin_frame/color_field.h"
@@ -86,9 +87,8 @@ SiteEditorDialog::SiteEditorDialog(AppContainer* container, std::optional<Site> 
     // The star beside the switch: filled and amber while on, an outline while off.
     auto* star = new QLabel(this);
     const auto showStar = [this, star](bool on) {
-        star->setPixmap(AppIcon::pixmap(on ? AppIcon::Glyph::star : AppIcon::Glyph::starOutline, 18,
-            on ? FixedPalette::amber() : palette().color(QPalette::WindowText),
-            devicePixelRatioF()));
+        InkKeeper::keepGlyph(star, on ? AppIcon::Glyph::star : AppIcon::Glyph::starOutline,
+            on ? LookInk::readableOf(FixedPalette::amber()) : LookInk::text(), 18);
     };
     showStar(m_default->isChecked());
     connect(m_default, &QAbstractButton::toggled, star, showStar);

@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -27,8 +28,8 @@ QLabel* dot(const QColor& color, QWidget* parent, int size)
 QLabel* star(const QString& toolTip, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(AppIcon::pixmap(AppIcon::Glyph::star, 18, FixedPalette::amber(),
-        parent ? parent->devicePixelRatioF() : 1.0));
+    InkKeeper::keepGlyph(
+        label, AppIcon::Glyph::star, LookInk::readableOf(FixedPalette::amber()), 18);
     label->setToolTip(toolTip);
     label->setAccessibleName(toolTip);
     return label;

@@ -3,6 +3,7 @@
 #include "config/themes/fixed_palette.h"
 #include "data/providers/admin_frame_rules.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/pages/admin/user_editor_rules.h"
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
@@ -37,8 +38,8 @@ UserCard::UserCard(const User& user, QWidget* parent)
 {
     if (user.isAdmin()) {
         auto* shield = new QLabel(this);
-        shield->setPixmap(AppIcon::pixmap(
-            AppIcon::Glyph::adminPanel, 20, FixedPalette::amber(), devicePixelRatioF()));
+        InkKeeper::keepGlyph(
+            shield, AppIcon::Glyph::adminPanel, LookInk::readableOf(FixedPalette::amber()), 20);
         shield->setToolTip(QStringLiteral("Administrateur"));
         shield->setAccessibleName(shield->toolTip());
         header()->addWidget(shield);

@@ -1,5 +1,6 @@
 #include "presentation/pages/admin/user_editor_dialog.h"
 
+#include "config/themes/look_ink.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/admin_frame_rules.h"
 #include "data/providers/admin_providers.h"
@@ -199,8 +200,9 @@ QWidget* UserEditorDialog::_buildChips(
         chip->setAccessibleName(labels[index]);
         // A chosen chip carries a tick, whatever the look's button colours.
         connect(chip, &QPushButton::toggled, chip, [chip](bool on) {
+            const QPalette& look = chip->palette();
             chip->setIcon(on ? AppIcon::icon(AppIcon::Glyph::checkCircle,
-                              chip->palette().color(QPalette::Highlight), 16)
+                              LookInk::readable(look, look.color(QPalette::Highlight)), 16)
                              : QIcon());
         });
         chips.append(chip);

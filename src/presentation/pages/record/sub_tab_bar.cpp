@@ -1,6 +1,6 @@
 #include "presentation/pages/record/sub_tab_bar.h"
 
-#include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "presentation/kit/strip_arrows.h"
 #include "presentation/widgets/tab_button.h"
 
@@ -28,10 +28,9 @@ SubTabBar::SubTabBar(QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, FixedPalette::subTabBar());
-    scroll->viewport()->setPalette(palette);
-    m_row->setPalette(palette);
+    // The bar's own shade shows through the row.
+    scroll->viewport()->setAutoFillBackground(false);
+    m_row->setAutoFillBackground(false);
     m_rowLayout->setContentsMargins(16, 0, 16, 0);
     m_rowLayout->setSpacing(8);
     m_rowLayout->addStretch();
@@ -157,6 +156,6 @@ bool SubTabBar::_moveFocus(TabButton* from, const QKeyEvent* key)
 void SubTabBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), FixedPalette::subTabBar());
-    painter.fillRect(QRect(0, height() - 1, width(), 1), FixedPalette::white(10));
+    painter.fillRect(rect(), LookInk::shade(palette(), 3));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), LookInk::faint(palette(), 10));
 }

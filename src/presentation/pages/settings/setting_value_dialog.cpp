@@ -1,5 +1,6 @@
 #include "presentation/pages/settings/setting_value_dialog.h"
 
+#include "config/themes/look_ink.h"
 #include "config/themes/visual_theme.h"
 #include "data/services/app_logger.h"
 #include "presentation/kit/app_icon.h"
@@ -29,9 +30,9 @@ SettingValueDialog::SettingValueDialog(
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QHBoxLayout;
     auto* pencil = new QLabel(this);
-    pencil->setPixmap(
-        AppIcon::symbol(AppIcon::Symbol::pencil, palette().color(QPalette::Highlight), 22)
-            .pixmap(22, 22));
+    pencil->setPixmap(AppIcon::symbol(AppIcon::Symbol::pencil,
+        LookInk::readable(palette(), palette().color(QPalette::Highlight)), 22)
+                          .pixmap(22, 22));
     QLabel* titleLabel = plainTextLabel(title, this);
     titleLabel->setProperty("textStyle", QStringLiteral("subtitle"));
     heading->addWidget(pencil);

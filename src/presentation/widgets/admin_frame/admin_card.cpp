@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/shared/plain_text.h"
 
 #include <QGraphicsOpacityEffect>
@@ -80,8 +81,8 @@ void AdminCard::markDeletedWithBin()
 {
     if (!m_deletedMark)
         return;
-    m_deletedMark->setPixmap(
-        AppIcon::pixmap(AppIcon::Glyph::deleteBin, 18, FixedPalette::red(), devicePixelRatioF()));
+    InkKeeper::keepGlyph(
+        m_deletedMark, AppIcon::Glyph::deleteBin, LookInk::readableOf(FixedPalette::red()), 18);
     m_deletedMark->setToolTip(QStringLiteral("Supprimé"));
     m_deletedMark->setAccessibleName(QStringLiteral("Supprimé"));
 }
@@ -117,7 +118,8 @@ void AdminCard::onRequests(
 QToolButton* AdminCard::addAction(AppIcon::Glyph glyph, const QString& toolTip, const QColor& color)
 {
     auto* button = new QToolButton(this);
-    button->setIcon(AppIcon::icon(glyph, color));
+    // The action's colour, darkened or lightened where it would not stand out from the card.
+    InkKeeper::keepGlyph(button, glyph, LookInk::readableOf(color));
     button->setIconSize(QSize(20, 20));
     button->setAutoRaise(true);
     button->setToolTip(toolTip);
@@ -129,8 +131,7 @@ QToolButton* AdminCard::addAction(AppIcon::Glyph glyph, const QString& toolTip, 
 QLabel* AdminCard::showSystemLock()
 {
     auto* lock = new QLabel(this);
-    lock->setPixmap(
-        AppIcon::pixmap(AppIcon::Glyph::lock, 20, FixedPalette::grey(), devicePixelRatioF()));
+    InkKeeper::keepGlyph(lock, AppIcon::Glyph::lock, LookInk::readableOf(FixedPalette::grey()), 20);
     lock->setToolTip(QStringLiteral("Donnée système (non modifiable)"));
     lock->setAccessibleName(lock->toolTip());
     m_actions->addWidget(lock);

@@ -1,5 +1,6 @@
 #include "presentation/widgets/admin_frame/color_field.h"
 
+#include "data/models/readable_ink.h"
 #include "data/providers/admin_frame_rules.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/color_picker_dialog.h"
@@ -57,6 +58,6 @@ void ColorField::_paintSwatch()
         QStringLiteral("QToolButton { background: %1; border-radius: 6px; margin: %2px; }")
             .arg(m_shown.name())
             .arg(swatchMargin));
-    const QColor ink = m_shown.lightnessF() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor ink = ReadableInk::on(m_shown, Qt::white);
     m_swatch->setIcon(AppIcon::icon(AppIcon::Glyph::edit, ink, 20));
 }

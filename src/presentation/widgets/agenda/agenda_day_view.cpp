@@ -4,6 +4,7 @@
 #include "data/models/reference_data.h"
 #include "data/platform/toast_host.h"
 #include "data/providers/agenda_providers.h"
+#include "data/providers/agenda_selection_rules.h"
 #include "data/providers/app_container.h"
 #include "data/providers/draft_texts.h"
 #include "data/providers/multi_day_notifier.h"
@@ -182,10 +183,7 @@ QWidget* AgendaDayView::_buildHeader()
     connect(next, &QToolButton::clicked, this, &AgendaDayView::nextDay);
     connect(reload, &QToolButton::clicked, this, &AgendaDayView::refresh);
     connect(add, &QToolButton::clicked, this, &AgendaDayView::addColumn);
-    connect(m_professionals, &QComboBox::activated, this, [this](int index) {
-        m_container->agenda()->selectedProfessionalIdProvider()->updateId(
-            m_professionals->itemData(index).toInt());
-    });
+    connect(m_professionals, &QComboBox::activated, this, &AgendaDayView::_chooseProfessional);
     return header;
 }
 
@@ -221,6 +219,24 @@ QWidget* AgendaDayView::_buildMessage()
     return m_messageBox;
 }
 
+void AgendaDayView::_chooseProfessional(int index)
+{
+    const QList<User> choices = AgendaReference::dayProfessionals(m_container);
+    if (index < 0 || index >= choices.size())
+        return;
+    const User& chosen = choices.at(index);
+    const int contact = chosen.idContact.value_or(0);
+    // While the agenda follows "Tous" (held since the week view), the selection rules give every
+    // professional whatever is chosen: the agenda follows the chosen one instead, as the week's
+    // list makes it, and follows "Tous" again when it is chosen back.
+    AppContainer* container = m_container;
+    if (contact == 0 || AgendaSelectionRules::isEverybody(container->userProvider()->state())) {
+        container->userProvider()->setState(chosen);
+        container->agenda()->professionalNameProvider()->setState(chosen.key);
+    }
+    container->agenda()->selectedProfessionalIdProvider()->updateId(contact);
+}
+
 void AgendaDayView::_refreshHeader()
 {
     AgendaProviders* agenda = m_container->agenda();
@@ -228,7 +244,7 @@ void AgendaDayView::_refreshHeader()
     m_date->setText(QLocale(QLocale::French, QLocale::France)
                         .toString(shownDay, QStringLiteral("dddd d MMMM yyyy")));
     m_date->setShorterTexts(AgendaViewRules::dayHeadingShorterForms(shownDay));
-    const QList<User> professionals = AgendaReference::activeProfessionals(m_container);
+    const QList<User> professionals = AgendaReference::dayProfessionals(m_container);
     const int selected = agenda->selectedProfessionalIdProvider()->state();
     const QSignalBlocker quiet(m_professionals);
     m_professionals->clear();

@@ -70,6 +70,8 @@ private:
     // The grids of the columns, from left to right.
     QList<RendezVousGrid*> _grids() const;
     void _refreshHeader();
+    // Makes professional `index` of the header's list (or "Tous") the agenda's.
+    void _chooseProfessional(int index);
     void _showMessage(const std::optional<DayTemplate>& first);
     // The draft key of the first day's message; its label, marked while the text is not saved.
     QString _messageKey() const;

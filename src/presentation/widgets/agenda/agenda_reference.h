@@ -13,6 +13,9 @@ namespace AgendaReference {
 
 // The professionals that get a column, in the order of the bundle.
 QList<User> activeProfessionals(AppContainer* container);
+// The day view's choice of professionals: those that get a column, then "Tous"; none while there
+// is no such professional.
+QList<User> dayProfessionals(AppContainer* container);
 // The rooms that can be booked, in the order of the bundle.
 QList<Local> bookableRooms(AppContainer* container);
 

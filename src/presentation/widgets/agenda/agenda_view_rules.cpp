@@ -127,6 +127,13 @@ QList<User> activeProfessionals(const QList<User>& users)
     return made;
 }
 
+QList<User> dayProfessionals(const QList<User>& users, const User& tous)
+{
+    QList<User> made = activeProfessionals(users);
+    made.append(tous);
+    return made;
+}
+
 QList<Local> bookableRooms(const QList<Local>& rooms)
 {
     QList<Local> made;

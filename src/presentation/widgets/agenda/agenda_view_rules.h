@@ -60,6 +60,9 @@ std::optional<User> headerChoice(
     const QList<User>& users, int selected, const QString& professionalName, const User& tous);
 // The professionals not deleted, in order.
 QList<User> activeProfessionals(const QList<User>& users);
+// The choice of the day view's header and columns: the professionals not deleted, then `tous`,
+// so that a list on every professional (contact 0, chosen in the week view) shows it.
+QList<User> dayProfessionals(const QList<User>& users, const User& tous);
 // The rooms not deleted that take appointments, in order.
 QList<Local> bookableRooms(const QList<Local>& rooms);
 

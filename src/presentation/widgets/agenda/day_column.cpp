@@ -125,7 +125,7 @@ QWidget* DayColumn::_buildHeader(const DayTemplate& day, bool removable)
         connect(
             m_close, &QToolButton::clicked, columns, [columns, id] { columns->removeColumn(id); });
 
-    const QList<User> professionals = AgendaReference::activeProfessionals(m_container);
+    const QList<User> professionals = AgendaReference::dayProfessionals(m_container);
     if (!professionals.isEmpty()) {
         m_professionals = new QComboBox(header);
         int current = -1;

@@ -432,8 +432,21 @@ void RdvTile::moved(const QMouseEvent& event, QPointF pos)
         m_isHovered = overName;
         update();
     }
-    if (m_longPress.isActive() && (pos.toPoint() - m_pressPos).manhattanLength() > 8)
+    if (m_longPress.isActive() && (pos.toPoint() - m_pressPos).manhattanLength() > 8) {
         m_longPress.stop();
+        // A drag begun before the hold: nothing moves, and the program says how to move it
+        // (or why it cannot be moved).
+        if (const std::optional<QString> why = whyFixed())
+            Helper::showToaster(ToasterColor::orange, *why);
+        else
+            Helper::showToaster(ToasterColor::blue, holdHint());
+        emit movedBeforeHold();
+    }
+}
+
+QString RdvTile::holdHint()
+{
+    return QStringLiteral("Maintenez 2 secondes pour déplacer le rendez-vous");
 }
 
 void RdvTile::released(const QMouseEvent& event, QPointF pos)

@@ -37,8 +37,9 @@ struct RdvTileInputs
 // One appointment inside a time grid, which places it, paints it and hands it the pointer
 // events that fall on it (a grid shows hundreds of tiles: they are not widgets of their own). It
 // shows the times, the status, the customer, the reason and note, the site and the room. A press
-// of 2 seconds on its body starts a drag carrying the appointment's id; the bar at its foot
-// resizes its end; its menu edits it.
+// of 2 seconds on its body starts a drag carrying the appointment's id (a press that moves off
+// sooner moves nothing and shows how to move it); the bar at its foot resizes its end; its menu
+// edits it.
 class RdvTile : public QObject
 {
     Q_OBJECT
@@ -138,9 +139,15 @@ public:
     // Clears the delta and saves the new end (or refuses it).
     void finishResize();
 
+    // The hint shown when the pointer leaves a tile it pressed before the hold that starts a drag.
+    static QString holdHint();
+
 signals:
     // "Modifier le Rdv": the appointment dialog on this appointment.
     void editRequested(const Rdv& rdv, const QString& roomName, std::optional<int> profId);
+    // The pointer moved away from its press before the hold that starts a drag: nothing moves,
+    // and the program has said how to move the appointment.
+    void movedBeforeHold();
 
 private:
     // `ink`: the text colour that reads on the appointment's colour.

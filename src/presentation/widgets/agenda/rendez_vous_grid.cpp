@@ -205,6 +205,13 @@ void RendezVousGrid::_placeTiles()
                 emit openAppointmentRequested(
                     dayAt(edited.dateRdv, edited.startTime), edited, roomName, profId);
             });
+        // A drag begun before the hold moves nothing: the grid keeps no mark that would look
+        // like a place to drop.
+        connect(tile, &RdvTile::movedBeforeHold, this, [this] {
+            m_keyboard.focusRdv(std::nullopt);
+            m_focusedSlot.reset();
+            update();
+        });
         m_tiles.append(tile);
     }
 }

@@ -25,7 +25,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+// The tallest the list of records found gets.
+constexpr int resultsHeight = 150;
 constexpr int minimumSearchLength = 3;
 
 QList<ChoiceBox::Item> kinds()
@@ -71,7 +75,7 @@ EntitySearcher::EntitySearcher(AppContainer* container, const QString& label,
     fieldRow->addWidget(m_spinner);
     fieldRow->addWidget(m_clear);
     searchColumn->addLayout(fieldRow);
-    m_results->setMaximumHeight(150);
+    m_results->setMaximumHeight(resultsHeight);
     searchColumn->addWidget(m_results);
     m_failure->setTextFormat(Qt::PlainText);
     m_failure->setWordWrap(true);
@@ -127,6 +131,10 @@ void EntitySearcher::_setFound(QList<std::shared_ptr<Entity>> records)
     m_results->clear();
     for (const std::shared_ptr<Entity>& record : m_found)
         m_results->addItem(record->getFullname());
+    // As high as its rows, up to 150 pixels (it scrolls beyond).
+    if (!m_found.isEmpty())
+        m_results->setMaximumHeight(std::min(resultsHeight,
+            m_results->sizeHintForRow(0) * int(m_found.size()) + 2 * m_results->frameWidth()));
     m_results->setVisible(!m_found.isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include "presentation/kit/dialog_heading.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/editor_keys.h"
+#include "presentation/kit/float_below.h"
 #include "presentation/kit/note_field_keys.h"
 #include "presentation/kit/time_picker_field.h"
 #include "presentation/kit/unsaved_changes_question.h"
@@ -146,6 +147,9 @@ void ReminderEditorDialog::_buildForm()
     m_linked = _buildEntitySearcher(
         QStringLiteral("Lié à"), m_reminder.resourceLinkedType, m_reminder.idResourceLinked);
     column->addWidget(m_linked);
+    // The records found lie over the fields below, as a popup does, instead of pushing them down.
+    for (EntitySearcher* searcher : { m_concerned, m_linked })
+        FloatBelow::attach(searcher->resultList(), searcher->searchField());
     m_noteCtrl = new QPlainTextEdit(m_reminder.note.value_or(QString()), content);
     NoteFieldKeys::install(m_noteCtrl);
     m_noteCtrl->setPlaceholderText(QStringLiteral("Note"));

@@ -1,5 +1,6 @@
 #include "presentation/widgets/quick_add/quick_entity_add_dialog.h"
 
+#include "config/themes/look_ink.h"
 #include "config/themes/visual_theme.h"
 #include "data/models/decimal_text.h"
 #include "data/models/user.h"
@@ -90,7 +91,8 @@ QuickEntityAddDialog::QuickEntityAddDialog(
 
     layout->addWidget(horizontalRule(m_content, QFrame::Sunken));
     layout->addWidget(_buildSubSectionTitle(QStringLiteral("Informations Supplémentaires"),
-        AppIcon::icon(AppIcon::Glyph::info, palette().color(QPalette::Highlight), 18)));
+        AppIcon::icon(AppIcon::Glyph::info,
+            LookInk::readable(palette(), palette().color(QPalette::Highlight)), 18)));
     m_infoLines = new QVBoxLayout;
     layout->addLayout(m_infoLines);
     m_addInfo = new QPushButton(QStringLiteral("Ajouter une info"), m_content);
@@ -101,7 +103,8 @@ QuickEntityAddDialog::QuickEntityAddDialog(
     if (QuickAddRules::offersProducts(kind)) {
         layout->addWidget(horizontalRule(m_content, QFrame::Sunken));
         layout->addWidget(_buildSubSectionTitle(QStringLiteral("Produits / Services liés"),
-            AppIcon::symbol(AppIcon::Symbol::inventory, palette().color(QPalette::Highlight), 18)));
+            AppIcon::symbol(AppIcon::Symbol::inventory,
+                LookInk::readable(palette(), palette().color(QPalette::Highlight)), 18)));
         m_productLines = new QVBoxLayout;
         layout->addLayout(m_productLines);
         m_addProduct = new QPushButton(QStringLiteral("Lier un produit"), m_content);

@@ -1,6 +1,8 @@
 #include "presentation/widgets/record/chosen_record_line.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
@@ -25,9 +27,8 @@ ChosenRecordLine::ChosenRecordLine(const QIcon& icon, const QString& closeToolti
     m_close->setFlat(true);
     m_close->setFixedSize(28, 28);
     m_close->setToolTip(closeTooltip);
-    QPalette palette = m_close->palette();
-    palette.setColor(QPalette::ButtonText, FixedPalette::redAccent());
-    m_close->setPalette(palette);
+    InkKeeper::keepColour(
+        m_close, QPalette::ButtonText, LookInk::readableOf(FixedPalette::redAccent()));
     layout->addWidget(m_close);
     connect(m_close, &QPushButton::clicked, this, &ChosenRecordLine::cleared);
 }
@@ -47,7 +48,7 @@ void ChosenRecordLine::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(FixedPalette::white(24), 1));
+    painter.setPen(QPen(LookInk::faint(palette(), 24), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }

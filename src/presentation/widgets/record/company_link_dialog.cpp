@@ -7,6 +7,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_area.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/chosen_record_line.h"
 #include "presentation/widgets/record/search_result_list.h"
@@ -25,10 +26,7 @@ QLabel* smallLabel(const QString& text)
     QFont font = label->font();
     font.setPointSize(8);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, FixedPalette::white(54));
-    label->setPalette(palette);
-    label->setAttribute(Qt::WA_SetPalette);
+    InkKeeper::keepText(label, LookInk::dimmed(54));
     return label;
 }
 } // namespace
@@ -45,8 +43,7 @@ CompanyLinkDialog::CompanyLinkDialog(const SubRecordOwner& owner, ContactCompany
     , m_chosenFunction(m_link.function)
     , m_searchBox(new SearchField(QStringLiteral("Rechercher une compagnie...")))
     , m_searchField(m_searchBox->lineEdit())
-    , m_results(new SearchResultList(
-          AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::white(70)), m_searchField))
+    , m_results(new SearchResultList(AppIcon::Symbol::business, m_searchField))
     , m_chosenLine(new ChosenRecordLine(
           AppIcon::symbol(AppIcon::Symbol::business, FixedPalette::deepPurpleAccent()),
           QStringLiteral("Changer de compagnie")))

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/editable_section_card.h"
 
-#include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/app_icon.h"
@@ -15,6 +15,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace {
+QIcon pencilIcon(const QPalette& palette)
+{
+    return AppIcon::symbol(AppIcon::Symbol::pencil, LookInk::dim(palette, 70), 18);
+}
+} // namespace
+
 EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon, QWidget* parent)
     : SectionFrame(title, icon, parent)
     , m_pencil(new QPushButton(this))
@@ -23,10 +30,11 @@ EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon
     , m_editPage(new QWidget(m_stack))
     , m_cancelButton(new QPushButton(QStringLiteral("Annuler"), m_editPage))
     , m_saveButton(new QPushButton(m_editPage))
-    , m_saveIndicator(new BusyIndicator(m_saveButton, Qt::white))
+    , m_saveIndicator(
+          new BusyIndicator(m_saveButton, m_saveButton->palette().color(QPalette::ButtonText)))
     , m_write(this)
 {
-    m_pencilIcon = AppIcon::symbol(AppIcon::Symbol::pencil, FixedPalette::white(70), 18);
+    m_pencilIcon = pencilIcon(m_pencil->palette());
     m_pencil->setIcon(m_pencilIcon);
     m_pencil->setFlat(true);
     m_pencil->setToolTip(QStringLiteral("Modifier"));
@@ -174,6 +182,10 @@ bool EditableSectionCard::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pencil
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_pencilFocused = event->type() == QEvent::FocusIn;
+        _apply();
+    } else if (watched == m_pencil && event->type() == QEvent::PaletteChange) {
+        // Drawn in the ink of the look the card stands in.
+        m_pencilIcon = pencilIcon(m_pencil->palette());
         _apply();
     }
     return SectionFrame::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "presentation/widgets/record/general_tab_frame.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "data/models/readable_ink.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/adaptive_columns_layout.h"
@@ -22,7 +23,8 @@ QVBoxLayout* GeneralTabFrame::build(
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(24, 16, 24, 24);
     layout->setSpacing(24);
-    *progress = new LinearProgressBar(FixedPalette::white(10), FixedPalette::blueAccent(), content);
+    *progress = new LinearProgressBar(
+        LookInk::faint(content->palette(), 10), FixedPalette::blueAccent(), content);
     (*progress)->setFixedHeight(4);
     layout->addWidget(*progress);
     // Too narrow for both columns (a record view between both sidebars), they stand one above
@@ -57,7 +59,8 @@ QPushButton* GeneralTabFrame::actionButton(
     palette.setColor(QPalette::ButtonText, ink);
     // A disabled action shows faded.
     palette.setColor(QPalette::Disabled, QPalette::Button, color.darker(250));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, FixedPalette::white(38));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+        ReadableInk::blended(color.darker(250), ink, 0.5));
     button->setPalette(palette);
     button->setMinimumHeight(36);
     return button;

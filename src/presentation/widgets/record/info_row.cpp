@@ -1,7 +1,7 @@
 #include "presentation/widgets/record/info_row.h"
 
-#include "config/themes/fixed_palette.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/shared/plain_text.h"
 
 #include <QLabel>
@@ -22,9 +22,7 @@ InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
     font.setPointSize(8);
     font.setBold(true);
     caption->setFont(font);
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, FixedPalette::white(54));
-    caption->setPalette(palette);
+    InkKeeper::keepText(caption, LookInk::dimmed(54));
     layout->addWidget(caption);
     QFont valueFont = m_value->font();
     valueFont.setWeight(QFont::Medium);
@@ -38,9 +36,8 @@ InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
 void InfoRow::setValue(const QString& value, std::optional<QColor> color)
 {
     m_value->setText(value);
-    QPalette palette = m_value->palette();
-    palette.setColor(QPalette::WindowText, color.value_or(QColor(Qt::white)));
-    m_value->setPalette(palette);
+    // A status's own colour where it reads on the card, darkened or lightened where it would not.
+    InkKeeper::keepText(m_value, color ? LookInk::readableOf(*color) : LookInk::text());
 }
 
 QString InfoRow::value() const

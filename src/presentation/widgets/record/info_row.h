@@ -8,7 +8,8 @@
 class QLabel;
 
 // A read-only value of a general tab: the label in small bold dimmed capitals (elided when the
-// row is narrower than it) over the value in medium weight, white or in the given colour,
+// row is narrower than it) over the value in medium weight, in the look's text ink or in the given
+// colour (moved toward black or white just far enough to read on the card where it would not),
 // wrapping when long. The value is plain text.
 class InfoRow : public QWidget
 {
@@ -18,6 +19,7 @@ public:
 
     void setValue(const QString& value, std::optional<QColor> color = std::nullopt);
     QString value() const;
+    // The colour the value is drawn in.
     QColor valueColor() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "presentation/widgets/record/product_line_dialog.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "config/themes/record_look.h"
 #include "data/models/item.h"
 #include "data/models/reference_data.h"
@@ -9,6 +10,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/edit_field.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/lazy_batches.h"
 #include "presentation/kit/search_field.h"
 #include "presentation/widgets/record/extra_info_dialog.h"
@@ -36,9 +38,12 @@ QString lineTwoDecimals(std::optional<double> value)
     return QString::number(value.value_or(0.0), 'f', 2);
 }
 
-QPushButton* smallButton(const QIcon& icon, const QString& tooltip, QWidget* parent)
+// A small flat button showing `symbol` in `ink` (made from the look it stands in).
+QPushButton* smallButton(
+    AppIcon::Symbol symbol, LookInk::Ink ink, int size, const QString& tooltip, QWidget* parent)
 {
-    auto* button = new QPushButton(icon, QString(), parent);
+    auto* button = new QPushButton(parent);
+    InkKeeper::keepSymbol(button, symbol, std::move(ink), size);
     button->setFlat(true);
     button->setFixedSize(28, 28);
     button->setToolTip(tooltip);
@@ -69,8 +74,7 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     , m_favouriteButton(new QPushButton)
     , m_searchBox(new SearchField(QStringLiteral("Rechercher un produit...")))
     , m_searchField(m_searchBox->lineEdit())
-    , m_results(new SearchResultList(
-          AppIcon::symbol(AppIcon::Symbol::inventory, FixedPalette::white(70)), m_searchField))
+    , m_results(new SearchResultList(AppIcon::Symbol::inventory, m_searchField))
     , m_quantity(new EditField(QStringLiteral("Quantité")))
     , m_price(new EditField(QStringLiteral("Prix Unitaire")))
     , m_note(new EditField(QStringLiteral("Description / Note")))
@@ -143,8 +147,8 @@ ProductLineDialog::ProductLineDialog(const SubRecordOwner& owner, ItemResource l
     bold.setBold(true);
     headingText->setFont(bold);
     heading->addWidget(headingText, 1);
-    m_addEntry = smallButton(AppIcon::symbol(AppIcon::Symbol::add, FixedPalette::blueAccent()),
-        QStringLiteral("Ajouter une info"), nullptr);
+    m_addEntry = smallButton(AppIcon::Symbol::add, LookInk::readableOf(FixedPalette::blueAccent()),
+        20, QStringLiteral("Ajouter une info"), nullptr);
     connect(m_addEntry, &QPushButton::clicked, this, &ProductLineDialog::_addEntry);
     heading->addWidget(m_addEntry);
     column()->addLayout(heading);
@@ -210,9 +214,12 @@ void ProductLineDialog::_clearProduct()
 
 void ProductLineDialog::_renderFavourite()
 {
-    m_favouriteButton->setIcon(m_favourite
-            ? AppIcon::symbol(AppIcon::Symbol::starFilled, FixedPalette::amber(), 22)
-            : AppIcon::symbol(AppIcon::Symbol::starOutline, FixedPalette::white(54), 22));
+    if (m_favourite)
+        InkKeeper::keepSymbol(m_favouriteButton, AppIcon::Symbol::starFilled,
+            LookInk::readableOf(FixedPalette::amber()), 22);
+    else
+        InkKeeper::keepSymbol(
+            m_favouriteButton, AppIcon::Symbol::starOutline, LookInk::dimmed(54), 22);
 }
 
 void ProductLineDialog::_renderEntries()
@@ -253,11 +260,10 @@ void ProductLineDialog::_buildEntriesUpTo(qsizetype count)
         texts->addWidget(title);
         texts->addWidget(plainTextLabel(subtitle));
         layout->addLayout(texts, 1);
-        QPushButton* edit = smallButton(
-            AppIcon::symbol(AppIcon::Symbol::pencil, FixedPalette::white(54), 16), QString(), row);
-        QPushButton* remove = smallButton(
-            AppIcon::symbol(AppIcon::Symbol::deleteBin, FixedPalette::redAccent(), 16), QString(),
-            row);
+        QPushButton* edit
+            = smallButton(AppIcon::Symbol::pencil, LookInk::dimmed(54), 16, QString(), row);
+        QPushButton* remove = smallButton(AppIcon::Symbol::deleteBin,
+            LookInk::readableOf(FixedPalette::redAccent()), 16, QString(), row);
         layout->addWidget(edit);
         layout->addWidget(remove);
         connect(edit, &QPushButton::clicked, this, [this, index] { _editEntryAt(index); });

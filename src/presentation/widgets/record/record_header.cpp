@@ -1,6 +1,9 @@
 #include "presentation/widgets/record/record_header.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
+#include "data/models/readable_ink.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/shared/plain_text.h"
 #include "utils/helper.h"
 
@@ -39,10 +42,10 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath circle;
         circle.addEllipse(QRectF(rect()));
-        painter.fillPath(circle, FixedPalette::white(10));
+        painter.fillPath(circle, LookInk::faint(palette(), 10));
         if (m_image.isNull()) {
             painter.drawPixmap(rect().adjusted(30, 30, -30, -30),
-                AppIcon::symbol(m_placeholder, FixedPalette::white(54), 60).pixmap(60, 60));
+                AppIcon::symbol(m_placeholder, LookInk::dim(palette(), 54), 60).pixmap(60, 60));
             return;
         }
         // Scaled to cover the circle, centred.
@@ -63,9 +66,7 @@ QLabel* dimLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, FixedPalette::white(54));
-    label->setPalette(palette);
+    InkKeeper::keepText(label, LookInk::dimmed(54));
     return label;
 }
 
@@ -90,13 +91,16 @@ RecordHeader::RecordHeader(const Look& look, QWidget* parent)
     m_name->setWordWrap(true);
     layout->addWidget(m_name);
     layout->addWidget(m_photo, 0, Qt::AlignHCenter);
-    m_photoButton->setIcon(AppIcon::symbol(AppIcon::Symbol::pencil, Qt::white, 16));
     m_photoButton->setFixedSize(32, 32);
     m_photoButton->move(88, 88);
     m_photoButton->setToolTip(QStringLiteral("Changer la photo"));
-    QPalette buttonPalette = m_photoButton->palette();
-    buttonPalette.setColor(QPalette::Button, Helper::primaryColor());
-    m_photoButton->setPalette(buttonPalette);
+    // Filled with the look's main colour, its pencil in white or black, whichever reads on it.
+    InkKeeper::keepColour(m_photoButton, QPalette::Button,
+        [](const QPalette& palette) { return palette.color(QPalette::Highlight); });
+    InkKeeper::keepColour(m_photoButton, QPalette::ButtonText, [](const QPalette& palette) {
+        return ReadableInk::on(palette.color(QPalette::Highlight), Qt::white);
+    });
+    InkKeeper::keepSymbol(m_photoButton, AppIcon::Symbol::pencil, LookInk::buttonText(), 16);
     connect(m_photoButton, &QPushButton::clicked, this, &RecordHeader::pickPhotoRequested);
     m_active->setAlignment(Qt::AlignCenter);
     QFont activeFont = m_active->font();
@@ -113,10 +117,8 @@ void RecordHeader::show(const Values& values)
     m_name->setText(values.name);
     m_photo->setPhoto(values.photo);
     m_active->setText(values.activeText);
-    QPalette palette = m_active->palette();
-    palette.setColor(
-        QPalette::WindowText, values.active ? FixedPalette::greenAccent() : FixedPalette::red());
-    m_active->setPalette(palette);
+    InkKeeper::keepText(m_active,
+        LookInk::readableOf(values.active ? FixedPalette::greenAccent() : FixedPalette::red()));
     for (int line = 0; line < m_boxValues.size(); ++line)
         m_boxValues[line]->setText(values.boxValues.value(line));
 }

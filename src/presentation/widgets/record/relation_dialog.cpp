@@ -32,8 +32,7 @@ RelationDialog::RelationDialog(const SubRecordOwner& owner, Relation relation, b
     , m_owner(owner)
     , m_searchBox(new SearchField(QStringLiteral("Rechercher (Nom, Prénom, Tél...)")))
     , m_searchField(m_searchBox->lineEdit())
-    , m_results(new SearchResultList(
-          AppIcon::symbol(AppIcon::Symbol::person, FixedPalette::white(70)), m_searchField))
+    , m_results(new SearchResultList(AppIcon::Symbol::person, m_searchField))
     , m_chosenLine(new ChosenRecordLine(
           AppIcon::symbol(AppIcon::Symbol::person, FixedPalette::deepPurpleAccent()),
           QStringLiteral("Changer de contact")))

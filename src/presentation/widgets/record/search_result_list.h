@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QIcon>
+#include "presentation/kit/app_icon.h"
+
 #include <QListWidget>
 
 class QLineEdit;
@@ -19,8 +20,9 @@ public:
         QString subtitle;
     };
 
-    // `field` is the search field above the list.
-    SearchResultList(const QIcon& icon, QLineEdit* field, QWidget* parent = nullptr);
+    // `field` is the search field above the list; each row shows `symbol` in the faint ink of
+    // the look the list stands in.
+    SearchResultList(AppIcon::Symbol symbol, QLineEdit* field, QWidget* parent = nullptr);
 
     void setRows(const QList<Row>& rows);
 
@@ -28,5 +30,5 @@ signals:
     void picked(int index);
 
 private:
-    QIcon m_icon;
+    AppIcon::Symbol m_symbol;
 };

@@ -1,6 +1,6 @@
 #include "presentation/widgets/record/section_divider.h"
 
-#include "config/themes/fixed_palette.h"
+#include "presentation/kit/ink_keeper.h"
 
 #include <QWidget>
 
@@ -9,8 +9,7 @@ QWidget* newSectionDivider(QWidget* parent)
     auto* line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, FixedPalette::white(10));
-    line->setPalette(palette);
+    InkKeeper::keepColour(line, QPalette::Window,
+        [](const QPalette& palette) { return LookInk::faint(palette, 10); });
     return line;
 }

@@ -1,6 +1,8 @@
 #include "presentation/widgets/record/section_frame.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/record/section_divider.h"
 
 #include <QHBoxLayout>
@@ -29,9 +31,7 @@ SectionFrame::SectionFrame(const QString& title, const QIcon& icon, QWidget* par
     font.setPointSize(9);
     font.setBold(true);
     titleLabel->setFont(font);
-    QPalette palette = titleLabel->palette();
-    palette.setColor(QPalette::WindowText, FixedPalette::white(70));
-    titleLabel->setPalette(palette);
+    InkKeeper::keepText(titleLabel, LookInk::dimmed(70));
     header->addWidget(titleLabel);
     header->addStretch();
     m_headerActions->setSpacing(4);
@@ -56,8 +56,8 @@ void SectionFrame::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter.fillPath(path, FixedPalette::white(5));
+    painter.fillPath(path, LookInk::faint(palette(), 5));
     painter.setPen(
-        QPen(m_highlighted ? FixedPalette::deepPurpleAccent() : FixedPalette::white(10), 1));
+        QPen(m_highlighted ? FixedPalette::deepPurpleAccent() : LookInk::faint(palette(), 10), 1));
     painter.drawPath(path);
 }

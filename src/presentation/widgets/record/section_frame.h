@@ -7,8 +7,8 @@ class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
-// The frame that every card of a general tab shares: a faint translucent white fill, corners
-// rounded by 12, a thin border (deep-purple accent when highlighted, faint white otherwise), and
+// The frame that every card of a general tab shares: a faint translucent fill of the look's ink,
+// corners rounded by 12, a thin border (deep-purple accent when highlighted, faint otherwise), and
 // a header line with the icon and the title in capitals on the left, then a thin divider. What a
 // card shows on the right of its header and under the divider is its own.
 class SectionFrame : public QWidget

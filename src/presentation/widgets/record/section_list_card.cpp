@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
@@ -20,7 +21,8 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     , m_empty(new QLabel(QStringLiteral("Aucune donnée"), m_rowsHolder))
     , m_batches(new LazyBatches(m_rowsHolder, [this] { return m_rows.size() < m_listed.size(); }))
 {
-    m_add->setIcon(AppIcon::symbol(AppIcon::Symbol::add, FixedPalette::blueAccent(), 20));
+    InkKeeper::keepSymbol(
+        m_add, AppIcon::Symbol::add, LookInk::readableOf(FixedPalette::blueAccent()), 20);
     m_add->setFlat(true);
     m_add->setToolTip(QStringLiteral("Ajouter"));
     m_add->setEnabled(false);
@@ -36,9 +38,7 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     QFont font = m_empty->font();
     font.setItalic(true);
     m_empty->setFont(font);
-    QPalette palette = m_empty->palette();
-    palette.setColor(QPalette::WindowText, FixedPalette::white(38));
-    m_empty->setPalette(palette);
+    InkKeeper::keepText(m_empty, LookInk::dimmed(38));
     m_rowsLayout->addWidget(m_empty);
     connect(m_batches, &LazyBatches::moreWanted, this,
         [this] { _buildUpTo(m_rows.size() + batchSize); });

@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 
 ShowAllProductsButton::ShowAllProductsButton(QWidget* parent)
     : QPushButton(parent)
@@ -18,8 +19,11 @@ ShowAllProductsButton::ShowAllProductsButton(QWidget* parent)
 
 void ShowAllProductsButton::_render()
 {
-    setIcon(m_showAll ? AppIcon::symbol(AppIcon::Symbol::starFilled, FixedPalette::amber(), 18)
-                      : AppIcon::symbol(AppIcon::Symbol::eye, FixedPalette::white(70), 18));
+    if (m_showAll)
+        InkKeeper::keepSymbol(
+            this, AppIcon::Symbol::starFilled, LookInk::readableOf(FixedPalette::amber()), 18);
+    else
+        InkKeeper::keepSymbol(this, AppIcon::Symbol::eye, LookInk::dimmed(70), 18);
     setToolTip(m_showAll ? QStringLiteral("Voir seulement les favoris")
                          : QStringLiteral("Voir tous les produits"));
 }

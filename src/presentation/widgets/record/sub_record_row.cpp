@@ -1,7 +1,9 @@
 #include "presentation/widgets/record/sub_record_row.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/plain_tool_tip.h"
 
 #include <QEvent>
@@ -25,10 +27,11 @@ constexpr int textSpacing = 2;
 constexpr int unbounded = 2000;
 constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
 
-QPushButton* rowIconButton(const QIcon& icon, QWidget* parent)
+// A flat button showing `symbol` in `ink`, of the look the row stands in.
+QPushButton* rowIconButton(AppIcon::Symbol symbol, LookInk::Ink ink, int size, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
-    button->setIcon(icon);
+    InkKeeper::keepSymbol(button, symbol, std::move(ink), size);
     button->setFlat(true);
     button->setFixedSize(buttonSize, buttonSize);
     return button;
@@ -67,22 +70,15 @@ int lineHeight(const QFont& font)
 SubRecordRow::SubRecordRow(SubRecordRowData data, QWidget* parent)
     : QWidget(parent)
     , m_data(std::move(data))
-    , m_edit(rowIconButton(
-          AppIcon::symbol(AppIcon::Symbol::pencil, FixedPalette::white(54), 16), this))
-    , m_toggle(rowIconButton(m_data.inactive
-              ? AppIcon::symbol(AppIcon::Symbol::restore, FixedPalette::amber(), 18)
-              : AppIcon::symbol(AppIcon::Symbol::deleteBin, FixedPalette::redAccent(), 16),
-          this))
+    , m_edit(rowIconButton(AppIcon::Symbol::pencil, LookInk::dimmed(54), 16, this))
+    , m_toggle(m_data.inactive ? rowIconButton(
+                   AppIcon::Symbol::restore, LookInk::readableOf(FixedPalette::amber()), 18, this)
+                               : rowIconButton(AppIcon::Symbol::deleteBin,
+                                   LookInk::readableOf(FixedPalette::redAccent()), 16, this))
 {
     setAccessibleName(m_data.title);
     setAccessibleDescription(m_data.subtitle);
-    if (m_data.leadingStar) {
-        const bool favourite = *m_data.leadingStar;
-        m_star = AppIcon::symbol(
-            favourite ? AppIcon::Symbol::starFilled : AppIcon::Symbol::starOutline,
-            favourite ? FixedPalette::amber() : FixedPalette::white(24), starSize)
-                     .pixmap(starSize, starSize);
-    }
+    _drawStar();
     _takeFonts();
 
     m_edit->setToolTip(QStringLiteral("Modifier"));
@@ -162,7 +158,21 @@ void SubRecordRow::changeEvent(QEvent* event)
         _takeFonts();
         updateGeometry();
     }
+    if (event->type() == QEvent::PaletteChange)
+        _drawStar();
     QWidget::changeEvent(event);
+}
+
+void SubRecordRow::_drawStar()
+{
+    if (!m_data.leadingStar)
+        return;
+    const bool favourite = *m_data.leadingStar;
+    const QColor ink = favourite ? LookInk::readable(palette(), FixedPalette::amber())
+                                 : LookInk::dim(palette(), 24);
+    m_star = AppIcon::symbol(
+        favourite ? AppIcon::Symbol::starFilled : AppIcon::Symbol::starOutline, ink, starSize)
+                 .pixmap(starSize, starSize);
 }
 
 void SubRecordRow::paintEvent(QPaintEvent*)
@@ -183,19 +193,19 @@ void SubRecordRow::paintEvent(QPaintEvent*)
     const TextHeights& heights = _textHeights(columns.textWidth);
     int y = _centred(_textsHeight(heights));
     painter.setFont(m_titleFont);
-    painter.setPen(m_data.inactive ? FixedPalette::white(38) : QColor(Qt::white));
+    painter.setPen(m_data.inactive ? LookInk::dim(palette(), 38) : LookInk::text()(palette()));
     painter.drawText(
         QRect(columns.textX, y, columns.textWidth, heights.title), textFlags, m_data.title);
     if (isSubtitleShown()) {
         y += heights.title + textSpacing;
         painter.setFont(m_subtitleFont);
-        painter.setPen(_dimsSubtitle() ? FixedPalette::white(30) : FixedPalette::white(60));
+        painter.setPen(_dimsSubtitle() ? LookInk::dim(palette(), 30) : LookInk::dim(palette(), 60));
         painter.drawText(QRect(columns.textX, y, columns.textWidth, heights.subtitle), textFlags,
             m_data.subtitle);
     }
     if (columns.trailingX >= 0) {
         painter.setFont(m_trailingFont);
-        painter.setPen(FixedPalette::white(54));
+        painter.setPen(LookInk::dim(palette(), 54));
         painter.drawText(QRect(columns.trailingX, verticalMargin, m_trailingWidth,
                              height() - 2 * verticalMargin),
             Qt::AlignLeft | Qt::AlignVCenter, *m_data.trailing);

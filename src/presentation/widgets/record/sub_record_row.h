@@ -64,6 +64,8 @@ private:
     };
 
     void _takeFonts();
+    // The leading star in the ink of the look the row stands in.
+    void _drawStar();
     // The texts' sizes on lines as long as they need.
     QSize _titleNatural() const;
     QSize _subtitleNatural() const;

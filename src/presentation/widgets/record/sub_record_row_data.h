@@ -27,7 +27,7 @@ struct SubRecordRowData
     bool textsInert = false;
     std::optional<Dot> leading;
     // A star before the texts (the product lines' favourite mark): filled amber when true,
-    // outlined faint white when false.
+    // outlined in the look's faint ink when false.
     std::optional<bool> leadingStar;
     std::optional<QString> trailing;
     std::function<void()> onEdit;

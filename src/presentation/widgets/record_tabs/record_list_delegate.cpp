@@ -1,6 +1,7 @@
 #include "presentation/widgets/record_tabs/record_list_delegate.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/widgets/record_tabs/record_list_model.h"
 
@@ -22,6 +23,7 @@ void RecordListDelegate::paint(
     const auto row = index.data(RecordListModel::rowRole).value<RecordListRow>();
     const bool selected = index.data(RecordListModel::selectedRole).toBool();
     const QRect rect = option.rect;
+    const QPalette& look = option.palette;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (selected) {
@@ -30,18 +32,19 @@ void RecordListDelegate::paint(
         painter->fillRect(rect, tint);
     }
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(FixedPalette::white(30), 1, Qt::DotLine));
+        painter->setPen(QPen(LookInk::faint(look, 30), 1, Qt::DotLine));
         painter->drawRect(rect.adjusted(0, 0, -1, -1));
     }
-    painter->setPen(FixedPalette::white(12));
+    painter->setPen(LookInk::faint(look, 12));
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
     const int iconTop = rect.top() + (rect.height() - recordRowIcon) / 2;
     const QPixmap icon = row.deleted
-        ? AppIcon::pixmap(AppIcon::Glyph::deleteBin, recordRowIcon, FixedPalette::redAccent(),
+        ? AppIcon::pixmap(AppIcon::Glyph::deleteBin, recordRowIcon,
+            LookInk::readable(look, FixedPalette::redAccent()),
             painter->device()->devicePixelRatioF())
         : AppIcon::pixmap(row.icon.value_or(AppIcon::Glyph::folderOpen), recordRowIcon,
-            row.icon ? row.iconColor : FixedPalette::blueAccent(),
+            LookInk::readable(look, row.icon ? row.iconColor : FixedPalette::blueAccent()),
             painter->device()->devicePixelRatioF());
     painter->drawPixmap(rect.left() + recordRowPadding, iconTop, icon);
 
@@ -49,7 +52,7 @@ void RecordListDelegate::paint(
     int right = rect.right() - recordRowPadding;
     if (selected) {
         const QPixmap arrow = AppIcon::pixmap(AppIcon::Glyph::chevronRight, 18,
-            FixedPalette::white(70), painter->device()->devicePixelRatioF());
+            LookInk::dim(look, 70), painter->device()->devicePixelRatioF());
         painter->drawPixmap(right - 18, rect.top() + (rect.height() - 18) / 2, arrow);
         right -= 24;
     }
@@ -66,7 +69,8 @@ void RecordListDelegate::paint(
         left += 14;
     }
     painter->setFont(titleFont);
-    painter->setPen(selected ? FixedPalette::blueAccent() : QColor(Qt::white));
+    painter->setPen(selected ? LookInk::readable(look, FixedPalette::blueAccent())
+                             : look.color(QPalette::Text));
     painter->drawText(QRect(left, titleTop, right - left, titleMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
         titleMetrics.elidedText(row.title, Qt::ElideRight, right - left));
@@ -75,7 +79,7 @@ void RecordListDelegate::paint(
     small.setPointSizeF(option.font.pointSizeF() * 0.85);
     const QFontMetrics smallMetrics(small);
     painter->setFont(small);
-    painter->setPen(FixedPalette::white(54));
+    painter->setPen(LookInk::dim(look, 54));
     int top = titleTop + titleMetrics.height() + 2;
     const int textLeft = rect.left() + 2 * recordRowPadding + recordRowIcon;
     for (const QString& line : row.subtitle.split(QLatin1Char('\n'))) {

@@ -1,11 +1,13 @@
 #include "presentation/widgets/record_tabs/record_list_frame.h"
 
 #include "config/themes/fixed_palette.h"
+#include "data/models/readable_ink.h"
 #include "data/providers/record_list_holder.h"
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/failed_load_panel.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/record_list_delegate.h"
 #include "presentation/widgets/record_tabs/record_list_model.h"
@@ -42,18 +44,20 @@ RecordListFrame::RecordListFrame(RecordListFilter* filter, QWidget* parent)
     , m_empty(new QLabel(filter->setup().emptyText, this))
     , m_failure(new FailedLoadPanel(this))
 {
+    // White on the green where it reads, black where it does not.
     QPalette greenButton = m_new->palette();
     greenButton.setColor(QPalette::Button, FixedPalette::green600());
-    greenButton.setColor(QPalette::ButtonText, Qt::white);
+    greenButton.setColor(
+        QPalette::ButtonText, ReadableInk::on(FixedPalette::green600(), Qt::white));
     m_new->setPalette(greenButton);
     m_new->setAutoFillBackground(true);
-    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::restore, Qt::white, 18));
+    InkKeeper::keepGlyph(m_refresh, AppIcon::Glyph::restore, LookInk::buttonText(), 18);
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
     m_refresh->setAutoRaise(true);
 
     m_windowButton->setMinimumHeight(40);
-    m_windowButton->setIcon(AppIcon::icon(AppIcon::Glyph::calendarMonth, Qt::white, 18));
-    m_clear->setIcon(AppIcon::icon(AppIcon::Glyph::close, Qt::white, 16));
+    InkKeeper::keepGlyph(m_windowButton, AppIcon::Glyph::calendarMonth, LookInk::buttonText(), 18);
+    InkKeeper::keepGlyph(m_clear, AppIcon::Glyph::close, LookInk::buttonText(), 16);
     m_clear->setToolTip(QStringLiteral("Effacer le filtre"));
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::ArrowCursor);
@@ -78,9 +82,7 @@ RecordListFrame::RecordListFrame(RecordListFilter* filter, QWidget* parent)
     m_list->setMinimumHeight(RecordListDelegate::shownRowsHeight);
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
-    QPalette dim = m_empty->palette();
-    dim.setColor(QPalette::WindowText, FixedPalette::white(54));
-    m_empty->setPalette(dim);
+    InkKeeper::keepText(m_empty, LookInk::dimmed(54));
 
     auto* firstRow = new QHBoxLayout;
     firstRow->addWidget(m_new);
@@ -91,10 +93,9 @@ RecordListFrame::RecordListFrame(RecordListFilter* filter, QWidget* parent)
     secondRow->addWidget(inactiveLabel);
     secondRow->addWidget(m_inactiveBox);
     auto* toolbar = new QWidget(this);
+    // A shade apart from the list, in the look the tab stands in.
     toolbar->setAutoFillBackground(true);
-    QPalette dark = toolbar->palette();
-    dark.setColor(QPalette::Window, FixedPalette::subTabBar());
-    toolbar->setPalette(dark);
+    toolbar->setBackgroundRole(QPalette::AlternateBase);
     auto* toolbarLayout = new QVBoxLayout(toolbar);
     toolbarLayout->setContentsMargins(8, 8, 8, 8);
     toolbarLayout->addLayout(firstRow);

@@ -26,17 +26,11 @@ public:
             wash.setAlpha(40);
             painter->fillRect(option.rect, wash);
         }
+        // The current row is drawn in full while the table has the focus and in the quiet
+        // selection colour otherwise (the style's part).
         QStyleOptionViewItem plain = option;
         plain.state &= ~QStyle::State_MouseOver;
         plain.state &= ~QStyle::State_HasFocus;
-        // The current row is drawn in full only while the table has the focus; otherwise a light
-        // wash keeps the place without looking like the focus.
-        if ((plain.state & QStyle::State_Selected) && !m_view->hasFocus()) {
-            plain.state &= ~QStyle::State_Selected;
-            QColor wash = option.palette.color(QPalette::Highlight);
-            wash.setAlpha(70);
-            painter->fillRect(option.rect, wash);
-        }
         QStyledItemDelegate::paint(painter, plain, index);
     }
 

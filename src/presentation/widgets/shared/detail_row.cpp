@@ -1,5 +1,7 @@
 #include "presentation/widgets/shared/detail_row.h"
 
+#include "presentation/kit/ink_keeper.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -18,9 +20,7 @@ DetailRow::DetailRow(const QString& label, const std::optional<QString>& value,
     , m_label(plainLabel(label, this))
     , m_value(valueWidget)
 {
-    QPalette dimmed = m_label->palette();
-    dimmed.setColor(QPalette::WindowText, QColor(255, 255, 255, qRound(255 * 0.54)));
-    m_label->setPalette(dimmed);
+    InkKeeper::keepText(m_label, LookInk::dimmed(54));
 
     if (m_value) {
         m_value->setParent(this);

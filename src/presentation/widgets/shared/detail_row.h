@@ -7,10 +7,10 @@
 
 class QLabel;
 
-// One caption and value line of a record tab's detail column: the caption at the left in a dimmed
-// light grey (white at 54 %), and at the right either `valueWidget` (a coloured chip, say) or the
-// value as plain text in medium weight (empty when absent); the two are pushed to the ends of the
-// line, with 4 pixels above and below.
+// One caption and value line of a record tab's detail column: the caption at the left dimmed (the
+// look's text ink at 54 %, still reading at 4.5:1), and at the right either `valueWidget` (a
+// coloured chip, say) or the value as plain text in medium weight (empty when absent); the two are
+// pushed to the ends of the line, with 4 pixels above and below.
 //
 //     layout->addWidget(new DetailRow(QStringLiteral("Créé le:"), createdText, nullptr, column));
 class DetailRow : public QWidget

@@ -3,6 +3,7 @@
 #include "config/themes/record_look.h"
 #include "data/platform/pdf_pages.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,7 @@ AttachmentPreviewDialog::AttachmentPreviewDialog(
     setWindowTitle(shownTitle);
     resize(800, 700);
     auto* close = new QPushButton(this);
-    close->setIcon(AppIcon::icon(AppIcon::Glyph::close, Qt::white));
+    InkKeeper::keepGlyph(close, AppIcon::Glyph::close, LookInk::buttonText());
     close->setToolTip(QStringLiteral("Fermer"));
     close->setFlat(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +20,7 @@ QLabel* billSectionTitle(const QString& text, QWidget* parent)
 QPushButton* billIconButton(AppIcon::Glyph glyph, const QString& tip, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
-    button->setIcon(AppIcon::icon(glyph, Qt::white));
+    InkKeeper::keepGlyph(button, glyph, LookInk::buttonText());
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setFlat(true);

@@ -15,17 +15,27 @@
 #include <QListWidget>
 
 namespace {
+// The parts of an address that are there, in order, joined by ", ": a missing street or postal
+// code leaves no empty place between two commas.
+QString addressOf(const QList<std::optional<QString>>& parts)
+{
+    QStringList present;
+    for (const std::optional<QString>& part : parts) {
+        const QString text = part.value_or(QString()).trimmed();
+        if (!text.isEmpty())
+            present.append(text);
+    }
+    return present.join(QStringLiteral(", "));
+}
+
 QString contactAddress(const Contact& contact)
 {
-    return contact.street.value_or(QString()) + QStringLiteral(", ")
-        + contact.city.value_or(QString());
+    return addressOf({ contact.street, contact.city });
 }
 
 QString companyAddress(const Company& company)
 {
-    return QStringList { company.street.value_or(QString()), company.postalCode.value_or(QString()),
-        company.city.value_or(QString()) }
-        .join(QStringLiteral(", "));
+    return addressOf({ company.street, company.postalCode, company.city });
 }
 } // namespace
 

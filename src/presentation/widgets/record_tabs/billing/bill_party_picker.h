@@ -19,8 +19,9 @@ struct BillDraft;
 
 // The other party of a bill in its editor: its kind ("Compagnie" or "Client"), a search that
 // lists the companies or contacts matching more than two letters, and the name, phone, e-mail
-// and address fields that a picked result fills (or that the user types). The picker makes its
-// fields under `fieldsParent`, in that order; the editor lays them out.
+// and address fields that a picked result fills (or that the user types): the address with the
+// parts the party has (a company's street, postal code and city, a contact's street and city). The
+// picker makes its fields under `fieldsParent`, in that order; the editor lays them out.
 class BillPartyPicker : public QObject
 {
     Q_OBJECT

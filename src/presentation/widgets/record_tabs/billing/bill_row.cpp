@@ -1,8 +1,10 @@
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
 
 #include <QHBoxLayout>
@@ -14,13 +16,11 @@
 
 namespace {
 
-QLabel* billRowText(const QString& text, const QColor& color, QWidget* parent)
+QLabel* billRowText(const QString& text, LookInk::Ink ink, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    InkKeeper::keepText(label, std::move(ink));
     return label;
 }
 
@@ -30,10 +30,11 @@ BillRow::BillRow(const Bill& bill, QWidget* parent)
     : QFrame(parent)
     , m_icon(new QLabel(this))
     , m_title(new ElidedLabel(this))
-    , m_quoteBadge(billRowText(QStringLiteral("DEVIS"), Qt::black, this))
-    , m_date(billRowText(QString(), FixedPalette::white(70), this))
-    , m_total(billRowText(QString(), Qt::white, this))
-    , m_state(billRowText(QString(), FixedPalette::green(), this))
+    , m_quoteBadge(billRowText(
+          QStringLiteral("DEVIS"), [](const QPalette&) { return QColor(Qt::black); }, this))
+    , m_date(billRowText(QString(), LookInk::dimmed(70), this))
+    , m_total(billRowText(QString(), LookInk::text(), this))
+    , m_state(billRowText(QString(), LookInk::readableOf(FixedPalette::green()), this))
     , m_edit(new QPushButton(this))
 {
     setFrameShape(QFrame::StyledPanel);
@@ -62,7 +63,7 @@ BillRow::BillRow(const Bill& bill, QWidget* parent)
     amounts->addWidget(m_total);
     amounts->addWidget(m_state);
 
-    m_edit->setIcon(AppIcon::icon(AppIcon::Glyph::edit, Qt::white));
+    InkKeeper::keepGlyph(m_edit, AppIcon::Glyph::edit, LookInk::buttonText());
     m_edit->setToolTip(QStringLiteral("Modifier"));
     m_edit->setFlat(true);
     connect(m_edit, &QPushButton::clicked, this, [this] { emit openRequested(m_bill); });
@@ -81,9 +82,10 @@ void BillRow::setBill(const Bill& bill)
     const bool kindChanged = m_icon->pixmap().isNull() || (m_bill.isQuote == 1) != isQuote;
     m_bill = bill;
     if (kindChanged) {
-        const QIcon icon = isQuote ? AppIcon::icon(AppIcon::Glyph::quote, FixedPalette::amber())
-                                   : AppIcon::icon(AppIcon::Glyph::receipt, Qt::white);
-        m_icon->setPixmap(icon.pixmap(24, 24));
+        const AppIcon::Glyph glyph = isQuote ? AppIcon::Glyph::quote : AppIcon::Glyph::receipt;
+        InkKeeper::keepPixmap(m_icon,
+            isQuote ? LookInk::readableOf(FixedPalette::amber()) : LookInk::text(),
+            [glyph](const QColor& ink) { return AppIcon::pixmap(glyph, 24, ink); });
     }
     m_icon->setToolTip(isQuote ? QStringLiteral("Soumission") : QString());
     m_title->setText(bill.name.value_or(QString()).isEmpty() ? QStringLiteral("---") : *bill.name);
@@ -92,9 +94,8 @@ void BillRow::setBill(const Bill& bill)
     m_total->setText(moneyText(bill.total.value_or(0)));
     const bool paid = bill.paid == 1;
     m_state->setText(paid ? QStringLiteral("PAYÉ") : QStringLiteral("NON PAYÉ"));
-    QPalette statePalette = m_state->palette();
-    statePalette.setColor(QPalette::WindowText, paid ? FixedPalette::green() : FixedPalette::red());
-    m_state->setPalette(statePalette);
+    InkKeeper::keepText(
+        m_state, LookInk::readableOf(paid ? FixedPalette::green() : FixedPalette::red()));
 }
 
 void BillRow::mouseReleaseEvent(QMouseEvent* event)

@@ -1,7 +1,7 @@
 #include "presentation/widgets/record_tabs/billing/bill_row_list.h"
 
-#include "config/themes/fixed_palette.h"
 #include "config/themes/record_look.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
 
@@ -29,9 +29,7 @@ BillRowList::BillRowList(QWidget* parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     m_empty->setTextFormat(Qt::PlainText);
-    QPalette palette = m_empty->palette();
-    palette.setColor(QPalette::WindowText, FixedPalette::white(54));
-    m_empty->setPalette(palette);
+    InkKeeper::keepText(m_empty, LookInk::dimmed(54));
     // The layout holds the "no bill" text, the rows, then a stretch.
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_empty, 0, Qt::AlignHCenter);

@@ -13,6 +13,7 @@
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/failed_load_panel.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/record_tabs/billing/bill_edit_dialog.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
 #include "presentation/widgets/record_tabs/billing/bill_row.h"
@@ -29,13 +30,11 @@
 #include <algorithm>
 
 namespace {
-QLabel* billingTabText(const QString& text, const QColor& color, QWidget* parent, bool bold = false)
+QLabel* billingTabText(const QString& text, LookInk::Ink ink, QWidget* parent, bool bold = false)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    InkKeeper::keepText(label, std::move(ink));
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
@@ -117,25 +116,24 @@ QWidget* BillingTab::_buildHeader()
     auto* row = new QHBoxLayout;
     lines->addLayout(row);
     auto* filterIcon = new QLabel(header);
-    filterIcon->setPixmap(
-        AppIcon::icon(AppIcon::Glyph::filter, FixedPalette::white(70)).pixmap(20, 20));
+    InkKeeper::keepPixmap(filterIcon, LookInk::dimmed(70),
+        [](const QColor& ink) { return AppIcon::pixmap(AppIcon::Glyph::filter, 20, ink); });
     m_periodChoice = new QComboBox(header);
     for (BillingDateFilter filter : billingFilters())
         m_periodChoice->addItem(billingFilterLabel(filter), static_cast<int>(filter));
     // On its own line under the choice, where the tab's width is its own; cut with an ellipsis,
     // whole in its tooltip, only when even that line is too narrow.
     auto* periodLabel = new ElidedLabel(header);
-    QPalette periodPalette = periodLabel->palette();
-    periodPalette.setColor(QPalette::WindowText, FixedPalette::white(70));
-    periodLabel->setPalette(periodPalette);
+    InkKeeper::keepText(periodLabel, LookInk::dimmed(70));
     m_periodLabel = periodLabel;
     m_refresh = new QPushButton(header);
-    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::refresh, Qt::white));
+    InkKeeper::keepGlyph(m_refresh, AppIcon::Glyph::refresh, LookInk::buttonText());
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
     m_refresh->setAccessibleName(QStringLiteral("Rafraîchir"));
     m_refresh->setFlat(true);
     m_quote = new QPushButton(QStringLiteral("SOUMISSION"), header);
-    m_quote->setIcon(AppIcon::icon(AppIcon::Glyph::quote, FixedPalette::amber()));
+    InkKeeper::keepGlyph(
+        m_quote, AppIcon::Glyph::quote, LookInk::readableOf(FixedPalette::amber()));
     row->addWidget(filterIcon);
     row->addWidget(m_periodChoice);
     row->addWidget(m_refresh);
@@ -157,8 +155,8 @@ QWidget* BillingTab::_summaryCard(const QString& title, QLabel*& amount, const Q
     auto* card = new QFrame;
     card->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(card);
-    column->addWidget(billingTabText(title, FixedPalette::white(70), card));
-    amount = billingTabText(moneyText(0), color, card, true);
+    column->addWidget(billingTabText(title, LookInk::dimmed(70), card));
+    amount = billingTabText(moneyText(0), LookInk::readableOf(color), card, true);
     QFont font = amount->font();
     font.setPointSizeF(font.pointSizeF() * 1.4);
     amount->setFont(font);
@@ -196,10 +194,10 @@ QWidget* BillingTab::_buildPanel(
     panel->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(panel);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(billingTabText(title, color, panel, true));
+    titleRow->addWidget(billingTabText(title, LookInk::readableOf(color), panel, true));
     titleRow->addStretch();
     add = new QPushButton(panel);
-    add->setIcon(AppIcon::icon(AppIcon::Glyph::add, color));
+    InkKeeper::keepGlyph(add, AppIcon::Glyph::add, LookInk::readableOf(color));
     add->setToolTip(QStringLiteral("Ajouter"));
     add->setAccessibleName(title + QStringLiteral(" +"));
     add->setFlat(true);

@@ -19,6 +19,7 @@
 #include "presentation/kit/date_picker_dialog.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/editor_keys.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/safe_text_document.h"
 #include "presentation/kit/time_edit.h"
 #include "presentation/kit/unsaved_changes_question.h"
@@ -48,9 +49,7 @@ QLabel* editorFieldError(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xE5, 0x39, 0x35));
-    label->setPalette(palette);
+    InkKeeper::keepText(label, LookInk::readableOf(QColor(0xE5, 0x39, 0x35)));
     label->hide();
     return label;
 }
@@ -190,7 +189,7 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
     titleRow->addWidget(editorLabelled(QStringLiteral("État"), m_state, nullptr, this), 1);
     titleRow->addWidget(editorLabelled(QStringLiteral("Priorité"), m_priority, nullptr, this), 1);
 
-    m_dateButton->setIcon(AppIcon::icon(AppIcon::Glyph::calendarMonth, Qt::white, 18));
+    InkKeeper::keepGlyph(m_dateButton, AppIcon::Glyph::calendarMonth, LookInk::buttonText(), 18);
     m_dateButton->setFixedWidth(280);
     auto* templateGroup = new QWidget(this);
     auto* templateLayout = new QHBoxLayout(templateGroup);

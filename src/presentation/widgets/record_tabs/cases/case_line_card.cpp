@@ -1,8 +1,11 @@
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
 
 #include "config/themes/fixed_palette.h"
+#include "config/themes/look_ink.h"
 #include "data/models/pure_helper.h"
+#include "data/models/readable_ink.h"
 #include "presentation/kit/app_icon.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/note_text_view.h"
 #include "presentation/kit/painted_place.h"
 #include "presentation/kit/painted_text_item.h"
@@ -12,6 +15,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,25 +23,39 @@
 namespace {
 constexpr int clockSize = 16;
 
-// The pictures every card shows, made once and shared by all of them; let go with the
-// application that drew them.
+// The pictures every card shows, made once for each ink and shared by all of them; let go with
+// the application that drew them.
 struct CardPictures
 {
-    QPixmap clock;
-    QIcon deleteBin;
+    QHash<QRgb, QPixmap> clocks;
+    QHash<QRgb, QIcon> deleteBins;
 };
 
-const CardPictures& cardPictures()
+CardPictures& cardPictures()
 {
     static CardPictures pictures;
-    if (pictures.clock.isNull()) {
-        pictures.clock
-            = AppIcon::pixmap(AppIcon::Glyph::schedule, clockSize, FixedPalette::white(70));
-        pictures.deleteBin
-            = AppIcon::icon(AppIcon::Glyph::deleteBin, FixedPalette::redAccent(), 18);
+    static const bool letGo = [] {
         qAddPostRoutine([] { pictures = CardPictures(); });
-    }
+        return true;
+    }();
+    Q_UNUSED(letGo);
     return pictures;
+}
+
+const QPixmap& clockIn(const QColor& ink)
+{
+    QPixmap& clock = cardPictures().clocks[ink.rgba()];
+    if (clock.isNull())
+        clock = AppIcon::pixmap(AppIcon::Glyph::schedule, clockSize, ink);
+    return clock;
+}
+
+QIcon deleteBinIn(const QColor& ink)
+{
+    QIcon& bin = cardPictures().deleteBins[ink.rgba()];
+    if (bin.isNull())
+        bin = AppIcon::icon(AppIcon::Glyph::deleteBin, ink, 18);
+    return bin;
 }
 } // namespace
 
@@ -54,16 +72,15 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
     , m_divider(new PaintedPlace(0, 3, QSizePolicy::Minimum, QSizePolicy::Fixed))
 {
     setAutoFillBackground(true);
-    QPalette card = palette();
-    card.setColor(QPalette::Window, FixedPalette::white(5));
-    setPalette(card);
+    InkKeeper::keepColour(
+        this, QPalette::Window, [](const QPalette& palette) { return LookInk::faint(palette, 5); });
     setFrameShape(QFrame::StyledPanel);
 
     m_edit->setText(QStringLiteral("Éditer"));
     m_edit->setToolTip(QStringLiteral("Éditer la note"));
     m_edit->setAccessibleName(QStringLiteral("Éditer la note"));
     m_edit->setAutoRaise(true);
-    m_delete->setIcon(cardPictures().deleteBin);
+    InkKeeper::keepIcon(m_delete, LookInk::readableOf(FixedPalette::redAccent()), deleteBinIn);
     m_delete->setToolTip(QStringLiteral("Supprimer la note"));
     m_delete->setAccessibleName(QStringLiteral("Supprimer la note"));
     m_delete->setAutoRaise(true);
@@ -95,9 +112,10 @@ CaseLineCard::CaseLineCard(const CaseHistory& line, QWidget* parent)
         // anything it points to.
         m_note = new NoteTextView(this);
         m_note->showHtml(NoteHtml::decode(line.note));
-        QPalette light = m_note->palette();
-        light.setColor(QPalette::Text, FixedPalette::white(87));
-        m_note->setPalette(light);
+        InkKeeper::keepColour(m_note, QPalette::Text, [](const QPalette& palette) {
+            return ReadableInk::faded(
+                palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.87);
+        });
         layout->addWidget(m_note);
     }
     // A deleted line, shown among the inactive items, is no longer edited nor deleted again.
@@ -112,13 +130,13 @@ void CaseLineCard::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    const QPixmap& clock = cardPictures().clock;
+    const QPixmap& clock = clockIn(LookInk::dim(palette(), 70));
     const QRect clockPlace = m_clock->geometry();
     painter.drawPixmap(
         clockPlace.topLeft() + QPoint(0, (clockPlace.height() - clockSize) / 2), clock);
     const QColor text = palette().color(QPalette::WindowText);
     m_date->paint(painter, text);
-    m_author->paint(painter, FixedPalette::white(54));
+    m_author->paint(painter, LookInk::dim(palette(), 54));
     const QRect line = m_divider->geometry();
     painter.setPen(text);
     painter.drawLine(line.left(), line.center().y(), line.right(), line.center().y());

@@ -4,6 +4,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/batch_layout.h"
 #include "presentation/kit/failed_load_panel.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/lazy_batches.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
 
@@ -32,9 +33,7 @@ QLabel* linesPaneDimLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    QPalette dim = label->palette();
-    dim.setColor(QPalette::WindowText, FixedPalette::white(54));
-    label->setPalette(dim);
+    InkKeeper::keepText(label, LookInk::dimmed(54));
     return label;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
+#include "data/models/readable_ink.h"
 #include "data/models/reference_data.h"
 #include "data/models/user.h"
 #include "data/platform/toast_host.h"
@@ -19,6 +20,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/focus_return.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/widgets/record_tabs/cases/case_details_column.h"
@@ -96,17 +98,18 @@ CaseTab::CaseTab(AppContainer* container, std::shared_ptr<const Entity> record,
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
     , m_list(container, caseListSetup(), m_clock)
     , m_frame(new RecordListFrame(m_list.listFilter(), this))
-    , m_exportFiltered(new QPushButton(AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18),
-          QStringLiteral("Exporter les notes filtrées"), this))
+    , m_exportFiltered(new QPushButton(QStringLiteral("Exporter les notes filtrées"), this))
     , m_details(new CaseDetailsColumn(this))
     , m_lines(new CaseLinesPane(this))
 {
     m_frame->setRecord(*this->record());
     m_frame->follow(&m_list);
+    // White on the orange where it reads, black where it does not.
     QPalette orange = m_exportFiltered->palette();
     orange.setColor(QPalette::Button, FixedPalette::orange());
-    orange.setColor(QPalette::ButtonText, Qt::white);
+    orange.setColor(QPalette::ButtonText, ReadableInk::on(FixedPalette::orange(), Qt::white));
     m_exportFiltered->setPalette(orange);
+    InkKeeper::keepGlyph(m_exportFiltered, AppIcon::Glyph::pdf, LookInk::buttonText(), 18);
     m_exportFiltered->setAutoFillBackground(true);
     m_exportFiltered->setEnabled(false);
     m_frame->addToolbarExtra(m_exportFiltered);

@@ -1,7 +1,9 @@
 #include "presentation/widgets/record_tabs/cases/notes_export_dialog.h"
 
+#include "config/themes/look_ink.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_heading.h"
+#include "presentation/kit/ink_keeper.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -25,12 +27,13 @@ NotesExportDialog::NotesExportDialog(bool all, int count, const QString& path, Q
     caption->setFont(small);
     caption->setBuddy(m_path);
     m_path->addAction(
-        AppIcon::icon(AppIcon::Glyph::folderOpen, Qt::gray), QLineEdit::TrailingPosition);
+        AppIcon::icon(AppIcon::Glyph::folderOpen, LookInk::dim(m_path->palette(), 54)),
+        QLineEdit::TrailingPosition);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     QPushButton* confirm
         = buttons->addButton(QStringLiteral("Confirmer l'export"), QDialogButtonBox::AcceptRole);
-    confirm->setIcon(AppIcon::icon(AppIcon::Glyph::checkCircle, Qt::white, 18));
+    InkKeeper::keepGlyph(confirm, AppIcon::Glyph::checkCircle, LookInk::buttonText(), 18);
     confirm->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

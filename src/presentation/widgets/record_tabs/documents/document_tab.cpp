@@ -23,6 +23,7 @@
 #include "data/services/run_for.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/plain_tool_tip.h"
 #include "presentation/kit/sideways_scroll.h"
@@ -128,7 +129,7 @@ DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> 
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    m_print->setIcon(AppIcon::icon(AppIcon::Glyph::print, Qt::white, 20));
+    InkKeeper::keepGlyph(m_print, AppIcon::Glyph::print, LookInk::buttonText(), 20);
     m_print->setToolTip(QStringLiteral("Imprimer le document"));
     m_print->setAccessibleName(QStringLiteral("Imprimer le document"));
     m_print->setAutoRaise(true);

@@ -4,6 +4,7 @@
 #include "data/models/contact.h"
 #include "data/models/entity.h"
 #include "data/models/json_text.h"
+#include "data/models/readable_ink.h"
 #include "data/models/reference_data.h"
 #include "data/models/response.h"
 #include "data/models/save_reply_id.h"
@@ -32,6 +33,7 @@
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/focus_chain.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/list_detail_panes.h"
 #include "presentation/kit/sideways_scroll.h"
 #include "presentation/kit/unsaved_changes_question.h"
@@ -155,6 +157,10 @@ FormTab::FormTab(AppContainer* container, std::shared_ptr<const Entity> record,
         emit formsLoaded();
     });
     connect(&m_list, &RecordListHolderBase::selectionChanged, this, &FormTab::_showSelected);
+    // With no form open the page shows only a hint: the list takes the height it does not need.
+    const auto idleWithoutForm = [this, panes] { panes->setDetailIdle(!m_list.selected()); };
+    connect(&m_list, &RecordListHolderBase::selectionChanged, panes, idleWithoutForm);
+    idleWithoutForm();
 
     _showSelected();
     _orderTabStops();
@@ -194,12 +200,13 @@ QWidget* FormTab::_buildLeftColumn(QWidget* parent)
     m_frame->follow(&m_list);
     if (record())
         m_frame->setRecord(*record());
-    m_exportButton = new QPushButton(
-        AppIcon::icon(AppIcon::Glyph::pdf, Qt::white, 18), QStringLiteral("Exporter"), m_frame);
+    m_exportButton = new QPushButton(QStringLiteral("Exporter"), m_frame);
+    // White on the orange where it reads, black where it does not.
     QPalette orange = m_exportButton->palette();
     orange.setColor(QPalette::Button, FixedPalette::orange());
-    orange.setColor(QPalette::ButtonText, Qt::white);
+    orange.setColor(QPalette::ButtonText, ReadableInk::on(FixedPalette::orange(), Qt::white));
     m_exportButton->setPalette(orange);
+    InkKeeper::keepGlyph(m_exportButton, AppIcon::Glyph::pdf, LookInk::buttonText(), 18);
     m_exportButton->setAutoFillBackground(true);
     m_exportButton->setEnabled(false);
     m_frame->addToolbarExtra(m_exportButton);

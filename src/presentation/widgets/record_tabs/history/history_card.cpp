@@ -1,6 +1,8 @@
 #include "presentation/widgets/record_tabs/history/history_card.h"
 
 #include "config/themes/fixed_palette.h"
+#include "data/models/readable_ink.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/plain_tool_tip.h"
 
 #include <QHBoxLayout>
@@ -9,12 +11,14 @@
 #include <QVBoxLayout>
 
 namespace {
-QPixmap historyIcon(const HistoryCardContent& content)
+// The card's icon in `ink`, crossed by a red mark when the row is deleted.
+QPixmap historyIcon(const HistoryCardContent& content, const QColor& ink)
 {
-    QPixmap icon = AppIcon::pixmap(content.icon, 28, content.iconColor);
+    QPixmap icon = AppIcon::pixmap(content.icon, 28, ink);
     if (content.deleted) {
         QPainter painter(&icon);
-        const QPixmap mark = AppIcon::pixmap(AppIcon::Glyph::close, 14, FixedPalette::redAccent());
+        const QPixmap mark = AppIcon::pixmap(
+            AppIcon::Glyph::close, 14, ReadableInk::toward(ink, FixedPalette::redAccent()));
         painter.drawPixmap(14, 14, mark);
     }
     return icon;
@@ -28,7 +32,9 @@ HistoryCard::HistoryCard(const HistoryCardContent& content, QWidget* parent)
 {
     setFrameShape(QFrame::StyledPanel);
     auto* icon = new QLabel(this);
-    icon->setPixmap(historyIcon(content));
+    // Its colour where it reads on the card, darkened or lightened where it would not.
+    InkKeeper::keepPixmap(icon, LookInk::readableOf(content.iconColor),
+        [content](const QColor& ink) { return historyIcon(content, ink); });
     m_title->setTextFormat(Qt::PlainText);
     m_title->setToolTip(plainToolTip(content.title));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -36,12 +42,10 @@ HistoryCard::HistoryCard(const HistoryCardContent& content, QWidget* parent)
     titleFont.setBold(true);
     titleFont.setStrikeOut(content.deleted);
     m_title->setFont(titleFont);
-    QPalette titleInk = m_title->palette();
     if (content.deleted)
-        titleInk.setColor(QPalette::WindowText, FixedPalette::grey());
+        InkKeeper::keepText(m_title, LookInk::readableOf(FixedPalette::grey()));
     else if (content.dimmed)
-        titleInk.setColor(QPalette::WindowText, FixedPalette::white(60));
-    m_title->setPalette(titleInk);
+        InkKeeper::keepText(m_title, LookInk::dimmed(60));
 
     auto* subtitle = new QLabel(content.subtitle, this);
     subtitle->setTextFormat(Qt::PlainText);
@@ -51,9 +55,7 @@ HistoryCard::HistoryCard(const HistoryCardContent& content, QWidget* parent)
     small.setPointSizeF(small.pointSizeF() * 0.9);
     small.setStrikeOut(content.subtitleStruck);
     subtitle->setFont(small);
-    QPalette dim = subtitle->palette();
-    dim.setColor(QPalette::WindowText, FixedPalette::white(54));
-    subtitle->setPalette(dim);
+    InkKeeper::keepText(subtitle, LookInk::dimmed(54));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -15,6 +15,7 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/failed_load_panel.h"
+#include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/record_tabs/date_window_dialog.h"
 #include "presentation/widgets/record_tabs/history/history_card.h"
 
@@ -59,13 +60,14 @@ HistoryTab::HistoryTab(AppContainer* container, std::shared_ptr<const Entity> re
     , m_loadFailure(new FailedLoadPanel(this))
 {
     auto* icon = new QLabel(this);
-    icon->setPixmap(AppIcon::pixmap(AppIcon::Glyph::history, 22, FixedPalette::blueAccent()));
+    InkKeeper::keepPixmap(icon, LookInk::readableOf(FixedPalette::blueAccent()),
+        [](const QColor& ink) { return AppIcon::pixmap(AppIcon::Glyph::history, 22, ink); });
     auto* title = new QLabel(QStringLiteral("HISTORIQUE COMPLET"), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    m_rangeButton->setIcon(AppIcon::icon(AppIcon::Glyph::calendarMonth, Qt::white, 18));
-    m_refresh->setIcon(AppIcon::icon(AppIcon::Glyph::restore, Qt::white, 18));
+    InkKeeper::keepGlyph(m_rangeButton, AppIcon::Glyph::calendarMonth, LookInk::buttonText(), 18);
+    InkKeeper::keepGlyph(m_refresh, AppIcon::Glyph::restore, LookInk::buttonText(), 18);
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
     m_refresh->setAccessibleName(QStringLiteral("Rafraîchir"));
     m_refresh->setAutoRaise(true);
