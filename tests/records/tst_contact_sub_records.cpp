@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(keysOf(row),
             (baseKeys
                 + QStringList { "id_resource", "resource", "description", "value", "note", "date",
-                    "isnot_modifiable", "ordre", "share", "resource_name" }));
+                    "isnot_modifiable", "ordre", "share", "resource_name", "userid_update" }));
         QVERIFY(row.value("date", Json("kept")).is_null());
         QCOMPARE(textOf(row, "description"), QStringLiteral("hobby"));
         QCOMPARE(row.value("ordre", 0), 4);
@@ -615,7 +615,7 @@ private slots:
             (baseKeys
                 + QStringList { "id_contact_a", "id_contact_b", "relation", "note", "autorized",
                     "key", "value", "contacta_name", "contactb_name", "phone", "email", "date",
-                    "ordre" }));
+                    "ordre", "userid_update" }));
         QCOMPARE(row.value("id_contact_a", 0), 12);
         QCOMPARE(textOf(row, "contacta_name"), QStringLiteral("Paul"));
         QCOMPARE(row.value("id_contact_b", 0), 5);

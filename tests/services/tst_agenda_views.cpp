@@ -131,6 +131,17 @@ bool agendaButtonWithinReach(const QWidget* button, const QWidget* top)
     return true;
 }
 
+// Who the server names as the writer of `row`: the last writer of an update, else the author.
+int writerOf(const Json& row)
+{
+    for (const char* key : { "userid_update", "userid_create" }) {
+        const auto found = row.find(key);
+        if (found != row.end() && found->is_number_integer())
+            return found->get<int>();
+    }
+    return 0;
+}
+
 } // namespace
 
 // The week and room views on the test server's agenda: their columns, the header's choice of
@@ -421,7 +432,7 @@ private slots:
         const Json stored = dayStored("2024-03-06");
         QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
         QCOMPARE(viewText(stored, "author"), QStringLiteral("admin"));
-        QCOMPARE(stored.value("userid_create", 0), 1);
+        QCOMPARE(writerOf(stored), 1);
         QCOMPARE(stored.value("id_contact", 0), 2);
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
 
@@ -527,7 +538,7 @@ private slots:
         }
         QVERIFY(stored);
         QCOMPARE(viewText(*stored, "author"), QStringLiteral("admin"));
-        QCOMPARE(stored->value("userid_create", 0), 1);
+        QCOMPARE(writerOf(*stored), 1);
         QCOMPARE(stored->value("id_contact", -1), contact);
     }
 

@@ -618,7 +618,7 @@ private slots:
 
     void saveMapAnswersTheSavedRow()
     {
-        const Json row = Json::parse(R"({"id": 0, "id_client": 7, "name": "Été", "note": null})");
+        const Json row = Json::parse(R"({"id": 0, "id_client": 7, "name": "Été", "alias": null})");
         const auto result = awaitOutcome(api().saveMap(row, 7, QStringLiteral("public.type")));
         QVERIFY(result.value->success);
         const int id = (*result.value->data)["id"].get<int>();

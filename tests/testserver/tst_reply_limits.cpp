@@ -4,6 +4,7 @@
 #include "known_tables.h"
 #include "request_error.h"
 #include "routes/column_limits.h"
+#include "routes/column_table.h"
 #include "routes/column_types.h"
 #include "test_server.h"
 
@@ -262,20 +263,63 @@ private slots:
         QVERIFY(swept > 300);
     }
 
-    // A key that no table names is held to a note's length; other values than texts are not
-    // lengths' business.
-    void keysOfNoTableAreHeldToANotesLength()
+    // A value of another type than its column's, whatever it is, a key that its table has no
+    // column for, and a row past its size are refused with the reason, in a row or in the rows
+    // it carries, and nothing is stored; a row at its size is stored.
+    void valuesAreHeldToTheirColumns_data()
     {
-        QCOMPARE(save("person.contact",
-                     { { "id", 0 }, { "id_client", 7 },
-                         { "sent_along", std::string(testserver::noteLength, 'x') } })
-                     .status,
-            200);
-        const Reply refused = save("person.contact",
-            { { "id", 0 }, { "id_client", 7 },
-                { "sent_along", std::string(testserver::noteLength + 1, 'x') } });
-        QCOMPARE(refused.status, 400);
-        QVERIFY2(refused.message().find("\"sent_along\"") == 0, refused.message().c_str());
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("object"); // as JSON, with the rows it carries
+        QTest::addColumn<int>("participants"); // of 255 characters each
+        QTest::addColumn<QString>("reason"); // none: stored
+        QTest::newRow("a list where a text is kept")
+            << "person.contact" << QByteArray(R"({"note": ["x"]})") << 0
+            << R"("note" doit être un texte)";
+        QTest::newRow("an object where a number is kept")
+            << "agenda.rdv" << QByteArray(R"({"id_prof": {"id": 2}})") << 0
+            << R"("id_prof" doit être un nombre entier)";
+        QTest::newRow("a key that no table names")
+            << "person.contact" << QByteArray(R"({"sent_along": "x"})") << 0
+            << R"("sent_along" n'est pas une colonne de person.contact)";
+        QTest::newRow("an object in a participant")
+            << "agenda.rdv" << QByteArray(R"({"lstRdvContacts": [{"contact_name": {"x": 1}}]})")
+            << 0 << R"("contact_name" doit être un texte)";
+        QTest::newRow("a key of no table in a participant")
+            << "agenda.rdv" << QByteArray(R"({"lstRdvContacts": [{"sent_along": 1}]})") << 0
+            << R"("sent_along" n'est pas une colonne de agenda.rdv_contact)";
+        // A note of control characters takes six bytes each in JSON.
+        QTest::newRow("an appointment at its size")
+            << "agenda.rdv" << QByteArray("{}") << 2000 << QString();
+        QTest::newRow("an appointment past its size") << "agenda.rdv" << QByteArray("{}") << 2600
+                                                      << "Ligne trop volumineuse : 1048576 octets";
+    }
+
+    void valuesAreHeldToTheirColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, object);
+        QFETCH(int, participants);
+        QFETCH(QString, reason);
+        const std::string name = table.toStdString();
+        Json row = Json::parse(object.toStdString());
+        row["id"] = 0;
+        row["id_client"] = 7;
+        if (participants > 0) {
+            row["note"] = std::string(testserver::noteLength, '\x01');
+            row["lstRdvContacts"] = Json::array();
+            for (int i = 0; i < participants; ++i)
+                row["lstRdvContacts"].push_back({ { "contact_name", std::string(255, 'p') } });
+        }
+        const std::int64_t before = rowCount(name);
+        const Reply reply = save(name, row);
+        if (reason.isEmpty()) {
+            QCOMPARE(reply.status, 200);
+            QCOMPARE(rowCount(name), before + 1);
+            return;
+        }
+        QCOMPARE(reply.status, 400);
+        QVERIFY2(reply.message().find(reason.toStdString()) == 0, reply.message().c_str());
+        QCOMPARE(rowCount(name), before);
     }
 
     // The rows that the demo seeds keep to every length.
@@ -363,9 +407,14 @@ private slots:
         QFETCH(QString, list);
         QFETCH(bool, asList);
         const std::string name = table.toStdString();
-        const Json row { { "id", 0 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", "n" },
-            { "is_public", 1 }, { "subject", "s" }, { "reminderdate", today() },
-            { "acknowledgereminder", 1 } };
+        // What makes a row of each table one that the bundle carries.
+        Json row { { "id", 0 }, { "id_client", 7 }, { "is_deleted", 0 } };
+        const Json values { { "name", "n" }, { "is_public", 1 }, { "subject", "s" },
+            { "reminderdate", today() }, { "acknowledgereminder", 1 } };
+        for (const auto& [key, value] : values.items()) {
+            if (testserver::findColumn(name, key))
+                row[key] = value;
+        }
         Json kept = row;
         kept.erase("id");
         seedRows(name, 1001, kept);
