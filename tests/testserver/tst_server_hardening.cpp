@@ -706,6 +706,25 @@ private slots:
             post("/objects", { { "table", "public.type" } }, login("pro@example.org")).status, 200);
     }
 
+    // A client that sends its whole body before it reads, as HTTP clients do, still reads the
+    // refusal of a body too large: the server takes in what the client sends before it closes,
+    // so that closing resets nothing before the answer is read.
+    void refusedBodyStillGetsItsAnswerRead()
+    {
+        testserver::TestServerOptions options = serverOptions();
+        options.maxBodyBytes = 1024 * 1024;
+        startServer(options);
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.connected());
+        const std::string body(16 * options.maxBodyBytes, ' ');
+        QVERIFY(connection.send("POST /api/object/save HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/json\r\nContent-Length: "
+            + std::to_string(body.size()) + "\r\n\r\n"));
+        QVERIFY(connection.send(body));
+        const std::string reply = connection.receive();
+        QVERIFY2(reply.rfind("HTTP/1.1 413", 0) == 0, reply.c_str());
+    }
+
     void oversizedBodyIsRefusedBeforeItIsRead()
     {
         // A server that waited for the body would hold the answer for its whole read time-out.

@@ -17,7 +17,8 @@ public:
         sessionExpired,
         // 403: the server refused the request, with its reason when it gave one.
         forbidden,
-        // A reply that says the request did not succeed, or a 400 or 409 with the server's reason.
+        // A reply that says the request did not succeed, or a 400, 409 or 413 with the server's
+        // reason.
         refused,
         // Another status.
         serverError,
@@ -46,6 +47,9 @@ public:
     const QString& logText() const { return m_logText; }
     bool endsSession() const { return m_kind == Kind::sessionExpired; }
     bool unconfirmed() const { return m_kind == Kind::unconfirmed; }
+    // True when the same request would be refused again whatever is retried: its body is larger
+    // than the server takes (413).
+    bool refusesItsSize() const { return m_status == 413; }
 
     // The user's words for the failure, in French ("La réponse du serveur est illisible."); the
     // server's reason for a refusal that gave one; empty for a plain refusal.
