@@ -234,6 +234,18 @@ private slots:
         QCOMPARE(rowTitles(Section::extraInfos), QStringList { "Allergie" });
         QCOMPARE(toasts().messages(ToasterColor::orange),
             QStringList { QStringLiteral("1 ligne illisible ignorée") });
+
+        // "Rafraîchir" reads the record again and tells the row left out as the first read did:
+        // its notice is the last toast, which no other replaces (one shows at a time).
+        toasts().clear();
+        const int reads = server().callCount(entityPath);
+        tab().refreshButton()->click();
+        QTRY_COMPARE(server().callCount(entityPath), reads + 1);
+        QTRY_COMPARE(toasts().messages(ToasterColor::orange),
+            QStringList { QStringLiteral("1 ligne illisible ignorée") });
+        QCOMPARE(
+            toasts().toasts().constLast().message, QStringLiteral("1 ligne illisible ignorée"));
+        QCOMPARE(tab().section(Section::communications)->rows().size(), 2);
     }
 
     void communicationOrdreAndForeignKind()

@@ -152,19 +152,29 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
 
 QCoro::Task<std::shared_ptr<Entity>> EntityApiService::getSimpleEntity(QString kind, int id)
 {
+    co_return (co_await getEntityRead(std::move(kind), id)).record;
+}
+
+QCoro::Task<EntityApiService::EntityRead> EntityApiService::getEntityRead(QString kind, int id)
+{
     if (id < 1)
-        co_return std::shared_ptr<Entity>();
+        co_return EntityRead {};
     try {
-        co_return co_await fetchEntity(kind, id);
+        co_return co_await _fetchEntity(kind, id);
     } catch (const HttpStatusError&) {
         // Logged as it was read.
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur lors du get entity: ") + exceptionText(error));
     }
-    co_return std::shared_ptr<Entity>();
+    co_return EntityRead {};
 }
 
 QCoro::Task<std::shared_ptr<Entity>> EntityApiService::fetchEntity(QString kind, int id)
+{
+    co_return (co_await _fetchEntity(std::move(kind), id)).record;
+}
+
+QCoro::Task<EntityApiService::EntityRead> EntityApiService::_fetchEntity(QString kind, int id)
 {
     const QString url = m_context->baseUrl() + QStringLiteral("/entity/") + kind + QLatin1Char('/')
         + QString::number(id);
@@ -185,15 +195,15 @@ QCoro::Task<std::shared_ptr<Entity>> EntityApiService::fetchEntity(QString kind,
     const Json body = ServiceRequest::decodeObject(reply);
     const Json* data = JsonRead::find(body, "data");
     if (!data || data->is_null())
-        co_return std::shared_ptr<Entity>();
+        co_return EntityRead {};
     if (!data->is_object())
         throw JsonTypeError("\"data\" is not a JSON object");
     if (!self)
-        co_return std::shared_ptr<Entity>();
+        co_return EntityRead {};
     ReadReport report;
     std::shared_ptr<Entity> record = self->_readAndLog(kind, id, *data);
     UnreadableRowsNotice::tell(report.dropped());
-    co_return record;
+    co_return EntityRead { std::move(record), report.dropped().size() };
 }
 
 std::shared_ptr<Entity> EntityApiService::_readAndLog(const QString& kind, int id, const Json& data)
