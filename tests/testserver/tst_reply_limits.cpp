@@ -6,6 +6,7 @@
 #include "routes/column_limits.h"
 #include "routes/column_table.h"
 #include "routes/column_types.h"
+#include "routes/reply_room.h"
 #include "test_server.h"
 
 #include <httplib.h>
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -427,6 +429,123 @@ private slots:
         const std::string key = list.toStdString();
         QCOMPARE(data[key].size(), std::size_t(1000));
         QCOMPARE(data["totals"][key].get<int>(), 1001 + added);
+    }
+
+    // Rows at their size, more than one reply carries, on one day, in one list, in one search
+    // and in one case: each reply stays within the reply bound (and one row), names where the
+    // rows go on ("nextOffset"), and the pages read from there bring every row once.
+    void repliesOfRowsAreCutWithTheirContinuation_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a day of appointments") << "agenda";
+        QTest::newRow("a list of contacts") << "objects";
+        QTest::newRow("a search of contacts") << "search";
+        QTest::newRow("a case's lines") << "case";
+    }
+
+    void repliesOfRowsAreCutWithTheirContinuation()
+    {
+        QFETCH(QString, read);
+        // A bound of a few rows: the server's own is 16 MiB.
+        const std::size_t bound = std::size_t(4) * 1024 * 1024;
+        m_server->context().options.replyMaxBytes = bound;
+        // A row at its size: a note of control characters (six bytes each in a reply) and text
+        // up to the row's bound.
+        const std::string note(testserver::noteLength, '\x01');
+        const std::string filler(testserver::rowBytes - note.size() * 6 - 4096, 'x');
+        Json row { { "id_client", 7 }, { "is_deleted", 0 } };
+        std::string table;
+        std::function<Reply(std::int64_t)> page;
+        std::function<const Json&(const Json&)> rowsOf;
+        const std::string day = today();
+        if (read == "agenda") {
+            table = "agenda.rdv";
+            row.update({ { "date_rdv", day }, { "start_time", "09:00" }, { "end_time", "10:00" },
+                { "id_prof", 13 }, { "note", note }, { "reason", filler.substr(0, 4000) },
+                { "lstRdvContacts", Json::array() } });
+            for (std::size_t i = 0; i < (filler.size() - 4000) / 280; ++i)
+                row["lstRdvContacts"].push_back({ { "contact_name", std::string(255, 'p') } });
+            page = [this, day](std::int64_t offset) {
+                return get("/agenda/client/7/prof/13/day1/" + day + "/day2/" + day
+                    + "/rdvs?offset=" + std::to_string(offset));
+            };
+            rowsOf = [](const Json& reply) -> const Json& { return reply["lstRdv"]; };
+        } else if (read == "case") {
+            table = "public.case_history";
+            m_server->store().insert(
+                "public.case", { { "id", 70 }, { "id_client", 7 }, { "name", "Suivi" } });
+            row.update({ { "id_case", 70 }, { "note", note }, { "description", "Séance" },
+                { "value", filler.substr(0, 4000) } });
+            page = [this](std::int64_t offset) {
+                return get("/entity/case/detail/70?offset=" + std::to_string(offset));
+            };
+            rowsOf
+                = [](const Json& reply) -> const Json& { return reply["data"]["lstCaseHistory"]; };
+        } else {
+            table = "person.contact";
+            row.update({ { "firstname", "Abel" }, { "note", note },
+                { "street", filler.substr(0, 4000) } });
+            if (read == "objects")
+                page = [this](std::int64_t offset) {
+                    return list("person.contact", "ORDER BY id", 1000, offset);
+                };
+            else
+                page = [this](std::int64_t offset) {
+                    return get(
+                        "/entity/person/criteria/abel?limit=1000&offset=" + std::to_string(offset));
+                };
+            rowsOf = [](const Json& reply) -> const Json& { return reply["data"]; };
+        }
+        const std::size_t rowSize = testserver::replyBytes(row);
+        testserver::checkRowSize(table, row);
+        const int count = static_cast<int>(bound / rowSize) + 8;
+        seedRows(table, count, row);
+
+        std::set<int> ids;
+        std::int64_t offset = 0;
+        int pages = 0;
+        for (;;) {
+            const Reply reply = page(offset);
+            QCOMPARE(reply.status, 200);
+            ++pages;
+            QVERIFY2(
+                reply.bytes < bound + rowSize + 64 * 1024, std::to_string(reply.bytes).c_str());
+            const Json& rows = rowsOf(reply.json);
+            QVERIFY(!rows.empty());
+            for (const Json& each : rows)
+                QVERIFY(ids.insert(each["id"].get<int>()).second);
+            if (!reply.json.contains("nextOffset"))
+                break;
+            QCOMPARE(reply.json["nextOffset"].get<std::int64_t>(),
+                offset + static_cast<std::int64_t>(rows.size()));
+            offset = reply.json["nextOffset"].get<std::int64_t>();
+        }
+        QVERIFY(pages > 1);
+        QCOMPARE(ids.size(), std::size_t(count));
+    }
+
+    // What a reply carries with no continuation (the days of a month, a range's days and
+    // periods, a case's documents) is cut at the bound too, and the reply says it is incomplete.
+    void partsWithoutContinuationAreMarkedIncomplete()
+    {
+        m_server->context().options.replyMaxBytes = 256 * 1024;
+        const std::string day = today();
+        seedRows("agenda.day_template", 80,
+            { { "id_client", 7 }, { "is_deleted", 0 }, { "id_contact", 13 }, { "day", day },
+                { "day_message", std::string(4000, 'm') } });
+        const std::string month = "/agenda/client/7/prof/13/day1/" + day + "/month";
+        const std::string range = "/agenda/client/7/prof/13/day1/" + day + "/day2/" + day + "/rdvs";
+        for (const std::string& path : { month, range }) {
+            const Reply reply = get(path);
+            QCOMPARE(reply.status, 200);
+            QVERIFY2(reply.bytes < 256 * 1024 + 8192, std::to_string(reply.bytes).c_str());
+            QVERIFY(reply.json.value("incomplete", false));
+            const std::size_t days = reply.json["lstDayTemplate"].size();
+            QVERIFY2(days > 0 && days < 80, path.c_str());
+        }
+        m_server->context().options.replyMaxBytes = std::size_t(16) * 1024 * 1024;
+        QVERIFY(!get(month).json.contains("incomplete"));
+        QVERIFY(!get(range).json.contains("incomplete"));
     }
 
     // A list longer than one reply is read page by page: "offset" passes over the rows already
