@@ -169,12 +169,12 @@ void seedCatalogue(TestServer& server)
     RowStore& store = server.store();
     store.insert("product.item",
         row(1,
-            { { "name", "Consultation" }, { "ref", "CONS-01" }, { "price", 60.0 },
-                { "price_unit_sell", 60.0 }, { "is_public", 1 } }));
+            { { "name", "Consultation" }, { "ref", "CONS-01" }, { "price_unit_sell", 60.0 },
+                { "is_public", 1 } }));
     store.insert("product.item",
         row(2,
-            { { "name", "Suivi" }, { "ref", "SUIV-01" }, { "price", 45.0 },
-                { "price_unit_sell", 45.0 }, { "is_public", 1 } }));
+            { { "name", "Suivi" }, { "ref", "SUIV-01" }, { "price_unit_sell", 45.0 },
+                { "is_public", 1 } }));
     store.insert("person.company",
         row(3,
             { { "name", "Cabinet Aumira Démo" }, { "shortname", "Aumira" }, { "city", "Lyon" },

@@ -29,6 +29,10 @@ struct TestServerOptions
     std::chrono::seconds longestSessionLifetime = std::chrono::hours(12);
     // A request whose body is larger is refused (413) before its body is read.
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
+    // The most bytes of rows that one reply of rows carries (a list, a search, an agenda range
+    // or month, a case's lines), well below the 64 MiB reply that the program reads: a longer
+    // reply is cut, with its continuation or an incomplete mark (routes/reply_room.h).
+    std::size_t replyMaxBytes = 16 * 1024 * 1024;
     // The most bytes of rows that one reference bundle carries, well below the 64 MiB reply that
     // the program reads: the rows past it are left out, and the bundle's "totals" count them.
     std::size_t bundleMaxBytes = 48 * 1024 * 1024;

@@ -164,8 +164,8 @@ private slots:
         QCOMPARE(tab->salesTotalText(), QStringLiteral("300.00 $"));
         QCOMPARE(tab->expensesTotalText(), QStringLiteral("100.00 $"));
         QCOMPARE(tab->balanceText(), QStringLiteral("200.00 $"));
-        // Pages of 50, by id: 50, 50, 21.
-        QCOMPARE(fixture().server().callCount("/objects"), 3);
+        // One read brings the whole period: it asks as many bills as one list read answers.
+        QCOMPARE(fixture().server().callCount("/objects"), 1);
     }
 
     // Thousands of bills: all summed, but rows are built only for the first of them, and for
@@ -207,20 +207,28 @@ private slots:
         QCOMPARE(billIdsInTabOrder(last).first(), last->bill().id.value_or(0) + 1);
     }
 
-    // A load keeps at most its cap of bills however many full pages the server sends, logs the
-    // cut and tells the user; a period holding exactly the cap is whole.
+    // A load keeps at most its cap of bills however many the server holds, logs the cut and
+    // tells the user; a period holding exactly the cap is whole. One read asks the cap and one
+    // bill more, and the server answers it in as many pages as its byte bound makes.
     void capsTheBillsALoadKeeps_data()
     {
         QTest::addColumn<int>("stored");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("more than the cap") << 260 << true;
-        QTest::newRow("exactly the cap") << 100 << false;
+        QTest::addColumn<int>("replyBytes"); // the server's bound; 0: its own
+        QTest::addColumn<int>("requests");
+        QTest::newRow("more than the cap") << 260 << true << 0 << 1;
+        QTest::newRow("exactly the cap") << 100 << false << 0 << 1;
+        QTest::newRow("more than the cap, in pages of bytes") << 260 << true << 8000 << 4;
     }
     void capsTheBillsALoadKeeps()
     {
         QFETCH(int, stored);
         QFETCH(bool, cut);
+        QFETCH(int, replyBytes);
+        QFETCH(int, requests);
         constexpr int cap = 100;
+        if (replyBytes > 0)
+            fixture().server().context().options.replyMaxBytes = std::size_t(replyBytes);
         LogCapture log;
         for (int id = 1; id <= stored; ++id)
             fixture().seedBill(id, { { "total", "1.0" } });
@@ -232,8 +240,7 @@ private slots:
         QCOMPARE(m_tab->bills().size(), cap);
         QCOMPARE(m_tab->bills().last().id.value_or(0), cap);
         QCOMPARE(m_tab->salesTotalText(), QStringLiteral("100.00 $"));
-        // Pages up to the cap, and one more to learn whether there are others.
-        QCOMPARE(fixture().server().callCount("/objects"), cap / BillingHolder::pageSize + 1);
+        QCOMPARE(fixture().server().callCount("/objects"), requests);
         const QStringList warnings = fixture().env().toasts().messages(ToasterColor::orange);
         QCOMPARE(warnings.size(), cut ? 1 : 0);
         if (cut)

@@ -234,6 +234,18 @@ private slots:
         QCOMPARE(rowTitles(Section::extraInfos), QStringList { "Allergie" });
         QCOMPARE(toasts().messages(ToasterColor::orange),
             QStringList { QStringLiteral("1 ligne illisible ignorée") });
+
+        // "Rafraîchir" reads the record again and tells the row left out as the first read did:
+        // its notice is the last toast, which no other replaces (one shows at a time).
+        toasts().clear();
+        const int reads = server().callCount(entityPath);
+        tab().refreshButton()->click();
+        QTRY_COMPARE(server().callCount(entityPath), reads + 1);
+        QTRY_COMPARE(toasts().messages(ToasterColor::orange),
+            QStringList { QStringLiteral("1 ligne illisible ignorée") });
+        QCOMPARE(
+            toasts().toasts().constLast().message, QStringLiteral("1 ligne illisible ignorée"));
+        QCOMPARE(tab().section(Section::communications)->rows().size(), 2);
     }
 
     void communicationOrdreAndForeignKind()
@@ -392,7 +404,7 @@ private slots:
         QCOMPARE(keysOf(row),
             (baseKeys
                 + QStringList { "id_resource", "resource", "description", "value", "note", "date",
-                    "isnot_modifiable", "ordre", "share", "resource_name" }));
+                    "isnot_modifiable", "ordre", "share", "resource_name", "userid_update" }));
         QVERIFY(row.value("date", Json("kept")).is_null());
         QCOMPARE(textOf(row, "description"), QStringLiteral("hobby"));
         QCOMPARE(row.value("ordre", 0), 4);
@@ -615,7 +627,7 @@ private slots:
             (baseKeys
                 + QStringList { "id_contact_a", "id_contact_b", "relation", "note", "autorized",
                     "key", "value", "contacta_name", "contactb_name", "phone", "email", "date",
-                    "ordre" }));
+                    "ordre", "userid_update" }));
         QCOMPARE(row.value("id_contact_a", 0), 12);
         QCOMPARE(textOf(row, "contacta_name"), QStringLiteral("Paul"));
         QCOMPARE(row.value("id_contact_b", 0), 5);

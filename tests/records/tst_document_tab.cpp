@@ -736,6 +736,31 @@ private slots:
         QCOMPARE(QByteArray::fromBase64(textOf(added, "byte_document").toLatin1()), content);
     }
 
+    // A file larger than the server takes is refused before the server reads it (413): the
+    // program tells the refusal with its reason and offers no "ROUVRIR", since the same file
+    // would be refused again.
+    void fileLargerThanTheServerTakesIsRefusedWithItsReason()
+    {
+        DocumentTabWorld world;
+        world.open();
+        const qsizetype bodyLimit
+            = static_cast<qsizetype>(world.fixture.server().context().options.maxBodyBytes);
+        world.fixture.env().filePicker().queuePick(
+            PickedFile { QStringLiteral("scan.pdf"), QByteArray(bodyLimit + 1024 * 1024, 'x') });
+        world.fixture.env().dialogs().queueFormInfo(
+            FormInfo { QStringLiteral("Scanner"), QString(), QString(), true });
+        world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
+        QCOMPARE(world.toasts(ToasterColor::red),
+            QStringList { "Erreur lors de la sauvegarde du document ! Corps de la requête trop "
+                          "volumineux" });
+        QVERIFY(world.toasts(ToasterColor::orange).isEmpty());
+        QVERIFY(!world.fixture.env().toasts().toasts().constLast().action);
+        QVERIFY(world.fixture.server()
+                    .store()
+                    .list("public.document", std::nullopt, {}, std::nullopt)
+                    .empty());
+    }
+
     void unreadablePickedFileIsRefused_data()
     {
         QTest::addColumn<PickedFile::Problem>("problem");

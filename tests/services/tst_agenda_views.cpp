@@ -131,6 +131,17 @@ bool agendaButtonWithinReach(const QWidget* button, const QWidget* top)
     return true;
 }
 
+// Who the server names as the writer of `row`: the last writer of an update, else the author.
+int writerOf(const Json& row)
+{
+    for (const char* key : { "userid_update", "userid_create" }) {
+        const auto found = row.find(key);
+        if (found != row.end() && found->is_number_integer())
+            return found->get<int>();
+    }
+    return 0;
+}
+
 } // namespace
 
 // The week and room views on the test server's agenda: their columns, the header's choice of
@@ -421,7 +432,7 @@ private slots:
         const Json stored = dayStored("2024-03-06");
         QCOMPARE(viewText(stored, "day_message"), QStringLiteral("Fermé à 16h"));
         QCOMPARE(viewText(stored, "author"), QStringLiteral("admin"));
-        QCOMPARE(stored.value("userid_create", 0), 1);
+        QCOMPARE(writerOf(stored), 1);
         QCOMPARE(stored.value("id_contact", 0), 2);
         QVERIFY(!container().spinnerNotifierProvider()->state().visible);
 
@@ -527,7 +538,7 @@ private slots:
         }
         QVERIFY(stored);
         QCOMPARE(viewText(*stored, "author"), QStringLiteral("admin"));
-        QCOMPARE(stored->value("userid_create", 0), 1);
+        QCOMPARE(writerOf(*stored), 1);
         QCOMPARE(stored->value("id_contact", -1), contact);
     }
 
@@ -825,6 +836,64 @@ private slots:
         QCOMPARE(shown->grids()[2]->shownRdvs().size(), 2);
         QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange),
             QStringList { QStringLiteral("1 ligne illisible ignorée") });
+    }
+
+    // A week larger than one reply of the server's: its appointments come page by page and
+    // all show; the periods of a day that did not fit are left out, which the agenda says once;
+    // its date bar moves it to the next week.
+    void aCutWeekShowsItsRowsANoticeAndItsDateBar()
+    {
+        server().context().options.replyMaxBytes = 48 * 1024;
+        for (int i = 0; i < 30; ++i) {
+            const QString start = QTime(9, 0).addSecs(i * 600).toString(QStringLiteral("HH:mm"));
+            const QString end = QTime(9, 10).addSecs(i * 600).toString(QStringLiteral("HH:mm"));
+            Json rdv = rdvRow(100 + i, "2024-03-04", start.toLatin1().constData(),
+                end.toLatin1().constData(), "Salle 1");
+            rdv["reason"] = std::string(4000, 'r');
+            server().store().insert("agenda.rdv", rdv);
+        }
+        for (int i = 0; i < 20; ++i)
+            server().store().insert("agenda.periode",
+                { { "id", 200 + i }, { "id_client", 7 }, { "id_user", 2 }, { "date", "2024-03-08" },
+                    { "start_time", "08:00" }, { "end_time", "09:00" },
+                    { "note", std::string(4000, 'p') } });
+        AgendaArea area(agenda());
+        area.resize(1400, 900);
+        QTRY_COMPARE(area.shows(), AgendaArea::Shows::weekView);
+        const AgendaRdvsResponse& read = agenda()->rdvNotifierProvider()->state().value();
+        QCOMPARE(read.lstRdv.size(), 33);
+        QVERIFY(read.continuation.incomplete);
+        auto* week = qobject_cast<AgendaWeekView*>(area.currentContent());
+        QVERIFY(week);
+        QTRY_COMPARE(week->grids()[0]->shownRdvs().size(), 31);
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange),
+            QStringList { QStringLiteral(
+                "Affichage incomplet : seules les 33 premières lignes reçues sont affichées.") });
+
+        week->header()->nextButton()->click();
+        QTRY_COMPARE(agenda()->selectedDateProvider()->state().date(), QDate(2024, 3, 13));
+        QTRY_VERIFY(agenda()->rdvNotifierProvider()->state().hasValue()
+            && agenda()->rdvNotifierProvider()->state().value().day1
+                == QStringLiteral("2024-03-11"));
+        QCOMPARE(area.shows(), AgendaArea::Shows::weekView);
+    }
+
+    // A week that fails to load shows why under its date bar, which still moves the agenda and
+    // asks again.
+    void aFailedWeekKeepsItsDateBar()
+    {
+        server().failNext("/agenda/client/7/prof/2/day1/2024-03-04/day2/2024-03-08/rdvs", 500);
+        AgendaArea area(agenda());
+        area.resize(1400, 900);
+        QTRY_COMPARE(area.shows(), AgendaArea::Shows::error);
+        auto* header = area.currentContent()->findChild<AgendaDayHeader*>();
+        QVERIFY(header);
+        QVERIFY(area.currentContent()->findChild<QLabel*>()->text().startsWith(
+            QStringLiteral("Erreur de chargement de l'agenda: ")));
+        header->nextButton()->click();
+        QTRY_COMPARE(area.shows(), AgendaArea::Shows::weekView);
+        QCOMPARE(
+            agenda()->rdvNotifierProvider()->state().value().day1, QStringLiteral("2024-03-11"));
     }
 
     // After the first load, a reload keeps the view shown until its reply comes.

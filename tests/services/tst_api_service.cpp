@@ -315,6 +315,40 @@ private slots:
             QVERIFY(line.contains(QStringLiteral("⚠️ Impossible de parser un objet : ")));
     }
 
+    // A list larger than one reply of the server's is read through its continuation: with a
+    // limit or without, every row asked comes once, in order, and nothing says it is
+    // incomplete.
+    void listsCutForTheirBytesAreReadWhole_data()
+    {
+        QTest::addColumn<int>("limit"); // 0: none
+        QTest::addColumn<int>("expected");
+        QTest::newRow("without a limit") << 0 << 123;
+        QTest::newRow("with a limit") << 100 << 100;
+    }
+
+    void listsCutForTheirBytesAreReadWhole()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, expected);
+        ToastRecorder toasts;
+        scaffoldMessengerKey().attach(&toasts);
+        fixture().server().context().options.replyMaxBytes = 64 * 1024;
+        for (int id = 10; id < 130; ++id)
+            seed("public.type",
+                { { "id", id }, { "id_client", 7 }, { "name", "t" + std::to_string(id) },
+                    { "alias", std::string(200, 'a') }, { "color", std::string(2000, 'c') } });
+        const auto result = awaitOutcome(api().getListObject<LabelRecord>(
+            QStringLiteral("public.type"), QStringLiteral("ORDER BY id"), &LabelRecord::fromJson,
+            limit > 0 ? std::optional<int>(limit) : std::nullopt));
+        QVERIFY(result.value);
+        QCOMPARE(result.value->size(), expected);
+        QCOMPARE(result.value->at(expected - 1).name,
+            expected == 123 ? QStringLiteral("t129") : QStringLiteral("t106"));
+        QVERIFY(fixture().server().callCount("/objects") > 2);
+        scaffoldMessengerKey().detach(&toasts);
+        QCOMPARE(toasts.messages(ToasterColor::orange), QStringList());
+    }
+
     // A reply that never ends, or that holds 300 MB (announced or not), is cut at the JSON
     // limit with a message, and the memory held stays far below what was sent.
     void oversizedRepliesAreCutAtTheLimit_data()
@@ -621,7 +655,7 @@ private slots:
 
     void saveMapAnswersTheSavedRow()
     {
-        const Json row = Json::parse(R"({"id": 0, "id_client": 7, "name": "Été", "note": null})");
+        const Json row = Json::parse(R"({"id": 0, "id_client": 7, "name": "Été", "alias": null})");
         const auto result = awaitOutcome(
             api().saveMap(row, 7, QStringLiteral("public.type"), WriteKey::oneOff()));
         QVERIFY(result.value->success);

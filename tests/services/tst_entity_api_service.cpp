@@ -107,6 +107,34 @@ private slots:
         m_fixture.reset();
     }
 
+    // A search and a case's lines larger than one reply of the server's are read through their
+    // continuation: every row comes once, in order.
+    void searchesAndCaseLinesCutForTheirBytesAreReadWhole()
+    {
+        server().context().options.replyMaxBytes = 32 * 1024;
+        testserver::RowStore& store = server().store();
+        const std::string note(4000, 'n');
+        for (int id = 10; id < 50; ++id)
+            store.insert("person.contact", contactRow(id, 7, "Zoé", "Zed", { { "note", note } }));
+        store.insert("public.case", { { "id", 70 }, { "id_client", 7 }, { "name", "Suivi" } });
+        for (int id = 1; id <= 30; ++id)
+            store.insert("public.case_history",
+                { { "id", 100 + id }, { "id_client", 7 }, { "id_case", 70 },
+                    { "description", "Séance " + std::to_string(id) }, { "note", note } });
+        const auto found = search(QStringLiteral("Zoé"), QStringLiteral("person"));
+        QVERIFY(found.value);
+        QCOMPARE(found.value->size(), 40);
+        QVERIFY(server().callCount("/entity/person/criteria/Zoé") > 1);
+
+        Case asked;
+        asked.id = 70;
+        const auto detail = awaitOutcome(service().readCaseDetail(asked));
+        QVERIFY(detail.value);
+        QCOMPARE(detail.value->lstCaseHistory.size(), 30);
+        QCOMPARE(detail.value->lstCaseHistory.last().description, QStringLiteral("Séance 30"));
+        QVERIFY(server().callCount("/entity/case/detail/70") > 1);
+    }
+
     void encodesCriteriaAsUriComponent_data()
     {
         QTest::addColumn<QString>("text");

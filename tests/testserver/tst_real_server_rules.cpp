@@ -189,6 +189,60 @@ private slots:
         m_server.reset();
     }
 
+    // The server names who wrote: a new row's author and an update's last writer are the
+    // session's user whatever the row says, an update keeps the author, and the rows that a row
+    // carries get theirs the same way.
+    void authorsComeFromTheSession_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("a case line") << "public.case_history";
+        QTest::newRow("a list save") << "public.case_history (list)";
+        QTest::newRow("an appointment and its participant") << "agenda.rdv";
+    }
+
+    void authorsComeFromTheSession()
+    {
+        QFETCH(QString, table);
+        const bool asList = table.endsWith(QStringLiteral(" (list)"));
+        const std::string name = table.section(QLatin1Char(' '), 0, 0).toStdString();
+        const auto write = [&](Json row, const std::string& signedIn) {
+            row["userid_create"] = 12;
+            row["userid_update"] = 12;
+            if (name == "agenda.rdv") {
+                row["lstRdvContacts"][0]["userid_create"] = 12;
+                row["lstRdvContacts"][0]["userid_update"] = 12;
+            }
+            const Reply reply = asList
+                ? post("/objects/save",
+                    { { "table", name }, { "id_client", 7 }, { "object", Json::array({ row }) } },
+                    signedIn)
+                : save(name, row, signedIn);
+            return reply.status == 200 ? (asList ? reply.json["data"][0] : reply.json["data"])
+                                       : Json();
+        };
+        Json row { { "id", 0 }, { "id_client", 7 }, { "description", "Suivi" } };
+        if (name == "agenda.rdv")
+            row = { { "id", 0 }, { "id_client", 7 }, { "start_time", "09:00" },
+                { "end_time", "10:00" }, { "lstRdvContacts", { { { "id_contact", 5 } } } } };
+        const Json created = write(row, token("pro@example.org"));
+        QVERIFY(created.is_object());
+        const int id = created["id"].get<int>();
+        QCOMPARE(stored(name, id).value("userid_create", 0), 13);
+        QVERIFY(!stored(name, id).contains("userid_update"));
+
+        Json changed = stored(name, id);
+        changed.erase("userid_create");
+        const Json updated = write(changed, token("admin@example.org"));
+        QVERIFY(updated.is_object());
+        const Json kept = stored(name, id);
+        QCOMPARE(kept.value("userid_create", 0), 13);
+        QCOMPARE(kept.value("userid_update", 0), 11);
+        if (name == "agenda.rdv") {
+            QCOMPARE(kept["lstRdvContacts"][0].value("userid_create", 0), 13);
+            QCOMPARE(kept["lstRdvContacts"][0].value("userid_update", 0), 11);
+        }
+    }
+
     void signInFindsTheTenantByItsClientCode()
     {
         const std::string admin = token("admin@example.org");
@@ -276,7 +330,7 @@ private slots:
         QFETCH(int, role);
         QFETCH(QString, table);
         const std::string signedIn = token(email.toStdString());
-        const Json row { { "id", 0 }, { "id_client", 7 }, { "name", "x" } };
+        const Json row { { "id", 0 }, { "id_client", 7 }, { "color", "#FFFFFF" } };
         QCOMPARE(save(table.toStdString(), row, signedIn).status, 200);
         Json deleted = stored("security.role", role);
         deleted["is_deleted"] = 1;

@@ -4,7 +4,9 @@
 #include "known_tables.h"
 #include "request_error.h"
 #include "routes/column_limits.h"
+#include "routes/column_table.h"
 #include "routes/column_types.h"
+#include "routes/reply_room.h"
 #include "test_server.h"
 
 #include <httplib.h>
@@ -12,6 +14,7 @@
 #include <QDate>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -262,20 +265,63 @@ private slots:
         QVERIFY(swept > 300);
     }
 
-    // A key that no table names is held to a note's length; other values than texts are not
-    // lengths' business.
-    void keysOfNoTableAreHeldToANotesLength()
+    // A value of another type than its column's, whatever it is, a key that its table has no
+    // column for, and a row past its size are refused with the reason, in a row or in the rows
+    // it carries, and nothing is stored; a row at its size is stored.
+    void valuesAreHeldToTheirColumns_data()
     {
-        QCOMPARE(save("person.contact",
-                     { { "id", 0 }, { "id_client", 7 },
-                         { "sent_along", std::string(testserver::noteLength, 'x') } })
-                     .status,
-            200);
-        const Reply refused = save("person.contact",
-            { { "id", 0 }, { "id_client", 7 },
-                { "sent_along", std::string(testserver::noteLength + 1, 'x') } });
-        QCOMPARE(refused.status, 400);
-        QVERIFY2(refused.message().find("\"sent_along\"") == 0, refused.message().c_str());
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("object"); // as JSON, with the rows it carries
+        QTest::addColumn<int>("participants"); // of 255 characters each
+        QTest::addColumn<QString>("reason"); // none: stored
+        QTest::newRow("a list where a text is kept")
+            << "person.contact" << QByteArray(R"({"note": ["x"]})") << 0
+            << R"("note" doit être un texte)";
+        QTest::newRow("an object where a number is kept")
+            << "agenda.rdv" << QByteArray(R"({"id_prof": {"id": 2}})") << 0
+            << R"("id_prof" doit être un nombre entier)";
+        QTest::newRow("a key that no table names")
+            << "person.contact" << QByteArray(R"({"sent_along": "x"})") << 0
+            << R"("sent_along" n'est pas une colonne de person.contact)";
+        QTest::newRow("an object in a participant")
+            << "agenda.rdv" << QByteArray(R"({"lstRdvContacts": [{"contact_name": {"x": 1}}]})")
+            << 0 << R"("contact_name" doit être un texte)";
+        QTest::newRow("a key of no table in a participant")
+            << "agenda.rdv" << QByteArray(R"({"lstRdvContacts": [{"sent_along": 1}]})") << 0
+            << R"("sent_along" n'est pas une colonne de agenda.rdv_contact)";
+        // A note of control characters takes six bytes each in JSON.
+        QTest::newRow("an appointment at its size")
+            << "agenda.rdv" << QByteArray("{}") << 2000 << QString();
+        QTest::newRow("an appointment past its size") << "agenda.rdv" << QByteArray("{}") << 2600
+                                                      << "Ligne trop volumineuse : 1048576 octets";
+    }
+
+    void valuesAreHeldToTheirColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, object);
+        QFETCH(int, participants);
+        QFETCH(QString, reason);
+        const std::string name = table.toStdString();
+        Json row = Json::parse(object.toStdString());
+        row["id"] = 0;
+        row["id_client"] = 7;
+        if (participants > 0) {
+            row["note"] = std::string(testserver::noteLength, '\x01');
+            row["lstRdvContacts"] = Json::array();
+            for (int i = 0; i < participants; ++i)
+                row["lstRdvContacts"].push_back({ { "contact_name", std::string(255, 'p') } });
+        }
+        const std::int64_t before = rowCount(name);
+        const Reply reply = save(name, row);
+        if (reason.isEmpty()) {
+            QCOMPARE(reply.status, 200);
+            QCOMPARE(rowCount(name), before + 1);
+            return;
+        }
+        QCOMPARE(reply.status, 400);
+        QVERIFY2(reply.message().find(reason.toStdString()) == 0, reply.message().c_str());
+        QCOMPARE(rowCount(name), before);
     }
 
     // The rows that the demo seeds keep to every length.
@@ -363,9 +409,14 @@ private slots:
         QFETCH(QString, list);
         QFETCH(bool, asList);
         const std::string name = table.toStdString();
-        const Json row { { "id", 0 }, { "id_client", 7 }, { "is_deleted", 0 }, { "name", "n" },
-            { "is_public", 1 }, { "subject", "s" }, { "reminderdate", today() },
-            { "acknowledgereminder", 1 } };
+        // What makes a row of each table one that the bundle carries.
+        Json row { { "id", 0 }, { "id_client", 7 }, { "is_deleted", 0 } };
+        const Json values { { "name", "n" }, { "is_public", 1 }, { "subject", "s" },
+            { "reminderdate", today() }, { "acknowledgereminder", 1 } };
+        for (const auto& [key, value] : values.items()) {
+            if (testserver::findColumn(name, key))
+                row[key] = value;
+        }
         Json kept = row;
         kept.erase("id");
         seedRows(name, 1001, kept);
@@ -378,6 +429,123 @@ private slots:
         const std::string key = list.toStdString();
         QCOMPARE(data[key].size(), std::size_t(1000));
         QCOMPARE(data["totals"][key].get<int>(), 1001 + added);
+    }
+
+    // Rows at their size, more than one reply carries, on one day, in one list, in one search
+    // and in one case: each reply stays within the reply bound (and one row), names where the
+    // rows go on ("nextOffset"), and the pages read from there bring every row once.
+    void repliesOfRowsAreCutWithTheirContinuation_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a day of appointments") << "agenda";
+        QTest::newRow("a list of contacts") << "objects";
+        QTest::newRow("a search of contacts") << "search";
+        QTest::newRow("a case's lines") << "case";
+    }
+
+    void repliesOfRowsAreCutWithTheirContinuation()
+    {
+        QFETCH(QString, read);
+        // A bound of a few rows: the server's own is 16 MiB.
+        const std::size_t bound = std::size_t(4) * 1024 * 1024;
+        m_server->context().options.replyMaxBytes = bound;
+        // A row at its size: a note of control characters (six bytes each in a reply) and text
+        // up to the row's bound.
+        const std::string note(testserver::noteLength, '\x01');
+        const std::string filler(testserver::rowBytes - note.size() * 6 - 4096, 'x');
+        Json row { { "id_client", 7 }, { "is_deleted", 0 } };
+        std::string table;
+        std::function<Reply(std::int64_t)> page;
+        std::function<const Json&(const Json&)> rowsOf;
+        const std::string day = today();
+        if (read == "agenda") {
+            table = "agenda.rdv";
+            row.update({ { "date_rdv", day }, { "start_time", "09:00" }, { "end_time", "10:00" },
+                { "id_prof", 13 }, { "note", note }, { "reason", filler.substr(0, 4000) },
+                { "lstRdvContacts", Json::array() } });
+            for (std::size_t i = 0; i < (filler.size() - 4000) / 280; ++i)
+                row["lstRdvContacts"].push_back({ { "contact_name", std::string(255, 'p') } });
+            page = [this, day](std::int64_t offset) {
+                return get("/agenda/client/7/prof/13/day1/" + day + "/day2/" + day
+                    + "/rdvs?offset=" + std::to_string(offset));
+            };
+            rowsOf = [](const Json& reply) -> const Json& { return reply["lstRdv"]; };
+        } else if (read == "case") {
+            table = "public.case_history";
+            m_server->store().insert(
+                "public.case", { { "id", 70 }, { "id_client", 7 }, { "name", "Suivi" } });
+            row.update({ { "id_case", 70 }, { "note", note }, { "description", "Séance" },
+                { "value", filler.substr(0, 4000) } });
+            page = [this](std::int64_t offset) {
+                return get("/entity/case/detail/70?offset=" + std::to_string(offset));
+            };
+            rowsOf
+                = [](const Json& reply) -> const Json& { return reply["data"]["lstCaseHistory"]; };
+        } else {
+            table = "person.contact";
+            row.update({ { "firstname", "Abel" }, { "note", note },
+                { "street", filler.substr(0, 4000) } });
+            if (read == "objects")
+                page = [this](std::int64_t offset) {
+                    return list("person.contact", "ORDER BY id", 1000, offset);
+                };
+            else
+                page = [this](std::int64_t offset) {
+                    return get(
+                        "/entity/person/criteria/abel?limit=1000&offset=" + std::to_string(offset));
+                };
+            rowsOf = [](const Json& reply) -> const Json& { return reply["data"]; };
+        }
+        const std::size_t rowSize = testserver::replyBytes(row);
+        testserver::checkRowSize(table, row);
+        const int count = static_cast<int>(bound / rowSize) + 8;
+        seedRows(table, count, row);
+
+        std::set<int> ids;
+        std::int64_t offset = 0;
+        int pages = 0;
+        for (;;) {
+            const Reply reply = page(offset);
+            QCOMPARE(reply.status, 200);
+            ++pages;
+            QVERIFY2(
+                reply.bytes < bound + rowSize + 64 * 1024, std::to_string(reply.bytes).c_str());
+            const Json& rows = rowsOf(reply.json);
+            QVERIFY(!rows.empty());
+            for (const Json& each : rows)
+                QVERIFY(ids.insert(each["id"].get<int>()).second);
+            if (!reply.json.contains("nextOffset"))
+                break;
+            QCOMPARE(reply.json["nextOffset"].get<std::int64_t>(),
+                offset + static_cast<std::int64_t>(rows.size()));
+            offset = reply.json["nextOffset"].get<std::int64_t>();
+        }
+        QVERIFY(pages > 1);
+        QCOMPARE(ids.size(), std::size_t(count));
+    }
+
+    // What a reply carries with no continuation (the days of a month, a range's days and
+    // periods, a case's documents) is cut at the bound too, and the reply says it is incomplete.
+    void partsWithoutContinuationAreMarkedIncomplete()
+    {
+        m_server->context().options.replyMaxBytes = 256 * 1024;
+        const std::string day = today();
+        seedRows("agenda.day_template", 80,
+            { { "id_client", 7 }, { "is_deleted", 0 }, { "id_contact", 13 }, { "day", day },
+                { "day_message", std::string(4000, 'm') } });
+        const std::string month = "/agenda/client/7/prof/13/day1/" + day + "/month";
+        const std::string range = "/agenda/client/7/prof/13/day1/" + day + "/day2/" + day + "/rdvs";
+        for (const std::string& path : { month, range }) {
+            const Reply reply = get(path);
+            QCOMPARE(reply.status, 200);
+            QVERIFY2(reply.bytes < 256 * 1024 + 8192, std::to_string(reply.bytes).c_str());
+            QVERIFY(reply.json.value("incomplete", false));
+            const std::size_t days = reply.json["lstDayTemplate"].size();
+            QVERIFY2(days > 0 && days < 80, path.c_str());
+        }
+        m_server->context().options.replyMaxBytes = std::size_t(16) * 1024 * 1024;
+        QVERIFY(!get(month).json.contains("incomplete"));
+        QVERIFY(!get(range).json.contains("incomplete"));
     }
 
     // A list longer than one reply is read page by page: "offset" passes over the rows already

@@ -316,8 +316,8 @@ private slots:
     void saveInsertsAndReplacesKeepingEveryKey()
     {
         const std::string token = login("ana@example.org", "s3cret");
-        const Json row = Json::parse(
-            R"({"id": 0, "id_client": 7, "name": "Neuf", "zeta": [1, 2], "alpha": {"x": null}})");
+        const Json row { { "id", 0 }, { "id_client", 7 }, { "name_fr", "Neuf" },
+            { "color", "#112233" }, { "alias", "n" } };
         Reply reply = post("/object/save",
             { { "table", "public.type" }, { "object", row }, { "id_client", 7 } }, token);
         QCOMPARE(reply.status, 200);
@@ -325,20 +325,21 @@ private slots:
         Json saved = reply.body["data"];
         const int id = saved["id"].get<int>();
         QVERIFY(id > 4);
-        // Every key as sent, then the dates that the server writes and the "is_deleted" 0 of a
-        // new row that names none.
+        // Every key as sent, then the dates and the author that the server writes and the
+        // "is_deleted" 0 of a new row that names none.
         Json expected = row;
         expected["id"] = id;
+        expected["userid_create"] = saved["userid_create"];
         expected["update_date"] = saved["update_date"];
         expected["create_date"] = saved["update_date"];
         expected["is_deleted"] = 0;
         QCOMPARE(saved.dump(), expected.dump());
 
-        saved["name"] = "Renommé";
+        saved["name_fr"] = "Renommé";
         reply = post("/object/save",
             { { "table", "public.type" }, { "object", saved }, { "id_client", 7 } }, token);
         QCOMPARE(reply.status, 200);
-        QCOMPARE(reply.body["data"]["name"].get<std::string>(), std::string("Renommé"));
+        QCOMPARE(reply.body["data"]["name_fr"].get<std::string>(), std::string("Renommé"));
         saved = reply.body["data"];
         reply = post("/object",
             { { "table", "public.type" }, { "condition", "id = " + std::to_string(id) } }, token);
@@ -346,14 +347,14 @@ private slots:
 
         // An update changes the keys it sends and keeps the stored ones it leaves out, as a
         // server with columns does: a client that does not know a key cannot drop it.
-        const Json partial { { "id", id }, { "id_client", 7 }, { "name", "Court" } };
+        const Json partial { { "id", id }, { "id_client", 7 }, { "name_fr", "Court" } };
         reply = post("/object/save",
             { { "table", "public.type" }, { "object", partial }, { "id_client", 7 } }, token);
         QCOMPARE(reply.status, 200);
         reply = post("/object",
             { { "table", "public.type" }, { "condition", "id = " + std::to_string(id) } }, token);
-        QCOMPARE(reply.body["data"]["name"].get<std::string>(), std::string("Court"));
-        QCOMPARE(reply.body["data"]["zeta"].dump(), std::string("[1,2]"));
+        QCOMPARE(reply.body["data"]["name_fr"].get<std::string>(), std::string("Court"));
+        QCOMPARE(reply.body["data"]["color"].dump(), std::string("\"#112233\""));
     }
 
     void saveRefusesOtherTenants_data()
@@ -363,24 +364,24 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("body for another tenant")
             << "/object/save" << QByteArray(R"({"table": "public.type",
-            "object": {"id": 0, "id_client": 8, "name": "x"}, "id_client": 8})")
+            "object": {"id": 0, "id_client": 8, "name_fr": "x"}, "id_client": 8})")
             << 403;
         QTest::newRow("row of another tenant")
             << "/object/save" << QByteArray(R"({"table": "public.type",
-            "object": {"id": 0, "id_client": 8, "name": "x"}, "id_client": 7})")
+            "object": {"id": 0, "id_client": 8, "name_fr": "x"}, "id_client": 7})")
             << 403;
         // As for a free id: the answer does not tell that the row exists.
         QTest::newRow("replacing another tenant's row")
             << "/object/save" << QByteArray(R"({"table": "public.type",
-            "object": {"id": 2, "name": "x"}, "id_client": 7})")
+            "object": {"id": 2, "name_fr": "x"}, "id_client": 7})")
             << 404;
         QTest::newRow("replacing a shared row")
             << "/object/save" << QByteArray(R"({"table": "public.type",
-            "object": {"id": 3, "id_client": 7, "name": "x"}, "id_client": 7})")
+            "object": {"id": 3, "id_client": 7, "name_fr": "x"}, "id_client": 7})")
             << 403;
         QTest::newRow("one bad row of many") << "/objects/save"
                                              << QByteArray(R"({"table": "public.type",
-            "object": [{"id": 1, "id_client": 7, "name": "x"}, {"id": 2, "name": "x"}],
+            "object": [{"id": 1, "id_client": 7, "name_fr": "x"}, {"id": 2, "name_fr": "x"}],
             "id_client": 7})") << 404;
     }
 
@@ -404,12 +405,12 @@ private slots:
         const std::string token = login("ana@example.org", "s3cret");
         const Reply reply
             = post("/objects/save", Json::parse(R"({"table": "agenda.periode", "id_client": 7,
-                "object": [{"id": 0, "id_client": 7, "a": 1}, {"id": 0, "id_client": 7, "a": 2}]})"),
+                "object": [{"id": 0, "id_client": 7, "note": "1"}, {"id": 0, "id_client": 7, "note": "2"}]})"),
                 token);
         QCOMPARE(reply.status, 200);
         QVERIFY(isEnvelope(reply.body));
         QCOMPARE(reply.body["data"].size(), std::size_t(2));
-        QCOMPARE((reply.body["data"][1]["a"]).dump(), Json(2).dump());
+        QCOMPARE((reply.body["data"][1]["note"]).dump(), Json("2").dump());
     }
 
     // Periods are removed for good; a table whose rows are deleted by a save refuses it.

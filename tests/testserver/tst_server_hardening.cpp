@@ -3,6 +3,7 @@
 #include "demo_data.h"
 #include "json_reading.h"
 #include "known_tables.h"
+#include "routes/column_table.h"
 #include "test_server.h"
 
 #include <httplib.h>
@@ -221,27 +222,31 @@ private slots:
         QVERIFY(!testserver::readJson(nested(100000)));
     }
 
+    // A body nested past the reader's limit is refused unread; one within it is read, and a
+    // nested value is refused for its column like any value of another type.
     void deepSavesAreRefusedAndTheServerStaysUp_data()
     {
         QTest::addColumn<int>("depth");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
         // The body and its "object" take two levels.
-        QTest::newRow("at the limit") << testserver::maxJsonDepth - 2 << 200;
-        QTest::newRow("one past") << testserver::maxJsonDepth - 1 << 400;
-        QTest::newRow("52,000 levels") << 52000 << 400;
+        QTest::newRow("at the limit") << testserver::maxJsonDepth - 2 << "\"alias\" doit être";
+        QTest::newRow("one past") << testserver::maxJsonDepth - 1 << "";
+        QTest::newRow("52,000 levels") << 52000 << "";
     }
 
     void deepSavesAreRefusedAndTheServerStaysUp()
     {
         QFETCH(int, depth);
-        QFETCH(int, status);
+        QFETCH(QString, reason);
         const std::string token = login("admin@example.org");
-        const std::string body
-            = R"({"table": "public.type", "id_client": 7, "object": {"v": )" + nested(depth) + "}}";
+        const std::string body = R"({"table": "public.type", "id_client": 7, "object": {"alias": )"
+            + nested(depth) + "}}";
         const HardeningReply reply = call("POST", "/object/save", body, token);
-        QCOMPARE(reply.status, status);
-        if (status != 200)
-            QVERIFY(isRefusal(reply));
+        QCOMPARE(reply.status, 400);
+        QVERIFY(isRefusal(reply));
+        QCOMPARE(
+            QString::fromStdString(reply.json["message"].get<std::string>()).startsWith(reason),
+            true);
         // Conditioned reads of the table still answer.
         QCOMPARE(post("/objects", { { "table", "public.type" }, { "condition", "id > 0" } }, token)
                      .status,
@@ -254,7 +259,7 @@ private slots:
         const auto save = [&](Json id) {
             return post("/object/save",
                 { { "table", "public.type" }, { "id_client", 7 },
-                    { "object", { { "id", std::move(id) }, { "name", "n" } } } },
+                    { "object", { { "id", std::move(id) }, { "name_fr", "n" } } } },
                 token);
         };
         // A chosen id, free or another tenant's, gets one answer: nothing tells them apart.
@@ -548,8 +553,14 @@ private slots:
         QFETCH(QByteArray, time);
         QFETCH(int, status);
         const std::string token = login("admin@example.org");
-        Json row { { "id", 0 }, { "key", "08:00" }, { "value", "18:00" }, { "start_time", "09:00" },
-            { "end_time", "10:00" }, { "time", 60 } };
+        // The columns of the table that hold times, each a time of the day.
+        Json row { { "id", 0 } };
+        for (const char* column : { "key", "value", "start_time", "end_time" }) {
+            if (testserver::findColumn(table.toStdString(), column))
+                row[column] = std::string(column).find("start") == 0 || std::string(column) == "key"
+                    ? "09:00"
+                    : "10:00";
+        }
         row[key.toStdString()] = Json::parse(time.toStdString());
         const HardeningReply one = post("/object/save",
             { { "table", table.toStdString() }, { "id_client", 7 }, { "object", row } }, token);
@@ -585,15 +596,17 @@ private slots:
         QTest::newRow("new product line, unknown information entry")
             << "/object/save"
             << "product.item_resource"
-            << (R"({"id": 0, "name": "nouvelle", "lstExtraInfo": )" + unknownEntry + "}") << 404;
+            << (R"({"id": 0, "item_name": "nouvelle", "lstExtraInfo": )" + unknownEntry + "}")
+            << 404;
         QTest::newRow("edited product line, unknown information entry")
             << "/object/save"
             << "product.item_resource"
-            << (R"({"id": 40, "name": "changée", "lstExtraInfo": )" + unknownEntry + "}") << 404;
+            << (R"({"id": 40, "item_name": "changée", "lstExtraInfo": )" + unknownEntry + "}")
+            << 404;
         QTest::newRow("list whose second row is refused")
             << "/objects/save"
-            << "public.type" << QByteArray(R"([{"id": 0, "name": "c"}, {"id": 2, "name": "d"}])")
-            << 404;
+            << "public.type"
+            << QByteArray(R"([{"id": 0, "name_fr": "c"}, {"id": 2, "name_fr": "d"}])") << 404;
     }
 
     void refusedSavesChangeNothing()
@@ -627,7 +640,7 @@ private slots:
         // The store still writes afterwards: nothing was left open.
         QCOMPARE(post("/object/save",
                      { { "table", "public.type" }, { "id_client", 7 },
-                         { "object", { { "id", 0 }, { "name", "e" } } } },
+                         { "object", { { "id", 0 }, { "name_fr", "e" } } } },
                      token)
                      .status,
             200);
@@ -691,6 +704,25 @@ private slots:
         // Signing in again starts a new session.
         QCOMPARE(
             post("/objects", { { "table", "public.type" } }, login("pro@example.org")).status, 200);
+    }
+
+    // A client that sends its whole body before it reads, as HTTP clients do, still reads the
+    // refusal of a body too large: the server takes in what the client sends before it closes,
+    // so that closing resets nothing before the answer is read.
+    void refusedBodyStillGetsItsAnswerRead()
+    {
+        testserver::TestServerOptions options = serverOptions();
+        options.maxBodyBytes = 1024 * 1024;
+        startServer(options);
+        RawConnection connection(m_server->port());
+        QVERIFY(connection.connected());
+        const std::string body(16 * options.maxBodyBytes, ' ');
+        QVERIFY(connection.send("POST /api/object/save HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/json\r\nContent-Length: "
+            + std::to_string(body.size()) + "\r\n\r\n"));
+        QVERIFY(connection.send(body));
+        const std::string reply = connection.receive();
+        QVERIFY2(reply.rfind("HTTP/1.1 413", 0) == 0, reply.c_str());
     }
 
     void oversizedBodyIsRefusedBeforeItIsRead()

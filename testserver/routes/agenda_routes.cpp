@@ -1,6 +1,10 @@
 // /agenda/client/: a professional's appointments, days and periods for a range of days, and the
 // days and appointment counts of a month. These replies are the objects themselves, without the
-// envelope.
+// envelope. Each carries at most the options' replyMaxBytes of rows (reply_room.h): the range's
+// appointments are read page by page (its "nextOffset" names the query's "offset" of the next
+// page, which carries the range's days and types again), and a reply whose days or periods did
+// not all fit says "incomplete".
+#include "reply_room.h"
 #include "request_error.h"
 #include "route_registry.h"
 #include "route_support.h"
@@ -9,6 +13,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -112,7 +117,7 @@ std::string dayOf(const Json& row, const char* key)
 // The professional's days of the range with their day type and periods; a day that has periods
 // but no stored day gets one of the default day type, so that its periods are seen.
 Json daysWithPeriods(ServerContext& context, const AgendaScope& scope, const std::string& first,
-    const std::string& last, const Json& dayTypes, const Json& defaultDay)
+    const std::string& last, const Json& dayTypes, const Json& defaultDay, ReplyRoom& room)
 {
     std::map<std::string, Json> periodsByDay;
     for (Json& period : context.store.list("agenda.periode", scope.session.tenant,
@@ -133,18 +138,44 @@ Json daysWithPeriods(ServerContext& context, const AgendaScope& scope, const std
         day["lstRdv"] = Json::array();
         day["lstPeriod"] = periodsByDay.count(date) ? std::move(periodsByDay[date]) : Json::array();
         periodsByDay.erase(date);
-        days.push_back(withoutSecrets(std::move(day)));
+        day = withoutSecrets(std::move(day));
+        if (room.take(day))
+            days.push_back(std::move(day));
     }
     for (auto& [date, periods] : periodsByDay) {
-        days.push_back(Json { { "id", 0 }, { "id_client", scope.session.tenant },
+        Json day { { "id", 0 }, { "id_client", scope.session.tenant },
             { "id_contact", scope.professional }, { "is_deleted", 0 },
             { "id_day", integerOr(defaultDay, "id", 0) }, { "day", date }, { "author", "" },
             { "day_message", "" }, { "color", defaultDay.value("color", "") },
             { "key", defaultDay.value("key", "") }, { "value", defaultDay.value("value", "") },
             { "dayType", defaultDay }, { "lstRdv", Json::array() },
-            { "lstPeriod", std::move(periods) } });
+            { "lstPeriod", std::move(periods) } };
+        if (room.take(day))
+            days.push_back(std::move(day));
     }
     return days;
+}
+
+// The rows of `table` of the scope's tenant under `condition` that fit in `room`, from `offset` on,
+// read from the store a few at a time.
+Json rowsThatFit(ServerContext& context, const AgendaScope& scope, const char* table,
+    const SqlCondition& condition, std::int64_t offset, ReplyRoom& room)
+{
+    constexpr std::int64_t chunkRows = 100;
+    Json rows = Json::array();
+    while (!room.cut()) {
+        const std::vector<Json> chunk = context.store.list(table, scope.session.tenant, condition,
+            chunkRows, offset + static_cast<std::int64_t>(rows.size()));
+        for (const Json& stored : chunk) {
+            Json row = withoutSecrets(stored);
+            if (!room.take(row))
+                break;
+            rows.push_back(std::move(row));
+        }
+        if (static_cast<std::int64_t>(chunk.size()) < chunkRows)
+            break;
+    }
+    return rows;
 }
 
 void rangeReply(
@@ -153,6 +184,7 @@ void rangeReply(
     const AgendaScope scope = scopeOf(context, request);
     const std::string first = dayText(request.matches[3]);
     const std::string last = dayText(request.matches[4]);
+    const std::int64_t offset = queryOffset(request);
     const Json dayTypes = liveRows(context, scope.session, "agenda.day");
     const Json periodTypes = liveRows(context, scope.session, "agenda.type_periode");
     const Json defaultDay = defaultOf(dayTypes, builtInDayType(scope.session.tenant));
@@ -162,16 +194,25 @@ void rangeReply(
     reply["day2"] = last;
     reply["defaultDay"] = defaultDay;
     reply["defaultTypePeriod"] = defaultOf(periodTypes, builtInPeriodType(scope.session.tenant));
-    reply["lstDayTemplate"] = daysWithPeriods(context, scope, first, last, dayTypes, defaultDay);
-    // Deleted appointments too: the agenda shows them on demand.
-    reply["lstRdv"] = Json::array();
-    for (Json& rdv : context.store.list("agenda.rdv", scope.session.tenant,
-             inRange("date_rdv", first, last, "id_prof", scope.professional, "start_time",
-                 Deleted::kept),
-             std::nullopt))
-        reply["lstRdv"].push_back(withoutSecrets(std::move(rdv)));
     reply["lstDayType"] = dayTypes;
     reply["lstPeriodType"] = periodTypes;
+    // The tenant's types first, then the days with their periods, then the appointments in the
+    // room left; the days that do not fit are left out and the reply says so.
+    ReplyRoom days(context.options.replyMaxBytes);
+    days.take(reply);
+    reply["lstDayTemplate"]
+        = daysWithPeriods(context, scope, first, last, dayTypes, defaultDay, days);
+    const std::size_t used = replyBytes(reply);
+    ReplyRoom rdvs(context.options.replyMaxBytes - std::min(used, context.options.replyMaxBytes));
+    // Deleted appointments too: the agenda shows them on demand.
+    reply["lstRdv"] = rowsThatFit(context, scope, "agenda.rdv",
+        inRange(
+            "date_rdv", first, last, "id_prof", scope.professional, "start_time", Deleted::kept),
+        offset, rdvs);
+    if (rdvs.cut())
+        reply[nextOffsetKey] = offset + static_cast<std::int64_t>(reply["lstRdv"].size());
+    if (days.cut())
+        reply[incompleteKey] = true;
     send(response, 200, reply);
 }
 
@@ -183,10 +224,9 @@ void monthReply(
     const std::string first = month + "-01";
     const std::string last = month + "-31";
 
-    Json days = Json::array();
-    for (Json& day : context.store.list("agenda.day_template", scope.session.tenant,
-             inRange("day", first, last, "id_contact", scope.professional, "id"), std::nullopt))
-        days.push_back(withoutSecrets(std::move(day)));
+    ReplyRoom room(context.options.replyMaxBytes);
+    const Json days = rowsThatFit(context, scope, "agenda.day_template",
+        inRange("day", first, last, "id_contact", scope.professional, "id"), 0, room);
     std::map<std::string, std::int64_t> counts;
     for (const Json& rdv : context.store.list("agenda.rdv", scope.session.tenant,
              inRange("date_rdv", first, last, "id_prof", scope.professional, "start_time"),
@@ -195,8 +235,10 @@ void monthReply(
     Json counted = Json::array();
     for (const auto& [date, count] : counts)
         counted.push_back(Json { { "date_rdv", date }, { "nb_rdv", count } });
-    send(response, 200,
-        Json { { "lstDayTemplate", std::move(days) }, { "lstCountedRdvs", std::move(counted) } });
+    Json reply { { "lstDayTemplate", days }, { "lstCountedRdvs", std::move(counted) } };
+    if (room.cut())
+        reply[incompleteKey] = true;
+    send(response, 200, reply);
 }
 
 } // namespace

@@ -1,115 +1,53 @@
 #include "column_limits.h"
 
+#include "column_table.h"
 #include "column_types.h"
 #include "request_error.h"
-
-#include <array>
-#include <set>
-#include <string_view>
-#include <utility>
 
 namespace testserver {
 namespace {
 
-enum class Use { label, text, note, html, document };
-
-struct LengthRule
+std::optional<std::size_t> lengthOf(ColumnKind kind)
 {
-    // A table, or "*" for every table that has no rule of its own for the column.
-    std::string_view table;
-    std::string_view column;
-    Use use;
-};
-
-// The one table of the text columns' lengths; a text column that no rule names is a label.
-constexpr std::array lengthRules {
-    // Documents and pictures: the body limit only.
-    LengthRule { "*", "byte_document", Use::document },
-    LengthRule { "*", "byte_photos", Use::document },
-    LengthRule { "public.settings", "bytes", Use::document },
-    // HTML and the preferences text.
-    LengthRule { "public.form", "html", Use::html },
-    LengthRule { "public.case_history", "note", Use::html },
-    LengthRule { "public.settings", "text", Use::html },
-    // The notes and descriptions of the records.
-    LengthRule { "person.contact", "note", Use::note },
-    LengthRule { "person.company", "note", Use::note },
-    LengthRule { "product.item", "note", Use::note },
-    LengthRule { "product.item", "description", Use::note },
-    LengthRule { "agenda.rdv", "note", Use::note },
-    LengthRule { "public.case", "note", Use::note },
-    LengthRule { "public.case", "description", Use::note },
-    LengthRule { "account.bill", "note", Use::note },
-    LengthRule { "public.document", "note", Use::note },
-    LengthRule { "public.document", "description", Use::note },
-    LengthRule { "public.form", "note", Use::note },
-    LengthRule { "public.form", "description", Use::note },
-    LengthRule { "public.settings", "note", Use::note },
-    LengthRule { "public.log", "data", Use::note },
-    // A user's e-mail and login are labels, as everywhere else.
-    LengthRule { "person.user", "key", Use::label },
-    LengthRule { "person.user", "value", Use::label },
-    // Texts: descriptions, reasons, addresses, paths, the other notes, and the key and value
-    // that rows carry for the program's own use.
-    LengthRule { "*", "note", Use::text },
-    LengthRule { "*", "description", Use::text },
-    LengthRule { "*", "reason", Use::text },
-    LengthRule { "*", "day_message", Use::text },
-    LengthRule { "*", "street", Use::text },
-    LengthRule { "*", "customer_address", Use::text },
-    LengthRule { "*", "company_address", Use::text },
-    LengthRule { "*", "path", Use::text },
-    LengthRule { "*", "image_path", Use::text },
-    LengthRule { "*", "password", Use::text },
-    LengthRule { "*", "key", Use::text },
-    LengthRule { "*", "value", Use::text },
-};
-
-std::optional<std::size_t> lengthOf(Use use)
-{
-    switch (use) {
-    case Use::label:
+    switch (kind) {
+    case ColumnKind::label:
+    case ColumnKind::wholeOrLabel:
         return labelLength;
-    case Use::text:
+    case ColumnKind::text:
         return textLength;
-    case Use::note:
+    case ColumnKind::note:
         return noteLength;
-    case Use::html:
+    case ColumnKind::html:
         return htmlLength;
-    case Use::document:
+    default:
         return std::nullopt;
     }
-    return labelLength;
 }
 
-std::optional<Use> ruleFor(std::string_view table, std::string_view column)
+// True for the columns that the row's size leaves out: documents, pictures and HTML, which the
+// request body limit bounds, and the rows that the save stores on their own (each a row of its
+// own size).
+bool isLeftOut(const ColumnSpec* column, const Json& value)
 {
-    for (const LengthRule& rule : lengthRules) {
-        if (rule.table == table && rule.column == column)
-            return rule.use;
+    if (!column)
+        return false;
+    switch (column->kind) {
+    case ColumnKind::document:
+    case ColumnKind::html:
+        return value.is_string();
+    case ColumnKind::savedRows:
+        return value.is_array();
+    default:
+        return false;
     }
-    return std::nullopt;
-}
-
-// True when `column` is one of the text columns that the program reads of `table`.
-bool isNamedColumn(const std::string& table, const std::string& column)
-{
-    static const auto named = [] {
-        const auto texts = textColumns();
-        return std::set<std::pair<std::string, std::string>>(texts.begin(), texts.end());
-    }();
-    return named.count({ table, column }) > 0;
 }
 
 } // namespace
 
 std::optional<std::size_t> columnLengthLimit(const std::string& table, const std::string& column)
 {
-    if (const std::optional<Use> own = ruleFor(table, column))
-        return lengthOf(*own);
-    if (const std::optional<Use> shared = ruleFor("*", column))
-        return lengthOf(*shared);
-    return isNamedColumn(table, column) ? labelLength : noteLength;
+    const ColumnSpec* spec = findColumn(table, column);
+    return spec ? lengthOf(spec->kind) : std::optional<std::size_t>(labelLength);
 }
 
 std::size_t characterCount(const std::string& text)
@@ -136,6 +74,36 @@ void checkColumnLengths(const std::string& table, const Json& row)
             throw RequestError(400,
                 "\"" + column + "\" trop long : " + std::to_string(*limit) + " caractères au plus");
     }
+}
+
+std::size_t boundedRowBytes(const std::string& table, const Json& row)
+{
+    if (!row.is_object())
+        return row.dump().size();
+    // Braces, and a comma between two keys.
+    std::size_t bytes = 2;
+    for (const auto& [key, value] : row.items()) {
+        const ColumnSpec* column = findColumn(table, key);
+        if (isLeftOut(column, value))
+            continue;
+        bytes += key.size() + 4;
+        if (column && column->kind == ColumnKind::rows && value.is_array()) {
+            bytes += 2;
+            for (const Json& carried : value)
+                bytes += boundedRowBytes(std::string(column->rowsOf), carried) + 1;
+        } else {
+            bytes += value.dump().size();
+        }
+    }
+    return bytes;
+}
+
+void checkRowSize(const std::string& table, const Json& row)
+{
+    if (boundedRowBytes(table, row) > rowBytes)
+        throw RequestError(400,
+            "Ligne trop volumineuse : " + std::to_string(rowBytes)
+                + " octets au plus, documents, images et HTML à part");
 }
 
 } // namespace testserver

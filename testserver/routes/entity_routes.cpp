@@ -1,5 +1,9 @@
 // /entity/: the search of contacts, companies and products, the read of one of them with its
-// child lists, and the read of a case with its entries and documents.
+// child lists, and the read of a case with its entries and documents. The search and a case's
+// entries carry at most the options' replyMaxBytes of rows (reply_room.h): the envelope's
+// "nextOffset" names the query's "offset" from which they go on; a case whose documents did not
+// all fit says "incomplete".
+#include "reply_room.h"
 #include "request_error.h"
 #include "route_registry.h"
 #include "route_support.h"
@@ -91,14 +95,24 @@ void search(ServerContext& context, const httplib::Request& request, httplib::Re
     const EntityKind& kind = kindOf(request.matches[1]);
     const std::string folded = foldText(request.matches[2]);
     const std::size_t limit = searchLimitOf(request);
+    const std::int64_t offset = queryOffset(request);
+    ReplyRoom room(context.options.replyMaxBytes);
     Json rows = Json::array();
+    std::int64_t passed = 0;
     for (Json& row : context.store.list(kind.table, session.tenant, {}, std::nullopt)) {
         if (rows.size() == limit)
             break;
-        if (!isDeleted(row) && matches(row, kind, folded))
-            rows.push_back(withoutSecrets(std::move(row)));
+        if (isDeleted(row) || !matches(row, kind, folded) || passed++ < offset)
+            continue;
+        row = withoutSecrets(std::move(row));
+        if (!room.take(row))
+            break;
+        rows.push_back(std::move(row));
     }
-    send(response, 200, envelope("search", true, "Résultats de la recherche", std::move(rows)));
+    Json reply = envelope("search", true, "Résultats de la recherche", std::move(rows));
+    if (room.cut())
+        reply[nextOffsetKey] = offset + static_cast<std::int64_t>(reply["data"].size());
+    send(response, 200, reply);
 }
 
 // The rows of `table` of the tenant whose `key` equals `value`.
@@ -178,9 +192,38 @@ void readCase(ServerContext& context, const httplib::Request& request, httplib::
         send(response, 200, envelope("case", true, "Aucun objet", nullptr));
         return;
     }
-    (*row)["lstCaseHistory"] = rowsWhere(context, session, "public.case_history", "id_case", id);
-    (*row)["lstDocuments"] = ownedRows(context, session, "public.document", "case", id);
-    send(response, 200, envelope("case", true, "Dossier trouvé", std::move(*row)));
+    // The case's entries from the query's offset, then, with the page that ends them, its
+    // documents in the room left.
+    const std::int64_t offset = queryOffset(request);
+    ReplyRoom room(context.options.replyMaxBytes);
+    room.take(*row);
+    Json lines = Json::array();
+    std::int64_t passed = 0;
+    for (Json& line : rowsWhere(context, session, "public.case_history", "id_case", id)) {
+        if (passed++ < offset)
+            continue;
+        if (!room.take(line))
+            break;
+        lines.push_back(std::move(line));
+    }
+    const bool linesCut = room.cut();
+    Json documents = Json::array();
+    if (!linesCut) {
+        for (Json& document : ownedRows(context, session, "public.document", "case", id)) {
+            if (!room.take(document))
+                break;
+            documents.push_back(std::move(document));
+        }
+    }
+    const std::size_t lineCount = lines.size();
+    (*row)["lstCaseHistory"] = std::move(lines);
+    (*row)["lstDocuments"] = std::move(documents);
+    Json reply = envelope("case", true, "Dossier trouvé", std::move(*row));
+    if (linesCut)
+        reply[nextOffsetKey] = offset + static_cast<std::int64_t>(lineCount);
+    else if (room.cut())
+        reply[incompleteKey] = true;
+    send(response, 200, reply);
 }
 
 } // namespace

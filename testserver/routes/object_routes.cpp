@@ -4,6 +4,7 @@
 #include "billing_routes.h"
 #include "condition_parser.h"
 #include "known_tables.h"
+#include "reply_room.h"
 #include "request_error.h"
 #include "route_registry.h"
 #include "route_support.h"
@@ -14,6 +15,8 @@
 #include "write_rules.h"
 
 #include <httplib.h>
+
+#include <algorithm>
 
 namespace testserver {
 namespace {
@@ -104,6 +107,9 @@ Json saveAppointment(ServerContext& context, const Session& session, Json rdv)
     return context.store.save("agenda.rdv", session.tenant, std::move(saved));
 }
 
+// The rows that a list read takes from the store at once.
+constexpr std::int64_t storeChunkRows = 100;
+
 // The rows of a list read to pass over before its first: "offset", 0 when absent; 400 when not a
 // non-negative integer. With it a list longer than one reply is read page by page.
 std::int64_t offsetOf(const Json& body)
@@ -116,6 +122,9 @@ std::int64_t offsetOf(const Json& body)
     return found->get<std::int64_t>();
 }
 
+// POST /objects: the rows of "table" under "condition", at most "limit" of them after the first
+// "offset", and at most the options' replyMaxBytes of rows: a list cut for its bytes names in the
+// envelope's "nextOffset" the offset from which it goes on.
 void listRows(ServerContext& context, const httplib::Request& request, httplib::Response& response)
 {
     const Session session = authorize(context, request);
@@ -127,13 +136,34 @@ void listRows(ServerContext& context, const httplib::Request& request, httplib::
     if (limit > static_cast<std::int64_t>(maxListRows))
         throw RequestError(
             400, "\"limit\" trop grand : " + std::to_string(maxListRows) + " lignes au plus");
+    // The rows are read from the store a few at a time, so that a list cut for its bytes holds
+    // no more of them than it answers.
+    const std::int64_t offset = offsetOf(body);
+    ReplyRoom room(context.options.replyMaxBytes);
     Json rows = Json::array();
-    for (Json& row : context.store.list(table, session.tenant, condition, limit, offsetOf(body))) {
-        if (table == "account.bill")
-            row = withBillChildren(context, session, std::move(row));
-        rows.push_back(withoutSecrets(withUserRoles(context, table, std::move(row))));
+    std::int64_t read = 0;
+    while (read < limit && !room.cut()) {
+        const std::int64_t asked = std::min(storeChunkRows, limit - read);
+        std::vector<Json> chunk
+            = context.store.list(table, session.tenant, condition, asked, offset + read);
+        for (Json& stored : chunk) {
+            Json row = table == "account.bill"
+                ? withBillChildren(context, session, std::move(stored))
+                : std::move(stored);
+            row = withoutSecrets(withUserRoles(context, table, std::move(row)));
+            if (!room.take(row))
+                break;
+            rows.push_back(std::move(row));
+            ++read;
+        }
+        if (static_cast<std::int64_t>(chunk.size()) < asked)
+            break;
     }
-    send(response, 200, envelope("objects", true, "Liste des objets", std::move(rows)));
+    Json reply = envelope("objects", true, "Liste des objets", std::move(rows));
+    // Cut for its bytes: the rest of the list from this offset on (reply_room.h).
+    if (room.cut())
+        reply[nextOffsetKey] = offset + read;
+    send(response, 200, reply);
 }
 
 void findRow(ServerContext& context, const httplib::Request& request, httplib::Response& response)

@@ -1,6 +1,7 @@
 #include "write_rules.h"
 
 #include "column_limits.h"
+#include "column_table.h"
 #include "column_types.h"
 #include "request_error.h"
 #include "route_support.h"
@@ -109,6 +110,59 @@ Json loginOf(ServerContext& context, const Session& session)
     return key != users.front().end() && key->is_string() ? *key : Json(nullptr);
 }
 
+// Whether `row` is new: it names no id of a stored row.
+bool isNew(const Json& row)
+{
+    return integerOr(row, "id", 0) == 0;
+}
+
+// The author of the carried row under `id` in `key` of the stored row, or null.
+Json storedAuthor(const std::optional<Json>& stored, const std::string& key, std::int64_t id)
+{
+    if (!stored || !stored->contains(key) || !(*stored)[key].is_array())
+        return nullptr;
+    for (const Json& carried : (*stored)[key]) {
+        if (carried.is_object() && integerOr(carried, "id", 0) == id)
+            return carried.value("userid_create", Json());
+    }
+    return nullptr;
+}
+
+// The session's user writes the row: a new row's author ("userid_create"), and an update's last
+// writer ("userid_update"), whatever the row says; an update keeps the stored author (null when
+// the stored row names none). The rows that a row carries get theirs the same way, an update's
+// author taken from the stored row that carried it.
+void setAuthors(ServerContext& context, const Session& session, const std::string& table, Json& row)
+{
+    const bool created = isNew(row);
+    const std::optional<Json> stored
+        = created ? std::nullopt : storedRow(context, session, table, integerOr(row, "id", 0));
+    for (auto& [key, value] : row.items()) {
+        const ColumnSpec* column = findColumn(table, key);
+        if (!column || column->kind != ColumnKind::rows || !value.is_array())
+            continue;
+        for (Json& carried : value) {
+            if (isNew(carried)) {
+                carried["userid_create"] = session.userId;
+                carried.erase("userid_update");
+                continue;
+            }
+            carried["userid_create"] = storedAuthor(stored, key, integerOr(carried, "id", 0));
+            carried["userid_update"] = session.userId;
+        }
+    }
+    if (created) {
+        row["userid_create"] = session.userId;
+        row.erase("userid_update");
+        return;
+    }
+    // The stored author, in the place where the row has it (the store keeps the stored one of a
+    // row that leaves it out); none when the stored row has none.
+    if (row.contains("userid_create"))
+        row["userid_create"] = stored ? stored->value("userid_create", Json()) : Json();
+    row["userid_update"] = session.userId;
+}
+
 } // namespace
 
 void checkListSaveSize(std::size_t rows)
@@ -125,6 +179,7 @@ void checkRowWrite(
         return;
     checkColumnTypes(table, row);
     checkColumnLengths(table, row);
+    checkRowSize(table, row);
     if (table == "person.user") {
         checkClientCode(context, session, row);
         trimUserEmail(row);
@@ -136,9 +191,9 @@ void checkRowWrite(
         if (id != 0 || (row.contains("id") && !row["id"].is_null() && !row["id"].is_number()))
             throw RequestError(403, "Le journal d'activité ne se modifie pas");
         row["id_user"] = session.userId;
-        row["userid_create"] = session.userId;
         row["user_name"] = loginOf(context, session);
     }
+    setAuthors(context, session, table, row);
 }
 
 void checkRowRemoval(

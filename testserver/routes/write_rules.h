@@ -22,7 +22,10 @@ inline constexpr std::size_t maxListRows = 1000;
 void checkListSaveSize(std::size_t rows);
 
 // Checks `row` before it is saved to `table`, and sets what the server decides itself:
-// - typed columns hold their type (column_types.h) and texts their length (column_limits.h);
+// - every key is a column of the table, of its type (column_types.h), texts within their length
+//   and the row within its size (column_limits.h);
+// - the session's user is the author of a new row ("userid_create") and the last writer of an
+//   update ("userid_update"), whatever the row says; an update keeps the stored author;
 // - a user's e-mail and login are kept without the blanks around them (user_email.h);
 // - a user row names no other tenant's client code;
 // - a form template (a form of no "id_form") or a note template (a "public.settings" row of

@@ -14,5 +14,6 @@ AgendaMonthResponse AgendaMonthResponse::fromJson(const Json& json)
     if (!counts)
         throw JsonTypeError("\"lstCountedRdvs\" must be a list");
     reply.lstCountedRdvs = *counts;
+    reply.continuation = ReplyContinuation::of(json);
     return reply;
 }

@@ -2,6 +2,7 @@
 
 #include "data/models/day_template.h"
 #include "data/models/rdv_count.h"
+#include "data/models/reply_continuation.h"
 
 #include <QList>
 
@@ -11,6 +12,8 @@ class AgendaMonthResponse
 public:
     QList<DayTemplate> lstDayTemplate;
     QList<RdvCount> lstCountedRdvs;
+    // Whether days were left out of the reply for its bytes ("incomplete").
+    ReplyContinuation continuation;
 
     // "lstDayTemplate" may be absent or null (empty); "lstCountedRdvs" must be an array, or the
     // whole reply fails (JsonTypeError). An element that does not read is left out and noted in

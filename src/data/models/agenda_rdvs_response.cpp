@@ -31,5 +31,6 @@ AgendaRdvsResponse AgendaRdvsResponse::fromJson(const Json& json)
     reply.lstDayTemplate = listOrEmpty<DayTemplate>(json, "lstDayTemplate", &DayTemplate::fromJson);
     reply.lstDayType = listOrEmpty<DayType>(json, "lstDayType", &DayType::fromJson);
     reply.lstPeriodType = listOrEmpty<TypePeriod>(json, "lstPeriodType", &TypePeriod::fromJson);
+    reply.continuation = ReplyContinuation::of(json);
     return reply;
 }

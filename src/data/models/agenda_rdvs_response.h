@@ -3,6 +3,7 @@
 #include "data/models/day_template.h"
 #include "data/models/day_type.h"
 #include "data/models/rdv.h"
+#include "data/models/reply_continuation.h"
 #include "data/models/type_period.h"
 
 #include <QList>
@@ -21,6 +22,9 @@ public:
     QList<Rdv> lstRdv;
     QList<DayType> lstDayType;
     QList<TypePeriod> lstPeriodType;
+    // How the appointments of a reply cut for its bytes go on ("nextOffset", the query's
+    // "offset" of the next page), and whether days or periods were left out ("incomplete").
+    ReplyContinuation continuation;
 
     // "day1", "day2", "defaultDay" and "defaultTypePeriod" are required, or the whole reply fails
     // (JsonTypeError); a list may be absent, null or no list (empty); an element that does not

@@ -15,7 +15,9 @@ Response Response::fromJson(const Json& json)
         throw JsonTypeError("\"success\" must be a boolean");
     JsonRead::strictText(json, "message");
     const Json* data = JsonRead::find(json, "data");
-    return Response(success->get<bool>(), data ? std::optional<Json>(*data) : std::nullopt);
+    Response response(success->get<bool>(), data ? std::optional<Json>(*data) : std::nullopt);
+    response.continuation = ReplyContinuation::of(json);
+    return response;
 }
 
 Response Response::failure(int status, QString reason, QString failureText)

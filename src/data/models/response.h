@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "data/models/reply_continuation.h"
 
 #include <QString>
 
@@ -18,7 +19,8 @@ public:
     Response(bool success, std::optional<Json> data);
 
     // Requires "type" (text), "success" (boolean) and "message" (text), checked in that order;
-    // throws JsonTypeError otherwise. "data" is kept as it is; an absent "data" gives none.
+    // throws JsonTypeError otherwise. "data" is kept as it is; an absent "data" gives none. The
+    // continuation of a reply cut for its bytes is read beside them.
     static Response fromJson(const Json& json);
     // The answer of a save that failed: with the HTTP status of the reply that refused it (0
     // when no reply came), the reason that reply gave, and the failure's text as it was logged.
@@ -28,6 +30,8 @@ public:
 
     bool success = false;
     std::optional<Json> data;
+    // How the rows of a reply cut for its bytes go on.
+    ReplyContinuation continuation;
     // The reply's HTTP status: 200 for an envelope read from the server.
     int status = 200;
     // For a failure: the server's reason (plain text), and the failure's text for the log.

@@ -52,14 +52,17 @@ QCoro::Task<BillingHolder::LoadedBills> BillingHolder::loadAllBills(
     LoadedBills loaded;
     QList<Bill>& all = loaded.bills;
     int afterId = 0;
-    // One page past the cap tells whether the server holds more.
+    // Each read asks as many bills as one list read answers (up to the cap and one more, which
+    // tells whether the server holds more); the server cuts its replies for their bytes, and the
+    // read follows them.
     while (all.size() <= cap) {
+        const int asked = std::min(ApiService::listRowCap, cap + 1 - static_cast<int>(all.size()));
         const QList<Bill> page = co_await api->getListObject<Bill>(QStringLiteral("account.bill"),
-            billsPageCondition(owner, period, afterId), readBill, pageSize);
+            billsPageCondition(owner, period, afterId), readBill, asked);
         for (const Bill& bill : page)
             logUnreadableLines(bill);
         all += page;
-        if (page.size() < pageSize || page.last().id.value_or(0) <= afterId)
+        if (page.size() < asked || page.last().id.value_or(0) <= afterId)
             break;
         afterId = page.last().id.value_or(0);
     }

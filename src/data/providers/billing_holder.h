@@ -21,14 +21,14 @@ class ApiService;
 // The bills that a billing tab shows: the record's bills of the period chosen, whether a load
 // runs, and why the last one failed. The tab renders them on changed().
 //
-// Every bill of the period is loaded: the bills are read in pages, by id, until a page comes back
-// short or the cap is reached; a list cut there is logged and the user is told that it is
-// incomplete. The newest load wins, and a failed load keeps the bills held and says why.
+// Every bill of the period is loaded: the bills are read by id, each read as many as one list read
+// answers (which the server pages by their bytes), until a read comes back short or the cap is
+// reached; a list cut there is logged and the user is told that it is incomplete. The newest load
+// wins, and a failed load keeps the bills held and says why.
 class BillingHolder : public NotifierBase
 {
     Q_OBJECT
 public:
-    static constexpr int pageSize = 50;
     // The most bills a load keeps, however many pages the server would send.
     static constexpr int maxBills = 20000;
 

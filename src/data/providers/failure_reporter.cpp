@@ -39,7 +39,8 @@ quint64 FailureReporter::report(const RequestFailure& failure, const QString& he
     const ToasterColor color = failure.unconfirmed() ? ToasterColor::orange : ToasterColor::red;
     const QString text = failure.unconfirmed() ? failure.userText() : failure.notice(heading);
     // A notice that offers to reopen stays until it is used or dismissed: what was typed waits.
-    if (reopen)
+    // A save refused for its size is not offered again: sent again, it is refused again.
+    if (reopen && !failure.refusesItsSize())
         return host->showActionToast(
             color, text, ToastHost::untilDismissed, { QStringLiteral("ROUVRIR"), reopen });
     host->showToast(color, text, noticeDuration);

@@ -19,7 +19,9 @@ class SessionNotifier;
 //   takes it off the list (resolved);
 // - any other failure is a red notice in French: the screen's heading for what failed, then the
 //   failure's words (the server's own reason for a refusal that gave one). Given `reopen`, the
-//   notice offers "ROUVRIR" until it is used or dismissed, so that what was typed comes back;
+//   notice offers "ROUVRIR" until it is used or dismissed, so that what was typed comes back,
+//   unless the server refused the request for its size (RequestFailure::refusesItsSize), which
+//   the same save meets again;
 // - a save that got no reply (RequestFailure::unconfirmed) is no failure: an amber notice says
 //   that the server did not confirm it, with "ROUVRIR" likewise.
 // Screens never show a failure's technical text; their callers log it.

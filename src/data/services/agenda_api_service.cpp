@@ -9,6 +9,7 @@
 #include "data/services/http_status_error.h"
 #include "data/services/logged_body.h"
 #include "data/services/network_error.h"
+#include "data/services/paged_read.h"
 #include "data/services/request_context.h"
 #include "data/services/request_failure.h"
 #include "data/services/service_request.h"
@@ -111,6 +112,29 @@ QCoro::Task<AgendaRdvsResponse> AgendaApiService::fetchDayOrWeekRdvs(
 
 QCoro::Task<AgendaRdvsResponse> AgendaApiService::_fetchRdvs(QString url)
 {
+    // The range's appointments come page by page when the server cuts a reply for its bytes:
+    // each next page is asked with the "offset" that the previous one names, within the bytes of
+    // one reply (PagedRead); the days and types are those of the first page.
+    PagedRead pages;
+    QList<DroppedRow> dropped;
+    AgendaRdvsResponse read = co_await _fetchRdvPage(url, pages, dropped);
+    // A day with unreadable hours is shown with the default window.
+    read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
+    while (const std::optional<qint64> offset = pages.next()) {
+        const AgendaRdvsResponse more = co_await _fetchRdvPage(
+            url + QStringLiteral("?offset=") + QString::number(*offset), pages, dropped);
+        read.lstRdv += more.lstRdv;
+    }
+    read.continuation.nextOffset.reset();
+    read.continuation.incomplete = pages.incomplete();
+    UnreadableRowsNotice::tell(dropped);
+    pages.tellIfIncomplete(QStringLiteral("Agenda"), read.lstRdv.size());
+    co_return read;
+}
+
+QCoro::Task<AgendaRdvsResponse> AgendaApiService::_fetchRdvPage(
+    QString url, PagedRead& pages, QList<DroppedRow>& dropped)
+{
     const HttpReply reply = co_await m_http.get(url, _headers());
     if (reply.status == 401)
         throw HttpStatusError(authenticationError, 401, HttpStatusError::reasonOf(reply.body));
@@ -118,11 +142,10 @@ QCoro::Task<AgendaRdvsResponse> AgendaApiService::_fetchRdvs(QString url)
         throw HttpStatusError(QStringLiteral("Failed to load agenda Rdvs: HTTP status ")
                 + QString::number(reply.status),
             reply.status, HttpStatusError::reasonOf(reply.body));
-    // A day with unreadable hours is shown with the default window.
     ReadReport report;
     AgendaRdvsResponse read = AgendaRdvsResponse::fromJson(ServiceRequest::decodeObject(reply));
-    read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
-    UnreadableRowsNotice::tell(report.dropped());
+    pages.add(reply.body.size(), read.continuation);
+    dropped += report.dropped();
     co_return read;
 }
 
@@ -151,6 +174,9 @@ QCoro::Task<AgendaMonthResponse> AgendaApiService::_fetchMonth(QString url)
     AgendaMonthResponse read = AgendaMonthResponse::fromJson(ServiceRequest::decodeObject(reply));
     read.lstDayTemplate = AgendaDayHours::readable(std::move(read.lstDayTemplate));
     UnreadableRowsNotice::tell(report.dropped());
+    PagedRead page;
+    page.add(reply.body.size(), read.continuation);
+    page.tellIfIncomplete(QStringLiteral("Agenda du mois"), read.lstDayTemplate.size());
     co_return read;
 }
 

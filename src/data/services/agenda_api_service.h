@@ -17,7 +17,9 @@
 #include <memory>
 #include <optional>
 
+class DroppedRow;
 class MotherObject;
+class PagedRead;
 class RequestContext;
 
 // The agenda's reads and writes: a professional's appointments for a range of days or a month,
@@ -35,7 +37,10 @@ public:
 
     // GET /agenda/client/{tenant}/prof/{id}/day1/{first}/day2/{last}/rdvs; the day texts are
     // sent as given. For both reads, the rows of the reply that do not read (an appointment, a
-    // day, a count) are left out, logged and told once (UnreadableRowsNotice).
+    // day, a count) are left out, logged and told once (UnreadableRowsNotice). A range that the
+    // server cuts for its bytes is read page by page within the bytes of one reply; a reply read
+    // short of its rows, or one that says it left days out, keeps what it read, is marked
+    // incomplete (continuation.incomplete) and is told once (PagedRead).
     QCoro::Task<AgendaRdvsResponse> fetchDayOrWeekRdvs(
         QString firstDay, QString lastDay, int professionalId);
     // GET /agenda/client/{tenant}/prof/{id}/day1/{date}/month: the month that holds `date`.
@@ -70,7 +75,11 @@ private:
     QCoro::Task<Response> _answered(QCoro::Task<Response> write, SavedRow sent);
     // Emits rowSaved for a successful `response`.
     void _tellSaved(const Response& response, const SavedRow& row);
+    // The range at `url`, its appointments from every page the server cuts it into.
     QCoro::Task<AgendaRdvsResponse> _fetchRdvs(QString url);
+    // One page of the range, noted in `pages`, its rows left out added to `dropped`.
+    QCoro::Task<AgendaRdvsResponse> _fetchRdvPage(
+        QString url, PagedRead& pages, QList<DroppedRow>& dropped);
     QCoro::Task<AgendaMonthResponse> _fetchMonth(QString url);
     QCoro::Task<Response> _saveOne(
         QString className, QString id, Json object, int idClient, WriteKey key);

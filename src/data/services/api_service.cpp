@@ -14,6 +14,7 @@
 #include "data/services/http_status_error.h"
 #include "data/services/key_value_store.h"
 #include "data/services/network_error.h"
+#include "data/services/paged_read.h"
 #include "data/services/request_context.h"
 #include "data/services/request_failure.h"
 #include "data/services/unconfirmed_write.h"
@@ -172,43 +173,63 @@ Json ApiService::_keptRows(const QString& table, Json page, int asked)
     return page;
 }
 
+struct ApiService::ListPage
+{
+    Json rows;
+    ReplyContinuation continuation;
+    qint64 bytes = 0;
+};
+
 QCoro::Task<Json> ApiService::_fetchWholeList(
     QString table, QString condition, std::optional<int> limit)
 {
-    if (limit) {
-        Json page = co_await _fetchList(table, std::move(condition), *limit, 0);
-        co_return _keptRows(table, std::move(page), *limit);
-    }
     // One read asks a whole page at once: most lists fit it. A longer list is read page by page,
-    // each after the rows already read, in the order of its condition.
+    // each after the rows already read, in the order of its condition: from where a page cut for
+    // its bytes says it goes on, or after a full page.
+    PagedRead read;
     Json rows = Json::array();
+    qint64 offset = 0;
     for (;;) {
-        Json read
-            = co_await _fetchList(table, condition, listRowCap, static_cast<int>(rows.size()));
-        Json page = _keptRows(table, std::move(read), listRowCap);
-        if (!page.is_array())
-            co_return rows.empty() ? page : rows;
-        const bool full = page.size() >= static_cast<std::size_t>(listRowCap);
+        const int wanted = limit ? *limit - static_cast<int>(rows.size()) : listRowCap;
+        ListPage page = co_await _fetchList(table, condition, wanted, offset);
+        read.add(page.bytes, page.continuation);
+        Json kept = _keptRows(table, std::move(page.rows), wanted);
+        if (!kept.is_array())
+            co_return rows.empty() ? kept : rows;
+        const bool full = kept.size() >= static_cast<std::size_t>(wanted);
         // A server that does not page answers the previous page again: it is not kept twice.
-        if (!rows.empty() && !page.empty()
-            && page.front() == rows.at(rows.size() - static_cast<std::size_t>(listRowCap))) {
+        if (!limit && !page.continuation.nextOffset && rows.size() >= std::size_t(listRowCap)
+            && !kept.empty()
+            && kept.front() == rows.at(rows.size() - static_cast<std::size_t>(listRowCap))) {
             AppLogger::warning(
                 QStringLiteral("GetList %1 : le serveur ne lit pas la suite de la liste")
                     .arg(table));
             break;
         }
-        for (Json& row : page)
+        for (Json& row : kept)
             rows.push_back(std::move(row));
-        if (!full)
+        if (limit && rows.size() >= static_cast<std::size_t>(*limit))
             break;
-        if (rows.size() >= static_cast<std::size_t>(listRowCeiling)) {
+        std::optional<qint64> next = read.next();
+        if (!next && !limit && full && !page.continuation.nextOffset) {
+            if (!read.hasRoom()) {
+                read.markIncomplete();
+                break;
+            }
+            next = static_cast<qint64>(rows.size());
+        }
+        if (!next)
+            break;
+        if (!limit && rows.size() >= static_cast<std::size_t>(listRowCeiling)) {
             AppLogger::warning(QStringLiteral("GetList %1 : liste limitée à %2 lignes")
                                    .arg(table, QString::number(listRowCeiling)));
             if (ToastHost* host = scaffoldMessengerKey().currentState())
                 host->showToast(ToasterColor::orange, cappedListNotice(), std::chrono::seconds(6));
-            break;
+            co_return rows;
         }
+        offset = *next;
     }
+    read.tellIfIncomplete(QStringLiteral("GetList ") + table, static_cast<qsizetype>(rows.size()));
     co_return rows;
 }
 
@@ -238,7 +259,8 @@ QCoro::Task<> ApiService::_readObject(QString table, QString condition, RowReade
     UnreadableRowsNotice::tell(report.dropped());
 }
 
-QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int limit, int offset)
+QCoro::Task<ApiService::ListPage> ApiService::_fetchList(
+    QString table, QString condition, int limit, qint64 offset)
 {
     Json body = Json::object();
     body["table"] = toStdString(table);
@@ -248,8 +270,9 @@ QCoro::Task<Json> ApiService::_fetchList(QString table, QString condition, int l
         body["offset"] = offset;
     const HttpReply reply = co_await m_http.post(
         m_context->baseUrl() + QStringLiteral("/objects"), _headers(), jsonBody(body));
-    const Response response = _processResponse(reply, QStringLiteral("GetList ") + table);
-    co_return response.data.value_or(Json());
+    Response response = _processResponse(reply, QStringLiteral("GetList ") + table);
+    co_return ListPage { std::move(response.data).value_or(Json()), response.continuation,
+        static_cast<qint64>(reply.body.size()) };
 }
 
 QCoro::Task<std::optional<Json>> ApiService::_fetchObject(QString table, QString condition)

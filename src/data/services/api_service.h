@@ -72,7 +72,10 @@ public:
     // Without `limit`, every row is read: one read asks a page of listRowCap rows, and a list
     // that fills it is read on, page by page ("offset": the rows already read), until a page
     // comes short; a list that reaches listRowCeiling is kept there, logged and told on screen
-    // (cappedListNotice), and a server that answers the same page again is not followed.
+    // (cappedListNotice), and a server that answers the same page again is not followed. With or
+    // without `limit`, a page that the server cut for its bytes is followed from the offset it
+    // names, as long as the pages read stay within the bytes of one reply; a list read short of
+    // its rows shows what it read and is told once (PagedRead).
     template<typename T, typename Reader>
     QCoro::Task<QList<T>> getListObject(
         QString table, QString condition, Reader fromJson, std::optional<int> limit = {});
@@ -141,16 +144,20 @@ private:
     // reads nothing.
     QCoro::Task<> _readList(
         QString table, QString condition, std::optional<int> limit, RowReader readRow);
-    // The "data" of the list under `condition`: one read of `limit` rows, or without a limit,
-    // the pages that bring every row up to listRowCeiling; never more rows than asked.
+    // The "data" of the list under `condition`: `limit` rows, or without a limit, every row up
+    // to listRowCeiling; never more rows than asked. A page cut for its bytes is followed from
+    // where it says it goes on (PagedRead), within the bytes of one reply; a list read short of
+    // its rows is told (PagedRead::tellIfIncomplete).
     QCoro::Task<Json> _fetchWholeList(QString table, QString condition, std::optional<int> limit);
     // `page` without the rows past `asked` (logged).
     static Json _keptRows(const QString& table, Json page, int asked);
     // Reads the one row, when there is one, with `readRow`; the child rows it left out are told
     // once (UnreadableRowsNotice). Failures are thrown.
     QCoro::Task<> _readObject(QString table, QString condition, RowReader readRow);
-    // One read of `limit` rows after the first `offset`.
-    QCoro::Task<Json> _fetchList(QString table, QString condition, int limit, int offset);
+    // One page of a list: its rows ("data"), how the list goes on, and the page's size.
+    struct ListPage;
+    // One read of at most `limit` rows after the first `offset`.
+    QCoro::Task<ListPage> _fetchList(QString table, QString condition, int limit, qint64 offset);
     QCoro::Task<std::optional<Json>> _fetchObject(QString table, QString condition);
     QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient, WriteKey key);
     static Response _processResponse(const HttpReply& reply, const QString& what);

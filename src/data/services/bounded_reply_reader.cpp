@@ -8,6 +8,8 @@ BoundedReplyReader::BoundedReplyReader(
     , m_reply(reply)
     , m_maxBytes(maxBytes)
 {
+    // Flow control: the transfer thread reads the connection only while this buffer has room.
+    reply->setReadBufferSize(readBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, &BoundedReplyReader::_checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, &BoundedReplyReader::_readArrived);
     m_deadline.setSingleShot(true);

@@ -12,13 +12,19 @@ class QNetworkReply;
 
 // Reads a reply's body as its bytes arrive, within a size limit and an overall deadline: a reply
 // that announces more than the limit (Content-Length), that sends more, or that is not over by
-// the deadline is aborted at once, however steadily its bytes keep coming. Attach it before the
-// reply finishes; it lives as a child of the reply.
+// the deadline is aborted at once, however steadily its bytes keep coming. The reply's read
+// buffer is bounded (readBufferBytes): the network layer takes no more from the connection until
+// this reader has taken what it holds, so that the bytes in flight and the memory held stay near
+// the limit whatever the thread that reads is doing. Attach it right after the request is sent,
+// before control returns to the event loop; it lives as a child of the reply.
 class BoundedReplyReader : public QObject
 {
     Q_OBJECT
 public:
     enum class Cut { none, tooLarge, tooSlow };
+
+    // The most bytes that the network layer holds for the reply before this reader takes them.
+    static constexpr qint64 readBufferBytes = 1024 * 1024;
 
     BoundedReplyReader(QNetworkReply* reply, qint64 maxBytes, std::chrono::milliseconds deadline);
 

@@ -1,5 +1,4 @@
 #include "data/services/entity_api_service.h"
-#include "data/services/http_status_error.h"
 
 #include "data/models/company.h"
 #include "data/models/contact.h"
@@ -11,6 +10,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/http_status_error.h"
+#include "data/services/paged_read.h"
 #include "data/services/request_context.h"
 #include "data/services/service_request.h"
 #include "data/services/unreadable_rows_notice.h"
@@ -111,30 +111,47 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
     const QString url = m_context->baseUrl() + QStringLiteral("/entity/") + kind
         + QStringLiteral("/criteria/") + encodeUriComponent(criteria) + QStringLiteral("?limit=")
         + QString::number(searchLimit);
-    const HttpReply reply = co_await m_http.get(url, _headers());
+    // A search cut for its bytes goes on from the offset its reply names (PagedRead). The client
+    // aborts its reads when the service goes: a page that came means the service is there.
+    PagedRead pages;
+    Json answered = Json::array();
+    std::optional<qint64> offset = 0;
+    while (offset && answered.size() < static_cast<std::size_t>(searchLimit)) {
+        const QString page
+            = *offset > 0 ? url + QStringLiteral("&offset=") + QString::number(*offset) : url;
+        const HttpReply reply = co_await m_http.get(page, _headers());
+        if (reply.status == 401) {
+            AppLogger::error(
+                QStringLiteral("Erreur d'authentification (401) lors de la recherche."));
+            throw HttpStatusError(QStringLiteral("Erreur d'authentification (401)"), 401,
+                HttpStatusError::reasonOf(reply.body));
+        }
+        // A search the server failed is a failure, not a search that found nothing.
+        if (reply.status != 200) {
+            const QString failure = QStringLiteral("Échec de la recherche (") + kind
+                + QStringLiteral("): HTTP ") + QString::number(reply.status);
+            AppLogger::error(failure);
+            throw HttpStatusError(failure, reply.status, HttpStatusError::reasonOf(reply.body));
+        }
+        const Json body = ServiceRequest::decode(reply);
+        pages.add(reply.body.size(), ReplyContinuation::of(body));
+        const Json* rows = searchRows(body);
+        if (!rows)
+            break;
+        for (const Json& row : *rows)
+            answered.push_back(row);
+        offset = pages.next();
+    }
     QList<std::shared_ptr<Entity>> records;
-    if (reply.status == 401) {
-        AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors de la recherche."));
-        throw HttpStatusError(QStringLiteral("Erreur d'authentification (401)"), 401,
-            HttpStatusError::reasonOf(reply.body));
-    }
-    // A search the server failed is a failure, not a search that found nothing.
-    if (reply.status != 200) {
-        const QString failure = QStringLiteral("Échec de la recherche (") + kind
-            + QStringLiteral("): HTTP ") + QString::number(reply.status);
-        AppLogger::error(failure);
-        throw HttpStatusError(failure, reply.status, HttpStatusError::reasonOf(reply.body));
-    }
-    const Json body = ServiceRequest::decode(reply);
-    const Json* rows = searchRows(body);
-    if (!rows)
-        co_return records;
     // A search keeps at most the rows it asked for: a server that sends more is not followed.
-    const auto kept = std::min(rows->size(), static_cast<std::size_t>(searchLimit));
-    if (rows->size() > kept)
+    const auto kept = std::min(answered.size(), static_cast<std::size_t>(searchLimit));
+    if (answered.size() > kept)
         AppLogger::warning(
             QStringLiteral("Recherche (%1) : %2 ligne(s) au-delà de la limite de %3 ignorée(s)")
-                .arg(kind, QString::number(rows->size() - kept), QString::number(searchLimit)));
+                .arg(kind, QString::number(answered.size() - kept), QString::number(searchLimit)));
+    const Json* rows = &answered;
+    pages.tellIfIncomplete(
+        QStringLiteral("Recherche (") + kind + QLatin1Char(')'), static_cast<qsizetype>(kept));
     std::shared_ptr<Entity> (*read)(const Json&) = nullptr;
     if (kind == QLatin1String("person"))
         read = &readEntity<Contact>;
@@ -152,19 +169,29 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
 
 QCoro::Task<std::shared_ptr<Entity>> EntityApiService::getSimpleEntity(QString kind, int id)
 {
+    co_return (co_await getEntityRead(std::move(kind), id)).record;
+}
+
+QCoro::Task<EntityApiService::EntityRead> EntityApiService::getEntityRead(QString kind, int id)
+{
     if (id < 1)
-        co_return std::shared_ptr<Entity>();
+        co_return EntityRead {};
     try {
-        co_return co_await fetchEntity(kind, id);
+        co_return co_await _fetchEntity(kind, id);
     } catch (const HttpStatusError&) {
         // Logged as it was read.
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Erreur lors du get entity: ") + exceptionText(error));
     }
-    co_return std::shared_ptr<Entity>();
+    co_return EntityRead {};
 }
 
 QCoro::Task<std::shared_ptr<Entity>> EntityApiService::fetchEntity(QString kind, int id)
+{
+    co_return (co_await _fetchEntity(std::move(kind), id)).record;
+}
+
+QCoro::Task<EntityApiService::EntityRead> EntityApiService::_fetchEntity(QString kind, int id)
 {
     const QString url = m_context->baseUrl() + QStringLiteral("/entity/") + kind + QLatin1Char('/')
         + QString::number(id);
@@ -185,15 +212,15 @@ QCoro::Task<std::shared_ptr<Entity>> EntityApiService::fetchEntity(QString kind,
     const Json body = ServiceRequest::decodeObject(reply);
     const Json* data = JsonRead::find(body, "data");
     if (!data || data->is_null())
-        co_return std::shared_ptr<Entity>();
+        co_return EntityRead {};
     if (!data->is_object())
         throw JsonTypeError("\"data\" is not a JSON object");
     if (!self)
-        co_return std::shared_ptr<Entity>();
+        co_return EntityRead {};
     ReadReport report;
     std::shared_ptr<Entity> record = self->_readAndLog(kind, id, *data);
     UnreadableRowsNotice::tell(report.dropped());
-    co_return record;
+    co_return EntityRead { std::move(record), report.dropped().size() };
 }
 
 std::shared_ptr<Entity> EntityApiService::_readAndLog(const QString& kind, int id, const Json& data)
@@ -235,24 +262,48 @@ QCoro::Task<Case> EntityApiService::readCaseDetail(Case record)
     if (!record.id || *record.id < 1)
         co_return record;
     const QString id = QString::number(*record.id);
-    const HttpReply reply = co_await m_http.get(
-        m_context->baseUrl() + QStringLiteral("/entity/case/detail/") + id, _headers());
-    if (reply.status == 401)
-        throw HttpStatusError(
-            QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."), 401,
-            HttpStatusError::reasonOf(reply.body));
-    if (reply.status != 200)
-        throw HttpStatusError(QStringLiteral("Échec du get caseDetail (") + id
-                + QStringLiteral("): HTTP ") + QString::number(reply.status),
-            reply.status, HttpStatusError::reasonOf(reply.body));
-    const Json body = ServiceRequest::decodeObject(reply);
-    const Json* data = JsonRead::find(body, "data");
-    if (!data || data->is_null())
+    const QString url = m_context->baseUrl() + QStringLiteral("/entity/case/detail/") + id;
+    // A case whose lines the server cuts for their bytes is read page by page from the offset
+    // each page names (PagedRead); the case itself is that of the first page. The client aborts
+    // its reads when the service goes: a page that came means the service is there.
+    PagedRead pages;
+    QList<DroppedRow> dropped;
+    std::optional<Case> detail;
+    std::optional<qint64> offset = 0;
+    while (offset) {
+        const QString page
+            = *offset > 0 ? url + QStringLiteral("?offset=") + QString::number(*offset) : url;
+        const HttpReply reply = co_await m_http.get(page, _headers());
+        if (reply.status == 401)
+            throw HttpStatusError(
+                QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."), 401,
+                HttpStatusError::reasonOf(reply.body));
+        if (reply.status != 200)
+            throw HttpStatusError(QStringLiteral("Échec du get caseDetail (") + id
+                    + QStringLiteral("): HTTP ") + QString::number(reply.status),
+                reply.status, HttpStatusError::reasonOf(reply.body));
+        const Json body = ServiceRequest::decodeObject(reply);
+        pages.add(reply.body.size(), ReplyContinuation::of(body));
+        const Json* data = JsonRead::find(body, "data");
+        if (!data || data->is_null())
+            break;
+        if (!data->is_object())
+            throw JsonTypeError("\"data\" is not a JSON object");
+        ReadReport report;
+        Case read = Case::fromJson(*data);
+        dropped += report.dropped();
+        if (!detail) {
+            detail = std::move(read);
+        } else {
+            detail->lstCaseHistory += read.lstCaseHistory;
+            detail->lstDocuments += read.lstDocuments;
+        }
+        offset = pages.next();
+    }
+    UnreadableRowsNotice::tell(dropped);
+    if (!detail)
         co_return record;
-    if (!data->is_object())
-        throw JsonTypeError("\"data\" is not a JSON object");
-    ReadReport report;
-    Case detail = Case::fromJson(*data);
-    UnreadableRowsNotice::tell(report.dropped());
-    co_return detail;
+    pages.tellIfIncomplete(
+        QStringLiteral("Dossier ") + id, static_cast<qsizetype>(detail->lstCaseHistory.size()));
+    co_return *detail;
 }

@@ -42,6 +42,15 @@ public:
     // One contact, company or product, or null; its read is written to the activity log
     // without waiting. Never throws: a failure is logged and answered null.
     QCoro::Task<std::shared_ptr<Entity>> getSimpleEntity(QString kind, int id);
+    // A record as read, with how many of its child rows the read left out (and told).
+    struct EntityRead
+    {
+        std::shared_ptr<Entity> record;
+        qsizetype leftOut = 0;
+    };
+    // getSimpleEntity with the rows it left out, for a caller that tells the read's outcome
+    // itself and lets the notice of those rows stand.
+    QCoro::Task<EntityRead> getEntityRead(QString kind, int id);
     // The same read for a caller that tells the failure: null only when the server has no such
     // record; a status other than 200 throws HttpStatusError, network and reading failures throw.
     // The child rows left out of the record are logged and told once (UnreadableRowsNotice).
@@ -66,6 +75,8 @@ public:
 
 private:
     QCoro::Task<QList<std::shared_ptr<Entity>>> _search(QString criteria, QString kind);
+    // fetchEntity, with the rows it left out.
+    QCoro::Task<EntityRead> _fetchEntity(QString kind, int id);
     std::shared_ptr<Entity> _readAndLog(const QString& kind, int id, const Json& data);
     HttpClient::Headers _headers() const;
 

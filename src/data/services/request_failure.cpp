@@ -13,9 +13,9 @@
 namespace {
 const QString networkMark = QStringLiteral("Erreur réseau");
 
-// A 400 or a 409 (what was sent clashes with a stored row) that gives its reason is the server
-// refusing what was sent (a rule of its data), told with that reason; without one it stays a
-// server error.
+// A 400, a 409 (what was sent clashes with a stored row) or a 413 (a body larger than the server
+// takes) that gives its reason is the server refusing what was sent, told with that reason;
+// without one it stays a server error.
 RequestFailure::Kind kindOfStatus(int status, const QString& reason = {})
 {
     switch (status) {
@@ -27,6 +27,7 @@ RequestFailure::Kind kindOfStatus(int status, const QString& reason = {})
         return RequestFailure::Kind::storedAlready;
     case 400:
     case 409:
+    case 413:
         return reason.isEmpty() ? RequestFailure::Kind::serverError : RequestFailure::Kind::refused;
     default:
         return RequestFailure::Kind::serverError;

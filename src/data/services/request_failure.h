@@ -17,7 +17,8 @@ public:
         sessionExpired,
         // 403: the server refused the request, with its reason when it gave one.
         forbidden,
-        // A reply that says the request did not succeed, or a 400 or 409 with the server's reason.
+        // A reply that says the request did not succeed, or a 400, 409 or 413 with the server's
+        // reason.
         refused,
         // Another status.
         serverError,
@@ -52,6 +53,9 @@ public:
     bool endsSession() const { return m_kind == Kind::sessionExpired; }
     bool unconfirmed() const { return m_kind == Kind::unconfirmed; }
     bool storedAlready() const { return m_kind == Kind::storedAlready; }
+    // True when the same request would be refused again whatever is retried: its body is larger
+    // than the server takes (413).
+    bool refusesItsSize() const { return m_status == 413; }
 
     // The statuses by which a gateway answers for a server that it could not reach in time: a
     // write sent through it may have been stored or not.

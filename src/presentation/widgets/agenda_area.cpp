@@ -3,6 +3,7 @@
 #include "data/providers/agenda_providers.h"
 #include "data/providers/rdv_notifier.h"
 #include "data/providers/view_mode.h"
+#include "presentation/widgets/agenda/agenda_day_header.h"
 #include "presentation/widgets/agenda/agenda_day_view.h"
 #include "presentation/widgets/agenda/agenda_week_view.h"
 #include "presentation/widgets/shared/loaders.h"
@@ -10,6 +11,11 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+// The width of a day's title in the date bar shown over an error.
+constexpr double errorPageColumnWidth = 160;
+} // namespace
 
 AgendaArea::AgendaArea(AgendaProviders* agenda, QWidget* parent)
     : QWidget(parent)
@@ -30,14 +36,7 @@ void AgendaArea::_rebuild()
         return;
     const auto& state = m_rdvs->state();
     if (state.hasError()) {
-        auto* page = new QWidget(this);
-        auto* layout = new QVBoxLayout(page);
-        QLabel* label = plainTextLabel(
-            QStringLiteral("Erreur de chargement de l'agenda: ") + state.error(), page);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label, 0, Qt::AlignCenter);
-        _show(page, Shows::error);
+        _show(_buildErrorPage(state.error()), Shows::error);
         return;
     }
     if (!state.hasValue()) {
@@ -81,6 +80,22 @@ void AgendaArea::_show(QWidget* content, Shows shows)
         content->setParent(this);
     m_layout->addWidget(content);
     content->show();
+}
+
+QWidget* AgendaArea::_buildErrorPage(const QString& error)
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QLabel* label
+        = plainTextLabel(QStringLiteral("Erreur de chargement de l'agenda: ") + error, page);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    // The date bar stays over the error: the user moves to another day or week, chooses another
+    // professional or asks again from it.
+    layout->addWidget(new AgendaDayHeader(errorPageColumnWidth, m_agenda->container(), page));
+    layout->addWidget(label, 1, Qt::AlignCenter);
+    return page;
 }
 
 QWidget* AgendaArea::_buildDayView(const AgendaRdvsResponse& reply)

@@ -10,8 +10,9 @@ class RdvNotifier;
 class ViewMode;
 
 // The view of the permanent "agenda" tab. It follows the selected professional's appointments:
-// the black loader while they load, the error text when they failed, and with a reply the day
-// view (mode "day") or the week and room view (any other mode). A view is made again only when
+// the black loader while they load, the error text under the date bar (AgendaDayHeader, which
+// keeps moving the agenda and asking again) when they failed, and with a reply the day view
+// (mode "day") or the week and room view (any other mode). A view is made again only when
 // the mode changes or after the loader or the error: a new reply updates the view shown in
 // place, so its scroll position stays.
 class AgendaArea : public QWidget
@@ -28,6 +29,8 @@ public:
 private:
     void _rebuild();
     void _show(QWidget* content, Shows shows);
+    // The error text under the date bar.
+    QWidget* _buildErrorPage(const QString& error);
     // The day view with the current day template, the reply's default period type and no room.
     QWidget* _buildDayView(const AgendaRdvsResponse& reply);
     // The week and room view with the reply.

@@ -141,7 +141,8 @@ QCoro::Task<> GeneralTabOperations::_reload(bool announce, quint64 ticket, QStri
     if (m_policy.reloadSetsBusy)
         busyGuard.emplace(&m_busy);
     EntityApiService* service = m_container->records()->entityApiServiceProvider();
-    const std::shared_ptr<Entity> answer = co_await service->getSimpleEntity(kind, id);
+    const EntityApiService::EntityRead read = co_await service->getEntityRead(kind, id);
+    const std::shared_ptr<Entity>& answer = read.record;
     if (!self)
         co_return;
     const std::shared_ptr<const Entity> current = record();
@@ -156,7 +157,8 @@ QCoro::Task<> GeneralTabOperations::_reload(bool announce, quint64 ticket, QStri
                                            "en cours pour ")
                 + m_tabId);
         }
-        if (announce)
+        // The notice of the rows left out, told by the read, stands: one toast shows at a time.
+        if (announce && read.leftOut == 0)
             Helper::showToaster(ToasterColor::green, QStringLiteral("Données rafraîchies"));
     } else if (announce && self->m_policy.announcesFailedReload) {
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur lors du rafraîchissement"));

@@ -86,7 +86,8 @@ public:
     QCoro::Task<bool> saveRecord(std::shared_ptr<const Entity> before, Json keys, QString table,
         RecordActivity activity, WriteKey key);
     // Replaces the tab's record by the server's (updateTab), silently or with "Données
-    // rafraîchies" / "Erreur lors du rafraîchissement". Never throws.
+    // rafraîchies" / "Erreur lors du rafraîchissement"; a read that left child rows out is told by
+    // their notice (UnreadableRowsNotice) alone, as the first read tells it. Never throws.
     QCoro::Task<> reload(bool announce);
     // Saves one sub-record whole to `table`, then reloads the record silently and says
     // "Enregistré !". Failures are told in red (a 401 raises the session warning) and answered
