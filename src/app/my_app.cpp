@@ -191,6 +191,7 @@ void MyApp::showPage(Page page, const QString& error)
 void MyApp::_applyLock()
 {
     const bool locked = m_container->sessionLock()->isLocked();
+    m_messages->setSessionLocked(locked);
     if (locked && !m_lockFrame) {
         _hideSessionWindows();
         // The panel waits on its own busy state: a wait of the locked work stays behind it.
@@ -260,7 +261,10 @@ void MyApp::_discardLockedWork()
         else
             top->close();
     }
-    if (m_page == Page::home && m_sizeController->child()) {
+    // Behind the lock the main view goes at once; an open window's sign-out replaces it with the
+    // login view itself.
+    if (m_container->sessionLock()->isLocked() && m_page == Page::home
+        && m_sizeController->child()) {
         delete m_sizeController->child();
         m_homeDiscarded = true;
     }

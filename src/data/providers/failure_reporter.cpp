@@ -41,14 +41,14 @@ quint64 FailureReporter::report(const RequestFailure& failure, const QString& he
     // A notice that offers to reopen stays until it is used or dismissed: what was typed waits.
     // A save refused for its size is not offered again: sent again, it is refused again.
     if (reopen && !failure.refusesItsSize())
-        return host->showActionToast(
-            color, text, ToastHost::untilDismissed, { QStringLiteral("ROUVRIR"), reopen });
+        return _showBar(host, color, text, Bar { unsaved }, reopen);
     host->showToast(color, text, noticeDuration);
     return 0;
 }
 
 void FailureReporter::clearUnsavedWork()
 {
+    _hideBars([](const Bar&) { return true; });
     m_refusedReopens.clear();
     if (m_unsaved.isEmpty())
         return;
@@ -59,8 +59,30 @@ void FailureReporter::clearUnsavedWork()
 void FailureReporter::resolved(const QString& unsaved)
 {
     m_refusedReopens.removeIf([&](const auto& refused) { return refused.first == unsaved; });
+    if (!unsaved.isEmpty())
+        _hideBars([&unsaved](const Bar& bar) { return bar.refused && bar.unsaved == unsaved; });
     if (m_unsaved.removeAll(unsaved) > 0)
         emit unsavedWorkChanged();
+}
+
+quint64 FailureReporter::_showBar(
+    ToastHost* host, ToasterColor color, const QString& text, const Bar& bar, const Reopen& reopen)
+{
+    const quint64 id = host->showActionToast(
+        color, text, ToastHost::untilDismissed, { QStringLiteral("ROUVRIR"), reopen });
+    if (id != 0)
+        m_bars.append({ bar.unsaved, id, bar.refused });
+    return id;
+}
+
+void FailureReporter::_hideBars(const std::function<bool(const Bar&)>& which)
+{
+    ToastHost* host = scaffoldMessengerKey().currentState();
+    for (const Bar& bar : std::as_const(m_bars)) {
+        if (host && which(bar))
+            host->hideActionToast(bar.id);
+    }
+    m_bars.removeIf(which);
 }
 
 void FailureReporter::offerRefusedWork()
@@ -72,7 +94,6 @@ void FailureReporter::offerRefusedWork()
     for (const auto& [unsaved, reopen] : refused) {
         const QString text = unsaved.isEmpty() ? QStringLiteral("Non enregistré.")
                                                : QStringLiteral("Non enregistré : ") + unsaved;
-        host->showActionToast(ToasterColor::red, text, ToastHost::untilDismissed,
-            { QStringLiteral("ROUVRIR"), reopen });
+        _showBar(host, ToasterColor::red, text, Bar { unsaved, 0, true }, reopen);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/platform/toast_host.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,9 +41,11 @@ public:
 
     // What the refused session left unsaved, in the order it failed, each named once.
     const QStringList& unsavedWork() const { return m_unsaved; }
-    // Another user's session starts: nothing of the old one is listed or offered.
+    // The session's work is given up (another user, a sign-out, quitting): nothing of it is
+    // listed or offered any more, and its bars go.
     void clearUnsavedWork();
-    // The work named `unsaved` was saved after all: it leaves the list.
+    // The work named `unsaved` was saved after all: it leaves the list, and the bars that
+    // offered it again after the refused session go (a screen's own failure bars are its own).
     void resolved(const QString& unsaved);
     // The same user is back: each refused save that can be reopened is offered again, once.
     void offerRefusedWork();
@@ -54,4 +58,17 @@ private:
     QStringList m_unsaved;
     // The refused saves that can be reopened, with the work they name.
     QList<std::pair<QString, Reopen>> m_refusedReopens;
+    // A bar on show that offers to reopen a work: the session's bars go with it.
+    struct Bar
+    {
+        QString unsaved;
+        quint64 id = 0;
+        bool refused = false; // offered again after the refused session
+    };
+    QList<Bar> m_bars;
+
+    // Shows the bar that offers `reopen` for `unsaved`, and keeps it.
+    quint64 _showBar(ToastHost* host, ToasterColor color, const QString& text, const Bar& bar,
+        const Reopen& reopen);
+    void _hideBars(const std::function<bool(const Bar&)>& which);
 };

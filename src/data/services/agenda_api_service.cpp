@@ -1,4 +1,5 @@
 #include "data/services/agenda_api_service.h"
+#include "data/services/ended_session_reply.h"
 
 #include "data/models/mother_object.h"
 #include "data/models/pure_helper.h"
@@ -64,10 +65,10 @@ QString idText(const MotherObject& record)
 }
 
 // Reads a 200 reply as an envelope, logging it; 401 and other statuses throw.
-Response envelopeOf(const HttpReply& reply, const QString& failure)
+Response envelopeOf(RequestContext* context, const HttpReply& reply, const QString& failure)
 {
     if (reply.status == 401)
-        throw HttpStatusError(authenticationError, 401, HttpStatusError::reasonOf(reply.body));
+        EndedSessionReply::throwRefusal(context, reply, authenticationError);
     if (reply.status != 200)
         throw HttpStatusError(failure + QString::number(reply.status), reply.status,
             HttpStatusError::reasonOf(reply.body));
@@ -137,7 +138,7 @@ QCoro::Task<AgendaRdvsResponse> AgendaApiService::_fetchRdvPage(
 {
     const HttpReply reply = co_await m_http.get(url, _headers());
     if (reply.status == 401)
-        throw HttpStatusError(authenticationError, 401, HttpStatusError::reasonOf(reply.body));
+        EndedSessionReply::throwRefusal(m_context, reply, authenticationError);
     if (reply.status != 200)
         throw HttpStatusError(QStringLiteral("Failed to load agenda Rdvs: HTTP status ")
                 + QString::number(reply.status),
@@ -278,7 +279,8 @@ QCoro::Task<Response> AgendaApiService::_post(
     const QByteArray bytes = QByteArray::fromStdString(body.dump());
     const HttpReply reply = co_await m_http.post(
         m_context->baseUrl() + path, RequestHeaders::write(m_context, key), bytes);
-    Response response = envelopeOf(reply, QStringLiteral("Failed to save object: HTTP status "));
+    Response response
+        = envelopeOf(m_context, reply, QStringLiteral("Failed to save object: HTTP status "));
     AppLogger::info(success);
     co_return response;
 }
@@ -309,7 +311,8 @@ QCoro::Task<Response> AgendaApiService::_delete(QString url, QString success, Wr
 {
     const HttpReply reply
         = co_await m_http.deleteResource(url, RequestHeaders::write(m_context, key));
-    Response response = envelopeOf(reply, QStringLiteral("Failed to delete object: HTTP status "));
+    Response response
+        = envelopeOf(m_context, reply, QStringLiteral("Failed to delete object: HTTP status "));
     AppLogger::info(success);
     co_return response;
 }

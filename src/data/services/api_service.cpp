@@ -1,4 +1,5 @@
 #include "data/services/api_service.h"
+#include "data/services/ended_session_reply.h"
 
 #include "data/models/json_readers.h"
 #include "data/models/json_text.h"
@@ -407,7 +408,7 @@ void ApiService::setTransferTimeout(std::chrono::milliseconds timeout)
     m_http.setTransferTimeout(timeout);
 }
 
-Response ApiService::_processResponse(const HttpReply& reply, const QString& what)
+Response ApiService::_processResponse(const HttpReply& reply, const QString& what) const
 {
     if (reply.status == 200) {
         const Json body = JsonText::parse(bodyText(reply));
@@ -415,9 +416,9 @@ Response ApiService::_processResponse(const HttpReply& reply, const QString& wha
             throw JsonTypeError("the reply is not a JSON object");
         return Response::fromJson(body);
     }
-    const QString reason = HttpStatusError::reasonOf(reply.body);
     if (reply.status == 401)
-        throw HttpStatusError(QStringLiteral("Session expirée (401)"), 401, reason);
+        EndedSessionReply::throwRefusal(m_context, reply, QStringLiteral("Session expirée (401)"));
+    const QString reason = HttpStatusError::reasonOf(reply.body);
     throw HttpStatusError(QStringLiteral("Erreur serveur (") + what + QStringLiteral("): ")
             + QString::number(reply.status),
         reply.status, reason);

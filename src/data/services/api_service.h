@@ -160,7 +160,7 @@ private:
     QCoro::Task<ListPage> _fetchList(QString table, QString condition, int limit, qint64 offset);
     QCoro::Task<std::optional<Json>> _fetchObject(QString table, QString condition);
     QCoro::Task<Response> _saveRecord(QString className, Json object, int idClient, WriteKey key);
-    static Response _processResponse(const HttpReply& reply, const QString& what);
+    Response _processResponse(const HttpReply& reply, const QString& what) const;
     // The key of a cached row under the context's address, tenant and user.
     QString _cacheKey(const QString& table, const QString& condition) const;
 

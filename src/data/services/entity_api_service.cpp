@@ -1,4 +1,5 @@
 #include "data/services/entity_api_service.h"
+#include "data/services/ended_session_reply.h"
 
 #include "data/models/company.h"
 #include "data/models/contact.h"
@@ -123,8 +124,8 @@ QCoro::Task<QList<std::shared_ptr<Entity>>> EntityApiService::_search(
         if (reply.status == 401) {
             AppLogger::error(
                 QStringLiteral("Erreur d'authentification (401) lors de la recherche."));
-            throw HttpStatusError(QStringLiteral("Erreur d'authentification (401)"), 401,
-                HttpStatusError::reasonOf(reply.body));
+            EndedSessionReply::throwRefusal(
+                m_context, reply, QStringLiteral("Erreur d'authentification (401)"));
         }
         // A search the server failed is a failure, not a search that found nothing.
         if (reply.status != 200) {
@@ -199,8 +200,8 @@ QCoro::Task<EntityApiService::EntityRead> EntityApiService::_fetchEntity(QString
     const HttpReply reply = co_await m_http.get(url, _headers());
     if (reply.status == 401) {
         AppLogger::error(QStringLiteral("Erreur d'authentification (401) lors du get entity."));
-        throw HttpStatusError(QStringLiteral("Erreur d'authentification (401)"), 401,
-            HttpStatusError::reasonOf(reply.body));
+        EndedSessionReply::throwRefusal(
+            m_context, reply, QStringLiteral("Erreur d'authentification (401)"));
     }
     if (reply.status != 200) {
         const QString failure = QStringLiteral("Échec du get entity (") + kind
@@ -275,9 +276,8 @@ QCoro::Task<Case> EntityApiService::readCaseDetail(Case record)
             = *offset > 0 ? url + QStringLiteral("?offset=") + QString::number(*offset) : url;
         const HttpReply reply = co_await m_http.get(page, _headers());
         if (reply.status == 401)
-            throw HttpStatusError(
-                QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."), 401,
-                HttpStatusError::reasonOf(reply.body));
+            EndedSessionReply::throwRefusal(m_context, reply,
+                QStringLiteral("Erreur d'authentification (401) lors du get caseDetail."));
         if (reply.status != 200)
             throw HttpStatusError(QStringLiteral("Échec du get caseDetail (") + id
                     + QStringLiteral("): HTTP ") + QString::number(reply.status),

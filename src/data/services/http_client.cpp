@@ -156,7 +156,8 @@ QCoro::Task<HttpOutcome> HttpClient::_readOutcome(
     // Once the caller has read the reply (in this turn of the event loop), its memory goes back.
     HeapReturn::afterReply(bytes.size());
     co_return HttpReply { status.toInt(),
-        decodeBody(bytes, reply->rawHeader(QByteArrayLiteral("Content-Type"))) };
+        decodeBody(bytes, reply->rawHeader(QByteArrayLiteral("Content-Type"))),
+        reply->request().rawHeader(QByteArrayLiteral("Authorization")) };
 }
 
 QString HttpClient::decodeBody(const QByteArray& body, const QByteArray& contentType)

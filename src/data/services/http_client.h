@@ -23,6 +23,9 @@ struct HttpReply
 {
     int status = 0;
     QString body;
+    // The "Authorization" header that the request carried (empty for none): which session a
+    // refusal answers. Held in memory only, never logged.
+    QByteArray sentAuthorization;
 };
 
 // Why a request got no reply that can be read: "Erreur réseau : " and the reason, and whether

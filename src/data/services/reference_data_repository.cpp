@@ -1,5 +1,7 @@
 #include "data/services/reference_data_repository.h"
 
+#include "data/services/ended_session_reply.h"
+
 #include "data/models/read_report.h"
 
 #include "data/services/app_exception.h"
@@ -33,22 +35,24 @@ QCoro::Task<ReferenceData> ReferenceDataRepository::fetchAllReferenceData(
     try {
         const QString url = context->baseUrl() + QStringLiteral("/initialObjects/date1/") + firstDay
             + QStringLiteral("/date2/") + lastDay;
-        co_return co_await _fetch(url, RequestHeaders::json(context));
+        co_return co_await _fetch(url, context);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Error fetching Initial Objects: ") + exceptionText(error));
         throw;
     }
 }
 
-QCoro::Task<ReferenceData> ReferenceDataRepository::_fetch(QString url, HttpClient::Headers headers)
+QCoro::Task<ReferenceData> ReferenceDataRepository::_fetch(QString url, RequestContext* context)
 {
     using Kind = ReferenceDataError::Kind;
     std::optional<HttpReply> reply;
     try {
-        reply = co_await m_http.get(url, headers);
+        reply = co_await m_http.get(url, RequestHeaders::json(context));
     } catch (const std::exception& error) {
         throw ReferenceDataError(Kind::noAnswer, error);
     }
+    if (reply->status == 401 && EndedSessionReply::answersAnEndedSession(context, *reply))
+        throw ReferenceDataError(Kind::noAnswer, EndedSessionReply());
     if (reply->status == 401)
         throw ReferenceDataError(Kind::sessionRefused,
             QStringLiteral("Authentication error (401): Invalid or missing token."));

@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    QCoro::Task<ReferenceData> _fetch(QString url, HttpClient::Headers headers);
+    QCoro::Task<ReferenceData> _fetch(QString url, RequestContext* context);
 
     HttpClient m_http;
 };

@@ -2,6 +2,7 @@
 
 #include "data/models/read_errors.h"
 #include "data/models/response.h"
+#include "data/services/ended_session_reply.h"
 #include "data/services/http_status_error.h"
 #include "data/services/reference_data_error.h"
 #include "data/services/unconfirmed_write.h"
@@ -73,6 +74,8 @@ RequestFailure RequestFailure::fromException(const std::exception& error)
     const QString text = exceptionText(error);
     if (dynamic_cast<const UnconfirmedWrite*>(&error))
         return { Kind::unconfirmed, 0, {}, text };
+    if (dynamic_cast<const EndedSessionReply*>(&error))
+        return { Kind::endedSession, 0, {}, text };
     if (const auto* status = dynamic_cast<const HttpStatusError*>(&error))
         return { kindOfStatus(status->status(), status->reason()), status->status(),
             status->reason(), text };
@@ -133,6 +136,8 @@ QString RequestFailure::userText() const
     case Kind::unconfirmed:
         return QStringLiteral("Le serveur n'a pas confirmé l'enregistrement : ce qui est "
                               "enregistré est relu et affiché.");
+    case Kind::endedSession:
+        return QStringLiteral("La demande venait d'une session terminée : elle n'a pas abouti.");
     case Kind::storedAlready:
         return QStringLiteral("Une tentative précédente de cet enregistrement a déjà été "
                               "enregistrée : ce qui est enregistré est relu et affiché.");

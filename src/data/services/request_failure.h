@@ -34,6 +34,9 @@ public:
         // the same action was stored. Not a failure of what was stored, nor a success of what was
         // sent now.
         storedAlready,
+        // A refusal of a token that is no longer the session's (another sign-in, or a renewal,
+        // came meanwhile): no refusal of the session now open, which goes on.
+        endedSession,
     };
 
     // The longest server reason shown; a longer one is cut with "…".

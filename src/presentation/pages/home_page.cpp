@@ -20,6 +20,7 @@
 #include "data/providers/signed_in_session.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/theme_notifier.h"
+#include "data/providers/unsaved_work.h"
 #include "data/providers/version_providers.h"
 #include "data/providers/view_mode.h"
 #include "data/services/app_logger.h"
@@ -40,6 +41,7 @@
 #include "presentation/widgets/shared/dialog_helper.h"
 #include "presentation/widgets/shared/loaders.h"
 #include "presentation/widgets/shared/plain_text.h"
+#include "presentation/widgets/shared/session_way_out.h"
 
 #include <QApplication>
 #include <QDate>
@@ -250,6 +252,11 @@ void HomePage::_showAbout()
 QCoro::Task<> HomePage::logout()
 {
     AppContainer* container = m_container;
+    // What the session leaves unsaved is listed first: "Annuler" keeps it all.
+    const bool givenUp = co_await SessionWayOut::giveUpWork(
+        this, container, QStringLiteral("Déconnexion"), QStringLiteral("Continuer"));
+    if (!givenUp)
+        co_return;
     OrderedTextMap changes;
     if (WindowManager* window = WindowManager::instance()) {
         const QSize size = window->size();
@@ -352,6 +359,10 @@ QCoro::Task<bool> HomePage::handleAppClosing()
     }
     if (!self || !self->isVisible())
         co_return false;
+    // With unsaved work, the question names it; the work goes once the user confirms.
+    if (!UnsavedWork::ofSession(*container).isEmpty())
+        co_return co_await SessionWayOut::giveUpWork(
+            self, container, QStringLiteral("Quitter l'application"), QStringLiteral("Quitter"));
     const bool confirmed = co_await DialogHelper::showConfirmationDialog(self,
         QStringLiteral("Quitter l'application"),
         QStringLiteral("Êtes-vous sûr de vouloir fermer l'Aumira ? Toutes les sessions actives "

@@ -180,6 +180,9 @@ LoginPage::LoginPage(AppContainer* container, QWidget* parent, Role role, Spinne
     , m_waiting(new QWidget(this))
     , m_configError(new QLabel(this))
     , m_form(buildForm())
+    , m_role(role)
+    , m_shownLanguage(container->currentLocaleProvider()->languageCode())
+    , m_shownTheme(container->appThemeProvider()->state())
 {
     auto* waitingLayout = new QVBoxLayout(m_waiting);
     waitingLayout->addWidget(
@@ -501,15 +504,27 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
     if (!self || !container)
         co_return;
     followStoredEverybody(*container);
-    const OrderedTextMap changes { { QStringLiteral("login.email"), m_email->text() },
-        { QStringLiteral("login.codeClient"), m_codeClient->text() },
-        { QStringLiteral("localeCode"), language },
-        // The look chosen on this window outlives the session like the language: the user's
-        // server settings, just read, would otherwise bring back the one stored there.
-        { QStringLiteral("theme"), appThemeName(container->appThemeProvider()->state()) },
-        { QStringLiteral("api.baseUrl"), baseUrl },
-        { QStringLiteral("loginPrefWidth"), decimalText(size.width()) },
-        { QStringLiteral("loginPrefHeight"), decimalText(size.height()) } };
+    OrderedTextMap changes { { QStringLiteral("login.email"), m_email->text() },
+        { QStringLiteral("login.codeClient"), m_codeClient->text() } };
+    // The look and language chosen on this window outlive the session: the user's server
+    // settings, just read, would otherwise bring back the ones stored there. On the lock's panel,
+    // only what the person signing in changed there is theirs; the rest is the last session's,
+    // and the person's own stored settings apply.
+    const bool window = m_role == Role::window;
+    if (window || language != m_shownLanguage)
+        changes.insert(QStringLiteral("localeCode"), language);
+    else
+        co_await _takeStoredLanguage(container);
+    if (!self || !container)
+        co_return;
+    const AppTheme theme = container->appThemeProvider()->state();
+    if (window || theme != m_shownTheme)
+        changes.insert(QStringLiteral("theme"), appThemeName(theme));
+    else if (settings->state().hasValue())
+        container->appThemeProvider()->seedFrom(settings->state().value().appSettings);
+    changes.insert(QStringLiteral("api.baseUrl"), baseUrl);
+    changes.insert(QStringLiteral("loginPrefWidth"), decimalText(size.width()));
+    changes.insert(QStringLiteral("loginPrefHeight"), decimalText(size.height()));
     co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);
     if (!self || !container)
         co_return;
@@ -518,6 +533,18 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
     // Publishing the token replaces this view with the main window.
     runDetached(container->authNotifierProvider()->login(reply->token),
         QStringLiteral("Ouverture de la session"));
+}
+
+QCoro::Task<> LoginPage::_takeStoredLanguage(QPointer<AppContainer> container)
+{
+    SettingsNotifier2* settings = container->appSettingsProvider();
+    if (!settings->state().hasValue())
+        co_return;
+    const QString stored
+        = LocaleNotifier::storedLocale(settings->state().value().appSettings).name().left(2);
+    co_await Helper::loadLanguageProperties(stored);
+    if (container)
+        container->currentLocaleProvider()->seedFrom(settings->state().value().appSettings);
 }
 
 QCoro::Task<> LoginPage::triggerUpdate(SoftwareVersion latest)

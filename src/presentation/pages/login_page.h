@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/models/app_theme.h"
+
 #include "data/models/software_version.h"
 #include "data/models/user.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -109,7 +112,15 @@ private:
     QPushButton* m_forgotten;
     LanguageSelector* m_languages;
     ThemeSwitcher* m_themeSwitch;
+    // Takes the language of the settings just read from the server, its texts loaded first.
+    static QCoro::Task<> _takeStoredLanguage(QPointer<AppContainer> container);
+
     SignInGate m_gate;
+    Role m_role;
+    // The language and look the view showed when it came: on the lock's panel, what the person
+    // signing in did not change there is not theirs to store (it is the last session's).
+    QString m_shownLanguage;
+    AppTheme m_shownTheme;
     bool m_fieldsFilled = false;
     bool m_signingIn = false;
 };

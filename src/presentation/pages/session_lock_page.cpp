@@ -8,16 +8,12 @@
 #include "data/providers/unsaved_work.h"
 #include "data/services/detached_task.h"
 #include "presentation/pages/login_page.h"
-#include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/session_way_out.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-const QColor lockGiveUpRed(0xF4, 0x43, 0x36);
-} // namespace
 
 SessionLockPage::SessionLockPage(AppContainer* container, SpinnerNotifier* spinner, QWidget* parent)
     : QWidget(parent)
@@ -60,19 +56,8 @@ SessionLockPage::SessionLockPage(AppContainer* container, SpinnerNotifier* spinn
 
 QCoro::Task<bool> SessionLockPage::giveUpWork()
 {
-    AppContainer* container = m_container;
-    const QStringList work = UnsavedWork::ofSession(*container);
-    if (!work.isEmpty()) {
-        const bool confirmed = co_await DialogHelper::showConfirmationDialog(this,
-            QStringLiteral("Votre session a expiré."),
-            UnsavedWork::text(work) + QStringLiteral("\n\nCe travail sera perdu."),
-            QStringLiteral("Continuer"), lockGiveUpRed);
-        // Confirmed only while the panel is there (a gone view answers false).
-        if (!confirmed)
-            co_return false;
-    }
-    container->sessionLock()->discardWork();
-    co_return true;
+    return SessionWayOut::giveUpWork(
+        this, m_container, QStringLiteral("Votre session a expiré."), QStringLiteral("Continuer"));
 }
 
 QCoro::Task<> SessionLockPage::signOut()

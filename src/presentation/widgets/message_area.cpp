@@ -97,25 +97,62 @@ void MessageArea::showToast(
 ToastHost::ActionToastId MessageArea::showActionToast(ToasterColor kind, const QString& message,
     std::chrono::milliseconds duration, const ToastAction& action)
 {
-    m_snackAction = action.run;
-    m_snack->show(m_theme->toasterColor(kind), message, action.label);
+    const WaitingBar bar { kind, message, duration, action, ++m_snackId };
+    if (m_locked) {
+        // Nothing of the session shows over the lock's panel: the bar waits for the same person.
+        m_waitingBar = bar;
+        return bar.id;
+    }
+    _showBar(bar);
+    return bar.id;
+}
+
+void MessageArea::_showBar(const WaitingBar& bar)
+{
+    m_snackAction = bar.action.run;
+    m_snack->show(m_theme->toasterColor(bar.kind), bar.message, bar.action.label);
     place();
     m_snack->raise();
-    if (duration == untilDismissed)
+    if (bar.duration == untilDismissed)
         m_snackTimer->stop();
     else
-        m_snackTimer->start(duration);
-    return ++m_snackId;
+        m_snackTimer->start(bar.duration);
+    m_shownBar = bar;
+}
+
+void MessageArea::setSessionLocked(bool locked)
+{
+    if (m_locked == locked)
+        return;
+    m_locked = locked;
+    if (locked) {
+        if (m_snack->isVisible() && m_shownBar)
+            m_waitingBar = m_shownBar;
+        m_snackTimer->stop();
+        m_snackAction = {};
+        m_snack->hide();
+        _reserveStrip(0);
+        place();
+        return;
+    }
+    if (const std::optional<WaitingBar> waiting = std::exchange(m_waitingBar, std::nullopt))
+        _showBar(*waiting);
 }
 
 void MessageArea::hideActionToast(ActionToastId id)
 {
-    if (id != 0 && id == m_snackId && m_snack->isVisible())
+    if (id == 0)
+        return;
+    if (m_waitingBar && m_waitingBar->id == id)
+        m_waitingBar.reset();
+    if (m_shownBar && m_shownBar->id == id && m_snack->isVisible())
         hideActionToast();
 }
 
 void MessageArea::hideActionToast()
 {
+    m_waitingBar.reset();
+    m_shownBar.reset();
     m_snackTimer->stop();
     m_snackAction = {};
     m_snack->hide();

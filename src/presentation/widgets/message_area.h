@@ -19,7 +19,9 @@ class VisualTheme;
 // shows as a bar across the bottom of the window instead, one at a time too, for its time or, given
 // untilDismissed, until its button or its close button is pressed. While the bar shows, the
 // window's layout leaves it a strip of its own at the bottom, so that the bar covers none of the
-// window's controls.
+// window's controls. A bar belongs to the session: while the window is locked it waits hidden (one
+// asked for meanwhile waits too), and it is shown again when the lock is lifted for the same
+// person, or dropped when the session's work is given up.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
@@ -35,8 +37,10 @@ public:
     ActionToastId showActionToast(ToasterColor kind, const QString& message,
         std::chrono::milliseconds duration, const ToastAction& action) override;
     void hideActionToast(ActionToastId id) override;
-    // Takes away the bar on show, whichever it is.
+    // Takes away the bar on show, whichever it is, and the one waiting behind the lock.
     void hideActionToast();
+    // The window is locked (true) or given back (false).
+    void setSessionLocked(bool locked);
 
     // The message on show, or empty.
     QString currentMessage() const;
@@ -70,6 +74,20 @@ private:
     std::function<void()> m_snackAction;
     // The name of the last bar shown; the bar on show, while it shows.
     ActionToastId m_snackId = 0;
+    struct WaitingBar
+    {
+        ToasterColor kind;
+        QString message;
+        std::chrono::milliseconds duration;
+        ToastAction action;
+        ActionToastId id;
+    };
+    // The bar that waits behind the lock, and the one on show.
+    std::optional<WaitingBar> m_waitingBar;
+    std::optional<WaitingBar> m_shownBar;
+    bool m_locked = false;
+    // Shows `bar` now.
+    void _showBar(const WaitingBar& bar);
     // The window's own bottom margin, kept while the bar has the strip.
     std::optional<int> m_ownBottomMargin;
 };
