@@ -61,8 +61,10 @@ void AdminCardGrid::_buildUpTo(qsizetype count, std::optional<std::chrono::milli
         m_cards.append(card);
         batch.append(card);
     }
-    // A card built later still comes, for Tab, right after the card before it.
-    m_tabTail = LazyBatches::chainAfter(m_tabTail, batch);
+    // A card built later still comes, for Tab, right after the card before it; the first, at the
+    // grid's place, also when the grid is made again once the window stands.
+    QWidget* before = m_tabTail ? m_tabTail.data() : m_cardsHolder;
+    m_tabTail = LazyBatches::chainAfter(before, batch);
     m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
 }
 

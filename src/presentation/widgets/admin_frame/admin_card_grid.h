@@ -17,7 +17,8 @@ class QLabel;
 // there is no card. The cards are built a batch at a time: the first at once, the next as the
 // grid is scrolled or tabbed through to the last card built. A batch built then stops early once
 // it has taken `turnBudget`, so that scrolling never freezes the window for long: what it left
-// comes at the next turn of the event loop.
+// comes at the next turn of the event loop. Tab goes through the cards in their order, right after
+// the controls before the grid, wherever the window built other widgets between two batches.
 class AdminCardGrid : public QScrollArea
 {
     Q_OBJECT

@@ -230,17 +230,21 @@ void RemindersWidget::_buildUpTo(qsizetype count)
     const qsizetype wanted = std::min(count, m_listed.size());
     // Before the stretch that closes the list.
     int at = m_list->count() - 1;
-    QWidget* before = m_cards.isEmpty() ? nullptr : m_tabTail.data();
+    QWidget* before = m_cards.isEmpty() ? m_list->parentWidget() : m_tabTail.data();
     QList<QWidget*> batch;
     for (qsizetype index = m_cards.size(); index < wanted; ++index) {
-        if (index > 0)
-            m_list->insertWidget(at++, remindersDivider(this));
+        if (index > 0) {
+            QFrame* divider = remindersDivider(this);
+            m_list->insertWidget(at++, divider);
+            batch.append(divider);
+        }
         ReminderCard* card = _buildCard(m_listed.at(index), m_users);
         m_list->insertWidget(at++, card);
         m_cards.append(card);
         batch.append(card);
     }
-    // A card built later still comes, for Tab, right after the card above it.
+    // A card built later still comes, for Tab, right after the card above it; the first, at the
+    // list's place after the switch, also when the list is listed again once the window stands.
     m_tabTail = LazyBatches::chainAfter(before, batch);
     m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
 }

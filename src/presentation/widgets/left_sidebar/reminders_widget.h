@@ -27,7 +27,8 @@ class SwitchButton;
 // The panel "Rappels" of the left sidebar: the reminders of the reference data, those to do or
 // those treated, as cards; it adds, edits, acknowledges and deletes them, changes the window of
 // days and exports. It fetches nothing when it is made: after each change it lists the window
-// again from the server and puts the list into the reference data.
+// again from the server and puts the list into the reference data. Tab goes from the switch
+// through the cards, also those listed once the window stands.
 class RemindersWidget : public QWidget
 {
     Q_OBJECT
