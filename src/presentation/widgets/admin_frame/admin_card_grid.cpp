@@ -51,16 +51,22 @@ void AdminCardGrid::_buildUpTo(qsizetype count, std::optional<std::chrono::milli
     QList<QWidget*> batch;
     QElapsedTimer spent;
     spent.start();
+    // Each card shows as it is built, within the budget, and the grid is laid out once for the
+    // batch: shown one by one later, as Qt shows a widget added to a layout on screen (each in a
+    // call of its own), every card laid the whole grid out again.
+    m_flow->setEnabled(false);
     for (qsizetype index = m_cards.size(); index < wanted; ++index) {
         if (budget && !batch.isEmpty() && std::chrono::nanoseconds(spent.nsecsElapsed()) >= *budget)
             break;
         QWidget* card = m_build(index, m_cardsHolder);
-        // Its style taken here, within the budget, rather than as it shows.
-        card->ensurePolished();
         m_flow->addWidget(card);
+        card->show();
         m_cards.append(card);
         batch.append(card);
     }
+    m_flow->setEnabled(true);
+    if (m_cardsHolder->isVisible())
+        m_flow->activate();
     // A card built later still comes, for Tab, right after the card before it; the first, at the
     // grid's place, also when the grid is made again once the window stands.
     QWidget* before = m_tabTail ? m_tabTail.data() : m_cardsHolder;
