@@ -78,6 +78,19 @@ void link(const QList<QWidget*>& stops)
     }
 }
 
+QWidget* stopBefore(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    for (QWidget* each = widget->previousInFocusChain(); each && each != widget;
+         each = each->previousInFocusChain()) {
+        if (!each->isWindow() && (each->focusPolicy() & Qt::TabFocus) && !each->focusProxy()
+            && !widget->isAncestorOf(each))
+            return each;
+    }
+    return nullptr;
+}
+
 void thread(const QList<QWidget*>& widgets)
 {
     const TakenForThreading taken(widgets);

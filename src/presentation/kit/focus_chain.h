@@ -19,6 +19,10 @@ QList<QWidget*> stopsWithin(QWidget* root);
 // skipped. The control that followed the first of them keeps following the last.
 void link(const QList<QWidget*>& stops);
 
+// The nearest control before `widget` in its window's Tab order that Tab may stop on and that is
+// not inside `widget`; null when there is none.
+QWidget* stopBefore(QWidget* widget);
+
 // Makes `widgets` follow one another in the window's focus chain, in their order, from the first
 // of them, which keeps its place; the widgets that stood among them follow the last. Every
 // widget moves, whatever focus it takes, so that a container stays with what it holds (a

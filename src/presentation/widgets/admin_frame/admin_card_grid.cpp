@@ -2,6 +2,7 @@
 
 #include "presentation/kit/card_flow_layout.h"
 #include "presentation/kit/lazy_batches.h"
+#include "presentation/kit/list_focus_keeper.h"
 #include "presentation/widgets/shared/plain_text.h"
 
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@ AdminCardGrid::AdminCardGrid(
     column->addWidget(m_empty, 1);
     column->addStretch();
     setWidget(m_content);
+    m_focusKeeper = new ListFocusKeeper(m_cardsHolder);
     m_batches = new LazyBatches(this, [this] { return m_cards.size() < m_count; });
     connect(m_batches, &LazyBatches::moreWanted, this,
         [this] { _buildUpTo(m_cards.size() + batchSize, turnBudget); });
@@ -72,6 +74,7 @@ void AdminCardGrid::_buildUpTo(qsizetype count, std::optional<std::chrono::milli
     QWidget* before = m_tabTail ? m_tabTail.data() : m_cardsHolder;
     m_tabTail = LazyBatches::chainAfter(before, batch);
     m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
+    m_focusKeeper->setItems(m_cards);
 }
 
 bool AdminCardGrid::showsEmptyText() const

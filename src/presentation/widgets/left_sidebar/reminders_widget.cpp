@@ -20,6 +20,7 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/lazy_batches.h"
+#include "presentation/kit/list_focus_keeper.h"
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
@@ -100,6 +101,7 @@ RemindersWidget::RemindersWidget(AppContainer* container, QWidget* parent)
     m_list->addStretch();
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
+    m_focusKeeper = new ListFocusKeeper(content);
     m_batches = new LazyBatches(scroll, [this] { return m_cards.size() < m_listed.size(); });
     connect(m_batches, &LazyBatches::moreWanted, this,
         [this] { _buildUpTo(m_cards.size() + batchSize); });
@@ -179,6 +181,7 @@ void RemindersWidget::_clearList()
     m_placeholder = nullptr;
     m_cards.clear();
     m_listed.clear();
+    m_focusKeeper->setItems({});
 }
 
 void RemindersWidget::_showPlaceholder(QWidget* widget)
@@ -247,6 +250,7 @@ void RemindersWidget::_buildUpTo(qsizetype count)
     // list's place after the switch, also when the list is listed again once the window stands.
     m_tabTail = LazyBatches::chainAfter(before, batch);
     m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
+    m_focusKeeper->setItems({ m_cards.begin(), m_cards.end() });
 }
 
 ReminderCard* RemindersWidget::_buildCard(const Reminder& reminder, const QList<User>& users)
