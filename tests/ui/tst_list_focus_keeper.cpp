@@ -7,7 +7,14 @@
 #include <QVBoxLayout>
 
 namespace {
-enum class Loss { oneDeleted, lastDeleted, madeAgainAfterAWait, hiddenWhileReloading, userMovedOn };
+enum class Loss {
+    oneDeleted,
+    lastDeleted,
+    madeAgainAfterAWait,
+    hiddenWhileReloading,
+    deletedUnderADialog,
+    userMovedOn
+};
 
 // A window with a button before a list of rows and one after; each row holds "Modifier" and
 // "Supprimer".
@@ -83,6 +90,7 @@ private slots:
         QTest::newRow("the last row goes, the one before") << Loss::lastDeleted << 2 << 1;
         QTest::newRow("the list made again after a wait") << Loss::madeAgainAfterAWait << 1 << 1;
         QTest::newRow("the list hidden while it reloads") << Loss::hiddenWhileReloading << 2 << 2;
+        QTest::newRow("deleted while a dialog is open") << Loss::deletedUnderADialog << 0 << 0;
         QTest::newRow("the user moved on") << Loss::userMovedOn << 1 << -1;
     }
 
@@ -113,6 +121,22 @@ private slots:
             shown.makeRows(3);
             shown.list->show();
             break;
+        case Loss::deletedUnderADialog: {
+            // A confirmation over the window, that deletes the row once the window gave it the
+            // keyboard and that move was weighed.
+            QWidget dialog;
+            auto* confirm = new QPushButton(QStringLiteral("Supprimer"), &dialog);
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTRY_COMPARE(QApplication::focusWidget(), confirm);
+            QCoreApplication::sendPostedEvents();
+            shown.deleteRow(focused);
+            dialog.close();
+            shown.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+            break;
+        }
         case Loss::userMovedOn:
             shown.deleteAll();
             QTRY_COMPARE(QApplication::focusWidget(), shown.before);

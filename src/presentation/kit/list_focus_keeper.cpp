@@ -53,9 +53,14 @@ ListFocusKeeper::ListFocusKeeper(QWidget* list)
 void ListFocusKeeper::setItems(const QList<QWidget*>& items)
 {
     m_items = items;
-    // New items show once the events of this turn are handled.
-    if (m_pending)
+    if (m_pending) {
+        // New items show once the events of this turn are handled.
         _rescueLater();
+    } else if (m_place && (!m_focused || !m_focused->isVisible())) {
+        // The control went with the change, while the window was not active (a dialog open
+        // over it): the window gives the keyboard back to the neighbour when it is active again.
+        _beginRescue();
+    }
 }
 
 bool ListFocusKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -89,14 +94,18 @@ void ListFocusKeeper::_focusChanged(QWidget* old, QWidget* now)
         if (const qsizetype index = _itemOf(now); index >= 0) {
             const qsizetype control = controlsOf(m_items.at(index)).indexOf(now);
             m_place = Place { index, std::max<qsizetype>(control, 0) };
+            m_focused = now;
             _stopWaiting();
             return;
         }
     }
-    if (!old || !m_place || m_pending || _itemOf(old) < 0)
+    // Gone to another window or nowhere, the window keeps its control for when it is active
+    // again: only a move inside the window counts.
+    if (!old || !now || now->window() != m_list->window() || !m_place || m_pending
+        || _itemOf(old) < 0)
         return;
-    // The keyboard left an item: to another control, or because its control went. Which one is
-    // known once the turn is over (the control deleted, or hidden).
+    // To another control, or because its control went. Which one is known once the turn is over
+    // (the control deleted, or hidden).
     m_lost = old;
     if (!std::exchange(m_judging, true))
         QMetaObject::invokeMethod(this, &ListFocusKeeper::_judgeLoss, Qt::QueuedConnection);
@@ -112,6 +121,11 @@ void ListFocusKeeper::_judgeLoss()
         m_place.reset();
         return;
     }
+    _beginRescue();
+}
+
+void ListFocusKeeper::_beginRescue()
+{
     m_pending = true;
     // Until the list is back, a key or a click of the user ends the wait.
     qApp->installEventFilter(this);
@@ -134,8 +148,9 @@ void ListFocusKeeper::_rescue()
         const QList<QWidget*> controls = controlsOf(item);
         if (!controls.isEmpty()) {
             _stopWaiting();
-            controls.at(std::min(m_place->control, controls.size() - 1))
-                ->setFocus(Qt::OtherFocusReason);
+            // In a window that is not active, it takes the keyboard when the window is again.
+            m_focused = controls.at(std::min(m_place->control, controls.size() - 1));
+            m_focused->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
