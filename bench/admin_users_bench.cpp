@@ -4,9 +4,11 @@
 // out and painted at the default 1200 x 900 window. A first round, not counted, pays what only
 // the first screen of a process pays. Then, for each tab, the cards built, shown and in the
 // grid's view, and the time to paint the grid's view alone (those cards). Last, the users tab
-// with 1,000 users scrolled to its end as the user does it (its cards built a batch at a time),
-// against its floor in the same run: the same cards built at once into a plain Qt list, shown and
-// scrolled to its end; with the longest pause of each. Run by hand:
+// with 1,000 and with 5,000 users as the user opens it: the three lists handed to the holders as
+// their loads end, so that the roles tab builds its first cards between the users' first batch
+// and the next, then the users' grid scrolled to its end (its cards built a batch at a time),
+// against its floor in the same run: the same cards built at once into a plain Qt list, shown
+// and scrolled to its end; with the longest pause of each. Run by hand:
 // QT_QPA_PLATFORM=offscreen ./bench/admin_users_bench [counted rounds, 15 if not given]
 
 #include "config/themes/visual_theme.h"
@@ -29,6 +31,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -46,7 +49,6 @@ using testserver::Json;
 namespace {
 constexpr int benchTenant = 3;
 constexpr int rowCount = 50;
-constexpr int longListCount = 1000;
 constexpr int defaultRounds = 15;
 
 Json benchRow(int id, Json keys)
@@ -116,30 +118,40 @@ template<typename T, typename Read> QList<T> readRows(const std::string& bytes, 
     return rows;
 }
 
-// The users tab with `longListCount` users scrolled to its end, against the same cards in a
-// plain Qt list; the deleted users shown, so that every row has its card.
-void scrollLongList(QWidget& window, AdminUsersView& view, const Json& roles, int rounds)
+// The three lists handed to the screen's holders in the order their loads end, as the screen
+// opening gets them: each holder loading first, then users, roles and grantable actions.
+void handOver(AdminProviders* admin, const QList<User>& users, const QList<Role>& roles,
+    const QList<ActionPermission>& actions)
 {
-    const QList<User> users = readRows<User>(envelope(userRows(roles, longListCount)),
-        [](const Json& row) { return User::fromJson(row); });
-    auto* tabs = view.findChild<QTabWidget*>();
-    if (tabs)
-        tabs->setCurrentIndex(0);
-    auto* grid = view.usersTab()->findChild<AdminCardGrid*>();
-    if (!grid)
-        return;
+    admin->adminUsersProvider()->setState(AsyncValue<QList<User>>::loading());
+    admin->adminRolesProvider()->setState(AsyncValue<QList<Role>>::loading());
+    admin->adminPermissionsProvider()->setState(AsyncValue<QList<ActionPermission>>::loading());
+    admin->adminUsersProvider()->setState(AsyncValue<QList<User>>::data(users));
+    admin->adminRolesProvider()->setState(AsyncValue<QList<Role>>::data(roles));
+    admin->adminPermissionsProvider()->setState(AsyncValue<QList<ActionPermission>>::data(actions));
+}
+
+// The users tab with `count` users as the user opens it, scrolled to its end, against the same
+// cards in a plain Qt list; the deleted users shown, so that every row has its card.
+void scrollLongList(QWidget& window, AdminUsersView& view, AdminProviders* admin,
+    const QList<Role>& roles, const QList<ActionPermission>& actions, const Json& roleJson,
+    int count, int runs)
+{
+    const QList<User> users = readRows<User>(
+        envelope(userRows(roleJson, count)), [](const Json& row) { return User::fromJson(row); });
+    view.tabs()->setCurrentIndex(0);
+    admin->adminUserShowDeletedProvider()->setState(true);
+    AdminCardGrid* grid = view.usersTab()->grid();
     ScreenBench::layOutAndPaint(&window);
-    const int runs = std::max(1, rounds / 3);
     std::vector<ScrollBench::Scrolled> scrolled;
     std::vector<double> floor;
     for (int run = 0; run <= runs; ++run) {
-        AdminUsersTab* tab = view.usersTab();
-        tab->showUsers(users, true);
+        handOver(admin, users, roles, actions);
         ScreenBench::layOutAndPaint(&window);
         const ScrollBench::Scrolled toEnd = ScrollBench::scrollToEnd(&window, grid, [grid] {
             return grid->cards().size() == grid->rowCount() && grid->cards().last()->isVisible();
         });
-        tab->showUsers({}, true);
+        handOver(admin, {}, roles, actions);
         ScreenBench::layOutAndPaint(&window);
 
         auto area = std::make_unique<QScrollArea>(&window);
@@ -148,7 +160,7 @@ void scrollLongList(QWidget& window, AdminUsersView& view, const Json& roles, in
         area->setGeometry(QRect(grid->mapTo(&window, QPoint(0, 0)), grid->size()));
         area->show();
         ScreenBench::layOutAndPaint(&window);
-        const double plain = ScrollBench::plainList(&window, area.get(), longListCount,
+        const double plain = ScrollBench::plainList(&window, area.get(), count,
             [&users](int index, QWidget* parent) { return new UserCard(users.at(index), parent); });
         area.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -157,7 +169,9 @@ void scrollLongList(QWidget& window, AdminUsersView& view, const Json& roles, in
             floor.push_back(plain);
         }
     }
-    ScrollBench::report("1,000 users, scrolled:", scrolled, floor);
+    const std::string label
+        = QLocale(QLocale::English).toString(count).toStdString() + " users, scrolled:";
+    ScrollBench::report(label.c_str(), scrolled, floor);
 }
 
 } // namespace
@@ -255,7 +269,12 @@ int main(int argc, char* argv[])
         const std::string label = "  the cards in view painted again";
         ScreenBench::report(label.c_str(), repainted);
     }
-    scrollLongList(window, view, roles, rounds);
+    const QList<Role> roleList
+        = readRows<Role>(rolesReply, [](const Json& row) { return Role::fromJson(row); });
+    const QList<ActionPermission> actionList = readRows<ActionPermission>(
+        actionsReply, [](const Json& row) { return ActionPermission::fromJson(row); });
+    scrollLongList(window, view, admin, roleList, actionList, roles, 1000, std::max(1, rounds / 3));
+    scrollLongList(window, view, admin, roleList, actionList, roles, 5000, std::max(1, rounds / 5));
     std::printf(
         "replies: %zu + %zu + %zu bytes; %d users, %d roles, %d actions (1 in 10 deleted)\n",
         usersReply.size(), rolesReply.size(), actionsReply.size(), rowCount, rowCount, rowCount);

@@ -90,6 +90,76 @@ private slots:
         QVERIFY(layout.cardWidthFor(available) <= 390);
     }
 
+    // Every card stands at the place of its index, in lines of the grid's width: after cards are
+    // added to a grid laid out, one is taken out, or the grid gets narrower.
+    void cardGridPlacesEveryCard_data()
+    {
+        QTest::addColumn<int>("removed"); // the card taken out, -1: none
+        QTest::addColumn<int>("width");
+        QTest::newRow("cards added") << -1 << 796;
+        QTest::newRow("a card taken out") << 1 << 796;
+        QTest::newRow("narrower") << -1 << 390;
+    }
+    void cardGridPlacesEveryCard()
+    {
+        QFETCH(int, removed);
+        QFETCH(int, width);
+        QWidget holder;
+        auto* grid = new CardFlowLayout(390, 100, &holder);
+        QList<QWidget*> cards;
+        const auto addCards = [&](int count) {
+            for (int index = 0; index < count; ++index) {
+                cards << new QWidget(&holder);
+                grid->addWidget(cards.last());
+            }
+        };
+        addCards(3);
+        grid->setGeometry(QRect(0, 0, 796, grid->heightForWidth(796)));
+        addCards(2);
+        if (removed >= 0)
+            delete cards.takeAt(removed);
+        grid->setGeometry(QRect(0, 0, width, grid->heightForWidth(width)));
+        const int columns = grid->columnsFor(width);
+        QCOMPARE(grid->heightForWidth(width),
+            (int(cards.size()) + columns - 1) / columns * (100 + 16) - 16);
+        for (qsizetype index = 0; index < cards.size(); ++index) {
+            const int column = int(index) % columns;
+            const int line = int(index) / columns;
+            QCOMPARE(cards.at(index)->geometry(),
+                QRect(column * (grid->cardWidthFor(width) + 16), line * 116,
+                    grid->cardWidthFor(width), 100));
+        }
+    }
+
+    // A deleted row's card is drawn faded, the lines its screen adds after it is made too.
+    void deletedCardIsDrawnFaded()
+    {
+        QWidget window;
+        QPalette look = window.palette();
+        look.setColor(QPalette::Window, Qt::white);
+        look.setColor(QPalette::WindowText, Qt::black);
+        window.setPalette(look);
+        window.setAutoFillBackground(true);
+        const auto inkOf = [&window](bool deleted) {
+            AdminCard card(AppIcon::Glyph::person, QString(), deleted, 0.5, &window);
+            auto* line = new QLabel(QStringLiteral("██████"), &card);
+            card.body()->addWidget(line);
+            card.resize(300, 160);
+            card.show();
+            const QImage drawn = card.grab(line->geometry()).toImage();
+            int darkest = 255;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x)
+                    darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+            }
+            return darkest;
+        };
+        window.show();
+        QCOMPARE(inkOf(false), 0);
+        // Half of the ink over the white behind the card.
+        QVERIFY2(std::abs(inkOf(true) - 128) < 16, qPrintable(QString::number(inkOf(true))));
+    }
+
     void visibleRowsSortByCodes()
     {
         struct Row

@@ -29,6 +29,7 @@
 #include <httplib.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -710,6 +711,37 @@ private slots:
         COMPARE_JSON(fixture.storedRow("person.user", 4)->at("is_deleted"), 0);
         QCOMPARE(fixture.env().toasts().messages(ToasterColor::green).last(),
             QStringLiteral("Utilisateur restauré"));
+    }
+
+    // A user deleted from the keyboard: once the list is back, the keyboard is on the card that
+    // took its place, on its own "Supprimer".
+    void deletionFromTheKeyboardKeepsTheKeyboardNear()
+    {
+        AdminFixture fixture;
+        AdminUsersView view(&fixture.container());
+        view.resize(900, 700);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(AdminFixture::waitLoaded(view));
+        AdminCardGrid* grid = view.usersTab()->grid();
+        // Null while the list is made again.
+        const auto removeButton = [grid](qsizetype card) -> QToolButton* {
+            const QList<QWidget*>& cards = grid->cards();
+            return card < cards.size()
+                ? qobject_cast<AdminCard*>(cards.at(card))->action(QStringLiteral("Supprimer"))
+                : nullptr;
+        };
+        QCOMPARE(grid->cards().size(), 3);
+        QToolButton* pressed = removeButton(1);
+        pressed->setFocus(Qt::TabFocusReason);
+        fixture.env().dialogs().queueConfirmation(true);
+        QTest::keyClick(pressed, Qt::Key_Space);
+
+        QTRY_COMPARE(grid->cards().size(), 2);
+        QWidget* neighbour = removeButton(1);
+        QVERIFY(neighbour);
+        QTRY_COMPARE(QApplication::focusWidget(), neighbour);
     }
 
     // The server refuses to delete the tenant's only administrator: the screen tells its reason

@@ -303,6 +303,49 @@ private slots:
         QVERIFY(panel().cards().isEmpty());
     }
 
+    // A card deleted from the keyboard leaves the keyboard on its neighbour once the list is
+    // back: the card that took its place, the one before when it was the last, the switch before
+    // the list when none is left.
+    void deletionFromTheKeyboardKeepsTheKeyboardNear_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("neighbour"); // -1: the switch
+        QTest::newRow("a card between two") << 3 << 1 << 1;
+        QTest::newRow("the last card") << 3 << 2 << 1;
+        QTest::newRow("the only card") << 1 << 0 << -1;
+    }
+
+    void deletionFromTheKeyboardKeepsTheKeyboardNear()
+    {
+        QFETCH(int, listed);
+        QFETCH(int, deleted);
+        QFETCH(int, neighbour);
+        for (int id = 1; id <= listed; ++id)
+            m_fixture->seedReminder(id);
+        listWindow();
+        RemindersWidget& shown = panel();
+        shown.resize(330, 700);
+        shown.show();
+        shown.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shown));
+        // Null while the list is listed again.
+        const auto removeButton = [&shown](int card) -> QWidget* {
+            const QList<ReminderCard*> cards = shown.cards();
+            return card < cards.size() ? cards.at(card)->actionButton(QStringLiteral("Supprimer"))
+                                       : nullptr;
+        };
+        m_fixture->env().dialogs().queueConfirmation(true);
+        QWidget* pressed = removeButton(deleted);
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, Qt::Key_Space);
+
+        QTRY_COMPARE(shown.cards().size(), listed - 1);
+        QWidget* expected = neighbour < 0 ? shown.treatedSwitch() : removeButton(neighbour);
+        QVERIFY(expected);
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+    }
+
     void unsuccessfulSaveIsReportedAndListsNothing()
     {
         m_fixture->seedReminder(1);

@@ -22,6 +22,19 @@ QWidget* tabOrderRow(QWidget* parent, QList<QWidget*>& stops)
     return row;
 }
 
+// Whether every widget that `row` holds follows it in the focus chain, before anything else: a
+// row moved for Tab moves whole, its labels with it.
+bool holdsTogether(QWidget* row)
+{
+    const auto held = row->findChildren<QWidget*>().size();
+    QWidget* next = row->nextInFocusChain();
+    for (qsizetype index = 0; index < held; ++index, next = next->nextInFocusChain()) {
+        if (!row->isAncestorOf(next))
+            return false;
+    }
+    return true;
+}
+
 // The widget that Tab moves to from `from`.
 QWidget* nextTabStop(QWidget* from)
 {
@@ -33,7 +46,8 @@ QWidget* nextTabStop(QWidget* from)
 } // namespace
 
 // A list built in batches: each batch's rows come, for Tab, right after the rows before them, in
-// their order, whether or not the window built other widgets between two batches.
+// their order, whether or not the window built other widgets between two batches; a row moved
+// there moves with everything it holds.
 class TestLazyBatchTabOrder : public QObject
 {
     Q_OBJECT
@@ -54,6 +68,7 @@ private slots:
         auto* head = new QPushButton(QStringLiteral("Nouveau"), &window);
         column->addWidget(head);
         QList<QWidget*> stops;
+        QList<QWidget*> rows;
         QWidget* tail = head;
         for (int batchIndex = 0; batchIndex < 3; ++batchIndex) {
             QList<QWidget*> batch;
@@ -62,6 +77,7 @@ private slots:
                 column->addWidget(batch.last());
             }
             tail = LazyBatches::chainAfter(tail, batch);
+            rows << batch;
             if (fieldBetweenBatches)
                 column->addWidget(new QLineEdit(&window));
         }
@@ -71,6 +87,8 @@ private slots:
             at = nextTabStop(at);
             QCOMPARE(at, stop);
         }
+        for (QWidget* row : std::as_const(rows))
+            QVERIFY(holdsTogether(row));
     }
 
     void batchWithoutStopsLeavesTheTailAsItIs()

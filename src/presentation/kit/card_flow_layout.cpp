@@ -47,12 +47,16 @@ QLayoutItem* CardFlowLayout::itemAt(int index) const
 
 QLayoutItem* CardFlowLayout::takeAt(int index)
 {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    // The cards after it move up a place.
+    m_placed = std::min<qsizetype>(m_placed, index);
+    return m_items.takeAt(index);
 }
 
 int CardFlowLayout::heightForWidth(int width) const
 {
-    return _layout(QRect(0, 0, width, 0), false);
+    return _height(width);
 }
 
 QSize CardFlowLayout::minimumSize() const
@@ -68,34 +72,35 @@ QSize CardFlowLayout::sizeHint() const
 void CardFlowLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    _layout(rect, true);
+    // A grid made taller for a batch keeps its cards where they stand.
+    if (rect.topLeft() != m_placedIn.topLeft() || rect.width() != m_placedIn.width())
+        m_placed = 0;
+    m_placedIn = rect;
+    for (; m_placed < m_items.size(); ++m_placed)
+        _place(m_placed, rect);
 }
 
-int CardFlowLayout::_visibleCount() const
+void CardFlowLayout::_place(qsizetype index, const QRect& rect) const
 {
-    return static_cast<int>(std::count_if(
-        m_items.begin(), m_items.end(), [](const QLayoutItem* item) { return !item->isEmpty(); }));
-}
-
-int CardFlowLayout::_layout(const QRect& rect, bool apply) const
-{
-    const int visible = _visibleCount();
-    if (visible == 0)
-        return 0;
     const int columns = columnsFor(rect.width());
     const int width = cardWidthFor(rect.width());
-    const int lines = (visible + columns - 1) / columns;
-    if (apply) {
-        int index = 0;
-        for (QLayoutItem* item : m_items) {
-            if (item->isEmpty())
-                continue;
-            const int line = index / columns;
-            const int column = index % columns;
-            item->setGeometry(QRect(rect.x() + column * (width + spacingPixels),
-                rect.y() + line * (m_cardHeight + spacingPixels), width, m_cardHeight));
-            ++index;
-        }
-    }
+    const auto column = static_cast<int>(index % columns);
+    const auto line = static_cast<int>(index / columns);
+    const QRect place(rect.x() + column * (width + spacingPixels),
+        rect.y() + line * (m_cardHeight + spacingPixels), width, m_cardHeight);
+    QLayoutItem* item = m_items.at(index);
+    // A card not shown yet takes its place too (an item lays out only shown widgets).
+    if (QWidget* card = item->widget())
+        card->setGeometry(place);
+    else
+        item->setGeometry(place);
+}
+
+int CardFlowLayout::_height(int width) const
+{
+    if (m_items.isEmpty())
+        return 0;
+    const auto columns = static_cast<qsizetype>(columnsFor(width));
+    const auto lines = static_cast<int>((m_items.size() + columns - 1) / columns);
     return lines * m_cardHeight + (lines - 1) * spacingPixels;
 }

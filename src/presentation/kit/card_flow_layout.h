@@ -5,7 +5,11 @@
 
 // The wrapping grid of the administration cards: cards of one fixed height, as many to a line as
 // fit without any card growing wider than the largest width, all of a line equally wide, 16
-// pixels between cards and between lines.
+// pixels between cards and between lines. Every card takes its place, shown or not yet shown:
+// a grid grows by whole batches of cards, which take their room before they show. Measuring it
+// costs the same however many cards it holds, and laying it out again places only the cards
+// added since, unless its width changed: a grid that grows a batch at a time is not laid out
+// whole for each batch.
 class CardFlowLayout : public QLayout
 {
     Q_OBJECT
@@ -32,11 +36,15 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    // Lays the cards out in `rect` (only measures when `apply` is false); answers the height.
-    int _layout(const QRect& rect, bool apply) const;
-    int _visibleCount() const;
+    // The height of the cards in lines of `width` pixels.
+    int _height(int width) const;
+    // Places the card of `index` in `rect`.
+    void _place(qsizetype index, const QRect& rect) const;
 
     int m_maxCardWidth;
     int m_cardHeight;
     QList<QLayoutItem*> m_items;
+    // The rectangle last laid out, and how many cards stand placed in it (those added after wait).
+    QRect m_placedIn;
+    qsizetype m_placed = 0;
 };

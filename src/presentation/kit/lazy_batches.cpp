@@ -1,5 +1,7 @@
 #include "presentation/kit/lazy_batches.h"
 
+#include "presentation/kit/focus_chain.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
@@ -35,6 +37,16 @@ namespace {
 bool lazyBatchTakesTab(const QWidget* widget)
 {
     return widget->focusPolicy() & Qt::TabFocus;
+}
+
+// `item` and the children that follow it in the focus chain, as a new item's children do, in the
+// order they were made.
+void lazyBatchWidgets(QWidget* item, QList<QWidget*>& widgets)
+{
+    widgets.append(item);
+    for (QWidget* next = item->nextInFocusChain(); next != item && item->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        widgets.append(next);
 }
 
 // `item` and its children that take Tab focus, in the focus chain's order.
@@ -78,15 +90,18 @@ QWidget* LazyBatches::chainAfter(QWidget* before, const QList<QWidget*>& batch)
         lazyBatchFocusable(item, focusable);
     if (focusable.isEmpty())
         return before;
-    // Moved one by one (QWidget::setTabOrder for each), the cards of a long grid spent a third of
-    // its scrolling there; a batch already in place costs one walk over its own widgets.
+    // A batch already in place costs one walk over its own widgets. One that landed after other
+    // widgets (another tab's cards built meanwhile) moves there whole, each item with its labels:
+    // moved one control at a time (QWidget::setTabOrder for each), the cards of a long grid left
+    // their labels behind, which every later move looked back over, until the moves took half of
+    // its scrolling.
     if (!lazyBatchChained(before, focusable)) {
-        QWidget* last = before;
-        for (QWidget* widget : std::as_const(focusable)) {
-            if (last)
-                QWidget::setTabOrder(last, widget);
-            last = widget;
-        }
+        QList<QWidget*> widgets;
+        if (before)
+            widgets << before;
+        for (QWidget* item : batch)
+            lazyBatchWidgets(item, widgets);
+        FocusChain::thread(widgets);
     }
     return focusable.last();
 }

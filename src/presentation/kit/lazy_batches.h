@@ -34,11 +34,13 @@ public:
     // Makes `item` the last item built: focus entering it or any of its children asks for more.
     void setLastItem(QWidget* item) { m_last = item; }
 
-    // Puts the items of a batch, and their children, that take Tab focus right after `before` in
-    // the Tab order, in their own order; answers the last of them (`before` when none takes
-    // focus). A batch built at once, after `before`, with nothing else built in the window
-    // meanwhile, already lies in that order in the window's focus chain: it is then left in
-    // place, so that the cost of a batch does not grow with the items built before it.
+    // Puts the items of a batch, each with its children, right after `before` (a control, or the
+    // widget that holds the list) in the Tab order, in their own order; answers the last of them
+    // that takes Tab focus (`before` when none does). A batch built at once, after `before`,
+    // with nothing else built in the window meanwhile, already lies in that order in the window's
+    // focus chain and is left in place; one that landed elsewhere (after another list's items
+    // built meanwhile) moves whole. Either way a batch costs what its own widgets cost, however
+    // many items were built before it.
     static QWidget* chainAfter(QWidget* before, const QList<QWidget*>& batch);
     // Adds `batch`, a holder of items built at once, to the end of the layout of `column`
     // (before the stretch that ends it) and shows it. The batch keeps the height of its items;

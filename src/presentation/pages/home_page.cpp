@@ -28,6 +28,7 @@
 #include "data/services/run_for.h"
 #include "data/services/wait_at_most.h"
 #include "presentation/kit/dialog_outcome.h"
+#include "presentation/kit/tab_reading_order.h"
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
 #include "presentation/widgets/left_sidebar_content.h"
@@ -187,6 +188,11 @@ void HomePage::_buildMainLayout()
     row->addWidget(m_contentArea, 1);
     row->addWidget(m_rightSidebar);
     m_body->addWidget(m_main);
+    // The open tab's screen comes right after the app bar, its view made when the tab opens
+    // included; the sidebars that stand beside it come after it.
+    auto* readingOrder
+        = new TabReadingOrder(m_frame, { m_appBar, m_contentArea, m_leftSidebar, m_rightSidebar });
+    readingOrder->apply();
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)

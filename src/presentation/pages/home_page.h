@@ -27,7 +27,9 @@ class RightSidebarWrapper;
 // panel takes the place of the rest: "Réessayer" fetches them again and lays out the rest once
 // they are in; a refused session leads back to the sign-in instead. Its drawer opens the modules
 // that the signed-in user's rights allow, logs out and quits; it opens the session dialog when the
-// inactivity warning comes, and it asks before the window closes.
+// inactivity warning comes, and it asks before the window closes. Tab goes through the app bar,
+// the screen of the open tab, the left sidebar, then the right sidebar, each in the order it
+// shows its controls, whenever their content comes.
 class HomePage : public QWidget
 {
     Q_OBJECT

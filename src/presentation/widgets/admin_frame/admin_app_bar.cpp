@@ -1,6 +1,7 @@
 #include "presentation/widgets/admin_frame/admin_app_bar.h"
 
 #include "data/providers/tab_notifier.h"
+#include "presentation/kit/tab_reading_order.h"
 #include "presentation/widgets/shared/plain_text.h"
 
 #include <QHBoxLayout>
@@ -20,12 +21,15 @@ AdminAppBar::AdminAppBar(
     m_close = _iconButton(AppIcon::Glyph::close, QStringLiteral("Fermer"));
     m_row->addWidget(m_close);
     connect(m_close, &QToolButton::clicked, this, [tabs, tabId] { closeTab(tabs, tabId); });
+    m_tabOrder = new TabReadingOrder(this);
 }
 
 QToolButton* AdminAppBar::addAction(AppIcon::Glyph glyph, const QString& toolTip)
 {
     QToolButton* button = _iconButton(glyph, toolTip);
     m_row->insertWidget(m_row->indexOf(m_close), button);
+    // Made after the cross, the button still comes before it for Tab, as it stands.
+    m_tabOrder->apply();
     return button;
 }
 

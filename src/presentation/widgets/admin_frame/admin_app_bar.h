@@ -8,9 +8,10 @@
 class QHBoxLayout;
 class QToolButton;
 class TabNotifier;
+class TabReadingOrder;
 
 // The bar at the top of an administration screen: its title, the screen's own buttons, and a
-// cross that closes the screen's tab.
+// cross that closes the screen's tab. Tab meets the buttons from left to right.
 class AdminAppBar : public QWidget
 {
     Q_OBJECT
@@ -30,4 +31,5 @@ private:
 
     QHBoxLayout* m_row;
     QToolButton* m_close;
+    TabReadingOrder* m_tabOrder;
 };

@@ -2,12 +2,14 @@
 
 #include "config/themes/fixed_palette.h"
 #include "presentation/kit/elided_label.h"
+#include "presentation/kit/fade_veil.h"
 #include "presentation/kit/ink_keeper.h"
 #include "presentation/widgets/shared/plain_text.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,7 +19,6 @@ AdminCard::AdminCard(
     , m_deleted(deleted)
 {
     setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
     QPalette look = palette();
     const QColor base = look.color(QPalette::Window);
     QColor tint = deleted ? FixedPalette::red() : look.color(QPalette::WindowText);
@@ -29,11 +30,8 @@ AdminCard::AdminCard(
         base.blueF() * (1 - mix) + tint.blueF() * mix);
     look.setColor(QPalette::Window, fill);
     setPalette(look);
-    if (deleted) {
-        auto* faded = new QGraphicsOpacityEffect(this);
-        faded->setOpacity(deletedOpacity);
-        setGraphicsEffect(faded);
-    }
+    if (deleted)
+        new FadeVeil(deletedOpacity, base, this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 10);
@@ -75,6 +73,17 @@ AdminCard::AdminCard(
     m_actions = new QHBoxLayout;
     m_actions->addStretch();
     column->addLayout(m_actions);
+}
+
+void AdminCard::paintEvent(QPaintEvent* event)
+{
+    // The tinted background is painted here rather than filled by Qt: a card that Qt fills counts
+    // as opaque, and at each paint of the grid Qt works out the region that all its opaque cards
+    // hide, which costs more with every card the grid holds.
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().brush(QPalette::Window));
+    painter.end();
+    QFrame::paintEvent(event);
 }
 
 void AdminCard::markDeletedWithBin()

@@ -62,6 +62,9 @@ signals:
     void deleteRequested();
     void restoreRequested();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     bool m_deleted;
     QLabel* m_name;

@@ -11,13 +11,17 @@
 
 class CardFlowLayout;
 class LazyBatches;
+class ListFocusKeeper;
 class QLabel;
 
 // A scrolling grid of cards of one fixed height and a bounded width, or one centred text when
 // there is no card. The cards are built a batch at a time: the first at once, the next as the
 // grid is scrolled or tabbed through to the last card built. A batch built then stops early once
 // it has taken `turnBudget`, so that scrolling never freezes the window for long: what it left
-// comes at the next turn of the event loop.
+// comes at the next turn of the event loop. Tab goes through the cards in their order, right after
+// the controls before the grid, wherever the window built other widgets between two batches.
+// When the card that holds the keyboard goes (deleted, the grid made again), the keyboard goes
+// to the card that takes its place, as the kit's list focus keeper does.
 class AdminCardGrid : public QScrollArea
 {
     Q_OBJECT
@@ -49,6 +53,7 @@ private:
     CardFlowLayout* m_flow;
     QLabel* m_empty;
     LazyBatches* m_batches;
+    ListFocusKeeper* m_focusKeeper;
     QList<QWidget*> m_cards;
     qsizetype m_count = 0;
     CardBuilder m_build;

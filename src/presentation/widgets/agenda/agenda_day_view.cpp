@@ -19,6 +19,7 @@
 #include "data/services/detached_task.h"
 #include "presentation/kit/elided_label.h"
 #include "presentation/kit/note_field_keys.h"
+#include "presentation/kit/tab_reading_order.h"
 #include "presentation/kit/wrap_row.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
@@ -106,6 +107,7 @@ AgendaDayView::AgendaDayView(const DayTemplate&, TypePeriod defaultTypePeriod, c
         return m_message->toPlainText();
     });
     layout->addWidget(m_footer);
+    m_tabOrder = new TabReadingOrder(this);
 
     AgendaProviders* agenda = container->agenda();
     MultiDayTemplates* templates = agenda->multiDayTemplatesProvider();
@@ -423,6 +425,8 @@ void AgendaDayView::_build()
     m_scroll->horizontalScrollBar()->setValue(across);
     m_shows = Shows::columns;
     _orderTabChain();
+    // Made after the header and the footer, the columns join the Tab order between them.
+    m_tabOrder->apply();
     m_focusKeeper.giveBack(_grids());
 }
 
@@ -437,7 +441,7 @@ QList<RendezVousGrid*> AgendaDayView::_grids() const
 void AgendaDayView::_orderTabChain()
 {
     // Tab goes through every column's header, then reaches the grids as one stop (the arrows go
-    // from grid to grid), then the footer.
+    // from grid to grid).
     QWidget* previous = nullptr;
     for (const DayColumn* column : std::as_const(m_columns)) {
         const QList<QWidget*> controls = column->headerControls();
@@ -451,8 +455,6 @@ void AgendaDayView::_orderTabChain()
         QWidget::setTabOrder(previous, grid);
         previous = grid;
     }
-    if (previous && m_footer->dayTypes())
-        QWidget::setTabOrder(previous, m_footer->dayTypes());
 }
 
 void AgendaDayView::_moveDay(int days)

@@ -16,6 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QToolButton;
+class TabReadingOrder;
 class TimePeriods;
 
 // The day mode of the agenda: columns side by side, each a day of one professional, under a
@@ -23,7 +24,8 @@ class TimePeriods;
 // column; the first column's day message; and the day footer. The columns are those of the
 // multi-day holder, their days fetched one request per column, except the days that the
 // appointment reply already holds. A new reply updates the columns in place: the scroll
-// position stays.
+// position stays. Tab goes through the header, the day message, the columns, then the footer,
+// also when the columns are made anew.
 class AgendaDayView : public QWidget
 {
     Q_OBJECT
@@ -65,7 +67,7 @@ private:
     double _computeColumnWidth() const;
     void _scheduleBuild();
     void _build();
-    // Orders Tab: the columns' headers, then the grids (one stop), then the footer.
+    // Orders Tab within the columns: their headers, then the grids (one stop).
     void _orderTabChain();
     // The grids of the columns, from left to right.
     QList<RendezVousGrid*> _grids() const;
@@ -99,4 +101,5 @@ private:
     double m_columnWidth = 0;
     bool m_buildQueued = false;
     GridFocusKeeper m_focusKeeper;
+    TabReadingOrder* m_tabOrder;
 };

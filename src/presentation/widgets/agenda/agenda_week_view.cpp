@@ -12,6 +12,7 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/view_mode.h"
 #include "presentation/kit/plain_tool_tip.h"
+#include "presentation/kit/tab_reading_order.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_colours.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
@@ -63,6 +64,7 @@ AgendaWeekView::AgendaWeekView(AgendaRdvsResponse reply, AppContainer* container
     layout->addWidget(m_header);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_footer);
+    m_tabOrder = new TabReadingOrder(this);
 
     AgendaProviders* agenda = container->agenda();
     SidebarProviders* sidebars = container->sidebars();
@@ -232,22 +234,7 @@ void AgendaWeekView::_buildColumns()
     BuiltInPlace::showChildren(content);
     content->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
-    _orderTabChain();
+    // Made after the header and the footer, the grids join the Tab order between them.
+    m_tabOrder->apply();
     m_focusKeeper.giveBack(m_grids);
-}
-
-void AgendaWeekView::_orderTabChain()
-{
-    // Built after the header and the footer, the grids would come last: Tab reaches them as on
-    // the screen, between the header's controls and the footer's.
-    QWidget* footer = m_footer->dayTypes();
-    if (!footer)
-        return;
-    QWidget* previous = footer->previousInFocusChain();
-    for (RendezVousGrid* grid : std::as_const(m_grids)) {
-        if ((grid->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
-            continue;
-        QWidget::setTabOrder(previous, grid);
-        previous = grid;
-    }
 }

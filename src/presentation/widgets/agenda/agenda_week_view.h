@@ -13,6 +13,7 @@ class AppContainer;
 class QLabel;
 class QScrollArea;
 class RendezVousGrid;
+class TabReadingOrder;
 class TimePeriods;
 
 // The week and room modes of the agenda under one time ruler: Monday to Friday of the selected
@@ -48,8 +49,6 @@ private:
     double _computeColumnWidth() const;
     void _scheduleBuild();
     void _buildColumns();
-    // Puts the grids between the header's controls and the footer's in the Tab order.
-    void _orderTabChain();
     // One column: the room's band in room mode, then the day's grid.
     QWidget* _legacyColumn(
         const AgendaBuild& build, const DayTemplate& day, const QString& roomName, QWidget* parent);
@@ -65,4 +64,5 @@ private:
     double m_columnWidth = 0;
     bool m_buildQueued = false;
     GridFocusKeeper m_focusKeeper;
+    TabReadingOrder* m_tabOrder;
 };

@@ -20,6 +20,7 @@
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/lazy_batches.h"
+#include "presentation/kit/list_focus_keeper.h"
 #include "presentation/kit/switch_button.h"
 #include "presentation/widgets/left_sidebar/date_range_dialog.h"
 #include "presentation/widgets/left_sidebar/reminder_card.h"
@@ -100,6 +101,7 @@ RemindersWidget::RemindersWidget(AppContainer* container, QWidget* parent)
     m_list->addStretch();
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
+    m_focusKeeper = new ListFocusKeeper(content);
     m_batches = new LazyBatches(scroll, [this] { return m_cards.size() < m_listed.size(); });
     connect(m_batches, &LazyBatches::moreWanted, this,
         [this] { _buildUpTo(m_cards.size() + batchSize); });
@@ -179,6 +181,7 @@ void RemindersWidget::_clearList()
     m_placeholder = nullptr;
     m_cards.clear();
     m_listed.clear();
+    m_focusKeeper->setItems({});
 }
 
 void RemindersWidget::_showPlaceholder(QWidget* widget)
@@ -230,19 +233,24 @@ void RemindersWidget::_buildUpTo(qsizetype count)
     const qsizetype wanted = std::min(count, m_listed.size());
     // Before the stretch that closes the list.
     int at = m_list->count() - 1;
-    QWidget* before = m_cards.isEmpty() ? nullptr : m_tabTail.data();
+    QWidget* before = m_cards.isEmpty() ? m_list->parentWidget() : m_tabTail.data();
     QList<QWidget*> batch;
     for (qsizetype index = m_cards.size(); index < wanted; ++index) {
-        if (index > 0)
-            m_list->insertWidget(at++, remindersDivider(this));
+        if (index > 0) {
+            QFrame* divider = remindersDivider(this);
+            m_list->insertWidget(at++, divider);
+            batch.append(divider);
+        }
         ReminderCard* card = _buildCard(m_listed.at(index), m_users);
         m_list->insertWidget(at++, card);
         m_cards.append(card);
         batch.append(card);
     }
-    // A card built later still comes, for Tab, right after the card above it.
+    // A card built later still comes, for Tab, right after the card above it; the first, at the
+    // list's place after the switch, also when the list is listed again once the window stands.
     m_tabTail = LazyBatches::chainAfter(before, batch);
     m_batches->setLastItem(m_cards.isEmpty() ? nullptr : m_cards.last());
+    m_focusKeeper->setItems({ m_cards.begin(), m_cards.end() });
 }
 
 ReminderCard* RemindersWidget::_buildCard(const Reminder& reminder, const QList<User>& users)

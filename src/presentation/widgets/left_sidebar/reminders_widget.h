@@ -18,6 +18,7 @@
 
 class AppContainer;
 class LazyBatches;
+class ListFocusKeeper;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -27,7 +28,9 @@ class SwitchButton;
 // The panel "Rappels" of the left sidebar: the reminders of the reference data, those to do or
 // those treated, as cards; it adds, edits, acknowledges and deletes them, changes the window of
 // days and exports. It fetches nothing when it is made: after each change it lists the window
-// again from the server and puts the list into the reference data.
+// again from the server and puts the list into the reference data. Tab goes from the switch
+// through the cards; when a card that holds the keyboard goes (deleted, the list listed again),
+// the keyboard goes to the card that takes its place.
 class RemindersWidget : public QWidget
 {
     Q_OBJECT
@@ -127,4 +130,5 @@ private:
     // The last control of the cards built, for Tab.
     QPointer<QWidget> m_tabTail;
     LazyBatches* m_batches = nullptr;
+    ListFocusKeeper* m_focusKeeper = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/lazy_batches.h"
+#include "presentation/kit/list_focus_keeper.h"
 #include "presentation/widgets/record/sub_record_row.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ SectionListCard::SectionListCard(const QString& title, const QIcon& icon, QWidge
     , m_rowsLayout(new QVBoxLayout(m_rowsHolder))
     , m_empty(new QLabel(QStringLiteral("Aucune donnée"), m_rowsHolder))
     , m_batches(new LazyBatches(m_rowsHolder, [this] { return m_rows.size() < m_listed.size(); }))
+    , m_focusKeeper(new ListFocusKeeper(m_rowsHolder))
 {
     InkKeeper::keepSymbol(
         m_add, AppIcon::Symbol::add, LookInk::readableOf(FixedPalette::blueAccent()), 20);
@@ -79,6 +81,7 @@ void SectionListCard::setRows(
         }
     }
     _buildUpTo(std::max<qsizetype>(built, batchSize));
+    m_focusKeeper->setItems({ m_rows.begin(), m_rows.end() });
     m_empty->setVisible(m_listed.isEmpty());
     if (onScreen)
         m_rowsHolder->show();
@@ -104,6 +107,7 @@ void SectionListCard::_buildUpTo(qsizetype count)
     m_rowsLayout->addWidget(block);
     m_blocks.append(block);
     m_batches->setLastItem(m_rows.isEmpty() ? nullptr : m_rows.last());
+    m_focusKeeper->setItems({ m_rows.begin(), m_rows.end() });
 }
 
 bool SectionListCard::isEmptyTextShown() const

@@ -10,6 +10,7 @@
 #include <optional>
 
 class LazyBatches;
+class ListFocusKeeper;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -22,7 +23,9 @@ class SubRecordRow;
 //
 // A record may hold thousands of rows: the card builds them in batches, a first one at once,
 // the next as the end of those built comes within a page of the part of the tab on show, or as
-// Tab reaches the last row built. The rows follow the header's "+" in the Tab order.
+// Tab reaches the last row built. The rows follow the header's "+" in the Tab order; when the row
+// that holds the keyboard goes (the rows made again after a change), the keyboard goes to the row
+// that takes its place.
 class SectionListCard : public SectionFrame
 {
     Q_OBJECT
@@ -62,4 +65,5 @@ private:
     // The last control of the rows built, for Tab.
     QPointer<QWidget> m_tabTail;
     LazyBatches* m_batches;
+    ListFocusKeeper* m_focusKeeper;
 };

@@ -6,6 +6,7 @@
 #include "presentation/kit/failed_load_panel.h"
 #include "presentation/kit/ink_keeper.h"
 #include "presentation/kit/lazy_batches.h"
+#include "presentation/kit/list_focus_keeper.h"
 #include "presentation/widgets/record_tabs/cases/case_line_card.h"
 
 #include <QHBoxLayout>
@@ -54,6 +55,7 @@ CaseLinesPane::CaseLinesPane(QWidget* parent)
     , m_failure(new FailedLoadPanel(m_content))
     , m_linesBox(new QWidget(m_content))
     , m_batches(new LazyBatches(this, [this] { return m_cards.size() < m_lines.size(); }))
+    , m_focusKeeper(new ListFocusKeeper(m_linesBox))
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -145,6 +147,7 @@ void CaseLinesPane::setCase(const std::optional<Case>& record)
     m_batches->setLastItem(nullptr);
     m_lines = record->lstCaseHistory;
     _buildUpTo(batchSize);
+    m_focusKeeper->setItems({ m_cards.begin(), m_cards.end() });
     m_noLines->setVisible(m_lines.isEmpty());
     m_failure->clear();
     m_addLine->setEnabled(true);
@@ -200,4 +203,5 @@ void CaseLinesPane::_buildUpTo(qsizetype count)
     LazyBatches::addBatch(m_linesBox, batch);
     m_cardBatches.append(batch);
     m_batches->setLastItem(m_cards.last());
+    m_focusKeeper->setItems({ m_cards.begin(), m_cards.end() });
 }

@@ -10,6 +10,7 @@
 
 class CaseLineCard;
 class LazyBatches;
+class ListFocusKeeper;
 class FailedLoadPanel;
 class QLabel;
 class QPushButton;
@@ -21,7 +22,8 @@ class QToolButton;
 // pane is scrolled to within a page of its end, shows no scroll bar yet, or Tab reaches the last
 // card; a case of thousands of lines therefore opens at once. When the case's lines could not be
 // read, the pane says so with "Réessayer" in their place, and offers neither to add a line nor to
-// export the case until they are read.
+// export the case until they are read. When the card that holds the keyboard goes (the lines shown
+// again after a change), the keyboard goes to the card that takes its place.
 class CaseLinesPane : public QScrollArea
 {
     Q_OBJECT
@@ -74,4 +76,5 @@ private:
     // The last widget of the cards that Tab reaches.
     QPointer<QWidget> m_tabTail;
     LazyBatches* m_batches;
+    ListFocusKeeper* m_focusKeeper;
 };
