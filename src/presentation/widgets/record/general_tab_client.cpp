@@ -259,8 +259,12 @@ void GeneralTabClient::_renderBusy()
 
 void GeneralTabClient::resetFields(bool withTexts)
 {
-    if (withTexts)
-        m_contactForm->setTexts(ContactTexts::of(*m_contact));
+    if (!withTexts) {
+        // The location card's own choices: the contact card's typed work is not its to drop.
+        m_formState->resetLocation(*m_contact);
+        return;
+    }
+    m_contactForm->setTexts(ContactTexts::of(*m_contact));
     m_formState->resetSelections(*m_contact);
 }
 

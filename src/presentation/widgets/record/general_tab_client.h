@@ -95,8 +95,9 @@ public:
     QCoro::Task<bool> saveLocationCard(WriteAction write);
     // "Supprimer": asks, then saves "is_deleted" 1.
     QCoro::Task<> deactivateClient();
-    // The cards' "Annuler": takes the pending choices (and the texts when `withTexts`) from the
-    // tab's current contact again.
+    // The cards' "Annuler": takes the pending choices from the tab's current contact again, with
+    // the texts (the contact card, `withTexts`), or only the site and room (the location card),
+    // so that the other card keeps what was typed in it.
     void resetFields(bool withTexts);
 
 protected:
