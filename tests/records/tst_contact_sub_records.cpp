@@ -733,9 +733,10 @@ private slots:
     }
 
     // A phone row saved while its reply is lost after the server stored it (the network layer's
-    // own repeat included): one row, the record read again shows it, the user is told that the
-    // server did not confirm the save (no success, no failure), and "ROUVRIR" saves the typed row
-    // again under the same key: the server answers the stored row, still one row.
+    // own repeat and the program's own sending again included): one row, the record read again
+    // shows it, the user is told that the server did not confirm the save (no success, no
+    // failure). "ROUVRIR" first sends the lost save again under its key, which the server
+    // answers with the stored row, then the typed row as the update of that row: still one row.
     void phoneRowWhoseReplyIsLostIsStoredOnce()
     {
         open();
@@ -744,7 +745,7 @@ private slots:
         QVERIFY(added);
         typeInto(added->valueField(), "0611223344");
         toasts().clear();
-        server().loseReplyAfterWriteNext(savePath, 2);
+        server().loseReplyAfterWriteNext(savePath, 4);
         added->acceptButton()->click();
         QTRY_COMPARE(toasts().messages(ToasterColor::orange).size(), 1);
         QVERIFY(toasts()
@@ -767,18 +768,19 @@ private slots:
         QCOMPARE(reopened->valueField()->text(), QStringLiteral("0611223344"));
         confirm(reopened);
         QCOMPARE(rows("person.communication").size(), 1u);
-        // The first send, the network layer's repeat and the retry carry one key.
-        std::set<std::string> keys;
-        int sends = 0;
+        const int storedId = rows("person.communication").front().at("id").get<int>();
+        std::vector<testserver::SeenCall> sends;
         for (const testserver::SeenCall& call : server().recentCalls(savePath)) {
-            if (call.body.find("0611223344") == std::string::npos)
-                continue;
-            ++sends;
-            keys.insert(call.idempotencyKey.value_or(std::string()));
+            if (call.body.find("0611223344") != std::string::npos)
+                sends.push_back(call);
         }
-        QCOMPARE(sends, 3);
-        QCOMPARE(keys.size(), std::size_t(1));
-        QVERIFY(!keys.begin()->empty());
+        QCOMPARE(sends.size(), std::size_t(6));
+        const std::string firstKey = sends.front().idempotencyKey.value_or(std::string());
+        QVERIFY(!firstKey.empty());
+        for (std::size_t send = 0; send + 1 < sends.size(); ++send)
+            QCOMPARE(sends[send].idempotencyKey.value_or(std::string()), firstKey);
+        QVERIFY(sends.back().idempotencyKey.value_or(firstKey) != firstKey);
+        QCOMPARE(Json::parse(sends.back().body).at("object").at("id").get<int>(), storedId);
     }
 
     // A save takes back only its own row's offer to reopen: the offer of another row not saved
@@ -801,14 +803,14 @@ private slots:
 
         server().failNext(savePath, 500);
         QVERIFY(!awaitTask(operations->saveSubItem(
-            newAddress("1 rue Basse"), "location.address", WriteKey::oneOff(), reopen)));
+            newAddress("1 rue Basse"), "location.address", WriteAction(), reopen)));
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->message(),
             QStringLiteral(
                 "Erreur lors de l'enregistrement. Le serveur a rencontré une erreur (500)."));
         // Another new row saved: the first one's offer stays.
-        QVERIFY(awaitTask(operations->saveSubItem(
-            newAddress("2 rue Haute"), "location.address", WriteKey::oneOff())));
+        QVERIFY(awaitTask(
+            operations->saveSubItem(newAddress("2 rue Haute"), "location.address", WriteAction())));
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->message(),
             QStringLiteral(
@@ -819,23 +821,23 @@ private slots:
         // What follows a save reaches the server first (calls of its own to the same address).
         QTRY_COMPARE(server().callCount(savePath), 4);
         server().failNext(savePath, 500);
-        QVERIFY(!awaitTask(
-            operations->saveSubItem(saved, "location.address", WriteKey::oneOff(), reopen)));
+        QVERIFY(
+            !awaitTask(operations->saveSubItem(saved, "location.address", WriteAction(), reopen)));
         area->showActionToast(ToasterColor::blue, QStringLiteral("Fichier : fiche.pdf"),
             ToastHost::untilDismissed, { QStringLiteral("OUVRIR"), [] {} });
-        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address", WriteKey::oneOff())));
+        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address", WriteAction())));
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->message(), QStringLiteral("Fichier : fiche.pdf"));
 
         // Saved again while its own offer shows, the row takes it back.
         QTRY_COMPARE(server().callCount(savePath), 7);
         server().failNext(savePath, 500);
-        QVERIFY(!awaitTask(
-            operations->saveSubItem(saved, "location.address", WriteKey::oneOff(), reopen)));
+        QVERIFY(
+            !awaitTask(operations->saveSubItem(saved, "location.address", WriteAction(), reopen)));
         QCOMPARE(bar->message(),
             QStringLiteral(
                 "Erreur lors de l'enregistrement. Le serveur a rencontré une erreur (500)."));
-        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address", WriteKey::oneOff())));
+        QVERIFY(awaitTask(operations->saveSubItem(saved, "location.address", WriteAction())));
         QVERIFY(!bar->isVisible());
         QCOMPARE(reopened, 0);
         area.reset();

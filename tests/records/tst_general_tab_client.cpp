@@ -300,6 +300,25 @@ private slots:
         QCOMPARE(tab().locationRow(QStringLiteral("Site"))->value(), QStringLiteral("Annexe"));
     }
 
+    // Each card's "Annuler" gives up its own typed work: the location card's leaves the sex
+    // chosen in the contact card, which its save stores.
+    void locationCardCancelKeepsTheContactCardsChoices()
+    {
+        open();
+        tab().contactCard()->startEditing();
+        tab().formState()->setSex(QStringLiteral("male"));
+        tab().contactCard()->markTyped();
+        tab().locationCard()->startEditing();
+        tab().formState()->setSite(4);
+        tab().locationCard()->markTyped();
+        tab().locationCard()->cancel();
+        QCOMPARE(tab().formState()->selections().sex, QStringLiteral("male"));
+        QCOMPARE(tab().formState()->selections().siteId, shownContact()->idSite);
+        QVERIFY(tab().contactCard()->isEditing());
+        save(tab().contactCard());
+        QCOMPARE(storedText("sex"), QStringLiteral("male"));
+    }
+
     void failedCardSave_data()
     {
         QTest::addColumn<int>("status");

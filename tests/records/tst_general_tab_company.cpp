@@ -309,8 +309,8 @@ private slots:
         QCOMPARE(toasts().messages(ToasterColor::red), red);
         QCOMPARE(tab().header()->fullname(),
             failure ? QStringLiteral("Atelier Brun") : QStringLiteral("Atelier Rouge"));
-        // A reload clears the mark, not the typed text.
-        QCOMPARE(generalDirty(), failure != 0);
+        // A reload saves nothing: the card keeps its mark and the typed text.
+        QVERIFY(generalDirty());
         QCOMPARE(
             tab().editForm()->field(QStringLiteral("Rue"))->text(), QStringLiteral("Brouillon"));
     }

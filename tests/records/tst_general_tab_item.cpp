@@ -360,7 +360,8 @@ private slots:
         QCOMPARE(toasts().messages(ToasterColor::green), green);
         // A reload that brings nothing says nothing.
         QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
-        QCOMPARE(generalDirty(), failure != 0);
+        // A reload saves nothing: the card keeps its mark and the typed text.
+        QVERIFY(generalDirty());
         QCOMPARE(form().field(QStringLiteral("Référence"))->text(), QStringLiteral("Brouillon"));
     }
 

@@ -242,12 +242,13 @@ private slots:
             change.make();
             fixture.env().toasts().clear();
             const std::size_t reads = activityRows(fixture);
-            script(fixture, fault);
-            awaitTask(card->save());
-            // A connection lost once the save was sent leaves it unconfirmed: the record is read
-            // again (which writes its activity row, waited for so that the next card meets its
-            // fault), and the notice says that the server did not confirm the save.
+            // A connection lost once the save was sent leaves it unconfirmed: the save is sent
+            // once more at once to learn what became of it (and meets the fault again), the
+            // record is read again (which writes its activity row, waited for so that the next
+            // card meets its fault), and the notice says that the server did not confirm it.
             const bool unconfirmed = fault == Fault::dropped || fault == Fault::neverEnds;
+            script(fixture, fault, "/object/save", unconfirmed ? 2 : 1);
+            awaitTask(card->save());
             if (unconfirmed)
                 QTRY_COMPARE(activityRows(fixture), reads + 1);
             refused.append(change.made());
@@ -299,7 +300,8 @@ private slots:
     }
 
     // Every editable card, saved while the server stores the row and the reply is lost (the
-    // network layer's own repeat included): the row is stored once, no success is shown, the
+    // network layer's own repeat and the save's own sending again included): the row is stored
+    // once, no success is shown, the
     // user is told that the server did not confirm the save, the card keeps what was typed, and
     // once it is cancelled it shows what is stored, read again, not what it showed before.
     void lostReplyShowsWhatIsStored()
@@ -322,7 +324,7 @@ private slots:
             const Json before = *fixture.storedRow(screen.table, 9);
             const std::size_t reads = activityRows(fixture);
             fixture.env().toasts().clear();
-            fixture.server().loseReplyAfterWriteNext("/object/save", 2);
+            fixture.server().loseReplyAfterWriteNext("/object/save", 4);
             awaitTask(card->save());
             // The record read again writes its activity row: a save of its own, waited for so
             // that the next card meets the fault.

@@ -204,7 +204,9 @@ private slots:
             = std::make_shared<Contact>(*m_fixture->seedContact(5, { { "firstname", "Léa" } }));
         tabs().updateTab(view->tabId(), reloaded);
         QCOMPARE(view->currentIndex(), 0);
-        QCOMPARE(marksOf(*view), QStringLiteral("------"));
+        // The unsaved mark follows the editors' typed work, which a record read again does not
+        // save.
+        QCOMPARE(marksOf(*view), QStringLiteral("d-----"));
         // The new record reaches every sub-tab view.
         for (int i = 1; i < view->subTabCount(); ++i)
             QCOMPARE(view->subTab(i)->record(), reloaded);

@@ -37,7 +37,7 @@ struct ScriptedSave
 
     EditableSectionCard::SaveAction action()
     {
-        return [this](WriteKey) -> QCoro::Task<bool> {
+        return [this](WriteAction) -> QCoro::Task<bool> {
             ++calls;
             while (!released)
                 co_await QCoro::sleepFor(5ms);

@@ -116,8 +116,8 @@ private slots:
 
         Json keys = Json::object();
         keys["phone"] = "0611223344";
-        QVERIFY(awaitTask(
-            m_view->generalTabClient()->updateClient(std::move(keys), WriteKey::oneOff())));
+        QVERIFY(
+            awaitTask(m_view->generalTabClient()->updateClient(std::move(keys), WriteAction())));
         QCOMPARE(phoneOf(inTab()), QStringLiteral("0611223344"));
         QTRY_COMPARE(phoneOf(shown(container())), QStringLiteral("0611223344"));
 

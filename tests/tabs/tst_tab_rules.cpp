@@ -233,8 +233,9 @@ void TestTabRules::updateTabShowsTheNewRecordFromTheFirstSubTab()
     const AppTab& shown = state.openedTabs[1];
     QCOMPARE(shown.entity.get(), saved.get());
     QCOMPARE(shown.activeSubTabIndex, 0);
-    QVERIFY(!shown.generalDirty && !shown.generalJustSaved);
-    QVERIFY(!shown.formDirty && !shown.formJustSaved);
+    QVERIFY(!shown.generalJustSaved && !shown.formJustSaved);
+    // What the tab's editors hold unsaved is not saved by another record to show.
+    QVERIFY(shown.generalDirty && shown.formDirty);
     QCOMPARE(shown.title, QStringLiteral("Old"));
     QCOMPARE(shown.type, TabType::client);
 }

@@ -4,6 +4,7 @@
 #include "test_registry.h"
 
 #include "data/providers/tab_notifier.h"
+#include "data/providers/unsaved_work_list.h"
 #include "presentation/widgets/shared/confirmation_dialog.h"
 #include "presentation/widgets/shared/dialog_helper.h"
 #include "presentation/widgets/shared/form_info_dialog.h"
@@ -203,7 +204,8 @@ private slots:
         dialogs.queueConfirmation(answer);
         QWidget view;
 
-        QCOMPARE(awaitTask(DialogHelper::discardChangesGuard(&view, tabs, tab.id)), closes);
+        const UnsavedWorkList work;
+        QCOMPARE(awaitTask(DialogHelper::discardChangesGuard(&view, tabs, work, tab.id)), closes);
         const bool dirty = generalDirty || formDirty;
         QCOMPARE(dialogs.confirmations().size(), dirty ? 1 : 0);
         if (dirty) {

@@ -42,7 +42,8 @@ public:
     // own editor's entry, not the work of the tab's other editors. The sub-tab shown is never
     // changed.
     QCoro::Task<> triggerSaveSuccess(QString tabId, bool isGeneral);
-    // The tab shows `entity` from sub-tab 0 with every mark cleared; id, title and kind are kept.
+    // The tab shows `entity` from sub-tab 0 with its just-saved marks cleared; id, title, kind and
+    // the unsaved marks are kept.
     void updateTab(const QString& tabId, std::shared_ptr<const Entity> entity);
     // Sets each record tab's unsaved marks from `work`; notifies only when one changes.
     void followUnsavedWork(const UnsavedWorkList& work);

@@ -62,11 +62,8 @@ TabState TabRules::replaceEntity(
     const TabState& state, const QString& tabId, std::shared_ptr<const Entity> entity)
 {
     return updateTab(state, tabId, [&entity](const AppTab& tab) {
-        AppTab changed = tab.copyWith({ .activeSubTabIndex = 0,
-            .formDirty = false,
-            .formJustSaved = false,
-            .generalDirty = false,
-            .generalJustSaved = false });
+        AppTab changed = tab.copyWith(
+            { .activeSubTabIndex = 0, .formJustSaved = false, .generalJustSaved = false });
         changed.entity = entity;
         return changed;
     });

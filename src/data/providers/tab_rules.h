@@ -21,7 +21,9 @@ TabState removeTab(const TabState& state, int index);
 // Replaces each tab with that id by `change` of it; the other tabs and the active position stay.
 TabState updateTab(const TabState& state, const QString& tabId,
     const std::function<AppTab(const AppTab&)>& change);
-// The tab with that id showing another record: sub-tab 0 and every mark cleared.
+// The tab with that id showing another record: sub-tab 0 and the just-saved marks cleared. The
+// unsaved marks stay: they follow the editors' unsaved work, which another record to show does
+// not save.
 TabState replaceEntity(
     const TabState& state, const QString& tabId, std::shared_ptr<const Entity> entity);
 

@@ -336,7 +336,7 @@ void HomeAppBar::_closeTab(int index, bool fromStrip)
         return;
     const QString tabId = m_tabs->state().openedTabs.at(index).id;
     runFor(
-        this, DialogHelper::discardChangesGuard(this, *m_tabs, tabId),
+        this, DialogHelper::discardChangesGuard(this, *m_tabs, *m_container->unsavedWork(), tabId),
         [this, tabId, fromStrip](bool discard) {
             // The tabs may have moved while the question was open: close the tab by its id.
             if (!discard || !m_tabs)

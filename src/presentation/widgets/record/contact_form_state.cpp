@@ -50,3 +50,10 @@ void ContactFormState::resetSelections(const Contact& contact)
     m_selections = ContactSelections::of(contact);
     emit changed();
 }
+
+void ContactFormState::resetLocation(const Contact& contact)
+{
+    m_selections.siteId = contact.idSite;
+    m_selections.localId = contact.idLocal;
+    emit changed();
+}

@@ -25,6 +25,8 @@ public:
     void setPhoto(const QByteArray& photo);
     // The contact's status, sex, birth date, site and room again; the photo stays.
     void resetSelections(const Contact& contact);
+    // The contact's site and room again; the other choices and the photo stay.
+    void resetLocation(const Contact& contact);
 
 signals:
     void changed();

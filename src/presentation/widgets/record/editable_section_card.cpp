@@ -1,10 +1,12 @@
 #include "presentation/widgets/record/editable_section_card.h"
 
 #include "config/themes/look_ink.h"
+#include "data/providers/work_entry.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/busy_indicator.h"
+#include "presentation/widgets/shared/save_under_way.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 QIcon pencilIcon(const QPalette& palette)
@@ -32,7 +36,7 @@ EditableSectionCard::EditableSectionCard(const QString& title, const QIcon& icon
     , m_saveButton(new QPushButton(m_editPage))
     , m_saveIndicator(
           new BusyIndicator(m_saveButton, m_saveButton->palette().color(QPalette::ButtonText)))
-    , m_write(this)
+    , m_work(new WorkEntry(nullptr, EditorKind::recordCard, {}, this))
 {
     m_pencilIcon = pencilIcon(m_pencil->palette());
     m_pencil->setIcon(m_pencilIcon);
@@ -97,6 +101,16 @@ void EditableSectionCard::setEditContent(QWidget* content)
     QWidget::setTabOrder(m_cancelButton, m_saveButton);
 }
 
+void EditableSectionCard::setWork(
+    UnsavedWorkList* list, std::function<QString()> name, const QString& tabId)
+{
+    auto* work = new WorkEntry(list, EditorKind::recordCard, std::move(name), this);
+    work->setTabId(tabId);
+    work->continueWith(m_work->write());
+    work->setUnsaved(m_work->isUnsaved());
+    delete std::exchange(m_work, work);
+}
+
 bool EditableSectionCard::isPencilShown() const
 {
     return (m_hovered || m_pencilFocused) && !m_editing;
@@ -128,8 +142,14 @@ void EditableSectionCard::_focusFirstField()
 
 void EditableSectionCard::cancel()
 {
+    // The save goes on without the card's form: it may be stored already, and is told when
+    // its answer comes.
+    if (m_saving)
+        SaveUnderWay::tellClosedDuringSave(m_work->name());
     m_editing = false;
-    m_write = WriteAction(this);
+    m_work->setUnsaved(false);
+    // Another edit is another action.
+    m_work->continueWith(WriteAction(this));
     _apply();
     if (m_onCancel)
         m_onCancel();
@@ -142,11 +162,13 @@ QCoro::Task<> EditableSectionCard::save()
     m_saving = true;
     _apply();
     const QPointer<EditableSectionCard> self(this);
-    // The action is copied: the card may be gone, or given another action, while it runs.
+    // The save and the write action are copied: the card may be gone, or given another
+    // action, while it runs.
     const SaveAction action = m_onSave;
+    const WriteAction write = m_work->write();
     bool saved = false;
     try {
-        saved = co_await action(m_write.key());
+        saved = co_await action(write);
     } catch (...) {
         if (self) {
             self->m_saving = false;
@@ -161,8 +183,14 @@ QCoro::Task<> EditableSectionCard::save()
     // "Annuler" was pressed meanwhile.
     m_editing = m_editing && !saved;
     if (saved)
-        m_write = WriteAction(this);
+        m_work->setUnsaved(false);
     _apply();
+}
+
+void EditableSectionCard::markTyped()
+{
+    if (m_editing)
+        m_work->setUnsaved(true);
 }
 
 void EditableSectionCard::enterEvent(QEnterEvent* event)

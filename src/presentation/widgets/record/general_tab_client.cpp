@@ -124,10 +124,12 @@ QWidget* GeneralTabClient::_buildLeftColumn()
     viewLayout->addWidget(m_locationLocal);
     m_locationCard->setViewContent(view);
     m_locationForm = new SiteRoomChoices(m_formState, m_referenceData, Qt::Vertical);
-    connect(m_locationForm, &SiteRoomChoices::edited, m_operations,
-        &GeneralTabOperations::markGeneralDirty);
+    connect(
+        m_locationForm, &SiteRoomChoices::edited, m_locationCard, &EditableSectionCard::markTyped);
     m_locationCard->setEditContent(m_locationForm);
-    m_locationCard->setOnSave([this](WriteKey key) { return saveLocationCard(std::move(key)); });
+    _trackWork(m_locationCard);
+    m_locationCard->setOnSave(
+        [this](WriteAction write) { return saveLocationCard(std::move(write)); });
     m_locationCard->setOnCancel([this] { resetFields(false); });
     layout->addWidget(m_locationCard);
     return column;
@@ -154,10 +156,12 @@ QWidget* GeneralTabClient::_buildRightColumn()
     m_contactCard->setViewContent(m_details);
     m_contactForm
         = new ContactEditForm(m_formState, m_referenceData, m_container->currentLocaleProvider());
-    connect(m_contactForm, &ContactEditForm::edited, m_operations,
-        &GeneralTabOperations::markGeneralDirty);
+    connect(
+        m_contactForm, &ContactEditForm::edited, m_contactCard, &EditableSectionCard::markTyped);
     m_contactCard->setEditContent(m_contactForm);
-    m_contactCard->setOnSave([this](WriteKey key) { return saveContactCard(std::move(key)); });
+    _trackWork(m_contactCard);
+    m_contactCard->setOnSave(
+        [this](WriteAction write) { return saveContactCard(std::move(write)); });
     m_contactCard->setOnCancel([this] { resetFields(true); });
     return GeneralTabFrame::actionsOver({ m_refresh, m_export, m_delete }, m_contactCard);
 }
@@ -174,6 +178,13 @@ QWidget* GeneralTabClient::_buildSections()
     connect(
         m_ownerSections, &OwnerSections::showAllFlipped, this, &GeneralTabClient::_renderSections);
     return m_grid;
+}
+
+void GeneralTabClient::_trackWork(EditableSectionCard* card)
+{
+    card->setWork(
+        m_container->unsavedWork(),
+        [this] { return GeneralTabOperations::unsavedLabel(*m_contact); }, m_tabId);
 }
 
 InfoRow* GeneralTabClient::locationRow(const QString& label) const
@@ -248,23 +259,26 @@ void GeneralTabClient::_renderBusy()
 
 void GeneralTabClient::resetFields(bool withTexts)
 {
-    m_operations->markGeneralSaved();
-    if (withTexts)
-        m_contactForm->setTexts(ContactTexts::of(*m_contact));
+    if (!withTexts) {
+        // The location card's own choices: the contact card's typed work is not its to drop.
+        m_formState->resetLocation(*m_contact);
+        return;
+    }
+    m_contactForm->setTexts(ContactTexts::of(*m_contact));
     m_formState->resetSelections(*m_contact);
 }
 
-QCoro::Task<bool> GeneralTabClient::saveContactCard(WriteKey key)
+QCoro::Task<bool> GeneralTabClient::saveContactCard(WriteAction write)
 {
     return updateClient(ContactSaveKeys::contactCard(
                             m_contactForm->texts(), m_formState->selections(), m_referenceData),
-        std::move(key));
+        std::move(write));
 }
 
-QCoro::Task<bool> GeneralTabClient::saveLocationCard(WriteKey key)
+QCoro::Task<bool> GeneralTabClient::saveLocationCard(WriteAction write)
 {
     return updateClient(
-        ContactSaveKeys::location(m_formState->selections(), m_referenceData), std::move(key));
+        ContactSaveKeys::location(m_formState->selections(), m_referenceData), std::move(write));
 }
 
 QCoro::Task<> GeneralTabClient::deactivateClient()
@@ -278,10 +292,10 @@ QCoro::Task<> GeneralTabClient::deactivateClient()
     Json keys = Json::object();
     keys["is_deleted"] = 1;
     // A switch is made once from its button: choosing it again is another switch.
-    co_await self->updateClient(std::move(keys), WriteKey::oneOff());
+    co_await self->updateClient(std::move(keys), WriteAction());
 }
 
-QCoro::Task<bool> GeneralTabClient::updateClient(Json keys, WriteKey key)
+QCoro::Task<bool> GeneralTabClient::updateClient(Json keys, WriteAction write)
 {
     const QPointer<GeneralTabClient> self(this);
     BusyGuard busy(m_operations->busy());
@@ -291,49 +305,40 @@ QCoro::Task<bool> GeneralTabClient::updateClient(Json keys, WriteKey key)
     const QString tabId = m_tabId;
     TabNotifier* tabs = m_container->tabProvider();
     ApiService* api = m_container->apiServiceProvider();
+    FailureReporter* reporter = m_container->failureReporter();
     const Json object = ContactSaveKeys::saveObject(*before, keys, m_formState->photo());
-    const QString heading = QStringLiteral("Erreur à la sauvegarde !");
-    try {
-        const Response response = co_await api->saveMap(
-            object, before->idClient, QStringLiteral("person.contact"), std::move(key));
-        if (!self)
-            co_return false;
-        if (!response.success) {
-            // The server may have stored it: the record shows what is stored before the user
-            // is told.
-            if (response.unconfirmed)
-                co_await m_operations->reload(false);
-            if (!self)
-                co_return false;
-            m_operations->reportFailure(RequestFailure::fromResponse(response), heading,
-                GeneralTabOperations::unsavedLabel(*before));
-            co_return false;
-        }
-        // Saved after all, whichever card sent it: off the list of unsaved work.
-        m_container->failureReporter()->resolved(GeneralTabOperations::unsavedLabel(*before));
-        auto saved = std::make_shared<Contact>(Contact::fromJson(object));
-        // The contact's writer leaves its links out: the saved contact keeps the shown ones.
-        saved->lstRelation = before->lstRelation;
-        saved->lstContactCompany = before->lstContactCompany;
-        tabs->updateTab(tabId, saved);
-        runDetached(
-            api->logActivity(QStringLiteral("UPDATE"),
-                QStringLiteral("Mise à jour des informations de base"), before->id.value_or(0),
-                QStringLiteral("CONTACT"), QStringLiteral("person"), before->getFullname()),
-            QStringLiteral("GeneralTabClient::logActivity"));
+    const QString unsaved = GeneralTabOperations::unsavedLabel(*before);
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    const RowWrite::BuildRow build
+        = [object](std::optional<int> storedId) { return RowWrite::withId(object, storedId); };
+    const RowWrite::Result result = co_await RowWrite::save(
+        api, std::move(write), QStringLiteral("person.contact"), before->idClient, build);
+    if (!result.saved()) {
+        // The server may have stored it: the record shows what is stored before the user is
+        // told.
+        const bool readAgain = self && GeneralTabOperations::readsAgainFirst(result);
+        if (readAgain)
+            co_await self->m_operations->reload(false);
         if (self)
-            self->m_operations->markGeneralSaved();
-        runDetached(
-            tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabClient::saved"));
-        Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré avec succès !"));
-        co_return true;
-    } catch (const std::exception& error) {
-        AppLogger::error(exceptionText(error));
-        if (self)
-            self->m_operations->reportFailure(RequestFailure::fromException(error), heading,
-                GeneralTabOperations::unsavedLabel(*before));
+            self->m_operations->tellUnsaved(
+                result, QStringLiteral("Erreur à la sauvegarde !"), unsaved);
+        co_return false;
     }
-    co_return false;
+    // Saved after all, whichever card sent it: off the list of what a refused session left.
+    reporter->resolved(unsaved);
+    auto saved = std::make_shared<Contact>(Contact::fromJson(object));
+    // The contact's writer leaves its links out: the saved contact keeps the shown ones.
+    saved->lstRelation = before->lstRelation;
+    saved->lstContactCompany = before->lstContactCompany;
+    tabs->updateTab(tabId, saved);
+    runDetached(api->logActivity(QStringLiteral("UPDATE"),
+                    QStringLiteral("Mise à jour des informations de base"), before->id.value_or(0),
+                    QStringLiteral("CONTACT"), QStringLiteral("person"), before->getFullname()),
+        QStringLiteral("GeneralTabClient::logActivity"));
+    runDetached(tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabClient::saved"));
+    Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré avec succès !"));
+    co_return true;
 }
 
 void GeneralTabClient::_pickPhoto()

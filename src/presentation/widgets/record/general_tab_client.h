@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -87,16 +87,17 @@ public:
     // The contact save: the contact's JSON form with `keys` written over it (and the pending
     // photo) to "person.contact"; success replaces the tab's record and is told in green,
     // failure through the failure reporter; a save that the server did not confirm reads the
-    // record again before it is told. `key` is the action's key (the card's). Answers whether
-    // the server confirmed the save; never throws.
-    QCoro::Task<bool> updateClient(Json keys, WriteKey key);
+    // record again before it is told. It is sent through `write`, the card's action
+    // (write_action.h). Answers whether the server confirmed the save; never throws.
+    QCoro::Task<bool> updateClient(Json keys, WriteAction write);
     // The cards' saves; false leaves the card in edit mode with what was typed.
-    QCoro::Task<bool> saveContactCard(WriteKey key);
-    QCoro::Task<bool> saveLocationCard(WriteKey key);
+    QCoro::Task<bool> saveContactCard(WriteAction write);
+    QCoro::Task<bool> saveLocationCard(WriteAction write);
     // "Supprimer": asks, then saves "is_deleted" 1.
     QCoro::Task<> deactivateClient();
-    // The cards' "Annuler": clears the tab's unsaved mark, takes the pending choices (and the
-    // texts when `withTexts`) from the tab's current contact again.
+    // The cards' "Annuler": takes the pending choices from the tab's current contact again, with
+    // the texts (the contact card, `withTexts`), or only the site and room (the location card),
+    // so that the other card keeps what was typed in it.
     void resetFields(bool withTexts);
 
 protected:
@@ -105,6 +106,8 @@ protected:
 
 private:
     QWidget* _buildLeftColumn();
+    // The card's typed values join the session's unsaved work as work of this tab.
+    void _trackWork(EditableSectionCard* card);
     QWidget* _buildRightColumn();
     QWidget* _buildSections();
     void _render();

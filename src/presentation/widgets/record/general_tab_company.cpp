@@ -109,10 +109,12 @@ QWidget* GeneralTabCompany::_buildRightColumn()
     m_details = new InfoGrid(companyDetailLines, 6);
     m_card->setViewContent(m_details);
     m_form = new CompanyEditForm(m_referenceData, m_container->currentLocaleProvider());
-    connect(
-        m_form, &CompanyEditForm::edited, m_operations, &GeneralTabOperations::markGeneralDirty);
+    connect(m_form, &CompanyEditForm::edited, m_card, &EditableSectionCard::markTyped);
     m_card->setEditContent(m_form);
-    m_card->setOnSave([this](WriteKey key) { return saveCompanyCard(std::move(key)); });
+    m_card->setWork(
+        m_container->unsavedWork(),
+        [this] { return GeneralTabOperations::unsavedLabel(*m_company); }, m_tabId);
+    m_card->setOnSave([this](WriteAction write) { return saveCompanyCard(std::move(write)); });
     m_card->setOnCancel([this] { resetFields(); });
     return GeneralTabFrame::actionsOver({ m_refresh, m_deactivate }, m_card);
 }
@@ -199,13 +201,12 @@ void GeneralTabCompany::_renderBusy()
 void GeneralTabCompany::resetFields()
 {
     m_form->reset(*m_company);
-    m_operations->markGeneralSaved();
 }
 
-QCoro::Task<bool> GeneralTabCompany::saveCompanyCard(WriteKey key)
+QCoro::Task<bool> GeneralTabCompany::saveCompanyCard(WriteAction write)
 {
     Json keys = m_form->editKeys();
-    co_return co_await updateCompany(std::move(keys), std::move(key));
+    co_return co_await updateCompany(std::move(keys), std::move(write));
 }
 
 void GeneralTabCompany::deactivateCompany()
@@ -222,15 +223,15 @@ void GeneralTabCompany::deactivateCompany()
             Json keys = Json::object();
             keys["is_deleted"] = 1;
             runFor(
-                this, updateCompany(std::move(keys), WriteKey::oneOff()), [](bool) {}, context);
+                this, updateCompany(std::move(keys), WriteAction()), [](bool) {}, context);
         },
         context);
 }
 
-QCoro::Task<bool> GeneralTabCompany::updateCompany(Json keys, WriteKey key)
+QCoro::Task<bool> GeneralTabCompany::updateCompany(Json keys, WriteAction write)
 {
     return m_operations->saveRecord(m_company, std::move(keys), QStringLiteral("person.company"),
         { QStringLiteral("Mise à jour des informations entreprise"), QStringLiteral("COMPANY"),
             QStringLiteral("company") },
-        std::move(key));
+        std::move(write));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -65,15 +65,16 @@ public:
 
     // The company save: its JSON form with `keys` written over it, to "person.company". Success
     // reloads the company silently, writes the "UPDATE" activity row and sets the saved mark;
-    // failure is told in red, or by the session warning. Answers whether it was saved; never
-    // throws.
-    QCoro::Task<bool> updateCompany(Json keys, WriteKey key);
+    // failure is told in red, or by the session warning, a save that the server did not confirm
+    // in amber. It is sent through `write`, the card's action (write_action.h). Answers whether
+    // it was saved; never throws.
+    QCoro::Task<bool> updateCompany(Json keys, WriteAction write);
     // The card's save: the form's keys; false after a failure, so that the card stays in edit
     // mode with what was typed.
-    QCoro::Task<bool> saveCompanyCard(WriteKey key);
+    QCoro::Task<bool> saveCompanyCard(WriteAction write);
     // "Désactiver": asks, then saves "is_deleted" 1.
     void deactivateCompany();
-    // The card's "Annuler": the form from the tab's current company, the unsaved mark cleared.
+    // The card's "Annuler": the form from the tab's current company.
     void resetFields();
 
 protected:

@@ -88,10 +88,12 @@ GeneralTabItem::GeneralTabItem(AppContainer* container, std::shared_ptr<const It
     m_details = new InfoGrid(productDetailLines, 2);
     m_card->setViewContent(m_details);
     m_form = new ProductEditForm(Helper::languageOf(m_container));
-    connect(
-        m_form, &ProductEditForm::edited, m_operations, &GeneralTabOperations::markGeneralDirty);
+    connect(m_form, &ProductEditForm::edited, m_card, &EditableSectionCard::markTyped);
     m_card->setEditContent(m_form);
-    m_card->setOnSave([this](WriteKey key) { return saveProductCard(std::move(key)); });
+    m_card->setWork(
+        m_container->unsavedWork(), [this] { return GeneralTabOperations::unsavedLabel(*m_item); },
+        m_tabId);
+    m_card->setOnSave([this](WriteAction write) { return saveProductCard(std::move(write)); });
     m_card->setOnCancel([this] { resetFields(); });
     QVBoxLayout* layout = GeneralTabFrame::build(this, m_header,
         GeneralTabFrame::actionsOver({ m_refresh, m_deactivate }, m_card), &m_progress);
@@ -183,12 +185,11 @@ void GeneralTabItem::_renderBusy()
 
 void GeneralTabItem::resetFields()
 {
-    m_operations->markGeneralSaved();
     m_form->setTexts(ProductTexts::onCancel(*m_item));
     m_form->setUnit(WarrantyUnits::normalize(m_item->warrantyUnit));
 }
 
-QCoro::Task<bool> GeneralTabItem::saveProductCard(WriteKey key)
+QCoro::Task<bool> GeneralTabItem::saveProductCard(WriteAction write)
 {
     std::optional<Json> keys = m_form->texts().saveKeys(m_form->selectedUnit());
     if (!keys) {
@@ -198,13 +199,13 @@ QCoro::Task<bool> GeneralTabItem::saveProductCard(WriteKey key)
     // A buy price the product does not have is written only when one is typed.
     if (!m_item->priceUnitBuy && keys->value("price_unit_buy", std::string()).empty())
         keys->erase("price_unit_buy");
-    co_return co_await updateItem(std::move(*keys), std::move(key));
+    co_return co_await updateItem(std::move(*keys), std::move(write));
 }
 
-QCoro::Task<bool> GeneralTabItem::updateItem(Json keys, WriteKey key)
+QCoro::Task<bool> GeneralTabItem::updateItem(Json keys, WriteAction write)
 {
     return m_operations->saveRecord(m_item, std::move(keys), QStringLiteral("product.item"),
         { QStringLiteral("Mise à jour des informations produit"), QStringLiteral("PRODUCT"),
             QStringLiteral("product") },
-        std::move(key));
+        std::move(write));
 }

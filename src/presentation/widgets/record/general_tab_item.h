@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/json.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QList>
@@ -59,13 +59,14 @@ public:
 
     // The product save: its JSON form with `keys` written over it, to "product.item". Success
     // reloads the product silently, writes the "UPDATE" activity row and sets the saved mark;
-    // failure is told in red, or by the session warning. Answers whether it was saved; never
-    // throws.
-    QCoro::Task<bool> updateItem(Json keys, WriteKey key);
+    // failure is told in red, or by the session warning, a save that the server did not confirm
+    // in amber. It is sent through `write`, the card's action (write_action.h). Answers whether
+    // it was saved; never throws.
+    QCoro::Task<bool> updateItem(Json keys, WriteAction write);
     // The card's save: refuses, with an amber message, a price that is not a number; false
     // after a refusal or a failure, so that the card stays in edit mode with what was typed.
-    QCoro::Task<bool> saveProductCard(WriteKey key);
-    // The card's "Annuler": the unsaved mark cleared, the form from the tab's current product.
+    QCoro::Task<bool> saveProductCard(WriteAction write);
+    // The card's "Annuler": the form from the tab's current product.
     void resetFields();
 
 protected:

@@ -1,8 +1,5 @@
 #include "presentation/widgets/record/general_tab_operations.h"
 
-#include "data/providers/unsaved_work_list.h"
-#include "data/providers/work_entry.h"
-
 #include "config/themes/fixed_palette.h"
 #include "data/models/entity.h"
 #include "data/models/response.h"
@@ -33,32 +30,13 @@ GeneralTabOperations::GeneralTabOperations(
     , m_container(container)
     , m_tabId(tabId)
     , m_policy(std::move(policy))
-    , m_work(new WorkEntry(
-          container->unsavedWork(), EditorKind::recordCard,
-          [this] {
-              const std::shared_ptr<const Entity> shown = record();
-              return shown ? unsavedLabel(*shown) : QString();
-          },
-          this))
-{
-    m_work->setTabId(tabId);
-}
+{ }
 
 std::shared_ptr<const Entity> GeneralTabOperations::record() const
 {
     const TabState& tabs = m_container->tabProvider()->state();
     const int index = tabs.indexOf(m_tabId);
     return index < 0 ? nullptr : tabs.openedTabs[index].entity;
-}
-
-void GeneralTabOperations::markGeneralDirty()
-{
-    m_work->setUnsaved(true);
-}
-
-void GeneralTabOperations::markGeneralSaved()
-{
-    m_work->setUnsaved(false);
 }
 
 void GeneralTabOperations::reloadAfterFirstFrame()
@@ -74,7 +52,7 @@ void GeneralTabOperations::beginRecordSave()
 }
 
 QCoro::Task<bool> GeneralTabOperations::saveRecord(std::shared_ptr<const Entity> before, Json keys,
-    QString table, RecordActivity activity, WriteKey writeKey)
+    QString table, RecordActivity activity, WriteAction write)
 {
     const QPointer<GeneralTabOperations> self(this);
     BusyGuard busyGuard(&m_busy);
@@ -86,40 +64,50 @@ QCoro::Task<bool> GeneralTabOperations::saveRecord(std::shared_ptr<const Entity>
     Json object = before->toJson();
     for (const auto& [key, value] : keys.items())
         object[key] = value;
-    try {
-        const Response response
-            = co_await api->saveMap(object, before->idClient, table, std::move(writeKey));
-        if (!self)
-            co_return false;
-        if (!response.success) {
-            // The server may have stored it: the record shows what is stored before the user
-            // is told.
-            if (response.unconfirmed)
-                co_await self->reload(false);
-            if (!self)
-                co_return false;
-            self->reportFailure(RequestFailure::fromResponse(response),
-                QStringLiteral("Erreur à la sauvegarde !"), unsavedLabel(*before));
-            co_return false;
-        }
-        // Saved after all, whichever card sent it: off the list of unsaved work.
-        self->m_container->failureReporter()->resolved(unsavedLabel(*before));
-        self->markGeneralSaved();
-        runDetached(self->reload(false), QStringLiteral("GeneralTabOperations::reload"));
-        runDetached(
-            api->logActivity(QStringLiteral("UPDATE"), activity.text, before->id.value_or(0),
-                activity.key, activity.resource, before->getFullname()),
-            QStringLiteral("GeneralTabOperations::logActivity"));
-        runDetached(
-            tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabOperations::saved"));
-        co_return true;
-    } catch (const std::exception& error) {
-        AppLogger::error(exceptionText(error));
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    const RowWrite::BuildRow build
+        = [object](std::optional<int> storedId) { return RowWrite::withId(object, storedId); };
+    const RowWrite::Result result
+        = co_await RowWrite::save(api, std::move(write), table, before->idClient, build);
+    if (!self)
+        co_return false;
+    if (!result.saved()) {
+        // The server may have stored it: the record shows what is stored before the user is
+        // told.
+        const bool readAgain = readsAgainFirst(result);
+        if (readAgain)
+            co_await self->reload(false);
         if (self)
-            self->reportFailure(RequestFailure::fromException(error),
-                QStringLiteral("Erreur à la sauvegarde !"), unsavedLabel(*before));
+            self->tellUnsaved(
+                result, QStringLiteral("Erreur à la sauvegarde !"), unsavedLabel(*before));
+        co_return false;
     }
-    co_return false;
+    // Saved after all, whichever card sent it: off the list of what a refused session left.
+    self->m_container->failureReporter()->resolved(unsavedLabel(*before));
+    runDetached(self->reload(false), QStringLiteral("GeneralTabOperations::reload"));
+    runDetached(api->logActivity(QStringLiteral("UPDATE"), activity.text, before->id.value_or(0),
+                    activity.key, activity.resource, before->getFullname()),
+        QStringLiteral("GeneralTabOperations::logActivity"));
+    runDetached(
+        tabs->triggerSaveSuccess(tabId, true), QStringLiteral("GeneralTabOperations::saved"));
+    co_return true;
+}
+
+bool GeneralTabOperations::readsAgainFirst(const RowWrite::Result& result)
+{
+    const std::optional<RequestFailure> failure = result.toTell();
+    return failure && failure->unconfirmed();
+}
+
+void GeneralTabOperations::tellUnsaved(const RowWrite::Result& result, const QString& heading,
+    const QString& unsaved, std::function<void()> reopen)
+{
+    const std::optional<RequestFailure> failure = result.toTell();
+    if (!failure)
+        return;
+    AppLogger::error(heading + QStringLiteral(" ") + failure->logText());
+    reportFailure(*failure, heading, unsaved, std::move(reopen));
 }
 
 QCoro::Task<> GeneralTabOperations::reload(bool announce)
@@ -186,15 +174,16 @@ QString GeneralTabOperations::_rowKey(const Json& row, const QString& table)
     return table + QStringLiteral("#new") + QString::number(++m_newRows);
 }
 
-QCoro::Task<bool> GeneralTabOperations::saveSubItem(
-    const MotherObject& row, const QString& table, WriteKey writeKey, std::function<void()> reopen)
+QCoro::Task<bool> GeneralTabOperations::saveSubItem(const MotherObject& row, const QString& table,
+    WriteAction write, std::function<void()> reopen, BindStoredId bind)
 {
     // The row is written out now: the caller's object need not outlive the save.
-    return _saveRow(row.toJson(), row.idClient, table, std::move(writeKey), std::move(reopen));
+    return _saveRow(
+        row.toJson(), row.idClient, table, std::move(write), std::move(reopen), std::move(bind));
 }
 
-QCoro::Task<bool> GeneralTabOperations::_saveRow(
-    Json row, int idClient, QString table, WriteKey writeKey, std::function<void()> reopen)
+QCoro::Task<bool> GeneralTabOperations::_saveRow(Json row, int idClient, QString table,
+    WriteAction write, std::function<void()> reopen, BindStoredId bind)
 {
     const QPointer<GeneralTabOperations> self(this);
     BusyGuard busyGuard(&m_busy);
@@ -212,37 +201,33 @@ QCoro::Task<bool> GeneralTabOperations::_saveRow(
             reopen();
         };
     }
-    try {
-        const Response response
-            = co_await api->saveMap(std::move(row), idClient, table, std::move(writeKey));
-        if (!self)
-            co_return false;
-        if (!response.success) {
-            // The server may have stored it: the record shows what is stored before the user
-            // is told.
-            if (response.unconfirmed)
-                co_await self->reload(false);
-            if (!self)
-                co_return false;
-            self->_offerReopen(key, reopen);
-            self->reportFailure(RequestFailure::fromResponse(response),
-                QStringLiteral("Erreur lors de l'enregistrement"), self->_subItemLabel(), reopen);
-            co_return false;
-        }
-        self->m_container->failureReporter()->resolved(self->_subItemLabel());
-        co_await reload(false);
-        if (self && self->m_policy.announcesSubItemSave)
-            Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré !"));
-        co_return true;
-    } catch (const std::exception& error) {
-        AppLogger::error(exceptionText(error));
-        if (self) {
-            self->_offerReopen(key, reopen);
-            self->reportFailure(RequestFailure::fromException(error),
-                QStringLiteral("Erreur lors de l'enregistrement"), self->_subItemLabel(), reopen);
-        }
+    // The row that an earlier attempt stored is the one this attempt updates, and the one that
+    // the dialog edits when it is opened again. Made before the await: a lambda made inside an
+    // awaited call is destroyed twice by the compiler we build with.
+    const RowWrite::BuildRow build = [row, bind](std::optional<int> storedId) {
+        if (storedId && bind)
+            bind(*storedId);
+        return RowWrite::withId(row, storedId);
+    };
+    const RowWrite::Result result
+        = co_await RowWrite::save(api, std::move(write), table, idClient, build);
+    if (!self)
+        co_return false;
+    if (!result.saved()) {
+        self->_offerReopen(key, reopen);
+        const bool readAgain = readsAgainFirst(result);
+        if (readAgain)
+            co_await self->reload(false);
+        if (self)
+            self->tellUnsaved(result, QStringLiteral("Erreur lors de l'enregistrement"),
+                self->_subItemLabel(), reopen);
         co_return false;
     }
+    self->m_container->failureReporter()->resolved(self->_subItemLabel());
+    co_await self->reload(false);
+    if (self && self->m_policy.announcesSubItemSave)
+        Helper::showToaster(ToasterColor::green, QStringLiteral("Enregistré !"));
+    co_return true;
 }
 
 QCoro::Task<> GeneralTabOperations::deleteSubItem(const MotherObject& row, const QString& table)
@@ -266,7 +251,7 @@ QCoro::Task<> GeneralTabOperations::_toggleRow(Json row, bool active, int idClie
         co_return;
     row["is_deleted"] = active ? 1 : 0;
     // A switch is made once from its menu: choosing it again is another switch.
-    co_await self->_saveRow(std::move(row), idClient, table, WriteKey::oneOff());
+    co_await self->_saveRow(std::move(row), idClient, table, WriteAction());
 }
 
 void GeneralTabOperations::_offerReopen(const QString& row, const std::function<void()>& reopen)

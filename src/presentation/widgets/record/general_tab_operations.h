@@ -1,8 +1,9 @@
 #pragma once
 
 #include "data/models/json.h"
+#include "data/providers/row_write.h"
 #include "data/providers/state_notifier.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <memory>
 
 class AppContainer;
-class WorkEntry;
 class Entity;
 class MotherObject;
 class RequestFailure;
@@ -66,11 +66,6 @@ public:
     StateNotifier<bool>* busy() { return &m_busy; }
     bool isBusy() const { return m_busy.state(); }
 
-    // Marks the tab's general part as changed: its cards' typed values are unsaved work.
-    void markGeneralDirty();
-    // The cards' typed values were saved or given up.
-    void markGeneralSaved();
-
     // The silent reload once the first frame is out, so that the record the tab was opened with
     // shows first.
     void reloadAfterFirstFrame();
@@ -78,24 +73,38 @@ public:
     // A save of the record itself starts now: reloads started before it are not applied.
     void beginRecordSave();
     // The save of the tab's record itself: `before`'s JSON form with `keys` written over it,
-    // whole to `table`. Success starts a silent reload, writes the activity row (with the name
-    // `before` had) and sets the tab's saved mark; a failure goes to reportFailure ("Erreur à
-    // la sauvegarde !"). Raises the busy flag. Answers whether it was saved; never throws.
-    // `key` is the action's key (write_key.h); a save that the server did not confirm reloads
-    // the record before it is told, and so does one of a sub-record.
+    // whole to `table`, through `write` (the card's action: write_action.h). Success starts a
+    // silent reload, writes the activity row (with the name `before` had) and sets the tab's
+    // saved mark; a failure goes to reportFailure ("Erreur à la sauvegarde !"), a save that the
+    // server did not confirm is told in amber once the record is read again. Raises the busy
+    // flag. Answers whether it was saved; never throws.
     QCoro::Task<bool> saveRecord(std::shared_ptr<const Entity> before, Json keys, QString table,
-        RecordActivity activity, WriteKey key);
+        RecordActivity activity, WriteAction write);
+    // Whether a save of the tab (of the record or of a sub-record) that did not succeed left
+    // its outcome unknown: the server may have stored it, so the record is read again before
+    // the user is told (tellUnsaved), and the tab shows what is stored.
+    static bool readsAgainFirst(const RowWrite::Result& result);
+    // Tells the outcome of a save of the tab that did not succeed, as reportFailure does: a
+    // save that the server did not confirm in amber, a failure in red.
+    void tellUnsaved(const RowWrite::Result& result, const QString& heading, const QString& unsaved,
+        std::function<void()> reopen = {});
     // Replaces the tab's record by the server's (updateTab), silently or with "Données
     // rafraîchies" / "Erreur lors du rafraîchissement"; a read that left child rows out is told by
     // their notice (UnreadableRowsNotice) alone, as the first read tells it. Never throws.
     QCoro::Task<> reload(bool announce);
-    // Saves one sub-record whole to `table`, then reloads the record silently and says
-    // "Enregistré !". Failures are told in red (a 401 raises the session warning) and answered
-    // false; given `reopen`, the red message offers it ("ROUVRIR") until it is used or
-    // dismissed, or until another save of the same row, so that the dialog that built the row
-    // can be opened again with what was typed. Never throws.
-    QCoro::Task<bool> saveSubItem(const MotherObject& row, const QString& table, WriteKey key,
-        std::function<void()> reopen = {});
+    // Where a sub-record's save binds the row that it stored: `bind` is given the id of the row
+    // that an earlier attempt of the save turned out to have stored, before the next attempt is
+    // sent as its update (the dialog reopened afterwards edits that row).
+    using BindStoredId = std::function<void(int storedId)>;
+    // Saves one sub-record whole to `table` through `write` (the dialog's action:
+    // write_action.h), then reloads the record silently and says "Enregistré !". Failures are
+    // told in red (a 401 raises the session warning) and answered false; a save that the server
+    // did not confirm is told in amber once the record is read again. Given `reopen`, the notice
+    // offers it ("ROUVRIR") until it is used or dismissed, or until another save of the same
+    // row, so that the dialog that built the row can be opened again with what was typed.
+    // Never throws.
+    QCoro::Task<bool> saveSubItem(const MotherObject& row, const QString& table, WriteAction write,
+        std::function<void()> reopen = {}, BindStoredId bind = {});
     // Asks "Désactiver ?" for an active sub-record (is_deleted 0), "Réactiver ?" otherwise, then
     // saves it with the flag flipped. The record shown is not touched before the save: after a
     // failure it shows the flag as it was. Never throws.
@@ -112,8 +121,8 @@ public:
     static QString unsavedLabel(const MotherObject& record);
 
 private:
-    QCoro::Task<bool> _saveRow(
-        Json row, int idClient, QString table, WriteKey key, std::function<void()> reopen = {});
+    QCoro::Task<bool> _saveRow(Json row, int idClient, QString table, WriteAction write,
+        std::function<void()> reopen = {}, BindStoredId bind = {});
     QCoro::Task<> _toggleRow(Json row, bool active, int idClient, QString table);
     QCoro::Task<> _reload(bool announce, quint64 ticket, QString kind, int id);
     bool _mayApplyReload(quint64 ticket) const;
@@ -128,8 +137,6 @@ private:
     AppContainer* m_container;
     QString m_tabId;
     RecordOwnerPolicy m_policy;
-    // The cards' typed values in the list of unsaved work.
-    WorkEntry* m_work;
     StateNotifier<bool> m_busy { false };
     quint64 m_sequence = 0;
     quint64 m_lastRecordSave = 0;

@@ -29,6 +29,9 @@
 
 #include <QLabel>
 
+#include <memory>
+#include <type_traits>
+
 namespace {
 bool isNewRow(const MotherObject& row)
 {
@@ -88,16 +91,27 @@ QCoro::Task<> SubRecordActions::_run(Dialog* dialog, QString table, Reopen reope
     const int outcome = co_await openAndAwaitResult(dialog);
     if (!self || !open || outcome != QDialog::Accepted)
         co_return;
-    const auto row = open->result();
-    std::function<void()> reopenTyped = [self, row, reopen, write] {
+    // What was typed, for the dialog that "ROUVRIR" opens again: bound to the row that an
+    // earlier attempt of the save stored, so that the reopened dialog edits that row.
+    using Row = std::decay_t<decltype(open->result())>;
+    const auto typed = std::make_shared<Row>(open->result());
+    std::function<void()> reopenTyped = [self, typed, reopen, write] {
         if (!self)
             return;
         self->m_reopenedWrite = write;
-        reopen(self.data(), row);
+        reopen(self.data(), *typed);
         self->m_reopenedWrite.reset();
     };
-    // Saved after the editor has closed, and not awaited by it.
-    co_await self->m_operations->saveSubItem(row, table, write.key(), std::move(reopenTyped));
+    GeneralTabOperations::BindStoredId bind = [typed](int storedId) {
+        if (isNewRow(*typed))
+            typed->id = storedId;
+    };
+    // Saved after the editor has closed, and not awaited by it: the save goes on for the tab,
+    // which learns at once what became of an attempt whose reply was lost.
+    WriteAction saving = write;
+    saving.adopt(self->m_operations);
+    co_await self->m_operations->saveSubItem(
+        *typed, table, std::move(saving), std::move(reopenTyped), std::move(bind));
 }
 
 void SubRecordActions::markTyped()

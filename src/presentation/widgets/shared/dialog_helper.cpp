@@ -2,6 +2,8 @@
 
 #include "data/platform/dialog_presenter.h"
 #include "data/providers/tab_notifier.h"
+#include "data/providers/unsaved_work.h"
+#include "data/providers/unsaved_work_list.h"
 #include "data/services/app_logger.h"
 
 QCoro::Task<bool> DialogHelper::showConfirmationDialog(QWidget* context, QString title,
@@ -33,18 +35,21 @@ QCoro::Task<bool> DialogHelper::showDeleteDialog(QWidget* context, QString name)
 }
 
 QCoro::Task<bool> DialogHelper::discardChangesGuard(
-    QWidget* context, const TabNotifier& tabs, QString tabId)
+    QWidget* context, const TabNotifier& tabs, const UnsavedWorkList& work, QString tabId)
 {
     const TabState& state = tabs.state();
     const int index = state.indexOf(tabId);
     if (index < 0)
         co_return true;
     const AppTab& tab = state.openedTabs.at(index);
-    if (!tab.generalDirty && !tab.formDirty)
+    const QStringList unsaved = work.unsavedNamesOf(tabId);
+    if (!tab.generalDirty && !tab.formDirty && unsaved.isEmpty())
         co_return true;
     const QColor amber(0xFF, 0xC1, 0x07);
     QString title = QStringLiteral("Modifications non enregistrées");
     QString message = QStringLiteral("Fermer cet onglet sans enregistrer les modifications ?");
+    if (!unsaved.isEmpty())
+        message += QStringLiteral("\n\n") + UnsavedWork::text(unsaved);
     QString confirmLabel = QStringLiteral("Fermer");
     const bool confirmed = co_await showConfirmationDialog(
         context, std::move(title), std::move(message), std::move(confirmLabel), amber);

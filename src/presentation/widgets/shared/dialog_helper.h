@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 class TabNotifier;
+class UnsavedWorkList;
 
 // The shared questions that screens ask before an action.
 class DialogHelper
@@ -25,7 +26,8 @@ public:
     static QCoro::Task<bool> showDeleteDialog(QWidget* context, QString name);
     // Consulted by the tab strip before it closes the tab `tabId`: true at once for a tab without
     // unsaved changes (or one that is not open); for a tab whose general or form part has unsaved
-    // changes, asks "Modifications non enregistrées" and answers the user's choice.
+    // changes, asks "Modifications non enregistrées", naming each editor of the tab that holds
+    // unsaved work in `work`, and answers the user's choice.
     static QCoro::Task<bool> discardChangesGuard(
-        QWidget* context, const TabNotifier& tabs, QString tabId);
+        QWidget* context, const TabNotifier& tabs, const UnsavedWorkList& work, QString tabId);
 };

@@ -4,6 +4,8 @@
 #include "data/platform/toast_host.h"
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/row_write.h"
+#include "data/providers/work_entry.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
@@ -20,6 +22,7 @@
 #include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/client_rules.h"
 #include "presentation/widgets/shared/plain_text.h"
+#include "presentation/widgets/shared/save_under_way.h"
 #include "utils/helper.h"
 
 #include <QDialogButtonBox>
@@ -39,27 +42,28 @@ QList<ChoiceBox::Item> sexItems(const QString& language)
     return items;
 }
 
-// Writes the edited contact, then its activity line; a refusal or a failure goes to the failure
-// reporter. Answers whether the contact was written: a lost activity line is only logged.
-QCoro::Task<bool> storeQuickEdit(ApiService* api, FailureReporter* reporter, Json map, int tenant,
-    int contactId, QString formerName)
+// Writes the edited contact through `write`, then its activity line; a refusal or a failure goes
+// to the failure reporter, a save that the server did not confirm is told in amber. Answers
+// whether the contact was written: a lost activity line is only logged. The save of an editor
+// closed meanwhile (`closed`) is told in green once it is stored.
+QCoro::Task<bool> storeQuickEdit(ApiService* api, FailureReporter* reporter, WriteAction write,
+    Json map, int tenant, int contactId, QString formerName, QString unsaved,
+    std::shared_ptr<const bool> closed)
 {
-    const QString table = QStringLiteral("person.contact");
-    const QString heading = QStringLiteral("Erreur lors de la mise à jour");
-    const QString unsaved = QStringLiteral("le contact « %1 »").arg(formerName);
-    try {
-        const Response reply = co_await api->saveMap(map, tenant, table, WriteKey::oneOff());
-        if (!reply.success) {
-            const RequestFailure failure = RequestFailure::fromResponse(reply);
-            AppLogger::error(QStringLiteral("Contact not saved: ") + failure.logText());
-            reporter->report(failure, heading, unsaved);
-            co_return false;
-        }
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Error saving contact: ") + exceptionText(error));
-        reporter->report(RequestFailure::fromException(error), heading, unsaved);
+    // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+    // compiler we build with.
+    const RowWrite::BuildRow build
+        = [map](std::optional<int> storedId) { return RowWrite::withId(map, storedId); };
+    const RowWrite::Result result = co_await RowWrite::save(
+        api, std::move(write), QStringLiteral("person.contact"), tenant, build);
+    if (const std::optional<RequestFailure> failure = result.toTell()) {
+        AppLogger::error(QStringLiteral("Contact not saved: ") + failure->logText());
+        reporter->report(*failure, QStringLiteral("Erreur lors de la mise à jour"), unsaved);
         co_return false;
     }
+    reporter->resolved(unsaved);
+    if (*closed)
+        Helper::showToaster(ToasterColor::green, QStringLiteral("Contact mis à jour"));
     try {
         co_await api->logActivity(QStringLiteral("UPDATE"),
             QStringLiteral("Mise à jour rapide via Dialogue RDV"), contactId,
@@ -100,6 +104,29 @@ QuickContactEditDialog::QuickContactEditDialog(
     m_closeQuestion = new UnsavedChangesQuestion(this,
         QStringLiteral("Fermer le contact sans enregistrer les modifications ?"),
         [typed] { return typed->changed(); });
+    // What was changed in the fields is typed work until it is saved or given up.
+    const QString name = unsavedName();
+    m_work = new WorkEntry(
+        container->unsavedWork(), EditorKind::appointmentClient, [name] { return name; }, this);
+    m_work->setUnsavedTest([this, typed] { return !m_givenUp && typed->changed(); });
+    connect(this, &QDialog::finished, this, &QuickContactEditDialog::_closed);
+}
+
+QString QuickContactEditDialog::unsavedName() const
+{
+    return QStringLiteral("le contact « %1 »").arg(m_contact.getFullname());
+}
+
+void QuickContactEditDialog::_closed(int result)
+{
+    // Saved or given up: nothing typed is left.
+    m_givenUp = true;
+    if (m_saving && result != QDialog::Accepted) {
+        // The save goes on without the dialog: it may be stored already, and is told when its
+        // answer comes.
+        *m_closedDuringSave = true;
+        SaveUnderWay::tellClosedDuringSave(unsavedName());
+    }
 }
 
 void QuickContactEditDialog::reject()
@@ -192,15 +219,17 @@ void QuickContactEditDialog::_save()
         field(QStringLiteral("Rue"))->text(), field(QStringLiteral("Ville"))->text(),
         field(QStringLiteral("Province"))->text(), m_note->toPlainText() };
     const Json map = ClientRules::quickEditMap(m_contact, values, QDateTime::currentDateTime());
+    // The save belongs to the dialog's action, and goes on when the dialog closes meanwhile:
+    // its outcome is then told on its own.
     runFor(
         this,
-        storeQuickEdit(m_container->apiServiceProvider(), m_container->failureReporter(), map,
-            m_contact.idClient, m_contact.id.value_or(0), m_contact.getFullname()),
+        storeQuickEdit(m_container->apiServiceProvider(), m_container->failureReporter(),
+            m_work->write(), map, m_contact.idClient, m_contact.id.value_or(0),
+            m_contact.getFullname(), unsavedName(), m_closedDuringSave),
         [this, map](bool saved) {
-            if (!saved) {
-                m_saving = false;
+            m_saving = false;
+            if (!saved || *m_closedDuringSave)
                 return;
-            }
             m_saved = Contact::fromJson(map);
             accept();
         },
