@@ -14,12 +14,16 @@
 #include "presentation/widgets/agenda/rdv_creation_dialog/client_chooser.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_creation_dialog.h"
 #include "presentation/widgets/agenda/rendez_vous_grid.h"
+#include "presentation/widgets/left_sidebar/reminder_editor_dialog.h"
+#include "presentation/widgets/left_sidebar/reminders_widget.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <nlohmann/json.hpp>
 
@@ -160,6 +164,79 @@ private:
     }
 };
 
+// A new reminder, made with "Ajouter un rappel" of the reminders panel; its note is the main
+// field. An editor closed during its save comes back through the notice's "ROUVRIR".
+class ReminderDriver : public EditorDriver
+{
+public:
+    EditorKind kind() const override { return EditorKind::reminder; }
+    QString name() const override { return QStringLiteral("reminder"); }
+
+    void open(EditorWorld& world, const QString& text) override
+    {
+        RemindersWidget* panel = world.home()->findChild<RemindersWidget*>();
+        QVERIFY(panel);
+        panel->addButton()->click();
+        QTRY_VERIFY(dialog() && dialog()->hasForm());
+        type(text);
+    }
+    void correct(EditorWorld& world, const QString& text) override
+    {
+        reopen(world);
+        type(text);
+    }
+    void save(EditorWorld&) override
+    {
+        for (QPushButton* button : dialog()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Sauvegarder"))
+                button->click();
+        }
+    }
+    void retry(EditorWorld& world) override
+    {
+        reopen(world);
+        if (!QTest::currentTestFailed())
+            save(world);
+    }
+    void cancel(EditorWorld& world) override
+    {
+        if (!dialog()->isSaving())
+            world.env().dialogs().queueConfirmation(true);
+        for (QPushButton* button : dialog()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Annuler"))
+                button->click();
+        }
+    }
+    bool isOpen(EditorWorld&) override { return dialog() != nullptr; }
+    int rowsHolding(EditorWorld& world, const QString& text) override
+    {
+        return world.rowsHolding("public.reminder", "note", text);
+    }
+
+private:
+    static ReminderEditorDialog* dialog() { return shownDialog<ReminderEditorDialog>(); }
+    static void type(const QString& text)
+    {
+        QPlainTextEdit* note = dialog()->noteField();
+        note->selectAll();
+        QTest::keyClicks(note, text);
+    }
+    // The editor as the user finds it again: still open once its save has ended, else
+    // reopened from the notice.
+    static void reopen(EditorWorld& world)
+    {
+        if (dialog()) {
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isSaving(), TestWaits::receiptMs);
+            return;
+        }
+        // Runs "ROUVRIR" once, as soon as a notice offers it.
+        QVERIFY(
+            QTest::qWaitFor([&world] { return world.reopenFromTheBar(); }, TestWaits::receiptMs));
+        QTRY_VERIFY(dialog() && dialog()->hasForm());
+    }
+};
+
 } // namespace
 
 AUMIRA_EDITOR_DRIVER(AppointmentDriver)
+AUMIRA_EDITOR_DRIVER(ReminderDriver)
