@@ -320,7 +320,11 @@ QCoro::Task<bool> RemindersWidget::_saveReminder(Reminder reminder, WriteAction 
 {
     const QPointer<RemindersWidget> self(this);
     AppContainer* container = m_container;
+    // The program may end while the save is on its way: the container is checked after each
+    // wait.
+    const QPointer<AppContainer> app(container);
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
+    const QString unsaved = unsavedLabel(reminder, Helper::languageOf(container));
     const Json row = reminder.toJson();
     const RowWrite::BuildRow build
         = [row](std::optional<int> storedId) { return RowWrite::withId(row, storedId); };
@@ -329,13 +333,16 @@ QCoro::Task<bool> RemindersWidget::_saveReminder(Reminder reminder, WriteAction 
     const std::optional<RequestFailure> failure = result.toTell();
     if (failure)
         AppLogger::error(QStringLiteral("Reminder not saved: ") + failure->logText());
+    if (!app)
+        co_return result.saved();
     if (failure && failure->unconfirmed() && self) {
         // The server may have stored it: the list shows what is stored before anything else.
         const ReminderRules::WindowDays days
             = ReminderRules::windowDays(*container->appSettingsProvider());
         co_await self->_fetchAndRefreshReminders(days.before, days.after);
+        if (!app)
+            co_return false;
     }
-    const QString unsaved = unsavedLabel(reminder, Helper::languageOf(container));
     if (failure) {
         FailureReporter::Reopen reopen;
         // An editor still open shows what was typed; one closed meanwhile can be reopened.
