@@ -7,6 +7,9 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/selected_professional_id_notifier.h"
+#include "data/providers/settings_notifier2.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/pages/home_page.h"
@@ -78,6 +81,9 @@ void seedAgenda(EditorWorld& world)
     QTRY_VERIFY_WITH_TIMEOUT((view = world.home()->findChild<AgendaDayView*>())
             && view->shows() == AgendaDayView::Shows::columns,
         TestWaits::receiptMs);
+    // The choices above are written to the preferences through the same save path as the
+    // editors': they are done before a sweep makes that path lose its replies.
+    QTRY_VERIFY_WITH_TIMEOUT(!app.appSettingsProvider()->isWriting(), TestWaits::receiptMs);
 }
 
 // A new appointment, made by a double click on a free slot of the day's grid, for the contact
@@ -164,6 +170,58 @@ private:
     }
 };
 
+// The day's message of the agenda's day view, saved with Ctrl+S in its field. The field stays
+// on screen: the editor is open while it holds text that the server has not confirmed (the
+// day message's entry in the unsaved work, unsaved or with an unconfirmed save). It has no
+// "Annuler": the user leaves the held save alone.
+class DayMessageDriver : public EditorDriver
+{
+public:
+    EditorKind kind() const override { return EditorKind::dayMessage; }
+    QString name() const override { return QStringLiteral("day message"); }
+
+    void open(EditorWorld& world, const QString& text) override
+    {
+        seedAgenda(world);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(field(world) && field(world)->isVisible(), TestWaits::receiptMs);
+        type(world, text);
+    }
+    void correct(EditorWorld& world, const QString& text) override { type(world, text); }
+    void save(EditorWorld& world) override
+    {
+        QTest::keyClick(field(world), Qt::Key_S, Qt::ControlModifier);
+    }
+    void retry(EditorWorld& world) override { save(world); }
+    void cancel(EditorWorld&) override { }
+    bool isOpen(EditorWorld& world) override
+    {
+        for (WorkEntry* entry : world.container().unsavedWork()->entries()) {
+            if (entry->kind() == EditorKind::dayMessage
+                && (entry->isUnsaved() || entry->write().isUnconfirmed()))
+                return true;
+        }
+        return false;
+    }
+    int rowsHolding(EditorWorld& world, const QString& text) override
+    {
+        return world.rowsHolding("agenda.day_template", "day_message", text);
+    }
+
+private:
+    static QPlainTextEdit* field(EditorWorld& world)
+    {
+        auto* view = world.home()->findChild<AgendaDayView*>();
+        return view ? view->messageField() : nullptr;
+    }
+    static void type(EditorWorld& world, const QString& text)
+    {
+        field(world)->selectAll();
+        QTest::keyClicks(field(world), text);
+    }
+};
+
 // A new reminder, made with "Ajouter un rappel" of the reminders panel; its note is the main
 // field. An editor closed during its save comes back through the notice's "ROUVRIR".
 class ReminderDriver : public EditorDriver
@@ -239,4 +297,5 @@ private:
 } // namespace
 
 AUMIRA_EDITOR_DRIVER(AppointmentDriver)
+AUMIRA_EDITOR_DRIVER(DayMessageDriver)
 AUMIRA_EDITOR_DRIVER(ReminderDriver)
