@@ -85,8 +85,8 @@ ReminderEditorDialog::ReminderEditorDialog(
     setWindowTitle(m_reminder.id.value_or(0) == 0 ? QStringLiteral("Ajouter un rappel")
                                                   : QStringLiteral("Éditer le rappel"));
     _readStoredMoment(now.isValid() ? now : QDateTime::currentDateTime());
-    // What the open editor holds is typed work until it closes; its caller then holds what it
-    // returned, and tells how its save ended.
+    // What the open editor holds is typed work until it closes: once its save is stored, or
+    // when the user gives it up (a save on its way is then told by its caller).
     m_work = new WorkEntry(
         container->unsavedWork(), EditorKind::reminder,
         [this] { return ReminderRules::unsavedName(m_subject); }, this);
