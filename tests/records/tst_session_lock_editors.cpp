@@ -517,24 +517,23 @@ public:
 
     void open() override
     {
-        _scriptEditor(false);
+        _scriptEditor();
         Reminder created
             = RemindersWidget::newReminder(QDateTime::currentDateTime(), RecordFixture::tenant, 4);
         created.subject = QStringLiteral("Fournisseur");
         created.name = created.subject;
-        runDetached(
-            m_panel->_editReminder(created, WriteKey::oneOff()), QStringLiteral("reminder"));
+        runDetached(m_panel->_editReminder(created, WriteAction()), QStringLiteral("reminder"));
         QTRY_VERIFY_WITH_TIMEOUT(m_editor && m_editor->isVisible(), TestWaits::receiptMs);
     }
 
     void sendRefusedSave() override { m_editor->_onSave(); }
-    bool closesBeforeItsSave() const override { return true; }
 
     QString shown() override
     {
-        // "ROUVRIR" opens a new editor, which the script takes.
+        // The editor stays open, under the lock, until its save is stored.
         if (!QTest::qWaitFor(
-                [this] { return m_editor && m_editor->isVisible(); }, TestWaits::receiptMs))
+                [this] { return m_editor && m_editor->isVisible() && !m_editor->isSaving(); },
+                TestWaits::receiptMs))
             return QString();
         return m_editor->noteField()->toPlainText();
     }
@@ -547,18 +546,14 @@ public:
 
     int storedCopies() override { return rowsHolding(m_fixture, "public.reminder", typed()); }
 
-    // The editor that "ROUVRIR" opens is taken as the first was.
-    void expectReopen() override { _scriptEditor(true); }
-
 private:
-    void _scriptEditor(bool reopened)
+    void _scriptEditor()
     {
         const QString typedText = typed();
         m_fixture.env().dialogOpener().whenOpens<ReminderEditorDialog>(
-            [this, typedText, reopened](ReminderEditorDialog* editor) {
+            [this, typedText](ReminderEditorDialog* editor) {
                 m_editor = editor;
-                if (!reopened)
-                    editor->noteField()->setPlainText(typedText);
+                editor->noteField()->setPlainText(typedText);
             });
     }
 

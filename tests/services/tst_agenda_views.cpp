@@ -19,6 +19,7 @@
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
+#include "data/providers/unsaved_work_list.h"
 #include "data/providers/view_mode.h"
 #include "data/services/agenda_api_service.h"
 #include "presentation/kit/elided_label.h"
@@ -446,8 +447,8 @@ private slots:
     }
 
     // A failed save of the day's message reloads the agenda, and the reload leaves the typed
-    // message as it is, marked not saved, until "Sauvegarder" stores it; in the week header and
-    // in the day view alike.
+    // message as it is, marked not saved and listed in the session's unsaved work, until
+    // "Sauvegarder" stores it; in the week header and in the day view alike.
     void failedDaySaveKeepsTheTypedMessage_data()
     {
         QTest::addColumn<bool>("dayMode");
@@ -491,6 +492,8 @@ private slots:
                          QStringLiteral(" — non enregistré")),
                 qPrintable(view()->header()->messageLabel()->text()));
         QVERIFY(dayStored("2024-03-06").value("day_message", std::string()) != "Fermé à 16h");
+        const QStringList unsaved { QStringLiteral("le message du jour du 06/03/2024") };
+        QCOMPARE(container().unsavedWork()->unsavedNames(), unsaved);
 
         // The retry at hand stores it, and the mark goes.
         save();
@@ -501,6 +504,7 @@ private slots:
         if (!dayMode)
             QTRY_VERIFY(!view()->header()->messageLabel()->text().contains(
                 QStringLiteral("non enregistré")));
+        QVERIFY(container().unsavedWork()->unsavedNames().isEmpty());
     }
 
     // Whichever professional the header follows, the day is saved under the signed-in user,

@@ -8,6 +8,7 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/unsaved_work_list.h"
 #include "data/services/detached_task.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/time_picker_field.h"
@@ -29,6 +30,7 @@
 #include <QTimeEdit>
 
 #include <memory>
+#include <set>
 
 using testserver::Json;
 
@@ -512,9 +514,8 @@ private slots:
     }
 
     // A new appointment whose reply is lost after the server stored it (the network layer's own
-    // repeat included): one appointment, no success nor failure shown, only that the server did
-    // not confirm the save; the agenda is read again; the dialog keeps what was typed, and its
-    // save sends the same key: the server answers the stored appointment, no double booking.
+    // repeat included): the dialog sends the same request again at once, the server answers the
+    // stored appointment, and the dialog closes as saved; one appointment is stored.
     void lostReplyBooksOnce()
     {
         RdvCreationDialog* dialog = open(createInputs());
@@ -522,10 +523,30 @@ private slots:
         dialog->setTexts(QStringLiteral("Contrôle"), QString());
         server().loseReplyAfterWriteNext("/object/save", 2);
         awaitTask(dialog->_onSave());
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(storedRdvCount(), 1);
+        QVERIFY(m_fixture->toasts().messages(ToasterColor::red).isEmpty());
+        QCOMPARE(m_fixture->toasts().messages(ToasterColor::green),
+            QStringList({ QStringLiteral("object mis à jour avec succès.") }));
+        const std::deque<testserver::SeenCall> calls = server().recentCalls("/object/save");
+        QCOMPARE(calls.size(), std::size_t(3));
+        QCOMPARE(calls.back().idempotencyKey, calls.front().idempotencyKey);
+        QCOMPARE(calls.back().body, calls.front().body);
+    }
+
+    // A save whose reply stays lost is told as not confirmed, the dialog keeping what was typed;
+    // a participant added and the reason corrected, the next save updates the stored appointment
+    // and its participant rows: one appointment, each participant stored once.
+    void correctedAfterALostReplyUpdatesWhatWasStored()
+    {
+        RdvCreationDialog* dialog = open(createInputs());
+        addClient("Alice");
+        dialog->setTexts(QStringLiteral("Contrôle"), QString());
+        server().loseReplyAfterWriteNext("/object/save", 1000);
+        awaitTask(dialog->_onSave());
         QTRY_VERIFY(!dialog->isSaving());
         QVERIFY(dialog->isVisible());
         QCOMPARE(storedRdvCount(), 1);
-        QCOMPARE(dialog->state().reason, QStringLiteral("Contrôle"));
         QVERIFY(m_fixture->toasts().messages(ToasterColor::green).isEmpty());
         QVERIFY(m_fixture->toasts().messages(ToasterColor::red).isEmpty());
         QCOMPARE(m_fixture->toasts().messages(ToasterColor::orange).size(), 1);
@@ -534,14 +555,31 @@ private slots:
                     .front()
                     .contains(QStringLiteral("pas confirmé")));
 
+        server().answerNormally("/object/save");
+        addClient("Bruno");
+        dialog->setTexts(QStringLiteral("Contrôle annuel"), QString());
         awaitTask(dialog->_onSave());
         QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(storedRdvCount(), 1);
-        QCOMPARE(server().callCount("/object/save"), 3);
+        const std::vector<Json> rdvs = server().store().list("agenda.rdv", 7, {}, std::nullopt);
+        QCOMPARE(rdvs.size(), std::size_t(1));
+        COMPARE_JSON(rdvs.front()["reason"], "Contrôle annuel");
+        // Alice, Bruno and claire, each once, all bound to the appointment.
+        const std::vector<Json> participants
+            = server().store().list("agenda.rdv_contact", 7, {}, std::nullopt);
+        QCOMPARE(participants.size(), std::size_t(3));
+        const Json& rows = rdvs.front()["lstRdvContacts"];
+        QCOMPARE(rows.size(), std::size_t(3));
+        std::set<int> contacts;
+        for (const Json& row : rows) {
+            QVERIFY(row.value("id", 0) > 0);
+            COMPARE_JSON(row["is_deleted"], 0);
+            contacts.insert(row.value("id_contact", 0));
+        }
+        QCOMPARE(contacts, std::set<int>({ 2, 11, 12 }));
     }
 
-    // A dialog closed while its save is on its way and that fails leaves a red notice whose
-    // "ROUVRIR" opens the dialog again with what was typed.
+    // A dialog closed while its save is on its way says so, and when that save fails it leaves a
+    // red notice whose "ROUVRIR" opens the dialog again with what was typed.
     void closedBeforeFailedSave()
     {
         RdvCreationDialog* dialog = open(createInputs());
@@ -556,8 +594,15 @@ private slots:
         // Closed once the user agrees to drop what was typed.
         m_fixture->env().dialogs().queueConfirmation(true);
         dialog->reject();
-        QTRY_COMPARE(m_fixture->toasts().toasts().size(), 1);
-        const ToastRecorder::Toast offer = m_fixture->toasts().toasts().first();
+        // Told at once that the save may be stored already; then its failure, with the offer.
+        QTRY_COMPARE(m_fixture->toasts().toasts().size(), 2);
+        const ToastRecorder::Toast closed = m_fixture->toasts().toasts().first();
+        QCOMPARE(closed.kind, ToasterColor::orange);
+        QCOMPARE(closed.message,
+            QStringLiteral("Fermé pendant l'enregistrement de le rendez-vous du 04/03/2024 à "
+                           "14:30 : il est peut-être déjà fait. Ce qui est enregistré est relu et "
+                           "affiché."));
+        const ToastRecorder::Toast offer = m_fixture->toasts().toasts().last();
         QCOMPARE(offer.kind, ToasterColor::red);
         QCOMPARE(offer.message,
             QStringLiteral("Erreur: L'object n'a pas pu être sauvegardé! Le serveur a rencontré "
@@ -625,7 +670,8 @@ private slots:
 
     // Escape closes the list of persons found and nothing else. Then it closes the dialog,
     // saving nothing: at once while nothing was changed, and once a person is picked only when
-    // the user agrees to drop the change.
+    // the user agrees to drop the change. Only the changed dialog is named among the session's
+    // unsaved work, until it closes.
     void escapeClosesTheListThenTheDialog_data()
     {
         QTest::addColumn<bool>("picked");
@@ -649,6 +695,10 @@ private slots:
         QTest::keyClick(search, Qt::Key_Escape);
         QVERIFY(!chooser->resultList()->isVisible());
         QVERIFY(dialog->isVisible());
+        UnsavedWorkList* work = container().unsavedWork();
+        QCOMPARE(work->unsavedNames(),
+            picked ? QStringList { QStringLiteral("le rendez-vous du 04/03/2024 à 09:30") }
+                   : QStringList());
         ScriptedDialogPresenter& questions = m_fixture->env().dialogs();
         QTest::keyClick(search, Qt::Key_Escape);
         if (picked) {
@@ -664,6 +714,7 @@ private slots:
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QCOMPARE(questions.confirmations().size(), picked ? 2 : 0);
         QCOMPARE(storedRdvCount(), before);
+        QVERIFY(work->unsavedNames().isEmpty());
     }
 
     // A double click on a slot of the agenda opens the dialog on that slot's start.

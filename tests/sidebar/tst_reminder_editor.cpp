@@ -273,14 +273,14 @@ private slots:
         panel.setClock(&SidebarFixture::now);
         opener.whenOpens<ReminderEditorDialog>(
             [](ReminderEditorDialog* dialog) { dialog->reject(); });
-        awaitTask(panel._editReminder(reminder, WriteKey::oneOff()));
+        awaitTask(panel._editReminder(reminder, WriteAction()));
         QCOMPARE(server().callCount(savePath), 0);
 
         opener.whenOpens<ReminderEditorDialog>([](ReminderEditorDialog* editor) {
             editor->noteField()->setPlainText(QStringLiteral("Rappeler demain"));
             editor->_onSave();
         });
-        awaitTask(panel._editReminder(reminder, WriteKey::oneOff()));
+        awaitTask(panel._editReminder(reminder, WriteAction()));
         QCOMPARE(m_fixture->storedRow("public.reminder", 1)->value("note", std::string()),
             std::string("Rappeler demain"));
     }

@@ -353,7 +353,7 @@ private slots:
         const int listings = server().callCount(listPath);
         server().replyNext(panelSavePath,
             { 200, R"({"type":"save","success":false,"message":"Refusé","data":null})" });
-        awaitTask(panel()._saveReminder(panel().cards().first()->reminder(), WriteKey::oneOff()));
+        awaitTask(panel()._saveReminder(panel().cards().first()->reminder(), WriteAction()));
 
         QCOMPARE(
             toasts().messages(ToasterColor::red), QStringList { "Erreur lors de la mise à jour" });
@@ -373,8 +373,8 @@ private slots:
             << 403 << "Erreur lors de la mise à jour. Rappels verrouillés";
     }
 
-    // A failed save of the editor is told once, stores and lists nothing, and its notice brings
-    // the editor back with what was typed; a refused session names the reminder instead.
+    // A failed save of the editor is told once, stores and lists nothing, and leaves the editor
+    // open with what was typed; a refused session names the reminder instead.
     void failedEditKeepsWhatWasTyped()
     {
         QFETCH(int, status);
@@ -384,8 +384,10 @@ private slots:
         const std::optional<Json> stored = m_fixture->storedRow("public.reminder", 1);
         const int listings = server().callCount(listPath);
         const QString typed = QStringLiteral("Rappeler après 14 h");
+        QPointer<ReminderEditorDialog> editor;
         m_fixture->env().dialogOpener().whenOpens<ReminderEditorDialog>(
-            [typed](ReminderEditorDialog* dialog) {
+            [typed, &editor](ReminderEditorDialog* dialog) {
+                editor = dialog;
                 dialog->noteField()->setPlainText(typed);
                 dialog->_onSave();
             });
@@ -393,12 +395,16 @@ private slots:
             = R"({"type":"error","success":false,"message":"Rappels verrouillés","data":null})";
         server().replyNext(panelSavePath, { status, refusal });
         toasts().clear();
-        awaitTask(panel()._editReminder(panel().cards().first()->reminder(), WriteKey::oneOff()));
+        QCoro::Task<> editing
+            = panel()._editReminder(panel().cards().first()->reminder(), WriteAction());
+        QTRY_VERIFY(editor && !editor->isSaving());
 
         QCOMPARE(m_fixture->storedRow("public.reminder", 1), stored);
         QCOMPARE(server().callCount(listPath), listings);
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
         QVERIFY(!m_fixture->container().spinnerNotifierProvider()->state().visible);
+        QVERIFY(!editor->isClosed());
+        QCOMPARE(editor->noteField()->toPlainText(), typed);
         const bool refused
             = m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused;
         QCOMPARE(refused, red.isEmpty());
@@ -406,33 +412,28 @@ private slots:
             QVERIFY(toasts().toasts().isEmpty());
             QCOMPARE(m_fixture->container().failureReporter()->unsavedWork(),
                 QStringList { "le rappel « Rappel 1 »" });
-            return;
+        } else {
+            QCOMPARE(toasts().messages(ToasterColor::red), QStringList { red });
+            // The editor shows what was typed: nothing to reopen.
+            QVERIFY(!toasts().toasts().first().action);
         }
-        QCOMPARE(toasts().messages(ToasterColor::red), QStringList { red });
-        const ToastRecorder::Toast notice = toasts().toasts().first();
-        QVERIFY(notice.action);
-        QCOMPARE(notice.action->label, QStringLiteral("ROUVRIR"));
-        QString reopened;
-        m_fixture->env().dialogOpener().whenOpens<ReminderEditorDialog>(
-            [&reopened](ReminderEditorDialog* dialog) {
-                reopened = dialog->noteField()->toPlainText();
-                dialog->reject();
-            });
-        notice.action->run();
-        QTRY_COMPARE(reopened, typed);
+        m_fixture->env().dialogs().queueConfirmation(true);
+        editor->reject();
+        awaitTask(std::move(editing));
     }
 
-    // A new reminder saved while the server stores it and its reply is lost (the network
-    // layer's repeat included): one row, the list read again shows it, no success nor failure is
-    // shown, only that the server did not confirm the save; "ROUVRIR" brings the editor back
-    // and its save goes under the same key: the server answers the stored row, nothing more is
-    // stored.
+    // A new reminder saved while the server stores it and loses every reply: one row, the list
+    // read again shows it, no success nor failure is shown, only that the server did not
+    // confirm the save, and the editor stays open. Its next save sends that attempt again under
+    // its key, and the correction made meanwhile updates the row it stored.
     void lostReplyListsWhatIsStoredAndRetriesUnderTheSameKey()
     {
         listWindow();
         const QString typed = QStringLiteral("Rappeler le fournisseur");
+        QPointer<ReminderEditorDialog> editor;
         m_fixture->env().dialogOpener().whenOpens<ReminderEditorDialog>(
-            [typed](ReminderEditorDialog* dialog) {
+            [typed, &editor](ReminderEditorDialog* dialog) {
+                editor = dialog;
                 dialog->noteField()->setPlainText(typed);
                 dialog->_onSave();
             });
@@ -440,14 +441,16 @@ private slots:
             SidebarFixture::now(), SidebarFixture::tenant, std::nullopt);
         created.subject = QStringLiteral("Fournisseur");
         created.name = created.subject;
-        server().loseReplyAfterWriteNext(panelSavePath, 2);
+        server().loseReplyAfterWriteNext(panelSavePath, 1000);
         toasts().clear();
-        awaitTask(panel()._editReminder(created, WriteKey::oneOff()));
+        QCoro::Task<> editing = panel()._editReminder(created, WriteAction());
+        QTRY_VERIFY(!toasts().messages(ToasterColor::orange).isEmpty());
+        QTRY_VERIFY(editor && !editor->isSaving());
 
         const auto rows
             = [this] { return server().store().count("public.reminder", std::nullopt, {}); };
         QCOMPARE(rows(), std::int64_t(1));
-        QCOMPARE(titles(panel()), QStringList { "Fournisseur" });
+        QTRY_COMPARE(titles(panel()), QStringList { "Fournisseur" });
         QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
         QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
         QCOMPARE(toasts().messages(ToasterColor::orange).size(), 1);
@@ -455,23 +458,19 @@ private slots:
                     .messages(ToasterColor::orange)
                     .front()
                     .contains(QStringLiteral("pas confirmé")));
-        const ToastRecorder::Toast notice = toasts().toasts().first();
-        QVERIFY(notice.action);
-        const std::optional<std::string> firstKey
-            = server().lastCall(panelSavePath)->idempotencyKey;
-        QVERIFY(firstKey);
-
-        m_fixture->env().dialogOpener().whenOpens<ReminderEditorDialog>(
-            [](ReminderEditorDialog* dialog) { dialog->_onSave(); });
-        const int listings = server().callCount(listPath);
-        notice.action->run();
-        // Confirmed this time, the save lists the window again: the panel shows the row once
-        // the list's reply is in, not when its request leaves.
-        QTRY_VERIFY(server().callCount(listPath) > listings);
-        QTRY_COMPARE(titles(panel()), QStringList { "Fournisseur" });
-        QCOMPARE(server().callCount(panelSavePath), 3);
-        QCOMPARE(server().lastCall(panelSavePath)->idempotencyKey, firstKey);
+        QVERIFY(!editor->isClosed());
+        server().answerNormally(panelSavePath);
+        const int sent = server().callCount(panelSavePath);
+        const QString corrected = QStringLiteral("Rappeler le fournisseur demain");
+        editor->noteField()->setPlainText(corrected);
+        editor->_onSave();
+        awaitTask(std::move(editing));
         QCOMPARE(rows(), std::int64_t(1));
+        const Json row
+            = server().store().list("public.reminder", std::nullopt, {}, std::nullopt).front();
+        QCOMPARE(row.value("note", std::string()), corrected.toStdString());
+        // The lost attempt again, then the correction.
+        QCOMPARE(server().callCount(panelSavePath), sent + 2);
     }
 
     void failedListingKeepsTheList()

@@ -20,6 +20,7 @@
 #include "data/services/agenda_api_service.h"
 #include "data/services/detached_task.h"
 
+#include <QDate>
 #include <QPointer>
 
 AgendaProviders::AgendaProviders(AppContainer* container)
@@ -122,12 +123,23 @@ StateNotifier<QString>* AgendaProviders::messageDuJourProvider()
 
 DraftTexts* AgendaProviders::dayMessageDrafts()
 {
-    return lazy(m_dayMessageDrafts, [&] { return new DraftTexts(this); });
+    return lazy(m_dayMessageDrafts, [&] {
+        return new DraftTexts(m_container->unsavedWork(), EditorKind::dayMessage,
+            &AgendaProviders::dayMessageName, this);
+    });
 }
 
 QString AgendaProviders::dayMessageKey(int professional, const QString& day)
 {
     return QString::number(professional) + QLatin1Char('/') + day;
+}
+
+QString AgendaProviders::dayMessageName(const QString& key)
+{
+    const QString day = key.section(QLatin1Char('/'), 1);
+    const QDate date = QDate::fromString(day.left(10), QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral("le message du jour du ")
+        + (date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : day);
 }
 
 void AgendaProviders::_writeSettings(const OrderedTextMap& changes)

@@ -66,6 +66,9 @@ public:
     DraftTexts* dayMessageDrafts();
     // The draft key of the message of `day` (its date) in the agenda of `professional`.
     static QString dayMessageKey(int professional, const QString& day);
+    // How the list of unsaved work names the day message of `key` ("le message du jour du
+    // 18/12/2026").
+    static QString dayMessageName(const QString& key);
 
     // ---- The appointments ----
     // The appointments of the selected day or week with their operations; made and loaded on

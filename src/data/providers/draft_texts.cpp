@@ -1,5 +1,18 @@
 #include "data/providers/draft_texts.h"
 
+#include "data/providers/work_entry.h"
+
+DraftTexts::DraftTexts(QObject* parent)
+    : NotifierBase(parent)
+{ }
+
+DraftTexts::DraftTexts(UnsavedWorkList* list, EditorKind kind, Name name, QObject* parent)
+    : NotifierBase(parent)
+    , m_list(list)
+    , m_kind(kind)
+    , m_name(std::move(name))
+{ }
+
 std::optional<QString> DraftTexts::pending(const QString& key) const
 {
     const auto found = m_pending.constFind(key);
@@ -20,12 +33,46 @@ void DraftTexts::type(const QString& key, const QString& text, const QString& st
         m_pending.remove(key);
     else
         m_pending.insert(key, text);
-    if (pending(key) != before)
-        emit changed();
+    if (pending(key) == before)
+        return;
+    _follow(key);
+    emit changed();
 }
 
 void DraftTexts::saved(const QString& key)
 {
-    if (m_pending.remove(key) > 0)
+    const bool wasPending = m_pending.remove(key) > 0;
+    _follow(key);
+    if (wasPending)
         emit changed();
+}
+
+WriteAction DraftTexts::write(const QString& key)
+{
+    return _entry(key)->write();
+}
+
+WorkEntry* DraftTexts::_entry(const QString& key)
+{
+    WorkEntry* entry = m_entries.value(key);
+    if (entry)
+        return entry;
+    const Name name = m_name;
+    entry = new WorkEntry(
+        m_list, m_kind, [name, key] { return name ? name(key) : key; }, this);
+    m_entries.insert(key, entry);
+    return entry;
+}
+
+void DraftTexts::_follow(const QString& key)
+{
+    const bool typed = m_pending.contains(key);
+    WorkEntry* entry = typed ? _entry(key) : m_entries.value(key);
+    if (!entry)
+        return;
+    entry->setUnsaved(typed);
+    if (typed || entry->write().isUnconfirmed())
+        return;
+    m_entries.remove(key);
+    delete entry;
 }

@@ -15,6 +15,7 @@
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/request_failure.h"
+#include "data/services/unconfirmed_write.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,27 +119,58 @@ void RdvNotifier::_updateAuxiliaryProviders(const AgendaRdvsResponse& reply, con
     m_agenda->dayTypeProvider()->setState(m_agenda->defaultDay());
 }
 
-QCoro::Task<std::optional<RdvNotifier::Failure>> RdvNotifier::_outcome(
+QCoro::Task<RdvNotifier::Attempted> RdvNotifier::_attempted(
     QCoro::Task<Response> request, std::optional<Json> sent)
 {
     try {
         const Response reply = co_await std::move(request);
-        if (reply.success && sent && !AgendaStateRules::keepsSentTimes(*sent, reply.data)) {
+        if (!reply.success) {
+            // The server's reason (a refusal's) goes with the failure to the user.
+            const RequestFailure refused = RequestFailure::fromResponse(reply);
+            co_return Attempted { { WriteAction::endOf(reply), std::nullopt },
+                Failure { AppException(QStringLiteral("Le serveur a refusé l'opération.")).text(),
+                    refused.kind() == RequestFailure::Kind::sessionExpired, refused },
+                std::nullopt };
+        }
+        Attempted stored { WriteAction::outcomeOf(reply), std::nullopt, reply.data };
+        if (sent && !AgendaStateRules::keepsSentTimes(*sent, reply.data)) {
             const QString otherHours = QStringLiteral("Le serveur a enregistré d'autres heures.");
-            co_return Failure { AppException(otherHours).text(), false,
+            stored.failure = Failure { AppException(otherHours).text(), false,
                 RequestFailure::fromResponse(Response::failure(200, otherHours)) };
         }
-        if (reply.success)
-            co_return std::nullopt;
-        // The server's reason (a refusal's) goes with the failure to the user.
-        const RequestFailure refused = RequestFailure::fromResponse(reply);
-        co_return Failure { AppException(QStringLiteral("Le serveur a refusé l'opération.")).text(),
-            refused.kind() == RequestFailure::Kind::sessionExpired, refused };
+        co_return stored;
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
-        co_return Failure { text, AgendaStateRules::isSessionExpired(text),
-            RequestFailure::fromException(error) };
+        const RequestFailure failure = RequestFailure::fromException(error);
+        co_return Attempted { { WriteAction::endOf(failure), std::nullopt },
+            Failure { text, AgendaStateRules::isSessionExpired(text), failure }, std::nullopt };
     }
+}
+
+RdvNotifier::Failure RdvNotifier::_failureOfEnd(WriteAction::End end)
+{
+    switch (end) {
+    case WriteAction::End::unconfirmed: {
+        const UnconfirmedWrite unconfirmed { QString() };
+        return { unconfirmed.text(), false, RequestFailure::fromException(unconfirmed) };
+    }
+    case WriteAction::End::sessionRefused: {
+        const QString text = QStringLiteral("Session expirée (401)");
+        return { text, true, RequestFailure::fromText(text) };
+    }
+    default: {
+        const QString text
+            = AppException(QStringLiteral("Le serveur a refusé l'opération.")).text();
+        return { text, false, RequestFailure::fromText(text) };
+    }
+    }
+}
+
+RdvNotifier::SaveEnd RdvNotifier::_endOf(const std::optional<Failure>& failure)
+{
+    if (!failure)
+        return SaveEnd::saved;
+    return failure->unconfirmed() ? SaveEnd::unconfirmed : SaveEnd::failed;
 }
 
 bool RdvNotifier::Failure::unconfirmed() const
@@ -159,18 +191,55 @@ QCoro::Task<RdvNotifier::SaveEnd> RdvNotifier::saveRecord(
     QPointer<RdvNotifier> self(this);
     QCoro::Task<Response> request
         = m_agenda->agendaApiService()->saveObject(record, std::move(key));
-    const std::optional<Failure> failure = co_await _outcome(std::move(request), record.toJson());
-    const SaveEnd end = !failure ? SaveEnd::saved
-        : failure->unconfirmed() ? SaveEnd::unconfirmed
-                                 : SaveEnd::failed;
+    const Attempted attempted = co_await _attempted(std::move(request), record.toJson());
     if (!self)
-        co_return end;
+        co_return _endOf(attempted.failure);
+    co_return co_await _tellSave(attempted.failure, notice, std::move(heading));
+}
+
+QCoro::Task<RdvNotifier::SaveEnd> RdvNotifier::saveRecord(
+    WriteAction write, BuildRecord build, FailureNotice notice, QString heading, TakeStored take)
+{
+    QPointer<RdvNotifier> self(this);
+    const QPointer<AgendaApiService> service(m_agenda->agendaApiService());
+    // What the last attempt of this save met; empty when the action ended on an attempt of an
+    // earlier save, sent again.
+    const auto last = std::make_shared<std::optional<Failure>>();
+    // Made before the await: a lambda made inside an awaited statement is destroyed twice by the
+    // compiler we build with.
+    const WriteAction::MakeAttempt make
+        = [service, build, take, last](std::optional<int> storedId) -> WriteAction::Attempt {
+        const std::shared_ptr<const MotherObject> record = build(storedId);
+        return [service, record, take, last](WriteKey key) -> QCoro::Task<WriteAction::Outcome> {
+            if (!service)
+                co_return WriteAction::Outcome {};
+            QCoro::Task<Response> request = service->saveObject(*record, std::move(key));
+            const Attempted attempted = co_await _attempted(std::move(request), record->toJson());
+            *last = attempted.failure;
+            if (attempted.stored && take)
+                take(*attempted.stored);
+            co_return attempted.outcome;
+        };
+    };
+    const WriteAction::Outcome outcome = co_await write.send(make);
+    std::optional<Failure> failure = *last;
+    if (!failure && outcome.end != WriteAction::End::confirmed)
+        failure = _failureOfEnd(outcome.end);
+    if (!self)
+        co_return _endOf(failure);
+    co_return co_await _tellSave(std::move(failure), notice, std::move(heading));
+}
+
+QCoro::Task<RdvNotifier::SaveEnd> RdvNotifier::_tellSave(
+    std::optional<Failure> failure, FailureNotice notice, QString heading)
+{
     if (!failure) {
         invalidate();
         _clearLoadingFlag();
         showRdvToast(ToasterColor::green, QStringLiteral("object mis à jour avec succès."));
-        co_return end;
+        co_return SaveEnd::saved;
     }
+    const SaveEnd end = _endOf(failure);
     _clearLoadingFlag();
     // The caller that tells the failure itself gets no toast of the holder's.
     if (heading.isEmpty())
@@ -193,7 +262,8 @@ QCoro::Task<> RdvNotifier::saveObjects(QList<Period> periods, WriteKey key)
     QPointer<RdvNotifier> self(this);
     QCoro::Task<Response> request
         = m_agenda->agendaApiService()->saveObjects(records, std::move(key));
-    const std::optional<Failure> failure = co_await _outcome(std::move(request));
+    const Attempted attempted = co_await _attempted(std::move(request));
+    const std::optional<Failure>& failure = attempted.failure;
     if (!self)
         co_return;
     if (!failure) {
@@ -221,7 +291,8 @@ QCoro::Task<> RdvNotifier::deleteObject(Period period, WriteKey key)
     QPointer<RdvNotifier> self(this);
     QCoro::Task<Response> request
         = m_agenda->agendaApiService()->deleteObject(period, std::move(key));
-    const std::optional<Failure> failure = co_await _outcome(std::move(request));
+    const Attempted attempted = co_await _attempted(std::move(request));
+    const std::optional<Failure>& failure = attempted.failure;
     if (!self)
         co_return;
     _clearLoadingFlag();
@@ -265,7 +336,8 @@ QCoro::Task<AgendaRdvsResponse> RdvNotifier::updateRdvPosition(
     // A move is one gesture: the user makes another rather than trying it again.
     QCoro::Task<Response> request
         = m_agenda->agendaApiService()->saveObject(*check.moved, WriteKey::oneOff());
-    const std::optional<Failure> failure = co_await _outcome(std::move(request));
+    const Attempted attempted = co_await _attempted(std::move(request));
+    const std::optional<Failure>& failure = attempted.failure;
     if (!self)
         co_return snapshot;
     showRdvSpinner(m_container, false);

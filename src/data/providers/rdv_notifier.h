@@ -5,6 +5,7 @@
 #include "data/models/response.h"
 #include "data/providers/async_list_notifier.h"
 #include "data/services/request_failure.h"
+#include "data/services/write_action.h"
 #include "data/services/write_key.h"
 
 #include <QList>
@@ -12,6 +13,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class AgendaProviders;
@@ -80,6 +83,27 @@ public:
     // saveObject, telling an unconfirmed save from a failure.
     QCoro::Task<SaveEnd> saveRecord(const MotherObject& record, WriteKey key,
         FailureNotice notice = FailureNotice::toast, QString heading = QString());
+
+    // Builds the record that one attempt of an editor's save sends. `storedId` is the id of the
+    // row that an earlier attempt of the same action stored while its reply was lost (none when
+    // there was none): a record without an id of its own carries it, so that it updates that row.
+    using BuildRecord
+        = std::function<std::shared_ptr<const MotherObject>(std::optional<int> storedId)>;
+    // Takes the row that an attempt stored, as the server answered it, its child rows included
+    // (an appointment's participants): the editor binds their ids, so that its next save
+    // updates them rather than storing them again. Called for every attempt that the server
+    // confirmed, the one sent again for a lost reply included, whether or not its editor is
+    // still open.
+    using TakeStored = std::function<void(const Json& stored)>;
+    // An editor's save under its action (write_action.h), told as saveRecord tells it: an
+    // attempt of the action left unconfirmed is sent again as it was before the record that
+    // `build` makes now, so that a retry stores nothing twice whatever was corrected in between.
+    // A save that stays unconfirmed (or whose earlier attempt met a refused session) is told as
+    // such; a confirmed attempt whose row keeps other hours than those sent is a failure whose
+    // row is stored (`take` has it).
+    QCoro::Task<SaveEnd> saveRecord(WriteAction write, BuildRecord build,
+        FailureNotice notice = FailureNotice::toast, QString heading = QString(),
+        TakeStored take = {});
     // What the last failed save, delete or move met; none before the first failure.
     const std::optional<RequestFailure>& lastFailure() const { return m_lastFailure; }
     // Saves periods in one request; an empty list does nothing. Raises the busy overlay with
@@ -121,12 +145,28 @@ private:
         QString toast;
     };
 
+    // How one request of a save or a delete ended.
+    struct Attempted
+    {
+        WriteAction::Outcome outcome;
+        // None when the server says it succeeded and, given the row sent, answers no row that
+        // changed its times.
+        std::optional<Failure> failure;
+        // The row that the server answered as stored.
+        std::optional<Json> stored;
+    };
+
     QCoro::Task<> _load();
     void _updateAuxiliaryProviders(const AgendaRdvsResponse& reply, const QString& day1);
-    // Awaits a save or delete; none when the server says it succeeded (and, given the row
-    // sent, answers no row that changed its times).
-    static QCoro::Task<std::optional<Failure>> _outcome(
+    // Awaits a save or delete.
+    static QCoro::Task<Attempted> _attempted(
         QCoro::Task<Response> request, std::optional<Json> sent = std::nullopt);
+    // What is told of an action that ended with `end` when no attempt of this save said more.
+    static Failure _failureOfEnd(WriteAction::End end);
+    static SaveEnd _endOf(const std::optional<Failure>& failure);
+    // Tells how a save ended (`failure` none: saved) and answers it.
+    QCoro::Task<SaveEnd> _tellSave(
+        std::optional<Failure> failure, FailureNotice notice, QString heading);
     // After a failed save, delete or move: logs, then logs off (401) or reloads and waits before
     // the red toast (none when the road has no toast text).
     QCoro::Task<> _failed(Failure failure, FailureRoad road);

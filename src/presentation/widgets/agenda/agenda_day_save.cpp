@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace AgendaDaySave {
 
 namespace {
@@ -56,21 +58,35 @@ QCoro::Task<> performSave(
 {
     const QString draftKey = AgendaProviders::dayMessageKey(
         container->agenda()->selectedProfessionalIdProvider()->state(), day.day);
-    QPointer<DraftTexts> drafts(container->agenda()->dayMessageDrafts());
-    const DayTemplate saved
+    DayTemplate saved
         = AgendaViewRules::savedDay(std::move(day), dayText, message, stampNow(container));
     AppLogger::info(
         QStringLiteral("Sauvegarde de la journée (Date: ") + dayText + QLatin1Char(')'));
     const SpinnerGuard spinner(container);
+    const bool ok = co_await saveMessageDay(container, std::move(saved), draftKey);
+    if (ok)
+        Helper::showToaster(ToasterColor::green, QStringLiteral("Journée sauvegardée"));
+}
+
+QCoro::Task<bool> saveMessageDay(AppContainer* container, DayTemplate day, QString draftKey)
+{
+    QPointer<DraftTexts> drafts(container->agenda()->dayMessageDrafts());
     QPointer<RdvNotifier> rdvs(container->agenda()->rdvNotifierProvider());
+    const WriteAction write = drafts->write(draftKey);
+    const RdvNotifier::BuildRecord build = [day](std::optional<int> storedId) {
+        auto attempt = std::make_shared<DayTemplate>(day);
+        if (attempt->id.value_or(0) == 0 && storedId)
+            attempt->id = storedId;
+        return std::shared_ptr<const MotherObject>(attempt);
+    };
     if (!rdvs)
-        co_return;
-    const bool ok = co_await rdvs->saveObject(saved, WriteKey::oneOff());
-    if (!ok)
-        co_return;
+        co_return false;
+    const RdvNotifier::SaveEnd end = co_await rdvs->saveRecord(write, build);
+    if (end != RdvNotifier::SaveEnd::saved)
+        co_return false;
     if (drafts)
         drafts->saved(draftKey);
-    Helper::showToaster(ToasterColor::green, QStringLiteral("Journée sauvegardée"));
+    co_return true;
 }
 
 } // namespace AgendaDaySave

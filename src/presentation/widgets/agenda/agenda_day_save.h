@@ -21,4 +21,11 @@ AgendaViewRules::DayStamp stampNow(AppContainer* container);
 QCoro::Task<> performSave(
     AppContainer* container, DayTemplate day, QString dayText, QString message);
 
+// Stores `day` under the write action of the day message `draftKey` (dayMessageDrafts), told as
+// the appointment holder tells a save; the message is no longer pending once the server
+// confirmed it. An attempt of the action whose reply was lost is sent again as it was first, and
+// a day without an id of its own then updates the row that attempt stored. Answers whether the
+// server stored it.
+QCoro::Task<bool> saveMessageDay(AppContainer* container, DayTemplate day, QString draftKey);
+
 } // namespace AgendaDaySave

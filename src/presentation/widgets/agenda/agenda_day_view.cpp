@@ -23,6 +23,7 @@
 #include "presentation/kit/wrap_row.h"
 #include "presentation/widgets/agenda/agenda_build.h"
 #include "presentation/widgets/agenda/agenda_day_footer.h"
+#include "presentation/widgets/agenda/agenda_day_save.h"
 #include "presentation/widgets/agenda/agenda_reference.h"
 #include "presentation/widgets/agenda/agenda_view_rules.h"
 #include "presentation/widgets/agenda/day_column.h"
@@ -498,17 +499,10 @@ void AgendaDayView::saveMessage()
     // A placeholder day (tenant 0) is filed under the signed-in tenant, never as a shared row.
     if (day.idClient == 0)
         day.idClient = m_container->tenant();
-    QPointer<RdvNotifier> rdvs(m_container->agenda()->rdvNotifierProvider());
-    QPointer<DraftTexts> drafts(m_container->agenda()->dayMessageDrafts());
     runDetached(
-        [](QPointer<RdvNotifier> holder, QPointer<DraftTexts> typed, QString key,
-            DayTemplate saved) -> QCoro::Task<> {
-            if (!holder)
-                co_return;
-            const bool stored = co_await holder->saveObject(saved, WriteKey::oneOff());
-            if (stored && typed)
-                typed->saved(key);
-        }(rdvs, drafts, _messageKey(), day),
+        [](AppContainer* container, DayTemplate saved, QString key) -> QCoro::Task<> {
+            co_await AgendaDaySave::saveMessageDay(container, std::move(saved), std::move(key));
+        }(m_container, std::move(day), _messageKey()),
         QStringLiteral("Message du jour"));
 }
 

@@ -7,6 +7,7 @@
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/unsaved_work_list.h"
 #include "data/providers/work_entry.h"
+#include "data/services/run_for.h"
 #include "presentation/kit/busy_indicator.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/date_field.h"
@@ -19,6 +20,7 @@
 #include "presentation/kit/unsaved_changes_question.h"
 #include "presentation/widgets/left_sidebar/entity_searcher.h"
 #include "presentation/widgets/left_sidebar/reminder_rules.h"
+#include "presentation/widgets/shared/save_under_way.h"
 #include "utils/helper.h"
 
 #include <QDialogButtonBox>
@@ -85,12 +87,18 @@ ReminderEditorDialog::ReminderEditorDialog(
     setWindowTitle(m_reminder.id.value_or(0) == 0 ? QStringLiteral("Ajouter un rappel")
                                                   : QStringLiteral("Éditer le rappel"));
     _readStoredMoment(now.isValid() ? now : QDateTime::currentDateTime());
-    // What the open editor holds is typed work until it closes.
-    auto* work = new WorkEntry(
+    // What the open editor holds is typed work until it closes: once its save is stored, or
+    // when the user gives it up (a save on its way is then told by its caller).
+    m_work = new WorkEntry(
         container->unsavedWork(), EditorKind::reminder,
         [this] { return ReminderRules::unsavedName(m_subject); }, this);
-    work->setUnsaved(true);
-    connect(this, &QDialog::finished, work, [work] { work->setUnsaved(false); });
+    m_work->setUnsaved(true);
+    connect(this, &QDialog::finished, m_work, [this] {
+        m_closed = true;
+        m_work->setUnsaved(false);
+        if (m_saving)
+            SaveUnderWay::tellClosedDuringSave(ReminderRules::unsavedName(m_subject));
+    });
     if (!m_container->records()->referenceDataNotifierProvider()->state().bundle) {
         auto* column = new QVBoxLayout(this);
         column->addWidget(new BusyIndicator(this, FixedPalette::grey()), 0, Qt::AlignCenter);
@@ -100,10 +108,12 @@ ReminderEditorDialog::ReminderEditorDialog(
 }
 
 QCoro::Task<std::optional<Reminder>> ReminderEditorDialog::edit(
-    AppContainer* container, Reminder reminder, QWidget* parent)
+    AppContainer* container, Reminder reminder, QWidget* parent, WriteAction write, Save save)
 {
     QPointer<ReminderEditorDialog> dialog
         = new ReminderEditorDialog(container, std::move(reminder), parent);
+    dialog->m_save = std::move(save);
+    dialog->m_work->continueWith(std::move(write));
     const int result = co_await openAndAwaitResult(dialog.data());
     if (result != QDialog::Accepted || !dialog)
         co_return std::nullopt;
@@ -161,13 +171,12 @@ void ReminderEditorDialog::_buildForm()
     outer->addWidget(scroll, 1);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    QPushButton* save
-        = buttons->addButton(QStringLiteral("Sauvegarder"), QDialogButtonBox::AcceptRole);
+    m_saveButton = buttons->addButton(QStringLiteral("Sauvegarder"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &ReminderEditorDialog::_onSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     outer->addWidget(buttons);
     resize(640, 560);
-    EditorKeys::install(this, save);
+    EditorKeys::install(this, m_saveButton, [this] { return m_saving; });
     m_opened = _editedCopy();
 }
 
@@ -281,11 +290,37 @@ bool ReminderEditorDialog::_hasTypedWork() const
 
 void ReminderEditorDialog::_onSave()
 {
-    m_saved = _editedCopy();
-    accept();
+    if (m_saving)
+        return;
+    const Reminder copy = _editedCopy();
+    if (!m_save) {
+        m_saved = copy;
+        accept();
+        return;
+    }
+    _setSaving(true);
+    runFor(this, m_save(copy, m_work->write()), [this, copy](bool stored) {
+        _setSaving(false);
+        if (!stored || m_closed)
+            return;
+        m_saved = copy;
+        accept();
+    });
+}
+
+void ReminderEditorDialog::_setSaving(bool saving)
+{
+    m_saving = saving;
+    if (m_saveButton)
+        m_saveButton->setEnabled(!saving);
 }
 
 void ReminderEditorDialog::reject()
 {
+    // The save on its way is told when it ends; the dialog says that it may be stored already.
+    if (m_saving) {
+        QDialog::reject();
+        return;
+    }
     m_closeQuestion->closeOrAsk();
 }

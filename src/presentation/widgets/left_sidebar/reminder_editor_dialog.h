@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/reminder.h"
+#include "data/services/write_action.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class AppContainer;
@@ -16,14 +18,20 @@ class ChoiceBox;
 class DateField;
 class EntitySearcher;
 class QPlainTextEdit;
+class QPushButton;
 class TimePickerField;
 class UnsavedChangesQuestion;
+class WorkEntry;
 
 // Creates or changes a reminder: its subject (a reminder type), site, date, time, the record it
-// concerns, a linked record and a note. It writes nothing to the server: "Sauvegarder" (or
-// Ctrl+S) closes it with a changed copy of the reminder, "Annuler" or a dismissal with nothing,
-// once the user has confirmed dropping what was changed since it opened. Nothing is checked
-// before closing.
+// concerns, a linked record and a note. "Sauvegarder" (or Ctrl+S) hands a changed copy of the
+// reminder to the save its caller gave, under the dialog's write action, and closes with that
+// copy once the server stored it; a save that failed or was not confirmed leaves it open with
+// what was typed, so that the next "Sauvegarder" goes on with the same action. Without a save,
+// "Sauvegarder" closes with the copy at once. "Annuler" or a dismissal closes with nothing, once
+// the user has confirmed dropping what was changed since it opened; during a save it closes at
+// once and says that the save may be stored already. Nothing is checked before saving. While it
+// is open it is one entry of the session's unsaved work.
 class ReminderEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -33,12 +41,20 @@ public:
     ReminderEditorDialog(AppContainer* container, Reminder reminder, QWidget* parent = nullptr,
         QDateTime now = QDateTime());
 
-    // Opens the dialog on `reminder` and answers the changed reminder, or none.
-    static QCoro::Task<std::optional<Reminder>> edit(
-        AppContainer* container, Reminder reminder, QWidget* parent);
+    // Stores the changed copy under the dialog's action and tells the user how it ended;
+    // answers whether the server stored it.
+    using Save = std::function<QCoro::Task<bool>(Reminder edited, WriteAction write)>;
 
-    // The copy that "Sauvegarder" returned; none before, or after "Annuler".
+    // Opens the dialog on `reminder` and answers the copy that it saved with `save`, or none. The
+    // dialog goes on with `write`: reopened after a save that failed or was not confirmed, it
+    // continues the action of the one that closed.
+    static QCoro::Task<std::optional<Reminder>> edit(AppContainer* container, Reminder reminder,
+        QWidget* parent, WriteAction write = WriteAction(), Save save = {});
+
+    // The copy that "Sauvegarder" saved; none before, or after "Annuler".
     const std::optional<Reminder>& savedReminder() const { return m_saved; }
+    // The dialog's entry in the session's unsaved work.
+    WorkEntry* work() const { return m_work; }
     // Whether the reference data were there: without them the dialog shows only a spinner.
     bool hasForm() const { return m_subjectBox != nullptr; }
 
@@ -51,8 +67,12 @@ public:
     EntitySearcher* linked() const { return m_linked; }
     QPlainTextEdit* noteField() const { return m_noteCtrl; }
 
-    // Closes the dialog with the changed copy of the reminder.
+    // Saves the changed copy of the reminder, then closes the dialog with it.
     void _onSave();
+    // A save is on its way.
+    bool isSaving() const { return m_saving; }
+    // It has closed (it is deleted later).
+    bool isClosed() const { return m_closed; }
     // Closes it with nothing, asking first when something was changed since it opened.
     void reject() override;
 
@@ -67,6 +87,7 @@ private:
         const QString& label, const std::optional<QString>& kind, std::optional<int> storedId);
     Reminder _editedCopy() const;
     bool _hasTypedWork() const;
+    void _setSaving(bool saving);
 
     AppContainer* m_container;
     Reminder m_reminder;
@@ -86,4 +107,9 @@ private:
     EntitySearcher* m_linked = nullptr;
     QPlainTextEdit* m_noteCtrl = nullptr;
     UnsavedChangesQuestion* m_closeQuestion;
+    WorkEntry* m_work = nullptr;
+    Save m_save;
+    QPushButton* m_saveButton = nullptr;
+    bool m_saving = false;
+    bool m_closed = false;
 };

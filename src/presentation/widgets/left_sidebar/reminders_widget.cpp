@@ -9,6 +9,7 @@
 #include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/row_write.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
@@ -41,6 +42,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 // How the session announcement names a reminder that was not saved.
@@ -264,7 +267,7 @@ ReminderCard* RemindersWidget::_buildCard(const Reminder& reminder, const QList<
     marks.canAcknowledge = !m_showTreated;
     auto* card = new ReminderCard(reminder, marks, this);
     connect(card, &ReminderCard::editRequested, this, [this](const Reminder& chosen) {
-        _run(_editReminder(chosen, WriteKey::oneOff()), QStringLiteral("Édition d'un rappel"));
+        _run(_editReminder(chosen, WriteAction()), QStringLiteral("Édition d'un rappel"));
     });
     connect(card, &ReminderCard::acknowledgeRequested, this, [this](const Reminder& chosen) {
         _run(_acknowledgeReminder(chosen), QStringLiteral("Acquittement d'un rappel"));
@@ -321,51 +324,63 @@ QCoro::Task<> RemindersWidget::_fetchAndRefreshReminders(int before, int after)
         self->_setLoading(false);
 }
 
-QCoro::Task<> RemindersWidget::_saveReminder(Reminder reminder, WriteKey key, bool edited)
+QCoro::Task<bool> RemindersWidget::_saveReminder(Reminder reminder, WriteAction write, bool edited)
 {
     const QPointer<RemindersWidget> self(this);
     AppContainer* container = m_container;
+    // The program may end while the save is on its way: the container is checked after each
+    // wait.
+    const QPointer<AppContainer> app(container);
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
-    std::optional<RequestFailure> failure;
-    try {
-        const Response response
-            = co_await container->apiServiceProvider()->saveObject(reminder, key);
-        if (!response.success) {
-            failure = RequestFailure::fromResponse(response);
-            AppLogger::error(QStringLiteral("Reminder not saved: ") + failure->logText());
-        }
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Error saving reminder: ") + exceptionText(error));
-        failure = RequestFailure::fromException(error);
-    }
+    const QString unsaved = unsavedLabel(reminder, Helper::languageOf(container));
+    const Json row = reminder.toJson();
+    const RowWrite::BuildRow build
+        = [row](std::optional<int> storedId) { return RowWrite::withId(row, storedId); };
+    const RowWrite::Result result = co_await RowWrite::save(container->apiServiceProvider(), write,
+        QStringLiteral("public.reminder"), reminder.idClient, build);
+    const std::optional<RequestFailure> failure = result.toTell();
+    if (failure)
+        AppLogger::error(QStringLiteral("Reminder not saved: ") + failure->logText());
+    if (!app)
+        co_return result.saved();
     if (failure && failure->unconfirmed() && self) {
         // The server may have stored it: the list shows what is stored before anything else.
         const ReminderRules::WindowDays days
             = ReminderRules::windowDays(*container->appSettingsProvider());
         co_await self->_fetchAndRefreshReminders(days.before, days.after);
+        if (!app)
+            co_return false;
     }
     if (failure) {
         FailureReporter::Reopen reopen;
-        if (edited && self) {
-            // Reopened as typed, the editor sends the same action again: same key.
-            reopen = [self, reminder, key] {
+        // An editor still open shows what was typed; one closed meanwhile can be reopened.
+        if (edited && self && !self->_hasOpenEditor()) {
+            // Reopened as typed, the editor goes on with the same action.
+            reopen = [self, reminder, write] {
                 if (self)
-                    self->_run(
-                        self->_editReminder(reminder, key), QStringLiteral("Édition d'un rappel"));
+                    self->_run(self->_editReminder(reminder, write),
+                        QStringLiteral("Édition d'un rappel"));
             };
         }
-        container->failureReporter()->report(*failure,
-            QStringLiteral("Erreur lors de la mise à jour"),
-            unsavedLabel(reminder, Helper::languageOf(container)), reopen);
-        co_return;
+        container->failureReporter()->report(
+            *failure, QStringLiteral("Erreur lors de la mise à jour"), unsaved, reopen);
+        co_return false;
     }
     // Saved after all: a refusal of the ended session no longer lists it.
-    container->failureReporter()->resolved(unsavedLabel(reminder, Helper::languageOf(container)));
+    container->failureReporter()->resolved(unsaved);
     if (!self)
-        co_return;
+        co_return true;
     const ReminderRules::WindowDays days
         = ReminderRules::windowDays(*container->appSettingsProvider());
     co_await self->_fetchAndRefreshReminders(days.before, days.after);
+    co_return true;
+}
+
+bool RemindersWidget::_hasOpenEditor() const
+{
+    const auto editors = findChildren<ReminderEditorDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(editors.begin(), editors.end(),
+        [](const ReminderEditorDialog* editor) { return !editor->isClosed(); });
 }
 
 QCoro::Task<> RemindersWidget::_acknowledgeReminder(Reminder reminder)
@@ -380,7 +395,8 @@ QCoro::Task<> RemindersWidget::_acknowledgeReminder(Reminder reminder)
     Reminder::Changes changes;
     changes.acknowledgeReminder = 1;
     Reminder acknowledged = reminder.copyWith(changes);
-    co_await self->_saveReminder(std::move(acknowledged), WriteKey::oneOff());
+    // A switch of the card: the user does it again rather than trying it again.
+    co_await self->_saveReminder(std::move(acknowledged), WriteAction());
 }
 
 QCoro::Task<> RemindersWidget::_deleteReminder(Reminder reminder)
@@ -394,7 +410,7 @@ QCoro::Task<> RemindersWidget::_deleteReminder(Reminder reminder)
     Reminder::Changes changes;
     changes.isDeleted = 1;
     Reminder deleted = reminder.copyWith(changes);
-    co_await self->_saveReminder(std::move(deleted), WriteKey::oneOff());
+    co_await self->_saveReminder(std::move(deleted), WriteAction());
 }
 
 Reminder RemindersWidget::newReminder(const QDateTime& now, int tenant, std::optional<int> author)
@@ -419,18 +435,16 @@ QCoro::Task<> RemindersWidget::_addReminder()
 {
     Reminder created = newReminder(
         m_clock(), m_container->tenant(), m_container->signedInSession()->connectedUser().id);
-    co_await _editReminder(std::move(created), WriteKey::oneOff());
+    co_await _editReminder(std::move(created), WriteAction());
 }
 
-QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder, WriteKey key)
+QCoro::Task<> RemindersWidget::_editReminder(Reminder reminder, WriteAction write)
 {
-    const QPointer<RemindersWidget> self(this);
-    const std::optional<Reminder> edited
-        = co_await ReminderEditorDialog::edit(m_container, reminder, this);
-    if (!edited || !self)
-        co_return;
-    Reminder chosen = *edited;
-    co_await self->_saveReminder(std::move(chosen), std::move(key), true);
+    // The editor is this panel's child: it saves only while the panel is there.
+    const ReminderEditorDialog::Save save = [this](Reminder edited, WriteAction action) {
+        return _saveReminder(std::move(edited), std::move(action), true);
+    };
+    co_await ReminderEditorDialog::edit(m_container, std::move(reminder), this, write, save);
 }
 
 QCoro::Task<> RemindersWidget::_showDateRangeDialog()

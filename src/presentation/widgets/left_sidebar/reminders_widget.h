@@ -2,7 +2,7 @@
 
 #include "data/models/reminder.h"
 #include "data/models/user.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/left_sidebar/reminder_export_columns.h"
 #include "presentation/widgets/shared/report_export_dialog.h"
 
@@ -61,20 +61,24 @@ public:
     // Lists the reminders from `before` days before today to `after` days after and replaces
     // the reference data's list; a failure keeps the list and shows a red toast.
     QCoro::Task<> _fetchAndRefreshReminders(int before, int after);
-    // Saves one reminder, then lists the window of the settings again. A failed save, also one
-    // that the server answers as unsuccessful, goes to the failure reporter under "Erreur lors
-    // de la mise à jour" and lists nothing; for an `edited` reminder its notice offers
-    // "ROUVRIR", which brings the editor back with what was typed. A save that the server did
-    // not confirm lists the window again first, so that the list shows what is stored. `key` is
-    // the action's Idempotency-Key: "ROUVRIR" saves again under it.
-    QCoro::Task<> _saveReminder(Reminder reminder, WriteKey key, bool edited = false);
+    // Saves one reminder under `write`, then lists the window of the settings again; answers
+    // whether the server stored it. A failed save, also one that the server answers as
+    // unsuccessful, goes to the failure reporter under "Erreur lors de la mise à jour" and lists
+    // nothing; for an `edited` reminder whose editor has closed meanwhile, its notice offers
+    // "ROUVRIR", which brings the editor back with what was typed and the same action. A save
+    // that the server did not confirm lists the window again first, so that the list shows what
+    // is stored. Under the same action, an attempt whose reply was lost is sent again as it was
+    // before the next, and the next updates the row it stored, so that a corrected retry stores
+    // one reminder holding the correction.
+    QCoro::Task<bool> _saveReminder(Reminder reminder, WriteAction write, bool edited = false);
     QCoro::Task<> _acknowledgeReminder(Reminder reminder);
     QCoro::Task<> _deleteReminder(Reminder reminder);
     // A new reminder of the signed-in user for now, handed to the editor.
     QCoro::Task<> _addReminder();
-    // Opens the editor on `reminder` and saves what it returns under `key` (a new action
-    // unless the editor is reopened after a failed or unconfirmed save).
-    QCoro::Task<> _editReminder(Reminder reminder, WriteKey key);
+    // Opens the editor on `reminder`, which saves with _saveReminder under `write` (a new
+    // action unless the editor is reopened after a failed or unconfirmed save); ends as it
+    // closes.
+    QCoro::Task<> _editReminder(Reminder reminder, WriteAction write);
     // Edits the window's two settings and lists the new window.
     QCoro::Task<> _showDateRangeDialog();
     // The export of the reminders of a period: the dialog, from the window of the settings.
@@ -109,6 +113,8 @@ private:
     void _showPlaceholder(QWidget* widget);
     ReminderCard* _buildCard(const Reminder& reminder, const QList<User>& users);
     void _buildUpTo(qsizetype count);
+    // An editor opened by this panel is open.
+    bool _hasOpenEditor() const;
     // Runs a task of this panel without waiting for it.
     void _run(QCoro::Task<> task, const QString& what);
 

@@ -31,6 +31,7 @@
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_rules.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/removable_chip.h"
 #include "presentation/widgets/shared/plain_text.h"
+#include "presentation/widgets/shared/save_under_way.h"
 #include "utils/helper.h"
 
 #include <nlohmann/json.hpp>
@@ -99,14 +100,21 @@ RdvCreationDialog::RdvCreationDialog(
           QStringLiteral("Fermer le rendez-vous sans enregistrer les modifications ?"),
           [this] { return _hasTypedWork(); }))
 {
-    // What the open dialog holds is typed work until it closes.
     m_work = new WorkEntry(
         container->unsavedWork(), EditorKind::appointment,
         [this] { return unsavedRdvLabel(m_state); }, this);
-    m_work->setUnsaved(true);
-    connect(this, &QDialog::finished, m_work, [this] { m_work->setUnsaved(false); });
-    if (m_inputs.write)
-        m_work->continueWith(*m_inputs.write);
+    m_work->setUnsavedTest([this] { return !m_finished && _hasTypedWork(); });
+    if (m_inputs.save) {
+        m_work->continueWith(m_inputs.save->write);
+        m_stored = m_inputs.save->stored;
+    } else {
+        m_stored = RdvSaveAction().stored;
+    }
+    connect(this, &QDialog::finished, this, [this] {
+        m_finished = true;
+        if (m_saving)
+            SaveUnderWay::tellClosedDuringSave(unsavedRdvLabel(m_state));
+    });
     setWindowTitle(isEditMode()
             ? QStringLiteral("MODIFIER LE RDV #") + QString::number(m_inputs.rdv->id.value_or(0))
             : QStringLiteral("CRÉER UN RDV"));
@@ -508,6 +516,25 @@ void RdvCreationDialog::_setSaving(bool saving)
     m_saveSpinner->setVisible(saving);
 }
 
+RdvNotifier::BuildRecord RdvCreationDialog::_attemptBuilder(
+    std::shared_ptr<std::optional<Rdv>> sent) const
+{
+    // The creator is the signed-in user, whichever professional or room the agenda follows.
+    const int creator = m_container->signedInSession()->connectedUser().id.value_or(0);
+    const std::optional<Rdv> edited = isEditMode() ? m_inputs.rdv : std::nullopt;
+    return [form = m_state, edited, reference = *_reference(), tenant = m_container->tenant(),
+               creator, now = QDateTime::currentDateTime(), stored = m_stored,
+               sent](std::optional<int> storedId) -> std::shared_ptr<const MotherObject> {
+        const Rdv rdv = RdvFormRules::boundRdv(
+            form, edited, *stored, storedId, reference, tenant, creator, now);
+        AppLogger::info(loggedBody(rdv.toJson()));
+        for (const RdvContact& row : rdv.lstRdvContacts.value_or(QList<RdvContact>()))
+            AppLogger::info(loggedBody(row.toJson()));
+        *sent = rdv;
+        return std::make_shared<Rdv>(rdv);
+    };
+}
+
 QCoro::Task<> RdvCreationDialog::_onSave()
 {
     if (m_saving || !m_chooser)
@@ -520,30 +547,34 @@ QCoro::Task<> RdvCreationDialog::_onSave()
                 "Rdv."));
         co_return;
     }
-    // The creator is the signed-in user, whichever professional or room the agenda follows.
-    const int creator = m_container->signedInSession()->connectedUser().id.value_or(0);
-    const Rdv rdv = RdvFormRules::buildRdv(m_state, isEditMode() ? m_inputs.rdv : std::nullopt,
-        *_reference(), m_container->tenant(), creator, QDateTime::currentDateTime());
-    AppLogger::info(loggedBody(rdv.toJson()));
-    for (const RdvContact& row : rdv.lstRdvContacts.value_or(QList<RdvContact>()))
-        AppLogger::info(loggedBody(row.toJson()));
     _setSaving(true);
     RdvNotifier* notifier = m_container->agenda()->rdvNotifierProvider();
-    // What to reopen should the dialog be closed before the save fails.
+    // What to reopen should the dialog be closed before the save fails: what was typed, and the
+    // same save.
     RdvDialogInputs reopened = m_inputs;
     reopened.typed = m_state;
-    reopened.write = m_work->write();
+    reopened.save = RdvSaveAction { m_work->write(), m_stored };
     AppContainer* container = m_container;
     const QPointer<QWidget> parent = parentWidget();
     QPointer<RdvCreationDialog> self(this);
+    // The appointment that the last attempt sent.
+    const auto sent = std::make_shared<std::optional<Rdv>>();
+    RdvNotifier::BuildRecord build = _attemptBuilder(sent);
+    // Every attempt that the server confirmed binds the stored appointment and participants,
+    // for the next attempt of this save, from whichever dialog it goes.
+    RdvNotifier::TakeStored take = [stored = m_stored](const Json& answered) {
+        if (const std::optional<RdvFormRules::StoredRdv> read = RdvFormRules::storedRdv(answered))
+            *stored = read;
+    };
     const std::optional<RequestFailure> failure
-        = co_await _save(notifier, rdv, m_work->write().key());
+        = co_await _save(notifier, m_work->write(), std::move(build), std::move(take));
     const bool open = self && self->isVisible();
     if (!failure) {
         // Saved after all: a refusal of the ended session no longer lists it.
         container->failureReporter()->resolved(unsavedRdvLabel(*reopened.typed));
         if (open) {
-            self->m_saved = rdv;
+            self->_setSaving(false);
+            self->m_saved = *sent;
             self->accept();
         }
         co_return;
@@ -561,17 +592,17 @@ QCoro::Task<> RdvCreationDialog::_onSave()
     if (self)
         self->_setSaving(false);
     // A save without a reply is told once the agenda was read again; an open dialog keeps what
-    // was typed, and saving again sends the same key.
+    // was typed, and saving again goes on with the same action.
     _showFailure(container, reopened, parent, !open, *failure);
 }
 
-QCoro::Task<std::optional<RequestFailure>> RdvCreationDialog::_save(
-    RdvNotifier* notifier, Rdv rdv, WriteKey key)
+QCoro::Task<std::optional<RequestFailure>> RdvCreationDialog::_save(RdvNotifier* notifier,
+    WriteAction write, RdvNotifier::BuildRecord build, RdvNotifier::TakeStored take)
 {
     QPointer<RdvNotifier> holder(notifier);
     try {
-        const RdvNotifier::SaveEnd end = co_await notifier->saveRecord(
-            rdv, std::move(key), RdvNotifier::FailureNotice::byCaller);
+        const RdvNotifier::SaveEnd end = co_await notifier->saveRecord(std::move(write),
+            std::move(build), RdvNotifier::FailureNotice::byCaller, QString(), std::move(take));
         if (end == RdvNotifier::SaveEnd::saved)
             co_return std::nullopt;
         if (end == RdvNotifier::SaveEnd::unconfirmed)

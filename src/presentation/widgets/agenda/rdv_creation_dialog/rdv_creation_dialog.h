@@ -4,6 +4,7 @@
 #include "data/providers/rdv_notifier.h"
 #include "data/services/request_failure.h"
 #include "data/services/write_action.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_rules.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_state.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class AppContainer;
@@ -29,6 +31,18 @@ class TimePickerField;
 class UnsavedChangesQuestion;
 class WorkEntry;
 
+// The save of an appointment dialog, from its first attempt until the server confirmed or
+// refused it, shared by the dialog and the one that "ROUVRIR" opens again with what was typed:
+// its write action (write_action.h), and what an attempt of it stored, which the next attempt
+// updates (whichever dialog sends it, and even when the attempt was answered after its dialog
+// closed).
+struct RdvSaveAction
+{
+    WriteAction write;
+    std::shared_ptr<std::optional<RdvFormRules::StoredRdv>> stored
+        = std::make_shared<std::optional<RdvFormRules::StoredRdv>>();
+};
+
 // What the agenda gives the appointment dialog when it opens it.
 struct RdvDialogInputs
 {
@@ -45,21 +59,25 @@ struct RdvDialogInputs
     // What was typed in a dialog closed before its save failed: the form opens with it.
     std::optional<RdvFormState> typed;
     // The save of the dialog that closed before its save failed: the reopened dialog goes on
-    // with it (write_action.h).
-    std::optional<WriteAction> write;
+    // with it.
+    std::optional<RdvSaveAction> save;
 };
 
 // The modal dialog that creates an appointment at a chosen time or edits one: place, status,
 // date, start, duration, type, priority, flags, reason, note, clients, professionals and product.
 // Its save builds the whole appointment with its participant rows and hands it to the agenda's
-// appointment holder, which confirms success; the dialog closes with the saved appointment, or
-// stays open with what was typed when the save failed (a red notice), or closes when the session
-// ended (the agenda logs off). A dialog closed while its save was on its way and that failed
-// leaves a red notice whose "ROUVRIR" opens it again with what was typed. Ctrl+S, and Enter in a
-// field other than the client search, save as the save button does, and are ignored while a save
+// appointment holder under the dialog's write action, which confirms success; the dialog closes
+// with the saved appointment, or stays open with what was typed when the save failed (a red
+// notice) or was not confirmed (an amber one: saving again stores the appointment and its
+// participants once, with what the form holds then), or stays behind the lock when the session
+// ended. A dialog closed while its save is on its way says so at once (the save may be stored
+// already); when that save then fails or stays unconfirmed, its notice's "ROUVRIR" opens the
+// dialog again with what was typed, going on with the same save. Ctrl+S, and Enter in a field
+// other than the client search, save as the save button does, and are ignored while a save
 // runs; Escape closes it as "Annuler" does, once the user agrees to drop what was changed since
-// it opened (or what a reopened dialog brought back). Shows only a spinner until the reference
-// data are there.
+// it opened (or what a reopened dialog brought back). The dialog is one entry of the session's
+// unsaved work ("le rendez-vous du <jour> à <heure>"), unsaved while it holds such changes. Shows
+// only a spinner until the reference data are there.
 class RdvCreationDialog : public QDialog
 {
     Q_OBJECT
@@ -112,10 +130,12 @@ private:
     void _renderDuration();
     void _renderProfessionals();
     void _setSaving(bool saving);
-    // None when the holder saved `rdv`, else what the failure met (one it threw included; a save
-    // without a reply reads as unconfirmed).
-    static QCoro::Task<std::optional<RequestFailure>> _save(
-        RdvNotifier* notifier, Rdv rdv, WriteKey key);
+    // None when the holder saved what `build` makes under `write`, else what the failure met
+    // (one it threw included; a save without a reply reads as unconfirmed).
+    static QCoro::Task<std::optional<RequestFailure>> _save(RdvNotifier* notifier,
+        WriteAction write, RdvNotifier::BuildRecord build, RdvNotifier::TakeStored take);
+    // The attempts of a save of what the form holds now.
+    RdvNotifier::BuildRecord _attemptBuilder(std::shared_ptr<std::optional<Rdv>> sent) const;
     // The red notice of a failed save (the amber one of an unconfirmed save), with "ROUVRIR"
     // once the dialog is closed.
     static void _showFailure(AppContainer* container, const RdvDialogInputs& reopened,
@@ -131,6 +151,10 @@ private:
     RdvFormState m_opened;
     bool m_filled = false;
     bool m_saving = false;
+    // The dialog was closed: what it holds is no longer unsaved work of its own.
+    bool m_finished = false;
+    // What an attempt of its save stored (RdvSaveAction).
+    std::shared_ptr<std::optional<RdvFormRules::StoredRdv>> m_stored;
     std::optional<Rdv> m_saved;
     QStackedWidget* m_pages = nullptr;
     QLabel* m_title = nullptr;

@@ -1,6 +1,10 @@
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_rules.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QSet>
+
+#include <exception>
 
 namespace RdvFormRules {
 namespace {
@@ -420,6 +424,31 @@ Rdv buildRdv(const RdvFormState& state, const std::optional<Rdv>& edited,
         rdv.password = edited->password;
     }
     rdv.lstRdvContacts = participantRows(state, id, tenant, second);
+    return rdv;
+}
+
+std::optional<StoredRdv> storedRdv(const Json& answered)
+{
+    try {
+        const Rdv rdv = Rdv::fromJson(answered);
+        if (rdv.id.value_or(0) <= 0)
+            return std::nullopt;
+        return StoredRdv { *rdv.id, rdv.lstRdvContacts.value_or(QList<RdvContact>()) };
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Rdv boundRdv(RdvFormState state, const std::optional<Rdv>& edited,
+    const std::optional<StoredRdv>& stored, std::optional<int> storedId,
+    const ReferenceData& reference, int tenant, int userId, const QDateTime& now)
+{
+    if (stored)
+        state.rows = stored->participants;
+    Rdv rdv = buildRdv(state, edited, reference, tenant, userId, now);
+    const std::optional<int> id = stored ? std::optional<int>(stored->id) : storedId;
+    if (rdv.id.value_or(0) == 0 && id)
+        rdv.id = id;
     return rdv;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/agenda_rdvs_response.h"
+#include "data/models/json.h"
 #include "data/models/rdv.h"
 #include "data/models/reference_data.h"
 #include "presentation/widgets/agenda/rdv_creation_dialog/rdv_form_state.h"
@@ -53,6 +54,24 @@ QList<RdvContact> participantRows(
 // The whole appointment to save. An edited appointment keeps its id, deletion flag, creation
 // date, bill link, mail flag and password.
 Rdv buildRdv(const RdvFormState& state, const std::optional<Rdv>& edited,
+    const ReferenceData& reference, int tenant, int userId, const QDateTime& now);
+
+// The appointment as an attempt of a save stored it: its id and its participant rows with the
+// ids the server gave them.
+struct StoredRdv
+{
+    int id = 0;
+    QList<RdvContact> participants;
+};
+// Reads it from the row that the server answered; none when that row has no id or does not read
+// as an appointment.
+std::optional<StoredRdv> storedRdv(const Json& answered);
+// buildRdv for the next attempt of a save that an earlier attempt stored: the appointment takes
+// the stored id (`stored`, else `storedId`) when it has none of its own, and its participants are
+// the stored rows (a participant still chosen keeps its row, one no longer chosen has it marked
+// deleted), so that the attempt updates what was stored rather than storing it again.
+Rdv boundRdv(RdvFormState state, const std::optional<Rdv>& edited,
+    const std::optional<StoredRdv>& stored, std::optional<int> storedId,
     const ReferenceData& reference, int tenant, int userId, const QDateTime& now);
 
 } // namespace RdvFormRules
