@@ -234,6 +234,39 @@ private slots:
             != std::string::npos);
     }
 
+    // The first save of the row is stored but its reply is lost, however often it is sent: the
+    // next save, of the same value or another, stores no second row, and the row held takes the
+    // stored row's id, which later saves update.
+    void aLostReplyStoresOneRowAndKeepsItsId_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("the same value again") << "day";
+        QTest::newRow("another value") << "room";
+    }
+    void aLostReplyStoresOneRowAndKeepsItsId()
+    {
+        QFETCH(QString, next);
+        fixture().server().loseReplyAfterWriteNext("/object/save", 1000);
+        awaitTask(settings().saveSettingsLocalServer(
+            textMap({ { "agenda.mode", QStringLiteral("day") } })));
+        QCOMPARE(userRows().size(), std::size_t(1));
+        QCOMPARE(logCount(QStringLiteral("✅ Configuration sauvegardée sur le serveur.")), 0);
+        fixture().server().answerNormally("/object/save");
+
+        awaitTask(settings().saveSettingsLocalServer(textMap({ { "agenda.mode", next } })));
+        QCOMPARE(userRows().size(), std::size_t(1));
+        const Json stored = userRows().front();
+        QCOMPARE(held().serverSetting->id, std::optional<int>(stored.at("id").get<int>()));
+        QVERIFY(stored.at("text").get<std::string>().find(
+                    "\"agenda.mode\":\"" + next.toStdString() + "\"")
+            != std::string::npos);
+
+        awaitTask(settings().saveSettingsLocalServer(
+            textMap({ { "agenda.mode", QStringLiteral("week") } })));
+        QCOMPARE(userRows().size(), std::size_t(1));
+        QCOMPARE(lastSaved().at("id").dump(), stored.at("id").dump());
+    }
+
     void unchangedEntriesAreDropped()
     {
         awaitTask(settings().saveSettingsLocalServer(
