@@ -46,6 +46,7 @@ public:
     QString fieldError(const QString& label) const;
     void setBirthDate(const std::optional<QDate>& date);
     QPushButton* createButton() const { return m_create; }
+    QPushButton* cancelButton() const { return m_cancel; }
     // Null for a product.
     QPushButton* addProductButton() const { return m_addProduct; }
     bool isSaving() const { return m_saving; }
