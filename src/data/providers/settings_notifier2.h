@@ -29,6 +29,7 @@ class SettingsService;
 class RequestFailure;
 class SignedInSession;
 class User;
+class WorkEntry;
 
 // The settings holder through which every view and holder reads a setting. It loads the file
 // once (defaults when that fails or takes longer than the load limit) and never ends in the
@@ -148,10 +149,14 @@ private:
     QCoro::Task<> _restoreUnstored();
     // Publishes `row` as the server row to keep, with the settings published now.
     void _keepServerRow(const ServerSetting& row);
-    // The row's write action, a new one when another user signed in since the last write.
-    WriteAction _rowWrite();
+    // The entry of the signed-in user's preferences in the list of unsaved work, with the row's
+    // write action: a new one when another user signed in since the last write.
+    WorkEntry* _rowWork();
     // Whether the signed-in user's last row write is left unconfirmed.
     bool _rowWriteUnconfirmed() const;
+    // Whether a change of the signed-in user is not known to be stored on the server: its save
+    // failed, or was not confirmed.
+    bool _hasUnstoredChanges() const;
     // The row to send for `setting`: `earlierId` is the id of the row that an unconfirmed write
     // of the same action stored, which a new row takes.
     static ServerSetting _serverRow(
@@ -174,8 +179,9 @@ private:
     QSet<QString> m_changedWhileLocked;
     // Counts the rows that sign-ins put in place: a write begun under an earlier one keeps none.
     int m_rowGeneration = 0;
-    // The writes of the preferences row, and whose row they write (user, tenant).
-    WriteAction m_rowWrite { this };
+    // The preferences' entry in the list of unsaved work, which holds the writes of the row, and
+    // whose row they write (user, tenant).
+    QPointer<WorkEntry> m_rowWork;
     std::pair<int, int> m_rowWriteOwner { 0, 0 };
     // What the last row write threw when the server refused the session.
     std::shared_ptr<std::exception_ptr> m_rowWriteFailure = std::make_shared<std::exception_ptr>();

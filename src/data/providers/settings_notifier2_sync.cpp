@@ -10,6 +10,8 @@
 #include "data/providers/failure_reporter.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
@@ -30,6 +32,8 @@ namespace {
 
 const QString settingsTable = QStringLiteral("public.settings");
 const QString propertiesResource = QStringLiteral("properties");
+// How the list of unsaved work names the user's preferences.
+const QString preferencesName = QStringLiteral("vos préférences");
 
 QString userRowCondition(int userId)
 {
@@ -208,7 +212,7 @@ QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting
             const ServerSetting row = *sent;
             return [refusal, api, row](WriteKey key) { return _sendRow(refusal, api, row, key); };
         };
-        WriteAction write = _rowWrite();
+        WriteAction write = _rowWork()->write();
         const WriteAction::Outcome outcome = co_await write.send(make);
         switch (outcome.end) {
         case WriteAction::End::confirmed:
@@ -284,20 +288,30 @@ QCoro::Task<WriteAction::Outcome> SettingsNotifier2::_sendRow(
     co_return WriteAction::Outcome { WriteAction::End::confirmed, idInReply(reply) };
 }
 
-WriteAction SettingsNotifier2::_rowWrite()
+WorkEntry* SettingsNotifier2::_rowWork()
 {
     const std::pair<int, int> owner = _signedInOwner();
-    if (owner != m_rowWriteOwner) {
+    if (!m_rowWork || owner != m_rowWriteOwner) {
         // Another user's row: what was sent for the previous one is not sent again.
-        m_rowWrite = WriteAction(this);
+        delete m_rowWork;
+        AppContainer* app = _container();
+        m_rowWork = new WorkEntry(
+            app ? app->unsavedWork() : nullptr, EditorKind::preferences,
+            [] { return preferencesName; }, this);
+        m_rowWork->setUnsavedTest([this] { return _hasUnstoredChanges(); });
         m_rowWriteOwner = owner;
     }
-    return m_rowWrite;
+    return m_rowWork;
 }
 
 bool SettingsNotifier2::_rowWriteUnconfirmed() const
 {
-    return _signedInOwner() == m_rowWriteOwner && m_rowWrite.isUnconfirmed();
+    return m_rowWork && _signedInOwner() == m_rowWriteOwner && m_rowWork->write().isUnconfirmed();
+}
+
+bool SettingsNotifier2::_hasUnstoredChanges() const
+{
+    return _rowWriteUnconfirmed() || (!m_unstored.isEmpty() && _signedInOwner() == m_unstoredOwner);
 }
 
 QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)
