@@ -1,7 +1,11 @@
 #include "editor_driver.h"
 #include "editor_world.h"
 
+#include "await_task.h"
+
+#include "data/models/ordered_text_map.h"
 #include "data/providers/right_sidebar_collapsed.h"
+#include "data/providers/settings_notifier2.h"
 #include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
 #include "presentation/kit/edit_field.h"
@@ -9,6 +13,8 @@
 #include "presentation/pages/admin/admin_users_view.h"
 #include "presentation/pages/admin/user_editor_dialog.h"
 #include "presentation/pages/home_page.h"
+#include "presentation/pages/settings/setting_value_dialog.h"
+#include "presentation/pages/settings_page.h"
 #include "presentation/widgets/quick_add/quick_entity_add_dialog.h"
 #include "presentation/widgets/right_sidebar_content.h"
 
@@ -138,7 +144,73 @@ private:
     QByteArray m_previousKey;
 };
 
+// A preference changed in the settings' view: its value dialog closes at once and the change is
+// written to the user's preferences row. The sweep's text goes to a setting of its own, which the
+// sign-in and the lock leave alone.
+class PreferencesDriver : public EditorDriver
+{
+public:
+    EditorKind kind() const override { return EditorKind::preferences; }
+    QString name() const override { return QStringLiteral("preferences"); }
+
+    void open(EditorWorld& world, const QString& text) override
+    {
+        SettingsNotifier2* settings = world.container().appSettingsProvider();
+        OrderedTextMap placed;
+        placed.insert(key, QStringLiteral("-"));
+        awaitTask(settings->saveSettingsLocalServer(placed));
+        QTRY_VERIFY(!settings->isWriting());
+        AppTab tab;
+        tab.id = QStringLiteral("settings");
+        tab.title = QStringLiteral("Paramètres");
+        tab.type = TabType::configuration;
+        world.container().tabProvider()->addTab(tab);
+        correct(world, text);
+    }
+    void correct(EditorWorld& world, const QString& text) override
+    {
+        if (!dialog()) {
+            QToolButton* edit = nullptr;
+            QTRY_VERIFY(view(world)
+                && (edit = view(world)->findChild<QToolButton*>(QStringLiteral("edit:") + key)));
+            edit->click();
+            QTRY_VERIFY(dialog());
+        }
+        m_text = text;
+        retype(dialog()->field(), text);
+    }
+    void save(EditorWorld&) override { dialog()->submit(); }
+    void retry(EditorWorld& world) override
+    {
+        QTRY_VERIFY(!world.container().appSettingsProvider()->isWriting());
+        correct(world, m_text);
+        save(world);
+    }
+    // The dialog is gone once the change is sent: the user closes the settings' view.
+    void cancel(EditorWorld& world) override { view(world)->closeButton()->click(); }
+    bool isOpen(EditorWorld& world) override
+    {
+        return dialog() || (view(world) && view(world)->isSaving());
+    }
+    int rowsHolding(EditorWorld& world, const QString& text) override
+    {
+        return world.rowsHolding("public.settings", "text", text);
+    }
+
+private:
+    static constexpr auto key = QLatin1String("balayage.note");
+
+    static SettingValueDialog* dialog() { return shownDialog<SettingValueDialog>(); }
+    static SettingsView* view(EditorWorld& world)
+    {
+        return world.home()->findChild<SettingsView*>();
+    }
+
+    QString m_text;
+};
+
 } // namespace
 
 AUMIRA_EDITOR_DRIVER(QuickAddClientDriver)
 AUMIRA_EDITOR_DRIVER(AdminUserDriver)
+AUMIRA_EDITOR_DRIVER(PreferencesDriver)
