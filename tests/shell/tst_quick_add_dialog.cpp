@@ -5,6 +5,7 @@
 #include "data/models/item.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/session_state.h"
+#include "data/providers/unsaved_work_list.h"
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "presentation/widgets/quick_add/quick_entity_add_dialog.h"
@@ -434,6 +435,20 @@ private slots:
         const auto lines = stored("product.item_resource");
         QCOMPARE(lines.size(), std::size_t(1));
         QCOMPARE(lines.front().value("id_resource", 0), id);
+    }
+
+    // The dialog is unsaved work once something is typed, until its creation is confirmed.
+    void itsEntryIsUnsavedFromTheTypingToTheConfirmation()
+    {
+        open(SearchType::client);
+        UnsavedWorkList* work = m_fixture->container().unsavedWork();
+        QVERIFY(work->unsavedNames().isEmpty());
+        m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
+        m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
+        QCOMPARE(work->unsavedNames(), QStringList { "la nouvelle fiche" });
+        create();
+        QVERIFY(!m_dialog->isVisible());
+        QVERIFY(work->unsavedNames().isEmpty());
     }
 
     void productSearchDropsStaleAnswers()
