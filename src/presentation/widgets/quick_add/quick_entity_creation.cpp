@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace {
