@@ -12,6 +12,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/unsaved_work_list.h"
 #include "presentation/kit/choice_box.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/kit/switch_button.h"
@@ -263,6 +264,24 @@ private slots:
         NamedItemEditorDialog editor(&fixture.container(), row, QStringLiteral("public.type"));
         QCOMPARE(editor.aliasField()->lineEdit()->isEnabled(), enabled);
         QCOMPARE(editor.windowTitle(), title);
+    }
+
+    // An editor is unsaved work once a field is changed, until it closes.
+    void anEditorIsUnsavedOnceAFieldChanges()
+    {
+        AdminFixture fixture;
+        NamedItemEditorDialog editor(
+            &fixture.container(), std::nullopt, QStringLiteral("public.type"));
+        editor.show();
+        UnsavedWorkList* work = fixture.container().unsavedWork();
+        QVERIFY(work->unsavedNames().isEmpty());
+        editor.nameFrField()->setText(QStringLiteral("Cabine"));
+        QCOMPARE(work->unsavedNames(),
+            QStringList { QStringLiteral("la fenêtre « ") + editor.windowTitle() + " »" });
+        fixture.env().dialogs().queueConfirmation(true);
+        editor.reject();
+        QTRY_VERIFY(!editor.isVisible());
+        QVERIFY(work->unsavedNames().isEmpty());
     }
 
     void typeSaveReachesTheBundle()

@@ -6,6 +6,7 @@
 #include "data/providers/auth_notifier.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/unsaved_work_list.h"
 #include "data/services/api_service.h"
 #include "utils/helper.h"
 
@@ -232,6 +233,43 @@ private slots:
         QCOMPARE(userRows().front().at("id").dump(), Json(rowId).dump());
         QVERIFY(userRows().front().at("text").get<std::string>().find(R"("agenda.mode":"room")")
             != std::string::npos);
+    }
+
+    // The first save of the row is stored but its reply is lost, however often it is sent: the
+    // preferences are unsaved work until a save is confirmed; the next save, of the same value or
+    // another, stores no second row, and the row held takes the stored row's id, which later
+    // saves update.
+    void aLostReplyStoresOneRowAndKeepsItsId_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("the same value again") << "day";
+        QTest::newRow("another value") << "room";
+    }
+    void aLostReplyStoresOneRowAndKeepsItsId()
+    {
+        QFETCH(QString, next);
+        fixture().server().loseReplyAfterWriteNext("/object/save", 1000);
+        awaitTask(settings().saveSettingsLocalServer(
+            textMap({ { "agenda.mode", QStringLiteral("day") } })));
+        QCOMPARE(userRows().size(), std::size_t(1));
+        QCOMPARE(logCount(QStringLiteral("✅ Configuration sauvegardée sur le serveur.")), 0);
+        UnsavedWorkList* work = fixture().container().unsavedWork();
+        QCOMPARE(work->unsavedNames(), QStringList { "vos préférences" });
+        fixture().server().answerNormally("/object/save");
+
+        awaitTask(settings().saveSettingsLocalServer(textMap({ { "agenda.mode", next } })));
+        QCOMPARE(userRows().size(), std::size_t(1));
+        QVERIFY(work->unsavedNames().isEmpty());
+        const Json stored = userRows().front();
+        QCOMPARE(held().serverSetting->id, std::optional<int>(stored.at("id").get<int>()));
+        QVERIFY(stored.at("text").get<std::string>().find(
+                    "\"agenda.mode\":\"" + next.toStdString() + "\"")
+            != std::string::npos);
+
+        awaitTask(settings().saveSettingsLocalServer(
+            textMap({ { "agenda.mode", QStringLiteral("week") } })));
+        QCOMPARE(userRows().size(), std::size_t(1));
+        QCOMPARE(lastSaved().at("id").dump(), stored.at("id").dump());
     }
 
     void unchangedEntriesAreDropped()

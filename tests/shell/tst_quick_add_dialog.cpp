@@ -5,6 +5,7 @@
 #include "data/models/item.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/session_state.h"
+#include "data/providers/unsaved_work_list.h"
 #include "presentation/widgets/quick_add/product_picker_dialog.h"
 #include "presentation/widgets/quick_add/quick_add_rules.h"
 #include "presentation/widgets/quick_add/quick_entity_add_dialog.h"
@@ -193,10 +194,10 @@ private slots:
         open(SearchType::client);
         m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
         m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
-        auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
-        pending.extraInfos = { pendingInfo(QStringLiteral("allergy"), QStringLiteral("pollen")),
-            pendingInfo(QString(), QString()) };
-        pending.products = { pendingProduct(8, QStringLiteral("Vis")) };
+        QuickEntityCreation& pending = m_dialog->creation();
+        pending.addExtraInfo(pendingInfo(QStringLiteral("allergy"), QStringLiteral("pollen")));
+        pending.addExtraInfo(pendingInfo(QString(), QString()));
+        pending.addProduct(pendingProduct(8, QStringLiteral("Vis")));
         create();
         QVERIFY(!m_dialog->isVisible());
         QCOMPARE(
@@ -264,9 +265,10 @@ private slots:
                     picker->list()->visualItemRect(picker->list()->item(0)).center());
             });
         m_dialog->addProductButton()->click();
-        QTRY_COMPARE(m_dialog->creation().products.size(), 1);
+        QTRY_COMPARE(m_dialog->creation().products().size(), 1);
         create();
-        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
+        QCOMPARE(
+            toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
         const auto lines = stored("product.item_resource");
         QCOMPARE(lines.size(), std::size_t(1));
         QCOMPARE(lines.front().value("quantity", 0), 1);
@@ -278,8 +280,7 @@ private slots:
     {
         open(SearchType::company);
         m_dialog->field(QStringLiteral("Nom de l'entreprise"))->setText(QStringLiteral("Acme"));
-        auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
-        pending.extraInfos = { pendingInfo(QString(), QStringLiteral("x")) };
+        m_dialog->creation().addExtraInfo(pendingInfo(QString(), QStringLiteral("x")));
         m_fixture->server().replyNext(
             "/object/save", { 200, R"({"type":"save","success":true,"message":"ok","data":[]})" });
         create();
@@ -310,8 +311,7 @@ private slots:
         QFETCH(QString, red);
         open(SearchType::company);
         m_dialog->field(QStringLiteral("Nom de l'entreprise"))->setText(QStringLiteral("Acme"));
-        auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
-        pending.extraInfos = { pendingInfo(QString(), QStringLiteral("x")) };
+        m_dialog->creation().addExtraInfo(pendingInfo(QString(), QStringLiteral("x")));
         m_fixture->server().replyNext("/object/save",
             { status,
                 R"({"type":"error","success":false,)"
@@ -346,10 +346,10 @@ private slots:
         open(SearchType::client);
         m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
         m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
-        auto& pending = const_cast<QuickEntityCreation&>(m_dialog->creation());
-        pending.extraInfos = { pendingInfo(QString(), QStringLiteral("a")),
-            pendingInfo(QString(), QStringLiteral("b")) };
-        pending.products = { pendingProduct(8, QStringLiteral("Vis")) };
+        QuickEntityCreation& pending = m_dialog->creation();
+        pending.addExtraInfo(pendingInfo(QString(), QStringLiteral("a")));
+        pending.addExtraInfo(pendingInfo(QString(), QStringLiteral("b")));
+        pending.addProduct(pendingProduct(8, QStringLiteral("Vis")));
         // The record and the first row go through; the second row fails.
         m_fixture->server().delayNext("/object/save", std::chrono::milliseconds(0), 2);
         m_fixture->server().failNext("/object/save", status);
@@ -376,6 +376,79 @@ private slots:
         QCOMPARE(stored("product.item_resource").size(), std::size_t(1));
         QCOMPARE(
             toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
+    }
+
+    // The replies of a creation are lost, from the record's on or from a linked row's on, however
+    // often it is sent: the user is told that the server did not confirm it. The next
+    // "Créer l'entité" stores the client and each of its rows once, under the client's id, as the
+    // user last saw them: a corrected name updates the client stored, and a row taken off the
+    // list before it was sent is not stored.
+    void lostRepliesStoreEachRowOnce_data()
+    {
+        QTest::addColumn<int>("answered"); // saves answered before the replies are lost
+        QTest::addColumn<bool>("corrected");
+        QTest::newRow("the record's reply, the same save again") << 0 << false;
+        QTest::newRow("the record's reply, a corrected save") << 0 << true;
+        QTest::newRow("a linked row's reply, the same save again") << 2 << false;
+    }
+    void lostRepliesStoreEachRowOnce()
+    {
+        QFETCH(int, answered);
+        QFETCH(bool, corrected);
+        open(SearchType::client);
+        m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
+        m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
+        QuickEntityCreation& pending = m_dialog->creation();
+        pending.addExtraInfo(pendingInfo(QString(), QStringLiteral("a")));
+        pending.addExtraInfo(pendingInfo(QString(), QStringLiteral("b")));
+        pending.addProduct(pendingProduct(8, QStringLiteral("Vis")));
+        if (answered > 0)
+            m_fixture->server().delayNext("/object/save", std::chrono::milliseconds(0), answered);
+        m_fixture->server().loseReplyAfterWriteNext("/object/save", 1000);
+        create();
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(toasts().messages(ToasterColor::orange).size(), 1);
+        QVERIFY(toasts().messages(ToasterColor::green).isEmpty());
+        m_fixture->server().answerNormally("/object/save");
+
+        const QString name = corrected ? QStringLiteral("Roy-Martin") : QStringLiteral("Roy");
+        if (corrected) {
+            m_dialog->field(QStringLiteral("Nom"))->setText(name);
+            m_dialog->creation().removeExtraInfo(1);
+        }
+        create();
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(
+            toasts().messages(ToasterColor::green), QStringList { "Entité créée avec succès" });
+        QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
+        const auto contacts = stored("person.contact");
+        QCOMPARE(contacts.size(), std::size_t(1));
+        QCOMPARE(contacts.front().value("lastname", std::string()), name.toStdString());
+        const int id = contacts.front().value("id", 0);
+        QStringList values;
+        for (const Json& info : stored("public.extra_info")) {
+            values << QString::fromStdString(info.value("value", std::string()));
+            QCOMPARE(info.value("id_resource", 0), id);
+        }
+        const QStringList kept = corrected ? QStringList { "a" } : QStringList { "a", "b" };
+        QCOMPARE(values, kept);
+        const auto lines = stored("product.item_resource");
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines.front().value("id_resource", 0), id);
+    }
+
+    // The dialog is unsaved work once something is typed, until its creation is confirmed.
+    void itsEntryIsUnsavedFromTheTypingToTheConfirmation()
+    {
+        open(SearchType::client);
+        UnsavedWorkList* work = m_fixture->container().unsavedWork();
+        QVERIFY(work->unsavedNames().isEmpty());
+        m_dialog->field(QStringLiteral("Nom"))->setText(QStringLiteral("Roy"));
+        m_dialog->field(QStringLiteral("Prénom"))->setText(QStringLiteral("Léa"));
+        QCOMPARE(work->unsavedNames(), QStringList { "la nouvelle fiche" });
+        create();
+        QVERIFY(!m_dialog->isVisible());
+        QVERIFY(work->unsavedNames().isEmpty());
     }
 
     void productSearchDropsStaleAnswers()

@@ -6,7 +6,9 @@
 #include "data/providers/session_lock.h"
 #include "data/providers/settings_notifier2.h"
 #include "data/providers/tab_notifier.h"
+#include "data/services/request_failure.h"
 #include "data/services/settings_service.h"
+#include "data/services/unconfirmed_write.h"
 #include "presentation/pages/settings/setting_value_dialog.h"
 #include "presentation/pages/settings/setting_value_rules.h"
 #include "presentation/pages/settings_page.h"
@@ -210,19 +212,21 @@ private slots:
     }
 
     // A preference that the server did not store is told: the choice shows on screen, and a red
-    // notice says that it was not kept; a refused token locks the window instead.
+    // notice says that it was not kept; a refused token locks the window instead, and a lost
+    // reply is told in amber as not confirmed, not as a failure.
     void failedPreferenceSaveIsTold_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("toldInNotice");
-        QTest::newRow("500") << 500 << true;
-        QTest::newRow("401: the lock says it") << 401 << false;
+        QTest::addColumn<int>("status"); // 0: the reply lost after the write
+        QTest::addColumn<QString>("told"); // the colour of the notice; none: the lock says it
+        QTest::newRow("500") << 500 << "red";
+        QTest::newRow("401: the lock says it") << 401 << QString();
+        QTest::newRow("a lost reply") << 0 << "orange";
     }
 
     void failedPreferenceSaveIsTold()
     {
         QFETCH(int, status);
-        QFETCH(bool, toldInNotice);
+        QFETCH(QString, told);
         open({ { "agenda.visible", "false" } });
         m_fixture->env().dialogOpener().whenOpens<SettingValueDialog>(
             [](SettingValueDialog* dialog) {
@@ -230,15 +234,24 @@ private slots:
                 dialog->submit();
             });
         m_fixture->env().toasts().clear();
-        m_fixture->server().failNext("/object/save", status);
+        if (status == 0)
+            m_fixture->server().loseReplyAfterWriteNext("/object/save", 1000);
+        else
+            m_fixture->server().failNext("/object/save", status);
         awaitTask(m_view->_handleEdit(QStringLiteral("agenda.visible"),
             QStringLiteral("agenda.visible"), QStringLiteral("false")));
         QCOMPARE(rawValue(QStringLiteral("agenda.visible")), QStringLiteral("true"));
         const QStringList red = m_fixture->env().toasts().messages(ToasterColor::red);
-        if (toldInNotice) {
+        const QStringList orange = m_fixture->env().toasts().messages(ToasterColor::orange);
+        if (told == QLatin1String("red")) {
             QCOMPARE(red.size(), 1);
             QVERIFY2(red.first().startsWith(QStringLiteral("Préférences non enregistrées.")),
                 qPrintable(red.first()));
+        } else if (told == QLatin1String("orange")) {
+            QVERIFY(red.isEmpty());
+            QCOMPARE(orange,
+                QStringList {
+                    RequestFailure::fromException(UnconfirmedWrite(QString())).userText() });
         } else {
             QVERIFY(red.isEmpty());
             QVERIFY(m_fixture->container().sessionLock()->isLocked());

@@ -5,6 +5,7 @@
 #include "data/providers/settings_state2.h"
 #include "data/providers/state_notifier.h"
 #include "data/services/settings_parser.h"
+#include "data/services/write_action.h"
 
 #include <QHash>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -26,6 +28,8 @@ class ApiService;
 class SettingsService;
 class RequestFailure;
 class SignedInSession;
+class User;
+class WorkEntry;
 
 // The settings holder through which every view and holder reads a setting. It loads the file
 // once (defaults when that fails or takes longer than the load limit) and never ends in the
@@ -75,13 +79,22 @@ public:
     // The same road for taking one setting out: publishes the settings without `key`, rewrites
     // the file and saves the server row. Nothing happens when the key is absent or the settings
     // are still loading. Never fails: a failure is logged.
+    //
+    // A change that changes nothing is still written while the row's last write was not
+    // confirmed (a lost reply): the user saving what shows learns whether it is stored.
     QCoro::Task<> removeSettingLocalServer(QString key);
     // Whether a change is being written to the file and the server row; writesFinished() comes
     // when the writer has written every change made meanwhile.
     bool isWriting() const { return m_persisting; }
     // Saves the user's preferences row built from `setting` to "public.settings" (a new row when
     // its id is absent or not above 0) and answers the row as sent, with the id that the server
-    // gave a new row. Throws when the save fails or the server answers that it did not succeed.
+    // gave a new row. Throws when the save fails or the server answers that it did not succeed,
+    // and UnconfirmedWrite when no reply told whether it was stored.
+    //
+    // The row's writes are one write action (write_action.h) for as long as the same user is
+    // signed in: a write whose reply was lost is sent again, exactly as it was, before the next
+    // one, which then updates the row that it stored. So a lost reply neither stores a second row
+    // nor loses the id of a new one.
     QCoro::Task<ServerSetting> saveSettingsToServer(ServerSetting setting);
     // At sign-in, before the token is published: hands `token` to the server access, reads the
     // signed-in user's row and, when there is one, lets it replace the local settings (the file
@@ -136,6 +149,21 @@ private:
     QCoro::Task<> _restoreUnstored();
     // Publishes `row` as the server row to keep, with the settings published now.
     void _keepServerRow(const ServerSetting& row);
+    // The entry of the signed-in user's preferences in the list of unsaved work, with the row's
+    // write action: a new one when another user signed in since the last write.
+    WorkEntry* _rowWork();
+    // Whether the signed-in user's last row write is left unconfirmed.
+    bool _rowWriteUnconfirmed() const;
+    // Whether a change of the signed-in user is not known to be stored on the server: its save
+    // failed, or was not confirmed.
+    bool _hasUnstoredChanges() const;
+    // The row to send for `setting`: `earlierId` is the id of the row that an unconfirmed write
+    // of the same action stored, which a new row takes.
+    static ServerSetting _serverRow(
+        ServerSetting setting, std::optional<int> earlierId, const User& user, int tenant);
+    // Sends `row` under `key`, and notes in `refusal` the exception that a refused session threw.
+    static QCoro::Task<WriteAction::Outcome> _sendRow(std::shared_ptr<std::exception_ptr> refusal,
+        QPointer<ApiService> api, ServerSetting row, WriteKey key);
 
     std::shared_ptr<SettingsService> m_service;
     std::chrono::milliseconds m_loadLimit;
@@ -151,6 +179,12 @@ private:
     QSet<QString> m_changedWhileLocked;
     // Counts the rows that sign-ins put in place: a write begun under an earlier one keeps none.
     int m_rowGeneration = 0;
+    // The preferences' entry in the list of unsaved work, which holds the writes of the row, and
+    // whose row they write (user, tenant).
+    QPointer<WorkEntry> m_rowWork;
+    std::pair<int, int> m_rowWriteOwner { 0, 0 };
+    // What the last row write threw when the server refused the session.
+    std::shared_ptr<std::exception_ptr> m_rowWriteFailure = std::make_shared<std::exception_ptr>();
 };
 
 template<typename T>

@@ -10,11 +10,14 @@
 #include "data/providers/failure_reporter.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/signed_in_session.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 #include "data/services/request_failure.h"
 #include "data/services/settings_service.h"
+#include "data/services/unconfirmed_write.h"
 
 #include <QStringList>
 
@@ -29,6 +32,8 @@ namespace {
 
 const QString settingsTable = QStringLiteral("public.settings");
 const QString propertiesResource = QStringLiteral("properties");
+// How the list of unsaved work names the user's preferences.
+const QString preferencesName = QStringLiteral("vos préférences");
 
 QString userRowCondition(int userId)
 {
@@ -65,9 +70,14 @@ QCoro::Task<> SettingsNotifier2::saveSettingsLocalServer(OrderedTextMap changes)
         keptKeys.append(key);
     }
     if (keptKeys.isEmpty()) {
-        AppLogger::info(
-            QStringLiteral("ℹ️ Aucune modification détectée, sauvegarde annulée."));
-        co_return;
+        if (!_rowWriteUnconfirmed()) {
+            AppLogger::info(
+                QStringLiteral("ℹ️ Aucune modification détectée, sauvegarde annulée."));
+            co_return;
+        }
+        // Saved again as it shows while the row's last write is not confirmed: sent again.
+        for (const auto& [key, value] : changes)
+            keptKeys.append(key);
     }
     next.appSettings = AppSettings::fromJson(merged.toJson());
     setState(AsyncValue<SettingsState2>::data(std::move(next)));
@@ -186,31 +196,44 @@ QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting
 {
     try {
         SignedInSession& session = _session();
-        const User& user = session.connectedUser();
+        const User user = session.connectedUser();
         const int tenant = session.clientId();
-        ServerSetting row;
-        if (!setting.id || *setting.id <= 0) {
-            row = ServerSetting(0, tenant, user.id, propertiesResource, setting.text);
-            row.createDate = PureHelper::updateDate();
-            row.updateDate = row.createDate;
-        } else {
-            ServerSetting::Changes changes;
-            changes.idClient = tenant;
-            changes.idUser = user.id;
-            changes.resource = propertiesResource;
-            changes.resourceName = user.key;
-            row = setting.copyWith(PureHelper::updateDate(), changes);
-        }
         QPointer<ApiService> api(&_api());
-        const Response reply = co_await api->saveObject(row, WriteKey::oneOff());
-        if (!reply.success)
+        // Read after the await rather than the holder, which may be gone by then.
+        const std::shared_ptr<std::exception_ptr> refusal = m_rowWriteFailure;
+        *refusal = nullptr;
+        // The row as the last attempt sends it.
+        auto sent = std::make_shared<ServerSetting>();
+        // Made before the await: a lambda made inside an awaited call is destroyed twice by the
+        // compiler we build with.
+        const WriteAction::MakeAttempt make = [refusal, api, setting, user, tenant, sent](
+                                                  std::optional<int> earlierId) {
+            *sent = _serverRow(setting, earlierId, user, tenant);
+            const ServerSetting row = *sent;
+            return [refusal, api, row](WriteKey key) { return _sendRow(refusal, api, row, key); };
+        };
+        WriteAction write = _rowWork()->write();
+        const WriteAction::Outcome outcome = co_await write.send(make);
+        switch (outcome.end) {
+        case WriteAction::End::confirmed:
+            break;
+        case WriteAction::End::unconfirmed:
+            throw UnconfirmedWrite(QStringLiteral("préférences"));
+        case WriteAction::End::sessionRefused:
+            if (*refusal)
+                std::rethrow_exception(std::exchange(*refusal, nullptr));
+            throw AppException(QStringLiteral("Session expirée (401)"));
+        case WriteAction::End::refused:
+        case WriteAction::End::storedAlready:
             throw AppException(QStringLiteral("le serveur n'a pas enregistré les préférences"));
+        }
         AppLogger::info(QStringLiteral("✅ Configuration sauvegardée sur le serveur."));
+        ServerSetting row = *sent;
         if (*row.id > 0)
             co_return row;
         // A new row: take the id that the server gave it, from the reply or by reading it again,
         // so that the next save updates this row instead of adding another.
-        row.id = idInReply(reply);
+        row.id = outcome.storedId;
         if (!row.id && row.idUser && api) {
             const std::optional<ServerSetting> stored
                 = co_await api->getObjectFromCondition<ServerSetting>(
@@ -224,6 +247,71 @@ QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting
             QStringLiteral("❌ Erreur lors de la sauvegarde serveur : ") + exceptionText(error));
         throw;
     }
+}
+
+ServerSetting SettingsNotifier2::_serverRow(
+    ServerSetting setting, std::optional<int> earlierId, const User& user, int tenant)
+{
+    if ((!setting.id || *setting.id <= 0) && earlierId)
+        setting.id = earlierId;
+    if (!setting.id || *setting.id <= 0) {
+        ServerSetting row(0, tenant, user.id, propertiesResource, setting.text);
+        row.createDate = PureHelper::updateDate();
+        row.updateDate = row.createDate;
+        return row;
+    }
+    ServerSetting::Changes changes;
+    changes.idClient = tenant;
+    changes.idUser = user.id;
+    changes.resource = propertiesResource;
+    changes.resourceName = user.key;
+    return setting.copyWith(PureHelper::updateDate(), changes);
+}
+
+QCoro::Task<WriteAction::Outcome> SettingsNotifier2::_sendRow(
+    std::shared_ptr<std::exception_ptr> refusal, QPointer<ApiService> api, ServerSetting row,
+    WriteKey key)
+{
+    if (!api)
+        co_return WriteAction::Outcome {};
+    Response reply;
+    try {
+        reply = co_await api->saveObject(row, std::move(key));
+    } catch (const std::exception& error) {
+        // A refused session is thrown: kept whole, to be thrown again to the writer.
+        *refusal = std::current_exception();
+        co_return WriteAction::Outcome { WriteAction::endOf(RequestFailure::fromException(error)),
+            std::nullopt };
+    }
+    if (!reply.success)
+        co_return WriteAction::Outcome { WriteAction::endOf(reply), std::nullopt };
+    co_return WriteAction::Outcome { WriteAction::End::confirmed, idInReply(reply) };
+}
+
+WorkEntry* SettingsNotifier2::_rowWork()
+{
+    const std::pair<int, int> owner = _signedInOwner();
+    if (!m_rowWork || owner != m_rowWriteOwner) {
+        // Another user's row: what was sent for the previous one is not sent again.
+        delete m_rowWork;
+        AppContainer* app = _container();
+        m_rowWork = new WorkEntry(
+            app ? app->unsavedWork() : nullptr, EditorKind::preferences,
+            [] { return preferencesName; }, this);
+        m_rowWork->setUnsavedTest([this] { return _hasUnstoredChanges(); });
+        m_rowWriteOwner = owner;
+    }
+    return m_rowWork;
+}
+
+bool SettingsNotifier2::_rowWriteUnconfirmed() const
+{
+    return m_rowWork && _signedInOwner() == m_rowWriteOwner && m_rowWork->write().isUnconfirmed();
+}
+
+bool SettingsNotifier2::_hasUnstoredChanges() const
+{
+    return _rowWriteUnconfirmed() || (!m_unstored.isEmpty() && _signedInOwner() == m_unstoredOwner);
 }
 
 QCoro::Task<> SettingsNotifier2::refreshSettingsFromServer(QString token)

@@ -13,6 +13,7 @@
 #include "presentation/pages/settings/setting_value_rules.h"
 #include "presentation/widgets/shared/dialog_helper.h"
 #include "presentation/widgets/shared/plain_text.h"
+#include "presentation/widgets/shared/save_under_way.h"
 #include "utils/helper.h"
 
 #include <QHBoxLayout>
@@ -239,18 +240,30 @@ void SettingsView::_close()
         tabs->removeTab(index);
 }
 
+SettingsView::~SettingsView()
+{
+    if (*m_changesUnderWay > 0 && m_container->appSettingsProvider()->isWriting())
+        SaveUnderWay::tellClosedDuringSave(QStringLiteral("vos préférences"));
+}
+
 QCoro::Task<> SettingsView::_handleEdit(QString key, QString label, QString value)
 {
-    return _editSetting(this, m_container, std::move(key), std::move(label), std::move(value));
+    const std::shared_ptr<int> underWay = m_changesUnderWay;
+    ++*underWay;
+    co_await _editSetting(this, m_container, std::move(key), std::move(label), std::move(value));
+    --*underWay;
 }
 
 QCoro::Task<> SettingsView::_handleDelete(QString key, QString label)
 {
     AppContainer* container = m_container;
+    const std::shared_ptr<int> underWay = m_changesUnderWay;
     const bool confirmed = co_await _confirmDelete(this, label);
     if (!confirmed)
         co_return;
+    ++*underWay;
     co_await container->appSettingsProvider()->removeSettingLocalServer(key);
+    --*underWay;
 }
 
 QCoro::Task<> _editSetting(

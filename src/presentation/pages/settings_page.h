@@ -6,6 +6,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+
 class AppContainer;
 class QLineEdit;
 class QScrollArea;
@@ -24,6 +26,9 @@ public:
     static constexpr std::chrono::milliseconds filterDelayTime { 300 };
 
     explicit SettingsView(AppContainer* container, QWidget* parent = nullptr);
+    // Closed while a change made here is being written, the view says that it may be stored
+    // already (the write goes on).
+    ~SettingsView() override;
 
     QLineEdit* filterField() const { return m_filterField; }
     QToolButton* clearButton() const { return m_clearButton; }
@@ -35,6 +40,8 @@ public:
     QStringList shownGroups() const;
     // Whether the progress indicator shows (settings not loaded yet).
     bool showsProgress() const;
+    // Whether a change asked here is still on its way: its dialog is open, or it is being written.
+    bool isSaving() const { return *m_changesUnderWay > 0; }
 
     // Asks for a new value of `key` and saves it.
     QCoro::Task<> _handleEdit(QString key, QString label, QString value);
@@ -58,6 +65,9 @@ private:
     QWidget* m_list = nullptr;
     QTimer m_filterDelay;
     QString m_appliedFilter;
+    // How many changes made here are on their way (shared with their tasks, which may end after
+    // the view).
+    std::shared_ptr<int> m_changesUnderWay = std::make_shared<int>(0);
 };
 
 // Runs the value dialog for `key` and saves a non-empty answer through the settings holder.

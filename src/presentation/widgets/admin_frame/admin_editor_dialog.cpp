@@ -11,6 +11,7 @@
 
 #include "presentation/widgets/admin_frame/admin_save.h"
 #include "presentation/widgets/shared/plain_text.h"
+#include "presentation/widgets/shared/save_under_way.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -27,12 +28,15 @@ AdminEditorDialog::AdminEditorDialog(
 {
     setWindowTitle(title);
     setModal(true);
-    // What the open editor holds is typed work until it closes, wherever the session ends.
     m_work = new WorkEntry(
         container ? container->unsavedWork() : nullptr, EditorKind::adminEditor,
         [this] { return unsavedWork(); }, this);
-    m_work->setUnsaved(true);
-    connect(this, &QDialog::finished, m_work, [this] { m_work->setUnsaved(false); });
+    connect(this, &QDialog::finished, this, [this] { m_closed = true; });
+    // Closed while its save is on its way: the save goes on, and may be stored already.
+    connect(this, &QDialog::rejected, this, [this] {
+        if (m_saving)
+            SaveUnderWay::tellClosedDuringSave(unsavedWork());
+    });
     auto* column = new QVBoxLayout(this);
     QLabel* heading = plainTextLabel(title, this);
     heading->setProperty("textStyle", QStringLiteral("title"));
@@ -67,6 +71,8 @@ AdminEditorDialog::AdminEditorDialog(
     column->addWidget(buttons);
     EditorKeys::install(this, m_save, [this] { return m_saving; });
     auto* typed = new TypedFields(this);
+    // What the user changed in the fields is unsaved work until the editor closes.
+    m_work->setUnsavedTest([this, typed] { return !m_closed && typed->changed(); });
     m_closeQuestion = new UnsavedChangesQuestion(this,
         QStringLiteral("Fermer la fenêtre « ") + title
             + QStringLiteral(" » sans enregistrer les modifications ?"),

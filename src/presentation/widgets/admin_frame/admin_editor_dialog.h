@@ -18,7 +18,9 @@ class UnsavedChangesQuestion;
 // was changed in the fields since the editor opened) and "Enregistrer" (also Ctrl+S: the
 // subclass's checks and save; the editor closes only when the save succeeded, and keeps
 // everything typed otherwise). It opens on its first field. Further presses of "Enregistrer"
-// are ignored while a save is on its way.
+// are ignored while a save is on its way; closed meanwhile, the editor says that the save may be
+// stored already. What was changed in the fields is the editor's entry in the list of unsaved
+// work until it closes.
 class AdminEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -64,5 +66,6 @@ private:
     QPushButton* m_save;
     QPushButton* m_cancel;
     bool m_saving = false;
+    bool m_closed = false;
     UnsavedChangesQuestion* m_closeQuestion = nullptr;
 };

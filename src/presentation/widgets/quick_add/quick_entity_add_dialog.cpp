@@ -11,11 +11,13 @@
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
 #include "data/providers/signed_in_session.h"
-#include "data/services/app_exception.h"
+#include "data/providers/unsaved_work_list.h"
+#include "data/providers/work_entry.h"
 #include "data/services/app_logger.h"
 #include "data/services/detached_task.h"
 #include "data/services/entity_api_service.h"
 #include "data/services/run_for.h"
+#include "data/services/unconfirmed_write.h"
 #include "presentation/kit/app_icon.h"
 #include "presentation/kit/date_field.h"
 #include "presentation/kit/dialog_outcome.h"
@@ -27,6 +29,7 @@
 #include "presentation/widgets/quick_add/quick_extra_info_dialog.h"
 #include "presentation/widgets/shared/horizontal_rule.h"
 #include "presentation/widgets/shared/plain_text.h"
+#include "presentation/widgets/shared/save_under_way.h"
 #include "utils/helper.h"
 
 #include <QComboBox>
@@ -44,6 +47,8 @@
 
 namespace {
 const QString required = QStringLiteral("Requis");
+// How the lists of unsaved work and the notices name what the dialog creates.
+const QString unsavedName = QStringLiteral("la nouvelle fiche");
 const QString notANumber = QStringLiteral("Doit être un nombre");
 
 QHBoxLayout* sideBySide(std::initializer_list<std::pair<QWidget*, int>> widgets)
@@ -66,10 +71,19 @@ QuickEntityAddDialog::QuickEntityAddDialog(
     , m_container(container)
     , m_creation(std::make_shared<QuickEntityCreation>(container, kind))
     , m_typed(new TypedFields(this))
+    , m_work(new WorkEntry(
+          container->unsavedWork(), EditorKind::quickAdd, [] { return unsavedName; }, this))
     , m_closeQuestion(new UnsavedChangesQuestion(this,
           QStringLiteral("Fermer sans créer la fiche ? Ce qui a été saisi sera perdu."),
           [this] { return _hasTypedWork(); }))
 {
+    m_work->setUnsavedTest([this] { return !m_finished && _hasTypedWork(); });
+    connect(this, &QDialog::finished, this, [this] { m_finished = true; });
+    // Closed while its save is on its way: the save goes on, and may be stored already.
+    connect(this, &QDialog::rejected, this, [this] {
+        if (m_saving)
+            SaveUnderWay::tellClosedDuringSave(unsavedName);
+    });
     setObjectName(QStringLiteral("QuickEntityAddDialog"));
     setWindowTitle(QuickAddRules::title(kind));
     setFixedWidth(600);
@@ -291,7 +305,7 @@ void QuickEntityAddDialog::_showPendingLines()
         }
     };
     QStringList infos;
-    for (const ExtraInfo& info : m_creation->extraInfos) {
+    for (const ExtraInfo& info : m_creation->extraInfos()) {
         QString subtitle = info.note.value_or(QString()) + QLatin1Char(' ');
         if (info.date)
             subtitle += QStringLiteral("(") + Helper::getStringFromDatetime(info.date)
@@ -303,8 +317,7 @@ void QuickEntityAddDialog::_showPendingLines()
         QMetaObject::invokeMethod(
             this,
             [this, i] {
-                if (i < m_creation->extraInfos.size())
-                    m_creation->extraInfos.removeAt(i);
+                m_creation->removeExtraInfo(i);
                 _showPendingLines();
             },
             Qt::QueuedConnection);
@@ -312,7 +325,7 @@ void QuickEntityAddDialog::_showPendingLines()
     if (!m_productLines)
         return;
     QStringList products;
-    for (const ItemResource& line : m_creation->products)
+    for (const ItemResource& line : m_creation->products())
         products << line.itemName.value_or(QString()) + QStringLiteral("\nQté: ")
                 + QString::number(line.quantity.value_or(0)) + QStringLiteral(" - ")
                 + (line.price ? decimalText(*line.price) : QString()) + QStringLiteral("$");
@@ -320,8 +333,7 @@ void QuickEntityAddDialog::_showPendingLines()
         QMetaObject::invokeMethod(
             this,
             [this, i] {
-                if (i < m_creation->products.size())
-                    m_creation->products.removeAt(i);
+                m_creation->removeProduct(i);
                 _showPendingLines();
             },
             Qt::QueuedConnection);
@@ -344,7 +356,7 @@ void QuickEntityAddDialog::_addExtraInfo()
         [this, dialog](int result) {
             if (!dialog || result != QDialog::Accepted)
                 return;
-            m_creation->extraInfos.append(dialog->value());
+            m_creation->addExtraInfo(dialog->value());
             _showPendingLines();
         },
         QStringLiteral("QuickEntityAddDialog::info"));
@@ -378,7 +390,7 @@ void QuickEntityAddDialog::_addProduct()
             line.createDate = Helper::updateDate();
             line.updateDate = line.createDate;
             line.useridCreate = m_container->signedInSession()->connectedUser().id;
-            m_creation->products.append(line);
+            m_creation->addProduct(line);
             _showPendingLines();
         },
         QStringLiteral("QuickEntityAddDialog::product"));
@@ -463,9 +475,8 @@ void QuickEntityAddDialog::_lockGeneralFields()
 
 bool QuickEntityAddDialog::_hasTypedWork() const
 {
-    const bool pending = !m_creation->extraInfos.isEmpty() || !m_creation->products.isEmpty();
     // Once the record is stored, only its pending rows may still be lost.
-    return pending || (!m_creation->isRecordSaved() && m_typed->changed());
+    return m_creation->hasPendingRows() || (!m_creation->isRecordSaved() && m_typed->changed());
 }
 
 void QuickEntityAddDialog::reject()
@@ -476,7 +487,6 @@ void QuickEntityAddDialog::reject()
 void QuickEntityAddDialog::_setSaving(bool saving)
 {
     m_saving = saving;
-    m_cancel->setEnabled(!saving);
     m_create->setEnabled(!saving);
     m_create->setText(saving ? QStringLiteral("…") : QStringLiteral("Créer l'entité"));
     m_content->setEnabled(!saving);
@@ -489,43 +499,49 @@ QCoro::Task<> QuickEntityAddDialog::_handleSave()
     const QPointer<QuickEntityAddDialog> self(this);
     // The creation outlives the dialog while it runs.
     const std::shared_ptr<QuickEntityCreation> creation = m_creation;
-    const bool hadPendingRows = !creation->extraInfos.isEmpty() || !creation->products.isEmpty();
+    const bool hadPendingRows = creation->hasPendingRows();
     _setSaving(true);
     Json row = _mainRow();
+    const WriteAction write = m_work->write();
     AppContainer* container = m_container;
-    const QString failureHeading = QStringLiteral("Erreur lors de la création");
-    const QString unsaved = QStringLiteral("la nouvelle fiche");
-    std::optional<QuickEntityCreation::Result> result;
-    try {
-        result = co_await creation->run(std::move(row));
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Quick creation failed: ") + exceptionText(error));
-        // Not the dialog's: it may be gone.
-        container->failureReporter()->report(
-            RequestFailure::fromException(error), failureHeading, unsaved);
-    }
+    const QuickEntityCreation::Result result = co_await creation->run(write, std::move(row));
+    // Told whether the dialog is still open or was closed during the save.
+    _tellOutcome(container, *creation, result, hadPendingRows);
     if (!self)
         co_return;
     self->_setSaving(false);
     if (creation->isRecordSaved())
         self->_lockGeneralFields();
     self->_showPendingLines();
-    if (!result)
-        co_return;
-    switch (*result) {
+    if (result == QuickEntityCreation::Result::created
+        || result == QuickEntityCreation::Result::createdWithoutId)
+        self->accept();
+}
+
+void QuickEntityAddDialog::_tellOutcome(AppContainer* container,
+    const QuickEntityCreation& creation, QuickEntityCreation::Result result, bool hadPendingRows)
+{
+    const QString failureHeading = QStringLiteral("Erreur lors de la création");
+    switch (result) {
     case QuickEntityCreation::Result::failed: {
-        const RequestFailure failure = creation->recordFailure().value_or(
+        const RequestFailure failure = creation.recordFailure().value_or(
             RequestFailure::fromText(QStringLiteral("record not saved")));
         AppLogger::error(QStringLiteral("Quick creation refused: ") + failure.logText());
-        container->failureReporter()->report(failure, failureHeading, unsaved);
-        co_return;
+        container->failureReporter()->report(failure, failureHeading, unsavedName);
+        return;
+    }
+    case QuickEntityCreation::Result::unconfirmed: {
+        const RequestFailure failure = RequestFailure::fromException(UnconfirmedWrite(QString()));
+        AppLogger::error(QStringLiteral("Quick creation not confirmed"));
+        container->failureReporter()->report(failure, failureHeading, unsavedName);
+        return;
     }
     case QuickEntityCreation::Result::partlyCreated:
         Helper::showToaster(ToasterColor::orange,
             QStringLiteral("Entité créée, mais %1 élément(s) lié(s) non enregistré(s) : "
                            "« Créer l'entité » les enregistre à nouveau")
-                .arg(creation->failedRows()));
-        co_return;
+                .arg(creation.failedRows()));
+        return;
     case QuickEntityCreation::Result::createdWithoutId:
         if (hadPendingRows)
             Helper::showToaster(ToasterColor::orange,
@@ -535,6 +551,6 @@ QCoro::Task<> QuickEntityAddDialog::_handleSave()
     case QuickEntityCreation::Result::created:
         break;
     }
+    container->failureReporter()->resolved(unsavedName);
     Helper::showToaster(ToasterColor::green, QStringLiteral("Entité créée avec succès"));
-    self->accept();
 }

@@ -21,13 +21,18 @@ class QPushButton;
 class QVBoxLayout;
 class TypedFields;
 class UnsavedChangesQuestion;
+class WorkEntry;
 
 // Creates a client, company or product in one step, with any number of extra information rows
 // and, for a client or a company, of linked products. The record is saved first, then the
-// pending rows under its new id; the dialog closes once everything is saved. After a partial
-// failure it stays open and a new "Créer l'entité" saves only what is still pending. Ctrl+S
-// creates as "Créer l'entité" does; "Annuler", Escape or closing the window ask first while
-// something typed or pending would be lost.
+// pending rows under its new id, as one write action of the dialog's entry in the list of unsaved
+// work (QuickEntityCreation): a retry after a lost reply stores the record and each row once, and
+// a correction updates the record stored. The dialog closes once everything is saved. After a
+// partial failure, or a save that the server did not confirm, it stays open and a new
+// "Créer l'entité" saves only what is still pending. Ctrl+S creates as "Créer l'entité" does;
+// "Annuler", Escape or closing the window ask first while something typed or pending would be
+// lost, also while a save is on its way: closed then, the dialog says that the save may be stored
+// already, and the save's outcome is told once it is known.
 class QuickEntityAddDialog : public QDialog
 {
     Q_OBJECT
@@ -41,10 +46,14 @@ public:
     QString fieldError(const QString& label) const;
     void setBirthDate(const std::optional<QDate>& date);
     QPushButton* createButton() const { return m_create; }
+    QPushButton* cancelButton() const { return m_cancel; }
     // Null for a product.
     QPushButton* addProductButton() const { return m_addProduct; }
     bool isSaving() const { return m_saving; }
     const QuickEntityCreation& creation() const { return *m_creation; }
+    QuickEntityCreation& creation() { return *m_creation; }
+    // The dialog's entry in the list of unsaved work, with its write action.
+    WorkEntry* work() const { return m_work; }
 
     // "Ajouter une info" and "Lier un produit": open their dialogs; a saved one adds a line.
     void _addExtraInfo();
@@ -67,6 +76,9 @@ private:
     void _lockGeneralFields();
     bool _hasTypedWork() const;
     QString _descriptionName(const std::optional<QString>& alias) const;
+    // Tells the user how a save ended, the dialog open or not.
+    static void _tellOutcome(AppContainer* container, const QuickEntityCreation& creation,
+        QuickEntityCreation::Result result, bool hadPendingRows);
 
     AppContainer* m_container;
     std::shared_ptr<QuickEntityCreation> m_creation;
@@ -84,6 +96,8 @@ private:
     QPushButton* m_create = nullptr;
     QWidget* m_content = nullptr;
     bool m_saving = false;
+    bool m_finished = false;
     TypedFields* m_typed;
+    WorkEntry* m_work;
     UnsavedChangesQuestion* m_closeQuestion;
 };
