@@ -195,8 +195,11 @@ public:
     }
     void retry(EditorWorld& world) override { save(world); }
     void cancel(EditorWorld&) override { }
+    // The field never closes: the editor is open while the field shows with work in it.
     bool isOpen(EditorWorld& world) override
     {
+        if (!field(world) || !field(world)->isVisible())
+            return false;
         for (WorkEntry* entry : world.container().unsavedWork()->entries()) {
             if (entry->kind() == EditorKind::dayMessage
                 && (entry->isUnsaved() || entry->write().isUnconfirmed()))

@@ -124,8 +124,12 @@ StateNotifier<QString>* AgendaProviders::messageDuJourProvider()
 DraftTexts* AgendaProviders::dayMessageDrafts()
 {
     return lazy(m_dayMessageDrafts, [&] {
-        return new DraftTexts(m_container->unsavedWork(), EditorKind::dayMessage,
+        auto* drafts = new DraftTexts(m_container->unsavedWork(), EditorKind::dayMessage,
             &AgendaProviders::dayMessageName, this);
+        // Typed messages belong to the session: given up with its work.
+        connect(
+            m_container->sessionLock(), &SessionLock::workDiscarded, drafts, &DraftTexts::clear);
+        return drafts;
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/providers/work_entry.h"
 
+#include <utility>
+
 DraftTexts::DraftTexts(QObject* parent)
     : NotifierBase(parent)
 { }
@@ -44,6 +46,15 @@ void DraftTexts::saved(const QString& key)
     const bool wasPending = m_pending.remove(key) > 0;
     _follow(key);
     if (wasPending)
+        emit changed();
+}
+
+void DraftTexts::clear()
+{
+    const bool hadPending = !m_pending.isEmpty();
+    m_pending.clear();
+    qDeleteAll(std::exchange(m_entries, {}));
+    if (hadPending)
         emit changed();
 }
 

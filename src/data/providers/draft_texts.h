@@ -43,6 +43,9 @@ public:
     // The server confirmed the save of `key`: nothing pending.
     void saved(const QString& key);
 
+    // The session's work is given up: nothing is pending any more, and no entry is left.
+    void clear();
+
     // The action of the saves of `key`'s text: the same until the server confirmed or refused
     // one of them.
     WriteAction write(const QString& key);
