@@ -152,6 +152,7 @@ class PreferencesDriver : public EditorDriver
 public:
     EditorKind kind() const override { return EditorKind::preferences; }
     QString name() const override { return QStringLiteral("preferences"); }
+    bool holdsTypedWork() const override { return false; }
 
     void open(EditorWorld& world, const QString& text) override
     {

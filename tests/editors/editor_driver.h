@@ -23,6 +23,10 @@ public:
     virtual EditorKind kind() const = 0;
     // Names the driver in the sweep's rows ("administration type").
     virtual QString name() const = 0;
+    // Whether the editor holds typed work before the user saves; one that writes each choice as
+    // it is made has none for a way out to list (its unconfirmed writes are swept for lost
+    // replies).
+    virtual bool holdsTypedWork() const { return true; }
     // The path, under the server's base path, to which the editor's save posts.
     virtual std::string savePath() const { return "/object/save"; }
 

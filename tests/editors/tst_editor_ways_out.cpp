@@ -14,6 +14,7 @@
 #include "presentation/widgets/home_app_bar.h"
 #include "presentation/widgets/home_drawer.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,7 +106,10 @@ private slots:
         QTest::addColumn<int>("driver");
         QTest::addColumn<WayOut>("way");
         for (int index = 0; index < EditorDrivers::all().size(); ++index) {
-            const QString name = editorDriverAt(index)->name();
+            const std::unique_ptr<EditorDriver> editor = editorDriverAt(index);
+            if (!editor->holdsTypedWork())
+                continue;
+            const QString name = editor->name();
             for (const WayOut way : { WayOut::drawerSignOut, WayOut::quitThenClose,
                      WayOut::lockSamePersonThenAnother, WayOut::lockSignOut })
                 QTest::addRow("%s, %s", qPrintable(name), wayName(way)) << index << way;

@@ -185,7 +185,9 @@ void SettingsNotifier2::_reportFailure(
     // sign-out sent, answered once the same user was back): the session open now is not the one
     // refused. What was not stored stays held and goes with the next save.
     const std::optional<QString> heldNow = container.token();
-    if (failure.endsSession() && heldNow && !heldNow->isEmpty() && heldNow != sentWith) {
+    const bool refusedBefore
+        = failure.endsSession() && heldNow && !heldNow->isEmpty() && heldNow != sentWith;
+    if (refusedBefore || failure.kind() == RequestFailure::Kind::endedSession) {
         AppLogger::warning(QStringLiteral("Refus d'une session terminée ignoré (réglages)."));
         return;
     }

@@ -320,14 +320,19 @@ QCoro::Task<Response> ApiService::saveMap(
     } catch (const std::exception& error) {
         const QString text = exceptionText(error);
         AppLogger::error(text);
-        if (text.contains(QStringLiteral("401")))
+        const auto* status = dynamic_cast<const HttpStatusError*>(&error);
+        // The token refused, or the reply of a session that ended meanwhile: thrown as they are,
+        // for the caller to tell the session's end from a failure of the save.
+        const bool tokenRefused = (status && status->status() == 401)
+            || dynamic_cast<const EndedSessionReply*>(&error)
+            || text.contains(QStringLiteral("401"));
+        if (tokenRefused)
             throw;
         const auto* network = dynamic_cast<const NetworkError*>(&error);
         if (network && network->mayHaveArrived()) {
             emit rowUnconfirmed(SavedRow::of(table, body["object"]));
             co_return Response::unconfirmedWrite(UnconfirmedWrite(network->text()).text());
         }
-        const auto* status = dynamic_cast<const HttpStatusError*>(&error);
         if (status && RequestFailure::isGatewayStatus(status->status())) {
             // A gateway that could not reach the server in time says nothing of the write.
             emit rowUnconfirmed(SavedRow::of(table, body["object"]));

@@ -91,7 +91,8 @@ public:
     // Saves one row given as JSON keys: POST /object/save, carrying `key` as its
     // Idempotency-Key (write_key.h: the caller's action key, so that a retry stores nothing
     // twice). A success drops the cached rows of the table. Every failure is logged and answered
-    // as a failed Response, except one whose text contains "401", which is thrown; so is a map
+    // as a failed Response, except a refused token (a 401, or the reply to the token of a
+    // session that ended meanwhile: EndedSessionReply), which is thrown; so is a map
     // that cannot be written as JSON. A save sent without a reply is answered
     // Response::unconfirmedWrite, after rowUnconfirmed.
     QCoro::Task<Response> saveMap(Json object, int idClient, QString table, WriteKey key);

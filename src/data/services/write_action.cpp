@@ -98,6 +98,9 @@ WriteAction::End WriteAction::endOf(const RequestFailure& failure)
     case RequestFailure::Kind::storedAlready:
         return End::storedAlready;
     case RequestFailure::Kind::sessionExpired:
+    // Sent under the token of a session that ended meanwhile: the server took nothing of this
+    // attempt, and an earlier one of the action may still be stored.
+    case RequestFailure::Kind::endedSession:
         return End::sessionRefused;
     default:
         // A refusal, a server error, an unreadable reply, or a request never sent: nothing was

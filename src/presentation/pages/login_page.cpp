@@ -487,6 +487,9 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
             co_return;
     }
     Helper::showToaster(ToasterColor::green, QStringLiteral("Connexion réussie."), 5);
+    // What the new user sets off from here (the agenda reads again) asks with the new token,
+    // never with the one that an ended session keeps while its last writes finish.
+    container->signedInSession()->setSignInToken(reply->token);
     setSignedInUser(*container, user);
     AppLogger::info(QStringLiteral(
         "Connexion réussie. Chargement des préférences utilisateur depuis le serveur."));
