@@ -373,6 +373,7 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
     const QString page = FormPageText::build(templateHtml,
         FormPageText::savedValuesOrEmpty(form.html, form.id.value_or(0)),
         toQString(defaults.dump()), FormDefaults::logo(referenceData));
+    _startNewAction(form);
     m_pageLoading = true;
     m_valuesAsked = false;
     m_stoppedNotice.clear();
@@ -483,73 +484,121 @@ QCoro::Task<> FormTab::_handleSave(QString values)
     const FormModel shown = *m_list.selected();
     const std::shared_ptr<const Entity> owner = record();
     // The switch starts on the form's own state: saving an inactive form keeps it inactive. A
-    // save brought back after a failure shows what was typed then.
+    // save tried again after a failure shows what was typed then.
     const FormInfo proposed = m_retyped.value_or(
         FormInfo { shown.name, shown.description, shown.note, shown.isDeleted.value_or(0) != 1 });
-    m_retyped.reset();
     const std::optional<FormInfo> info = co_await Helper::showEditDialog(
         this, proposed.description, proposed.name, proposed.note, proposed.isActive);
     if (!self || !info)
         co_return;
     AppContainer* container = m_container;
-    const QString tabId = m_tabId;
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
-    FormSaveRules::SaveInput input;
-    input.values = values;
-    input.name = info->name;
-    input.description = info->description;
-    input.note = info->note;
-    input.active = info->isActive;
-    SignedInSession* session = container->signedInSession();
-    input.signedInUserId = session->connectedUser().id.value_or(0);
-    input.tenant = session->clientId();
-    input.now = QDateTime::currentDateTime();
-    FormModel form = FormSaveRules::formToSave(shown, *owner, input);
+    const FormModel form = _formToSave(shown, *owner, values, *info);
     AppLogger::info(QStringLiteral("Enregistrement du formulaire %1 (modèle %2, %3 octets)")
                         .arg(form.id.value_or(0))
                         .arg(form.idForm)
                         .arg(form.html.toUtf8().size()));
-    QCoro::Task<FormListHolder::Stored> storing
-        = m_list.store(std::move(form), input.now, WriteKey::oneOff());
-    FormListHolder::Stored stored = co_await std::move(storing);
-    form = std::move(stored.form);
-    const std::optional<RequestFailure> failure = std::move(stored.failure);
     const QString work = QStringLiteral("le formulaire « ") + info->name + QStringLiteral(" »");
-    if (failure) {
-        // The page keeps its values; "ROUVRIR" asks for them again with what the dialog held.
-        const QPointer<FormTab> reopenFor(self);
-        const FormInfo typed = *info;
-        container->failureReporter()->report(*failure,
-            QStringLiteral("Erreur lors de la sauvegarde du formulaire !"), work,
-            [reopenFor, typed, shown] {
-                if (reopenFor)
-                    reopenFor->_reopenSave(shown, typed);
-            });
-    } else {
-        // Saved at last, under this name or the one it was refused with.
-        container->failureReporter()->resolved(work);
-        if (self && !self->m_refusedWork.isEmpty())
-            container->failureReporter()->resolved(std::exchange(self->m_refusedWork, {}));
+    m_storing = work;
+    QCoro::Task<FormListHolder::Stored> storing
+        = m_list.store(form, m_actionStarted.value_or(QDateTime()), m_work->write());
+    const FormListHolder::Stored stored = co_await std::move(storing);
+    if (!self) {
+        _tellAfterClose(container, stored, work);
+        co_return;
     }
+    m_storing.clear();
+    if (stored.failure) {
+        co_await _saveFailed(shown, *info, stored, work);
+    } else {
+        co_await _saveStored(shown, stored.form, work);
+    }
+    if (self)
+        emit saveFinished(!stored.failure);
+}
+
+FormModel FormTab::_formToSave(
+    const FormModel& shown, const MotherObject& owner, const QString& values, const FormInfo& info)
+{
+    // One moment for every attempt of the action: the form first sent is the one stored.
+    if (!m_work->write().isUnconfirmed() || !m_actionStarted)
+        m_actionStarted = QDateTime::currentDateTime();
+    FormSaveRules::SaveInput input;
+    input.values = values;
+    input.name = info.name;
+    input.description = info.description;
+    input.note = info.note;
+    input.active = info.isActive;
+    SignedInSession* session = m_container->signedInSession();
+    input.signedInUserId = session->connectedUser().id.value_or(0);
+    input.tenant = session->clientId();
+    input.now = *m_actionStarted;
+    return FormSaveRules::formToSave(shown, owner, input);
+}
+
+QCoro::Task<> FormTab::_saveFailed(
+    FormModel shown, FormInfo typed, FormListHolder::Stored stored, QString work)
+{
+    const QPointer<FormTab> self(this);
+    AppContainer* container = m_container;
+    // The next save's dialog shows what was typed, and so does the one that "ROUVRIR" brings
+    // back, which asks the page for its values again.
+    m_retyped = typed;
+    m_refusedWork = work;
+    container->failureReporter()->report(*stored.failure,
+        QStringLiteral("Erreur lors de la sauvegarde du formulaire !"), work, [self, typed, shown] {
+            if (self)
+                self->_reopenSave(shown, typed);
+        });
+    // The server may hold the form: the list shows what it holds.
+    if (stored.unconfirmed || stored.failure->kind() == RequestFailure::Kind::storedAlready)
+        co_await reload();
+}
+
+QCoro::Task<> FormTab::_saveStored(FormModel shown, FormModel form, QString work)
+{
+    const QPointer<FormTab> self(this);
+    AppContainer* container = m_container;
+    const QString tabId = m_tabId;
+    // Saved at last, under this name or the one it was refused with.
+    container->failureReporter()->resolved(work);
+    if (!m_refusedWork.isEmpty())
+        container->failureReporter()->resolved(std::exchange(m_refusedWork, {}));
+    m_actionStarted.reset();
+    m_retyped.reset();
+    const std::optional<FormModel>& selected = m_list.selected();
+    if (selected && selected->id == shown.id && selected->createDate == shown.createDate)
+        m_list.select(form);
+    co_await reload();
     if (!self)
         co_return;
-    if (failure)
-        m_refusedWork = work;
-    if (!failure) {
-        const std::optional<FormModel>& selected = m_list.selected();
-        if (selected && selected->id == shown.id && selected->createDate == shown.createDate)
-            m_list.select(form);
-        co_await reload();
-        if (!self)
-            co_return;
-        _showSelected();
-        m_work->setUnsaved(false);
-        runDetached(container->tabProvider()->triggerSaveSuccess(tabId, false),
-            QStringLiteral("Marque sauvegardé"));
-        Helper::showToaster(
-            ToasterColor::green, QStringLiteral("Formulaire sauvegardé avec succès !"));
-    }
-    emit saveFinished(!failure);
+    _showSelected();
+    m_work->setUnsaved(false);
+    runDetached(container->tabProvider()->triggerSaveSuccess(tabId, false),
+        QStringLiteral("Marque sauvegardé"));
+    Helper::showToaster(ToasterColor::green, QStringLiteral("Formulaire sauvegardé avec succès !"));
+}
+
+void FormTab::_startNewAction(const FormModel& form)
+{
+    const std::optional<FormModel>& shown = m_list.selected();
+    if (shown && shown->id == form.id && shown->createDate == form.createDate)
+        return;
+    // Another form: its saves are another action, and what was typed for the one before goes.
+    m_retyped.reset();
+    m_actionStarted.reset();
+    m_work->continueWith(WriteAction(this));
+}
+
+void FormTab::_tellAfterClose(
+    AppContainer* container, const FormListHolder::Stored& stored, const QString& work)
+{
+    // The tab closed while the save was on its way: what became of it is told all the same.
+    if (stored.failure)
+        container->failureReporter()->report(
+            *stored.failure, QStringLiteral("Erreur lors de la sauvegarde du formulaire !"), work);
+    else
+        container->failureReporter()->resolved(work);
 }
 
 void FormTab::_reopenSave(const FormModel& shown, const FormInfo& typed)
