@@ -21,6 +21,7 @@
 #include "presentation/widgets/tab_button.h"
 #include "utils/helper.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>

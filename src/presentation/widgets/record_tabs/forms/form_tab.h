@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class AppContainer;
@@ -26,6 +27,7 @@ class RecordListFrame;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RequestFailure;
 
 // The forms sub-tab ("FORMULAIRES") of a contact, company or product: the forms filled for the
 // record, a new form from a template, the chosen form as a web page whose values are saved as
@@ -131,12 +133,14 @@ private:
     // dialog answered.
     FormModel _formToSave(const FormModel& shown, const MotherObject& owner, const QString& values,
         const FormInfo& info);
-    // The save of `shown` was not confirmed: the user is told, the next save's dialog shows
-    // `typed`, and a save that may be stored reads the list again.
-    QCoro::Task<> _saveFailed(
-        FormModel shown, FormInfo typed, FormListHolder::Stored stored, QString work);
-    // The save of `shown` was confirmed as `form`: the page shows it, the list is read again.
-    QCoro::Task<> _saveStored(FormModel shown, FormModel form, QString work);
+    // The save was not confirmed: the user is told, with `reopen` to try it again, and the next
+    // save's dialog shows `typed`.
+    void _tellFailure(const RequestFailure& failure, const FormInfo& typed, const QString& work,
+        const std::function<void()>& reopen);
+    // The save of `shown` was confirmed as `form`: the page goes on with the stored row.
+    void _takeStored(const FormModel& shown, const FormModel& form, const QString& work);
+    // Says that the save was confirmed, once the list was read again.
+    void _showStored();
     // What became of a save whose tab has closed.
     static void _tellAfterClose(
         AppContainer* container, const FormListHolder::Stored& stored, const QString& work);
