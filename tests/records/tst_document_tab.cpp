@@ -22,9 +22,11 @@
 #include "presentation/widgets/record_tabs/documents/document_viewer.h"
 #include "presentation/widgets/record_tabs/documents/web_address_prompt.h"
 #include "presentation/widgets/record_tabs/record_list_frame.h"
+#include "presentation/widgets/shared/form_info_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -51,6 +53,23 @@ struct SecretContext : RequestContext
     int tenant() override { return 0; }
     std::optional<User> signedInUser() override { return std::nullopt; }
 };
+
+// Answers the next dialog of a document's information as a user does: what it proposed is
+// added to `proposed`, then `typed` is typed over it and saved.
+void answerDocumentInfo(
+    ScriptedDialogOpener& opener, const FormInfo& typed, QList<FormInfo>* proposed)
+{
+    opener.whenOpens<FormInfoDialog>([typed, proposed](FormInfoDialog* dialog) {
+        proposed->append(dialog->value());
+        dialog->nameField()->setText(typed.name);
+        const QList<QLineEdit*> lines
+            = dialog->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        lines.at(1)->setText(typed.description);
+        dialog->findChild<QPlainTextEdit*>(QStringLiteral("noteField"))->setPlainText(typed.note);
+        dialog->findChild<QCheckBox*>(QStringLiteral("activeSwitch"))->setChecked(typed.isActive);
+        dialog->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    });
+}
 
 QByteArray pngBytes()
 {
@@ -111,7 +130,7 @@ struct DocumentTabWorld
             return std::chrono::system_clock::time_point(
                 std::chrono::milliseconds(documentTabNow.toMSecsSinceEpoch()));
         });
-        tab = std::make_unique<DocumentTab>(&fixture.container(), contact,
+        tab = std::make_unique<DocumentTab>(&fixture.container(), contact, QStringLiteral("con_42"),
             QStringLiteral("document_con_42"), nullptr, [] { return documentTabNow; });
         tab->resize(1100, 700);
         tab->show();
@@ -603,11 +622,13 @@ private slots:
         const QByteArray content = pngBytes();
         world.fixture.env().filePicker().queuePick(
             PickedFile { QStringLiteral("scan 1.png"), content });
-        world.fixture.env().dialogs().queueFormInfo(FormInfo {
-            QStringLiteral("Scanner"), QStringLiteral("Recto"), QStringLiteral("vu"), false });
+        QList<FormInfo> proposed;
+        answerDocumentInfo(world.fixture.env().dialogOpener(),
+            FormInfo {
+                QStringLiteral("Scanner"), QStringLiteral("Recto"), QStringLiteral("vu"), false },
+            &proposed);
         world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
-        QCOMPARE(world.fixture.env().dialogs().formInfos().constFirst().name,
-            QStringLiteral("scan 1.png"));
+        QCOMPARE(proposed.constFirst().name, QStringLiteral("scan 1.png"));
         QCOMPARE(world.toasts(ToasterColor::green), QStringList { "Document sauvegardé !" });
         QCOMPARE(listedTitles(*world.tab), QStringList { "Scanner" });
         const int id = world.tab->frame()->rows().constFirst().id;
@@ -688,10 +709,11 @@ private slots:
         const QByteArray content = pngBytes();
         const FormInfo typed { QStringLiteral("Scanner"), QStringLiteral("Recto"),
             QStringLiteral("vu"), true };
+        QList<FormInfo> proposed;
         if (adding) {
             world.fixture.env().filePicker().queuePick(
                 PickedFile { QStringLiteral("scan.png"), content });
-            world.fixture.env().dialogs().queueFormInfo(typed);
+            answerDocumentInfo(world.fixture.env().dialogOpener(), typed, &proposed);
             world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
         } else {
             world.show(1);
@@ -721,9 +743,9 @@ private slots:
         const ToastRecorder::Toast bar = world.fixture.env().toasts().toasts().constLast();
         QVERIFY(bar.action);
         QCOMPARE(bar.action->label, QStringLiteral("ROUVRIR"));
-        world.fixture.env().dialogs().queueFormInfo(typed);
+        answerDocumentInfo(world.fixture.env().dialogOpener(), typed, &proposed);
         world.waitForOperation([&] { bar.action->run(); });
-        QCOMPARE(world.fixture.env().dialogs().formInfos().constLast(), typed);
+        QCOMPARE(proposed.constLast(), typed);
         QCOMPARE(world.toasts(ToasterColor::green), QStringList { "Document sauvegardé !" });
         QCOMPARE(listedTitles(*world.tab).size(), 2);
         const std::vector<Json> stored
@@ -747,8 +769,9 @@ private slots:
             = static_cast<qsizetype>(world.fixture.server().context().options.maxBodyBytes);
         world.fixture.env().filePicker().queuePick(
             PickedFile { QStringLiteral("scan.pdf"), QByteArray(bodyLimit + 1024 * 1024, 'x') });
-        world.fixture.env().dialogs().queueFormInfo(
-            FormInfo { QStringLiteral("Scanner"), QString(), QString(), true });
+        QList<FormInfo> proposed;
+        answerDocumentInfo(world.fixture.env().dialogOpener(),
+            FormInfo { QStringLiteral("Scanner"), QString(), QString(), true }, &proposed);
         world.waitForOperation([&] { world.tab->frame()->newButton()->click(); });
         QCOMPARE(world.toasts(ToasterColor::red),
             QStringList { "Erreur lors de la sauvegarde du document ! Corps de la requête trop "
@@ -782,7 +805,8 @@ private slots:
             PickedFile { QStringLiteral("vide.pdf"), QByteArray(), problem });
         world.tab->frame()->newButton()->click();
         QTRY_COMPARE(world.toasts(ToasterColor::red), QStringList { message });
-        QVERIFY(world.fixture.env().dialogs().formInfos().isEmpty());
+        QVERIFY(!world.fixture.env().dialogOpener().opened().contains(
+            QLatin1String(FormInfoDialog::staticMetaObject.className())));
         QCOMPARE(world.fixture.server().callCount("/object/save"), 0);
     }
 };

@@ -1,8 +1,10 @@
 #include "data/providers/form_list_holder.h"
 
-#include "data/models/response.h"
-#include "data/models/save_reply_id.h"
 #include "data/providers/record_list_load.h"
+#include "data/providers/row_write.h"
+#include "data/services/api_service.h"
+
+#include <nlohmann/json.hpp>
 
 FormListHolder::FormListHolder(AppContainer* container, RecordListTexts texts,
     RecordListSetup setup, Keep keep, QObject* parent)
@@ -21,30 +23,26 @@ FormListHolder::FormListHolder(AppContainer* container, RecordListTexts texts,
 { }
 
 QCoro::Task<FormListHolder::Stored> FormListHolder::store(
-    FormModel form, QDateTime now, WriteKey key)
+    FormModel form, QDateTime now, WriteAction action)
 {
     ApiService* api = m_container->apiServiceProvider();
-    Stored stored { std::move(form), std::nullopt };
+    const Json row = form.toJson();
+    const RowWrite::BuildRow build
+        = [row](std::optional<int> storedId) { return RowWrite::withId(row, storedId); };
+    const RowWrite::Result result = co_await RowWrite::save(
+        api, std::move(action), QStringLiteral("public.form"), form.idClient, build);
+    Stored stored { std::move(form), result.toTell(), result.unconfirmed };
     FormModel& saved = stored.form;
-    std::optional<RequestFailure>& failure = stored.failure;
-    try {
-        const Response reply = co_await api->saveObject(saved, std::move(key));
-        if (!reply.success) {
-            AppLogger::error(QStringLiteral("Erreur lors de la sauvegarde : ") + reply.failureText);
-            failure = RequestFailure::fromResponse(reply);
-        }
-        // The writer stamped the moment of saving; the form shown says it, as the row does.
-        if (!failure && !saved.updateDate)
-            saved.updateDate = now.addMSecs(-now.time().msec());
-        if (!failure && saved.id.value_or(0) < 1) {
-            // Later saves of this page update the row just created.
-            if (const std::optional<int> id = savedIdFromReply(reply.data))
-                saved.id = *id;
-        }
-    } catch (const std::exception& error) {
+    if (stored.failure) {
         AppLogger::error(
-            QStringLiteral("Erreur lors de la sauvegarde : ") + QString::fromUtf8(error.what()));
-        failure = RequestFailure::fromException(error);
+            QStringLiteral("Erreur lors de la sauvegarde : ") + stored.failure->logText());
+        co_return stored;
     }
+    // The writer stamped the moment of saving; the form shown says it, as the row does.
+    if (!saved.updateDate)
+        saved.updateDate = now.addMSecs(-now.time().msec());
+    // Later saves of this page update the row stored, whichever attempt created it.
+    if (saved.id.value_or(0) < 1 && result.outcome.storedId)
+        saved.id = *result.outcome.storedId;
     co_return stored;
 }

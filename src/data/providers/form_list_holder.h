@@ -4,7 +4,7 @@
 #include "data/providers/record_list_filter.h"
 #include "data/providers/record_list_holder.h"
 #include "data/services/request_failure.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,7 +22,10 @@ public:
     struct Stored
     {
         FormModel form;
+        // What to tell the user; none once the server confirmed the save.
         std::optional<RequestFailure> failure;
+        // The action is left unconfirmed: the form may be stored, under an id not known yet.
+        bool unconfirmed = false;
     };
 
     // The forms to list from the loaded ones under a window and a switch, in the list's order.
@@ -35,9 +38,11 @@ public:
     // The record, window and switch of the list.
     RecordListFilter* listFilter() { return &m_listFilter; }
 
-    // Saves `form` (a failure is logged). Once stored, the form has the id the server gave a new
-    // row, and `now` to the second as its update moment when the writer left it out.
-    QCoro::Task<Stored> store(FormModel form, QDateTime now, WriteKey key);
+    // Saves `form` under `action`, the page's write action (a failure is logged): a new form that
+    // an earlier unconfirmed attempt of the action stored is updated rather than stored twice.
+    // Once stored, the form has the id of its row, and `now` to the second as its update moment
+    // when the writer left it out.
+    QCoro::Task<Stored> store(FormModel form, QDateTime now, WriteAction action);
 
 private:
     AppContainer* m_container;

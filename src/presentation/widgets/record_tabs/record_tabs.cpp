@@ -18,7 +18,7 @@ RecordSubTab* RecordTabs::create(RecordSubTabKind kind, AppContainer* container,
     case RecordSubTabKind::billing:
         return new BillingTab(container, std::move(record), pageStorageKey, parent);
     case RecordSubTabKind::documents:
-        return new DocumentTab(container, std::move(record), pageStorageKey, parent);
+        return new DocumentTab(container, std::move(record), tabId, pageStorageKey, parent);
     case RecordSubTabKind::history:
         return new HistoryTab(container, std::move(record), pageStorageKey, parent);
     case RecordSubTabKind::general:

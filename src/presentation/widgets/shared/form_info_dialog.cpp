@@ -21,6 +21,7 @@ FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
     , m_description(new QLineEdit(initial.description, this))
     , m_note(new QPlainTextEdit(initial.note, this))
     , m_active(new QCheckBox(this))
+    , m_typed(new TypedFields(this))
 {
     setWindowTitle(QStringLiteral("Informations du formulaire"));
     m_active->setObjectName(QStringLiteral("activeSwitch"));
@@ -44,10 +45,9 @@ FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     EditorKeys::install(this, save);
-    auto* typed = new TypedFields(this);
     m_closeQuestion = new UnsavedChangesQuestion(this,
         QStringLiteral("Fermer sans enregistrer les informations du formulaire ?"),
-        [typed] { return typed->changed(); });
+        [this] { return isChanged(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dialogHeading(this));
@@ -58,6 +58,11 @@ FormInfoDialog::FormInfoDialog(const FormInfo& initial, QWidget* parent)
 void FormInfoDialog::reject()
 {
     m_closeQuestion->closeOrAsk();
+}
+
+bool FormInfoDialog::isChanged() const
+{
+    return m_typed->changed();
 }
 
 FormInfo FormInfoDialog::value() const

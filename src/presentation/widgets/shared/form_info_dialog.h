@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class TypedFields;
 class UnsavedChangesQuestion;
 
 // Edits the name, description, note and active flag of a form or document. "Sauvegarder" or
@@ -21,6 +22,9 @@ public:
     explicit FormInfoDialog(const FormInfo& initial, QWidget* parent = nullptr);
 
     FormInfo value() const;
+    // Whether something was changed since the dialog was shown.
+    bool isChanged() const;
+    QLineEdit* nameField() const { return m_name; }
     // Closes with nothing, asking first when something was changed.
     void reject() override;
 
@@ -29,5 +33,6 @@ private:
     QLineEdit* m_description;
     QPlainTextEdit* m_note;
     QCheckBox* m_active;
+    TypedFields* m_typed;
     UnsavedChangesQuestion* m_closeQuestion = nullptr;
 };

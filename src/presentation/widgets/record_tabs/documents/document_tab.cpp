@@ -97,9 +97,10 @@ bool sameContent(const Document& a, const Document& b)
 } // namespace
 
 DocumentTab::DocumentTab(AppContainer* container, std::shared_ptr<const Entity> record,
-    QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
+    QString tabId, QString pageStorageKey, QWidget* parent, std::function<QDateTime()> clock)
     : RecordSubTab(std::move(record), std::move(pageStorageKey), parent)
     , m_container(container)
+    , m_tabId(std::move(tabId))
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
     , m_list(container, documentListTexts(), documentListSetup(), m_clock)
     , m_contentReads(LatestLoadNotifier<QByteArray>::Value::data({}))
@@ -370,68 +371,12 @@ std::optional<QString> DocumentTab::_authorOf(const Document& document) const
 
 // ---- Adding, saving and switching ----
 
-void DocumentTab::_openNewDocumentDialog()
+void DocumentTab::_saveDocument(Document document, QString unsaved)
 {
-    FilePicker* picker = FilePicker::instance();
-    if (!picker)
-        return;
-    runFor(
-        this, picker->pickFile(FilePicker::Kind::anyFile),
-        [this](std::optional<PickedFile> picked) {
-            if (!picked)
-                return;
-            if (picked->content.isEmpty()) {
-                Helper::showToaster(ToasterColor::red, picked->problemText());
-                return;
-            }
-            // The file is described, then saved.
-            const QString name = picked->name;
-            _describeAndSave(std::move(*picked), FormInfo { name, QString(), QString(), true });
-        },
-        QStringLiteral("DocumentTab::_openNewDocumentDialog"));
-}
-
-void DocumentTab::_describeAndSave(PickedFile file, FormInfo proposed)
-{
-    runFor(
-        this, Helper::showEditDialog(this, proposed.description, proposed.name, proposed.note),
-        [this, file = std::move(file)](std::optional<FormInfo> info) {
-            if (!info)
-                return;
-            const QDateTime now = m_clock();
-            Document document;
-            document.id = 0;
-            document.idClient = record()->idClient;
-            document.isDeleted = 0;
-            document.createDate = now;
-            document.updateDate = now;
-            document.useridCreate = m_container->signedInSession()->connectedUser().id;
-            document.name = info->name;
-            document.description = info->description;
-            document.note = info->note;
-            document.path = QFileInfo(file.name).fileName();
-            document.resource = m_frame->kindCode();
-            document.resourceName = record()->getFullname();
-            document.idResource = record()->id;
-            document.byteDocument = file.content;
-            // Refused, "ROUVRIR" brings the dialog back as it was answered, with the same file.
-            const QPointer<DocumentTab> self(this);
-            _saveDocument(std::move(document),
-                QStringLiteral("le document « ") + info->name + QStringLiteral(" »"),
-                [self, file, typed = *info] {
-                    if (self)
-                        self->_describeAndSave(file, typed);
-                });
-        },
-        QStringLiteral("DocumentTab::_describeAndSave"));
-}
-
-void DocumentTab::_saveDocument(Document document, QString unsaved, std::function<void()> reopen)
-{
+    // A switch of the chip: the user does it again rather than trying it again.
     runFor(
         this,
-        m_list.save(std::move(document), WriteKey::oneOff(), std::nullopt, std::move(unsaved),
-            std::move(reopen)),
+        m_list.save(std::move(document), WriteKey::oneOff(), std::nullopt, std::move(unsaved)),
         [this](bool) { emit operationFinished(); }, QStringLiteral("DocumentTab::_saveDocument"));
 }
 
@@ -455,8 +400,7 @@ void DocumentTab::_deleteDocument(const Document& document)
             }
             _saveDocument(document.copyWith(active ? 1 : 0),
                 QStringLiteral("l'état du document « ") + document.name.value_or(QString())
-                    + QStringLiteral(" »"),
-                {});
+                    + QStringLiteral(" »"));
         },
         QStringLiteral("DocumentTab::_deleteDocument"));
 }

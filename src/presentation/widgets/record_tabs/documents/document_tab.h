@@ -6,6 +6,7 @@
 #include "data/platform/file_picker.h"
 #include "data/providers/async_list_notifier.h"
 #include "data/providers/document_list_holder.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
 #include <QByteArray>
@@ -40,7 +41,8 @@ class DocumentTab : public RecordSubTab
     Q_OBJECT
 public:
     // Loads at once (after the first turn of the event loop); `clock` answers the current time.
-    DocumentTab(AppContainer* container, std::shared_ptr<const Entity> record,
+    // The document being added is typed work of the record tab `tabId`.
+    DocumentTab(AppContainer* container, std::shared_ptr<const Entity> record, QString tabId,
         QString pageStorageKey, QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
     ~DocumentTab() override;
 
@@ -57,6 +59,8 @@ public:
     DocumentDetailsColumn* detailsColumn() const { return m_details; }
     DocumentViewer* viewer() const { return m_viewer; }
     QToolButton* printButton() const { return m_print; }
+    // The save of a document being added is on its way.
+    bool isAdding() const { return m_adding > 0; }
 
 signals:
     void documentsLoaded();
@@ -73,12 +77,18 @@ protected:
 
 private:
     void _openNewDocumentDialog();
-    // Asks for the name, description and note of `file` (`proposed` at first), then saves it.
-    void _describeAndSave(PickedFile file, FormInfo proposed);
-    // Saves `document` (a new one, or a state switch); loads the list again once the server has
-    // taken it, else tells the failure through the failure reporter (`unsaved` names the work
-    // for a refused session, `reopen` brings back what was typed).
-    void _saveDocument(Document document, QString unsaved, std::function<void()> reopen);
+    // Asks for the name, description and note of `draft` (`proposed` at first) in its dialog,
+    // the typed work of the tab, then saves it under `write`. `reopened`: the dialog comes back
+    // with what was typed for a save that did not end well.
+    void _describeAndSave(Document draft, FormInfo proposed, WriteAction write, bool reopened);
+    // Saves the document being added under its dialog's `write`; the list is read again once
+    // the server has taken it or may have. A failure is told through the failure reporter, whose
+    // "ROUVRIR" brings back the dialog as `typed` under the same action.
+    QCoro::Task<> _saveAdded(Document document, FormInfo typed, WriteAction write);
+    // Saves a state switch of `document`; loads the list again once the server has taken it,
+    // else tells the failure through the failure reporter (`unsaved` names the work for a
+    // refused session).
+    void _saveDocument(Document document, QString unsaved);
     void _deleteDocument(const Document& document);
     // The selected document's file could not be read: the viewer says so, with a retry.
     void _showReadFailure(const QString& error, const std::optional<QString>& path);
@@ -94,7 +104,10 @@ private:
     void _start(QCoro::Task<> task, const QString& what);
 
     AppContainer* m_container;
+    QString m_tabId;
     std::function<QDateTime()> m_clock;
+    // The saves of added documents on their way.
+    int m_adding = 0;
     // The documents of the record, the one selected, and their saves.
     DocumentListHolder m_list;
     LatestLoadNotifier<QByteArray> m_contentReads;

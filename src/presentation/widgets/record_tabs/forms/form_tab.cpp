@@ -373,6 +373,7 @@ void FormTab::openForm(const FormModel& form, const QString& templateHtml)
     const QString page = FormPageText::build(templateHtml,
         FormPageText::savedValuesOrEmpty(form.html, form.id.value_or(0)),
         toQString(defaults.dump()), FormDefaults::logo(referenceData));
+    _startNewAction(form);
     m_pageLoading = true;
     m_valuesAsked = false;
     m_stoppedNotice.clear();
@@ -464,103 +465,6 @@ void FormTab::_onPageMessage(const QString& json)
     }
     m_valuesAsked = false;
     runDetached(_handleSave(json), QStringLiteral("Sauvegarde du formulaire"));
-}
-
-QCoro::Task<> FormTab::_handleSave(QString values)
-{
-    if (!m_list.selected() || !record() || m_saving)
-        co_return;
-    QPointer<FormTab> self(this);
-    m_saving = true;
-    // Lowered on every way out, while the tab lives.
-    const auto saved = qScopeGuard([self] {
-        if (self)
-            self->m_saving = false;
-    });
-    AppLogger::info(QStringLiteral("Sauvegarde demandée : formulaire %1, %2 octets")
-                        .arg(m_list.selected()->id.value_or(0))
-                        .arg(values.toUtf8().size()));
-    const FormModel shown = *m_list.selected();
-    const std::shared_ptr<const Entity> owner = record();
-    // The switch starts on the form's own state: saving an inactive form keeps it inactive. A
-    // save brought back after a failure shows what was typed then.
-    const FormInfo proposed = m_retyped.value_or(
-        FormInfo { shown.name, shown.description, shown.note, shown.isDeleted.value_or(0) != 1 });
-    m_retyped.reset();
-    const std::optional<FormInfo> info = co_await Helper::showEditDialog(
-        this, proposed.description, proposed.name, proposed.note, proposed.isActive);
-    if (!self || !info)
-        co_return;
-    AppContainer* container = m_container;
-    const QString tabId = m_tabId;
-    BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Sauvegarde en cours..."));
-    FormSaveRules::SaveInput input;
-    input.values = values;
-    input.name = info->name;
-    input.description = info->description;
-    input.note = info->note;
-    input.active = info->isActive;
-    SignedInSession* session = container->signedInSession();
-    input.signedInUserId = session->connectedUser().id.value_or(0);
-    input.tenant = session->clientId();
-    input.now = QDateTime::currentDateTime();
-    FormModel form = FormSaveRules::formToSave(shown, *owner, input);
-    AppLogger::info(QStringLiteral("Enregistrement du formulaire %1 (modèle %2, %3 octets)")
-                        .arg(form.id.value_or(0))
-                        .arg(form.idForm)
-                        .arg(form.html.toUtf8().size()));
-    QCoro::Task<FormListHolder::Stored> storing
-        = m_list.store(std::move(form), input.now, WriteKey::oneOff());
-    FormListHolder::Stored stored = co_await std::move(storing);
-    form = std::move(stored.form);
-    const std::optional<RequestFailure> failure = std::move(stored.failure);
-    const QString work = QStringLiteral("le formulaire « ") + info->name + QStringLiteral(" »");
-    if (failure) {
-        // The page keeps its values; "ROUVRIR" asks for them again with what the dialog held.
-        const QPointer<FormTab> reopenFor(self);
-        const FormInfo typed = *info;
-        container->failureReporter()->report(*failure,
-            QStringLiteral("Erreur lors de la sauvegarde du formulaire !"), work,
-            [reopenFor, typed, shown] {
-                if (reopenFor)
-                    reopenFor->_reopenSave(shown, typed);
-            });
-    } else {
-        // Saved at last, under this name or the one it was refused with.
-        container->failureReporter()->resolved(work);
-        if (self && !self->m_refusedWork.isEmpty())
-            container->failureReporter()->resolved(std::exchange(self->m_refusedWork, {}));
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        m_refusedWork = work;
-    if (!failure) {
-        const std::optional<FormModel>& selected = m_list.selected();
-        if (selected && selected->id == shown.id && selected->createDate == shown.createDate)
-            m_list.select(form);
-        co_await reload();
-        if (!self)
-            co_return;
-        _showSelected();
-        m_work->setUnsaved(false);
-        runDetached(container->tabProvider()->triggerSaveSuccess(tabId, false),
-            QStringLiteral("Marque sauvegardé"));
-        Helper::showToaster(
-            ToasterColor::green, QStringLiteral("Formulaire sauvegardé avec succès !"));
-    }
-    emit saveFinished(!failure);
-}
-
-void FormTab::_reopenSave(const FormModel& shown, const FormInfo& typed)
-{
-    const std::optional<FormModel>& selected = m_list.selected();
-    // Another form shown since: its page holds other values.
-    if (!selected || selected->id != shown.id || selected->createDate != shown.createDate
-        || m_pageLoading || !m_page)
-        return;
-    m_retyped = typed;
-    requestSave();
 }
 
 void FormTab::_showSelected()

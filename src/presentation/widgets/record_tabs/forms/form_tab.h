@@ -7,11 +7,14 @@
 #include "data/services/bounded_log.h"
 #include "presentation/widgets/shared/record_sub_tab.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
+#include <QString>
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class AppContainer;
@@ -24,6 +27,7 @@ class RecordListFrame;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RequestFailure;
 
 // The forms sub-tab ("FORMULAIRES") of a contact, company or product: the forms filled for the
 // record, a new form from a template, the chosen form as a web page whose values are saved as
@@ -73,6 +77,9 @@ public:
     // Exports `forms` to the PDF file at `path`; answers whether it was written.
     QCoro::Task<bool> exportPdf(QList<FormModel> forms, QString path);
 
+    // A save runs, from its dialog to the server's answer.
+    bool isSaving() const { return m_saving; }
+
     // The list frame: window, "Inactifs", the rows and the selected one.
     RecordListFrame* frame() const { return m_frame; }
     QPushButton* newButton() const;
@@ -118,9 +125,27 @@ private:
     void _pageUnresponsive();
     // Opens the form shown again, from its template and its stored values.
     void _reloadShown();
-    // Saves the shown form with the page's `values`, after its dialog; a failure is told through
-    // the failure reporter, whose "ROUVRIR" brings the dialog back as it was answered.
+    // Saves the shown form with the page's `values`, after its dialog, under the page's write
+    // action; a failure is told through the failure reporter, whose "ROUVRIR" brings the dialog
+    // back as it was answered.
     QCoro::Task<> _handleSave(QString values);
+    // The form that a save of `shown` for `owner` sends, with the page's `values` and what the
+    // dialog answered.
+    FormModel _formToSave(const FormModel& shown, const MotherObject& owner, const QString& values,
+        const FormInfo& info);
+    // The save was not confirmed: the user is told, with `reopen` to try it again, and the next
+    // save's dialog shows `typed`.
+    void _tellFailure(const RequestFailure& failure, const FormInfo& typed, const QString& work,
+        const std::function<void()>& reopen);
+    // The save of `shown` was confirmed as `form`: the page goes on with the stored row.
+    void _takeStored(const FormModel& shown, const FormModel& form, const QString& work);
+    // Says that the save was confirmed, once the list was read again.
+    void _showStored();
+    // What became of a save whose tab has closed.
+    static void _tellAfterClose(
+        AppContainer* container, const FormListHolder::Stored& stored, const QString& work);
+    // Saves of a form other than the one shown are another write action.
+    void _startNewAction(const FormModel& form);
     // Asks the page of `shown`, if still shown, for its values again, the dialog showing `typed`.
     void _reopenSave(const FormModel& shown, const FormInfo& typed);
     void _showNewFormDialog();
@@ -157,6 +182,10 @@ private:
     bool m_saving = false;
     // What the dialog of a failed save held, shown by the next save's dialog.
     std::optional<FormInfo> m_retyped;
+    // The moment of the write action's first save, kept for its later attempts.
+    std::optional<QDateTime> m_actionStarted;
+    // The work whose save is on its way to the server; empty when none is.
+    QString m_storing;
     // How the list of unsaved work names the form whose last save failed; empty when none did.
     QString m_refusedWork;
     // Why the page shown was stopped; empty while it runs.

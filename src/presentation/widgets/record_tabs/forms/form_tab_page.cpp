@@ -11,6 +11,7 @@
 #include "data/services/app_logger.h"
 #include "presentation/kit/dialog_outcome.h"
 #include "presentation/kit/failed_load_panel.h"
+#include "presentation/widgets/shared/save_under_way.h"
 #include "utils/helper.h"
 
 #include <QStackedWidget>
@@ -20,6 +21,9 @@
 FormTab::~FormTab()
 {
     Helper::hideSnackBar(m_unansweredBar);
+    // Closed while a save is on its way: it may be stored already.
+    if (!m_storing.isEmpty())
+        SaveUnderWay::tellClosedDuringSave(m_storing);
 }
 
 bool FormTab::_ensurePage()
