@@ -82,11 +82,14 @@ QCoro::Task<bool> CaseListHolder::create(Case prepared, CaseHistoryEdit edit, Wr
         .priority = edit.priority.isEmpty() ? QStringLiteral("normal") : edit.priority,
         .state = edit.state.value_or(QStringLiteral("open")),
         .updateDate = QDateTime::currentDateTime() });
-    const CaseNoteWrite::BuildRows build
-        = [record, line = edit.line](const CaseNoteWrite::Stored& ids) {
-              return CaseNoteWrite::Rows { RowWrite::withId(record.toJson(), ids.caseId),
-                  RowWrite::withId(line.toJson(), ids.lineId) };
-          };
+    const CaseNoteWrite::Rows build {
+        [record](const CaseNoteWrite::Stored& ids) {
+            return RowWrite::withId(record.toJson(), ids.caseId);
+        },
+        [line = edit.line](const CaseNoteWrite::Stored& ids) {
+            return RowWrite::withId(line.toJson(), ids.lineId);
+        },
+    };
     const CaseNoteWrite::Result result = co_await CaseNoteWrite::save(
         container->apiServiceProvider(), action, record.idClient, stored, build);
     if (!container)
@@ -152,13 +155,12 @@ QCoro::Task<bool> CaseListHolder::updateLine(
                 .state = edit.state ? edit.state : current.state,
                 .updateDate = QDateTime::currentDateTime() });
     }
-    const CaseNoteWrite::BuildRows build = [changedCase, line = edit.line](
-                                               const CaseNoteWrite::Stored& ids) {
-        CaseNoteWrite::Rows rows { std::nullopt, RowWrite::withId(line.toJson(), ids.lineId) };
-        if (changedCase)
-            rows.caseRow = changedCase->toJson();
-        return rows;
-    };
+    CaseNoteWrite::Rows build { {}, [line = edit.line](const CaseNoteWrite::Stored& ids) {
+                                   return RowWrite::withId(line.toJson(), ids.lineId);
+                               } };
+    if (changedCase)
+        build.caseRow
+            = [copy = *changedCase](const CaseNoteWrite::Stored&) { return copy.toJson(); };
     const int tenant = container->signedInSession()->connectedUser().idClient;
     const CaseNoteWrite::Result result = co_await CaseNoteWrite::save(
         container->apiServiceProvider(), action, tenant, stored, build);

@@ -14,6 +14,13 @@ namespace {
 const QString noteCaseTable = QStringLiteral("public.case");
 const QString noteLineTable = QStringLiteral("public.case_history");
 
+// The rows of one attempt, built once: every run of the attempt sends the same.
+struct NoteRows
+{
+    std::optional<Json> caseRow;
+    Json lineRow;
+};
+
 // How far the runs of one attempt went: a case confirmed once is not sent again.
 struct NoteProgress
 {
@@ -50,10 +57,9 @@ QCoro::Task<NoteRowEnd> saveNoteRow(QPointer<ApiService> api, Json row, int tena
     co_return NoteRowEnd { outcome.end, outcome.storedId };
 }
 
-QCoro::Task<WriteAction::Outcome> sendNote(QPointer<ApiService> api, int tenant,
-    CaseNoteWrite::Rows rows, std::shared_ptr<CaseNoteWrite::Stored> stored,
-    std::shared_ptr<NoteProgress> progress, std::shared_ptr<CaseNoteWrite::Result> last,
-    WriteKey key)
+QCoro::Task<WriteAction::Outcome> sendNote(QPointer<ApiService> api, int tenant, NoteRows rows,
+    std::shared_ptr<CaseNoteWrite::Stored> stored, std::shared_ptr<NoteProgress> progress,
+    std::shared_ptr<CaseNoteWrite::Result> last, WriteKey key)
 {
     last->caseWithoutId = false;
     last->caseFailed = false;
@@ -87,8 +93,8 @@ QCoro::Task<WriteAction::Outcome> sendNote(QPointer<ApiService> api, int tenant,
 
 namespace CaseNoteWrite {
 
-QCoro::Task<Result> save(ApiService* api, WriteAction action, int tenant,
-    std::shared_ptr<Stored> stored, BuildRows build)
+QCoro::Task<Result> save(
+    ApiService* api, WriteAction action, int tenant, std::shared_ptr<Stored> stored, Rows build)
 {
     auto last = std::make_shared<Result>();
     QPointer<ApiService> service(api);
@@ -97,7 +103,9 @@ QCoro::Task<Result> save(ApiService* api, WriteAction action, int tenant,
     const WriteAction::MakeAttempt make
         = [service, tenant, stored, build, last](std::optional<int>) -> WriteAction::Attempt {
         // Built once: every run of the attempt sends the same rows.
-        const Rows rows = build(*stored);
+        NoteRows rows { std::nullopt, build.lineRow(*stored) };
+        if (build.caseRow)
+            rows.caseRow = build.caseRow(*stored);
         auto progress = std::make_shared<NoteProgress>();
         return [service, tenant, rows, stored, progress, last](WriteKey key) {
             return sendNote(service, tenant, rows, stored, progress, last, std::move(key));

@@ -26,16 +26,16 @@ struct Stored
     std::optional<int> lineId;
 };
 
-// What one attempt sends: the case's row when the case is sent, and the line's row; a line
-// sent with its case takes the case's stored id.
+// Builds a row from what the editor holds now and the ids stored so far.
+using BuildRow = std::function<Json(const Stored& stored)>;
+
+// What one attempt sends: the case's row when the case is sent (none when it is not), and the
+// line's row; a line sent with its case takes the case's stored id.
 struct Rows
 {
-    std::optional<Json> caseRow;
-    Json lineRow;
+    BuildRow caseRow;
+    BuildRow lineRow;
 };
-
-// Builds the rows from what the editor holds now and the ids stored so far.
-using BuildRows = std::function<Rows(const Stored& stored)>;
 
 struct Result
 {
@@ -55,9 +55,9 @@ struct Result
     std::optional<RequestFailure> toTell() const;
 };
 
-// Saves the rows that `build` makes for `tenant` under `action`; `stored` keeps the ids across
+// Saves the rows that `rows` build for `tenant` under `action`; `stored` keeps the ids across
 // the editor's saves. Never throws.
-QCoro::Task<Result> save(ApiService* api, WriteAction action, int tenant,
-    std::shared_ptr<Stored> stored, BuildRows build);
+QCoro::Task<Result> save(
+    ApiService* api, WriteAction action, int tenant, std::shared_ptr<Stored> stored, Rows rows);
 
 } // namespace CaseNoteWrite

@@ -451,7 +451,10 @@ void BillEditDialog::_saveBill()
         return;
     m_saving = true;
     _renderSaving();
-    auto last = std::make_shared<BillAttemptRun>();
+    // Shared by every attempt of the editor: an earlier attempt sent again tells its run here.
+    if (!m_lastRun)
+        m_lastRun = std::make_shared<BillAttemptRun>();
+    const std::shared_ptr<BillAttemptRun> last = m_lastRun;
     const QPointer<BillEditDialog> editor(this);
     // Built only when it is sent: after an earlier attempt without a reply has been answered,
     // whose stored ids the editor has taken in.

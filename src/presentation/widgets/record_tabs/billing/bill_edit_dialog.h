@@ -148,6 +148,8 @@ private:
     BillDraft m_initial;
     bool m_saving = false;
     bool m_closed = false;
+    // The request and outcome of the last attempt run.
+    std::shared_ptr<BillAttemptRun> m_lastRun;
     // The key of the save action (write_key.h): the same on the user's retry, renewed once the
     // server has confirmed what the action sent.
     WorkEntry* m_work = nullptr;
