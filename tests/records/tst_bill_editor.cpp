@@ -617,8 +617,9 @@ private slots:
         QTest::addColumn<int>("lostReplies");
         QTest::addColumn<int>("unconfirmedNotices");
         QTest::newRow("the network layer's replay answered") << 1 << 0;
-        QTest::newRow("the editor's second sending answered") << 2 << 1;
-        QTest::newRow("no reply, then the user's retry") << 4 << 2;
+        // The editor's second sending follows at once: its answer is the save's.
+        QTest::newRow("the editor's second sending answered") << 2 << 0;
+        QTest::newRow("no reply, then the user's retry") << 3 << 1;
     }
     void aSaleWhoseReplyIsLostIsStoredOnce()
     {
@@ -654,6 +655,64 @@ private slots:
         QVERIFY(!editor->isVisible());
         QCOMPARE(fixture().rows("account.bill").size(), 1u);
         QCOMPARE(fixture().rows("product.item_resource").size(), 2u);
+    }
+
+    // A save whose replies are all lost, then a line added and saved again: the retry first
+    // sends the lost save again as it was (no "key reused" refusal), takes the ids it stored, and
+    // the correction updates that bill and its lines: one bill, each line once, totals as shown.
+    void aCorrectionAfterALostReplyUpdatesWhatWasStored_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a new sale") << false;
+        QTest::newRow("a stored sale") << true;
+    }
+    void aCorrectionAfterALostReplyUpdatesWhatWasStored()
+    {
+        QFETCH(bool, stored);
+        BillEditDialog* editor = nullptr;
+        if (stored) {
+            fixture().seedBill(1, { { "name", "Séances" } });
+            editor = open(fixture().readBills().first());
+        } else {
+            editor = open();
+            editor->nameField()->setText(QStringLiteral("Séances"));
+        }
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("60"), true);
+        fixture().server().loseReplyAfterWriteNext("/object/save", 1000);
+        save(editor);
+        QVERIFY(editor->isVisible());
+        QVERIFY(!toasts().messages(ToasterColor::orange).isEmpty());
+        fixture().server().answerNormally("/object/save");
+
+        fixture().addLine(
+            editor, QStringLiteral("Atelier"), QStringLiteral("2"), QStringLiteral("12.5"), false);
+        save(editor);
+        QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
+        QCOMPARE(toasts().messages(ToasterColor::green), QStringList { billSavedMessage });
+        QCOMPARE(fixture().activeRows("account.bill").size(), 1u);
+        QCOMPARE(fixture().activeRows("product.item_resource").size(), 2u);
+        QVERIFY(fixture().billTotalsMatchTheirLines());
+        // The stored total is the one the editor showed.
+        const std::optional<double> total = fixture().readBills().first().total;
+        QVERIFY(total);
+        QCOMPARE(editor->totalText(), QStringLiteral("TOTAL : ") + moneyText(*total));
+    }
+
+    // A sale number is compared without its outer spaces: " 0777007 " is another bill's
+    // "0777007", and is stored without them.
+    void aNumberIsComparedWithoutOuterSpaces()
+    {
+        fixture().seedBill(1, { { "billno", "0777007" } });
+        BillEditDialog* editor = open();
+        editor->billNoField()->setText(QStringLiteral(" 0777007 "));
+        fixture().addLine(editor, QStringLiteral("Consultation"), QStringLiteral("1"),
+            QStringLiteral("60"), true);
+        save(editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(toasts().messages(ToasterColor::red).size(), 1);
+        QCOMPARE(fixture().activeRows("account.bill").size(), 1u);
+        QTRY_COMPARE(editor->billNoField()->text(), QStringLiteral("0777008"));
     }
 
     // A sale number that another bill holds is refused with its reason; the editor keeps what

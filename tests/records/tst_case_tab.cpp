@@ -715,7 +715,8 @@ private slots:
                 fillAndSave(opened, QStringLiteral("Suivi"), QStringLiteral("Perdue ?"),
                     QStringLiteral("<p>Douleur au genou</p>"));
             });
-        world.fixture.server().loseReplyAfterWriteNext("/object/save", 2);
+        // The network layer's repeat and the editor's own sending again at once are lost too.
+        world.fixture.server().loseReplyAfterWriteNext("/object/save", 4);
         world.waitForOperation([&] {
             if (start == QLatin1String("new"))
                 world.tab->frame()->newButton()->click();

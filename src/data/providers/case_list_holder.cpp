@@ -8,6 +8,7 @@
 #include "data/providers/busy_guard.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/record_providers.h"
+#include "data/providers/row_write.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
 #include "data/services/app_exception.h"
@@ -68,137 +69,116 @@ QCoro::Task<bool> CaseListHolder::open(Case row)
     co_return co_await selectRead(std::move(row), std::move(read));
 }
 
-QCoro::Task<bool> CaseListHolder::create(
-    Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created, WriteKey key)
+QCoro::Task<bool> CaseListHolder::create(Case prepared, CaseHistoryEdit edit, WriteAction action,
+    std::shared_ptr<CaseNoteWrite::Stored> stored)
 {
     const QPointer<CaseListHolder> self(this);
     // The container may go while a save is on its way (the session's end): nothing of it is
     // touched after a wait unless it is still there.
     const QPointer<AppContainer> container(m_container);
-    ApiService* api = container->apiServiceProvider();
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Création de la note..."));
-    std::optional<RequestFailure> failure;
-    QString heading = QStringLiteral("Erreur sauvegarde dossier");
-    bool reload = false;
-    bool done = false;
-    Case record;
-    try {
-        record = prepared.copyWith({ .description = edit.title,
-            .id = created->has_value() ? *created : prepared.id,
-            .name = edit.title,
-            .priority = edit.priority.isEmpty() ? QStringLiteral("normal") : edit.priority,
-            .state = edit.state.value_or(QStringLiteral("open")),
-            .updateDate = QDateTime::currentDateTime() });
-        const Response saved = co_await api->saveObject(record, key.part(QStringLiteral("case")));
-        if (!container)
-            co_return false;
-        const std::optional<int> id
-            = created->has_value() ? *created : savedIdFromReply(saved.data);
-        if (!saved.success) {
-            failure = RequestFailure::fromResponse(saved);
-        } else if (!id) {
-            // The case is stored but the reply does not say under which id: its line cannot be
-            // attached, which the user must learn; the list shows what the server holds.
-            caseToast(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
-            reload = true;
-        } else {
-            *created = id;
-            record = record.copyWith({ .id = *id });
-            heading = QStringLiteral("Erreur sauvegarde détail");
-            reload = true;
-            const CaseHistory line = edit.line.copyWith({ .idCase = *id });
-            const Response lineSaved = co_await api->saveMap(
-                line.toJson(), line.idClient, caseLinesTable, key.part(QStringLiteral("line")));
-            if (!lineSaved.success)
-                failure = RequestFailure::fromResponse(lineSaved);
-            else
-                done = true;
-        }
-    } catch (const std::exception& error) {
-        failure = RequestFailure::fromException(error);
-    }
+    const Case record = prepared.copyWith({ .description = edit.title,
+        .name = edit.title,
+        .priority = edit.priority.isEmpty() ? QStringLiteral("normal") : edit.priority,
+        .state = edit.state.value_or(QStringLiteral("open")),
+        .updateDate = QDateTime::currentDateTime() });
+    const CaseNoteWrite::Rows build {
+        [record](const CaseNoteWrite::Stored& ids) {
+            return RowWrite::withId(record.toJson(), ids.caseId);
+        },
+        [line = edit.line](const CaseNoteWrite::Stored& ids) {
+            return RowWrite::withId(line.toJson(), ids.lineId);
+        },
+    };
+    const CaseNoteWrite::Result result = co_await CaseNoteWrite::save(
+        container->apiServiceProvider(), action, record.idClient, stored, build);
     if (!container)
         co_return false;
+    const Case shown = stored->caseId ? record.copyWith({ .id = *stored->caseId }) : record;
+    const std::optional<RequestFailure> failure = result.toTell();
+    const QString heading = result.caseFailed ? QStringLiteral("Erreur sauvegarde dossier")
+                                              : QStringLiteral("Erreur sauvegarde détail");
     if (failure && failure->unconfirmed() && self) {
         // The server may have stored the case or its line: the list and the case show what is
         // stored before the user is told.
-        reload = false;
         co_await self->load();
-        if (self && record.id.value_or(0) > 0)
-            co_await self->open(record);
+        if (self && stored->caseId)
+            co_await self->open(shown);
         if (!container)
             co_return false;
     }
-    if (failure) {
+    if (result.caseWithoutId) {
+        // The case is stored but the reply does not say under which id: its line cannot be
+        // attached, which the user must learn; the list shows what the server holds.
+        caseToast(ToasterColor::red, QStringLiteral("Erreur sauvegarde détail"));
+    } else if (failure) {
         AppLogger::error(QStringLiteral("Erreur création: ") + failure->logText());
         container->failureReporter()->report(*failure, heading, unsavedCaseLine(edit.title));
     }
+    const bool done = result.saved();
     if (done) {
         container->failureReporter()->resolved(unsavedCaseLine(edit.title));
         caseToast(ToasterColor::green, QStringLiteral("Note créée avec succès"));
     }
-    if (self && (reload || done))
+    // A case stored without its line shows in the list as well.
+    const bool reload = done || result.caseWithoutId || (failure && !result.unconfirmed);
+    if (self && reload)
         co_await self->load();
     if (self && done)
-        co_await self->open(record);
+        co_await self->open(shown);
     busy.lower();
     if (self)
         emit self->operationFinished();
     co_return done;
 }
 
-QCoro::Task<bool> CaseListHolder::updateLine(CaseHistoryEdit edit, WriteKey key)
+QCoro::Task<bool> CaseListHolder::updateLine(
+    CaseHistoryEdit edit, WriteAction action, std::shared_ptr<CaseNoteWrite::Stored> stored)
 {
     const QPointer<CaseListHolder> self(this);
     // The container may go while a save is on its way (the session's end): nothing of it is
     // touched after a wait unless it is still there.
     const QPointer<AppContainer> container(m_container);
-    ApiService* api = container->apiServiceProvider();
     BusyGuard busy(container->spinnerNotifierProvider(), QStringLiteral("Mise à jour..."));
-    std::optional<RequestFailure> failure;
-    QString heading = QStringLiteral("Erreur lors de la sauvegarde");
-    try {
-        // The case first: a line that fails after it is saved again with it, never twice.
-        if (selected()) {
-            const Case& current = *selected();
-            const bool changed = edit.title != current.description.value_or(QString())
-                || (edit.state && edit.state != current.state)
-                || edit.priority != current.priority.value_or(QString());
-            if (changed) {
-                const Case copy = current.copyWith({ .description = edit.title,
-                    .name = edit.title,
-                    .priority = edit.priority,
-                    .state = edit.state ? edit.state : current.state,
-                    .updateDate = QDateTime::currentDateTime() });
-                const Response caseSaved
-                    = co_await api->saveObject(copy, key.part(QStringLiteral("case")));
-                if (!container)
-                    co_return false;
-                if (!caseSaved.success)
-                    failure = RequestFailure::fromResponse(caseSaved);
-                else if (self)
-                    select(copy);
-            }
-        }
-        if (!failure) {
-            heading = QStringLiteral("Erreur sauvegarde détail");
-            const int tenant = container->signedInSession()->connectedUser().idClient;
-            const Response lineSaved = co_await api->saveMap(
-                edit.line.toJson(), tenant, caseLinesTable, key.part(QStringLiteral("line")));
-            if (!lineSaved.success)
-                failure = RequestFailure::fromResponse(lineSaved);
-        }
-    } catch (const std::exception& error) {
-        failure = RequestFailure::fromException(error);
+    // The case goes first when the editor changed it: a line that fails after it is saved again
+    // with it, never twice.
+    std::optional<Case> changedCase;
+    if (selected()) {
+        const Case& current = *selected();
+        const bool changed = edit.title != current.description.value_or(QString())
+            || (edit.state && edit.state != current.state)
+            || edit.priority != current.priority.value_or(QString());
+        if (changed)
+            changedCase = current.copyWith({ .description = edit.title,
+                .name = edit.title,
+                .priority = edit.priority,
+                .state = edit.state ? edit.state : current.state,
+                .updateDate = QDateTime::currentDateTime() });
     }
+    CaseNoteWrite::Rows build { {}, [line = edit.line](const CaseNoteWrite::Stored& ids) {
+                                   return RowWrite::withId(line.toJson(), ids.lineId);
+                               } };
+    if (changedCase)
+        build.caseRow
+            = [copy = *changedCase](const CaseNoteWrite::Stored&) { return copy.toJson(); };
+    const int tenant = container->signedInSession()->connectedUser().idClient;
+    const CaseNoteWrite::Result result = co_await CaseNoteWrite::save(
+        container->apiServiceProvider(), action, tenant, stored, build);
+    if (!container)
+        co_return false;
+    const std::optional<RequestFailure> failure = result.toTell();
+    if (changedCase && self && (result.saved() || stored->lineId))
+        select(*changedCase);
     if (failure && failure->unconfirmed() && self && selected()) {
         // The server may have stored the line: the case shows what is stored before the user
         // is told.
         co_await self->open(*selected());
+        if (!container)
+            co_return false;
     }
-    if (!container)
-        co_return false;
     if (failure) {
+        const QString heading = result.caseFailed ? QStringLiteral("Erreur lors de la sauvegarde")
+                                                  : QStringLiteral("Erreur sauvegarde détail");
         AppLogger::error(QStringLiteral("Erreur mise à jour: ") + failure->logText());
         container->failureReporter()->report(*failure, heading, unsavedCaseLine(edit.title));
     } else if (self && selected()) {

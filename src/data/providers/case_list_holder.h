@@ -2,10 +2,11 @@
 
 #include "data/models/case.h"
 #include "data/models/case_history_edit.h"
+#include "data/providers/case_note_write.h"
 #include "data/providers/record_list_filter.h"
 #include "data/providers/record_list_holder.h"
 #include "data/services/request_failure.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 
 #include <QList>
 #include <QString>
@@ -40,18 +41,18 @@ public:
 
     // Reads `row` with its lines and selects it as selectRead does.
     QCoro::Task<bool> open(Case row);
-    // Stores `prepared` with what the note editor holds, then its first line; `created` keeps
-    // the id of a case stored by an attempt whose line failed, so that a new attempt saves it
-    // again rather than anew. Once stored, the cases are loaded again and the new one opened.
-    // Answers whether both were saved.
-    // For both saves, `key` is the editor's action key (write_key.h): the case and the line go
-    // under its parts "case" and "line", the same when the editor saves again. A save that the
-    // server did not confirm is told once the cases (or the selected case) are read again.
-    QCoro::Task<bool> create(Case prepared, CaseHistoryEdit edit,
-        std::shared_ptr<std::optional<int>> created, WriteKey key);
+    // Stores `prepared` with what the note editor holds, then its first line, under the editor's
+    // `action` (case_note_write.h); `stored` keeps the ids that its saves stored, so that the
+    // next save updates them rather than storing them anew. Once stored, the cases are loaded
+    // again and the new one opened. Answers whether both were saved. A save that the server did
+    // not confirm is told once the cases (or the selected case) are read again.
+    QCoro::Task<bool> create(Case prepared, CaseHistoryEdit edit, WriteAction action,
+        std::shared_ptr<CaseNoteWrite::Stored> stored);
     // Saves the selected case when the editor changed its title, state or priority, then the
-    // line; opens the case again once both are saved. Answers whether both were saved.
-    QCoro::Task<bool> updateLine(CaseHistoryEdit edit, WriteKey key);
+    // line, under the editor's `action` as create does; opens the case again once both are
+    // saved. Answers whether both were saved.
+    QCoro::Task<bool> updateLine(
+        CaseHistoryEdit edit, WriteAction action, std::shared_ptr<CaseNoteWrite::Stored> stored);
     // Deactivates `line`; opens the selected case again once saved.
     QCoro::Task<> deleteLine(CaseHistory line, WriteKey key);
     // `cases` with their lines as the server holds them.

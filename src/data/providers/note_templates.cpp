@@ -5,7 +5,6 @@
 #include "data/providers/app_container.h"
 #include "data/providers/signed_in_session.h"
 #include "data/services/api_service.h"
-#include "data/services/app_exception.h"
 #include "data/services/app_logger.h"
 
 QCoro::Task<QList<ServerSetting>> NoteTemplates::load(AppContainer* container)
@@ -17,14 +16,15 @@ QCoro::Task<QList<ServerSetting>> NoteTemplates::load(AppContainer* container)
         QStringLiteral("public.settings"), std::move(condition), &ServerSetting::fromJson);
 }
 
-QCoro::Task<bool> NoteTemplates::store(AppContainer* container, ServerSetting row, WriteKey key)
+QCoro::Task<RowWrite::Result> NoteTemplates::store(
+    AppContainer* container, ServerSetting row, WriteAction action)
 {
-    ApiService* api = container->apiServiceProvider();
-    try {
-        const Response response = co_await api->saveObject(row, std::move(key));
-        co_return response.success;
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Erreur sauvegarde modèle: ") + exceptionText(error));
-    }
-    co_return false;
+    const Json sent = row.toJson();
+    const RowWrite::BuildRow build
+        = [sent](std::optional<int> storedId) { return RowWrite::withId(sent, storedId); };
+    RowWrite::Result result = co_await RowWrite::save(container->apiServiceProvider(),
+        std::move(action), QStringLiteral("public.settings"), row.idClient, build);
+    if (const std::optional<RequestFailure> failure = result.toTell())
+        AppLogger::error(QStringLiteral("Erreur sauvegarde modèle: ") + failure->logText());
+    co_return result;
 }

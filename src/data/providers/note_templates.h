@@ -1,7 +1,8 @@
 #pragma once
 
 #include "data/models/server_setting.h"
-#include "data/services/write_key.h"
+#include "data/providers/row_write.h"
+#include "data/services/write_action.h"
 
 #include <QList>
 
@@ -14,6 +15,7 @@ namespace NoteTemplates {
 // The tenant's own templates that are not deleted, not those that other tenants keep in the
 // same table.
 QCoro::Task<QList<ServerSetting>> load(AppContainer* container);
-// Stores `row` as a note template; answers whether the server took it (a failure is logged).
-QCoro::Task<bool> store(AppContainer* container, ServerSetting row, WriteKey key);
+// Stores `row` as a note template under the template editor's `action` (row_write.h); a failure
+// is logged. Never throws.
+QCoro::Task<RowWrite::Result> store(AppContainer* container, ServerSetting row, WriteAction action);
 } // namespace NoteTemplates

@@ -141,7 +141,7 @@ void adoptStoredLines(BillSaveOutcome& outcome, const std::optional<Json>& reply
 }
 
 QCoro::Task<> saveBillAttachments(ApiService* api, BillSaveOutcome& outcome, Bill bill, int billId,
-    int tenant, int userId, WriteKey key)
+    int tenant, int userId, WriteKey key, QDateTime now)
 {
     qsizetype position = 0;
     for (BillAttachment& attachment : outcome.attachments) {
@@ -149,9 +149,8 @@ QCoro::Task<> saveBillAttachments(ApiService* api, BillSaveOutcome& outcome, Bil
         if (attachment.storedId)
             continue;
         const std::optional<int> id = co_await saveBillPart(api,
-            BillSaveService::attachmentRow(
-                attachment, bill, billId, tenant, userId, QDateTime::currentDateTime()),
-            tenant, billDocumentsTable, key.part(part), outcome);
+            BillSaveService::attachmentRow(attachment, bill, billId, tenant, userId, now), tenant,
+            billDocumentsTable, key.part(part), outcome);
         if (id)
             attachment.storedId = id;
         else
@@ -161,8 +160,7 @@ QCoro::Task<> saveBillAttachments(ApiService* api, BillSaveOutcome& outcome, Bil
     for (const BillAttachment& attachment : std::as_const(outcome.removedAttachments)) {
         const int storedId = attachment.storedId.value_or(0);
         const std::optional<int> id = co_await saveBillPart(api,
-            BillSaveService::deletedRow(storedId, tenant, userId, QDateTime::currentDateTime()),
-            tenant, billDocumentsTable,
+            BillSaveService::deletedRow(storedId, tenant, userId, now), tenant, billDocumentsTable,
             key.part(QStringLiteral("removed-document/") + QString::number(storedId)), outcome);
         if (!id) {
             stillRemoved.append(attachment);
@@ -188,8 +186,9 @@ QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
     outcome.attachments = std::move(request.attachments);
     outcome.removedAttachments = std::move(request.removedAttachments);
     try {
-        Json row = billRow(request.bill, outcome.lines, outcome.removedLines, tenant, userId,
-            QDateTime::currentDateTime());
+        // A request made without a time takes the current one.
+        const QDateTime now = request.now.isValid() ? request.now : QDateTime::currentDateTime();
+        Json row = billRow(request.bill, outcome.lines, outcome.removedLines, tenant, userId, now);
         // The bill with its lines is one request: one part of the action's key.
         const Response reply = co_await api->saveMap(
             std::move(row), tenant, billTable, request.key.part(QStringLiteral("bill")));
@@ -202,7 +201,7 @@ QCoro::Task<BillSaveOutcome> BillSaveService::save(BillSaveRequest request)
         }
         adoptStoredLines(outcome, reply.data);
         co_await saveBillAttachments(
-            api, outcome, request.bill, *outcome.billId, tenant, userId, request.key);
+            api, outcome, request.bill, *outcome.billId, tenant, userId, request.key, now);
     } catch (const std::exception& error) {
         if (!outcome.failure)
             outcome.failure = RequestFailure::fromException(error);

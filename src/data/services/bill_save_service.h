@@ -31,6 +31,9 @@ struct BillSaveRequest
     // The editor's key for this save (write_key.h): each request of the save sends its own part
     // of it, the same when the editor sends the request again.
     WriteKey key;
+    // The time that the rows carry, fixed when the request is made: the same request sent again
+    // is the same, byte for byte.
+    QDateTime now;
 };
 
 // How far a save went. The lists are the request's, brought up to date with what was stored: a

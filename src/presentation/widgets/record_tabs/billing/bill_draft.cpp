@@ -47,7 +47,8 @@ Bill BillDraft::toBill(const std::optional<Bill>& edited, const BillOwner& owner
     bill.isDeleted = 0;
     bill.createDate = edited ? edited->createDate : now;
     bill.updateDate = now;
-    bill.billno = billno;
+    // Numbers are compared and stored without outer spaces.
+    bill.billno = billno.trimmed();
     bill.name = name;
     bill.dateBilled = dateBilled;
     if (isExpense) {

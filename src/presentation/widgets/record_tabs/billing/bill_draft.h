@@ -42,9 +42,10 @@ struct BillDraft
     static BillDraft fromBill(const Bill& bill, const QDate& today, bool isExpense, int isQuote);
 
     // The bill to send: `edited`'s id and creation time (none: a new bill, created `now`), the
-    // typed texts and the totals unrounded. A sale or a quote puts `owner` on the company side
-    // and the other party's kind on the customer side; an expense puts `owner` on the customer
-    // side and the other party's kind on the company side. No line or document travels inside.
+    // typed texts (the number without outer spaces) and the totals unrounded. A sale or a quote
+    // puts `owner` on the company side and the other party's kind on the customer side; an expense
+    // puts `owner` on the customer side and the other party's kind on the company side. No line or
+    // document travels inside.
     Bill toBill(const std::optional<Bill>& edited, const BillOwner& owner, const BillTotals& totals,
         int tenant, int userId, const QDateTime& now) const;
 };

@@ -29,7 +29,9 @@
 #include "presentation/widgets/record_tabs/billing/bill_lines_table.h"
 #include "presentation/widgets/record_tabs/billing/bill_numbering.h"
 #include "presentation/widgets/record_tabs/billing/bill_party_picker.h"
+#include "presentation/widgets/record_tabs/billing/bill_stored_ids.h"
 #include "presentation/widgets/record_tabs/billing/bill_totals.h"
+#include "presentation/widgets/shared/save_under_way.h"
 #include "utils/helper.h"
 
 #include <QCheckBox>
@@ -101,7 +103,77 @@ QCoro::Task<std::optional<QString>> firstFreeBillNumber(
     co_return std::nullopt;
 }
 
+// The number proposed for a new bill: the one after the newest bill's (else after `start`),
+// `bill.length` wide (set to the default width when unset).
+QCoro::Task<QString> proposedBillNumber(
+    SettingsNotifier2* settings, QPointer<BillEditorSource> source, QString start, int tenant)
+{
+    int width = settings->getSetting<int>(billLengthKey, 0);
+    if (width == 0) {
+        OrderedTextMap change;
+        change.insert(billLengthKey, QString::number(BillNumbering::defaultWidth));
+        co_await settings->saveSettingsLocalServer(std::move(change));
+        width = BillNumbering::defaultWidth;
+    }
+    QString last = std::move(start);
+    QString condition = BillNumbering::latestBillCondition(tenant);
+    try {
+        if (source) {
+            const std::optional<QString> newest
+                = co_await source->latestBillNumber(std::move(condition));
+            if (newest)
+                last = *newest;
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(latestNumberError + exceptionText(error));
+    }
+    co_return BillNumbering::incrementBillNo(last, width);
+}
+
+// An attempt that sends nothing: its editor has gone.
+QCoro::Task<WriteAction::Outcome> noBillAttempt(WriteKey)
+{
+    co_return WriteAction::Outcome {};
+}
+
+// How a save of the bill ended for its action: stored whole, or as its first failure says; a
+// part refused after the bill was stored refuses the attempt.
+WriteAction::End billSaveEnd(const BillSaveOutcome& outcome)
+{
+    if (outcome.complete())
+        return WriteAction::End::confirmed;
+    if (outcome.failure)
+        return WriteAction::endOf(*outcome.failure);
+    return WriteAction::End::refused;
+}
+
 } // namespace
+
+// One run of an attempt: the request as it went, and how far it got.
+struct BillEditDialog::BillAttemptRun
+{
+    // None until an attempt ran.
+    std::optional<BillSaveRequest> request;
+    BillSaveOutcome outcome;
+};
+
+QCoro::Task<WriteAction::Outcome> BillEditDialog::sendBillAttempt(QPointer<BillEditorSource> source,
+    QPointer<BillEditDialog> editor, std::shared_ptr<BillAttemptRun> last, BillSaveRequest request,
+    WriteKey key)
+{
+    request.key = std::move(key);
+    last->request = request;
+    if (!source) {
+        last->outcome = BillSaveOutcome();
+        last->outcome.failure = RequestFailure::fromText(QStringLiteral("bill editor gone"));
+        co_return WriteAction::Outcome {};
+    }
+    last->outcome = co_await source->save(request);
+    // The ids stored by this attempt go to the editor before the next attempt is built.
+    if (editor)
+        editor->_adoptStored(request, last->outcome);
+    co_return WriteAction::Outcome { billSaveEnd(last->outcome), last->outcome.billId };
+}
 
 BillEditDialog::BillEditDialog(
     AppContainer* container, BillEditorSource* source, BillEditorInput input, QWidget* parent)
@@ -120,7 +192,13 @@ BillEditDialog::BillEditDialog(
         container->unsavedWork(), EditorKind::bill,
         [this] { return unsavedBillLabel(m_name->text(), m_billNo->text()); }, this);
     m_work->setUnsaved(true);
-    connect(this, &QDialog::finished, m_work, [this] { m_work->setUnsaved(false); });
+    connect(this, &QDialog::finished, m_work, [this] {
+        m_closed = true;
+        m_work->setUnsaved(false);
+        // Closed during its save: the bill may be stored already; the save tells how it ends.
+        if (m_saving)
+            SaveUnderWay::tellClosedDuringSave(unsavedBillLabel(m_name->text(), m_billNo->text()));
+    });
     const QDate today = QDate::currentDate();
     m_initial = m_input.bill
         ? BillDraft::fromBill(*m_input.bill, today, m_input.isExpense, m_input.isQuote)
@@ -354,106 +432,110 @@ void BillEditDialog::showEvent(QShowEvent* event)
     if (m_proposalStarted || m_input.bill)
         return;
     m_proposalStarted = true;
-    runDetached(_initNextBillNumber(), QStringLiteral("Numéro de facture"));
+    _initNextBillNumber();
 }
 
-QCoro::Task<> BillEditDialog::_initNextBillNumber()
+void BillEditDialog::_initNextBillNumber()
 {
-    const QPointer<BillEditDialog> alive(this);
-    SettingsNotifier2* settings = m_container->appSettingsProvider();
-    int width = settings->getSetting<int>(billLengthKey, 0);
-    if (width == 0) {
-        OrderedTextMap change;
-        change.insert(billLengthKey, QString::number(BillNumbering::defaultWidth));
-        co_await settings->saveSettingsLocalServer(std::move(change));
-        if (!alive)
-            co_return;
-        width = BillNumbering::defaultWidth;
-    }
-    QString last = m_input.startValue;
-    QString condition = BillNumbering::latestBillCondition(m_container->tenant());
-    try {
-        const std::optional<QString> newest
-            = co_await m_source->latestBillNumber(std::move(condition));
-        if (newest)
-            last = *newest;
-    } catch (const std::exception& error) {
-        AppLogger::error(latestNumberError + exceptionText(error));
-    }
-    if (!alive)
-        co_return;
-    m_billNo->setText(BillNumbering::incrementBillNo(last, width));
+    runFor(
+        this,
+        proposedBillNumber(m_container->appSettingsProvider(), m_source, m_input.startValue,
+            m_container->tenant()),
+        [this](const QString& number) { m_billNo->setText(number); },
+        QStringLiteral("Numéro de facture"));
 }
 
 void BillEditDialog::_saveBill()
 {
     if (m_saving)
         return;
-    const BillDraft current = draft();
-    _send(BillSaveRequest { current.toBill(m_stored, m_owner, BillTotals::of(current.lines),
-                                m_container->tenant(), m_container->userId(),
-                                QDateTime::currentDateTime()),
-              current.lines, m_lines->removedLines(), current.attachments,
-              m_attachments->removedAttachments(), m_work->write().key() },
-        false);
-}
-
-void BillEditDialog::_send(BillSaveRequest request, bool again)
-{
     m_saving = true;
     _renderSaving();
-    BillSaveRequest sent = request;
+    // Shared by every attempt of the editor: an earlier attempt sent again tells its run here.
+    if (!m_lastRun)
+        m_lastRun = std::make_shared<BillAttemptRun>();
+    const std::shared_ptr<BillAttemptRun> last = m_lastRun;
+    const QPointer<BillEditDialog> editor(this);
+    // Built only when it is sent: after an earlier attempt without a reply has been answered,
+    // whose stored ids the editor has taken in.
+    const WriteAction::MakeAttempt make = [editor, last](std::optional<int> earlierId) {
+        if (!editor)
+            return WriteAction::Attempt(noBillAttempt);
+        return editor->_makeAttempt(earlierId, last, editor);
+    };
     runFor(
-        this, m_source->save(std::move(request)),
-        [this, sent = std::move(sent), again](
-            const BillSaveOutcome& outcome) { _adoptSaveOutcome(sent, outcome, again); },
+        this, m_work->write().send(make),
+        [this, last](const WriteAction::Outcome& outcome) { _tellSaveOutcome(*last, outcome); },
         QStringLiteral("Enregistrement de facture"));
 }
 
-void BillEditDialog::_adoptSaveOutcome(
-    const BillSaveRequest& request, const BillSaveOutcome& outcome, bool again)
+WriteAction::Attempt BillEditDialog::_makeAttempt(std::optional<int> earlierId,
+    std::shared_ptr<BillAttemptRun> last, QPointer<BillEditDialog> editor)
 {
-    Bill sent = request.bill;
+    if (earlierId && !billId()) {
+        m_stored = m_stored.value_or(Bill());
+        m_stored->id = earlierId;
+    }
+    const BillDraft current = draft();
+    const QDateTime now = QDateTime::currentDateTime();
+    BillSaveRequest request { current.toBill(m_stored, m_owner, BillTotals::of(current.lines),
+                                  m_container->tenant(), m_container->userId(), now),
+        current.lines, m_lines->removedLines(), current.attachments,
+        m_attachments->removedAttachments(), m_work->write().key(), now };
+    const QPointer<BillEditorSource> source(m_source);
+    return [source, editor, last, request](WriteKey key) {
+        return sendBillAttempt(source, editor, last, request, std::move(key));
+    };
+}
+
+void BillEditDialog::_adoptStored(const BillSaveRequest& sent, const BillSaveOutcome& outcome)
+{
+    m_lines->adoptSaved(BillStoredIds::lines(m_lines->lines(), outcome.lines),
+        BillStoredIds::removedLines(
+            m_lines->removedLines(), sent.removedLines, outcome.removedLines));
+    m_attachments->adoptSaved(
+        BillStoredIds::attachments(m_attachments->attachments(), outcome.attachments),
+        BillStoredIds::removedAttachments(m_attachments->removedAttachments(),
+            sent.removedAttachments, outcome.removedAttachments));
+    if (!outcome.billId)
+        return;
+    if (!billId()) {
+        m_stored = sent.bill;
+        m_stored->id = outcome.billId;
+    }
+    // The billing tab reads the bills again.
+    emit saved();
+}
+
+void BillEditDialog::_tellSaveOutcome(
+    const BillAttemptRun& last, const WriteAction::Outcome& outcome)
+{
     m_saving = false;
     _renderSaving();
-    m_lines->adoptSaved(outcome.lines, outcome.removedLines);
-    m_attachments->adoptSaved(outcome.attachments, outcome.removedAttachments);
-    const bool unconfirmed = outcome.failure && outcome.failure->unconfirmed();
-    if (outcome.billId) {
-        sent.id = outcome.billId;
-        m_stored = sent;
-        // What the action sent is stored: the next save is another action. A part without a
-        // reply keeps the key, so that its retry stores it once.
-        if (!unconfirmed)
-            m_work->continueWith(WriteAction(this));
-        emit saved();
-    }
-    if (outcome.complete()) {
+    const Bill sent = last.request ? last.request->bill : Bill();
+    if (outcome.end == WriteAction::End::confirmed && last.outcome.complete()) {
         // Saved after all: a refusal of the ended session no longer lists it.
         m_container->failureReporter()->resolved(unsavedBillLabel(sent));
         Helper::showToaster(
             ToasterColor::green, QStringLiteral("Facture et documents enregistrés"));
-        QDialog::accept();
+        if (!m_closed)
+            QDialog::accept();
         return;
     }
-    const RequestFailure failure = outcome.failure.value_or(
+    RequestFailure failure = last.outcome.failure.value_or(
         RequestFailure::fromText(QStringLiteral("Sauvegarde de facture incomplète")));
+    if (outcome.end == WriteAction::End::sessionRefused && !failure.endsSession())
+        failure = RequestFailure::fromText(QStringLiteral("Session expirée (401)"));
     AppLogger::error(QStringLiteral("Erreur sauvegarde facture : ") + failure.logText());
-    const QString heading = outcome.unsaved.isEmpty()
+    const QString heading = last.outcome.unsaved.isEmpty()
         ? QStringLiteral("Erreur sauvegarde :")
         : QStringLiteral("Erreur sauvegarde : non enregistré : ")
-            + outcome.unsaved.join(QStringLiteral(", "));
+            + last.outcome.unsaved.join(QStringLiteral(", "));
     m_container->failureReporter()->report(failure, heading, unsavedBillLabel(sent));
-    if (unconfirmed && !outcome.billId) {
-        // The server may have stored the bill: the billing tab reads the bills again, and the
-        // same request goes once more under the same key, which answers what the server stored
-        // (or stores it now), before the editor is offered again.
+    // The server may have stored the bill: the billing tab reads the bills again.
+    if (m_work->write().isUnconfirmed() || failure.storedAlready())
         emit saved();
-        if (!again)
-            _send(request, true);
-        return;
-    }
-    if (!outcome.billId && failure.status() == takenNumberStatus)
+    if (!last.outcome.billId && failure.status() == takenNumberStatus)
         _proposeFreeNumber(sent.billno.value_or(QString()));
 }
 
@@ -463,7 +545,7 @@ void BillEditDialog::_proposeFreeNumber(const QString& taken)
     runFor(
         this, firstFreeBillNumber(m_source, m_container->tenant(), taken, width, billId()),
         [this, taken](const std::optional<QString>& free) {
-            if (free && m_billNo->text() == taken)
+            if (free && m_billNo->text().trimmed() == taken)
                 m_billNo->setText(*free);
         },
         QStringLiteral("Numéro de facture libre"));
@@ -471,5 +553,9 @@ void BillEditDialog::_proposeFreeNumber(const QString& taken)
 
 void BillEditDialog::reject()
 {
+    if (m_saving) {
+        QDialog::reject();
+        return;
+    }
     m_closeQuestion->closeOrAsk();
 }

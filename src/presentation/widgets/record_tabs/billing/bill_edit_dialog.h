@@ -3,11 +3,12 @@
 #include "data/models/bill.h"
 #include "data/models/bill_owner.h"
 #include "data/services/bill_save_service.h"
-#include "data/services/write_key.h"
+#include "data/services/write_action.h"
 #include "presentation/widgets/record_tabs/billing/bill_draft.h"
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 #include <QCoro/QCoroTask>
 
@@ -50,14 +51,18 @@ struct BillEditorInput
 // account, the paid mark, the attachments and the lines with their totals.
 //
 // "ENREGISTRER" stores the bill with its lines as one unit, then its attachments
-// (BillEditorSource::save), under one Idempotency-Key per save action. A save without a reply is
-// told, and sent once more under the same key: the server answers what it stored of it (or
-// stores it now), and the billing tab reads the bills again. Only a save that stored everything
-// says "Facture et documents enregistrés" and closes; otherwise a red message says what was not
-// saved and everything stays as typed, so that another try finishes the save. A number that the
-// server refuses as another bill's is followed by the proposal of the next free one. Every save
-// that stored the bill emits saved(); Ctrl+S saves as "ENREGISTRER" does. "ANNULER", Escape
-// and the window's close close it without saving, and ask first when something was changed.
+// (BillEditorSource::save), under the editor's write action (write_action.h): each attempt's
+// rows carry the time at which it was made, so that an attempt without a reply is sent again
+// byte for byte under the same key, and the server answers what it stored of it (or stores it
+// now) before anything else is sent; the ids it stored go to the bill, its lines and its
+// attachments, so that the next attempt updates them. A save without a reply is told, and the
+// billing tab reads the bills again. Only a save that stored everything says "Facture et
+// documents enregistrés" and closes; otherwise a red message says what was not saved and
+// everything stays as typed, so that another try finishes the save. A number that the server
+// refuses as another bill's is followed by the proposal of the next free one. Every save that
+// stored the bill emits saved(); Ctrl+S saves as "ENREGISTRER" does. "ANNULER", Escape and the
+// window's close close it without saving, and ask first when something was changed; during a
+// save they close it at once and say that the bill may be stored already.
 //
 // The dialog holds the form, the totals, the save and the close question; the other party and
 // the account are found by their pickers, the lines and the attachments are edited in their own
@@ -111,15 +116,23 @@ private:
     QWidget* _buildInfoSection();
     QWidget* _buildFooter();
     // The number proposal of a new bill; started once the dialog is first shown.
-    QCoro::Task<> _initNextBillNumber();
-    // Saves; nothing while a save runs.
+    void _initNextBillNumber();
+    struct BillAttemptRun;
+    // Saves under the editor's write action; nothing while a save runs.
     void _saveBill();
-    // Sends `request`; `again`: the same request sent once more to learn what the server stored
-    // of it after a save without a reply.
-    void _send(BillSaveRequest request, bool again);
-    // Takes in what `request` stored, and tells how it went.
-    void _adoptSaveOutcome(
-        const BillSaveRequest& request, const BillSaveOutcome& outcome, bool again);
+    // The attempt of what the editor holds now, its time fixed: `earlierId` is the bill that an
+    // earlier attempt without a reply turned out to store. `last` gets each run's request and
+    // outcome.
+    WriteAction::Attempt _makeAttempt(std::optional<int> earlierId,
+        std::shared_ptr<BillAttemptRun> last, QPointer<BillEditDialog> editor);
+    // Sends `request` under `key`; what it stored goes to `editor` if it is still there.
+    static QCoro::Task<WriteAction::Outcome> sendBillAttempt(QPointer<BillEditorSource> source,
+        QPointer<BillEditDialog> editor, std::shared_ptr<BillAttemptRun> last,
+        BillSaveRequest request, WriteKey key);
+    // Takes in the ids that a save of `sent` stored; the rows shown stay.
+    void _adoptStored(const BillSaveRequest& sent, const BillSaveOutcome& outcome);
+    // Tells how the save ended; closes once everything was stored.
+    void _tellSaveOutcome(const BillAttemptRun& last, const WriteAction::Outcome& outcome);
     // After the server refused the number `taken` as another bill's: puts the first free number
     // after it into "N° Facture", unless the user has changed the number meanwhile.
     void _proposeFreeNumber(const QString& taken);
@@ -134,6 +147,9 @@ private:
     std::optional<Bill> m_stored;
     BillDraft m_initial;
     bool m_saving = false;
+    bool m_closed = false;
+    // The request and outcome of the last attempt run.
+    std::shared_ptr<BillAttemptRun> m_lastRun;
     // The key of the save action (write_key.h): the same on the user's retry, renewed once the
     // server has confirmed what the action sent.
     WorkEntry* m_work = nullptr;

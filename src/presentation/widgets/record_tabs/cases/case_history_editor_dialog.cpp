@@ -6,6 +6,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/failure_reporter.h"
 #include "data/providers/note_templates.h"
+#include "data/providers/row_write.h"
 #include "data/providers/signed_in_session.h"
 #include "data/providers/spinner_notifier.h"
 #include "data/providers/unsaved_work_list.h"
@@ -28,6 +29,7 @@
 #include "presentation/widgets/record_tabs/cases/note_toolbar.h"
 #include "presentation/widgets/record_tabs/cases/template_name_dialog.h"
 #include "presentation/widgets/shared/dialog_helper.h"
+#include "presentation/widgets/shared/save_under_way.h"
 #include "utils/helper.h"
 
 #include <QComboBox>
@@ -41,6 +43,8 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 const QString noteDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -75,12 +79,25 @@ bool editorBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
-// Stores `row` as a note template; a refusal or a failure is told in red (and a failure logged).
-QCoro::Task<> storeTemplate(AppContainer* container, ServerSetting row)
+// Stores `row` as a note template under `write`; a refusal is told in red, an unknown outcome
+// or a refused session as the failure reporter tells them.
+QCoro::Task<bool> storeTemplate(AppContainer* container, ServerSetting row, WriteAction write)
 {
-    const bool saved = co_await NoteTemplates::store(container, std::move(row), WriteKey::oneOff());
-    if (!saved)
+    const QPointer<AppContainer> alive(container);
+    const QString unsaved
+        = QStringLiteral("le modèle de note « %1 »").arg(row.name.value_or(QString()));
+    const RowWrite::Result result = co_await NoteTemplates::store(container, row, write);
+    const std::optional<RequestFailure> failure = result.toTell();
+    if (!alive)
+        co_return result.saved();
+    if (!failure)
+        container->failureReporter()->resolved(unsaved);
+    else if (failure->unconfirmed() || failure->endsSession())
+        container->failureReporter()->report(
+            *failure, QStringLiteral("Erreur sauvegarde modèle"), unsaved);
+    else
         Helper::showToaster(ToasterColor::red, QStringLiteral("Erreur sauvegarde modèle"));
+    co_return result.saved();
 }
 
 // Asks an hour and minute, starting on `time`; none when cancelled.
@@ -127,12 +144,17 @@ CaseHistoryEditorDialog::CaseHistoryEditorDialog(AppContainer* container, const 
           QStringLiteral("Fermer la note sans enregistrer les modifications ?"),
           [this] { return hasEdits(); }))
 {
-    // What the open editor holds is typed work until it closes.
-    auto* work = new WorkEntry(
-        container->unsavedWork(), EditorKind::caseNote,
-        [this] { return QStringLiteral("une note du dossier « %1 »").arg(m_title->text()); }, this);
-    work->setUnsaved(true);
-    connect(this, &QDialog::finished, work, [work] { work->setUnsaved(false); });
+    // What the open editor holds is typed work until it closes; closed while its save is on its
+    // way, it says that the save may be stored already (the save tells how it ends).
+    m_work = new WorkEntry(
+        container->unsavedWork(), EditorKind::caseNote, [this] { return _workName(); }, this);
+    m_work->setUnsaved(true);
+    connect(this, &QDialog::finished, m_work, [this] {
+        m_closed = true;
+        m_work->setUnsaved(false);
+        if (m_inFlight)
+            SaveUnderWay::tellClosedDuringSave(_workName());
+    });
     setWindowTitle(QStringLiteral("Édition de la note"));
     if (parent && parent->window())
         resize(parent->window()->size() * 0.8);
@@ -271,15 +293,40 @@ void CaseHistoryEditorDialog::triggerSave()
         return;
     }
     _setSaving(true);
+    // Sent after the one on its way: one attempt of the action at a time.
+    if (m_inFlight) {
+        m_saveAgain = true;
+        return;
+    }
+    _startSave();
+}
+
+void CaseHistoryEditorDialog::_startSave()
+{
+    m_inFlight = true;
     runFor(
-        this, m_saveAction(edit()),
+        this, m_saveAction(edit(), m_work->write()),
         [this](bool saved) {
+            m_inFlight = false;
+            if (std::exchange(m_saveAgain, false)) {
+                _startSave();
+                return;
+            }
             _setSaving(false);
-            if (saved)
+            if (saved && !m_closed)
                 accept();
         },
-        [this](const QString&) { _setSaving(false); },
+        [this](const QString&) {
+            m_inFlight = false;
+            m_saveAgain = false;
+            _setSaving(false);
+        },
         QStringLiteral("CaseHistoryEditorDialog::triggerSave"));
+}
+
+QString CaseHistoryEditorDialog::_workName() const
+{
+    return QStringLiteral("une note du dossier « %1 »").arg(m_title->text());
 }
 
 void CaseHistoryEditorDialog::setSaveAction(SaveAction action)
@@ -298,6 +345,7 @@ void CaseHistoryEditorDialog::cancelWait()
     if (!m_saving)
         return;
     m_container->spinnerNotifierProvider()->dismiss();
+    m_saveAgain = false;
     _setSaving(false);
 }
 
@@ -355,34 +403,32 @@ void CaseHistoryEditorDialog::loadNoteTemplates()
 
 void CaseHistoryEditorDialog::saveAsTemplate()
 {
-    const QString context = QStringLiteral("CaseHistoryEditorDialog::saveAsTemplate");
-    const QPointer<TemplateNameDialog> ask(new TemplateNameDialog(this));
+    auto* ask = new TemplateNameDialog(this);
+    ask->setSave(m_container->unsavedWork(), [this](QString name, WriteAction write) {
+        return storeTemplate(m_container, _templateRow(name), std::move(write));
+    });
+    // The list shows what is stored: the template saved, or perhaps saved, among them.
+    connect(ask, &TemplateNameDialog::saveEnded, this, &CaseHistoryEditorDialog::loadNoteTemplates);
     runFor(
-        this, openAndAwaitResult(ask),
-        [this, ask, context](int result) {
-            if (!ask || result != QDialog::Accepted)
-                return;
-            const QString name = ask->name().trimmed();
-            if (name.isEmpty())
-                return;
-            AppContainer* container = m_container;
-            const User& user = container->signedInSession()->connectedUser();
-            const QString html = NoteHtml::bodyFragment(*m_note->document());
-            ServerSetting row(0, user.idClient, user.id, QStringLiteral("case"), html);
-            row.idResource = user.id;
-            row.resourceName = user.key;
-            row.name = name;
-            row.bytes = NoteHtml::encode(html).toUtf8();
-            row.isDeleted = 0;
-            row.isnotModifiable = 0;
-            row.createDate.reset();
-            row.updateDate.reset();
-            row.useridCreate.reset();
-            runFor(
-                this, storeTemplate(container, std::move(row)), [this] { loadNoteTemplates(); },
-                context);
-        },
-        context);
+        this, openAndAwaitResult(ask), [](int) {},
+        QStringLiteral("CaseHistoryEditorDialog::saveAsTemplate"));
+}
+
+ServerSetting CaseHistoryEditorDialog::_templateRow(const QString& name) const
+{
+    const User& user = m_container->signedInSession()->connectedUser();
+    const QString html = NoteHtml::bodyFragment(*m_note->document());
+    ServerSetting row(0, user.idClient, user.id, QStringLiteral("case"), html);
+    row.idResource = user.id;
+    row.resourceName = user.key;
+    row.name = name;
+    row.bytes = NoteHtml::encode(html).toUtf8();
+    row.isDeleted = 0;
+    row.isnotModifiable = 0;
+    row.createDate.reset();
+    row.updateDate.reset();
+    row.useridCreate.reset();
+    return row;
 }
 
 void CaseHistoryEditorDialog::_pickDateTime()

@@ -268,22 +268,21 @@ void CaseTab::_openNewCaseEditor()
 
     const QPointer<CaseHistoryEditorDialog> editor(
         new CaseHistoryEditorDialog(m_container, first, prepared, this, now));
-    // The case stored by an attempt whose line failed: a new attempt saves it again, not anew.
-    auto created = std::make_shared<std::optional<int>>();
-    // One key for what this editor stores: each of its attempts sends it again.
-    editor->setSaveAction(
-        [this, prepared, created, key = WriteKey::oneOff()](
-            CaseHistoryEdit edit) { return _createCase(prepared, std::move(edit), created, key); });
+    // The case and the line that the editor's saves stored: its next save updates them.
+    auto stored = std::make_shared<CaseNoteWrite::Stored>();
+    editor->setSaveAction([this, prepared, stored](CaseHistoryEdit edit, WriteAction write) {
+        return _createCase(prepared, std::move(edit), std::move(write), stored);
+    });
     const FocusReturn origin(this);
     runFor(
         this, openAndAwaitResult(editor), [origin](int) { origin.giveBack(); },
         QStringLiteral("CaseTab::_openNewCaseEditor"));
 }
 
-QCoro::Task<bool> CaseTab::_createCase(
-    Case prepared, CaseHistoryEdit edit, std::shared_ptr<std::optional<int>> created, WriteKey key)
+QCoro::Task<bool> CaseTab::_createCase(Case prepared, CaseHistoryEdit edit, WriteAction write,
+    std::shared_ptr<CaseNoteWrite::Stored> stored)
 {
-    return m_list.create(std::move(prepared), std::move(edit), std::move(created), std::move(key));
+    return m_list.create(std::move(prepared), std::move(edit), std::move(write), std::move(stored));
 }
 
 // ---- Lines ----
@@ -311,9 +310,12 @@ void CaseTab::_editHistory(const CaseHistory& line)
             return;
         const QPointer<CaseHistoryEditorDialog> editor(
             new CaseHistoryEditorDialog(m_container, line, *m_list.selected(), this, m_clock()));
-        // One key for what this editor stores: each of its attempts sends it again.
-        editor->setSaveAction([this, key = WriteKey::oneOff()](CaseHistoryEdit edit) {
-            return _updateHistory(std::move(edit), key);
+        // The line (and the case) that the editor's saves stored: its next save updates them.
+        auto stored = std::make_shared<CaseNoteWrite::Stored>();
+        if (line.id.value_or(0) > 0)
+            stored->lineId = line.id;
+        editor->setSaveAction([this, stored](CaseHistoryEdit edit, WriteAction write) {
+            return _updateHistory(std::move(edit), std::move(write), stored);
         });
         // The line's rebuilt card stands for the pencil that opened the editor.
         const std::optional<int> lineId = line.id;
@@ -332,9 +334,10 @@ void CaseTab::_editHistory(const CaseHistory& line)
     });
 }
 
-QCoro::Task<bool> CaseTab::_updateHistory(CaseHistoryEdit edit, WriteKey key)
+QCoro::Task<bool> CaseTab::_updateHistory(
+    CaseHistoryEdit edit, WriteAction write, std::shared_ptr<CaseNoteWrite::Stored> stored)
 {
-    return m_list.updateLine(std::move(edit), std::move(key));
+    return m_list.updateLine(std::move(edit), std::move(write), std::move(stored));
 }
 
 void CaseTab::_deleteHistory(const CaseHistory& line)

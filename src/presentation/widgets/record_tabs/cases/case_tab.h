@@ -72,10 +72,11 @@ private:
     void _openNewCaseEditor();
     // Each answers whether the server took what the note editor holds; a failure is told
     // through the failure reporter and the editor stays open.
-    QCoro::Task<bool> _createCase(Case prepared, CaseHistoryEdit edit,
-        std::shared_ptr<std::optional<int>> created, WriteKey key);
+    QCoro::Task<bool> _createCase(Case prepared, CaseHistoryEdit edit, WriteAction write,
+        std::shared_ptr<CaseNoteWrite::Stored> stored);
     void _editHistory(const CaseHistory& line);
-    QCoro::Task<bool> _updateHistory(CaseHistoryEdit edit, WriteKey key);
+    QCoro::Task<bool> _updateHistory(
+        CaseHistoryEdit edit, WriteAction write, std::shared_ptr<CaseNoteWrite::Stored> stored);
     void _deleteHistory(const CaseHistory& line);
     void _deleteCase(const Case& record);
     void _handleSave(Case record);
