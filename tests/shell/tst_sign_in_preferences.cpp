@@ -172,10 +172,10 @@ private slots:
                 same ? SessionLockFixture::anaEmail : SessionLockFixture::beaEmail)));
         QTRY_VERIFY(!app.appSettingsProvider()->isWriting());
 
-        QCOMPARE(shownChoices(app), shown);
         const int nextId = same ? SessionLockFixture::anaId : SessionLockFixture::beaId;
         QCOMPARE(storedChoices(fixture, nextId), stored);
         QCOMPARE(storedChoices(fixture, SessionLockFixture::anaId), QStringLiteral("es/dark"));
+        QCOMPARE(shownChoices(app), shown);
     }
 };
 
