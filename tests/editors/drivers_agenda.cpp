@@ -213,9 +213,11 @@ public:
     }
 
 private:
+    // None once the main view has gone (signed out).
     static QPlainTextEdit* field(EditorWorld& world)
     {
-        auto* view = world.home()->findChild<AgendaDayView*>();
+        HomePage* home = world.home();
+        auto* view = home ? home->findChild<AgendaDayView*>() : nullptr;
         return view ? view->messageField() : nullptr;
     }
     static void type(EditorWorld& world, const QString& text)
