@@ -175,17 +175,28 @@ private slots:
             QVERIFY2(failures.first().contains(error), qPrintable(failures.first()));
     }
 
+    // Without a row, the user keeps the local settings but the last session's professional,
+    // language and look, which go back to their defaults; a failed read keeps them all.
     void signInWithoutRowOrServerKeepsTheLocalSettings()
     {
-        const QByteArray before = fileText();
+        awaitTask(
+            settings().saveSettingsOnLocalFile(textMap({ { "localeCode", QStringLiteral("es") },
+                { "professionalId", QStringLiteral("12") } })));
         awaitTask(settings().refreshSettingsFromServer(sessionToken()));
-        QCOMPARE(fileText(), before);
+        QCOMPARE(
+            held().appSettings.rawSettings.keys(), QStringList({ "api.baseUrl", "agenda.mode" }));
+        QCOMPARE(held().appSettings.appTheme, AppSettings().appTheme);
+        const QByteArray before = fileText();
+        QVERIFY2(before.endsWith(R"(,"agenda.mode":"week"})"), before.constData());
         QVERIFY(!held().serverSetting);
 
-        seedRow(R"({"theme":"light"})");
+        awaitTask(
+            settings().saveSettingsOnLocalFile(textMap({ { "theme", QStringLiteral("light") } })));
+        const QByteArray beforeFailure = fileText();
+        seedRow(R"({"theme":"dark"})");
         fixture().server().failNext("/object", 500);
         awaitTask(settings().refreshSettingsFromServer(sessionToken()));
-        QCOMPARE(fileText(), before);
+        QCOMPARE(fileText(), beforeFailure);
         QVERIFY(!held().serverSetting);
         QCOMPARE(logCount(QStringLiteral("Erreur synchro : ")), 1);
     }

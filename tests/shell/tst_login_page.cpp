@@ -388,12 +388,16 @@ void TestLoginPage::goodLoginSetsTheSessionAndSavesBeforeHandingOver()
     QCOMPARE(
         fixture.log->count(QStringLiteral("Dimensions de login sauvegardées: 400.0x750.0")), 1);
 
-    // The server's settings, then the six keys of the sign-in, the password never.
+    // The server's settings, then the five keys of the sign-in, the password never; the language
+    // and look, not changed here, are the user's own.
     const auto saved = readJson(settingsPath(fixture.env.folders()));
     QCOMPARE(textAt(saved, "agenda.mode"), QStringLiteral("week"));
     QCOMPARE(textAt(saved, "login.email"), QStringLiteral("ana@example.org"));
     QCOMPARE(textAt(saved, "login.codeClient"), QStringLiteral("ACME"));
-    QCOMPARE(textAt(saved, "localeCode"), QStringLiteral("fr"));
+    QCOMPARE(textAt(saved, "localeCode"), QString());
+    QCOMPARE(textAt(saved, "theme"), QStringLiteral("light"));
+    QCOMPARE(container.currentLocaleProvider()->languageCode(), QStringLiteral("fr"));
+    QCOMPARE(container.appThemeProvider()->state(), AppTheme::light);
     QCOMPARE(textAt(saved, "api.baseUrl"), QString::fromStdString(fixture.server.baseUrl()));
     QCOMPARE(textAt(saved, "loginPrefWidth"), QStringLiteral("400.0"));
     QCOMPARE(textAt(saved, "loginPrefHeight"), QStringLiteral("750.0"));

@@ -98,8 +98,9 @@ public:
     QCoro::Task<ServerSetting> saveSettingsToServer(ServerSetting setting);
     // At sign-in, before the token is published: hands `token` to the server access, reads the
     // signed-in user's row and, when there is one, lets it replace the local settings (the file
-    // is rewritten); without one, the user starts with no row and no professional picked. Never
-    // fails: a failure is logged and leaves what was published so far.
+    // is rewritten); without one, the user starts with no row, no professional picked, and the
+    // default language and look. Never fails: a failure is logged and leaves what was published
+    // so far.
     QCoro::Task<> refreshSettingsFromServer(QString token);
     // Publishes `settings` with the held server row and rewrites the file; a failed write throws.
     QCoro::Task<> saveSettingsToLocal(AppSettings settings);
@@ -135,8 +136,8 @@ private:
     QCoro::Task<bool> _persistLatest();
     // The row to keep for `text`: a copy of the held row, or a new row for the signed-in user.
     QCoro::Task<ServerSetting> _rowToKeep(std::optional<ServerSetting> held, QString text);
-    // After a sign-in that found no row of the user's: holds no row, and forgets the professional
-    // picked in the previous session (the file is rewritten when it held one).
+    // After a sign-in that found no row of the user's: holds no row, and forgets the professional,
+    // the language and the look of the previous session (the file is rewritten when it held any).
     QCoro::Task<> _startWithoutServerRow();
     // Gives the held row the id that the server gave it, when it still has none.
     void _adoptServerId(int id);

@@ -400,11 +400,15 @@ QCoro::Task<> SettingsNotifier2::_startWithoutServerRow()
 {
     if (!state().hasValue())
         co_return;
-    // The held row, if any, was the previous sign-in's; so was the professional picked then.
+    // The held row, if any, was the previous sign-in's; so were the professional picked then and
+    // the language and look: the user starts with the defaults.
     SettingsState2 next = state().value();
     next.serverSetting.reset();
     OrderedTextMap remaining = next.appSettings.rawSettings;
-    const bool hadChoice = remaining.remove(QStringLiteral("professionalId"));
+    bool hadChoice = false;
+    for (const QString& key :
+        { QStringLiteral("professionalId"), QStringLiteral("localeCode"), QStringLiteral("theme") })
+        hadChoice = remaining.remove(key) || hadChoice;
     if (hadChoice)
         next.appSettings = AppSettings::fromJson(remaining.toJson());
     setState(AsyncValue<SettingsState2>::data(next));

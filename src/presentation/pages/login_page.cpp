@@ -122,6 +122,12 @@ void followStoredEverybody(AppContainer& container)
     container.agenda()->professionalNameProvider()->setState(everybody.key);
 }
 
+// Whether the signed-in user's preferences row was found at sign-in.
+bool hasServerRow(const SettingsNotifier2& settings)
+{
+    return settings.state().hasValue() && settings.state().value().serverSetting.has_value();
+}
+
 // What a failed sign-in shows: a toast of `kind` for `seconds`.
 struct LoginFailure
 {
@@ -180,7 +186,6 @@ LoginPage::LoginPage(AppContainer* container, QWidget* parent, Role role, Spinne
     , m_waiting(new QWidget(this))
     , m_configError(new QLabel(this))
     , m_form(buildForm())
-    , m_role(role)
     , m_shownLanguage(container->currentLocaleProvider()->languageCode())
     , m_shownTheme(container->appThemeProvider()->state())
 {
@@ -509,26 +514,31 @@ QCoro::Task<> LoginPage::_performLogin(QString email, QString password, QString 
     followStoredEverybody(*container);
     OrderedTextMap changes { { QStringLiteral("login.email"), m_email->text() },
         { QStringLiteral("login.codeClient"), m_codeClient->text() } };
-    // The look and language chosen on this window outlive the session: the user's server
-    // settings, just read, would otherwise bring back the ones stored there. On the lock's panel,
-    // only what the person signing in changed there is theirs; the rest is the last session's,
-    // and the person's own stored settings apply.
-    const bool window = m_role == Role::window;
-    if (window || language != m_shownLanguage)
+    // Only what the person signing in changed on this view is theirs to store: the language and
+    // look it came with are the last session's (or the last run's). Otherwise the person's own
+    // stored settings apply, the defaults for someone without a row.
+    bool chosenHere = language != m_shownLanguage;
+    if (chosenHere)
         changes.insert(QStringLiteral("localeCode"), language);
     else
         co_await _takeStoredLanguage(container);
     if (!self || !container)
         co_return;
     const AppTheme theme = container->appThemeProvider()->state();
-    if (window || theme != m_shownTheme)
+    if (theme != m_shownTheme) {
+        chosenHere = true;
         changes.insert(QStringLiteral("theme"), appThemeName(theme));
-    else if (settings->state().hasValue())
+    } else if (settings->state().hasValue()) {
         container->appThemeProvider()->seedFrom(settings->state().value().appSettings);
+    }
     changes.insert(QStringLiteral("api.baseUrl"), baseUrl);
     changes.insert(QStringLiteral("loginPrefWidth"), decimalText(size.width()));
     changes.insert(QStringLiteral("loginPrefHeight"), decimalText(size.height()));
-    co_await container->appSettingsProvider()->saveSettingsLocalServer(changes);
+    // Signing in alone makes no row: without one, what the sign-in notes stays in the file.
+    if (chosenHere || hasServerRow(*settings))
+        co_await settings->saveSettingsLocalServer(changes);
+    else
+        co_await settings->saveSettingsOnLocalFile(changes);
     if (!self || !container)
         co_return;
     AppLogger::info(

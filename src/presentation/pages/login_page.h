@@ -25,9 +25,11 @@ class VersionBadge;
 
 // The sign-in view, shown while no session token is held. The user types an e-mail, a password
 // and a client code; a good reply from "/login" sets the signed-in user and tenant, lets the
-// user's server settings replace the local ones, saves the login fields, the language, the server
-// address and the window size, and hands the token over (the root view then shows the main
-// window). One sign-in runs at a time: the button stays disabled from the request until the
+// user's server settings replace the local ones, saves the login fields, the server address, the
+// window size and the language and look if the user changed them here, and hands the token over
+// (the root view then shows the main window). A user who changed neither gets the language and
+// look of their own settings; one without a preferences row gets the defaults, and no row is
+// made for them. One sign-in runs at a time: the button stays disabled from the request until the
 // settings are saved.
 //
 // It also shows the installed version with the published one's verdict (VersionBadge), offers the
@@ -116,9 +118,8 @@ private:
     static QCoro::Task<> _takeStoredLanguage(QPointer<AppContainer> container);
 
     SignInGate m_gate;
-    Role m_role;
-    // The language and look the view showed when it came: on the lock's panel, what the person
-    // signing in did not change there is not theirs to store (it is the last session's).
+    // The language and look the view showed when it came: what the person signing in did not
+    // change here is not theirs to store (it is the last session's, or the last run's).
     QString m_shownLanguage;
     AppTheme m_shownTheme;
     bool m_fieldsFilled = false;
