@@ -3,9 +3,12 @@
 #include "test_registry.h"
 #include "toast_recorder.h"
 
+#include "data/providers/editor_kind.h"
+
 #include <QTest>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -55,6 +58,16 @@ class TestEditorLostReplies : public QObject
     Q_OBJECT
 
 private slots:
+    // An editor without a driver is not swept: a new kind of editor needs one.
+    void everyEditorHasADriver()
+    {
+        std::set<EditorKind> driven;
+        for (const EditorDrivers::Factory& make : EditorDrivers::all())
+            driven.insert(make()->kind());
+        for (const EditorKind kind : allEditorKinds())
+            QVERIFY2(driven.count(kind), qPrintable(editorKindName(kind)));
+    }
+
     void oneRowHoldsWhatTheUserLastSaw_data()
     {
         QTest::addColumn<int>("driver");
