@@ -1,5 +1,6 @@
 #include "raw_http_listener.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -10,6 +11,16 @@ namespace {
 constexpr qint64 pieceSize = 64 * 1024;
 constexpr const char* sentProperty = "rawBodySent";
 constexpr const char* startedProperty = "rawStarted";
+
+// The largest of a "min default max" triple in a /proc file; 0 when it cannot be read.
+qint64 largestOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> values = file.readAll().simplified().split(' ');
+    return values.size() == 3 ? values.last().toLongLong() : 0;
+}
 } // namespace
 
 RawHttpListener::RawHttpListener(Reply reply, QObject* parent)
@@ -22,6 +33,12 @@ RawHttpListener::RawHttpListener(Reply reply, QObject* parent)
     m_repeated = m_reply.pattern.repeated(copies);
     m_server.listen(QHostAddress::LocalHost);
     connect(&m_server, &QTcpServer::newConnection, this, &RawHttpListener::_accept);
+}
+
+qint64 RawHttpListener::kernelBufferBytes()
+{
+    return largestOf(QStringLiteral("/proc/sys/net/ipv4/tcp_rmem"))
+        + largestOf(QStringLiteral("/proc/sys/net/ipv4/tcp_wmem"));
 }
 
 QString RawHttpListener::baseUrl() const

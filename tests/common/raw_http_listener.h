@@ -37,6 +37,10 @@ public:
     const QList<QByteArray>& requests() const { return m_requests; }
     // The body bytes written so far, over every connection.
     qint64 bodyBytesSent() const { return m_sent; }
+    // The most bytes that the kernel may hold in flight on one loopback connection whatever its
+    // reader does: its largest send and receive buffers, which grow with the traffic (32 MiB of
+    // receive buffer on some machines). A bound on bodyBytesSent after a cut allows for them.
+    static qint64 kernelBufferBytes();
 
 private:
     void _accept();

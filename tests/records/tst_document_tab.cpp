@@ -610,7 +610,9 @@ private slots:
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::unreadable);
         QCOMPARE(world.toasts(ToasterColor::red),
             QStringList { "Document trop volumineux (plus de 64 Mo)." });
-        QVERIFY(files.bodyBytesSent() < DocumentContent::maxBytes + 16 * 1024 * 1024);
+        QVERIFY2(files.bodyBytesSent() < DocumentContent::maxBytes + 16 * 1024 * 1024
+                    + RawHttpListener::kernelBufferBytes(),
+            qPrintable(QString::number(files.bodyBytesSent())));
     }
 
     // A picked file becomes an active document of the record, then is switched off and on again;

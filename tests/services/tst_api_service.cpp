@@ -383,7 +383,9 @@ private slots:
         QCOMPARE(result.error,
             QStringLiteral("Exception: Erreur réseau : réponse trop volumineuse (plus de 64 Mo)"));
         const qint64 limit = qint64(64) * 1024 * 1024;
-        QVERIFY(listener.bodyBytesSent() < limit + 16 * 1024 * 1024);
+        QVERIFY2(listener.bodyBytesSent()
+                < limit + 16 * 1024 * 1024 + RawHttpListener::kernelBufferBytes(),
+            qPrintable(QString::number(listener.bodyBytesSent())));
 #if defined(__SANITIZE_ADDRESS__)
         // The sanitizer keeps freed blocks aside (up to 256 MiB) before it hands them back.
         const qint64 kept = qint64(256) * 1024 * 1024;
