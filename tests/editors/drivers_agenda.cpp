@@ -215,7 +215,9 @@ public:
 private:
     static QPlainTextEdit* field(EditorWorld& world)
     {
-        auto* view = world.home()->findChild<AgendaDayView*>();
+        // The main view goes with a sign-out, and the field with it.
+        HomePage* home = world.home();
+        auto* view = home ? home->findChild<AgendaDayView*>() : nullptr;
         return view ? view->messageField() : nullptr;
     }
     static void type(EditorWorld& world, const QString& text)
