@@ -81,10 +81,11 @@ void AuthNotifier::logoff()
 void AuthNotifier::_logoffBehindLock()
 {
     // The window stays as it is behind the lock's panel: its sidebars neither move nor are
-    // saved. The session's token stays the sign-in's while the lock lasts, for what the locked
-    // work still sends; a sign-in replaces it, a sign-out drops it.
-    _keepTokenForSignIn();
+    // saved, so nothing waits for the token but the settings writes already on their way.
+    const QString token = _keepTokenForSignIn();
     setState(std::nullopt);
+    runDetached(_dropServerToken([]() -> QCoro::Task<> { co_return; }(), token),
+        QStringLiteral("Fin de session"));
 }
 
 QString AuthNotifier::_keepTokenForSignIn()
@@ -102,8 +103,6 @@ void AuthNotifier::signOut()
     // At the lock, the token went with the lock and the window behind it is given up as it
     // stands: the sidebars stay as the user left them.
     const bool locked = m_container->sessionLock()->isLocked();
-    if (locked)
-        m_container->signedInSession()->setSignInToken(std::nullopt);
     m_container->sessionLock()->release();
     if (!locked)
         logoff();

@@ -36,8 +36,7 @@ public:
     void logoff();
     // The user's own sign-out: logs off, and the next sign-in, of the same user or another,
     // starts afresh (beginSignIn). From a locked window (whose token went with the lock) it only
-    // forgets the locked session's token and lifts the lock: the sidebars stay as they were, and
-    // nothing of them is saved.
+    // lifts the lock: the sidebars stay as they were, and nothing of them is saved.
     void signOut();
     // The server refused the session's token, or the inactivity sign-out came: the window is
     // locked (SessionLock) and its token dropped as logoff() drops it, but the sidebars stay as
@@ -59,8 +58,7 @@ public:
     QCoro::Task<bool> refreshToken();
 
 private:
-    // Drops the token as logoff() does, without touching the sidebars; the session's token
-    // stays the sign-in's until a sign-in or a sign-out.
+    // Drops the token as logoff() does, without touching the sidebars.
     void _logoffBehindLock();
     // Forgets the stored token and keeps the session's as the sign-in's; answers it.
     QString _keepTokenForSignIn();
