@@ -15,6 +15,12 @@ ToastHost::ActionToastId ToastRecorder::showActionToast(ToasterColor kind, const
     return static_cast<ActionToastId>(m_toasts.size());
 }
 
+void ToastRecorder::hideActionToast(ActionToastId id)
+{
+    if (id > 0 && id <= static_cast<ActionToastId>(m_toasts.size()))
+        m_toasts[static_cast<qsizetype>(id - 1)].hidden = true;
+}
+
 QStringList ToastRecorder::messages(ToasterColor kind) const
 {
     QStringList result;

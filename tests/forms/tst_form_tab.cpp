@@ -198,6 +198,7 @@ void TestFormTab::failedSaveIsToldAndKeepsThePage()
             QStringList { "le formulaire « Accueil mars »" });
         return;
     }
+    const qsizetype barIndex = toasts.toasts().size() - 1;
     const ToastRecorder::Toast bar = toasts.toasts().constLast();
     QVERIFY(bar.action);
     QCOMPARE(bar.action->label, QStringLiteral("ROUVRIR"));
@@ -211,6 +212,8 @@ void TestFormTab::failedSaveIsToldAndKeepsThePage()
     QCOMPARE(JsonText::parse(rows.front().value("html", std::string()))["motif"].get<std::string>(),
         "Dos");
     QCOMPARE(rows.front().value("name", std::string()), "Accueil mars");
+    // Stored at last: the failure's bar no longer stands.
+    QVERIFY(toasts.toasts().at(barIndex).hidden);
 }
 
 // A second forms tab shows its own record and saves it, while the first tab keeps its own.

@@ -682,7 +682,8 @@ private slots:
         fixture().server().loseReplyAfterWriteNext("/object/save", 1000);
         save(editor);
         QVERIFY(editor->isVisible());
-        QVERIFY(!toasts().messages(ToasterColor::orange).isEmpty());
+        // Told once the bill is read again, which may come after the save's end.
+        QTRY_VERIFY(!toasts().messages(ToasterColor::orange).isEmpty());
         fixture().server().answerNormally("/object/save");
 
         fixture().addLine(

@@ -336,6 +336,13 @@ private slots:
         QCOMPARE(*again.id, 31);
         QCOMPARE(again.createDate, stored.createDate);
         QCOMPARE(again.updateDate, now.addSecs(60));
+
+        // A stored bill read without its creation time: the row carries the attempt's time, the
+        // same whenever the attempt is sent again.
+        stored.createDate.reset();
+        const Bill unknownCreation = draft.toBill(
+            stored, contactTwelve, BillTotals::of(draft.lines), 7, 4, now.addSecs(60));
+        QCOMPARE(unknownCreation.createDate, std::optional<QDateTime>(now.addSecs(60)));
     }
 
     void readsAnExpenseBackFromItsOtherSide()

@@ -4,6 +4,7 @@
 
 #include "data/models/item.h"
 #include "data/providers/failure_reporter.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/tab_notifier.h"
 #include "data/services/api_service.h"
@@ -125,14 +126,15 @@ std::unique_ptr<RecordDetailView> openScreen(RecordFixture& fixture, const Scree
     std::unique_ptr<RecordDetailView> view(RecordDetailView::create(&fixture.container(), tab));
     view->resize(1200, 900);
     view->show();
+    // The record read, and its line in the activity log written, unless a refused session
+    // locked the window first: its token went with the lock.
     const bool read = QTest::qWaitFor(
         [&] {
-            return fixture.server().callCount(screen.entityPath) == 1
-                && fixture.server()
-                       .store()
-                       .list("public.log", std::nullopt, {}, std::nullopt)
-                       .size()
+            const bool logged
+                = fixture.server().store().list("public.log", std::nullopt, {}, std::nullopt).size()
                 == 1u;
+            return fixture.server().callCount(screen.entityPath) == 1
+                && (logged || fixture.container().sessionLock()->isLocked());
         },
         TestWaits::receiptMs);
     return read ? std::move(view) : nullptr;

@@ -121,7 +121,9 @@ private slots:
         QVERIFY(!result.failure->reply());
         QCOMPARE(QString::fromUtf8(result.failure->what()),
             QStringLiteral("réponse trop volumineuse (plus de 64 Mo)"));
-        QVERIFY(listener.bodyBytesSent() < qint64(80) * 1024 * 1024);
+        QVERIFY2(listener.bodyBytesSent()
+                < qint64(80) * 1024 * 1024 + RawHttpListener::kernelBufferBytes(),
+            qPrintable(QString::number(listener.bodyBytesSent())));
     }
 
     // A redirect to another origin takes neither the credentials of a sign-in nor the token and

@@ -425,6 +425,9 @@ private slots:
             Rdv::fromJson(storedRdv(40)), QString(), 2, 15 });
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QTRY_VERIFY(dialog->clientChooser()->isFull(11));
+        // Reading the client writes its line to the activity log: that save goes first, so that
+        // the one held is the appointment's.
+        QTRY_VERIFY(server().store().count("public.log", std::nullopt, {}) > 0);
         typeTime(1, QStringLiteral("14"), true);
         QCOMPARE(timeField()->time(), QTime(14, 0));
         server().holdNext("/object/save");

@@ -4,6 +4,8 @@
 #include "test_registry.h"
 
 #include "data/models/entity.h"
+#include "data/providers/app_container.h"
+#include "data/providers/auth_notifier.h"
 #include "data/providers/locale_notifier.h"
 #include "data/providers/session_notifier.h"
 #include "presentation/kit/choice_box.h"
@@ -232,6 +234,7 @@ private slots:
         QTRY_COMPARE(linked->found().size(), 1);
         QVERIFY(linked->failureLabel()->isHidden());
 
+        const std::optional<QString> token = m_fixture->container().token();
         const std::string path = "/entity/person/criteria/Delor";
         SearchFailureRows::script(server(), path, status, body);
         QTest::keyClicks(linked->searchField(), QStringLiteral("r"));
@@ -243,6 +246,10 @@ private slots:
         QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
             status == 401);
 
+        // A refused session searches again once the same user is back.
+        if (status == 401)
+            awaitTask(
+                m_fixture->container().authNotifierProvider()->login(token.value_or(QString())));
         QTest::keyClicks(linked->searchField(), QStringLiteral("m"));
         QTRY_COMPARE(linked->found().size(), 1);
         QVERIFY(linked->failureLabel()->isHidden());

@@ -45,7 +45,9 @@ Bill BillDraft::toBill(const std::optional<Bill>& edited, const BillOwner& owner
     bill.idClient = tenant;
     bill.useridCreate = userId;
     bill.isDeleted = 0;
-    bill.createDate = edited ? edited->createDate : now;
+    // Every time the row carries is the attempt's own: a bill read without its creation time
+    // would otherwise take the clock's at each sending, and an attempt sent again would differ.
+    bill.createDate = edited && edited->createDate ? edited->createDate : now;
     bill.updateDate = now;
     // Numbers are compared and stored without outer spaces.
     bill.billno = billno.trimmed();

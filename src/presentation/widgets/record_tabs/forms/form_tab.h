@@ -188,6 +188,8 @@ private:
     QString m_storing;
     // How the list of unsaved work names the form whose last save failed; empty when none did.
     QString m_refusedWork;
+    // The bar that tells the last save's failure or unknown outcome; 0 when none shows.
+    quint64 m_saveFailureBar = 0;
     // Why the page shown was stopped; empty while it runs.
     QString m_stoppedNotice;
     // The bar that says the page left a save unanswered; 0 when none shows.

@@ -115,7 +115,10 @@ void FormTab::_tellFailure(const RequestFailure& failure, const FormInfo& typed,
     // The next save's dialog shows what was typed, as does the one that "ROUVRIR" brings back.
     m_retyped = typed;
     m_refusedWork = work;
-    m_container->failureReporter()->report(failure, formSaveHeading, work, reopen);
+    if (m_saveFailureBar != 0)
+        Helper::hideSnackBar(std::exchange(m_saveFailureBar, 0));
+    m_saveFailureBar
+        = m_container->failureReporter()->report(failure, formSaveHeading, work, reopen);
 }
 
 void FormTab::_takeStored(const FormModel& shown, const FormModel& form, const QString& work)
@@ -123,6 +126,9 @@ void FormTab::_takeStored(const FormModel& shown, const FormModel& form, const Q
     // Saved at last, under this name or the one it was refused with.
     FailureReporter* reporter = m_container->failureReporter();
     reporter->resolved(work);
+    // The bar of an earlier attempt, amber or red, tells an outcome that this one replaced.
+    if (m_saveFailureBar != 0)
+        Helper::hideSnackBar(std::exchange(m_saveFailureBar, 0));
     if (!m_refusedWork.isEmpty())
         reporter->resolved(std::exchange(m_refusedWork, {}));
     m_actionStarted.reset();
