@@ -411,9 +411,6 @@ private slots:
         QCOMPARE(tab->saleList()->isVisibleTo(tab), !firstLoad);
 
         fixture().seedBill(2, { { "total", 10.0 } });
-        // A refused session is read again once the same user is back.
-        if (status == 401)
-            fixture().signInAgain();
         tab->loadFailure()->retryButton()->click();
         QTRY_VERIFY(!tab->isLoading());
         QTRY_COMPARE(tab->bills().size(), 2);

@@ -326,9 +326,6 @@ private slots:
             world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             failure == Failure::sessionRefused);
 
-        // A refused session is read again once the same user is back.
-        if (failure == Failure::sessionRefused)
-            world.fixture.signInAgain();
         QSignalSpy opened(world.tab.get(), &CaseTab::selectionChanged);
         pane->retryButton()->click();
         QVERIFY(opened.wait(TestWaits::receiptMs));
@@ -377,8 +374,6 @@ private slots:
             world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             failure == Failure::sessionRefused);
 
-        if (failure == Failure::sessionRefused)
-            world.fixture.signInAgain();
         QSignalSpy loaded(world.tab.get(), &CaseTab::casesLoaded);
         frame->retryButton()->click();
         QVERIFY(loaded.wait(TestWaits::receiptMs));

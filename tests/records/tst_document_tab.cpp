@@ -468,9 +468,6 @@ private slots:
             world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             status == 401);
 
-        // A refused session is read again once the same user is back.
-        if (status == 401)
-            world.fixture.signInAgain();
         QSignalSpy again(world.tab.get(), &DocumentTab::documentShown);
         world.tab->viewer()->loadFailure()->retryButton()->click();
         QVERIFY(again.wait(TestWaits::receiptMs));

@@ -314,9 +314,6 @@ private slots:
             world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             status == 401);
 
-        // A refused session is read again once the same user is back.
-        if (status == 401)
-            world.fixture.signInAgain();
         QSignalSpy loaded(world.tab.get(), &HistoryTab::historyLoaded);
         world.tab->loadFailure()->retryButton()->click();
         QVERIFY(loaded.wait(TestWaits::receiptMs));

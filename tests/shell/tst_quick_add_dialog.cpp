@@ -1,5 +1,4 @@
 #include "await_task.h"
-#include "data/providers/auth_notifier.h"
 #include "main_window_fixture.h"
 #include "test_registry.h"
 
@@ -351,7 +350,6 @@ private slots:
         pending.addExtraInfo(pendingInfo(QString(), QStringLiteral("a")));
         pending.addExtraInfo(pendingInfo(QString(), QStringLiteral("b")));
         pending.addProduct(pendingProduct(8, QStringLiteral("Vis")));
-        const std::optional<QString> token = m_fixture->container().token();
         // The record and the first row go through; the second row fails.
         m_fixture->server().delayNext("/object/save", std::chrono::milliseconds(0), 2);
         m_fixture->server().failNext("/object/save", status);
@@ -365,9 +363,6 @@ private slots:
             QVERIFY(toasts().messages(ToasterColor::red).isEmpty());
             QCOMPARE(
                 m_fixture->container().sessionProvider()->state(), SessionState::SessionRefused);
-            // The retry comes once the same user is back.
-            awaitTask(
-                m_fixture->container().authNotifierProvider()->login(token.value_or(QString())));
         }
         QCOMPARE(stored("public.extra_info").size(), std::size_t(1));
         QCOMPARE(toasts().messages(ToasterColor::green), QStringList());

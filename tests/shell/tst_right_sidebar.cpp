@@ -1,5 +1,4 @@
 #include "await_task.h"
-#include "data/providers/auth_notifier.h"
 #include "focus_walk.h"
 #include "main_window_fixture.h"
 #include "search_failure_rows.h"
@@ -266,7 +265,6 @@ private slots:
         QCOMPARE(m_panel->resultsTable()->model()->rowCount(), 1);
         QVERIFY(!m_panel->showsFailure());
 
-        const std::optional<QString> token = m_fixture->container().token();
         const std::string path = "/entity/person/criteria/Dupont";
         SearchFailureRows::script(m_fixture->server(), path, status, body);
         search(QStringLiteral("Dupont"));
@@ -278,10 +276,6 @@ private slots:
         QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
             status == 401);
 
-        // A refused session is searched again once the same user is back.
-        if (status == 401)
-            awaitTask(
-                m_fixture->container().authNotifierProvider()->login(token.value_or(QString())));
         search(QStringLiteral("Dupuis"));
         QVERIFY(!m_panel->showsFailure());
         QVERIFY(!m_panel->failureLabel()->isVisible());
