@@ -2,8 +2,8 @@
 
 #include "data/models/response.h"
 #include "data/models/save_reply_id.h"
+#include "data/providers/row_write.h"
 #include "data/services/api_service.h"
-#include "data/services/unconfirmed_write.h"
 
 #include <QPointer>
 
@@ -126,14 +126,7 @@ std::optional<RequestFailure> Result::toTell() const
         return std::nullopt;
     if (caseWithoutId)
         return RequestFailure::fromText(QStringLiteral("case stored without an id"));
-    if (failure && failure->endsSession())
-        return failure;
-    if (outcome.end == WriteAction::End::sessionRefused)
-        return RequestFailure::fromText(QStringLiteral("Session expirée (401)"));
-    if (unconfirmed)
-        return RequestFailure::fromException(
-            UnconfirmedWrite(failure ? failure->logText() : QString()));
-    return failure.value_or(RequestFailure::fromText(QStringLiteral("Enregistrement refusé")));
+    return RowWrite::failureToTell(outcome, failure, unconfirmed);
 }
 
 } // namespace CaseNoteWrite

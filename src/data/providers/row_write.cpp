@@ -51,8 +51,14 @@ std::optional<RequestFailure> Result::toTell() const
 {
     if (saved())
         return std::nullopt;
+    return failureToTell(outcome, failure, unconfirmed);
+}
+
+RequestFailure failureToTell(const WriteAction::Outcome& outcome,
+    const std::optional<RequestFailure>& failure, bool unconfirmed)
+{
     if (failure && failure->endsSession())
-        return failure;
+        return *failure;
     if (outcome.end == WriteAction::End::sessionRefused)
         return RequestFailure::fromText(QStringLiteral("Session expirée (401)"));
     if (unconfirmed)

@@ -46,6 +46,12 @@ using BuildRow = std::function<Json(std::optional<int> storedId)>;
 QCoro::Task<Result> save(
     ApiService* api, WriteAction action, QString table, int tenant, BuildRow build);
 
+// What to tell of an action that did not end confirmed: a refused session as such (it locks
+// the window), else an unconfirmed action as unconfirmed, else the last attempt's `failure`.
+// Every editor's save that ends short tells it this way.
+RequestFailure failureToTell(const WriteAction::Outcome& outcome,
+    const std::optional<RequestFailure>& failure, bool unconfirmed);
+
 // `row` with the id `storedId` when it has none of its own (absent, 0 or "0").
 Json withId(Json row, std::optional<int> storedId);
 
