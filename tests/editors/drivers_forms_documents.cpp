@@ -8,6 +8,7 @@
 #include "data/providers/app_container.h"
 #include "data/providers/record_providers.h"
 #include "data/providers/reference_data_notifier.h"
+#include "data/providers/session_lock.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/unsaved_work_list.h"
 #include "data/providers/work_entry.h"
@@ -69,6 +70,20 @@ template<typename SubTab> SubTab* openSophiesPapers(EditorWorld& world)
         }
     }
     return nullptr;
+}
+
+// Shows `papers` again when its record was read anew meanwhile (the record view then shows its
+// general tab): the user presses its sub-tab's button. True once it shows.
+bool showAgain(EditorWorld& world, QWidget* papers)
+{
+    auto* view = world.home() ? world.home()->findChild<RecordDetailView*>() : nullptr;
+    if (!view || !papers)
+        return false;
+    for (int index = 0; index < view->subTabCount() && !papers->isVisible(); ++index) {
+        if (view->subTab(index) == papers)
+            QTest::mouseClick(view->button(index), Qt::LeftButton);
+    }
+    return QTest::qWaitFor([papers] { return papers->isVisible(); }, TestWaits::receiptMs);
 }
 
 // The work listed for the editors of `kind`: unsaved, or with a save not confirmed.
@@ -144,7 +159,11 @@ public:
     void retry(EditorWorld& world) override
     {
         QTRY_VERIFY(m_tab && !m_tab->isSaving());
-        QVERIFY(m_tab->isVisible());
+        // The window locked first (another call met the forgotten session): the panel over it
+        // took the press.
+        if (world.container().sessionLock()->isLocked())
+            return;
+        QVERIFY(showAgain(world, m_tab));
         save(world);
     }
     void cancel(EditorWorld&) override { }

@@ -177,6 +177,50 @@ private slots:
         QCOMPARE(storedChoices(fixture, SessionLockFixture::anaId), QStringLiteral("es/dark"));
         QCOMPARE(shownChoices(app), shown);
     }
+
+    // Ana's change is on its way when the server ends her session; its refusal comes back once
+    // someone has signed in at the lock. Ana finds it stored; bea's sign-in stores it nowhere.
+    void aChangeRefusedAfterTheReturnGoesOnlyToItsPerson_data()
+    {
+        QTest::addColumn<bool>("same");
+        QTest::addColumn<QString>("anasRow");
+        QTest::newRow("ana again") << true << QStringLiteral("fr/dark");
+        QTest::newRow("bea") << false << QStringLiteral("fr/light");
+    }
+
+    void aChangeRefusedAfterTheReturnGoesOnlyToItsPerson()
+    {
+        QFETCH(bool, same);
+        QFETCH(QString, anasRow);
+        SessionLockFixture fixture;
+        AppContainer& app = fixture.container();
+        QVERIFY(fixture.home());
+        OrderedTextMap look;
+        look.insert(QStringLiteral("localeCode"), QStringLiteral("fr"));
+        look.insert(QStringLiteral("theme"), appThemeName(AppTheme::light));
+        awaitTask(app.appSettingsProvider()->saveSettingsLocalServer(look));
+        QCOMPARE(storedChoices(fixture, SessionLockFixture::anaId), QStringLiteral("fr/light"));
+
+        fixture.server().holdNext("/object/save");
+        look.insert(QStringLiteral("theme"), appThemeName(AppTheme::dark));
+        runDetached(app.appSettingsProvider()->saveSettingsLocalServer(look),
+            QStringLiteral("Préférence en route"));
+        QTRY_VERIFY(app.appSettingsProvider()->isWriting());
+        LoginPage* view = endAnasSession(fixture, SignInPage::lock);
+        QVERIFY(view);
+        QVERIFY(fixture.signIn(view,
+            QString::fromLatin1(
+                same ? SessionLockFixture::anaEmail : SessionLockFixture::beaEmail)));
+        fixture.server().releaseHeld("/object/save");
+        QTRY_VERIFY_WITH_TIMEOUT(!app.appSettingsProvider()->isWriting(), TestWaits::receiptMs);
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            storedChoices(fixture, SessionLockFixture::anaId), anasRow, TestWaits::receiptMs);
+        // Bea's sign-in may give her a row of her own (the window's size), without ana's look.
+        if (!same)
+            QVERIFY(!storedChoices(fixture, SessionLockFixture::beaId)
+                         .contains(QStringLiteral("dark")));
+    }
 };
 
 AUMIRA_TEST(TestSignInPreferences)

@@ -27,6 +27,8 @@
 #include "data/services/settings_service.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 
 #include <utility>
 
@@ -54,10 +56,26 @@ AppContainer::AppContainer(QObject* parent)
     : ProviderGroup(parent)
 { }
 
-AppContainer::~AppContainer() = default;
+AppContainer::~AppContainer()
+{
+    // From here on no request starts, and those in flight end now, while every holder that
+    // awaits one is still there to take the failure: none resumes once its neighbours are gone.
+    m_closing = true;
+    if (!m_network)
+        return;
+    QList<QPointer<QNetworkReply>> running;
+    for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>())
+        running.append(reply);
+    for (const QPointer<QNetworkReply>& reply : std::as_const(running)) {
+        if (reply && reply->isRunning())
+            reply->abort();
+    }
+}
 
 QString AppContainer::baseUrl()
 {
+    if (m_closing)
+        throw AppException(QStringLiteral("Fermeture de l'application"));
     const AsyncValue<SettingsState2>& settings = appSettingsProvider()->state();
     if (settings.hasValue())
         return settings.value().appSettings.get(QStringLiteral("api.baseUrl"), defaultBaseUrl());

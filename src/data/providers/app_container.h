@@ -47,6 +47,8 @@ class AppContainer : public ProviderGroup, public RequestContext
     Q_OBJECT
 public:
     explicit AppContainer(QObject* parent = nullptr);
+    // Ends the requests in flight first (their holders take the failure while all are there);
+    // no request starts after that.
     ~AppContainer() override;
 
     // The request context: the setting "api.baseUrl" of the settings holder (the built-in
@@ -141,6 +143,8 @@ private:
     UserNotifier* m_user = nullptr;
     CurrentUserNotifier* m_currentUser = nullptr;
     NetworkAccess m_network;
+    // Being destroyed: baseUrl() throws, so that no request starts.
+    bool m_closing = false;
     ApiService* m_apiService = nullptr;
     ApiClientNotifier* m_apiClient = nullptr;
     SignedInSession* m_signedIn = nullptr;

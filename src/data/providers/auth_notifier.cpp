@@ -55,6 +55,9 @@ QCoro::Task<> AuthNotifier::login(QString token)
     if (!self)
         co_return;
     SettingsNotifier2* settings = m_container->appSettingsProvider();
+    if (returning)
+        runDetached(settings->sendUnstoredAgain(),
+            QStringLiteral("Préférences non enregistrées envoyées de nouveau"));
     WindowManager* window = WindowManager::instance();
     if (!settings->state().hasValue() || !window)
         co_return;

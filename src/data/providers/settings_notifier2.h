@@ -102,6 +102,9 @@ public:
     // default language and look. Never fails: a failure is logged and leaves what was published
     // so far.
     QCoro::Task<> refreshSettingsFromServer(QString token);
+    // The same user back at the locked window, whether or not the sign-in read the row again: the
+    // changes whose save failed go again. Nothing happens for anyone else. Never fails.
+    QCoro::Task<> sendUnstoredAgain();
     // Publishes `settings` with the held server row and rewrites the file; a failed write throws.
     QCoro::Task<> saveSettingsToLocal(AppSettings settings);
     // The settings that a server row's text describes: the defaults when the text is absent,
@@ -121,8 +124,9 @@ private:
     AppContainer* _container() const;
     AppContainer& _requireContainer() const;
     // Tells a failed save of the preferences, unless its token was refused after a new sign-in
-    // replaced it (`sentWith` is the token the save went with).
-    static void _reportFailure(AppContainer& container, const RequestFailure& failure,
+    // replaced it or its reply belongs to a session that ended (`sentWith` is the token the save
+    // went with): false for those, which were not told.
+    static bool _reportFailure(AppContainer& container, const RequestFailure& failure,
         const std::optional<QString>& sentWith);
     ApiService& _api() const;
     // The signed-in user and tenant of the owning container.
@@ -131,9 +135,17 @@ private:
     // `changedKeys`, one write at a time (a change made during a write is written next), then
     // pauses for settleDelay. A call made while another writes returns at once.
     QCoro::Task<> _persist(QStringList changedKeys);
-    // Writes the settings published now to the file and the server row; false when it failed
-    // (logged).
-    QCoro::Task<bool> _persistLatest();
+    // How a write of the settings ended.
+    enum class PersistEnd {
+        stored,
+        // Failed, and told.
+        failed,
+        // Refused with a session that ended before its reply came, not told: nothing was stored.
+        sessionEnded,
+    };
+    // Writes the settings published now to the file and the server row, sent with `sentWith`
+    // (the token held when it began); a failure is logged.
+    QCoro::Task<PersistEnd> _persistLatest(std::optional<QString> sentWith);
     // The row to keep for `text`: a copy of the held row, or a new row for the signed-in user.
     QCoro::Task<ServerSetting> _rowToKeep(std::optional<ServerSetting> held, QString text);
     // After a sign-in that found no row of the user's: holds no row, and forgets the professional,
@@ -143,8 +155,17 @@ private:
     void _adoptServerId(int id);
     // The signed-in user and tenant; zeros without a container.
     std::pair<int, int> _signedInOwner() const;
-    // Notes the values of `keys` held now as not stored on the server, for the signed-in user.
-    void _keepUnstored(const QStringList& keys);
+    // Notes the values of `keys` in `sent` as not stored on the server, for `owner` (user,
+    // tenant), whose save sent them.
+    void _keepUnstored(
+        const QStringList& keys, std::pair<int, int> owner, const OrderedTextMap& sent);
+    // The settings published now, as texts.
+    OrderedTextMap _heldSettings() const;
+    // Whether `owner` is signed in again with another token than `sentWith`.
+    bool _sessionBackFor(std::pair<int, int> owner, const std::optional<QString>& sentWith) const;
+    // Lays the values whose save failed over the settings published now, when they are the
+    // signed-in user's, and answers their keys; forgets them either way.
+    QStringList _takeBackUnstored();
     // The same user back at the locked window: lays the values whose save failed over what the
     // server's row gave, and saves them; anyone else forgets them.
     QCoro::Task<> _restoreUnstored();

@@ -121,19 +121,27 @@ QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
             if (!m_changedWhileLocked.remove(key))
                 usersKeys.append(key);
         }
-        const bool saved = co_await _persistLatest();
+        // Whose values go, and which: the reply may come once someone else is signed in.
+        const std::pair<int, int> owner = _signedInOwner();
+        const OrderedTextMap sent = _heldSettings();
+        AppContainer* app = _container();
+        const std::optional<QString> sentWith = app ? app->token() : std::nullopt;
+        const PersistEnd end = co_await _persistLatest(sentWith);
         if (!self)
             co_return;
-        allSaved = allSaved && saved;
-        if (!saved) {
-            _keepUnstored(usersKeys);
-        } else {
+        if (end == PersistEnd::stored) {
             // Every held value went with this save, those of earlier failures too.
             m_unstored.clear();
-        }
-        if (saved)
             AppLogger::info(
                 QStringLiteral("✅ Mise à jour réussie pour : ") + keys.join(QStringLiteral(", ")));
+            continue;
+        }
+        allSaved = false;
+        _keepUnstored(usersKeys, owner, sent);
+        // Refused with a session that ended while the same user has signed in again since: the
+        // return has already laid its row over the settings, so the values go again now.
+        if (end == PersistEnd::sessionEnded && _sessionBackFor(owner, sentWith))
+            m_unsavedKeys.append(_takeBackUnstored());
     }
     m_persisting = false;
     emit writesFinished();
@@ -142,43 +150,42 @@ QCoro::Task<> SettingsNotifier2::_persist(QStringList changedKeys)
     co_await QCoro::sleepFor(settleDelay);
 }
 
-QCoro::Task<bool> SettingsNotifier2::_persistLatest()
+QCoro::Task<SettingsNotifier2::PersistEnd> SettingsNotifier2::_persistLatest(
+    std::optional<QString> sentWith)
 {
     const std::shared_ptr<SettingsService> keepService = m_service;
     QPointer<SettingsNotifier2> self(this);
     const int generation = m_rowGeneration;
-    AppContainer* owner = _container();
-    const std::optional<QString> sentWith = owner ? owner->token() : std::nullopt;
     try {
         const SettingsState2 held = state().value();
         const ServerSetting row
             = co_await _rowToKeep(held.serverSetting, held.appSettings.toJsonText());
         if (!self)
-            co_return false;
+            co_return PersistEnd::failed;
         if (generation == m_rowGeneration)
             _keepServerRow(row);
         co_await keepService->saveLocalSettings(held.appSettings);
         if (!self)
-            co_return false;
+            co_return PersistEnd::failed;
         const ServerSetting saved = co_await saveSettingsToServer(row);
         if (!self)
-            co_return false;
+            co_return PersistEnd::failed;
         if (saved.id && (!row.id || *row.id <= 0) && generation == m_rowGeneration)
             _adoptServerId(*saved.id);
-        co_return true;
+        co_return PersistEnd::stored;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("❌ Erreur lors de la synchronisation des réglages : ")
             + exceptionText(error));
         // The choice shows on screen: the user learns that it was not kept.
-        if (self) {
-            if (AppContainer* container = self->_container())
-                _reportFailure(*container, RequestFailure::fromException(error), sentWith);
-        }
+        AppContainer* container = self ? self->_container() : nullptr;
+        if (container
+            && !_reportFailure(*container, RequestFailure::fromException(error), sentWith))
+            co_return PersistEnd::sessionEnded;
     }
-    co_return false;
+    co_return PersistEnd::failed;
 }
 
-void SettingsNotifier2::_reportFailure(
+bool SettingsNotifier2::_reportFailure(
     AppContainer& container, const RequestFailure& failure, const std::optional<QString>& sentWith)
 {
     // The token was refused after a new sign-in brought another one (the save that the lock's
@@ -189,9 +196,10 @@ void SettingsNotifier2::_reportFailure(
         = failure.endsSession() && heldNow && !heldNow->isEmpty() && heldNow != sentWith;
     if (refusedBefore || failure.kind() == RequestFailure::Kind::endedSession) {
         AppLogger::warning(QStringLiteral("Refus d'une session terminée ignoré (réglages)."));
-        return;
+        return false;
     }
     container.failureReporter()->report(failure, QStringLiteral("Préférences non enregistrées."));
+    return true;
 }
 
 QCoro::Task<ServerSetting> SettingsNotifier2::saveSettingsToServer(ServerSetting setting)
@@ -354,31 +362,40 @@ std::pair<int, int> SettingsNotifier2::_signedInOwner() const
     return { user ? user->id.value_or(0) : 0, session.clientId() };
 }
 
-void SettingsNotifier2::_keepUnstored(const QStringList& keys)
+void SettingsNotifier2::_keepUnstored(
+    const QStringList& keys, std::pair<int, int> owner, const OrderedTextMap& sent)
 {
     if (keys.isEmpty())
         return;
     AppLogger::info(QStringLiteral("Préférences non enregistrées gardées : ")
         + keys.join(QStringLiteral(", ")));
-    const std::pair<int, int> owner = _signedInOwner();
     if (owner != m_unstoredOwner)
         m_unstored.clear();
     m_unstoredOwner = owner;
-    const OrderedTextMap held
-        = state().hasValue() ? state().value().appSettings.rawSettings : OrderedTextMap();
     for (const QString& key : keys)
-        m_unstored.insert(key, held.value(key));
+        m_unstored.insert(key, sent.value(key));
 }
 
-QCoro::Task<> SettingsNotifier2::_restoreUnstored()
+OrderedTextMap SettingsNotifier2::_heldSettings() const
 {
-    if (m_unstored.isEmpty() || !state().hasValue())
-        co_return;
+    return state().hasValue() ? state().value().appSettings.rawSettings : OrderedTextMap();
+}
+
+bool SettingsNotifier2::_sessionBackFor(
+    std::pair<int, int> owner, const std::optional<QString>& sentWith) const
+{
     AppContainer* container = _container();
-    const bool returning = container && container->sessionLock()->keepsWork();
+    if (!container || owner != _signedInOwner())
+        return false;
+    const std::optional<QString> heldNow = container->token();
+    return heldNow && !heldNow->isEmpty() && heldNow != sentWith;
+}
+
+QStringList SettingsNotifier2::_takeBackUnstored()
+{
     const auto unstored = std::exchange(m_unstored, {});
-    if (!returning || _signedInOwner() != m_unstoredOwner)
-        co_return;
+    if (unstored.isEmpty() || !state().hasValue() || _signedInOwner() != m_unstoredOwner)
+        return {};
     SettingsState2 next = state().value();
     OrderedTextMap merged = next.appSettings.rawSettings;
     QStringList keys;
@@ -393,7 +410,25 @@ QCoro::Task<> SettingsNotifier2::_restoreUnstored()
         + keys.join(QStringLiteral(", ")));
     next.appSettings = AppSettings::fromJson(merged.toJson());
     setState(AsyncValue<SettingsState2>::data(std::move(next)));
-    co_await _persist(std::move(keys));
+    return keys;
+}
+
+QCoro::Task<> SettingsNotifier2::_restoreUnstored()
+{
+    AppContainer* container = _container();
+    const bool returning = container && container->sessionLock()->keepsWork();
+    if (!returning) {
+        m_unstored.clear();
+        co_return;
+    }
+    co_await sendUnstoredAgain();
+}
+
+QCoro::Task<> SettingsNotifier2::sendUnstoredAgain()
+{
+    QStringList keys = _takeBackUnstored();
+    if (!keys.isEmpty())
+        co_await _persist(std::move(keys));
 }
 
 QCoro::Task<> SettingsNotifier2::_startWithoutServerRow()
