@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+// Keeps the keyboard in a panel that covers the rest of its window (a sign-in panel over locked
+// work): whatever behind the panel takes the keyboard (a list or a grid giving it back to its
+// items, the window restoring its last focus as it becomes active again), the keyboard goes back
+// to the panel's control that had it last, or to the panel's start control before the user moved
+// it. Dialogs and other windows are left alone.
+class CoverFocusKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    // `start` answers the control where the keyboard starts in `panel`.
+    CoverFocusKeeper(QWidget* panel, std::function<QWidget*()> start);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _focusChanged(QWidget* old, QWidget* now);
+    void _checkAfterActivation();
+    void _giveBack();
+
+    QWidget* m_panel;
+    std::function<QWidget*()> m_start;
+    QPointer<QWidget> m_window;
+    // The panel's control that the keyboard was moved to last within the active window.
+    QPointer<QWidget> m_last;
+};
