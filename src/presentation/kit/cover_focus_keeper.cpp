@@ -35,7 +35,8 @@ void CoverFocusKeeper::_focusChanged(QWidget* old, QWidget* now)
 {
     if (!now || !m_panel->isVisible() || now->window() != m_panel->window())
         return;
-    if (!m_panel->isAncestorOf(now)) {
+    // What the panel covers is hidden; what stands over it (a busy overlay's button) is not.
+    if (!now->isVisible()) {
         _giveBack();
         return;
     }

@@ -7,11 +7,12 @@
 
 class QWidget;
 
-// Keeps the keyboard in a panel that covers the rest of its window (a sign-in panel over locked
-// work): whatever behind the panel takes the keyboard (a list or a grid giving it back to its
-// items, the window restoring its last focus as it becomes active again), the keyboard goes back
-// to the panel's control that had it last, or to the panel's start control before the user moved
-// it. Dialogs and other windows are left alone.
+// Keeps the keyboard on a panel that covers the rest of its window (a sign-in panel over locked
+// work, whose covered views are hidden): whatever hidden behind the panel takes the keyboard (a
+// list or a grid giving it back to its items, the window restoring its last focus as it becomes
+// active again), the keyboard goes back to the control of the window that the user or the program
+// moved it to last while the panel showed, else to the panel's start control. Controls shown over
+// the panel (a busy overlay's button), dialogs and other windows are left alone.
 class CoverFocusKeeper : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,6 @@ private:
     QWidget* m_panel;
     std::function<QWidget*()> m_start;
     QPointer<QWidget> m_window;
-    // The panel's control that the keyboard was moved to last within the active window.
+    // The shown control that the keyboard was moved to last within the active window.
     QPointer<QWidget> m_last;
 };
