@@ -1,14 +1,20 @@
 #include "session_lock_fixture.h"
 
 #include "await_task.h"
+#include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/record_providers.h"
+#include "data/providers/reference_data_notifier.h"
+#include "data/providers/selected_professional_id_notifier.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/view_mode.h"
 #include "data/services/api_service.h"
 #include "presentation/pages/home_page.h"
 #include "presentation/pages/login_page.h"
 #include "presentation/pages/session_lock_page.h"
+#include "presentation/widgets/agenda/agenda_day_view.h"
 #include "presentation/widgets/full_screen_spinner.h"
 #include "settings_files.h"
 
@@ -129,6 +135,61 @@ void SessionLockFixture::forgetSessions()
 {
     m_server.sessions().endUser(tenant, anaId);
     m_server.sessions().endUser(tenant, beaId);
+}
+
+AgendaDayView* SessionLockFixture::showTwoProfessionalsDay()
+{
+    testserver::RowStore& store = m_server.store();
+    store.insert("security.role",
+        { { "id", 2 }, { "id_client", 0 }, { "name", "Professionnel" },
+            { "rights", LockJson::array() } });
+    for (const auto& [id, name] : { std::pair<int, const char*> { 2, "marc" }, { 3, "lise" } }) {
+        store.insert("person.contact",
+            { { "id", id }, { "id_client", tenant }, { "firstname", name },
+                { "lastname", "Noël" } });
+        store.insert("person.user",
+            { { "id", id }, { "id_client", tenant }, { "is_deleted", 0 }, { "key", name },
+                { "value", std::string(name) + "@example.org" }, { "id_contact", id },
+                { "roles", LockJson::array({ 2 }) }, { "active", 1 } });
+    }
+    store.insert("location.site",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Cabinet" },
+            { "is_rdv", 1 }, { "is_default", 1 } });
+    store.insert("location.local",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Salle A" },
+            { "id_site", 1 }, { "is_rdv", 1 } });
+    store.insert("public.status",
+        { { "id", 2 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name_fr", "À confirmer" },
+            { "resource", "rdv" }, { "alias", "unconfirmed" } });
+    store.insert("agenda.day",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Journée" },
+            { "key", "08:00" }, { "value", "18:00" }, { "period_time", 20 }, { "is_default", 1 } });
+    AppContainer& app = container();
+    ReferenceDataNotifier* reference = app.records()->referenceDataNotifierProvider();
+    reference->invalidate();
+    if (!QTest::qWaitFor(
+            [reference] {
+                return reference->state().bundle && !reference->state().bundle->lstSites.isEmpty();
+            },
+            TestWaits::receiptMs))
+        return nullptr;
+    AgendaProviders* agenda = app.agenda();
+    agenda->selectedProfessionalIdProvider()->updateId(2);
+    agenda->viewModeProvider()->setMode(QStringLiteral("day"));
+    AgendaDayView* view = nullptr;
+    const auto columns = [&view, this](qsizetype count) {
+        return QTest::qWaitFor(
+            [&view, this, count] {
+                view = home() ? home()->findChild<AgendaDayView*>() : nullptr;
+                return view && view->shows() == AgendaDayView::Shows::columns
+                    && view->columns().size() == count;
+            },
+            TestWaits::receiptMs);
+    };
+    if (!columns(1))
+        return nullptr;
+    view->addColumn();
+    return columns(2) ? view : nullptr;
 }
 
 bool SessionLockFixture::awaitLock()

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class AgendaDayView;
 class HomePage;
 class LoginPage;
 class SessionLockPage;
@@ -53,6 +54,11 @@ public:
     void forgetSessions();
     // Waits for the lock; false when it did not come.
     bool awaitLock();
+    // Two professionals ("marc", user and contact 2, and "lise", 3), a site with a bookable room,
+    // an appointment status and a day type; the main view's agenda shows today's day view with a
+    // column for each professional (the second one's header holds its close button). Null when
+    // it did not come.
+    AgendaDayView* showTwoProfessionalsDay();
 
 private:
     // Before the environment, so that the client's connections close before the server stops.

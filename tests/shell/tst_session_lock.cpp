@@ -1,16 +1,17 @@
+#include "await_task.h"
 #include "data/models/contact.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
 #include "data/providers/auth_notifier.h"
+#include "data/providers/locale_notifier.h"
 #include "data/providers/month_agenda_notifier.h"
 #include "data/providers/rdv_notifier.h"
-#include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
-#include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/view_mode.h"
+#include "data/services/detached_task.h"
 #include "presentation/kit/edit_field.h"
 #include "presentation/pages/admin/admin_roles_tab.h"
 #include "presentation/pages/admin/admin_users_view.h"
@@ -19,17 +20,30 @@
 #include "presentation/pages/login_page.h"
 #include "presentation/pages/session_lock_page.h"
 #include "presentation/widgets/admin_frame/admin_editor_dialog.h"
+#include "presentation/widgets/agenda/agenda_day_view.h"
+#include "presentation/widgets/agenda/day_column.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/client_chooser.h"
+#include "presentation/widgets/agenda/rdv_creation_dialog/rdv_creation_dialog.h"
+#include "presentation/widgets/agenda/rendez_vous_grid.h"
+#include "presentation/widgets/language_selector.h"
+#include "presentation/widgets/message_area.h"
 #include "presentation/widgets/session_timer_dialog.h"
+#include "presentation/widgets/toast_bar.h"
 #include "session_lock_fixture.h"
 #include "test_registry.h"
+#include "utils/helper.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -126,10 +140,84 @@ AppTab dirtyContactTab()
     tab.generalDirty = true;
     return tab;
 }
+
+// Where the lock comes from.
+enum class LockRoad { editorSave, appointmentSave, agendaReload, inactivity };
+
+// Meets the refusal by `road`: an administration editor's save, the agenda's reload, or the
+// inactivity sign-out.
+void lockBy(SessionLockFixture& fixture, LockRoad road)
+{
+    if (road == LockRoad::agendaReload) {
+        meetRefusal(fixture, Refusal::agendaReload);
+        return;
+    }
+    if (road == LockRoad::inactivity) {
+        meetRefusal(fixture, Refusal::inactivity);
+        return;
+    }
+    if (road == LockRoad::editorSave) {
+        QDialog* editor = openRoleEditor(fixture, QStringLiteral("Accueil"));
+        QVERIFY(editor);
+        fixture.forgetSessions();
+        for (QPushButton* button : editor->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Enregistrer"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return;
+    }
+    // A new appointment opened from the keyboard on a slot of the day's grid, for Sophie Bernard.
+    AgendaDayView* day = fixture.showTwoProfessionalsDay();
+    QVERIFY(day);
+    RendezVousGrid* grid = day->columns().first()->grid();
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    RdvCreationDialog* dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = fixture.app().findChild<RdvCreationDialog*>())
+            && dialog->isVisible() && dialog->hasForm(),
+        TestWaits::receiptMs);
+    ClientChooser* chooser = dialog->clientChooser();
+    QTest::keyClicks(chooser->searchField(), QStringLiteral("Bernard"));
+    QTRY_VERIFY_WITH_TIMEOUT(chooser->resultList()->isVisible(), TestWaits::receiptMs);
+    QTest::keyClick(chooser->searchField(), Qt::Key_Return);
+    dialog->setTexts(QStringLiteral("Contrôle"), QString());
+    fixture.forgetSessions();
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+}
+
+// The window made active again, as a desktop does once the dialog over it has gone (the
+// offscreen platform of the tests leaves no window active).
+void lockWindowActive(SessionLockFixture& fixture)
+{
+    QWidget* window = fixture.app().window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+}
+
+// The texts that the panel shows now: its labels and buttons.
+QStringList lockPanelTexts(QWidget* panel)
+{
+    QStringList texts;
+    for (QWidget* widget : panel->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text();
+        else if (auto* field = qobject_cast<QLineEdit*>(widget))
+            texts << field->placeholderText();
+    }
+    return texts;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Refusal)
 Q_DECLARE_METATYPE(LockedWork)
+Q_DECLARE_METATYPE(LockRoad)
 
 // A refused token locks the window: the sign-in panel covers it, the editors wait hidden, and the
 // same user signing in again finds the same main view, the editor and its text as left.
@@ -147,6 +235,11 @@ private slots:
     void aLateRefusalOfTheEndedSessionLeavesTheNewOneOpen();
     void theReturnReadsEachViewOnce_data();
     void theReturnReadsEachViewOnce();
+    void theKeyboardIsInThePasswordField_data();
+    void theKeyboardIsInThePasswordField();
+    void theLockStandsAboveTheToastOnShow();
+    void everyTextOfThePanelFollowsItsFlags_data();
+    void everyTextOfThePanelFollowsItsFlags();
 };
 
 void TestSessionLock::sameUserFindsTheWindowAsLeft_data()
@@ -291,16 +384,21 @@ void TestSessionLock::signOutAndQuitFromTheLockListTheWorkFirst()
     QCOMPARE(app.tabProvider()->state().indexOf(QStringLiteral("client_40")), -1);
 }
 
-// The lock's sign-out saves the opened sidebar under the refused token; when that refusal comes
-// back only after the same user signed in again, it is the ended session's, not the new one's.
+// A settings save sent under the token that the server no longer knows is refused late; when that
+// refusal comes back only after the same user signed in again, it is the ended session's, not the
+// new one's.
 void TestSessionLock::aLateRefusalOfTheEndedSessionLeavesTheNewOneOpen()
 {
     using namespace std::chrono_literals;
     SessionLockFixture fixture;
     QVERIFY(fixture.home());
     AppContainer& app = fixture.container();
-    app.sidebars()->rightSidebarCollapsedProvider()->setState(true);
     fixture.server().delayNext("/object/save", 8s);
+    fixture.forgetSessions();
+    runDetached(app.appSettingsProvider()->saveSettingsLocalServer(
+                    { { QStringLiteral("agenda.mode"), QStringLiteral("day") } }),
+        QStringLiteral("agenda.mode"));
+    QTRY_VERIFY(fixture.server().callCountContaining("/object/save") > 0);
     meetRefusal(fixture, Refusal::agendaReload);
     QVERIFY(fixture.awaitLock());
     QVERIFY(fixture.signIn(
@@ -348,6 +446,133 @@ void TestSessionLock::theReturnReadsEachViewOnce()
     // appointments at most once (a view that kept them asks nothing).
     QCOMPARE(server.callCountContaining("/month") - monthsBefore, 1);
     QCOMPARE_LE(server.callCountContaining("/rdvs") - appointmentsAtTheLock, 1);
+}
+
+// Whatever brings the lock, what the user types next goes into its password field.
+void TestSessionLock::theKeyboardIsInThePasswordField_data()
+{
+    QTest::addColumn<LockRoad>("road");
+    // A control of the main view takes the keyboard behind the lock, as a list or a grid gives
+    // it back to its items once they are made again.
+    QTest::addColumn<bool>("takenBehind");
+    QTest::newRow("an editor's save refused") << LockRoad::editorSave << false;
+    QTest::newRow("an appointment's save refused") << LockRoad::appointmentSave << false;
+    QTest::newRow("the agenda's reload refused") << LockRoad::agendaReload << false;
+    QTest::newRow("inactivity sign-out") << LockRoad::inactivity << false;
+    QTest::newRow("an editor's save refused, taken behind") << LockRoad::editorSave << true;
+    QTest::newRow("the agenda's reload refused, taken behind") << LockRoad::agendaReload << true;
+}
+
+void TestSessionLock::theKeyboardIsInThePasswordField()
+{
+    QFETCH(LockRoad, road);
+    QFETCH(bool, takenBehind);
+    SessionLockFixture fixture;
+    QPointer<HomePage> home = fixture.home();
+    QVERIFY(home);
+    lockBy(fixture, road);
+    QVERIFY(fixture.awaitLock());
+    // What the locked work had on its way meets the refusal too.
+    QTest::qWait(200);
+    if (takenBehind) {
+        QVERIFY(home);
+        QList<QAbstractButton*> controls = home->findChildren<QAbstractButton*>();
+        QVERIFY(!controls.isEmpty());
+        controls.first()->setFocus(Qt::OtherFocusReason);
+    }
+    lockWindowActive(fixture);
+    QLineEdit* password = fixture.lock()->loginView()->passwordField();
+    QTRY_COMPARE(QApplication::focusWidget(), password);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    QCOMPARE(password->text(), QStringLiteral("abc"));
+}
+
+// The toast of the agenda's refresh, on show when its refusal locks the window, does not stand
+// over the panel's buttons; the panel's own sign-in still says what became of it.
+void TestSessionLock::theLockStandsAboveTheToastOnShow()
+{
+    SessionLockFixture fixture;
+    QVERIFY(fixture.home());
+    AppContainer& app = fixture.container();
+    app.agenda()->viewModeProvider()->setMode(QStringLiteral("day"));
+    AgendaDayView* day = nullptr;
+    QTRY_VERIFY((day = fixture.home()->findChild<AgendaDayView*>()) != nullptr);
+    fixture.forgetSessions();
+    day->refresh();
+    MessageArea* messages = fixture.app().messageArea();
+    QCOMPARE(messages->currentMessage(), QStringLiteral("Rafraîchissement de l'agenda..."));
+    QVERIFY(fixture.awaitLock());
+    QWidget* window = fixture.app().window();
+    for (QWidget* button : { static_cast<QWidget*>(fixture.lock()->signOutButton()),
+             static_cast<QWidget*>(fixture.lock()->quitButton()) }) {
+        const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+        for (ToastBar* toast : window->findChildren<ToastBar*>()) {
+            if (!toast->isVisible())
+                continue;
+            const QRect over(toast->mapTo(window, QPoint(0, 0)), toast->size());
+            QVERIFY2(!over.intersects(place), qPrintable(toast->text()));
+        }
+    }
+
+    // A wrong password at the panel is told.
+    LoginPage* login = fixture.lock()->loginView();
+    login->passwordField()->setText(QStringLiteral("wrong"));
+    QTest::keyClick(login->passwordField(), Qt::Key_Return);
+    QTRY_COMPARE(messages->currentMessage(),
+        QStringLiteral("Erreur d'identification. Veuillez vérifier vos informations."));
+    QVERIFY(messages->shownToast()->isVisible());
+}
+
+// The panel's flags turn every text of it, its own and its sign-in's, into the language chosen.
+void TestSessionLock::everyTextOfThePanelFollowsItsFlags_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("gone");
+    const QStringList french { QStringLiteral("Votre session a expiré."),
+        QStringLiteral("Déconnexion"), QStringLiteral("Quitter"), QStringLiteral("Mot de passe"),
+        QStringLiteral("Se Connecter") };
+    QTest::newRow("French to English") << "fr"
+                                       << "en"
+                                       << QStringList { QStringLiteral("Your session has expired."),
+                                              QStringLiteral("Sign out"), QStringLiteral("Quit") }
+                                       << french;
+    QTest::newRow("French to Spanish")
+        << "fr"
+        << "es"
+        << QStringList { QStringLiteral("Su sesión ha expirado."), QStringLiteral("Cerrar sesión"),
+               QStringLiteral("Salir") }
+        << french;
+    QTest::newRow("English to French")
+        << "en"
+        << "fr" << french
+        << QStringList { QStringLiteral("Your session has expired."), QStringLiteral("Sign out"),
+               QStringLiteral("Quit"), QStringLiteral("Password") };
+}
+
+void TestSessionLock::everyTextOfThePanelFollowsItsFlags()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, gone);
+    SessionLockFixture fixture;
+    QVERIFY(fixture.home());
+    LocaleNotifier* locale = fixture.container().currentLocaleProvider();
+    awaitTask(Helper::loadLanguageProperties(from));
+    locale->setState(LocaleNotifier::localeOf(from));
+    meetRefusal(fixture, Refusal::agendaReload);
+    QVERIFY(fixture.awaitLock());
+    SessionLockPage* panel = fixture.lock();
+
+    QTest::mouseClick(panel->loginView()->languageSelector()->flagButton(to), Qt::LeftButton);
+    QTRY_COMPARE(locale->languageCode(), to);
+    const QStringList texts = lockPanelTexts(panel);
+    for (const QString& text : shown)
+        QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" in ") + texts.join('|')));
+    for (const QString& text : gone)
+        QVERIFY2(!texts.contains(text), qPrintable(text));
 }
 
 AUMIRA_TEST(TestSessionLock)

@@ -355,10 +355,14 @@ void LoginPage::fillFieldsOnce()
 // The keyboard starts in the first field still to be typed. The password is never remembered, so
 // that is the e-mail when none is remembered and the password otherwise: typing it and pressing
 // Enter then signs in.
+QLineEdit* LoginPage::firstEmptyField() const
+{
+    return m_email->text().isEmpty() ? m_email : m_password;
+}
+
 void LoginPage::focusFirstEmptyField()
 {
-    QLineEdit* first = m_email->text().isEmpty() ? m_email : m_password;
-    first->setFocus(Qt::OtherFocusReason);
+    firstEmptyField()->setFocus(Qt::OtherFocusReason);
 }
 
 // A focus given before the page was placed in its window went with the move: it is given again.

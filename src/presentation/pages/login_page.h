@@ -70,6 +70,9 @@ public:
     // The window's close request while this view is shown: the closing save, then the window goes.
     QCoro::Task<> onWindowClose();
 
+    // The field where the keyboard starts: the e-mail while none is typed, else the password.
+    QLineEdit* firstEmptyField() const;
+
     QLineEdit* emailField() const { return m_email; }
     QLineEdit* passwordField() const { return m_password; }
     QLineEdit* codeClientField() const { return m_codeClient; }

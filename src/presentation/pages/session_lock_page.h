@@ -16,7 +16,9 @@ class SpinnerNotifier;
 // as left (AuthNotifier::login releases the lock). Another user's sign-in, "Déconnexion",
 // "Quitter" and the window's close request first list the work that would be lost and ask; once
 // confirmed, the locked work is given up (SessionLock::discardWork) before anything of the next
-// user is shown.
+// user is shown. Every text of the panel follows the language chosen with its flags. The keyboard
+// stays in the panel: it starts in the first field still to be typed (the password), and what is
+// behind the panel never takes it.
 class SessionLockPage : public QWidget
 {
     Q_OBJECT
@@ -38,7 +40,10 @@ public:
     QCoro::Task<> quit();
 
 private:
+    void retranslate();
+
     AppContainer* m_container;
+    QLabel* m_title;
     LoginPage* m_login;
     QPushButton* m_signOut;
     QPushButton* m_quit;

@@ -126,6 +126,10 @@ void MessageArea::setSessionLocked(bool locked)
         return;
     m_locked = locked;
     if (locked) {
+        // A toast on show told of the locked work: it goes rather than stand over the panel.
+        m_timer->stop();
+        m_toast->hide();
+        delete m_dialogToast;
         if (m_snack->isVisible() && m_shownBar)
             m_waitingBar = m_shownBar;
         m_snackTimer->stop();

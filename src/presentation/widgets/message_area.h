@@ -21,7 +21,9 @@ class VisualTheme;
 // window's layout leaves it a strip of its own at the bottom, so that the bar covers none of the
 // window's controls. A bar belongs to the session: while the window is locked it waits hidden (one
 // asked for meanwhile waits too), and it is shown again when the lock is lifted for the same
-// person, or dropped when the session's work is given up.
+// person, or dropped when the session's work is given up. The toast on show when the lock comes
+// goes with it, so that it stands over none of the lock panel's controls; toasts asked for while
+// locked (the panel's own sign-in) show over the panel.
 class MessageArea : public QWidget, public ToastHost
 {
     Q_OBJECT
