@@ -1,4 +1,3 @@
-#include "agenda_places_seed.h"
 #include "editor_driver.h"
 #include "editor_world.h"
 #include "generous_waits.h"
@@ -54,7 +53,18 @@ void seedAgenda(EditorWorld& world)
         { { "id", 2 }, { "id_client", tenant }, { "is_deleted", 0 }, { "key", "marc" },
             { "value", "marc@example.org" }, { "id_contact", professionalContact },
             { "roles", Json::array({ 2 }) }, { "active", 1 } });
-    seedAgendaPlaces(store, tenant);
+    store.insert("location.site",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Cabinet" },
+            { "is_rdv", 1 }, { "is_default", 1 } });
+    store.insert("location.local",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Salle A" },
+            { "id_site", 1 }, { "is_rdv", 1 } });
+    store.insert("public.status",
+        { { "id", 2 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name_fr", "À confirmer" },
+            { "resource", "rdv" }, { "alias", "unconfirmed" } });
+    store.insert("agenda.day",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Journée" },
+            { "key", "08:00" }, { "value", "18:00" }, { "period_time", 20 }, { "is_default", 1 } });
     AppContainer& app = world.container();
     ReferenceDataNotifier* reference = app.records()->referenceDataNotifierProvider();
     reference->invalidate();

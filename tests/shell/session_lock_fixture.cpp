@@ -1,6 +1,5 @@
 #include "session_lock_fixture.h"
 
-#include "agenda_places_seed.h"
 #include "await_task.h"
 #include "data/providers/agenda_providers.h"
 #include "data/providers/app_container.h"
@@ -153,7 +152,18 @@ AgendaDayView* SessionLockFixture::showTwoProfessionalsDay()
                 { "value", std::string(name) + "@example.org" }, { "id_contact", id },
                 { "roles", LockJson::array({ 2 }) }, { "active", 1 } });
     }
-    seedAgendaPlaces(store, tenant);
+    store.insert("location.site",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Cabinet" },
+            { "is_rdv", 1 }, { "is_default", 1 } });
+    store.insert("location.local",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Salle A" },
+            { "id_site", 1 }, { "is_rdv", 1 } });
+    store.insert("public.status",
+        { { "id", 2 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name_fr", "À confirmer" },
+            { "resource", "rdv" }, { "alias", "unconfirmed" } });
+    store.insert("agenda.day",
+        { { "id", 1 }, { "id_client", tenant }, { "is_deleted", 0 }, { "name", "Journée" },
+            { "key", "08:00" }, { "value", "18:00" }, { "period_time", 20 }, { "is_default", 1 } });
     AppContainer& app = container();
     ReferenceDataNotifier* reference = app.records()->referenceDataNotifierProvider();
     reference->invalidate();
