@@ -411,6 +411,9 @@ private slots:
         QCOMPARE(tab->saleList()->isVisibleTo(tab), !firstLoad);
 
         fixture().seedBill(2, { { "total", 10.0 } });
+        // Behind the lock, Réessayer is reached once the user has signed in again.
+        if (status == 401)
+            fixture().signInAgain();
         tab->loadFailure()->retryButton()->click();
         QTRY_VERIFY(!tab->isLoading());
         QTRY_COMPARE(tab->bills().size(), 2);

@@ -326,6 +326,9 @@ private slots:
             world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             failure == Failure::sessionRefused);
 
+        // Behind the lock, Réessayer is reached once the user has signed in again.
+        if (failure == Failure::sessionRefused)
+            world.fixture.signInAgain();
         QSignalSpy opened(world.tab.get(), &CaseTab::selectionChanged);
         pane->retryButton()->click();
         QVERIFY(opened.wait(TestWaits::receiptMs));
@@ -374,6 +377,8 @@ private slots:
             world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             failure == Failure::sessionRefused);
 
+        if (failure == Failure::sessionRefused)
+            world.fixture.signInAgain();
         QSignalSpy loaded(world.tab.get(), &CaseTab::casesLoaded);
         frame->retryButton()->click();
         QVERIFY(loaded.wait(TestWaits::receiptMs));

@@ -468,6 +468,9 @@ private slots:
             world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             status == 401);
 
+        // Behind the lock, Réessayer is reached once the user has signed in again.
+        if (status == 401)
+            world.fixture.signInAgain();
         QSignalSpy again(world.tab.get(), &DocumentTab::documentShown);
         world.tab->viewer()->loadFailure()->retryButton()->click();
         QVERIFY(again.wait(TestWaits::receiptMs));

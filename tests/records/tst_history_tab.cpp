@@ -314,6 +314,9 @@ private slots:
             world.fixture.container().sessionProvider()->state() == SessionState::SessionRefused,
             status == 401);
 
+        // Behind the lock, Réessayer is reached once the user has signed in again.
+        if (status == 401)
+            world.fixture.signInAgain();
         QSignalSpy loaded(world.tab.get(), &HistoryTab::historyLoaded);
         world.tab->loadFailure()->retryButton()->click();
         QVERIFY(loaded.wait(TestWaits::receiptMs));

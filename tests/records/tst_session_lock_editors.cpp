@@ -113,8 +113,8 @@ void endTheSession(RecordFixture& fixture, LockFirst first)
     }
 }
 
-// The same user signs in again once the lock's own save (the sidebar opened by the sign-out,
-// sent under the refused token) is answered, as it is long before a password is typed.
+// The same user signs in again once the settings writes under the refused token are answered,
+// as they are long before a password is typed.
 void signInAgainAtTheLock(RecordFixture& fixture)
 {
     SettingsNotifier2* settings = fixture.container().appSettingsProvider();

@@ -336,6 +336,8 @@ private slots:
         QFETCH(bool, renewed);
         const QString token = sessionToken();
         awaitTask(auth().login(token));
+        container().sidebars()->rightSidebarWidthProvider()->setState(420.0);
+        const double widthBefore = container().sidebars()->rightSidebarWidthProvider()->state();
         if (road == 1)
             fixture().api().clearStoredToken();
         else if (road == 2)
@@ -351,9 +353,10 @@ private slots:
             QCOMPARE(awaitTask(fixture().api().getStoredAuthToken()), auth().state());
         } else {
             QVERIFY(!auth().state());
-            // A refused renewal locks the window: the work waits for the same user's return.
+            // A refused renewal locks the window: the work waits for the same user's return,
+            // the sidebars as they were.
             QVERIFY(container().sessionLock()->isLocked());
-            QCOMPARE(container().sidebars()->rightSidebarWidthProvider()->state(), 300.0);
+            QCOMPARE(container().sidebars()->rightSidebarWidthProvider()->state(), widthBefore);
         }
     }
 };

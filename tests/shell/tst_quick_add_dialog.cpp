@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "main_window_fixture.h"
+#include "signed_in_client.h"
 #include "test_registry.h"
 
 #include "data/models/item.h"
@@ -367,6 +368,9 @@ private slots:
         QCOMPARE(stored("public.extra_info").size(), std::size_t(1));
         QCOMPARE(toasts().messages(ToasterColor::green), QStringList());
 
+        // A refused session: the same user signs in again at the lock and finds the dialog.
+        if (status == 401)
+            SignedInClient::signInAgain(m_fixture->container(), m_fixture->server());
         create();
         QVERIFY(!m_dialog->isVisible());
         QCOMPARE(stored("person.contact").size(), std::size_t(1));

@@ -2,6 +2,7 @@
 #include "focus_walk.h"
 #include "main_window_fixture.h"
 #include "search_failure_rows.h"
+#include "signed_in_client.h"
 #include "test_registry.h"
 
 #include "data/providers/session_notifier.h"
@@ -276,6 +277,9 @@ private slots:
         QCOMPARE(m_fixture->container().sessionProvider()->state() == SessionState::SessionRefused,
             status == 401);
 
+        // A refused session: the next search comes once the same user has signed in again.
+        if (status == 401)
+            SignedInClient::signInAgain(m_fixture->container(), m_fixture->server());
         search(QStringLiteral("Dupuis"));
         QVERIFY(!m_panel->showsFailure());
         QVERIFY(!m_panel->failureLabel()->isVisible());

@@ -6,9 +6,11 @@
 #include "data/providers/locale_notifier.h"
 #include "data/providers/month_agenda_notifier.h"
 #include "data/providers/rdv_notifier.h"
+#include "data/providers/right_sidebar_collapsed.h"
 #include "data/providers/session_lock.h"
 #include "data/providers/session_notifier.h"
 #include "data/providers/settings_notifier2.h"
+#include "data/providers/sidebar_providers.h"
 #include "data/providers/tab_notifier.h"
 #include "data/providers/view_mode.h"
 #include "data/services/detached_task.h"
@@ -240,6 +242,8 @@ private slots:
     void theLockStandsAboveTheToastOnShow();
     void everyTextOfThePanelFollowsItsFlags_data();
     void everyTextOfThePanelFollowsItsFlags();
+    void theSidebarsStayAsTheyWere_data();
+    void theSidebarsStayAsTheyWere();
 };
 
 void TestSessionLock::sameUserFindsTheWindowAsLeft_data()
@@ -573,6 +577,45 @@ void TestSessionLock::everyTextOfThePanelFollowsItsFlags()
         QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" in ") + texts.join('|')));
     for (const QString& text : gone)
         QVERIFY2(!texts.contains(text), qPrintable(text));
+}
+
+// Neither the lock nor its "Déconnexion" moves the sidebars or stores them otherwise.
+void TestSessionLock::theSidebarsStayAsTheyWere_data()
+{
+    QTest::addColumn<bool>("collapsed");
+    QTest::newRow("search sidebar closed") << true;
+    QTest::newRow("search sidebar open") << false;
+}
+
+void TestSessionLock::theSidebarsStayAsTheyWere()
+{
+    QFETCH(bool, collapsed);
+    SessionLockFixture fixture;
+    QVERIFY(fixture.home());
+    AppContainer& app = fixture.container();
+    SidebarProviders* sidebars = app.sidebars();
+    SettingsNotifier2* settings = app.appSettingsProvider();
+    const QString stored = collapsed ? QStringLiteral("false") : QStringLiteral("true");
+    awaitTask(settings->saveSettingsLocalServer({ { QStringLiteral("searchViewOpen"), stored } }));
+    QCOMPARE(sidebars->rightSidebarCollapsedProvider()->state(), collapsed);
+    const double width = sidebars->rightSidebarWidthProvider()->state();
+    const double leftWidth = sidebars->leftSidebarWidthProvider()->state();
+    const auto unchanged = [&] {
+        QCOMPARE(sidebars->rightSidebarCollapsedProvider()->state(), collapsed);
+        QCOMPARE(sidebars->rightSidebarWidthProvider()->state(), width);
+        QCOMPARE(sidebars->leftSidebarWidthProvider()->state(), leftWidth);
+        QCOMPARE(
+            settings->getSetting<QString>(QStringLiteral("searchViewOpen"), QString()), stored);
+    };
+
+    meetRefusal(fixture, Refusal::agendaReload);
+    QVERIFY(fixture.awaitLock());
+    QTRY_VERIFY(!settings->isWriting());
+    unchanged();
+    QTest::mouseClick(fixture.lock()->signOutButton(), Qt::LeftButton);
+    QTRY_VERIFY(fixture.login());
+    QTRY_VERIFY(!settings->isWriting());
+    unchanged();
 }
 
 AUMIRA_TEST(TestSessionLock)

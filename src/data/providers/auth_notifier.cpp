@@ -73,11 +73,7 @@ void AuthNotifier::logoff()
 {
     // The sidebar opens and its setting is saved while the session's token is still held, as
     // the sign-in's token; the view switches at once, and that token goes when the save is done.
-    // The stored token goes at once.
-    const std::optional<QString> held = m_container->token();
-    const QString token = held.value_or(QString());
-    m_container->apiServiceProvider()->clearStoredToken();
-    m_container->signedInSession()->setSignInToken(held);
+    const QString token = _keepTokenForSignIn();
     SidebarProviders* sidebars = m_container->sidebars();
     QCoro::Task<> panelSaved = sidebars->rightSidebarCollapsedProvider()->setCollapsed();
     sidebars->rightSidebarWidthProvider()->setState(signedOutRightSidebarWidth);
@@ -85,10 +81,34 @@ void AuthNotifier::logoff()
     runDetached(_dropServerToken(std::move(panelSaved), token), QStringLiteral("Fin de session"));
 }
 
+void AuthNotifier::_logoffBehindLock()
+{
+    // The window stays as it is behind the lock's panel: its sidebars neither move nor are
+    // saved, so nothing waits for the token but the settings writes already on their way.
+    const QString token = _keepTokenForSignIn();
+    setState(std::nullopt);
+    runDetached(_dropServerToken([]() -> QCoro::Task<> { co_return; }(), token),
+        QStringLiteral("Fin de session"));
+}
+
+QString AuthNotifier::_keepTokenForSignIn()
+{
+    // The stored token goes at once; the session's token stays as the sign-in's until the
+    // settings writes under it are done.
+    const std::optional<QString> held = m_container->token();
+    m_container->apiServiceProvider()->clearStoredToken();
+    m_container->signedInSession()->setSignInToken(held);
+    return held.value_or(QString());
+}
+
 void AuthNotifier::signOut()
 {
+    // At the lock, the token went with the lock and the window behind it is given up as it
+    // stands: the sidebars stay as the user left them.
+    const bool locked = m_container->sessionLock()->isLocked();
     m_container->sessionLock()->release();
-    logoff();
+    if (!locked)
+        logoff();
     m_freshStartDue = true;
 }
 
@@ -99,7 +119,7 @@ void AuthNotifier::lock()
     SessionNotifier* session = m_container->sessionProvider();
     const bool told = session->isRefusedByServer();
     m_container->sessionLock()->lock();
-    logoff();
+    _logoffBehindLock();
     // The session is over for every view (the warning's count-down ends); told once.
     if (!told)
         session->refuseSession();

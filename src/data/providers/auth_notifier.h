@@ -35,13 +35,14 @@ public:
     // stay until the next sign-in.
     void logoff();
     // The user's own sign-out: logs off, and the next sign-in, of the same user or another,
-    // starts afresh (beginSignIn). logoff() alone, as after an expired session, keeps the open
-    // work for the same user's return.
+    // starts afresh (beginSignIn). From a locked window (whose token went with the lock) it only
+    // lifts the lock: the sidebars stay as they were, and nothing of them is saved.
     void signOut();
     // The server refused the session's token, or the inactivity sign-out came: the window is
-    // locked (SessionLock) and then logged off, so that the views and what was typed wait for the
-    // same user's return. Does nothing when no token is held. A refusal reported to the session
-    // holder (SessionNotifier::refuseSession) comes here as well.
+    // locked (SessionLock) and its token dropped as logoff() drops it, but the sidebars stay as
+    // they were, so that the views and what was typed wait for the same user's return as left.
+    // Does nothing when no token is held. A refusal reported to the session holder
+    // (SessionNotifier::refuseSession) comes here as well.
     void lock();
     // True when `user` is the user of the last sign-in coming back (same user, same tenant), with
     // no sign-out since: the locked window is given back to them as it was.
@@ -57,6 +58,10 @@ public:
     QCoro::Task<bool> refreshToken();
 
 private:
+    // Drops the token as logoff() does, without touching the sidebars.
+    void _logoffBehindLock();
+    // Forgets the stored token and keeps the session's as the sign-in's; answers it.
+    QString _keepTokenForSignIn();
     void _forgetPreviousUserIfReplaced(std::pair<int, int> signingIn);
     // Forgets the sign-in's `token` once `pendingSave` and the settings writes it joined are
     // done, unless a sign-in came meanwhile.
