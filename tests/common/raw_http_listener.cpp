@@ -41,6 +41,11 @@ qint64 RawHttpListener::kernelBufferBytes()
         + largestOf(QStringLiteral("/proc/sys/net/ipv4/tcp_wmem"));
 }
 
+qint64 RawHttpListener::sentBoundAfterCut(qint64 limit)
+{
+    return limit + qint64(16) * 1024 * 1024 + 2 * kernelBufferBytes();
+}
+
 QString RawHttpListener::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());

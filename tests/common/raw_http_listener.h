@@ -41,6 +41,11 @@ public:
     // reader does: its largest send and receive buffers, which grow with the traffic (32 MiB of
     // receive buffer on some machines). A bound on bodyBytesSent after a cut allows for them.
     static qint64 kernelBufferBytes();
+    // The most body bytes a client that reads with flow control and cuts the reply at `limit`
+    // may have been sent: the limit, a margin for the network layer's own buffers, and the
+    // kernel's buffers twice, since the transfer thread may drain them once more before it takes
+    // the abort on a busy machine. A client that reads without flow control passes it by far.
+    static qint64 sentBoundAfterCut(qint64 limit);
 
 private:
     void _accept();

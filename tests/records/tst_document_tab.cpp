@@ -613,8 +613,8 @@ private slots:
         QCOMPARE(world.tab->viewer()->page(), DocumentViewer::Page::unreadable);
         QCOMPARE(world.toasts(ToasterColor::red),
             QStringList { "Document trop volumineux (plus de 64 Mo)." });
-        QVERIFY2(files.bodyBytesSent() < DocumentContent::maxBytes + 16 * 1024 * 1024
-                    + RawHttpListener::kernelBufferBytes(),
+        QVERIFY2(
+            files.bodyBytesSent() < RawHttpListener::sentBoundAfterCut(DocumentContent::maxBytes),
             qPrintable(QString::number(files.bodyBytesSent())));
     }
 

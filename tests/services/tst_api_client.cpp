@@ -121,8 +121,8 @@ private slots:
         QVERIFY(!result.failure->reply());
         QCOMPARE(QString::fromUtf8(result.failure->what()),
             QStringLiteral("réponse trop volumineuse (plus de 64 Mo)"));
-        QVERIFY2(listener.bodyBytesSent()
-                < qint64(80) * 1024 * 1024 + RawHttpListener::kernelBufferBytes(),
+        QVERIFY2(
+            listener.bodyBytesSent() < RawHttpListener::sentBoundAfterCut(qint64(64) * 1024 * 1024),
             qPrintable(QString::number(listener.bodyBytesSent())));
     }
 

@@ -383,8 +383,7 @@ private slots:
         QCOMPARE(result.error,
             QStringLiteral("Exception: Erreur réseau : réponse trop volumineuse (plus de 64 Mo)"));
         const qint64 limit = qint64(64) * 1024 * 1024;
-        QVERIFY2(listener.bodyBytesSent()
-                < limit + 16 * 1024 * 1024 + RawHttpListener::kernelBufferBytes(),
+        QVERIFY2(listener.bodyBytesSent() < RawHttpListener::sentBoundAfterCut(limit),
             qPrintable(QString::number(listener.bodyBytesSent())));
 #if defined(__SANITIZE_ADDRESS__)
         // The sanitizer keeps freed blocks aside (up to 256 MiB) before it hands them back.
