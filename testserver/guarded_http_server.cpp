@@ -273,16 +273,19 @@ public:
     ServedStreamScope& operator=(const ServedStreamScope&) = delete;
 };
 
-// After a refusal: the answer is sent, then what the client still sends is read and dropped for
-// a moment, so that closing does not reset the connection before the client reads the answer.
+// After a refusal: the answer is sent, then what the client still sends is read and dropped, so
+// that closing does not reset the connection before the client reads the answer. A client busy
+// sending a refused body (a slow machine's upload) goes on for as long as its bytes keep coming,
+// up to ten seconds; one that pauses for a second is left.
 void lingerAfterRefusal(socket_t sock)
 {
     ::shutdown(sock, SHUT_WR);
-    const auto until = Clock::now() + std::chrono::seconds(1);
-    std::array<char, 4096> scratch {};
-    while (Clock::now() < until) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    std::array<char, 16384> scratch {};
+    while (Clock::now() < end) {
+        const auto idleEnd = std::min(end, Clock::now() + std::chrono::seconds(1));
         pollfd watched { sock, POLLIN, 0 };
-        if (::poll(&watched, 1, millisecondsUntil(until)) <= 0)
+        if (::poll(&watched, 1, millisecondsUntil(idleEnd)) <= 0)
             return;
         if (::recv(sock, scratch.data(), scratch.size(), 0) <= 0)
             return;
@@ -369,7 +372,9 @@ void GuardedHttpServer::_serve(socket_t sock, std::string received)
             stream.unread());
         return;
     }
-    if (stream.refused())
+    // A reply that closes the connection (a refusal before the body was read, a 413 among them)
+    // may leave the rest of the body unread: reading it lets the client read the reply.
+    if (stream.refused() || closed)
         lingerAfterRefusal(sock);
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
