@@ -155,6 +155,12 @@ private slots:
         QTRY_VERIFY(done);
         QVERIFY(met);
         QCOMPARE(met->kind(), RequestFailure::Kind::endedSession);
+        // Passed on as text, as screens pass their failures, it is still known: nothing is shown.
+        QCOMPARE(
+            RequestFailure::fromText(met->logText()).kind(), RequestFailure::Kind::endedSession);
+        app.failureReporter()->report(
+            RequestFailure::fromText(met->logText()), QStringLiteral("Erreur :"));
+        QVERIFY(fixture.env().toasts().messages(ToasterColor::red).isEmpty());
         QVERIFY(!app.sessionLock()->isLocked());
         QVERIFY(app.authTokenProvider()->state());
     }

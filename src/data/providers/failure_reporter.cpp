@@ -31,6 +31,10 @@ quint64 FailureReporter::report(const RequestFailure& failure, const QString& he
         m_session->refuseSession();
         return 0;
     }
+    // A read sent under the session that ended: the views read again once someone signs in, and
+    // nothing of it is shown to whoever is there now.
+    if (failure.kind() == RequestFailure::Kind::endedSession && unsaved.isEmpty())
+        return 0;
     ToastHost* host = scaffoldMessengerKey().currentState();
     if (!host)
         return 0;

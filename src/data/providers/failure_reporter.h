@@ -26,6 +26,8 @@ class SessionNotifier;
 //   the same save meets again;
 // - a save that got no reply (RequestFailure::unconfirmed) is no failure: an amber notice says
 //   that the server did not confirm it, with "ROUVRIR" likewise.
+// - a read answered for a session that ended meanwhile (RequestFailure::Kind::endedSession, no
+//   unsaved work) shows nothing: it is read again under the next session.
 // Screens never show a failure's technical text; their callers log it.
 class FailureReporter : public QObject
 {

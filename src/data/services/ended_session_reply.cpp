@@ -5,8 +5,13 @@
 #include "data/services/request_context.h"
 
 EndedSessionReply::EndedSessionReply()
-    : AppException(QStringLiteral("Réponse d'une session terminée, ignorée"))
+    : AppException(message())
 { }
+
+QString EndedSessionReply::message()
+{
+    return QStringLiteral("Réponse d'une session terminée, ignorée");
+}
 
 EndedSessionReply::~EndedSessionReply() = default;
 

@@ -21,4 +21,6 @@ public:
         RequestContext* context, const HttpReply& reply, const QString& message);
     // Whether `reply` answers a request sent under a token that `context` no longer gives.
     static bool answersAnEndedSession(RequestContext* context, const HttpReply& reply);
+    // The message it carries, by which a failure passed on as text is known again.
+    static QString message();
 };

@@ -106,6 +106,8 @@ RequestFailure RequestFailure::fromText(const QString& text)
 {
     if (text.contains(UnconfirmedWrite::unconfirmedMark()))
         return { Kind::unconfirmed, 0, {}, text };
+    if (text.contains(EndedSessionReply::message()))
+        return { Kind::endedSession, 0, {}, text };
     if (text.contains(QLatin1String("401")))
         return { Kind::sessionExpired, 401, {}, text };
     if (text.contains(networkMark))
