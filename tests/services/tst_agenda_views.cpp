@@ -638,8 +638,12 @@ private slots:
         list->setCurrentIndex(list->findText(QStringLiteral("claire")));
         emit list->activated(list->currentIndex());
         QTRY_COMPARE(agenda()->selectedProfessionalIdProvider()->state(), 2);
-        QTRY_COMPARE(
-            dayView()->columns()[0]->professionals()->currentText(), QStringLiteral("claire"));
+        // The columns are made again for the new choice: none may be there for a moment.
+        const auto firstColumnChoice = [this] {
+            const auto columns = dayView()->columns();
+            return columns.isEmpty() ? QString() : columns.first()->professionals()->currentText();
+        };
+        QTRY_COMPARE(firstColumnChoice(), QStringLiteral("claire"));
     }
 
     // At 1200×900 with both sidebars open the day view's three columns get what the sidebars
