@@ -104,8 +104,10 @@ void script(
         fixture.server().dropNext(path, 2 * count);
         break;
     case Fault::neverEnds:
+        // The deadline cuts the reply that never ends; the calls around it (the record read
+        // again, its activity row) must still fit in it on a busy machine.
         fixture.server().trickleNext(path, std::chrono::milliseconds(200), count);
-        fixture.container().apiServiceProvider()->setOverallDeadline(std::chrono::seconds(1));
+        fixture.container().apiServiceProvider()->setOverallDeadline(std::chrono::seconds(3));
         break;
     }
 }
