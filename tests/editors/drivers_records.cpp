@@ -137,13 +137,20 @@ public:
         reopen(world);
         retype(dialog()->valueField(), text);
     }
-    // The dialog closes at once; its save is sent on the next turn of the event loop, and is
-    // under way from then on (isOpen).
-    void save(EditorWorld& world) override
+    // The dialog closes at once; its save starts on the next turn of the event loop, and is
+    // under way from then on (isOpen). The activity row shares the save's path on the server, so
+    // the tab's busy flag, not the server's count, tells that the save started.
+    void save(EditorWorld&) override
     {
-        const int sent = world.server().callCount(savePath());
+        QVERIFY(m_tab);
+        GeneralTabOperations* operations = m_tab->operations();
+        bool started = false;
+        // Goes with this call, whatever way it ends.
+        QObject watching;
+        QObject::connect(operations->busy(), &NotifierBase::changed, &watching,
+            [operations, &started] { started = started || operations->isBusy(); });
         dialog()->acceptButton()->click();
-        QTRY_VERIFY(world.server().callCount(savePath()) > sent);
+        QTRY_VERIFY(started);
     }
     void retry(EditorWorld& world) override
     {
