@@ -87,8 +87,7 @@ void AuthNotifier::_logoffBehindLock()
     // saved, so nothing waits for the token but the settings writes already on their way.
     const QString token = _keepTokenForSignIn();
     setState(std::nullopt);
-    runDetached(_dropServerToken([]() -> QCoro::Task<> { co_return; }(), token),
-        QStringLiteral("Fin de session"));
+    _dropWhenSettingsWritten(token);
 }
 
 QString AuthNotifier::_keepTokenForSignIn()
@@ -140,18 +139,22 @@ QCoro::Task<> AuthNotifier::_dropServerToken(QCoro::Task<> pendingSave, QString 
 {
     QPointer<AuthNotifier> self(this);
     co_await std::move(pendingSave);
-    if (!self)
-        co_return;
+    if (self)
+        self->_dropWhenSettingsWritten(token);
+}
+
+void AuthNotifier::_dropWhenSettingsWritten(const QString& token)
+{
     // A save made while another settings write was on its way returns at once and is written
     // by that writer: the token stays until the writer is done.
-    SettingsNotifier2* settings = self->m_container->appSettingsProvider();
-    if (settings->isWriting()) {
-        connect(
-            settings, &SettingsNotifier2::writesFinished, self.data(),
-            [self, token] { self->_dropSignInToken(token); }, Qt::SingleShotConnection);
-        co_return;
+    SettingsNotifier2* settings = m_container->appSettingsProvider();
+    if (!settings->isWriting()) {
+        _dropSignInToken(token);
+        return;
     }
-    self->_dropSignInToken(token);
+    connect(
+        settings, &SettingsNotifier2::writesFinished, this,
+        [this, token] { _dropSignInToken(token); }, Qt::SingleShotConnection);
 }
 
 void AuthNotifier::_dropSignInToken(const QString& token)

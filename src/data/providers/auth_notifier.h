@@ -66,6 +66,8 @@ private:
     // Forgets the sign-in's `token` once `pendingSave` and the settings writes it joined are
     // done, unless a sign-in came meanwhile.
     QCoro::Task<> _dropServerToken(QCoro::Task<> pendingSave, QString token);
+    // Forgets the sign-in's `token` now, or once the settings writes on their way are done.
+    void _dropWhenSettingsWritten(const QString& token);
     void _dropSignInToken(const QString& token);
 
     AppContainer* m_container;
