@@ -20,6 +20,7 @@
 #include "presentation/widgets/record/contact_edit_form.h"
 #include "presentation/widgets/record/editable_section_card.h"
 #include "presentation/widgets/record/general_tab_client.h"
+#include "presentation/widgets/record/general_tab_operations.h"
 #include "presentation/widgets/record/section_list_card.h"
 #include "presentation/widgets/record/site_room_choices.h"
 #include "presentation/widgets/tab_strip_item.h"

@@ -1,5 +1,6 @@
 #include "presentation/widgets/shared/save_under_way.h"
 
+#include "data/platform/toast_host.h"
 #include "utils/helper.h"
 
 namespace SaveUnderWay {
