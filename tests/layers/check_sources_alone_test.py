@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs scripts/check-sources-alone over a small project: a source that leans on another of its
 unity batch, one that leans on the precompiled header and a header that leans on its includers
-are found; with a branch point, only what the change can break is checked.
+are found; with a branch point, only what the change can break is checked, since the last whole
+check when one was recorded.
 
 Usage: check_sources_alone_test.py PATH_TO_CHECK_SOURCES_ALONE CXX
 """
@@ -84,6 +85,35 @@ class CheckSourcesAlone(unittest.TestCase):
         self.write("src/text.h", "#pragma once\nstd::string text();\n")
         done = self.run_check("--since", "HEAD")
         self.assertEqual(self.failing(done), ["src/text.cpp", "src/text.h"])
+
+    def commit(self, message):
+        for words in (["add", "."], ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-q",
+                                     "-m", message]):
+            subprocess.run(["git", *words], cwd=self.root, check=True)
+
+    def test_a_whole_check_is_recorded_and_later_checks_start_from_it(self):
+        # Nothing is recorded while a source fails.
+        self.assertNotEqual(self.run_check("--record").returncode, 0)
+        self.assertFalse(os.path.exists(os.path.join(self.root, ".ci")))
+        self.write("src/name.cpp", "#include <string>\n" + FILES["src/name.cpp"])
+        self.write("src/rows.cpp", "#include <vector>\n" + FILES["src/rows.cpp"])
+        self.write("src/size.h", "#pragma once\n#include <cstddef>\nstd::size_t size();\n")
+        self.commit("every source alone")
+        done = self.run_check("--record")
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.commit("recorded")
+        # Two changes later, the first breaks a source: the check from the branch point still
+        # sees it, though the last commit changed nothing of it.
+        self.write("src/name.cpp", FILES["src/name.cpp"])
+        self.commit("breaks")
+        self.write("src/whole.h", FILES["src/whole.h"] + "// later\n")
+        self.commit("later")
+        done = subprocess.run(
+            [sys.executable, CHECK, self.build, "--root", self.root, "--since-branch-point"],
+            capture_output=True, text=True, check=False,
+            env={k: v for k, v in os.environ.items() if k != "AUMIRA_CHANGES_BASE"})
+        self.assertEqual(self.failing(done), ["src/name.cpp"])
+        self.assertIn("1 of 2 files", done.stdout)
 
 
 if __name__ == "__main__":
