@@ -50,9 +50,8 @@ class CheckSourcesAlone(unittest.TestCase):
                        {"directory": build, "file": os.path.join(self.root, "src", "rows.cpp"),
                         "command": command % os.path.join(self.root, "src", "rows.cpp")}], f)
         self.build = build
-        for words in (["init", "-q"], ["add", "."], ["-c", "user.name=t", "-c", "user.email=t@t",
-                                                       "commit", "-q", "-m", "start"]):
-            subprocess.run(["git", *words], cwd=self.root, check=True)
+        subprocess.run(["git", "init", "-q"], cwd=self.root, check=True)
+        self.commit("start")
 
     def tearDown(self):
         self.scratch.cleanup()
@@ -62,8 +61,10 @@ class CheckSourcesAlone(unittest.TestCase):
             f.write(text)
 
     def run_check(self, *words):
+        # The branch point comes from the small project's history, whatever the caller's.
+        env = {k: v for k, v in os.environ.items() if k != "AUMIRA_CHANGES_BASE"}
         return subprocess.run([sys.executable, CHECK, self.build, "--root", self.root, *words],
-                              capture_output=True, text=True, check=False)
+                              capture_output=True, text=True, check=False, env=env)
 
     def failing(self, done):
         return sorted(line.split()[0] for line in done.stdout.splitlines()
@@ -108,10 +109,7 @@ class CheckSourcesAlone(unittest.TestCase):
         self.commit("breaks")
         self.write("src/whole.h", FILES["src/whole.h"] + "// later\n")
         self.commit("later")
-        done = subprocess.run(
-            [sys.executable, CHECK, self.build, "--root", self.root, "--since-branch-point"],
-            capture_output=True, text=True, check=False,
-            env={k: v for k, v in os.environ.items() if k != "AUMIRA_CHANGES_BASE"})
+        done = self.run_check("--since-branch-point")
         self.assertEqual(self.failing(done), ["src/name.cpp"])
         self.assertIn("1 of 2 files", done.stdout)
 
